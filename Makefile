@@ -1,0 +1,48 @@
+# Two commands: `make demo` (Release build, then the demo) and `make test` (sanitizer build,
+# then every test). Both install what the project needs first.
+JOBS ?= $(shell nproc)
+GEN := -G Ninja
+# Let a clone in another folder hit the same ccache entries.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
+export CCACHE_SLOPPINESS := include_file_ctime,include_file_mtime,time_macros
+
+.PHONY: deps demo test bench release asan tsan test-tsan test-large clean
+
+deps:
+	@bash scripts/setup-deps.sh
+
+release: deps
+	cmake -S . -B build/release $(GEN) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+	cmake --build build/release -j $(JOBS)
+
+demo: release
+	bash scripts/demo.sh build/release
+
+asan: deps
+	cmake -S . -B build/asan $(GEN) -DCMAKE_BUILD_TYPE=Debug -DVEXA_SANITIZE=address,undefined
+	cmake --build build/asan -j $(JOBS)
+
+test: asan
+	cd build/asan && ASAN_OPTIONS=alloc_dealloc_mismatch=0:detect_leaks=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS) -LE 'large|stress-long'
+
+# Thread-crossing tests under ThreadSanitizer.
+tsan: deps
+	cmake -S . -B build/tsan $(GEN) -DCMAKE_BUILD_TYPE=Debug -DVEXA_SANITIZE=thread
+	cmake --build build/tsan -j $(JOBS)
+
+test-tsan: tsan
+	cd build/tsan && ctest --output-on-failure -j $(JOBS) -L tsan
+
+test-large: asan
+	cd build/asan && ctest --output-on-failure -j $(JOBS) -L large
+
+bench: deps
+	cmake -S . -B build/release-bench $(GEN) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVEXA_BENCH=ON
+	cmake --build build/release-bench -j $(JOBS)
+	bash scripts/bench.sh build/release-bench
+
+clean:
+	rm -rf build

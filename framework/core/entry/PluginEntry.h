@@ -1,0 +1,24 @@
+#pragma once
+// The plug-in's two exports and the steps of the factory call.
+#include <cstdint>
+
+#include "core/module/ModuleGlobals.h"
+
+extern "C" {
+__attribute__((visibility("default"))) void* VexaPluginFactoryFunction(void* module, const void* typeID,
+                                                                       int32_t index);
+__attribute__((visibility("default"))) void VexaPluginUnloadFunction();
+}
+
+namespace VexaPluginFramework {
+
+constexpr int32_t kMinHostMajor = 7;
+constexpr int32_t kMinHostMinor = 1;
+
+// Both 0 when the host does not answer.
+void GetHostVersion(int32_t& major, int32_t& minor);
+// Throws "invalid module" for a null handle; records the handle once until unload.
+void InitializeModule(ModuleHandle module);
+bool IsModuleInitialized();
+
+}  // namespace VexaPluginFramework

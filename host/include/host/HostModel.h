@@ -1,0 +1,86 @@
+#pragma once
+// The host model behind the two host libraries: what `vexahost` and the tests set up and
+// inspect. One model per process, like the real host.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/VexaAudioSystem.h"
+
+namespace vexahost {
+
+// One slice a scripted ramp iterator answers: offset and length within the block, and the
+// values of chosen ramps from the slice's start.
+struct ScriptedSlice {
+  int32_t offset;
+  int32_t length;
+  std::map<int32_t, float> values;
+};
+
+class __attribute__((visibility("default"))) HostModel {
+ public:
+  static HostModel& Get();
+
+  // Back to a fresh host: version 8.0, 48 kHz, 512-sample blocks, every hook answering.
+  void Reset();
+
+  void SetVersion(int32_t major, int32_t minor) { fMajor = major; fMinor = minor; }
+  void SetSampleRate(double rate) { fSampleRate = rate; }
+  void SetBlockSize(int32_t samples) { fBlockSize = samples; }
+  double SampleRate() const { return fSampleRate; }
+  int32_t BlockSize() const { return fBlockSize; }
+  // A selector switched off answers false, as a host without that service would.
+  void SetHookAnswers(int32_t selector, bool answers);
+  void SetHookValue(int32_t selector, int32_t value) { fHookValues[selector] = value; }
+  void SetHostText(const std::string& utf8) { fHostText = utf8; }
+
+  // What plug-ins told the host.
+  std::vector<std::string> TextsFromPlugins() const;
+  int32_t EffectSignals(uint64_t classHandle) const;
+
+  // Host buffers are counted: a buffer not freed, or freed twice or unknown, is an error.
+  int32_t OutstandingBuffers() const;
+  int32_t BufferErrors() const;
+
+  // Ramp sets live in the host; these let the host side drive them.
+  std::vector<ZunRampSet*> RampSets() const;
+  void SetRampValue(ZunRampSet* set, int32_t id, float value);
+  // The slices the next block answers; without a script one slice covers the block.
+  void ScriptSlices(ZunRampSet* set, std::vector<ScriptedSlice> slices);
+  void SetBlockLength(ZunRampSet* set, int32_t length);
+
+  // Host-side allocations through the public-objects library.
+  int64_t OutstandingAllocations() const;
+
+  // ---- used by the exported functions ----
+  bool Hook(uint64_t handle, int32_t selector, const void* input, void* output);
+  float* AllocateBuffer();
+  void FreeBuffer(float* buffer);
+  void NoteAllocation(int delta) { fAllocations += delta; }
+  ZunRampSet* MakeRampSet(IZunEffectSettings* settings);
+  void DeleteRampSet(ZunRampSet* set);
+
+ private:
+  HostModel() { Reset(); }
+
+  mutable std::mutex fMutex;
+  int32_t fMajor = 8, fMinor = 0;
+  double fSampleRate = 48000.0;
+  int32_t fBlockSize = 512;
+  std::set<int32_t> fSilentSelectors;
+  std::map<int32_t, int32_t> fHookValues;
+  std::string fHostText;
+  std::vector<std::string> fTexts;
+  std::map<uint64_t, int32_t> fSignals;
+  std::set<float*> fBuffers;
+  int32_t fBufferErrors = 0;
+  std::set<ZunRampSet*> fRampSets;
+  int64_t fAllocations = 0;
+};
+
+}  // namespace vexahost

@@ -1,0 +1,71 @@
+#pragma once
+// The host's audio-system library as the plug-ins import it. A handle is an opaque 64-bit
+// value: 0 process-wide, else a class object's host handle. Booleans are one byte.
+#include <cstdint>
+
+#include "core/com/ErrorInfo.h"
+
+struct ZunRampSet;
+struct ZunRampIter;
+class IZunEffectSettings;
+
+// One entry of the ramp values array: 8 bytes per ramp.
+struct ZunRampValue {
+  float value;
+  float reserved;
+};
+static_assert(sizeof(ZunRampValue) == 8);
+
+// The 24-byte iterator state the processor keeps between FocusAndLock and the end of a block.
+// After the last slice the caller ends the lock: when byte 0 is non-zero and the function
+// pointer at offset 10 is set, it calls it with (byte 0, the 8 bytes at offset 2).
+#pragma pack(push, 1)
+struct ZunRampIterState {
+  uint8_t locked;
+  uint8_t pad1;
+  uint64_t cookie;
+  void (*unlock)(uint8_t, uint64_t);
+  uint8_t pad2[6];
+};
+#pragma pack(pop)
+static_assert(sizeof(ZunRampIterState) == 24);
+static_assert(offsetof(ZunRampIterState, cookie) == 2);
+static_assert(offsetof(ZunRampIterState, unlock) == 10);
+
+// Hook selectors.
+enum ZunHookSelector : int32_t {
+  kZunHookMIDISetupSize = 1,
+  kZunHookHostLevel = 2,
+  kZunHookSignalEffect = 3,
+  kZunHookTextToHost = 4,
+  kZunHookHostVersion = 5,
+  kZunHookAddRamps = 6,
+  kZunHookHostText = 7,
+  kZunHookClassValue = 8,
+  kZunHookMIDIReceiver = 10,
+  kZunHookFrameRateKind = 15,
+  kZunHookFrameRateSubKind = 19,
+};
+
+#define VEXA_HOST_API extern "C" __attribute__((visibility("default")))
+
+VEXA_HOST_API bool ZunEffectHelper_Hook(uint64_t handle, int32_t selector, const void* input, void* output);
+VEXA_HOST_API double ZunEffectHelper_SampleRate(uint64_t handle);
+VEXA_HOST_API int32_t ZunEffectHelper_SamplesPerBuffer(void* scratch);
+VEXA_HOST_API float* ZunEffectHelper_AllocateBuffer(void* scratch, VexaErrorInfo* error);
+VEXA_HOST_API void ZunEffectHelper_FreeBuffer(void* scratch, float* buffer);
+
+VEXA_HOST_API ZunRampSet* ZunEffectRampSet_MakeRampSetForSettings(IZunEffectSettings* settings);
+VEXA_HOST_API ZunRampIter* ZunEffectRampSet_GetRampIter(ZunRampSet* set);
+VEXA_HOST_API void ZunEffectRampSet_Delete(ZunRampSet* set);
+VEXA_HOST_API void ZunEffectRampSet_AddRamp(ZunRampSet* set, VexaErrorInfo* error, int32_t id, float initial);
+VEXA_HOST_API float ZunEffectRampSet_GetCurrentRampValue(ZunRampSet* set, int32_t id);
+VEXA_HOST_API void ZunEffectRampSet_GetCurrentRampValues(ZunRampSet* set, void* scratch, ZunRampValue* values,
+                                                         int32_t count);
+VEXA_HOST_API bool ZunEffectRampSet_IsOverridden(ZunRampSet* set, int32_t id);
+VEXA_HOST_API void ZunEffectRampSet_SetOverride(ZunRampSet* set, int32_t id, bool overridden);
+VEXA_HOST_API void ZunEffectRampSet_SetOverrideValue(ZunRampSet* set, int32_t id, float value);
+
+VEXA_HOST_API void ZunEffectRampIter_FocusAndLock(ZunRampIter* iter, ZunRampIterState* state);
+VEXA_HOST_API bool ZunEffectRampIter_Next(ZunRampIter* iter, ZunRampIterState* state, int32_t* offset,
+                                          int32_t* length, ZunRampValue* values, int32_t count);

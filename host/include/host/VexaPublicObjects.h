@@ -1,0 +1,31 @@
+#pragma once
+// The host's public-objects library as the plug-ins import it.
+#include <cstdint>
+
+#include "core/com/ErrorInfo.h"
+#include "host/VexaAudioSystem.h"
+
+// A view of a NUL-terminated text with its encoding flag (1 = UTF-8); the path view adds the
+// text's byte length.
+struct VPOTextView {
+  const char* text;
+  int32_t flag;
+};
+struct VPOPathView {
+  const char* text;
+  int32_t flag;
+  int32_t length;
+};
+
+// The host's own string: a UTF-16 buffer with its capacity in units.
+struct VexaString {
+  char16_t* buffer;
+  int32_t capacity;
+};
+
+VEXA_HOST_API void* VPOAllocate(uint64_t size);
+VEXA_HOST_API void VPODeallocate(void* block);
+// Copies `text` (decoded by `flag`: 1 UTF-8, 0 Mac Roman) into the host string, bounded by its capacity.
+VEXA_HOST_API void VPOCopyCString2VexaString(VexaString* target, const char* text, int32_t flag);
+// Copies the host string into `buffer` as UTF-8, bounded by `capacity` bytes.
+VEXA_HOST_API void VPOCopyVexaString2CString(const VexaString* source, char* buffer, int32_t capacity);

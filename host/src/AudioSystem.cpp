@@ -1,0 +1,117 @@
+// The exported audio-system functions, over the host model.
+#include <cstring>
+
+#include "RampSet.h"
+#include "host/HostModel.h"
+#include "host/VexaAudioSystem.h"
+
+using vexahost::HostModel;
+
+bool ZunEffectHelper_Hook(uint64_t handle, int32_t selector, const void* input, void* output) {
+  return HostModel::Get().Hook(handle, selector, input, output);
+}
+
+double ZunEffectHelper_SampleRate(uint64_t) { return HostModel::Get().SampleRate(); }
+
+int32_t ZunEffectHelper_SamplesPerBuffer(void*) { return HostModel::Get().BlockSize(); }
+
+float* ZunEffectHelper_AllocateBuffer(void*, VexaErrorInfo* error) {
+  float* b = HostModel::Get().AllocateBuffer();
+  if (!b && error) {
+    std::memset(error, 0, sizeof *error);
+    std::strncpy(error->text1, "VexaAudioSystem", sizeof error->text1 - 1);
+    std::strncpy(error->text3, "out of memory", sizeof error->text3 - 1);
+    error->code = -108;
+  }
+  return b;
+}
+
+void ZunEffectHelper_FreeBuffer(void*, float* buffer) { HostModel::Get().FreeBuffer(buffer); }
+
+ZunRampSet* ZunEffectRampSet_MakeRampSetForSettings(IZunEffectSettings* settings) {
+  return HostModel::Get().MakeRampSet(settings);
+}
+
+ZunRampIter* ZunEffectRampSet_GetRampIter(ZunRampSet* set) { return set ? set->iter : nullptr; }
+
+void ZunEffectRampSet_Delete(ZunRampSet* set) { HostModel::Get().DeleteRampSet(set); }
+
+void ZunEffectRampSet_AddRamp(ZunRampSet* set, VexaErrorInfo* error, int32_t id, float initial) {
+  if (!set) {
+    if (error) {
+      std::memset(error, 0, sizeof *error);
+      std::strncpy(error->text1, "VexaAudioSystem", sizeof error->text1 - 1);
+      std::strncpy(error->text3, "no ramp set", sizeof error->text3 - 1);
+      error->code = -50;
+    }
+    return;
+  }
+  if (auto* r = set->Find(id))
+    r->value = initial;
+  else
+    set->ramps.push_back({id, initial, false, 0.0f});
+}
+
+float ZunEffectRampSet_GetCurrentRampValue(ZunRampSet* set, int32_t id) {
+  if (!set) return 0.0f;
+  auto* r = set->Find(id);
+  return r ? set->Current(*r) : 0.0f;
+}
+
+void ZunEffectRampSet_GetCurrentRampValues(ZunRampSet* set, void*, ZunRampValue* values, int32_t count) {
+  if (!set || !values) return;
+  for (int32_t i = 0; i < count && i < static_cast<int32_t>(set->ramps.size()); ++i)
+    values[i] = {set->Current(set->ramps[static_cast<size_t>(i)]), 0.0f};
+}
+
+bool ZunEffectRampSet_IsOverridden(ZunRampSet* set, int32_t id) {
+  auto* r = set ? set->Find(id) : nullptr;
+  return r && r->overridden;
+}
+
+void ZunEffectRampSet_SetOverride(ZunRampSet* set, int32_t id, bool overridden) {
+  if (auto* r = set ? set->Find(id) : nullptr) {
+    if (overridden && !r->overridden) r->overrideValue = r->value;
+    r->overridden = overridden;
+  }
+}
+
+void ZunEffectRampSet_SetOverrideValue(ZunRampSet* set, int32_t id, float value) {
+  if (auto* r = set ? set->Find(id) : nullptr) r->overrideValue = value;
+}
+
+namespace {
+void Unlock(uint8_t, uint64_t cookie) {
+  auto* iter = reinterpret_cast<ZunRampIter*>(cookie);
+  iter->focused = false;
+}
+}  // namespace
+
+void ZunEffectRampIter_FocusAndLock(ZunRampIter* iter, ZunRampIterState* state) {
+  if (!iter || !state) return;
+  ZunRampSet* set = iter->set;
+  iter->pending.assign(set->script.begin(), set->script.end());
+  set->script.clear();
+  int32_t length = set->blockLength > 0 ? set->blockLength : HostModel::Get().BlockSize();
+  if (iter->pending.empty()) iter->pending.push_back({0, length, {}});
+  iter->position = 0;
+  iter->focused = true;
+  std::memset(state, 0, sizeof *state);
+  state->locked = 1;
+  state->cookie = reinterpret_cast<uint64_t>(iter);
+  state->unlock = &Unlock;
+}
+
+bool ZunEffectRampIter_Next(ZunRampIter* iter, ZunRampIterState*, int32_t* offset, int32_t* length,
+                            ZunRampValue* values, int32_t count) {
+  if (!iter || !iter->focused || iter->pending.empty()) return false;
+  vexahost::ScriptedSlice s = iter->pending.front();
+  iter->pending.pop_front();
+  ZunRampSet* set = iter->set;
+  for (auto& [id, v] : s.values)
+    if (auto* r = set->Find(id)) r->value = v;
+  if (offset) *offset = s.offset;
+  if (length) *length = s.length;
+  ZunEffectRampSet_GetCurrentRampValues(set, nullptr, values, count);
+  return true;
+}

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/com/HostText.h"
+#include "host/HostModel.h"
+#include "host/VexaAudioSystem.h"
+#include "host/VexaPublicObjects.h"
+
+using vexahost::HostModel;
+
+class HostModelTest : public ::testing::Test {
+ protected:
+  void SetUp() override { HostModel::Get().Reset(); }
+};
+
+TEST_F(HostModelTest, BuffersAreCountedAndBadFreesAreErrors) {
+  auto& host = HostModel::Get();
+  host.SetBlockSize(64);
+  VexaErrorInfo err{};
+  float* a = ZunEffectHelper_AllocateBuffer(nullptr, &err);
+  float* b = ZunEffectHelper_AllocateBuffer(nullptr, &err);
+  ASSERT_TRUE(a && b);
+  a[63] = 1.0f;  // one whole block
+  EXPECT_EQ(2, host.OutstandingBuffers());
+  ZunEffectHelper_FreeBuffer(nullptr, a);
+  EXPECT_EQ(1, host.OutstandingBuffers());
+  ZunEffectHelper_FreeBuffer(nullptr, a);
+  float stray[4];
+  ZunEffectHelper_FreeBuffer(nullptr, stray);
+  EXPECT_EQ(2, host.BufferErrors());
+  ZunEffectHelper_FreeBuffer(nullptr, b);
+  EXPECT_EQ(0, host.OutstandingBuffers());
+}
+
+TEST_F(HostModelTest, HookAnswersAndSilence) {
+  int32_t v[2] = {};
+  EXPECT_TRUE(ZunEffectHelper_Hook(0, kZunHookHostVersion, nullptr, v));
+  EXPECT_EQ(8, v[0]);
+  HostModel::Get().SetVersion(7, 1);
+  ZunEffectHelper_Hook(0, kZunHookHostVersion, nullptr, v);
+  EXPECT_EQ(7, v[0]);
+  EXPECT_EQ(1, v[1]);
+  int32_t level = -1;
+  EXPECT_TRUE(ZunEffectHelper_Hook(7, kZunHookClassValue, nullptr, &level));
+  EXPECT_EQ(500, level);
+  HostModel::Get().SetHookAnswers(kZunHookHostVersion, false);
+  EXPECT_FALSE(ZunEffectHelper_Hook(0, kZunHookHostVersion, nullptr, v));
+  EXPECT_FALSE(ZunEffectHelper_Hook(0, 999, nullptr, v));
+
+  char text[] = "hello host";
+  HostTextRecord rec{text, 1, sizeof text};
+  EXPECT_TRUE(ZunEffectHelper_Hook(0, kZunHookTextToHost, &rec, nullptr));
+  ASSERT_EQ(1u, HostModel::Get().TextsFromPlugins().size());
+  EXPECT_EQ("hello host", HostModel::Get().TextsFromPlugins()[0]);
+
+  char small[4];
+  HostTextRecord out{small, 0, sizeof small};
+  HostModel::Get().SetHostText("vexahost");
+  EXPECT_TRUE(ZunEffectHelper_Hook(0, kZunHookHostText, nullptr, &out));
+  EXPECT_STREQ("vex", small);
+}
+
+TEST_F(HostModelTest, RampSetsAndScriptedSlices) {
+  ZunRampSet* set = ZunEffectRampSet_MakeRampSetForSettings(nullptr);
+  ASSERT_TRUE(set);
+  VexaErrorInfo err{};
+  ZunEffectRampSet_AddRamp(set, &err, 10, 0.5f);
+  ZunEffectRampSet_AddRamp(set, &err, 20, -1.0f);
+  EXPECT_EQ(0, +err.code);
+  EXPECT_FLOAT_EQ(0.5f, ZunEffectRampSet_GetCurrentRampValue(set, 10));
+
+  ZunEffectRampSet_SetOverride(set, 10, true);
+  EXPECT_TRUE(ZunEffectRampSet_IsOverridden(set, 10));
+  ZunEffectRampSet_SetOverrideValue(set, 10, 0.25f);
+  EXPECT_FLOAT_EQ(0.25f, ZunEffectRampSet_GetCurrentRampValue(set, 10));
+  ZunEffectRampSet_SetOverride(set, 10, false);
+
+  HostModel::Get().SetBlockLength(set, 100);
+  HostModel::Get().ScriptSlices(set, {{0, 30, {}}, {30, 70, {{20, 2.0f}}}});
+  ZunRampIter* it = ZunEffectRampSet_GetRampIter(set);
+  ZunRampIterState st;
+  ZunEffectRampIter_FocusAndLock(it, &st);
+  ZunRampValue vals[2];
+  int32_t off = -1, len = -1;
+  ASSERT_TRUE(ZunEffectRampIter_Next(it, &st, &off, &len, vals, 2));
+  EXPECT_EQ(0, off);
+  EXPECT_EQ(30, len);
+  EXPECT_FLOAT_EQ(-1.0f, vals[1].value);
+  ASSERT_TRUE(ZunEffectRampIter_Next(it, &st, &off, &len, vals, 2));
+  EXPECT_EQ(30, off);
+  EXPECT_EQ(70, len);
+  EXPECT_FLOAT_EQ(2.0f, vals[1].value);
+  EXPECT_FALSE(ZunEffectRampIter_Next(it, &st, &off, &len, vals, 2));
+  ASSERT_TRUE(st.locked && st.unlock);
+  st.unlock(st.locked, st.cookie);
+
+  // Without a script one slice covers the block.
+  ZunEffectRampIter_FocusAndLock(it, &st);
+  ASSERT_TRUE(ZunEffectRampIter_Next(it, &st, &off, &len, vals, 2));
+  EXPECT_EQ(100, len);
+  EXPECT_FALSE(ZunEffectRampIter_Next(it, &st, &off, &len, vals, 2));
+  ZunEffectRampSet_Delete(set);
+  EXPECT_TRUE(HostModel::Get().RampSets().empty());
+}
+
+TEST_F(HostModelTest, PublicObjectsStrings) {
+  char16_t buf[4];
+  VexaString s{buf, 4};
+  VPOCopyCString2VexaString(&s, "caf\xC3\xA9!", 1);
+  EXPECT_EQ(std::u16string(u"caf"), std::u16string(buf));
+  VPOCopyCString2VexaString(&s, "\x8E", 0);
+  EXPECT_EQ(std::u16string(u"\u00E9"), std::u16string(buf));
+  char out[3];
+  VPOCopyVexaString2CString(&s, out, sizeof out);
+  EXPECT_STREQ("\xC3\xA9", out);
+  VPOCopyVexaString2CString(&s, out, 2);  // no room for the whole character
+  EXPECT_STREQ("", out);
+
+  void* p = VPOAllocate(100);
+  EXPECT_EQ(1, HostModel::Get().OutstandingAllocations());
+  VPODeallocate(p);
+  EXPECT_EQ(0, HostModel::Get().OutstandingAllocations());
+}

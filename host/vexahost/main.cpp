@@ -1,0 +1,49 @@
+// vexahost: plays the host for the plug-ins of this project.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "Commands.h"
+
+namespace vexahost {
+
+bool ParseVersion(const std::string& text, int& major, int& minor) {
+  int a = 0, b = 0, n = 0;
+  if (std::sscanf(text.c_str(), "%d.%d%n", &a, &b, &n) != 2 || n != static_cast<int>(text.size())) return false;
+  major = a;
+  minor = b;
+  return true;
+}
+
+namespace {
+
+const Command kCommands[] = {
+    {"probe", "probe PLUGIN.so [--host-version MAJOR.MINOR]   list the class objects a plug-in offers", RunProbe},
+};
+
+void PrintHelp(std::FILE* out) {
+  std::fprintf(out, "usage: vexahost COMMAND [ARGS...]\n\ncommands:\n");
+  for (const Command& c : kCommands) std::fprintf(out, "  %s\n", c.synopsis);
+  std::fprintf(out, "\n  --help   this text\n");
+}
+
+}  // namespace
+}  // namespace vexahost
+
+int main(int argc, char** argv) {
+  using namespace vexahost;
+  if (argc < 2) {
+    PrintHelp(stderr);
+    return 2;
+  }
+  std::string cmd = argv[1];
+  if (cmd == "--help" || cmd == "-h" || cmd == "help") {
+    PrintHelp(stdout);
+    return 0;
+  }
+  Args args(argv + 2, argv + argc);
+  for (const Command& c : kCommands)
+    if (cmd == c.name) return c.run(args);
+  std::fprintf(stderr, "vexahost: unknown command '%s' (see vexahost --help)\n", cmd.c_str());
+  return 2;
+}

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, tests, demo and benchmarks need.
+# Idempotent: installs only what is missing; refreshes the package lists once, only then.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain
+  g++ cmake ninja-build ccache make pkg-config binutils file
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # framework dependencies
+  libboost-filesystem-dev libboost-system-dev libboost-thread-dev libboost-dev
+  libxml2-dev libxml2-utils zlib1g-dev libicu-dev libfmt-dev
+  # drawing and text
+  libcairo2-dev libpango1.0-dev fonts-liberation fontconfig
+  # host tool: audio files
+  libsndfile1-dev sox
+  # oracles
+  libfftw3-dev python3 python3-numpy imagemagick
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+echo "setup-deps: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

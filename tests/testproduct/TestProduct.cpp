@@ -1,0 +1,34 @@
+// A minimal product: registers TEST_PRODUCT_CLASSES class objects with the framework's
+// registry. Later framework layers give these classes variants, parameters and a kernel.
+#include "core/com/ErrorInfo.h"
+#include "core/com/ImplementsCOM.h"
+#include "core/com/InterfaceIDs.h"
+#include "core/entry/PluginClassRegistry.h"
+
+class IZunEffectClass : public VexaCOM::IVexaUnknown {
+ protected:
+  ~IZunEffectClass() = default;
+};
+
+namespace {
+
+class TestClass : public VexaCOM::ImplementsCOM<IZunEffectClass, kZunEffectClassUUID> {};
+
+struct ClassHolder {
+  TestClass* p;
+  IZunEffectClass* get() const { return p; }
+  void release() { p = nullptr; }
+};
+
+void RegisterTestProduct() {
+  static const char kIdentification[] = TEST_PRODUCT_NAME "1.0.0 (" __DATE__ "-" __TIME__ ")";
+  VexaCOM::SetPluginIdentification(kIdentification);
+  for (int i = 0; i < TEST_PRODUCT_CLASSES; ++i) {
+    ClassHolder holder{new TestClass};
+    VexaPluginFramework::GetPluginClassRegistry().Add(holder);
+  }
+}
+
+}  // namespace
+
+VEXA_PRODUCT_REGISTRATION(RegisterTestProduct)
