@@ -4,11 +4,14 @@
 #include "core/com/ImplementsCOM.h"
 #include "core/com/InterfaceIDs.h"
 #include "core/entry/PluginClassRegistry.h"
+#include "core/module/BundleName.h"
 
 class IZunEffectClass : public VexaCOM::IVexaUnknown {
  protected:
   ~IZunEffectClass() = default;
 };
+
+VEXA_BUNDLE_NAME(TEST_PRODUCT_NAME);
 
 namespace {
 

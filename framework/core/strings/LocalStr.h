@@ -1,0 +1,55 @@
+#pragma once
+// A user-visible text: its built-in English text (also its key in the string tables) and
+// the name of its table. GetText gives the translation for the user's language, or the
+// English text when the tables have none.
+#include "win/WideString.h"
+
+namespace LocalizedStrings {
+
+class LocalStr {
+ public:
+  virtual ~LocalStr() = default;
+  virtual const char* GetEnglishText() const { return ""; }
+  virtual const char* GetTableName() const { return ""; }
+
+  void GetText(WideString& out) const;
+  WideString GetText() const;
+};
+
+// One class per (table, string): both texts are fixed, in static storage.
+//   TableType::Name() -> the table's name;  StringType::Text() -> the English text.
+template <class TableType, class StringType>
+class LocalStrImp final : public LocalStr {
+ public:
+  const char* GetEnglishText() const override { return StringType::Text(); }
+  const char* GetTableName() const override { return TableType::Name(); }
+
+  // The one object of this class, made on first use.
+  static const LocalStr& Get() {
+    static const LocalStrImp instance;
+    return instance;
+  }
+};
+
+}  // namespace LocalizedStrings
+
+// Declaring tables and strings, inside namespace LocalizedStrings:
+//   VEXA_LOCAL_TABLE(kModulators, "Modulators")
+//   namespace kModulators { VEXA_LOCAL_STRING(kLFO1, "LFO 1") }
+// gives LocalizedStrings::kModulators::kLFO1::Str (a LocalStrImp) and
+// LocalizedStrings::kModulators::kLFO1::Get() (its singleton).
+#define VEXA_LOCAL_TABLE(tableKey, tableName)                          \
+  namespace tableKey {                                                 \
+  struct TableType {                                                   \
+    static constexpr const char* Name() { return tableName; }          \
+  };                                                                   \
+  }
+
+#define VEXA_LOCAL_STRING(stringKey, englishText)                                     \
+  namespace stringKey {                                                               \
+  struct StringType {                                                                 \
+    static constexpr const char* Text() { return englishText; }                       \
+  };                                                                                  \
+  using Str = ::LocalizedStrings::LocalStrImp<TableType, StringType>;                 \
+  inline const ::LocalizedStrings::LocalStr& Get() { return Str::Get(); }             \
+  }
