@@ -1,0 +1,78 @@
+#pragma once
+// Fibonacci size classes shared by every heap of the library.
+#include <cstdint>
+
+#include "vexaalloc/Config.h"
+
+class VEXA_ALLOC_API SizeTable {
+ public:
+  static constexpr uint8_t kNoClass = 255;
+
+  constexpr SizeTable() : fSizes{}, fCount(0), fLookup{}, fFirstLargeIndex(0) { Init(); }
+  constexpr SizeTable(const SizeTable&) = default;
+  constexpr SizeTable(SizeTable&&) = default;
+  constexpr SizeTable& operator=(const SizeTable&) = default;
+  constexpr SizeTable& operator=(SizeTable&&) = default;
+
+  // The class for a logical size n (a request already rounded up to a multiple of 4).
+  constexpr uint8_t CeilingIndex(uint64_t n) const {
+    // A size within 16 of the top of the range has no class; adding the header must not wrap.
+    if (n > UINT64_MAX - 16) return kNoClass;
+    const uint64_t m = n + 16;
+    if (m / 4 < 256) return fLookup[m / 4];
+    return BigCeilingIndex(m);
+  }
+  // The largest class whose logical size is at most n, or kNoClass.
+  constexpr uint8_t FloorIndex(uint64_t n) const {
+    const uint8_t c = CeilingIndex(n);
+    if (c == kNoClass) return static_cast<uint8_t>(fCount - 1);
+    if (fSizes[c] == n + 16) return c;
+    return c == 0 ? kNoClass : static_cast<uint8_t>(c - 1);
+  }
+  constexpr uint64_t LogicalSize(uint8_t index) const { return fSizes[index] - 16; }
+  constexpr uint64_t PhysicalSize(uint8_t index) const { return fSizes[index]; }
+  constexpr uint8_t Count() const { return fCount; }
+  constexpr uint8_t FirstLargeIndex() const { return fFirstLargeIndex; }
+
+ private:
+  constexpr void Init() {
+    ComputeSizes();
+    BuildLookupTable();
+  }
+  constexpr void ComputeSizes() {
+    fSizes[0] = 32;
+    fSizes[1] = 48;
+    unsigned i = 2;
+    for (; i < 255; ++i) {
+      fSizes[i] = fSizes[i - 1] + fSizes[i - 2];
+      if (fSizes[i] < fSizes[i - 1]) break;  // wrapped: not a class
+    }
+    fCount = static_cast<uint8_t>(i);
+  }
+  constexpr void BuildLookupTable() {
+    unsigned i = 0;
+    for (unsigned j = 0; j < 256; ++j) {
+      while (fSizes[i] < 4ull * j) ++i;
+      fLookup[j] = static_cast<uint8_t>(i);
+    }
+    fFirstLargeIndex = static_cast<uint8_t>(i);
+  }
+  constexpr uint8_t BigCeilingIndex(uint64_t m) const {
+    for (unsigned i = fFirstLargeIndex; i < fCount; ++i)
+      if (fSizes[i] >= m) return static_cast<uint8_t>(i);
+    return kNoClass;
+  }
+  static void ValidateBlockSizes();
+
+  uint64_t fSizes[255];
+  uint8_t fCount;
+  uint8_t fLookup[256];
+  uint8_t fFirstLargeIndex;
+};
+
+VEXA_ALLOC_API const SizeTable& GetGlobalSizeTable();
+
+namespace vexaalloc {
+// The same table, built by the compiler; the hot paths read it directly.
+inline constexpr SizeTable kSizeTable{};
+}  // namespace vexaalloc

@@ -1,0 +1,77 @@
+#pragma once
+// Intrusive last-in-first-out stacks of 16-byte-aligned entries linked through their first 8 bytes.
+#include <atomic>
+#include <cstdint>
+
+#include "vexaalloc/Config.h"
+
+namespace vexaalloc {
+
+inline void*& LinkOf(void* entry) { return *static_cast<void**>(entry); }
+
+// Any thread pushes; one thread at a time pops (the owner). With a single consumer an entry cannot
+// leave the stack and come back between a pop's read of the head and its exchange, so there is no
+// ABA, and an entry is never freed while a pop reads its link.
+class alignas(16) SingleConsumerStack {
+ public:
+  void Push(void* entry) {
+    void* head = fHead.load(std::memory_order_relaxed);
+    do {
+      LinkOf(entry) = head;
+    } while (!fHead.compare_exchange_weak(head, entry, std::memory_order_release,
+                                          std::memory_order_relaxed));
+  }
+  void* Pop() {
+    void* head = fHead.load(std::memory_order_acquire);
+    while (head && !fHead.compare_exchange_weak(head, LinkOf(head), std::memory_order_acquire,
+                                                std::memory_order_acquire)) {
+    }
+    return head;
+  }
+  // Takes the whole chain at once; walk it through LinkOf.
+  void* PopAll() {
+    if (!fHead.load(std::memory_order_relaxed)) return nullptr;
+    return fHead.exchange(nullptr, std::memory_order_acquire);
+  }
+  bool Empty() const { return fHead.load(std::memory_order_relaxed) == nullptr; }
+
+ private:
+  std::atomic<void*> fHead{nullptr};
+};
+
+// Any thread pushes and pops. Pushes are lock-free. Pops are serialised by a short spin lock:
+// an entry popped by one thread may be unmapped at once, so a second popper must never be
+// between reading the head and reading that head's link. With one popper at a time the head it
+// read stays on the stack (only poppers remove entries), so its link is readable and the
+// exchange cannot succeed on a recycled head.
+class alignas(16) SharedStack {
+ public:
+  void Push(void* entry) {
+    void* head = fHead.load(std::memory_order_relaxed);
+    do {
+      LinkOf(entry) = head;
+    } while (!fHead.compare_exchange_weak(head, entry, std::memory_order_release,
+                                          std::memory_order_relaxed));
+  }
+  void* Pop() {
+    if (!fHead.load(std::memory_order_relaxed)) return nullptr;
+    LockPop();
+    void* head = fHead.load(std::memory_order_acquire);
+    while (head && !fHead.compare_exchange_weak(head, LinkOf(head), std::memory_order_acquire,
+                                                std::memory_order_acquire)) {
+    }
+    fPopLock.store(false, std::memory_order_release);
+    return head;
+  }
+  // After fork the child has one thread; a pop lock held by a thread that no longer exists is
+  // cleared.
+  void ResetAfterFork() { fPopLock.store(false, std::memory_order_relaxed); }
+
+ private:
+  void LockPop();
+
+  std::atomic<void*> fHead{nullptr};
+  std::atomic<bool> fPopLock{false};
+};
+
+}  // namespace vexaalloc

@@ -1,0 +1,249 @@
+#include "vexaalloc/BuddyHeap.h"
+
+#include "vexaalloc/GlobalPool.h"
+#include "vexaalloc/HydraAllocator.h"
+
+using vexaalloc::kSizeTable;
+
+namespace {
+inline BuddyBlock* At(BuddyBlock* b, int64_t offset) {
+  return reinterpret_cast<BuddyBlock*>(reinterpret_cast<uint8_t*>(b) + offset);
+}
+inline int64_t Phys(uint8_t cls) { return static_cast<int64_t>(kSizeTable.PhysicalSize(cls)); }
+}  // namespace
+
+void BuddyBlock::Init(uint8_t cls, bool root) {
+  LinkToSelf();
+  bytes[14] = static_cast<uint8_t>((bytes[14] & ~(kInUse | kRoot)) | (root ? kRoot : 0));
+  bytes[12] = 0;
+  bytes[13] = cls;
+  bytes[15] = 0;
+}
+
+BuddyHeap::BuddyHeap(uint64_t initialReserve, uint64_t smallestRoot, uint64_t largestRoot,
+                     HydraGlobalPool* pool)
+    : fPool(pool) {
+  fSmallestRoot = kSizeTable.CeilingIndex(smallestRoot >= 16 ? smallestRoot - 16 : 0);
+  fLargestRoot = kSizeTable.FloorIndex(largestRoot >= 16 ? largestRoot - 16 : 0);
+  if (fSmallestRoot == SizeTable::kNoClass || fSmallestRoot > fLargestRoot)
+    fSmallestRoot = fLargestRoot;
+  while (fBytesReserved < initialReserve)
+    if (!Grow(0)) break;
+}
+
+HydraGlobalPool& BuddyHeap::Pool() const {
+  return fPool ? *fPool : HydraAllocator::GlobalPool();
+}
+
+unsigned BuddyHeap::ListLength(uint8_t cls) const {
+  BuddyBlock* h = fHeads[cls];
+  if (!h) return 0;
+  unsigned n = 1;
+  for (BuddyBlock* b = h->Prev(); b != h; b = b->Prev()) ++n;
+  return n;
+}
+
+// ---- lists ----
+
+void BuddyHeap::Unlink(BuddyBlock* x) {
+  BuddyBlock* prev = x->Prev();
+  BuddyBlock* next = x->Next();
+  prev->SetNext(next);
+  next->SetPrev(prev);
+  x->LinkToSelf();
+}
+
+void BuddyHeap::InsertAfter(BuddyBlock* x, BuddyBlock* a) {
+  if (!a) {
+    x->LinkToSelf();
+    return;
+  }
+  BuddyBlock* after = a->Next();
+  x->SetPrev(a);
+  x->SetNext(after);
+  after->SetPrev(x);
+  a->SetNext(x);
+}
+
+BuddyBlock* BuddyHeap::PopFree(uint8_t c) {
+  BuddyBlock* h = fHeads[c];
+  if (!h) return nullptr;
+  if (h->Alone()) {
+    fHeads[c] = nullptr;
+    fStale = true;
+  } else {
+    fHeads[c] = h->Prev();
+  }
+  Unlink(h);
+  return h;
+}
+
+bool BuddyHeap::Remove(BuddyBlock* x) {
+  const uint8_t c = x->Class();
+  const bool alone = x->Alone();
+  if (fHeads[c] == x) fHeads[c] = alone ? nullptr : x->Prev();
+  Unlink(x);
+  return alone;
+}
+
+void BuddyHeap::PushFront(BuddyBlock* x) {
+  const uint8_t c = x->Class();
+  BuddyBlock* h = fHeads[c];
+  if (h == x) return;
+  Unlink(x);
+  InsertAfter(x, h);
+  fHeads[c] = x;
+  if (x->Alone()) MarkListUsed(c);
+}
+
+void BuddyHeap::PushBack(BuddyBlock* x) {
+  const uint8_t c = x->Class();
+  BuddyBlock* h = fHeads[c];
+  if (!h) {
+    x->LinkToSelf();
+    fHeads[c] = x;
+  } else if (h == x) {
+    fHeads[c] = x->Prev();
+  } else {
+    Unlink(x);
+    InsertAfter(x, h);
+  }
+  if (x->Alone()) MarkListUsed(c);
+}
+
+void BuddyHeap::MarkListUsed(uint8_t c) {
+  fStale = false;
+  if (fListLimit < c + 1) fListLimit = static_cast<uint8_t>(c + 1);
+}
+
+void BuddyHeap::TrimListLimit() {
+  fStale = false;
+  while (fListLimit > 0 && !fHeads[fListLimit - 1]) --fListLimit;
+}
+
+// ---- splitting ----
+
+// Makes x (class k) its left part of class k-1 and returns the new right part of class k-2.
+BuddyBlock* BuddyHeap::SplitOff(BuddyBlock* x) {
+  const uint8_t k = x->Class();
+  x->SetClass(static_cast<uint8_t>(k - 1));
+  x->SetLeftCount(static_cast<uint8_t>(x->LeftCount() + 1));
+  BuddyBlock* y = At(x, Phys(static_cast<uint8_t>(k - 1)));
+  y->Init(static_cast<uint8_t>(k - 2), false);
+  return y;
+}
+
+BuddyBlock* BuddyHeap::SplitKeepLeft(BuddyBlock* x) {
+  PushFront(SplitOff(x));
+  return x;
+}
+
+BuddyBlock* BuddyHeap::SplitKeepRight(BuddyBlock* x) {
+  BuddyBlock* y = SplitOff(x);
+  PushFront(x);
+  return y;
+}
+
+BuddyBlock* BuddyHeap::TakeBlock(uint8_t c) {
+  TrimIfStale();
+  if (c >= fListLimit) return nullptr;
+  if (BuddyBlock* x = PopFree(c)) return x;
+  return SplitFromLarger(c);
+}
+
+BuddyBlock* BuddyHeap::SplitFromLarger(uint8_t a) {
+  TrimIfStale();
+  if (a + 1 >= fListLimit) return nullptr;
+  if (a >= 1) {
+    if (BuddyBlock* x = PopFree(static_cast<uint8_t>(a + 1))) return SplitKeepLeft(x);
+  }
+  TrimIfStale();
+  if (a + 2 < fListLimit) {
+    if (BuddyBlock* x = PopFree(static_cast<uint8_t>(a + 2))) return SplitKeepRight(x);
+  }
+  if (a >= 1) {
+    BuddyBlock* x = TakeBlock(static_cast<uint8_t>(a + 1));
+    return x ? SplitKeepLeft(x) : nullptr;
+  }
+  if (BuddyBlock* x = TakeBlock(2)) return SplitKeepRight(x);
+  return TakeBlock(1);  // a whole class-1 block serves a class-0 request
+}
+
+bool BuddyHeap::Grow(uint8_t c) {
+  const uint8_t lo = c > fSmallestRoot ? c : fSmallestRoot;
+  for (int i = fLargestRoot; i >= lo; --i) {
+    const auto cls = static_cast<uint8_t>(i);
+    PoolChunk* chunk = Pool().GetChunk(kSizeTable.PhysicalSize(cls) + 16);
+    if (!chunk) continue;
+    std::memset(chunk->Usable(), 0, 16);
+    auto* root = reinterpret_cast<BuddyBlock*>(chunk->Usable() + 16);
+    root->bytes[14] = 0;
+    root->Init(cls, true);
+    PushBack(root);
+    fBytesReserved += kSizeTable.LogicalSize(cls);
+    return true;
+  }
+  return false;
+}
+
+BuddyBlock* BuddyHeap::AllocateBlock(uint64_t r) {
+  const uint8_t c = kSizeTable.CeilingIndex(r);
+  if (c == SizeTable::kNoClass || c > fLargestRoot) return nullptr;
+  TrimIfStale();
+  BuddyBlock* x = nullptr;
+  if (c < fListLimit) {
+    x = PopFree(c);
+    if (!x) x = SplitFromLarger(c);
+  }
+  if (!x) {
+    if (!Grow(c)) return nullptr;
+    x = TakeBlock(c);
+    if (!x) return nullptr;
+  }
+  x->SetInUse(true);
+  fBytesInUse += kSizeTable.PhysicalSize(x->Class());
+  return x;
+}
+
+// ---- freeing ----
+
+void BuddyHeap::FreeBlock(BuddyBlock* x) {
+  fBytesInUse -= kSizeTable.PhysicalSize(x->Class());
+  x->LinkToSelf();
+  Coalesce(x);
+}
+
+void BuddyHeap::Coalesce(BuddyBlock* x) {
+  const uint8_t k = x->Class();
+  BuddyBlock* b;
+  bool mergeable;
+  if (x->LeftCount() > 0) {
+    b = At(x, Phys(k));
+    mergeable = !b->InUse() && b->Class() == k - 1;
+  } else if (x->Root()) {
+    ReturnRoot(x);
+    return;
+  } else {
+    b = At(x, -Phys(static_cast<uint8_t>(k + 1)));
+    mergeable = !b->InUse() && b->Class() == k + 1;
+  }
+  // A buddy of another class has been split further and cannot merge yet.
+  if (mergeable)
+    Merge(x, b);
+  else
+    PushFront(x);
+}
+
+void BuddyHeap::Merge(BuddyBlock* x, BuddyBlock* b) {
+  if (Remove(b)) fStale = true;
+  BuddyBlock* p = x->LeftCount() > 0 ? x : b;
+  p->SetLeftCount(static_cast<uint8_t>(p->LeftCount() - 1));
+  p->SetClass(static_cast<uint8_t>(p->Class() + 1));
+  Coalesce(p);
+}
+
+void BuddyHeap::ReturnRoot(BuddyBlock* x) {
+  fBytesReserved -= kSizeTable.LogicalSize(x->Class());
+  auto* chunk = reinterpret_cast<PoolChunk*>(reinterpret_cast<uint8_t*>(x) - 32);
+  Pool().ReleaseChunk(chunk);
+}

@@ -1,0 +1,169 @@
+#include "vexaalloc/BuddySystemSubAllocator.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "vexaalloc/GlobalPool.h"
+#include "vexaalloc/HydraAllocator.h"
+
+using vexaalloc::kSizeTable;
+
+namespace {
+std::atomic<int64_t> gLiveSubAllocators{0};
+
+uint64_t PageMask() {
+  static const uint64_t mask = [] {
+    const long p = sysconf(_SC_PAGESIZE);
+    return (p > 0 ? static_cast<uint64_t>(p) : uint64_t{4096}) - 1;
+  }();
+  return mask;
+}
+
+inline uint64_t RoundUp4(uint64_t n) { return (n + 3) & ~uint64_t{3}; }
+}  // namespace
+
+bool CanAccessPrecedingBytes(const void*, uint64_t) { return true; }
+
+// ---- object memory: from the run-time heap, 16-byte aligned (an orphan is a stack entry) ----
+
+void* BuddySystemSubAllocator::operator new(std::size_t size) {
+  void* p = operator new(size, std::nothrow);
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+
+void* BuddySystemSubAllocator::operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  void* p = nullptr;
+  if (posix_memalign(&p, 16, (size + 15) & ~std::size_t{15}) != 0) return nullptr;
+  return p;
+}
+
+void BuddySystemSubAllocator::operator delete(void* p) { std::free(p); }
+
+// ---- life ----
+
+BuddySystemSubAllocator::BuddySystemSubAllocator(HydraGlobalPool* pool)
+    : fHeap(0, 16000, 65536, pool), fPool(pool) {
+  gLiveSubAllocators.fetch_add(1, std::memory_order_relaxed);
+}
+
+BuddySystemSubAllocator::~BuddySystemSubAllocator() {
+  ConsumeStack();
+  gLiveSubAllocators.fetch_sub(1, std::memory_order_relaxed);
+}
+
+int64_t BuddySystemSubAllocator::LiveCount() {
+  return gLiveSubAllocators.load(std::memory_order_relaxed);
+}
+
+bool BuddySystemSubAllocator::AllowDestruction() const {
+  return fHeap.BytesReserved() == 0 && fLargeBlocks == 0;
+}
+
+// ---- allocation ----
+
+void* BuddySystemSubAllocator::Allocate(uint64_t n) {
+  ConsumeIfAny();
+  if (n > kMaxRequest) return nullptr;
+  const uint64_t r = RoundUp4(n);
+  if (r > kMaxBuddyRequest) {
+    HydraGlobalPool& pool = fPool ? *fPool : HydraAllocator::GlobalPool();
+    PoolChunk* chunk = pool.GetChunk(r + 16);
+    if (!chunk) return nullptr;
+    ++fLargeBlocks;
+    auto* h = reinterpret_cast<Allocation*>(chunk->Usable());
+    h->owner = this;
+    h->tag = kLargeBlockTag;
+    return h->Pointer();
+  }
+  BuddyBlock* block = fHeap.AllocateBlock(r);
+  if (!block) return nullptr;
+  auto* h = reinterpret_cast<Allocation*>(block);
+  h->owner = this;
+  h->tag = kBuddyBlockTag;
+  return block->Usable();
+}
+
+VEXA_ALLOC_NO_SANITIZE bool BuddySystemSubAllocator::Recognise(const void* p) {
+  const auto a = reinterpret_cast<uintptr_t>(p);
+  // Everything the library hands out is 16-byte aligned.
+  if ((a & 15) != 0 || a < 4096) return false;
+  if ((a & PageMask()) == 0 && !CanAccessPrecedingBytes(p, 16)) return false;
+  const uint32_t tag = *reinterpret_cast<const volatile uint32_t*>(a - 8);
+  if (tag == kBuddyBlockTag) return true;
+  // A large block's pointer sits 32 bytes into a page-aligned chunk; checking that keeps a
+  // run-time heap block whose size word happens to read like the tag from being taken for one.
+  return tag == kLargeBlockTag && ((a - 32) & PageMask()) == 0;
+}
+
+BuddyBlock* BuddySystemSubAllocator::AllocationToBuddyBlock(Allocation* h) {
+  return h->tag == kBuddyBlockTag ? reinterpret_cast<BuddyBlock*>(h) : nullptr;
+}
+
+uint64_t BuddySystemSubAllocator::GetBlockSize(const Allocation* h) {
+  if (h->tag == kBuddyBlockTag) return kSizeTable.LogicalSize(h->blockData[1]);
+  const auto* chunk = reinterpret_cast<const PoolChunk*>(reinterpret_cast<const uint8_t*>(h) - 16);
+  return chunk->size - 16;
+}
+
+uint64_t BuddySystemSubAllocator::UsableSize(const void* p) {
+  return GetBlockSize(Allocation::FromPointer(const_cast<void*>(p)));
+}
+
+uint64_t BuddySystemSubAllocator::RequestedToActualSize(uint64_t n) {
+  if (n > kMaxRequest) return 0;  // no block can be had for it
+  const uint64_t r = RoundUp4(n);
+  if (r > kMaxBuddyRequest) return r;
+  return kSizeTable.LogicalSize(kSizeTable.CeilingIndex(r));
+}
+
+void BuddySystemSubAllocator::FreeRemote(Allocation* h) { h->owner->fRemote.Push(h); }
+
+void BuddySystemSubAllocator::Deallocate(void* p) {
+  if (!Recognise(p)) {
+    std::free(p);
+    return;
+  }
+  Allocation* h = Allocation::FromPointer(p);
+  if (h->owner == this)
+    ReclaimAllocation(h);
+  else
+    FreeRemote(h);
+  ConsumeIfAny();
+}
+
+void* BuddySystemSubAllocator::Reallocate(void* p, uint64_t n) {
+  // Blocks of the run-time heap keep their own size information; only it can move them.
+  if (!Recognise(p)) return std::realloc(p, n);
+  const uint64_t size = GetBlockSize(Allocation::FromPointer(p));
+  if (n <= size) return p;
+  void* q = Allocate(n);
+  if (!q) return nullptr;
+  std::memcpy(q, p, size);
+  Deallocate(p);
+  return q;
+}
+
+void BuddySystemSubAllocator::ConsumeStack() {
+  while (void* e = fRemote.PopAll()) {
+    while (e) {
+      void* next = vexaalloc::LinkOf(e);
+      ReclaimAllocation(static_cast<Allocation*>(e));
+      e = next;
+    }
+  }
+}
+
+void BuddySystemSubAllocator::ReclaimAllocation(Allocation* h) {
+  if (BuddyBlock* b = AllocationToBuddyBlock(h)) {
+    b->SetInUse(false);
+    fHeap.FreeBlock(b);
+    return;
+  }
+  // Large blocks never go back to the pool, standard-sized or not.
+  FreePages(reinterpret_cast<PoolChunk*>(reinterpret_cast<uint8_t*>(h) - 16));
+  --fLargeBlocks;
+}

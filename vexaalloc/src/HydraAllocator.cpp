@@ -1,0 +1,185 @@
+#include "vexaalloc/HydraAllocator.h"
+
+#include <pthread.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+struct ThreadSlot {
+  BuddySystemSubAllocator* sub;
+  bool ended;  // the thread's end step has run
+};
+// Trivial, so reading it needs no guard and registers no destructor; the end step is a
+// pthread key destructor, which runs after the C++ thread_local destructors of the thread.
+thread_local ThreadSlot tSlot __attribute__((tls_model("initial-exec"))) = {nullptr, false};
+
+pthread_key_t gThreadEndKey;
+bool gThreadEndKeyMade = false;
+
+alignas(HydraAllocator) unsigned char gInstanceStorage[sizeof(HydraAllocator)];
+
+void ChildAfterFork() { HydraAllocator::GlobalPool().ResetAfterFork(); }
+
+}  // namespace
+
+HydraAllocator& HydraAllocator::Instance() {
+  // Built on first use, from whatever thread, before or after the library's static
+  // initialisers; never destroyed.
+  static HydraAllocator* const instance = new (gInstanceStorage) HydraAllocator();
+  return *instance;
+}
+
+HydraAllocator::HydraAllocator() {
+  fPool.Thread().AttachAllocator(this);
+  gThreadEndKeyMade = pthread_key_create(&gThreadEndKey, &HydraAllocator::SubAllocatorDestructor) == 0;
+  pthread_atfork(nullptr, nullptr, &ChildAfterFork);
+}
+
+HydraAllocator::~HydraAllocator() = default;
+
+void HydraAllocator::Initialize() { fPool.StartThread(); }
+
+// ---- per thread ----
+
+BuddySystemSubAllocator* HydraAllocator::CurrentSubAllocator() {
+  if (BuddySystemSubAllocator* s = tSlot.sub) return s;
+  return MakeThreadSubAllocator();
+}
+
+BuddySystemSubAllocator* HydraAllocator::MakeThreadSubAllocator() {
+  Instance();  // the thread-end key exists from here on
+  if (tSlot.ended || !gThreadEndKeyMade) return nullptr;
+  auto* sub = new (std::nothrow) BuddySystemSubAllocator();
+  if (!sub) return nullptr;
+  if (pthread_setspecific(gThreadEndKey, sub) != 0) {
+    delete sub;
+    return nullptr;
+  }
+  tSlot.sub = sub;
+  return sub;
+}
+
+void HydraAllocator::SubAllocatorDestructor(void* p) {
+  tSlot.sub = nullptr;
+  tSlot.ended = true;
+  if (p) Instance().Retire(static_cast<BuddySystemSubAllocator*>(p));
+}
+
+void HydraAllocator::Retire(BuddySystemSubAllocator* sub) {
+  sub->ConsumeStack();
+  if (sub->AllowDestruction()) {
+    delete sub;
+    return;
+  }
+  fOrphans.Push(sub);
+  // Orphans are only ever reaped by the pool thread, so the first one starts it.
+  try {
+    fPool.StartThread();
+  } catch (...) {
+    // No thread could be made now; the next orphan tries again.
+  }
+}
+
+BuddySystemSubAllocator* HydraAllocator::GetSubAllocatorOrphan() {
+  return static_cast<BuddySystemSubAllocator*>(fOrphans.Pop());
+}
+
+// ---- the three operations ----
+
+void* HydraAllocator::Allocate(uint64_t n) {
+  if (BuddySystemSubAllocator* sub = CurrentSubAllocator()) return sub->Allocate(n);
+  return AllocateWithoutOwner(n);
+}
+
+void HydraAllocator::Deallocate(void* p) {
+  if (!p || fQuitting.load(std::memory_order_relaxed)) return;
+  if (BuddySystemSubAllocator* sub = CurrentSubAllocator())
+    sub->Deallocate(p);
+  else
+    DeallocateWithoutOwner(p);
+}
+
+void* HydraAllocator::Reallocate(void* p, uint64_t n) {
+  if (!p) return Allocate(n);
+  if (n == 0) {
+    Deallocate(p);
+    return nullptr;
+  }
+  if (BuddySystemSubAllocator* sub = CurrentSubAllocator()) return sub->Reallocate(p, n);
+  return ReallocateWithoutOwner(p, n);
+}
+
+// A thread whose end step has run (other threads' key destructors, late thread_local
+// destructors) still allocates and frees: frees go to the owner's remote stack, and each
+// allocation comes from a sub-allocator of its own that is retired at once.
+
+void* HydraAllocator::AllocateWithoutOwner(uint64_t n) {
+  auto* sub = new (std::nothrow) BuddySystemSubAllocator();
+  if (!sub) return nullptr;
+  void* p = sub->Allocate(n);
+  Retire(sub);
+  return p;
+}
+
+void HydraAllocator::DeallocateWithoutOwner(void* p) {
+  if (!BuddySystemSubAllocator::Recognise(p)) {
+    std::free(p);
+    return;
+  }
+  BuddySystemSubAllocator::FreeRemote(BuddySystemSubAllocator::Allocation::FromPointer(p));
+}
+
+void* HydraAllocator::ReallocateWithoutOwner(void* p, uint64_t n) {
+  if (!BuddySystemSubAllocator::Recognise(p)) return std::realloc(p, n);
+  const uint64_t size = BuddySystemSubAllocator::UsableSize(p);
+  if (n <= size) return p;
+  void* q = AllocateWithoutOwner(n);
+  if (!q) return nullptr;
+  std::memcpy(q, p, size);
+  DeallocateWithoutOwner(p);
+  return q;
+}
+
+// ---- settings ----
+
+void HydraAllocator::SetApplicationQuitting() { fQuitting.store(true, std::memory_order_relaxed); }
+
+void HydraAllocator::SetIgnoreUnknownDeallocations(bool on) {
+  fIgnoreUnknown.fetch_add(on ? 1 : -1, std::memory_order_relaxed);
+}
+
+bool HydraAllocator::GetIgnoreUnknownDeallocations() const {
+  return fIgnoreUnknown.load(std::memory_order_relaxed) > 0;
+}
+
+// ---- debugging counters ----
+
+namespace {
+const BuddyHeap* CurrentHeap() {
+  BuddySystemSubAllocator* sub = HydraAllocator::CurrentSubAllocator();
+  return sub ? &sub->Heap() : nullptr;
+}
+}  // namespace
+
+uint64_t HydraDebugging::BlocksInOperatorNewPools() { return 0; }
+uint64_t HydraDebugging::LogicalBytesInOperatorNewPools() { return 0; }
+
+uint64_t HydraDebugging::BytesInUseInOperatorNewPools() {
+  const BuddyHeap* h = CurrentHeap();
+  return h ? h->BytesInUse() : 0;
+}
+
+uint64_t HydraDebugging::FreeBytesInOperatorNewPools() {
+  const BuddyHeap* h = CurrentHeap();
+  return h ? h->BytesReserved() - h->BytesInUse() : 0;
+}
+
+uint64_t HydraDebugging::TotalBytesInOperatorNewPools() {
+  const BuddyHeap* h = CurrentHeap();
+  return h ? h->BytesReserved() : 0;
+}
+
+void AllocationUnitTest() {}

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <dirent.h>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "vexaalloc/GlobalPool.h"
+
+namespace {
+
+int ThreadsInProcess() {
+  int n = 0;
+  if (DIR* d = opendir("/proc/self/task")) {
+    while (dirent* e = readdir(d))
+      if (e->d_name[0] != '.') ++n;
+    closedir(d);
+  }
+  return n;
+}
+
+// Eight threads pop, push, unmap and map chunks while the pool is trimmed and refilled. Every
+// chunk a thread holds is stamped and checked: two threads never hold the same chunk, and no pop
+// reads a chunk that another thread has already unmapped.
+TEST(GlobalPoolThreads, PopPushTrimStorm) {
+  HydraGlobalPool pool;
+  std::atomic<bool> stop{false};
+  std::atomic<int64_t> popped{0};
+  auto worker = [&](int id) {
+    std::mt19937 rng(id);
+    std::vector<PoolChunk*> held;
+    while (!stop.load(std::memory_order_relaxed)) {
+      const unsigned op = rng() % 8;
+      if (op < 4 || held.empty()) {
+        if (PoolChunk* c = pool.GetChunk(rng() % 2 ? 100 : kPoolChunkSize)) {
+          ASSERT_EQ(c->size, kPoolChunkSize);
+          std::memset(c->Usable(), id, 256);
+          held.push_back(c);
+          popped.fetch_add(1, std::memory_order_relaxed);
+        }
+      } else if (op < 7) {
+        PoolChunk* c = held.back();
+        held.pop_back();
+        for (int i = 0; i < 256; ++i) ASSERT_EQ(c->Usable()[i], id);
+        if (op == 6)
+          FreePages(c);  // as the pool thread does when trimming
+        else
+          pool.ReleaseChunk(c);
+      } else {
+        // Trim like the pool thread: pop and unmap at once.
+        FreePages(pool.PopChunk());
+        pool.ReleaseChunk(AllocatePages(kPoolChunkSize));
+      }
+      if (held.size() > 40) {
+        for (PoolChunk* c : held) pool.ReleaseChunk(c);
+        held.clear();
+      }
+    }
+    for (PoolChunk* c : held) pool.ReleaseChunk(c);
+  };
+  std::vector<std::thread> threads;
+  for (int i = 1; i <= 8; ++i) threads.emplace_back(worker, i);
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  stop = true;
+  for (auto& t : threads) t.join();
+  EXPECT_GT(popped.load(), 1000);
+  // The count matches the stack once everything is quiet.
+  int64_t onStack = 0;
+  std::vector<PoolChunk*> all;
+  while (PoolChunk* c = pool.PopChunk()) all.push_back(c);
+  onStack = static_cast<int64_t>(all.size());
+  EXPECT_EQ(pool.Count(), 0);
+  for (PoolChunk* c : all) pool.ReleaseChunk(c);
+  EXPECT_EQ(pool.Count(), onStack);
+}
+
+TEST(GlobalPoolThreads, ThreadStartsOnceUnderARace) {
+  const int before = ThreadsInProcess();
+  {
+    HydraGlobalPool pool;
+    std::atomic<int> ready{0};
+    std::vector<std::thread> racers;
+    for (int i = 0; i < 8; ++i)
+      racers.emplace_back([&] {
+        ready.fetch_add(1);
+        while (ready.load() < 8) {
+        }
+        pool.StartThread();
+      });
+    for (auto& t : racers) t.join();
+    EXPECT_TRUE(pool.ThreadStarted());
+    EXPECT_EQ(ThreadsInProcess(), before + 1);
+    pool.StartThread();
+    EXPECT_EQ(ThreadsInProcess(), before + 1);
+    // The running thread tops the pool back up to its floor.
+    for (int i = 0; i < 20; ++i) FreePages(pool.PopChunk());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (pool.Count() < 256 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(pool.Count(), 256);
+  }  // the destructor asks the thread to quit and joins it
+  EXPECT_EQ(ThreadsInProcess(), before);
+}
+
+}  // namespace
