@@ -1,0 +1,53 @@
+#include "core/params/ParamProxyMgr.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "core/params/ParamDef.h"
+
+namespace VexaPluginFramework {
+
+ParamProxyMgr::ParamProxyMgr(const PluginVariantMgr* plugin) : fPlugin(plugin) {}
+
+// Proxies go first, in table order; their listeners hear ProviderGone.
+ParamProxyMgr::~ParamProxyMgr() {
+  fPersistent.clear();
+  fTable.clear();
+}
+
+ParamProxy* ParamProxyMgr::Lookup(int32_t id) const {
+  auto it = std::lower_bound(fTable.begin(), fTable.end(), id,
+                             [](const auto& entry, int32_t key) { return IdLess(entry.first, key); });
+  return it != fTable.end() && it->first == id ? it->second.get() : nullptr;
+}
+
+ParamInterface* ParamProxyMgr::Find(int32_t id) const { return Lookup(id); }
+
+ParamInterfaceMgr::Iterator ParamProxyMgr::Begin() const { return fPersistent.data(); }
+ParamInterfaceMgr::Iterator ParamProxyMgr::End() const { return fPersistent.data() + fPersistent.size(); }
+
+void ParamProxyMgr::AddProxies(std::vector<std::unique_ptr<ParamProxy>> proxies) {
+  for (auto& proxy : proxies) {
+    if (!proxy) continue;
+    int32_t id = proxy->GetId();
+    auto it = std::lower_bound(fTable.begin(), fTable.end(), id,
+                               [](const auto& entry, int32_t key) { return IdLess(entry.first, key); });
+    if (it != fTable.end() && it->first == id) continue;  // the first proxy of an id stays
+    ParamProxy* raw = proxy.get();
+    fPersistent.reserve(fPersistent.size() + 1);
+    fTable.emplace(it, id, std::move(proxy));
+    if (raw->GetParamDef()->IsPersistent()) fPersistent.push_back(raw);
+  }
+}
+
+ParamProxy* ParamProxyMgr::GetProxy(uint32_t id) const { return GetProxyById(int32_t(id)); }
+
+ParamProxy* ParamProxyMgr::GetProxyById(int32_t id) const {
+  ParamProxy* proxy = Lookup(id);
+  if (!proxy) throw std::out_of_range("parameter id");
+  return proxy;
+}
+
+void ParamProxyMgr::ParamChanged(int32_t id) { GetProxyById(id)->Refresh(); }
+
+}  // namespace VexaPluginFramework
