@@ -251,3 +251,46 @@ TEST(Kernels, SampleRateTimeInfoAndSmpte) {
   EXPECT_EQ(0, t.seconds);
   EXPECT_EQ(30, t.frames);
 }
+
+#include "core/params/IndexedLocalStrValueDesc.h"
+
+namespace LocalizedStrings {
+VEXA_LOCAL_TABLE(kTestWaves, "TestWaves")
+namespace kTestWaves {
+VEXA_LOCAL_STRING(kSine, "Sine")
+VEXA_LOCAL_STRING(kSaw, "Saw")
+VEXA_LOCAL_STRING(kSquare, "Square")
+}  // namespace kTestWaves
+}  // namespace LocalizedStrings
+
+TEST(ParamDefs, EnumeratedTextsClampIntoTheNameList) {
+  namespace w = LocalizedStrings::kTestWaves;
+  auto desc = std::make_shared<IndexedLocalStrValueDesc>(
+      std::vector<const LocalizedStrings::LocalStr*>{&w::kSine::Get(), &w::kSaw::Get(), &w::kSquare::Get()}, 0);
+  auto def = NewScalarParamDef(20, u"Wave", 0x339, desc, 0, 2, 0);
+  struct Row {
+    double value;
+    const char16_t* text;
+    const char16_t* single;
+  } rows[] = {
+      {0, u"Sine", u"0"},     {2.9, u"Square", u"2"}, {1.0, u"Saw", u"1"},  {-3, u"Sine", u"0"},
+      {7, u"Square", u"2"},   {kNaN, u"Sine", u"0"},  {1e30, u"Square", u"2"},
+      {-std::numeric_limits<double>::infinity(), u"Sine", u"0"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.value);
+    WideString text, unit;
+    def->GetValueTextWithUnit(r.value, text);
+    EXPECT_EQ(r.text, text);
+    def->GetPlainValueText(r.value, text, unit);
+    EXPECT_EQ(r.single, text);
+    EXPECT_EQ(u"", unit);
+  }
+  // A first value other than 0 shifts the lookup.
+  IndexedLocalStrValueDesc shifted({&w::kSine::Get(), &w::kSaw::Get()}, 5);
+  EXPECT_EQ(u"Saw", shifted.GetDisplayText(6.5f));
+  WideString text, unit;
+  shifted.GetSingleText(6.5f, text, unit);
+  EXPECT_EQ(u"6", text);
+  EXPECT_EQ(u"", IndexedLocalStrValueDesc({}, 0).GetDisplayText(1));
+}
