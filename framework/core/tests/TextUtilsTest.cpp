@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/com/HostText.h"
+#include "core/strings/HelpTag.h"
 #include "core/text/UtfConvert.h"
 #include "core/util/ErrorHelpers.h"
 #include "core/util/StringUtils.h"
@@ -190,4 +191,29 @@ TEST(FormatString, ReturnsVsnprintfResult) {
   EXPECT_STREQ("value", buf);
   EXPECT_EQ(1, IsNaN(std::nan("")));
   EXPECT_EQ(0, IsNaN(1.0));
+}
+
+TEST(GetPaneHelpText, ExpandedFallsBackToShort) {
+  using LocalizedStrings::HelpTag;
+  HelpTag both(u"Gain", u"Gain of the output stage");
+  HelpTag shortOnly(u"Gain", u"");
+  HelpTag none(u"", u"");
+  struct Case {
+    const HelpTag* tag;
+    bool expanded;
+    bool answer;
+    std::u16string text;
+  } cases[] = {
+      {&both, true, true, u"Gain of the output stage"},
+      {&both, false, true, u"Gain"},
+      {&shortOnly, true, true, u"Gain"},
+      {&none, true, false, u""},
+      {nullptr, true, false, u"untouched"},
+  };
+  for (const Case& c : cases) {
+    WideString out = u"untouched";
+    EXPECT_EQ(c.answer, GetPaneHelpText(&out, c.tag, c.expanded));
+    EXPECT_EQ(c.text, out);
+    EXPECT_EQ(c.answer, GetPaneHelpText(nullptr, c.tag, c.expanded));
+  }
 }

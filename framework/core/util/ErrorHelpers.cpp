@@ -3,6 +3,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "core/strings/HelpTag.h"
+
 void ThrowIfNull(const void* pointer) {
   if (!pointer) throw std::runtime_error("NULL error");
 }
@@ -58,4 +60,16 @@ double BeatsPerBar(const MeterRecord& meter) {
 double QuarterNotesPerBeat(const MeterRecord& meter) {
   double d = meter.dotted ? 1.5 : 1.0;
   return BeatUnit(meter.beatUnit) * 4 * d;
+}
+
+bool GetPaneHelpText(WideString* out, const LocalizedStrings::HelpTag* tag, bool expanded) {
+  if (!tag) return false;
+  WideString scratch;
+  WideString& text = out ? *out : scratch;
+  if (expanded) {
+    tag->GetExpandedText(text);
+    if (!text.empty()) return true;
+  }
+  tag->GetShortText(text);
+  return !text.empty();
 }

@@ -3,6 +3,12 @@
 // meter formulas of the kernel's time record.
 #include <cstdint>
 
+#include "win/WideString.h"
+
+namespace LocalizedStrings {
+class HelpTag;
+}
+
 void ThrowIfNull(const void* pointer);          // "NULL error"
 void ThrowIfNullResource(const void* pointer);  // "NULL resource error"
 void ThrowIfOSError(int32_t flag);              // "OS error"
@@ -26,3 +32,7 @@ static_assert(sizeof(MeterRecord) == 4);
 
 double BeatsPerBar(const MeterRecord& meter);
 double QuarterNotesPerBeat(const MeterRecord& meter);
+
+// A pane's help text: the expanded text when asked for and not empty, else the short text.
+// Answers whether the text is not empty; a null tag answers false. `out` may be null.
+bool GetPaneHelpText(WideString* out, const LocalizedStrings::HelpTag* tag, bool expanded);
