@@ -432,7 +432,9 @@ TEST(TimerQueue, ACallbackMayDeleteItsOwnTimer) {
     HANDLE timer = nullptr;
     std::atomic<int> calls{0};
   };
-  auto* state = new State;
+  // Static: nothing tells this thread when the timer's own thread has gone.
+  static State stateStorage;
+  State* state = &stateStorage;
   ASSERT_TRUE(CreateTimerQueueTimer(
       &state->timer, nullptr,
       [](void* p, bool) {
@@ -443,7 +445,6 @@ TEST(TimerQueue, ACallbackMayDeleteItsOwnTimer) {
   while (state->calls == 0) std::this_thread::yield();
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(1, state->calls.load());
-  delete state;
 }
 
 }  // namespace

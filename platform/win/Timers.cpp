@@ -96,6 +96,10 @@ BOOL CreateTimerQueueTimer(HANDLE* timer, HANDLE queue, WAITORTIMERCALLBACK call
     Lock lock(Sys().mutex);
     Sys().objects.push_back(t);
   }
+  *timer = t;  // before the first callback can look for it
+  // Run starts by taking the mutex, so the thread member is set before the callback can
+  // reach DeleteTimerQueueTimer.
+  std::lock_guard lk(t->m);
   t->thread = std::thread([t] {
     t->Run();
     bool orphaned;
@@ -105,7 +109,6 @@ BOOL CreateTimerQueueTimer(HANDLE* timer, HANDLE queue, WAITORTIMERCALLBACK call
     }
     if (orphaned) delete t;
   });
-  *timer = t;
   return 1;
 }
 
