@@ -1,6 +1,10 @@
 #include "vexaalloc/BuddySystemSubAllocator.h"
 
+#include <sys/mman.h>
+#include <sys/uio.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdlib>
 #include <cstring>
@@ -25,7 +29,26 @@ uint64_t PageMask() {
 inline uint64_t RoundUp4(uint64_t n) { return (n + 3) & ~uint64_t{3}; }
 }  // namespace
 
-bool CanAccessPrecedingBytes(const void*, uint64_t) { return true; }
+// Asked only for page-aligned pointers, whose header would lie on the page before: a foreign
+// allocator (a sanitizer's, or one without block headers) may start a block right after an
+// unmapped page. The kernel reads the bytes for us and says whether it could.
+bool CanAccessPrecedingBytes(const void* p, uint64_t count) {
+  const auto a = reinterpret_cast<uintptr_t>(p);
+  if (count == 0) return true;
+  if (count > 64 || a < count) return false;
+  uint8_t buffer[64];
+  iovec local{buffer, count};
+  iovec remote{reinterpret_cast<void*>(a - count), count};
+  const ssize_t n = process_vm_readv(getpid(), &local, 1, &remote, 1, 0);
+  if (n == static_cast<ssize_t>(count)) return true;
+  if (n < 0 && (errno == ENOSYS || errno == EPERM)) {
+    // No such call here: fall back to asking whether the page is mapped at all.
+    unsigned char resident;
+    const uintptr_t page = (a - count) & ~PageMask();
+    return mincore(reinterpret_cast<void*>(page), 1, &resident) == 0;
+  }
+  return false;
+}
 
 // ---- object memory: from the run-time heap, 16-byte aligned (an orphan is a stack entry) ----
 

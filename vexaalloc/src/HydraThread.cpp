@@ -18,15 +18,26 @@ int HydraThread::NiceOffset(int32_t priority) {
   }
 }
 
+namespace {
+// The HydraThread whose body runs on this thread (so that it can tell a wait on itself).
+thread_local HydraThread* tRunning = nullptr;
+}  // namespace
+
 void HydraThread::Run() {
-  if (fAttached) throw std::system_error(std::make_error_code(std::errc::invalid_argument));
+  if (fAttached.load(std::memory_order_acquire))
+    throw std::system_error(std::make_error_code(std::errc::invalid_argument));
+  // Attached before the thread can run, so that its body sees itself attached.
+  fAttached.store(true, std::memory_order_release);
   const int rc = pthread_create(&fThread, nullptr, &HydraThread::Trampoline, this);
-  if (rc != 0) throw std::system_error(rc, std::generic_category(), "HydraThread::Run");
-  fAttached = true;
+  if (rc != 0) {
+    fAttached.store(false, std::memory_order_release);
+    throw std::system_error(rc, std::generic_category(), "HydraThread::Run");
+  }
 }
 
 void* HydraThread::Trampoline(void* p) {
   auto* self = static_cast<HydraThread*>(p);
+  tRunning = self;
   const int offset = NiceOffset(self->fPriority);
   if (offset != 0) {
     // On Linux these calls act on the calling thread alone. A process that may not raise its
@@ -46,12 +57,12 @@ void* HydraThread::Trampoline(void* p) {
 void HydraThread::RequestQuit() { fQuit.exchange(1, std::memory_order_acq_rel); }
 
 void HydraThread::WaitForThread() {
-  if (!fAttached) return;
-  if (pthread_equal(pthread_self(), fThread))
+  if (!fAttached.load(std::memory_order_acquire)) return;
+  if (tRunning == this)
     throw std::system_error(std::make_error_code(std::errc::resource_deadlock_would_occur));
   const int rc = pthread_join(fThread, nullptr);
   if (rc != 0) throw std::system_error(rc, std::generic_category(), "HydraThread::WaitForThread");
-  fAttached = false;
+  fAttached.store(false, std::memory_order_release);
 }
 
-void HydraThread::ForgetThreadAfterFork() { fAttached = false; }
+void HydraThread::ForgetThreadAfterFork() { fAttached.store(false, std::memory_order_relaxed); }

@@ -22,7 +22,7 @@ class VEXA_ALLOC_API HydraThread {
   void RequestQuit();
   // Joins the attached thread, if any, and detaches from it.
   void WaitForThread();
-  bool Attached() const { return fAttached; }
+  bool Attached() const { return fAttached.load(std::memory_order_acquire); }
   Priority GetPriority() const { return fPriority; }
   // Nice value offset that a priority asks for (relative to the process's own).
   static int NiceOffset(int32_t priority);
@@ -37,7 +37,7 @@ class VEXA_ALLOC_API HydraThread {
   static void* Trampoline(void* self);
 
   pthread_t fThread{};
-  bool fAttached = false;
+  std::atomic<bool> fAttached{false};
   Priority fPriority;
   std::atomic<uint8_t> fQuit{0};
 };
