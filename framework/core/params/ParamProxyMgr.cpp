@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "core/params/ParamDef.h"
+#include "core/params/ParamStore.h"
+#include "core/plugin/PluginVariantMgr.h"
 
 namespace VexaPluginFramework {
 
@@ -49,5 +51,21 @@ ParamProxy* ParamProxyMgr::GetProxyById(int32_t id) const {
 }
 
 void ParamProxyMgr::ParamChanged(int32_t id) { GetProxyById(id)->Refresh(); }
+
+bool ParamProxyMgr::CanLoadPresetFile(const WideString& path) const {
+  return fPlugin && fPlugin->CanReadPresetFile(path);
+}
+
+bool ParamProxyMgr::LoadPresetFile(const WideString& path) {
+  try {
+    if (!fPlugin) return false;
+    ParamStoreMgr store;
+    if (!fPlugin->ReadPresetFile(path, store)) return false;
+    ApplyStore(store);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
 
 }  // namespace VexaPluginFramework

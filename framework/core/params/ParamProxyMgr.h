@@ -31,6 +31,11 @@ class ParamProxyMgr : public ParamInterfaceMgr {
   ParamProxy* GetProxy(uint32_t id) const;
   ParamProxy* GetProxyById(int32_t id) const;
 
+  bool CanLoadPresetFile(const WideString& path) const;
+  // Every value the preset holds for a known id becomes one gesture on its proxy; false when
+  // the file cannot be read (nothing is applied then).
+  bool LoadPresetFile(const WideString& path);
+
   const PluginVariantMgr* GetPlugin() const { return fPlugin; }
 
  private:

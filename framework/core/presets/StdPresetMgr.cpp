@@ -1,0 +1,185 @@
+#include "core/presets/StdPresetMgr.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include "core/bundle/PathText.h"
+#include "core/module/ModuleGlobals.h"
+#include "core/plugin/PluginVariantMgr.h"
+#include "core/presets/PresetFormat.h"
+
+namespace VexaPluginFramework {
+
+namespace fs = std::filesystem;
+
+namespace {
+// Folder links could otherwise lead a walk round in circles.
+constexpr int kMaxDepth = 64;
+}  // namespace
+
+std::string StripNumberPrefix(const std::string& name) {
+  size_t comma = name.find(',');
+  size_t nonDigit = name.find_first_not_of("0123456789");
+  if (comma != std::string::npos && comma == nonDigit) return name.substr(comma + 1);
+  return name;
+}
+
+int32_t ExtensionRank(const std::string& extension) {
+  static const char* const kOrder[] = {".vexapreset", ".preset", ".vst3preset", ".vstpreset", ".aupreset", ".tfx"};
+  for (int32_t i = 0; i < 6; ++i)
+    if (extension == kOrder[i]) return -i;
+  return -6;
+}
+
+bool StdPresetMgr::Scanner::FolderLess::operator()(const WideString& a, const WideString& b) const {
+  size_t i = 0, j = 0;
+  for (;;) {
+    if (i >= a.size() || j >= b.size()) return i >= a.size() && j < b.size();
+    size_t ea = a.find(u'/', i), eb = b.find(u'/', j);
+    if (ea == WideString::npos) ea = a.size();
+    if (eb == WideString::npos) eb = b.size();
+    int c = a.compare(i, ea - i, b, j, eb - j);
+    if (c != 0) return c < 0;
+    i = ea + 1;
+    j = eb + 1;
+    if (ea == a.size() || eb == b.size()) return ea == a.size() && eb < b.size();
+  }
+}
+
+void StdPresetMgr::Scanner::Scan(std::vector<std::shared_ptr<Ref>>& list, const std::vector<std::string>& hidden) {
+  fFound.clear();
+  try {
+    for (const WideString& root : fRoots) Walk(root, root, 0);
+    for (const auto& [folder, names] : fFound) {
+      for (const auto& [name, full] : names) {
+        if (folder.empty()) {
+          bool isHidden = false;
+          for (const std::string& h : hidden) isHidden = isHidden || fs::path(h) == fs::path(name);
+          if (isHidden) continue;
+        }
+        fs::path relative = WideToPath(folder) / WideToPath(full).filename();
+        list.push_back(std::make_shared<Ref>(Ref{full, PathToWide(relative)}));
+      }
+    }
+  } catch (...) {
+    // The list keeps what was appended so far.
+  }
+}
+
+void StdPresetMgr::Scanner::Walk(const WideString& root, const WideString& folder, int depth) {
+  if (depth > kMaxDepth) return;
+  std::error_code ec;
+  fs::directory_iterator it(WideToPath(folder), ec), end;
+  if (ec) return;
+  while (it != end) {
+    try {
+      const fs::directory_entry& entry = *it;
+      std::error_code statError;
+      if (entry.is_directory(statError))
+        Walk(root, PathToWide(entry.path()), depth + 1);
+      else if (!statError)
+        AddFile(root, PathToWide(entry.path()));
+    } catch (...) {
+      // One entry that cannot be handled does not end the walk.
+    }
+    it.increment(ec);
+    if (ec) return;
+  }
+}
+
+void StdPresetMgr::Scanner::AddFile(const WideString& root, const WideString& file) {
+  fs::path filePath = WideToPath(file);
+  std::string ext = filePath.extension().string();
+  bool accept = ext == ".vexapreset" || ext == ".aupreset" || ext == ".vstpreset" || ext == ".vst3preset" ||
+                ext == ".tfx" || (fIncludeHostPresets && (ext.empty() || ext == ".preset"));
+  if (!accept) return;
+
+  std::string narrowFile = filePath.string();
+  std::string narrowRoot = WideToPath(root).string();
+  std::string relative;
+  if (narrowRoot.empty()) {
+    relative = narrowFile;
+  } else {
+    if (narrowFile.compare(0, narrowRoot.size(), narrowRoot) != 0) return;
+    size_t cut = narrowRoot.size() + (narrowRoot.back() == '/' ? 0 : 1);
+    if (cut > narrowFile.size()) return;
+    relative = narrowFile.substr(cut);
+  }
+  WideString folderKey = PathToWide(fs::path(relative).parent_path());
+  std::string nameKey = filePath.stem().string();
+
+  auto& names = fFound[folderKey];
+  auto found = names.find(nameKey);
+  if (found == names.end()) {
+    names.emplace(nameKey, file);
+    return;
+  }
+  std::string storedExt = WideToPath(found->second).extension().string();
+  if (ExtensionRank(ext) < ExtensionRank(storedExt)) found->second = file;
+}
+
+StdPresetMgr::StdPresetMgr(const PluginVariantMgr* plugin, bool numberedNames)
+    : fPlugin(plugin), fScanner(std::make_unique<Scanner>()), fNumberedNames(numberedNames) {}
+
+StdPresetMgr::~StdPresetMgr() = default;
+
+int32_t StdPresetMgr::Count() {
+  if (fDirty) {
+    fDirty = false;
+    fList.clear();
+    fScanner->Scan(fList, fHiddenNames);
+  }
+  return int32_t(fList.size());
+}
+
+const StdPresetMgr::Ref& StdPresetMgr::At(int32_t index) const {
+  if (index < 0 || size_t(index) >= fList.size()) throw std::out_of_range("invalid vector<T> subscript");
+  return *fList[size_t(index)];
+}
+
+std::shared_ptr<StdPresetMgr::Ref> StdPresetMgr::GetRef(int32_t index) const {
+  At(index);
+  return fList[size_t(index)];
+}
+
+void StdPresetMgr::GetName(int32_t index, WideString& out) const {
+  std::string stem = WideToPath(At(index).fullPath).stem().string();
+  out = FromUtf8(fNumberedNames ? StripNumberPrefix(stem) : stem);
+}
+
+std::vector<WideString> StdPresetMgr::GetCategories(int32_t index) const {
+  std::vector<WideString> categories;
+  fs::path folder = WideToPath(At(index).relativePath).parent_path();
+  for (const fs::path& element : folder) categories.push_back(FileSystemNameToWString(PathToWide(element)));
+  return categories;
+}
+
+ByteBlock StdPresetMgr::ReadPresetPayload(int32_t index) const {
+  const Ref& ref = At(index);
+  if (!fPlugin) throw std::runtime_error("NULL error");
+  return fPlugin->GetPresetFormat().ReadPayloadFromFile(ref.fullPath);
+}
+
+void StdPresetMgr::IncludeHostPresets() {
+  fScanner->SetIncludeHostPresets();
+  fDirty = true;
+}
+
+WideString StdPresetMgr::GetHostPresetPath(int32_t index) const {
+  const Ref& ref = At(index);
+  std::string ext = WideToPath(ref.relativePath).extension().string();
+  return ext.empty() || ext == ".preset" ? ref.fullPath : WideString();
+}
+
+void StdPresetMgr::AddFolder(const WideString& path) {
+  fScanner->AddRoot(path);
+  fDirty = true;
+}
+
+void StdPresetMgr::SetHiddenNames(std::vector<std::string> names) {
+  fHiddenNames = std::move(names);
+  fDirty = true;
+}
+
+}  // namespace VexaPluginFramework
