@@ -5,6 +5,7 @@
 
 #include "RampSet.h"
 #include "core/com/HostText.h"
+#include "host/HostMidi.h"
 #include <algorithm>
 
 namespace vexahost {
@@ -103,6 +104,12 @@ bool HostModel::Hook(uint64_t handle, int32_t selector, const void* input, void*
       std::memcpy(rec->buffer, fHostText.data(), n);
       rec->buffer[n] = '\0';
       rec->isUtf8 = 1;
+      return true;
+    }
+    case kZunHookMIDIReceiver: {
+      if (!output) return false;
+      IZunMIDIService* service = HostMidi::Get().AcquireService(input);
+      std::memcpy(output, &service, sizeof service);
       return true;
     }
     case kZunHookAddRamps: {

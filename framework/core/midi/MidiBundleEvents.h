@@ -1,0 +1,62 @@
+#pragma once
+// The typed MIDI events of one block, per MIDI bundle of a processor: gathered on the audio
+// thread from the host connection's queue, then handed to the kernel slice by slice.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "core/midi/MidiEvent.h"
+#include "core/midi/MidiInterpreter.h"
+
+class IZunTimeline;
+
+namespace VexaPluginFramework {
+
+class ZunPluginMIDI;
+class MIDIBundleDescription;
+
+class MidiBundleEvents {
+ public:
+  struct Bundle {
+    std::vector<Midi::MidiEvent> events;
+    Midi::MidiInterpreter interpreter;
+  };
+
+  // One bundle per description: an empty list (room for 128 events), interpreter state
+  // reset, channel mask from the description's channels and the kernel's flags for it.
+  void Setup(const std::vector<MIDIBundleDescription>& descriptions, const std::function<int32_t(int32_t)>& flagsOf);
+
+  // Takes the block's MIDI from the connection, when its critical section is free (else the
+  // MIDI waits for a later block). Lists end sorted by offset, arrival order kept.
+  void Gather(ZunPluginMIDI& midi, IZunTimeline* timing);
+
+  // Before the first slice of a block.
+  void ResetCursors();
+  // For each bundle in order: the events below start + length, rebased to the slice, handed
+  // to handle(bundle, first, count, length), also when there are none.
+  template <class Handler>
+  void DispatchSlice(int32_t start, int32_t length, Handler&& handle) {
+    for (size_t i = 0; i < bundles_.size(); ++i) {
+      std::vector<Midi::MidiEvent>& events = bundles_[i].events;
+      const size_t first = static_cast<size_t>(cursors_[i]);
+      size_t end = first;
+      while (end < events.size() && events[end].offset < start + length) {
+        events[end].offset -= start;
+        ++end;
+      }
+      handle(static_cast<int32_t>(i), end > first ? &events[first] : nullptr, static_cast<int32_t>(end - first), length);
+      cursors_[i] = static_cast<int32_t>(end);
+    }
+  }
+  // After the block: every list emptied.
+  void Release();
+
+  size_t GetBundleCount() const { return bundles_.size(); }
+  const Bundle& GetBundle(size_t i) const { return bundles_[i]; }
+
+ private:
+  std::vector<Bundle> bundles_;
+  std::vector<int32_t> cursors_;
+};
+
+}  // namespace VexaPluginFramework

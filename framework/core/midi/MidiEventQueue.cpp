@@ -1,0 +1,211 @@
+#include "core/midi/MidiEventQueue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "host/ZunTimeline.h"
+
+namespace Midi {
+
+int32_t QueuedEvent::Priority() const {
+  const uint8_t s = length > 0 ? Data()[0] : 0;
+  if (s < 0x80) return 400 + s;
+  if (s <= 0x8F) return 301;
+  if (s <= 0x9F) return 300;
+  if (s <= 0xEF) return 200 + (s >> 4 & 7);
+  return 100 + (s & 0x0F);
+}
+
+bool ComesAfter(const QueuedEvent& a, const QueuedEvent& b) {
+  if (a.time != b.time) return a.time > b.time;
+  const int32_t pa = a.Priority(), pb = b.Priority();
+  if (pa != pb) return pa > pb;
+  // Arrival order survives the counter wrapping round.
+  return static_cast<int32_t>(a.sequence - b.sequence) > 0;
+}
+
+MidiEventQueue::MidiEventQueue(int32_t blockLength, int32_t capacity, bool sampleTime)
+    : blockLength_(blockLength), sampleTime_(sampleTime) {
+  writeBlock_ = readBlock_ = new Block;
+  list_.heap.reserve(static_cast<size_t>(std::max(capacity, 0)) + 1);
+}
+
+MidiEventQueue::~MidiEventQueue() {
+  for (Block* b = readBlock_; b;) {
+    Block* next = b->next.load(std::memory_order_relaxed);
+    delete b;
+    b = next;
+  }
+}
+
+void MidiEventQueue::Post(const ZunMIDIEventRecord& record, uint8_t tag) {
+  // A length beyond the data area would read the next record (or past the host's array).
+  const size_t length = std::min<size_t>(record.length, sizeof record.data);
+  PostBytes(record.time, record.kind, record.data, length, tag);
+}
+
+void MidiEventQueue::PostBytes(int64_t time, uint16_t kind, const uint8_t* data, size_t length, uint8_t tag) {
+  QueuedEvent e;
+  e.time = time;
+  e.kind = kind;
+  e.length = static_cast<uint32_t>(std::min<size_t>(length, UINT32_MAX));
+  e.tag = tag;
+  e.sequence = sequence_++;
+  if (e.length <= QueuedEvent::kInline) {
+    if (e.length) std::memcpy(e.inlineData, data, e.length);
+  } else {
+    e.heapData.reset(new uint8_t[e.length]);
+    std::memcpy(e.heapData.get(), data, e.length);
+  }
+  Push(std::move(e));
+}
+
+void MidiEventQueue::Push(QueuedEvent&& event) {
+  Block* b = writeBlock_;
+  const int32_t used = b->used.load(std::memory_order_relaxed);
+  if (used < 64) {
+    b->slots[used] = std::move(event);
+    b->used.store(used + 1, std::memory_order_release);
+  } else {
+    Block* fresh = new Block;
+    fresh->slots[0] = std::move(event);
+    fresh->used.store(1, std::memory_order_relaxed);
+    b->next.store(fresh, std::memory_order_release);  // publishes the block and its slot 0
+    writeBlock_ = fresh;
+  }
+  fifoCount_.fetch_add(1, std::memory_order_release);
+}
+
+bool MidiEventQueue::Pop(QueuedEvent& event) {
+  for (;;) {
+    Block* b = readBlock_;
+    if (readIndex_ < b->used.load(std::memory_order_acquire)) {
+      event = std::move(b->slots[readIndex_]);
+      b->slots[readIndex_] = QueuedEvent();
+      ++readIndex_;
+      fifoCount_.fetch_sub(1, std::memory_order_relaxed);
+      return true;
+    }
+    Block* next = b->next.load(std::memory_order_acquire);
+    if (!next) return false;
+    // The producer raised `used` to 64 before it linked `next`: read what that made visible
+    // before leaving the block, and free the block only when every slot was read.
+    if (readIndex_ < b->used.load(std::memory_order_acquire)) continue;
+    delete b;
+    readBlock_ = next;
+    readIndex_ = 0;
+  }
+}
+
+void MidiEventQueue::HeapPush(QueuedEvent&& event) {
+  list_.heap.push_back(std::move(event));
+  std::push_heap(list_.heap.begin(), list_.heap.end(), ComesAfter);
+}
+
+void MidiEventQueue::DrainFifo(uint8_t tag) {
+  QueuedEvent e;
+  while (Pop(e))
+    if (e.tag != tag) HeapPush(std::move(e));
+  auto& heap = list_.heap;
+  heap.erase(std::remove_if(heap.begin(), heap.end(), [tag](const QueuedEvent& q) { return q.tag == tag; }),
+             heap.end());
+  if (heap.size() >= 2) std::make_heap(heap.begin(), heap.end(), ComesAfter);
+  wasPlaying_ = false;
+}
+
+void MidiEventQueue::KeepHangingNoteOffs(int64_t time) {
+  // Walk the pending events in time order (the heap's storage order is not), counting the
+  // note-ons still to come per key; a note-off is kept only for a note already sounding.
+  auto& heap = list_.heap;
+  std::sort(heap.begin(), heap.end(), [](const QueuedEvent& a, const QueuedEvent& b) { return ComesAfter(b, a); });
+  int32_t pendingOns[128] = {};
+  size_t kept = 0;
+  for (QueuedEvent& e : heap) {
+    if (e.length != 3) continue;
+    const uint8_t* d = e.Data();
+    const uint8_t key = d[1];
+    if (key >= 128) continue;  // not a key: nothing to count or end
+    if (d[0] >= 0x90 && d[0] <= 0x9F) {
+      ++pendingOns[key];
+    } else if (d[0] >= 0x80 && d[0] <= 0x8F) {
+      if (pendingOns[key] > 0) {
+        --pendingOns[key];
+      } else {
+        e.time = time;
+        e.kind = 0;
+        if (&heap[kept] != &e) heap[kept] = std::move(e);
+        ++kept;
+      }
+    }
+  }
+  heap.erase(heap.begin() + static_cast<std::ptrdiff_t>(kept), heap.end());
+  // Equal times now: arrival order and priority decide, as for any other events.
+  std::make_heap(heap.begin(), heap.end(), ComesAfter);
+}
+
+void MidiEventQueue::ScheduleBlock(IZunTimeline* timing, int32_t extraOffset) {
+  QueuedEvent e;
+  while (Pop(e)) HeapPush(std::move(e));
+
+  double position = 0.0;
+  uint8_t playing = 0, other = 0;
+  if (timing) {
+    if (!timing->GetSamplePosition(&position)) position = 0.0;
+    if (!timing->GetTransportState(&playing, &other)) playing = 0;
+  }
+  blockStart_ = extraOffset + position;
+  const double end = GetBlockLength() + blockStart_;
+  if (sampleTime_) {
+    if (wasPlaying_ && !playing) KeepHangingNoteOffs(static_cast<int64_t>(std::trunc(blockStart_)));
+    blockEnd_ = static_cast<int64_t>(std::trunc(end));
+  } else {
+    blockEnd_ = timing ? timing->SamplesToEventTime(end) : static_cast<int64_t>(std::trunc(end));
+  }
+  currentOffset_ = kNoOffset;
+  wasPlaying_ = playing != 0;
+}
+
+void MidiEventQueue::PrepareCurrent(IZunTimeline* timing) {
+  if (!list_.hasCurrent) {
+    auto& heap = list_.heap;
+    if (heap.empty() || heap.front().time >= blockEnd_) return;
+    std::pop_heap(heap.begin(), heap.end(), ComesAfter);
+    list_.current = std::move(heap.back());
+    heap.pop_back();
+    list_.hasCurrent = true;
+    list_.cursor = 0;
+    currentOffset_ = kNoOffset;
+  }
+  if (currentOffset_ == kNoOffset) {
+    const double samples = (sampleTime_ || !timing) ? static_cast<double>(list_.current.time)
+                                                    : timing->EventTimeToSamples(list_.current.time);
+    const double offset = std::trunc(samples - blockStart_);
+    // Before the block: at its start. Far beyond: never below the block length.
+    currentOffset_ = offset <= 0 || std::isnan(offset) ? 0
+                     : offset >= static_cast<double>(kNoOffset - 1) ? kNoOffset - 1
+                                                                    : static_cast<int32_t>(offset);
+  }
+}
+
+bool MidiEventQueue::NextEventBytes(IZunTimeline* timing, ZunMIDIEventRecord& out, uint8_t& tag, int32_t& offset) {
+  PrepareCurrent(timing);
+  if (!list_.hasCurrent || currentOffset_ >= GetBlockLength()) return false;
+  QueuedEvent& cur = list_.current;
+  out.time = cur.time;
+  out.kind = cur.kind;
+  out.word = 0;
+  const uint32_t n = std::min<uint32_t>(sizeof out.data, cur.length - list_.cursor);
+  if (n) std::memcpy(out.data, cur.Data() + list_.cursor, n);
+  out.length = static_cast<uint16_t>(n);
+  list_.cursor += n;
+  tag = cur.tag;
+  offset = currentOffset_;
+  if (list_.cursor >= cur.length) {
+    cur = QueuedEvent();
+    list_.hasCurrent = false;
+  }
+  return true;
+}
+
+}  // namespace Midi
