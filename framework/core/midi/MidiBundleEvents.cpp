@@ -1,5 +1,6 @@
 #include "core/midi/MidiBundleEvents.h"
 
+#include "core/kernel/Kernel.h"
 #include "core/midi/MIDIBundleDescription.h"
 #include "core/midi/ZunPluginHostMIDI.h"
 
@@ -17,6 +18,16 @@ void MidiBundleEvents::Setup(const std::vector<MIDIBundleDescription>& descripti
     b.interpreter.SetChannelMask(descriptions[i].GetChannelMask());
     b.interpreter.SetFlags(flagsOf ? flagsOf(static_cast<int32_t>(i)) : 0);
   }
+}
+
+void MidiBundleEvents::Setup(const std::vector<MIDIBundleDescription>& descriptions, Kernel& kernel) {
+  Setup(descriptions, [&kernel](int32_t bundle) { return kernel.GetMIDIFlags(bundle); });
+}
+
+void MidiBundleEvents::DispatchSlice(int32_t start, int32_t length, Kernel& kernel) {
+  DispatchSlice(start, length, [&kernel](int32_t bundle, const Midi::MidiEvent* first, int32_t count, int32_t n) {
+    kernel.HandleMIDI(bundle, first, count, n);
+  });
 }
 
 void MidiBundleEvents::Gather(ZunPluginMIDI& midi, IZunTimeline* timing) {

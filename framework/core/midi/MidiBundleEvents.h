@@ -1,6 +1,7 @@
 #pragma once
 // The typed MIDI events of one block, per MIDI bundle of a processor: gathered on the audio
 // thread from the host connection's queue, then handed to the kernel slice by slice.
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -14,6 +15,7 @@ namespace VexaPluginFramework {
 
 class ZunPluginMIDI;
 class MIDIBundleDescription;
+class Kernel;
 
 class MidiBundleEvents {
  public:
@@ -25,6 +27,8 @@ class MidiBundleEvents {
   // One bundle per description: an empty list (room for 128 events), interpreter state
   // reset, channel mask from the description's channels and the kernel's flags for it.
   void Setup(const std::vector<MIDIBundleDescription>& descriptions, const std::function<int32_t(int32_t)>& flagsOf);
+  // The flags from the kernel (Kernel::GetMIDIFlags, asked once per bundle).
+  void Setup(const std::vector<MIDIBundleDescription>& descriptions, Kernel& kernel);
 
   // Takes the block's MIDI from the connection, when its critical section is free (else the
   // MIDI waits for a later block). Lists end sorted by offset, arrival order kept.
@@ -35,6 +39,7 @@ class MidiBundleEvents {
   // For each bundle in order: the events below start + length, rebased to the slice, handed
   // to handle(bundle, first, count, length), also when there are none.
   template <class Handler>
+    requires std::invocable<Handler&, int32_t, Midi::MidiEvent*, int32_t, int32_t>
   void DispatchSlice(int32_t start, int32_t length, Handler&& handle) {
     for (size_t i = 0; i < bundles_.size(); ++i) {
       std::vector<Midi::MidiEvent>& events = bundles_[i].events;
@@ -48,6 +53,8 @@ class MidiBundleEvents {
       cursors_[i] = static_cast<int32_t>(end);
     }
   }
+  // The same for the kernel: Kernel::HandleMIDI for every bundle on every slice.
+  void DispatchSlice(int32_t start, int32_t length, Kernel& kernel);
   // After the block: every list emptied.
   void Release();
 

@@ -6,6 +6,7 @@
 #include "MidiTestSupport.h"
 #include "core/com/HostText.h"
 #include "core/text/UtfConvert.h"
+#include "core/kernel/Kernel.h"
 #include "core/midi/MIDIBundleDescription.h"
 #include "core/midi/MidiBundleEvents.h"
 #include "core/midi/ZunPluginHostMIDI.h"
@@ -230,4 +231,53 @@ TEST(ZunPluginHostMIDIStress, DeliveryThreadAgainstAudioThread) {
   }
   host.join();
   EXPECT_EQ(kEvents, next);
+}
+
+namespace {
+
+// A kernel that asks for notes on bundle 0 and controllers on bundle 1, and records what
+// each slice hands it.
+class RecordingKernel final : public Kernel {
+ public:
+  std::vector<std::string> calls;
+
+  void SampleRateChanged(double) override {}
+  void SetMaxFrames(int32_t) override {}
+  void TailEnded() override {}
+  void Process(const ChannelRecord*, ChannelRecord*, ChannelRecord*, int32_t, ChannelRecord*, int32_t, const float*,
+               int32_t, int32_t) override {}
+  void Activated() override {}
+  void Deactivated() override {}
+  int32_t GetMIDIFlags(int32_t bundle) override { return bundle == 0 ? Midi::kMidiNotes : Midi::kMidiControllers; }
+  void HandleMIDI(int32_t bundle, const Midi::MidiEvent* events, int32_t count, int32_t sliceLength) override {
+    std::string c = std::to_string(bundle) + ":" + std::to_string(count) + "/" + std::to_string(sliceLength);
+    for (int32_t i = 0; i < count; ++i) c += " " + Describe(events[i]);
+    calls.push_back(c);
+  }
+};
+
+}  // namespace
+
+TEST(MidiBundleEvents, KernelGetsEverySliceOfEveryBundle) {
+  std::vector<MIDIBundleDescription> bundles = {MIDIBundleDescription(u"Notes", 1),
+                                                MIDIBundleDescription(u"Controls", 1)};
+  ZunPluginHostMIDI midi(nullptr);
+  Text maker("VEXA"), product("Test"), prefix("Kernel");
+  ASSERT_TRUE(midi.Connect(maker.r, product.r, 0, prefix.r, 0, 256, 48000.0, 1024, Ports(bundles), 0));
+  RecordingKernel kernel;
+  MidiBundleEvents events;
+  events.Setup(bundles, kernel);
+  const int32_t notes = HostMidi::Get().FindPort("Kernel : Notes");
+  const int32_t controls = HostMidi::Get().FindPort("Kernel : Controls");
+  HostMidi::Get().Send(notes, {HostMidi::MakeRecord(4, {0x90, 60, 127, 0xB0, 7, 1}), HostMidi::MakeRecord(200, {0x80, 60, 0})});
+  HostMidi::Get().Send(controls, {HostMidi::MakeRecord(100, {0x90, 1, 1, 0xB0, 7, 127})});
+  HostMidi::Get().WaitDelivered();
+  FakeTimeline t;
+  events.Gather(midi, &t);
+  for (auto [start, length] : {std::pair{0, 100}, std::pair{100, 100}, std::pair{200, 56}})
+    events.DispatchSlice(start, length, kernel);
+  events.Release();
+  EXPECT_EQ((std::vector<std::string>{"0:1/100 on/0 k60 v1.0000 @4", "1:0/100", "0:0/100",
+                                      "1:1/100 cc/0 s5 0x3fff n7 r127", "0:1/56 off/0 k60 v0.0000", "1:0/56"}),
+            kernel.calls);
 }
