@@ -1,0 +1,39 @@
+// Level-2 (SSSE3) bodies: reached only by the level-2 FFT code; the simple operations of slot 2
+// run the level-3 members.
+#include <tmmintrin.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "fft/RealFFTSpec.h"
+#include "vector/VectorOps.h"
+
+namespace VexaPerformance {
+namespace {
+constexpr uint64_t kZero64 = 0;
+#include "vector/CopySmall.inc"
+#include "vector/CopyBodyShift.inc"
+#include "vector/ZeroBody16.inc"
+}  // namespace
+
+void CopyBody_L2(const void* src, void* dst, int n) {
+  CopyBodyShift(static_cast<const uint8_t*>(src), static_cast<uint8_t*>(dst), n);
+}
+
+int CopyBytes_L2(const void* src, void* dst, int n) {
+  if (!src || !dst) return kStatusNullPointer;
+  if (n < 1) return kStatusBadLength;
+  CopyBody_L2(src, dst, n);
+  return kStatusOk;
+}
+
+void ZeroBytes_L2(void* dst, int n) { ZeroBody16(dst, n); }
+
+int ClearBytes_L2(void* p, int n) {
+  if (!p) return kStatusNullPointer;
+  if (n < 1) return kStatusBadLength;
+  ZeroBytes_L2(p, n);
+  return kStatusOk;
+}
+
+}  // namespace VexaPerformance
