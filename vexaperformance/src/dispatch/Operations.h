@@ -15,7 +15,11 @@ struct ImageSize {
 };
 static_assert(sizeof(ImageSize) == 8);
 
+// The real-transform specification record (fft/RealFFTSpec.h).
+template <typename Real>
 struct RealFFTSpec;
+using RealFFTSpecF32 = RealFFTSpec<float>;
+using RealFFTSpecF64 = RealFFTSpec<double>;
 
 // Maxima of an image region: source, row step in bytes, size, result.
 VEXA_DISPATCH_DECLARE(int32_t, MaxU8Op, (const uint8_t* src, int32_t step, ImageSize size, uint8_t* out))
@@ -42,25 +46,25 @@ VEXA_DISPATCH_DECLARE(int32_t, CrossCorrelationF64,
                        int32_t dstLen, int32_t lowLag))
 
 // Vector operations used by the FFT computer.
-VEXA_DISPATCH_DECLARE(int32_t, CopyF32, (const float* src, float* dst, int32_t n))
-VEXA_DISPATCH_DECLARE(int32_t, CopyF64, (const double* src, double* dst, int32_t n))
-VEXA_DISPATCH_DECLARE(int32_t, MultiplyInPlaceF32, (const float* src, float* srcDst, int32_t n))
-VEXA_DISPATCH_DECLARE(int32_t, MultiplyInPlaceF64, (const double* src, double* srcDst, int32_t n))
-VEXA_DISPATCH_DECLARE(int32_t, MagnitudeF32, (const float* src, float* dst, int32_t n))
-VEXA_DISPATCH_DECLARE(int32_t, MagnitudeF64, (const double* src, double* dst, int32_t n))
+VEXA_DISPATCH_DECLARE(int32_t, DispatchCopyF32, (const float* src, float* dst, int32_t n))
+VEXA_DISPATCH_DECLARE(int32_t, DispatchCopyF64, (const double* src, double* dst, int32_t n))
+VEXA_DISPATCH_DECLARE(int32_t, DispatchMultiplyInPlaceF32, (const float* src, float* srcDst, int32_t n))
+VEXA_DISPATCH_DECLARE(int32_t, DispatchMultiplyInPlaceF64, (const double* src, double* srcDst, int32_t n))
+VEXA_DISPATCH_DECLARE(int32_t, DispatchComplexMagnitudeF32, (const float* src, float* dst, int32_t n))
+VEXA_DISPATCH_DECLARE(int32_t, DispatchComplexMagnitudeF64, (const double* src, double* dst, int32_t n))
 
 // Real-transform specifications and transforms.
-VEXA_DISPATCH_DECLARE(int32_t, RealFFTCreateF32, (RealFFTSpec** out, int32_t order, int32_t flag, int32_t hint))
-VEXA_DISPATCH_DECLARE(int32_t, RealFFTCreateF64, (RealFFTSpec** out, int32_t order, int32_t flag, int32_t hint))
-VEXA_DISPATCH_DECLARE(int32_t, RealFFTFreeF32, (RealFFTSpec* spec))
-VEXA_DISPATCH_DECLARE(int32_t, RealFFTFreeF64, (RealFFTSpec* spec))
-VEXA_DISPATCH_DECLARE(int32_t, RealFFTForwardToPackF32, (const float* src, float* dst, const RealFFTSpec* spec, void* work))
-VEXA_DISPATCH_DECLARE(int32_t, RealFFTForwardToComplexF32, (const float* src, float* dst, const RealFFTSpec* spec, void* work))
-VEXA_DISPATCH_DECLARE(int32_t, RealFFTInverseFromPackF32, (const float* src, float* dst, const RealFFTSpec* spec, void* work))
-VEXA_DISPATCH_DECLARE(int32_t, RealFFTInverseFromComplexF32, (const float* src, float* dst, const RealFFTSpec* spec, void* work))
-VEXA_DISPATCH_DECLARE(int32_t, RealFFTForwardToPackF64, (const double* src, double* dst, const RealFFTSpec* spec, void* work))
-VEXA_DISPATCH_DECLARE(int32_t, RealFFTForwardToComplexF64, (const double* src, double* dst, const RealFFTSpec* spec, void* work))
-VEXA_DISPATCH_DECLARE(int32_t, RealFFTInverseFromPackF64, (const double* src, double* dst, const RealFFTSpec* spec, void* work))
-VEXA_DISPATCH_DECLARE(int32_t, RealFFTInverseFromComplexF64, (const double* src, double* dst, const RealFFTSpec* spec, void* work))
+VEXA_DISPATCH_DECLARE(int32_t, DispatchRealFFTCreateF32, (RealFFTSpecF32** out, int32_t order, int32_t flag, int32_t hint))
+VEXA_DISPATCH_DECLARE(int32_t, DispatchRealFFTCreateF64, (RealFFTSpecF64** out, int32_t order, int32_t flag, int32_t hint))
+VEXA_DISPATCH_DECLARE(int32_t, DispatchRealFFTFreeF32, (RealFFTSpecF32* spec))
+VEXA_DISPATCH_DECLARE(int32_t, DispatchRealFFTFreeF64, (RealFFTSpecF64* spec))
+VEXA_DISPATCH_DECLARE(int32_t, DispatchRealFFTForwardToPackF32, (const float* src, float* dst, const RealFFTSpecF32* spec, uint8_t* work))
+VEXA_DISPATCH_DECLARE(int32_t, DispatchRealFFTForwardToCCSF32, (const float* src, float* dst, const RealFFTSpecF32* spec, uint8_t* work))
+VEXA_DISPATCH_DECLARE(int32_t, DispatchRealFFTInverseFromPackF32, (const float* src, float* dst, const RealFFTSpecF32* spec, uint8_t* work))
+VEXA_DISPATCH_DECLARE(int32_t, DispatchRealFFTInverseFromCCSF32, (const float* src, float* dst, const RealFFTSpecF32* spec, uint8_t* work))
+VEXA_DISPATCH_DECLARE(int32_t, DispatchRealFFTForwardToPackF64, (const double* src, double* dst, const RealFFTSpecF64* spec, uint8_t* work))
+VEXA_DISPATCH_DECLARE(int32_t, DispatchRealFFTForwardToCCSF64, (const double* src, double* dst, const RealFFTSpecF64* spec, uint8_t* work))
+VEXA_DISPATCH_DECLARE(int32_t, DispatchRealFFTInverseFromPackF64, (const double* src, double* dst, const RealFFTSpecF64* spec, uint8_t* work))
+VEXA_DISPATCH_DECLARE(int32_t, DispatchRealFFTInverseFromCCSF64, (const double* src, double* dst, const RealFFTSpecF64* spec, uint8_t* work))
 
 }  // namespace vexaperf

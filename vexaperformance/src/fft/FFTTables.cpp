@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace VexaPerformance {
+namespace vexaperf {
 
 const int kSplitOrderF32[17] = {0, 0, 5, 6, 7, 8, 8, 8, 10, 10, 10, 10, 8, 8, 10, 10, 10};
 const int kSplitOrderF64[16] = {0, 4, 5, 6, 7, 7, 8, 9, 9, 9, 8, 8, 9, 9, 9, 9};
@@ -325,4 +325,4 @@ void LargeOrderSizeStepF64(int m, int* a, int* b, int* c) { LargeOrderSizeStep<d
 void BitReverseInPlaceF32(float* x, int n, const int32_t* t) { BitReverseInPlace(x, n, t); }
 void BitReverseInPlaceF64(double* x, int n, const int32_t* t) { BitReverseInPlace(x, n, t); }
 
-}  // namespace VexaPerformance
+}  // namespace vexaperf

@@ -7,7 +7,7 @@
 
 #include "vector/VectorOps.h"
 
-namespace VexaPerformance {
+namespace vexaperf {
 
 namespace {
 
@@ -223,7 +223,7 @@ int Create(int level, RealFFTSpec<Real>** spec, int order, int flag, int hint) {
 template <typename Real>
 int Free(int level, RealFFTSpec<Real>* spec) {
   if (!spec) return kStatusNullPointer;
-  if (spec->kind != Precision<Real>::kKind) return kStatusBadRecord;
+  if (spec->kind != Precision<Real>::kKind) return kStatusBadSpec;
   spec->kind = 0;
   if (spec->owned == 1) kFree[level](spec->allocation);
   return kStatusOk;
@@ -258,17 +258,4 @@ VEXA_REALFFT_MEMBERS(_L5, 5)
 VEXA_REALFFT_MEMBERS(_L6, 6)
 #undef VEXA_REALFFT_MEMBERS
 
-const RealFFTCreateF32Fn kRealFFTCreateF32Table[9] = {
-    RealFFTCreateF32,    RealFFTCreateF32_L1, RealFFTCreateF32_L2, RealFFTCreateF32_L3, RealFFTCreateF32_L4,
-    RealFFTCreateF32_L5, RealFFTCreateF32_L6, nullptr,             nullptr};
-const RealFFTCreateF64Fn kRealFFTCreateF64Table[9] = {
-    RealFFTCreateF64,    RealFFTCreateF64_L1, RealFFTCreateF64_L2, RealFFTCreateF64_L3, RealFFTCreateF64_L4,
-    RealFFTCreateF64_L5, RealFFTCreateF64_L6, nullptr,             nullptr};
-const RealFFTFreeF32Fn kRealFFTFreeF32Table[9] = {
-    RealFFTFreeF32,    RealFFTFreeF32_L1, RealFFTFreeF32_L2, RealFFTFreeF32_L3, RealFFTFreeF32_L4,
-    RealFFTFreeF32_L5, RealFFTFreeF32_L6, nullptr,           nullptr};
-const RealFFTFreeF64Fn kRealFFTFreeF64Table[9] = {
-    RealFFTFreeF64,    RealFFTFreeF64_L1, RealFFTFreeF64_L2, RealFFTFreeF64_L3, RealFFTFreeF64_L4,
-    RealFFTFreeF64_L5, RealFFTFreeF64_L6, nullptr,           nullptr};
-
-}  // namespace VexaPerformance
+}  // namespace vexaperf

@@ -11,20 +11,13 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace VexaPerformance {
+#include "levels/Status.h"
+
+namespace vexaperf {
 
 inline constexpr int32_t kRealFFTKindF32 = 6;
 inline constexpr int32_t kRealFFTKindF64 = 9;
 inline constexpr int kRealFFTHeaderBytes = 144;
-
-// Status codes of the vector library.
-inline constexpr int kStatusOk = 0;
-inline constexpr int kStatusBadLength = -6;
-inline constexpr int kStatusNullPointer = -8;
-inline constexpr int kStatusNoMemory = -9;
-inline constexpr int kStatusBadOrder = -15;
-inline constexpr int kStatusBadFlag = -16;
-inline constexpr int kStatusBadRecord = -17;
 
 // Scaling flags of create and init.
 inline constexpr int kScaleForwardByN = 1;
@@ -134,16 +127,6 @@ VEXA_REALFFT_LEVEL_MEMBERS(5)
 VEXA_REALFFT_LEVEL_MEMBERS(6)
 #undef VEXA_REALFFT_LEVEL_MEMBERS
 
-// Dispatch tables of create and free: slots 0..6 the members of levels 0..6, slots 7 and 8 null.
-using RealFFTCreateF32Fn = int (*)(RealFFTSpecF32**, int, int, int);
-using RealFFTCreateF64Fn = int (*)(RealFFTSpecF64**, int, int, int);
-using RealFFTFreeF32Fn = int (*)(RealFFTSpecF32*);
-using RealFFTFreeF64Fn = int (*)(RealFFTSpecF64*);
-extern const RealFFTCreateF32Fn kRealFFTCreateF32Table[9];
-extern const RealFFTCreateF64Fn kRealFFTCreateF64Table[9];
-extern const RealFFTFreeF32Fn kRealFFTFreeF32Table[9];
-extern const RealFFTFreeF64Fn kRealFFTFreeF64Table[9];
-
 // Header zeroing of each level's initialisation: -8 null, -6 count below 1, else 0.
 int ClearBytes_L0(void* p, int n);
 int ClearBytes_L1(void* p, int n);
@@ -207,4 +190,4 @@ inline uint8_t* Ceil64(uint8_t* p) {
 }
 inline constexpr int64_t Ceil64(int64_t n) { return (n + 63) & ~int64_t(63); }
 
-}  // namespace VexaPerformance
+}  // namespace vexaperf

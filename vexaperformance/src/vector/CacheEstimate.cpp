@@ -1,17 +1,12 @@
 // Cache-size estimates that decide when the copy and zero bodies stream past the caches.
-#include <cpuid.h>
-
 #include <algorithm>
 
+#include "levels/Status.h"
+#include "probes/CpuProbes.h"
+#include "util/AlignedAlloc.h"
 #include "vector/VectorOps.h"
 
-namespace VexaPerformance {
-
-void HardwareCpuid(uint32_t leaf, uint32_t subleaf, uint32_t regs[4]) {
-  __cpuid_count(leaf, subleaf, regs[0], regs[1], regs[2], regs[3]);
-}
-
-CpuidReader gCpuidReader = HardwareCpuid;
+namespace vexaperf {
 
 // Size in bytes = (code >> 4) << (18 + (code & 15)); largest sizes first.
 const uint8_t kCacheDescriptorSizes[][2] = {
@@ -34,17 +29,25 @@ const uint8_t kCacheDescriptorSizes[][2] = {
 
 int64_t CacheSizeFromDescriptors(bool perCore) {
   uint32_t r[4];
-  gCpuidReader(0, 0, r);
+  auto query = [&r](uint32_t leaf) {
+    CpuidRegisters regs;
+    QueryCpuid(leaf, 0, &regs);
+    r[0] = regs.eax;
+    r[1] = regs.ebx;
+    r[2] = regs.ecx;
+    r[3] = regs.edx;
+  };
+  query(0);
   const uint32_t maxLeaf = r[0];
   // Vendor string is EBX, EDX, ECX.
   if (r[1] != 0x756e6547u || r[3] != 0x49656e69u || r[2] != 0x6c65746eu) return -1;
   int64_t cores = 1;
   if (perCore && maxLeaf >= 4) {
-    gCpuidReader(4, 0, r);
+    query(4);
     cores = 1 + ((r[0] >> 26) & 0x3f);
   }
   if (maxLeaf < 2) return -1;
-  gCpuidReader(2, 0, r);
+  query(2);
   if ((r[0] & 0xff) != 1) return -1;
   uint8_t bytes[15];
   int count = 0;
@@ -90,14 +93,11 @@ bool ZeroStreams_L1(int64_t remaining) {
   return cache > 0 && remaining >= cache;
 }
 
-int GetCacheSize(int* out);
-CacheSizeQuery gLargestCacheQuery = GetCacheSize;
-
 bool ZeroLargeStreams_L5(int64_t count) {
   if (count <= 0x200000) return false;
-  int size = 0;
-  if (gLargestCacheQuery(&size) != 0 || size <= 0) return false;
+  int32_t size = 0;
+  if (GetCacheSize(&size) != kStatusOk || size <= 0) return false;
   return count > size;
 }
 
-}  // namespace VexaPerformance
+}  // namespace vexaperf

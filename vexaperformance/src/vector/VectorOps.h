@@ -8,31 +8,22 @@
 
 #include <cstdint>
 
-namespace VexaPerformance {
+namespace vexaperf {
 
 // ---- Processor information -------------------------------------------------------------------
-// The reader of the processor-identification instruction that the cache estimates use; tests
-// replace it to stand for other processors.
-using CpuidReader = void (*)(uint32_t leaf, uint32_t subleaf, uint32_t regs[4]);
-void HardwareCpuid(uint32_t leaf, uint32_t subleaf, uint32_t regs[4]);
-extern CpuidReader gCpuidReader;
+// The estimates read the processor through QueryCpuid (probes/CpuProbes.h), which tests replace.
 
 // Descriptor byte and size code pairs, ending with a descriptor byte of 0.
 extern const uint8_t kCacheDescriptorSizes[][2];
 // Largest cache named by the leaf-2 descriptors (per core when asked), or -1.
 int64_t CacheSizeFromDescriptors(bool perCore);
 
-// Largest data cache as the library core reports it (status 0 and size), used by the zero bodies
-// of levels 5 and 6; tests replace it.
-using CacheSizeQuery = int (*)(int* out);
-extern CacheSizeQuery gLargestCacheQuery;
-
 // Streaming decisions of the bodies, exposed so that they can be checked on their own.
 bool CopyStreams_L1(int64_t remaining);
 bool CopyStreams_L3(int64_t remaining);
 bool CopyStreams_L4(int64_t remaining);
 bool ZeroStreams_L1(int64_t remaining);  // levels 1 to 4 share the zero body
-bool ZeroLargeStreams_L5(int64_t count);  // levels 5 and 6
+bool ZeroLargeStreams_L5(int64_t count);  // levels 5 and 6, by GetCacheSize
 
 // ---- Copy --------------------------------------------------------------------------------------
 int CopyF32(const float* src, float* dst, int n);
@@ -139,20 +130,4 @@ int ComplexMagnitudeBodyF64_L3(const double* src, double* dst, int n);
 int ComplexMagnitudeBodyF64_L4(const double* src, double* dst, int n);
 int SqrtShortF32_L6(const float* src, float* dst, int count);
 
-// ---- Dispatch tables (slots 0..6 levels 0..6, slot 2 the level-3 member, 7 and 8 null) ----------
-using CopyF32Fn = int (*)(const float*, float*, int);
-using CopyF64Fn = int (*)(const double*, double*, int);
-using ZeroF32Fn = int (*)(float*, int);
-using ZeroF64Fn = int (*)(double*, int);
-using FlipF32Fn = int (*)(float*, int);
-extern const CopyF32Fn kCopyF32Table[9];
-extern const CopyF64Fn kCopyF64Table[9];
-extern const CopyF32Fn kMultiplyInPlaceF32Table[9];
-extern const CopyF64Fn kMultiplyInPlaceF64Table[9];
-extern const CopyF32Fn kComplexMagnitudeF32Table[9];
-extern const CopyF64Fn kComplexMagnitudeF64Table[9];
-extern const ZeroF32Fn kZeroF32Table[9];
-extern const ZeroF64Fn kZeroF64Table[9];
-extern const FlipF32Fn kFlipF32Table[9];
-
-}  // namespace VexaPerformance
+}  // namespace vexaperf

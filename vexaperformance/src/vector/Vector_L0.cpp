@@ -7,7 +7,7 @@
 #include "fft/RealFFTSpec.h"
 #include "vector/VectorOps.h"
 
-namespace VexaPerformance {
+namespace vexaperf {
 
 namespace {
 #include "vector/ElementCount.inc"
@@ -42,7 +42,7 @@ void CopyBody_L0(const void* srcv, void* dstv, int n) {
 
 int CopyF32(const float* src, float* dst, int n) {
   if (!src || !dst) return kStatusNullPointer;
-  if (n < 1) return kStatusBadLength;
+  if (n < 1) return kStatusBadSize;
   ForEachBytePiece(n, 4, [&](int64_t off, int bytes) {
     CopyBody_L0(reinterpret_cast<const uint8_t*>(src) + off, reinterpret_cast<uint8_t*>(dst) + off, bytes);
   });
@@ -51,7 +51,7 @@ int CopyF32(const float* src, float* dst, int n) {
 
 int CopyF64(const double* src, double* dst, int n) {
   if (!src || !dst) return kStatusNullPointer;
-  if (n < 1) return kStatusBadLength;
+  if (n < 1) return kStatusBadSize;
   ForEachBytePiece(n, 8, [&](int64_t off, int bytes) {
     CopyBody_L0(reinterpret_cast<const uint8_t*>(src) + off, reinterpret_cast<uint8_t*>(dst) + off, bytes);
   });
@@ -72,21 +72,21 @@ void ZeroBytes_L0(void* dstv, int n) {
 
 int ClearBytes_L0(void* p, int n) {
   if (!p) return kStatusNullPointer;
-  if (n < 1) return kStatusBadLength;
+  if (n < 1) return kStatusBadSize;
   ZeroBytes_L0(p, n);
   return kStatusOk;
 }
 
 int ZeroF32(float* p, int n) {
   if (!p) return kStatusNullPointer;
-  if (n < 1) return kStatusBadLength;
+  if (n < 1) return kStatusBadSize;
   ForEachBytePiece(n, 4, [&](int64_t off, int bytes) { ZeroBytes_L0(reinterpret_cast<uint8_t*>(p) + off, bytes); });
   return kStatusOk;
 }
 
 int ZeroF64(double* p, int n) {
   if (!p) return kStatusNullPointer;
-  if (n < 1) return kStatusBadLength;
+  if (n < 1) return kStatusBadSize;
   ForEachBytePiece(n, 8, [&](int64_t off, int bytes) { ZeroBytes_L0(reinterpret_cast<uint8_t*>(p) + off, bytes); });
   return kStatusOk;
 }
@@ -95,7 +95,7 @@ int ZeroF64(double* p, int n) {
 
 int FlipF32(float* p, int n) {
   if (!p) return kStatusNullPointer;
-  if (n < 1) return kStatusBadLength;
+  if (n < 1) return kStatusBadSize;
   float* front = p;
   float* back = p + n;
   int pairs = n / 2;
@@ -120,7 +120,7 @@ int FlipF32(float* p, int n) {
 
 int MultiplyInPlaceF32(const float* src, float* srcDst, int n) {
   if (!src || !srcDst) return kStatusNullPointer;
-  if (n < 1) return kStatusBadLength;
+  if (n < 1) return kStatusBadSize;
   auto singly = [&](int from, int to) {
     for (int i = from; i < to; ++i) srcDst[i] = src[i] * srcDst[i];
   };
@@ -153,7 +153,7 @@ int MultiplyInPlaceF32(const float* src, float* srcDst, int n) {
 
 int MultiplyInPlaceF64(const double* src, double* srcDst, int n) {
   if (!src || !srcDst) return kStatusNullPointer;
-  if (n < 1) return kStatusBadLength;
+  if (n < 1) return kStatusBadSize;
   auto singly = [&](int from, int to) {
     for (int i = from; i < to; ++i) srcDst[i] = src[i] * srcDst[i];
   };
@@ -184,7 +184,7 @@ int MultiplyInPlaceF64(const double* src, double* srcDst, int n) {
 
 int ComplexMagnitudeF32(const float* src, float* dst, int n) {
   if (!src || !dst) return kStatusNullPointer;
-  if (n < 1) return kStatusBadLength;
+  if (n < 1) return kStatusBadSize;
   for (int i = 0; i < n; ++i) {
     const float re = src[2 * i], im = src[2 * i + 1];
     const float rr = re * re;
@@ -196,7 +196,7 @@ int ComplexMagnitudeF32(const float* src, float* dst, int n) {
 
 int ComplexMagnitudeF64(const double* src, double* dst, int n) {
   if (!src || !dst) return kStatusNullPointer;
-  if (n < 1) return kStatusBadLength;
+  if (n < 1) return kStatusBadSize;
   for (int i = 0; i < n; ++i) {
     const double re = src[2 * i], im = src[2 * i + 1];
     const double rr = re * re;
@@ -206,24 +206,4 @@ int ComplexMagnitudeF64(const double* src, double* dst, int n) {
   return kStatusOk;
 }
 
-// ---- Dispatch tables ---------------------------------------------------------------------------
-
-const CopyF32Fn kCopyF32Table[9] = {CopyF32, CopyF32_L1, CopyF32_L3, CopyF32_L3, CopyF32_L4, CopyF32_L5, CopyF32_L6, nullptr, nullptr};
-const CopyF64Fn kCopyF64Table[9] = {CopyF64, CopyF64_L1, CopyF64_L3, CopyF64_L3, CopyF64_L4, CopyF64_L5, CopyF64_L6, nullptr, nullptr};
-const CopyF32Fn kMultiplyInPlaceF32Table[9] = {MultiplyInPlaceF32,    MultiplyInPlaceF32_L1, MultiplyInPlaceF32_L3,
-                                               MultiplyInPlaceF32_L3, MultiplyInPlaceF32_L4, MultiplyInPlaceF32_L5,
-                                               MultiplyInPlaceF32_L6, nullptr,               nullptr};
-const CopyF64Fn kMultiplyInPlaceF64Table[9] = {MultiplyInPlaceF64,    MultiplyInPlaceF64_L1, MultiplyInPlaceF64_L3,
-                                               MultiplyInPlaceF64_L3, MultiplyInPlaceF64_L4, MultiplyInPlaceF64_L5,
-                                               MultiplyInPlaceF64_L6, nullptr,               nullptr};
-const CopyF32Fn kComplexMagnitudeF32Table[9] = {ComplexMagnitudeF32,    ComplexMagnitudeF32_L1, ComplexMagnitudeF32_L3,
-                                                ComplexMagnitudeF32_L3, ComplexMagnitudeF32_L4, ComplexMagnitudeF32_L5,
-                                                ComplexMagnitudeF32_L6, nullptr,                nullptr};
-const CopyF64Fn kComplexMagnitudeF64Table[9] = {ComplexMagnitudeF64,    ComplexMagnitudeF64_L1, ComplexMagnitudeF64_L3,
-                                                ComplexMagnitudeF64_L3, ComplexMagnitudeF64_L4, ComplexMagnitudeF64_L5,
-                                                ComplexMagnitudeF64_L6, nullptr,                nullptr};
-const ZeroF32Fn kZeroF32Table[9] = {ZeroF32, ZeroF32_L1, ZeroF32_L3, ZeroF32_L3, ZeroF32_L4, ZeroF32_L5, ZeroF32_L6, nullptr, nullptr};
-const ZeroF64Fn kZeroF64Table[9] = {ZeroF64, ZeroF64_L1, ZeroF64_L3, ZeroF64_L3, ZeroF64_L4, ZeroF64_L5, ZeroF64_L6, nullptr, nullptr};
-const FlipF32Fn kFlipF32Table[9] = {FlipF32, FlipF32_L1, FlipF32_L3, FlipF32_L3, FlipF32_L4, FlipF32_L5, FlipF32_L6, nullptr, nullptr};
-
-}  // namespace VexaPerformance
+}  // namespace vexaperf

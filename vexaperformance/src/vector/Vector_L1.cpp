@@ -1,5 +1,5 @@
 // Level-1 (SSE3) vector operations.
-#include <pmmintrin.h>
+#include "dispatch/LevelTarget.h"
 
 #include <cstdint>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include "fft/RealFFTSpec.h"
 #include "vector/VectorOps.h"
 
-namespace VexaPerformance {
+namespace vexaperf {
 namespace {
 constexpr uint64_t kZero64 = 0;
 #include "vector/CopySmall.inc"
@@ -65,14 +65,14 @@ void CopyBody_L1(const void* srcv, void* dstv, int count) {
 
 int CopyBytes_L1(const void* src, void* dst, int n) {
   if (!src || !dst) return kStatusNullPointer;
-  if (n < 1) return kStatusBadLength;
+  if (n < 1) return kStatusBadSize;
   CopyBody_L1(src, dst, n);
   return kStatusOk;
 }
 
 int CopyF32_L1(const float* src, float* dst, int n) {
   if (!src || !dst) return kStatusNullPointer;
-  if (n < 1) return kStatusBadLength;
+  if (n < 1) return kStatusBadSize;
   ForEachBytePiece(n, 4, [&](int64_t off, int bytes) {
     CopyBody_L1(reinterpret_cast<const uint8_t*>(src) + off, reinterpret_cast<uint8_t*>(dst) + off, bytes);
   });
@@ -81,7 +81,7 @@ int CopyF32_L1(const float* src, float* dst, int n) {
 
 int CopyF64_L1(const double* src, double* dst, int n) {
   if (!src || !dst) return kStatusNullPointer;
-  if (n < 1) return kStatusBadLength;
+  if (n < 1) return kStatusBadSize;
   ForEachBytePiece(n, 8, [&](int64_t off, int bytes) {
     CopyBody_L1(reinterpret_cast<const uint8_t*>(src) + off, reinterpret_cast<uint8_t*>(dst) + off, bytes);
   });
@@ -92,21 +92,21 @@ void ZeroBytes_L1(void* dst, int n) { ZeroBody16(dst, n); }
 
 int ClearBytes_L1(void* p, int n) {
   if (!p) return kStatusNullPointer;
-  if (n < 1) return kStatusBadLength;
+  if (n < 1) return kStatusBadSize;
   ZeroBytes_L1(p, n);
   return kStatusOk;
 }
 
 int ZeroF32_L1(float* p, int n) {
   if (!p) return kStatusNullPointer;
-  if (n < 1) return kStatusBadLength;
+  if (n < 1) return kStatusBadSize;
   ForEachBytePiece(n, 4, [&](int64_t off, int bytes) { ZeroBytes_L1(reinterpret_cast<uint8_t*>(p) + off, bytes); });
   return kStatusOk;
 }
 
 int ZeroF64_L1(double* p, int n) {
   if (!p) return kStatusNullPointer;
-  if (n < 1) return kStatusBadLength;
+  if (n < 1) return kStatusBadSize;
   ForEachBytePiece(n, 8, [&](int64_t off, int bytes) { ZeroBytes_L1(reinterpret_cast<uint8_t*>(p) + off, bytes); });
   return kStatusOk;
 }
@@ -115,7 +115,7 @@ void FlipInPlaceF32_L1(float* p, uint32_t n) { FlipBody(p, n); }
 
 int FlipF32_L1(float* p, int n) {
   if (!p) return kStatusNullPointer;
-  if (n < 1) return kStatusBadLength;
+  if (n < 1) return kStatusBadSize;
   FlipInPlaceF32_L1(p, uint32_t(n));
   return kStatusOk;
 }
@@ -125,14 +125,14 @@ void MultiplyInPlaceBodyF64_L1(const double* src, double* sd, int n) { MultiplyB
 
 int MultiplyInPlaceF32_L1(const float* src, float* sd, int n) {
   if (!src || !sd) return kStatusNullPointer;
-  if (n < 1) return kStatusBadLength;
+  if (n < 1) return kStatusBadSize;
   MultiplyInPlaceBodyF32_L1(src, sd, n);
   return kStatusOk;
 }
 
 int MultiplyInPlaceF64_L1(const double* src, double* sd, int n) {
   if (!src || !sd) return kStatusNullPointer;
-  if (n < 1) return kStatusBadLength;
+  if (n < 1) return kStatusBadSize;
   MultiplyInPlaceBodyF64_L1(src, sd, n);
   return kStatusOk;
 }
@@ -148,16 +148,16 @@ int ComplexMagnitudeBodyF64_L1(const double* src, double* dst, int n) {
 
 int ComplexMagnitudeF32_L1(const float* src, float* dst, int n) {
   if (!src || !dst) return kStatusNullPointer;
-  if (n < 1) return kStatusBadLength;
+  if (n < 1) return kStatusBadSize;
   ComplexMagnitudeBodyF32_L1(src, dst, n);
   return kStatusOk;
 }
 
 int ComplexMagnitudeF64_L1(const double* src, double* dst, int n) {
   if (!src || !dst) return kStatusNullPointer;
-  if (n < 1) return kStatusBadLength;
+  if (n < 1) return kStatusBadSize;
   ComplexMagnitudeBodyF64_L1(src, dst, n);
   return kStatusOk;
 }
 
-}  // namespace VexaPerformance
+}  // namespace vexaperf

@@ -1,6 +1,6 @@
 // Level-2 (SSSE3) bodies: reached only by the level-2 FFT code; the simple operations of slot 2
 // run the level-3 members.
-#include <tmmintrin.h>
+#include "dispatch/LevelTarget.h"
 
 #include <cstdint>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include "fft/RealFFTSpec.h"
 #include "vector/VectorOps.h"
 
-namespace VexaPerformance {
+namespace vexaperf {
 namespace {
 constexpr uint64_t kZero64 = 0;
 #include "vector/CopySmall.inc"
@@ -22,7 +22,7 @@ void CopyBody_L2(const void* src, void* dst, int n) {
 
 int CopyBytes_L2(const void* src, void* dst, int n) {
   if (!src || !dst) return kStatusNullPointer;
-  if (n < 1) return kStatusBadLength;
+  if (n < 1) return kStatusBadSize;
   CopyBody_L2(src, dst, n);
   return kStatusOk;
 }
@@ -31,9 +31,9 @@ void ZeroBytes_L2(void* dst, int n) { ZeroBody16(dst, n); }
 
 int ClearBytes_L2(void* p, int n) {
   if (!p) return kStatusNullPointer;
-  if (n < 1) return kStatusBadLength;
+  if (n < 1) return kStatusBadSize;
   ZeroBytes_L2(p, n);
   return kStatusOk;
 }
 
-}  // namespace VexaPerformance
+}  // namespace vexaperf

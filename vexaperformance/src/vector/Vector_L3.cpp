@@ -1,5 +1,5 @@
 // Level-3 (SSSE3 with MOVBE) vector operations; slot 2 of the simple operations runs them too.
-#include <tmmintrin.h>
+#include "dispatch/LevelTarget.h"
 
 #include <cstdint>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include "fft/RealFFTSpec.h"
 #include "vector/VectorOps.h"
 
-namespace VexaPerformance {
+namespace vexaperf {
 namespace {
 constexpr uint64_t kZero64 = 0;
 #include "vector/CopySmall.inc"
@@ -55,7 +55,8 @@ void CopyBody_L3(const void* srcv, void* dstv, int count) {
       for (int k = 0; k < 128; k += 16)
         _mm_store_si128(reinterpret_cast<__m128i*>(d + k), Load16_L3(s + k, srcAligned));
   }
-  for (int piece : {64, 32, 16}) {
+  static constexpr int kPieces[] = {64, 32, 16};
+  for (int piece : kPieces) {
     if (n >= piece) {
       for (int k = 0; k < piece; k += 16)
         _mm_store_si128(reinterpret_cast<__m128i*>(d + k), Load16_L3(s + k, srcAligned));
@@ -74,14 +75,14 @@ void MultiplyInPlaceBodyF64_L3(const double* src, double* sd, int n) { MultiplyB
 
 int MultiplyInPlaceF32_L3(const float* src, float* sd, int n) {
   if (!src || !sd) return kStatusNullPointer;
-  if (n < 1) return kStatusBadLength;
+  if (n < 1) return kStatusBadSize;
   MultiplyInPlaceBodyF32_L3(src, sd, n);
   return kStatusOk;
 }
 
 int MultiplyInPlaceF64_L3(const double* src, double* sd, int n) {
   if (!src || !sd) return kStatusNullPointer;
-  if (n < 1) return kStatusBadLength;
+  if (n < 1) return kStatusBadSize;
   MultiplyInPlaceBodyF64_L3(src, sd, n);
   return kStatusOk;
 }
@@ -97,7 +98,7 @@ int ComplexMagnitudeBodyF64_L3(const double* src, double* dst, int n) {
 
 int ComplexMagnitudeF64_L3(const double* src, double* dst, int n) {
   if (!src || !dst) return kStatusNullPointer;
-  if (n < 1) return kStatusBadLength;
+  if (n < 1) return kStatusBadSize;
   ComplexMagnitudeBodyF64_L3(src, dst, n);
   return kStatusOk;
 }
@@ -105,4 +106,4 @@ int ComplexMagnitudeF64_L3(const double* src, double* dst, int n) {
 #define LEVEL 3
 #include "vector/CommonMembers.inc"
 
-}  // namespace VexaPerformance
+}  // namespace vexaperf

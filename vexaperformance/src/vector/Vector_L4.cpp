@@ -1,5 +1,5 @@
 // Level-4 (SSE4.1) vector operations.
-#include <smmintrin.h>
+#include "dispatch/LevelTarget.h"
 
 #include <cstdint>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include "fft/RealFFTSpec.h"
 #include "vector/VectorOps.h"
 
-namespace VexaPerformance {
+namespace vexaperf {
 namespace {
 constexpr uint64_t kZero64 = 0;
 #include "vector/CopySmall.inc"
@@ -30,14 +30,14 @@ void MultiplyInPlaceBodyF64_L4(const double* src, double* sd, int n) { MultiplyB
 
 int MultiplyInPlaceF32_L4(const float* src, float* sd, int n) {
   if (!src || !sd) return kStatusNullPointer;
-  if (n < 1) return kStatusBadLength;
+  if (n < 1) return kStatusBadSize;
   MultiplyInPlaceBodyF32_L4(src, sd, n);
   return kStatusOk;
 }
 
 int MultiplyInPlaceF64_L4(const double* src, double* sd, int n) {
   if (!src || !sd) return kStatusNullPointer;
-  if (n < 1) return kStatusBadLength;
+  if (n < 1) return kStatusBadSize;
   MultiplyInPlaceBodyF64_L4(src, sd, n);
   return kStatusOk;
 }
@@ -53,7 +53,7 @@ int ComplexMagnitudeBodyF64_L4(const double* src, double* dst, int n) {
 
 int ComplexMagnitudeF64_L4(const double* src, double* dst, int n) {
   if (!src || !dst) return kStatusNullPointer;
-  if (n < 1) return kStatusBadLength;
+  if (n < 1) return kStatusBadSize;
   ComplexMagnitudeBodyF64_L4(src, dst, n);
   return kStatusOk;
 }
@@ -61,4 +61,4 @@ int ComplexMagnitudeF64_L4(const double* src, double* dst, int n) {
 #define LEVEL 4
 #include "vector/CommonMembers.inc"
 
-}  // namespace VexaPerformance
+}  // namespace vexaperf

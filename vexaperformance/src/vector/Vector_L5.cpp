@@ -1,5 +1,5 @@
 // Level-5 (AVX) vector operations.
-#include <immintrin.h>
+#include "dispatch/LevelTarget.h"
 
 #include <cstdint>
 #include <cstring>
@@ -7,11 +7,11 @@
 #include "fft/RealFFTSpec.h"
 #include "vector/VectorOps.h"
 
-namespace VexaPerformance {
+namespace vexaperf {
 namespace {
 constexpr uint64_t kZero64 = 0;
-#include "vector/AvxBodies.inc"
 #include "vector/CopySmall.inc"
+#include "vector/AvxBodies.inc"
 #include "vector/ElementCount.inc"
 #include "vector/FlipBody.inc"
 #include "vector/MagnitudeBody.inc"
@@ -79,7 +79,7 @@ void CopyBodyLarge_L5(const void* src, void* dst, int n) {
 
 int CopyBytes_L5(const void* src, void* dst, int n) {
   if (!src || !dst) return kStatusNullPointer;
-  if (n < 1) return kStatusBadLength;
+  if (n < 1) return kStatusBadSize;
   if (n < 0x8000)
     CopyBody_L5(src, dst, n);
   else
@@ -103,7 +103,7 @@ void ZeroBytesLarge_L5(void* dst, int n) {
 
 int MultiplyInPlaceF32_L5(const float* src, float* sd, int n) {
   if (!src || !sd) return kStatusNullPointer;
-  if (n < 1) return kStatusBadLength;
+  if (n < 1) return kStatusBadSize;
   int i = 0;
   const uintptr_t addr = reinterpret_cast<uintptr_t>(sd);
   int head = int(((32 - (addr & 31)) & 31) / 4);
@@ -125,7 +125,7 @@ int MultiplyInPlaceF32_L5(const float* src, float* sd, int n) {
 
 int MultiplyInPlaceF64_L5(const double* src, double* sd, int n) {
   if (!src || !sd) return kStatusNullPointer;
-  if (n < 1) return kStatusBadLength;
+  if (n < 1) return kStatusBadSize;
   int i = 0;
   const uintptr_t addr = reinterpret_cast<uintptr_t>(sd);
   int head = int(((32 - (addr & 31)) & 31) / 8);
@@ -150,7 +150,7 @@ int ComplexMagnitudeBodyF32_L5(const float* src, float* dst, int n) {
 
 int ComplexMagnitudeF64_L5(const double* src, double* dst, int n) {
   if (!src || !dst) return kStatusNullPointer;
-  if (n < 1) return kStatusBadLength;
+  if (n < 1) return kStatusBadSize;
   for (int i = 0; i < n; ++i) {
     const double re = src[2 * i], im = src[2 * i + 1];
     const double rr = re * re;
@@ -165,4 +165,4 @@ int ComplexMagnitudeF64_L5(const double* src, double* dst, int n) {
 #define VEXA_ZERO_ROUTE ZeroBytesLarge_L5
 #include "vector/CommonMembers.inc"
 
-}  // namespace VexaPerformance
+}  // namespace vexaperf

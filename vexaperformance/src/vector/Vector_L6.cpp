@@ -1,5 +1,5 @@
 // Level-6 (AVX2 with FMA) vector operations.
-#include <immintrin.h>
+#include "dispatch/LevelTarget.h"
 
 #include <cstdint>
 #include <cstring>
@@ -7,15 +7,16 @@
 #include "fft/RealFFTSpec.h"
 #include "vector/VectorOps.h"
 
-namespace VexaPerformance {
+namespace vexaperf {
 namespace {
 constexpr uint64_t kZero64 = 0;
-#include "vector/AvxBodies.inc"
 #include "vector/CopySmall.inc"
+#include "vector/AvxBodies.inc"
 #include "vector/ElementCount.inc"
 #include "vector/FlipBody.inc"
 
 constexpr float kTinyF32 = 0x1p-126f;
+constexpr int kShortPieces[] = {4, 2, 1};
 
 inline void Move32u(uint8_t* d, const uint8_t* s) {
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)));
@@ -71,7 +72,7 @@ void CopyBodyLarge_L6(const void* src, void* dst, int n) {
 
 int CopyBytes_L6(const void* src, void* dst, int n) {
   if (!src || !dst) return kStatusNullPointer;
-  if (n < 1) return kStatusBadLength;
+  if (n < 1) return kStatusBadSize;
   if (n < 0x8000)
     CopyBody_L6(src, dst, n);
   else
@@ -95,7 +96,7 @@ void ZeroBytesLarge_L6(void* dst, int n) {
 
 int MultiplyInPlaceF32_L6(const float* src, float* sd, int n) {
   if (!src || !sd) return kStatusNullPointer;
-  if (n < 1) return kStatusBadLength;
+  if (n < 1) return kStatusBadSize;
   int i = 0;
   const uintptr_t addr = reinterpret_cast<uintptr_t>(sd);
   bool aligned = false;
@@ -123,7 +124,7 @@ int MultiplyInPlaceF32_L6(const float* src, float* sd, int n) {
 
 int MultiplyInPlaceF64_L6(const double* src, double* sd, int n) {
   if (!src || !sd) return kStatusNullPointer;
-  if (n < 1) return kStatusBadLength;
+  if (n < 1) return kStatusBadSize;
   int i = 0;
   const uintptr_t addr = reinterpret_cast<uintptr_t>(sd);
   bool aligned = false;
@@ -152,7 +153,7 @@ int SqrtShortF32_L6(const float* src, float* dst, int count) {
   for (int k = 0; k < 8; ++k) a[k] = b[k] = 1.0f;
   int at = 0, bAt = 0;
   if (count & 8) { for (int k = 0; k < 8; ++k) a[k] = src[k]; at = 8; }
-  for (int piece : {4, 2, 1}) {
+  for (int piece : kShortPieces) {
     if (count & piece) {
       for (int k = 0; k < piece; ++k) b[bAt + k] = src[at + k];
       at += piece;
@@ -174,7 +175,7 @@ int SqrtShortF32_L6(const float* src, float* dst, int count) {
   at = 0;
   bAt = 0;
   if (count & 8) { for (int k = 0; k < 8; ++k) dst[k] = a[k]; at = 8; }
-  for (int piece : {4, 2, 1}) {
+  for (int piece : kShortPieces) {
     if (count & piece) {
       for (int k = 0; k < piece; ++k) dst[at + k] = b[bAt + k];
       at += piece;
@@ -232,7 +233,7 @@ int ComplexMagnitudeBodyF32_L6(const float* src, float* dst, int n) {
 
 int ComplexMagnitudeF64_L6(const double* src, double* dst, int n) {
   if (!src || !dst) return kStatusNullPointer;
-  if (n < 1) return kStatusBadLength;
+  if (n < 1) return kStatusBadSize;
   for (int i = 0; i < n; ++i) {
     const double re = src[2 * i], im = src[2 * i + 1];
     dst[i] = __builtin_sqrt(__builtin_fma(re, re, im * im));
@@ -245,4 +246,4 @@ int ComplexMagnitudeF64_L6(const double* src, double* dst, int n) {
 #define VEXA_ZERO_ROUTE ZeroBytesLarge_L6
 #include "vector/CommonMembers.inc"
 
-}  // namespace VexaPerformance
+}  // namespace vexaperf
