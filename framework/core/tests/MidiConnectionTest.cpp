@@ -105,7 +105,7 @@ TEST(ZunPluginHostMIDI, PortsDeliveryFlushAndSlices) {
   std::vector<std::string> calls;
   auto handle = [&](int32_t bundle, const Midi::MidiEvent* first, int32_t count, int32_t length) {
     std::string c = std::to_string(bundle) + ":" + std::to_string(count) + "/" + std::to_string(length);
-    for (int32_t i = 0; i < count; ++i) c += " " + Describe(first[i]);
+    for (int32_t i = 0; i < count; ++i) (c += ' ') += Describe(first[i]);
     calls.push_back(c);
   };
   p.events.DispatchSlice(0, 200, handle);
@@ -251,7 +251,7 @@ class RecordingKernel final : public Kernel {
   int32_t GetMIDIFlags(int32_t bundle) override { return bundle == 0 ? Midi::kMidiNotes : Midi::kMidiControllers; }
   void HandleMIDI(int32_t bundle, const Midi::MidiEvent* events, int32_t count, int32_t sliceLength) override {
     std::string c = std::to_string(bundle) + ":" + std::to_string(count) + "/" + std::to_string(sliceLength);
-    for (int32_t i = 0; i < count; ++i) c += " " + Describe(events[i]);
+    for (int32_t i = 0; i < count; ++i) (c += ' ') += Describe(events[i]);
     calls.push_back(c);
   }
 };

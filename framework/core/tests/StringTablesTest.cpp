@@ -20,6 +20,13 @@ std::string Entry(const std::string& key, const std::string& val) {
   return "<String><Key>" + key + "</Key><Val>" + val + "</Val></String>";
 }
 
+// "k12" (built by appending: GCC 12 warns falsely on literal + temporary string).
+std::string Numbered(const char* prefix, int i) {
+  std::string s(prefix);
+  s += std::to_string(i);
+  return s;
+}
+
 StringTableStore StoreOver(const std::filesystem::path& file) {
   return StringTableStore([file] { return PathToWide(file); });
 }
@@ -83,7 +90,7 @@ TEST(StringTableStore, MissingOrEmptyResourceAnswersEnglish) {
 TEST(StringTableStore, MalformedDocumentsKeepWhatWasRead) {
   // Enough valid entries ahead of the fault that the reader hands them out first.
   std::string head = "<StringTables><StringTable id='T'>";
-  for (int i = 0; i < 400; ++i) head += Entry("k" + std::to_string(i), "v" + std::to_string(i));
+  for (int i = 0; i < 400; ++i) head += Entry(Numbered("k", i), Numbered("v", i));
   const std::string tails[] = {
       "</StringTable>",                                   // cut short
       "<String><Key>a</Key><Val>b</Wrong></String>",      // mismatched tag
@@ -109,7 +116,7 @@ TEST(StringTableStore, MalformedDocumentsKeepWhatWasRead) {
 TEST(StringTableStore, ConcurrentFirstLookupsLoadOnce) {
   TempFolder dir("strings");
   std::string doc = "<StringTables><StringTable id='T'>";
-  for (int i = 0; i < 2000; ++i) doc += Entry("k" + std::to_string(i), "v" + std::to_string(i));
+  for (int i = 0; i < 2000; ++i) doc += Entry(Numbered("k", i), Numbered("v", i));
   doc += "</StringTable></StringTables>";
   const auto file = dir.Write("Strings.xml", doc);
   std::atomic<int> loads{0};
@@ -122,7 +129,7 @@ TEST(StringTableStore, ConcurrentFirstLookupsLoadOnce) {
   for (int t = 0; t < 4; ++t)
     threads.emplace_back([&, t] {
       for (int i = t; i < 2000; i += 97)
-        if (store.Lookup("T", "k" + std::to_string(i)) != u"v" + FromUtf8(std::to_string(i))) ++wrong;
+        if (store.Lookup("T", Numbered("k", i)) != FromUtf8(Numbered("v", i))) ++wrong;
     });
   for (auto& th : threads) th.join();
   EXPECT_EQ(1, loads.load());
