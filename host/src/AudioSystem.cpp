@@ -69,9 +69,12 @@ bool ZunEffectRampSet_IsOverridden(ZunRampSet* set, int32_t id) {
   return r && r->overridden;
 }
 
+// Releasing an override keeps the plug-in's value as the ramp's value: the host records what
+// the plug-in set, as an automation write would.
 void ZunEffectRampSet_SetOverride(ZunRampSet* set, int32_t id, bool overridden) {
   if (auto* r = set ? set->Find(id) : nullptr) {
     if (overridden && !r->overridden) r->overrideValue = r->value;
+    if (!overridden && r->overridden) r->value = r->overrideValue;
     r->overridden = overridden;
   }
 }

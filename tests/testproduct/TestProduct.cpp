@@ -1,5 +1,6 @@
-// A minimal product: registers TEST_PRODUCT_CLASSES class objects with the framework's
-// registry. Later framework layers give these classes variants, parameters and a kernel.
+// The test product's plug-in: registers TEST_PRODUCT_CLASSES class objects with the
+// framework's registry, each over the product's description (variants, parameters, kernel).
+#include "TestProductDefinition.h"
 #include "core/com/ErrorInfo.h"
 #include "core/com/ImplementsCOM.h"
 #include "core/com/InterfaceIDs.h"
@@ -15,7 +16,13 @@ VEXA_BUNDLE_NAME(TEST_PRODUCT_NAME);
 
 namespace {
 
-class TestClass : public VexaCOM::ImplementsCOM<IZunEffectClass, kZunEffectClassUUID> {};
+class TestClass : public VexaCOM::ImplementsCOM<IZunEffectClass, kZunEffectClassUUID> {
+ public:
+  TestClass() : fPlugin(testproduct::MakeTestProduct()) {}
+
+ private:
+  std::unique_ptr<VexaPluginFramework::PluginVariantMgr> fPlugin;
+};
 
 struct ClassHolder {
   TestClass* p;

@@ -7,6 +7,7 @@
 #include "core/kernel/ChannelRecord.h"
 #include "core/kernel/KernelToRendererInterface.h"
 #include "core/kernel/TimeInfo.h"
+#include "host/VexaAudioSystem.h"
 
 namespace Midi {
 struct MidiEvent;
@@ -32,7 +33,7 @@ class Kernel {
   virtual void Hook6() {}
   virtual void Process(const ChannelRecord* input, ChannelRecord* output, ChannelRecord* sideChains,
                        int32_t sideChainCount, ChannelRecord* auxOutputs, int32_t auxOutputCount,
-                       const float* rampValues, int32_t offset, int32_t length) = 0;
+                       const ZunRampValue* rampValues, int32_t offset, int32_t length) = 0;
   virtual int32_t GetMIDIFlags(int32_t bundle);
   virtual void HandleMIDI(int32_t bundle, const Midi::MidiEvent* events, int32_t count, int32_t sliceLength);
   virtual bool IsParamOverridden(int32_t id);

@@ -20,6 +20,8 @@ class Param : public ParamInterface {
   Param(KernelToRendererInterface* owner, Kernel* kernel);
   virtual void SetAttached(bool attached) { fAttached = attached; }
   virtual const ParamDef* GetParamDef() const = 0;
+  // For parameter kinds a product adds; the framework's kinds answer `out` untouched.
+  virtual void* Forward(void* out, void* /*argument*/, int32_t /*count*/) { return out; }
   bool IsAttached() const { return fAttached; }
 
  protected:

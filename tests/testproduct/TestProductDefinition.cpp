@@ -1,0 +1,78 @@
+#include "TestProductDefinition.h"
+
+#include "core/params/IndexedLocalStrValueDesc.h"
+#include "core/params/ParamDef.h"
+#include "core/presets/BinaryPresetFormat.h"
+#include "core/strings/LocalStr.h"
+
+namespace LocalizedStrings {
+VEXA_LOCAL_TABLE(kTestModes, "TestModes")
+namespace kTestModes {
+VEXA_LOCAL_STRING(kClean, "Clean")
+VEXA_LOCAL_STRING(kWarm, "Warm")
+VEXA_LOCAL_STRING(kHot, "Hot")
+}  // namespace kTestModes
+}  // namespace LocalizedStrings
+
+namespace testproduct {
+
+using namespace VexaPluginFramework;
+
+void GainKernel::Process(const ChannelRecord* input, ChannelRecord* output, ChannelRecord*, int32_t, ChannelRecord*,
+                         int32_t, const ZunRampValue* rampValues, int32_t offset, int32_t length) {
+  ++fSlices;
+  if (!output) return;
+  // The gain is the first ramp of every variant.
+  const float gain = rampValues ? rampValues[0].value : 1.0f;
+  for (int32_t c = 0; c < output->channelCount; ++c) {
+    float* out = output->buffers[c];
+    if (!out) continue;
+    const float* in = nullptr;
+    if (input && input->channelCount > 0) in = input->buffers[c < input->channelCount ? c : input->channelCount - 1];
+    for (int32_t i = offset; i < offset + length; ++i) out[i] = in ? in[i] * gain : 0.0f;
+    output->silent[c] = (in && gain != 0.0f && !(input->silent[c < input->channelCount ? c : 0])) ? 0 : 1;
+  }
+}
+
+std::unique_ptr<PluginVariantMgr> MakeTestProduct() {
+  auto mgr = std::make_unique<PluginVariantMgr>(kProductCode, kMakerCode, MakeVersion(1, {2, 3}), u"Test Product",
+                                                nullptr, 0);
+  namespace m = LocalizedStrings::kTestModes;
+  auto modes = std::make_shared<IndexedLocalStrValueDesc>(
+      std::vector<const LocalizedStrings::LocalStr*>{&m::kClean::Get(), &m::kWarm::Get(), &m::kHot::Get()}, 0);
+
+  mgr->AddParamDef(NewScalarParamDef(kGain, u"Gain", 0, nullptr, 0.0, 2.0, 1.0));
+  mgr->AddParamDef(NewScalarParamDef(kMode, u"Mode", 0x339, modes, 0.0, 2.0, 0.0));
+  mgr->AddParamDef(NewScalarParamDef(kPan, u"Pan", 0, nullptr, -1.0, 1.0, 0.0));
+  mgr->AddParamDef(NewScalarParamDef(kDrive, u"Drive", 0, nullptr, 0.0, 10.0, 2.5, 12));
+  mgr->AddParamDef(std::make_unique<ScalarParamDef>(kSteps, u"Steps", 0x131, nullptr, 0.0, 16.0, 4.0, nullptr, 0));
+  mgr->AddParamDef(std::make_unique<ScalarParamDef>(kLabel, u"Label", 0x011, nullptr, 0.0, 1.0, 0.5, nullptr, 11));
+  mgr->AddParamDef(std::make_unique<ScalarParamDef>(
+      kMeter, u"", kParamKernelDataFlags, nullptr, 0.0, 0.0, 0.0,
+      std::make_unique<ScalarDataKernelManipulator<GainKernel, int32_t>>(&GainKernel::SlicesProcessed), -1));
+  mgr->AddParamDef(NewScalarParamDef(kBypass, u"Bypass", 0x100, nullptr, 0.0, 1.0, 0.0));
+
+  struct VariantSpec {
+    int32_t id;
+    int32_t in, out;
+    std::vector<int32_t> ramps;
+    std::vector<int32_t> removed;
+  };
+  const VariantSpec specs[] = {
+      {kMonoVariant, 0, 0, {kGain, kMode, kDrive, kBypass}, {kPan}},
+      {kStereoVariant, 1, 1, {kGain, kMode, kPan, kDrive, kBypass}, {}},
+      {kMonoToStereoVariant, 0, 1, {kGain, kMode, kPan, kDrive, kBypass}, {}},
+  };
+  for (const VariantSpec& s : specs) {
+    auto variant = std::make_unique<PluginVariantTemplate<GainKernel>>(s.id, s.ramps, s.in, s.out);
+    PluginVariant* raw = variant.get();
+    mgr->AddVariant(std::move(variant));
+    raw->InheritParams();
+    for (int32_t id : s.removed) raw->RemoveParam(id);
+    raw->FinishParams();
+  }
+  mgr->SetBypassParam(kBypass, true);
+  return mgr;
+}
+
+}  // namespace testproduct

@@ -1,0 +1,50 @@
+#pragma once
+// The test product's description: a gain kernel in three variants (mono, stereo, mono to
+// stereo), a parameter of each kind the framework serves, and the bypass. Tests, later
+// framework layers and vexahost use it.
+#include <memory>
+
+#include "core/kernel/Kernel.h"
+#include "core/plugin/PluginVariantMgr.h"
+#include "core/presets/BinaryPresetFormat.h"
+
+namespace testproduct {
+
+constexpr uint32_t kProductCode = VexaPluginFramework::MakeFourCC('T', 'e', 's', 't');
+
+enum ParamId : int32_t {
+  kGain = 1,       // ramped, 0..2, default 1 (the kernel's gain)
+  kMode = 2,       // enumerated: "Clean", "Warm", "Hot"
+  kPan = 3,        // ramped, stereo variants only
+  kDrive = 4,      // ramped, host type 12 (a double in the host's form)
+  kSteps = 5,      // persistent, listed, stepped but not ramped, host type 0 (int32)
+  kLabel = 6,      // persistent, not listed, host type 11 (a number as text)
+  kMeter = 900,    // kernel data: the number of slices processed
+  kBypass = 32766,
+};
+
+enum VariantId : int32_t { kMonoVariant = 0, kStereoVariant = 1, kMonoToStereoVariant = 2 };
+
+// Output = input × gain, slice by slice, reading the gain from the ramp values.
+class GainKernel : public VexaPluginFramework::Kernel {
+ public:
+  void SampleRateChanged(double) override {}
+  void SetMaxFrames(int32_t frames) override { fMaxFrames = frames; }
+  void TailEnded() override {}
+  void Process(const VexaPluginFramework::ChannelRecord* input, VexaPluginFramework::ChannelRecord* output,
+               VexaPluginFramework::ChannelRecord*, int32_t, VexaPluginFramework::ChannelRecord*, int32_t,
+               const ZunRampValue* rampValues, int32_t offset, int32_t length) override;
+  void Activated() override {}
+  void Deactivated() override {}
+
+  int32_t SlicesProcessed() const { return fSlices; }
+  int32_t MaxFrames() const { return fMaxFrames; }
+
+ private:
+  int32_t fSlices = 0;
+  int32_t fMaxFrames = 0;
+};
+
+std::unique_ptr<VexaPluginFramework::PluginVariantMgr> MakeTestProduct();
+
+}  // namespace testproduct
