@@ -244,7 +244,7 @@ class RecordingKernel final : public Kernel {
   void SampleRateChanged(double) override {}
   void SetMaxFrames(int32_t) override {}
   void TailEnded() override {}
-  void Process(const ChannelRecord*, ChannelRecord*, ChannelRecord*, int32_t, ChannelRecord*, int32_t, const float*,
+  void Process(const ChannelRecord*, ChannelRecord*, ChannelRecord*, int32_t, ChannelRecord*, int32_t, const ZunRampValue*,
                int32_t, int32_t) override {}
   void Activated() override {}
   void Deactivated() override {}
