@@ -135,6 +135,11 @@ const AudioBundleDescription::AudioBundleDesc& PluginVariant::GetOutputBundle(in
   return *fOutputBundles[size_t(index)];
 }
 
+const MIDIBundleDescription& PluginVariant::GetMIDIBundle(int32_t index) const {
+  if (index < 0 || size_t(index) >= fMIDIInputs.size()) throw std::out_of_range("invalid vector<T> subscript");
+  return fMIDIInputs[size_t(index)];
+}
+
 int32_t PluginVariant::GetBypassParamId() const { return fOwner ? fOwner->GetBypassParamId() : 0; }
 bool PluginVariant::IsBypassFlagSet() const { return fOwner && fOwner->GetBypassParamFlag(); }
 
