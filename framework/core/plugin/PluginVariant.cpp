@@ -136,8 +136,8 @@ const AudioBundleDescription::AudioBundleDesc& PluginVariant::GetOutputBundle(in
 }
 
 const MIDIBundleDescription& PluginVariant::GetMIDIBundle(int32_t index) const {
-  if (index < 0 || size_t(index) >= fMIDIInputs.size()) throw std::out_of_range("invalid vector<T> subscript");
-  return fMIDIInputs[size_t(index)];
+  if (index < 0 || size_t(index) >= fMIDIBundles.size()) throw std::out_of_range("invalid vector<T> subscript");
+  return fMIDIBundles[size_t(index)];
 }
 
 int32_t PluginVariant::GetBypassParamId() const { return fOwner ? fOwner->GetBypassParamId() : 0; }

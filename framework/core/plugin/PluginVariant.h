@@ -38,8 +38,8 @@ class PluginVariant {
   virtual int32_t GetInputBundleChannels() const { return fInputBundleChannels; }
   virtual int32_t GetOutputBundleChannels() const { return fOutputBundleChannels; }
   virtual int32_t GetExtraOutputChannels() const;
-  virtual int32_t GetMIDIInputBundleCount() const { return int32_t(fMIDIInputs.size()); }
-  virtual int32_t GetMIDIOutputBundleCount() const { return int32_t(fMIDIOutputs.size()); }
+  virtual int32_t GetMIDIInputBundleCount() const { return int32_t(fMIDIBundles.size()); }
+  virtual int32_t GetMIDIOutputBundleCount() const { return 0; }
   virtual int32_t GetMIDICount1() const { return fMIDICount1; }
   virtual int32_t GetMIDICount2() const { return fMIDICount2; }
   virtual int32_t GetParamCount() const { return int32_t(fParams.size()); }
@@ -74,12 +74,12 @@ class PluginVariant {
   // Throws std::out_of_range "invalid vector<T> subscript" past the end.
   int32_t GetPersistentParamId(int32_t index) const;
   const AudioBundleDescription::AudioBundleDesc& GetInputBundle(int32_t index) const;
+  // The variant's MIDI inputs, added at registration.
+  void AddMIDIBundle(MIDIBundleDescription bundle) { fMIDIBundles.push_back(std::move(bundle)); }
+  const std::vector<MIDIBundleDescription>& GetMIDIBundles() const { return fMIDIBundles; }
   const AudioBundleDescription::AudioBundleDesc& GetOutputBundle(int32_t index) const;
-  // MIDI inputs of the variant (its kernel asks for their interpretation flags).
-  void AddMIDIInputBundle(MIDIBundleDescription bundle) { fMIDIInputs.push_back(std::move(bundle)); }
-  void AddMIDIOutputBundle(MIDIBundleDescription bundle) { fMIDIOutputs.push_back(std::move(bundle)); }
+  // Throws std::out_of_range "invalid vector<T> subscript" past the end.
   const MIDIBundleDescription& GetMIDIBundle(int32_t index) const;
-  const std::vector<MIDIBundleDescription>& GetMIDIInputBundles() const { return fMIDIInputs; }
   int32_t GetBypassParamId() const;
   bool IsBypassFlagSet() const;
 
@@ -107,8 +107,7 @@ class PluginVariant {
   AudioBundleDescription::AudioBundleList fOutputBundles;
   int32_t fInputBundleChannels;
   int32_t fOutputBundleChannels;
-  std::vector<MIDIBundleDescription> fMIDIInputs;
-  std::vector<MIDIBundleDescription> fMIDIOutputs;
+  std::vector<MIDIBundleDescription> fMIDIBundles;
   int32_t fMIDICount1 = 0;
   int32_t fMIDICount2 = 0;
   bool fComplete = false;
