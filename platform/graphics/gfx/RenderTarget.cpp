@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gfx/TextLayout.h"
+
 
 namespace gfx {
 namespace {
@@ -196,6 +198,12 @@ void RenderTarget::DrawBitmap(const Bitmap& bitmap, const RectF& dst, float opac
   cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
   cairo_paint_with_alpha(fCairo, std::clamp(opacity, 0.0f, 1.0f));
   cairo_restore(fCairo);
+}
+
+void RenderTarget::DrawTextLayout(TextLayout& layout, PointF origin, const SolidColorBrush& brush) {
+  if (!Usable()) return;
+  Prepare(&brush);
+  layout.Draw(fCairo, origin);
 }
 
 void RenderTarget::PushAxisAlignedClip(const RectF& r) {

@@ -11,6 +11,8 @@
 
 namespace gfx {
 
+class TextLayout;
+
 class RenderTarget {
  public:
   static std::unique_ptr<RenderTarget> ForBitmap(std::shared_ptr<Bitmap> bitmap);
@@ -50,6 +52,9 @@ class RenderTarget {
   // linear filtering.
   void DrawBitmap(const Bitmap& bitmap, const RectF& destination, float opacity,
                   const RectF& source);
+
+  // The layout's top-left at `origin`, in the brush's colour.
+  void DrawTextLayout(TextLayout& layout, PointF origin, const SolidColorBrush& brush);
 
   // The clip rectangle is mapped through the transform and its bounds taken.
   void PushAxisAlignedClip(const RectF& r);
