@@ -5,6 +5,7 @@
 
 #include "core/util/ErrorHelpers.h"
 #include "gfx/Bitmap.h"
+#include "gfx/TextLayout.h"
 
 namespace CG {
 
@@ -340,6 +341,19 @@ void ContextWin::DrawPixelBuffer(const Point& at, const PixelBuffer& buffer) {
   for (size_t i = 0; i < size_t(w) * h; ++i) out[i] = buffer.pixels[i] | 0xFF000000u;
   bitmap->Unlock();
   DrawBitmapUpright(*bitmap, Rect(at.x, at.y, float(w), float(h)), float(w), float(h));
+}
+
+void ContextWin::DrawTextLayout(gfx::TextLayout& layout, const Point& point, const Color& color) {
+  ResumeDrawing();
+  // The state alpha dims text as it dims fills, so disabled labels fade with their panes.
+  fTextBrush = gfx::SolidColorBrush{gfx::ColorF{color.red, color.green, color.blue, color.alpha}, Top().alpha};
+  const gfx::Matrix3x2 saved = fTarget->GetTransform();
+  AffineTransform t = Top().ctm;
+  t.Translate(0, point.y);
+  t.Scale(1, -1);
+  fTarget->SetTransform(ToMatrix(t));
+  fTarget->DrawTextLayout(layout, gfx::PointF{point.x, 0}, fTextBrush);
+  fTarget->SetTransform(saved);
 }
 
 // ---- pixels ---------------------------------------------------------------------------

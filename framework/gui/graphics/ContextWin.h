@@ -115,6 +115,10 @@ class ContextWin : public BitmapContext {
   virtual void SetFillColor(const Color& c) { SetFillColor(c.red, c.green, c.blue, c.alpha); }
   virtual void SetStrokeColor(const Color& c) { SetStrokeColor(c.red, c.green, c.blue, c.alpha); }
 
+  // Draws a text layout with its top edge at point.y and its left edge at point.x, upright
+  // in the y-up space, in the colour dimmed by the state alpha.
+  void DrawTextLayout(gfx::TextLayout& layout, const Point& point, const Color& color);
+
   // Re-reads the target size and puts back the default y-up transform.
   void ResetToTargetSize();
   gfx::RenderTarget& Target() { return *fTarget; }
