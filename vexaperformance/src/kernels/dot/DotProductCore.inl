@@ -1,6 +1,8 @@
 // Float and double dot-product bodies, compiled once per level file (internal linkage in each).
 // Every sum starts at +0 and adds products rounded on their own; the order of the additions is
 // each body's contract and must not change.
+#pragma once
+
 #include <immintrin.h>
 
 #include <cstdint>

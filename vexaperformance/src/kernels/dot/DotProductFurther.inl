@@ -1,6 +1,8 @@
 // Further dot products (mixed precision, complex, scaled integer, exact 16-bit), compiled once
 // per level block. Lane sums are kept as plain scalars in the exact order of the vector code;
 // every sum starts at +0 and no multiplication is fused with an addition.
+#pragma once
+
 #include <immintrin.h>
 
 #include <cstdint>

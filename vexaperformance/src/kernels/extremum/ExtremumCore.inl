@@ -4,6 +4,8 @@
 // always holds the same channel; the last pixels of a row go one element at a time into
 // per-channel scalars. Loads never reach outside the row's bytes. Channels are sorted out from
 // the lanes only when a result (or an early-exit test) needs them.
+#pragma once
+
 #include <immintrin.h>
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 // Definitions of one level's extremum members over the walkers of ExtremumCore.inl.
 #include "kernels/extremum/ExtremumCore.inl"
+#include "kernels/extremum/MaxKernels.inl"
 #include "kernels/extremum/ExtremumKernels.h"
 
 #define VEXA_DEF_IMAGE(T, Name, L, Op, C, exitMask, reported)                                      \
@@ -28,14 +29,21 @@
         VEXA_LEAVE_AVX();                                                                          \
     }
 
-// Members every family has; exit masks name the channels that must reach the bound before a walk
+// The one-channel maximum that the Max operation's level entry calls has its own walk.
+#define VEXA_DEF_REACHED_MAX(T, S, L)                                                              \
+    void Max##S##_##L(const T* src, int32_t step, uint32_t width, uint32_t height, T* out)         \
+    {                                                                                              \
+        Max##S##Walk(src, step, width, height, out);                                               \
+        VEXA_LEAVE_AVX();                                                                          \
+    }
+
+// Members every family has besides that maximum; exit masks name the channels that must reach the bound before a walk
 // ends early (0: it never does).
 #define VEXA_DEF_COMMON(T, S, L, exit1, exit3, exit4, exit3of4)                     \
     VEXA_DEF_IMAGE(T, Min##S, L, MinOp, 1, exit1, 1)                                \
     VEXA_DEF_IMAGE(T, Min##S##x3, L, MinOp, 3, exit3, 3)                            \
     VEXA_DEF_IMAGE(T, Min##S##x4, L, MinOp, 4, exit4, 4)                            \
     VEXA_DEF_IMAGE(T, Min##S##x3of4, L, MinOp, 4, exit3of4, 3)                      \
-    VEXA_DEF_IMAGE(T, Max##S, L, MaxOp, 1, exit1, 1)                                \
     VEXA_DEF_IMAGE(T, Max##S##x3, L, MaxOp, 3, exit3, 3)                            \
     VEXA_DEF_IMAGE(T, Max##S##x4, L, MaxOp, 4, exit4, 4)                            \
     VEXA_DEF_IMAGE(T, Max##S##x3of4, L, MaxOp, 4, exit3of4, 3)                      \
@@ -52,6 +60,7 @@
 // 8-bit: MinMaxU8x3 never ends early; the three-of-four members test channels 0 to 2 only.
 #define VEXA_DEF_U8_FAMILY(L)                                                                   \
     VEXA_DEF_COMMON(uint8_t, U8, L, 0x1, 0x7, 0xF, 0x7)                                         \
+    VEXA_DEF_REACHED_MAX(uint8_t, U8, L)                                                        \
     VEXA_DEF_MINMAX(uint8_t, MinMaxU8, L, 1, 0x1, 1)                                            \
     VEXA_DEF_MINMAX(uint8_t, MinMaxU8x3, L, 3, 0x0, 3)                                          \
     VEXA_DEF_MINMAX(uint8_t, MinMaxU8x4, L, 4, 0xF, 4)                                          \
@@ -70,6 +79,7 @@
 // Signed 16-bit: the three-of-four members test channel 3 as well before ending early.
 #define VEXA_DEF_S16_FAMILY(L)                                                                          \
     VEXA_DEF_COMMON(int16_t, S16, L, 0x1, 0x7, 0xF, 0xF)                                                \
+    VEXA_DEF_REACHED_MAX(int16_t, S16, L)                                                               \
     VEXA_DEF_MINMAX(int16_t, MinMaxS16x3, L, 3, 0x7, 3)                                                 \
     VEXA_DEF_MINMAX(int16_t, MinMaxS16x4, L, 4, 0xF, 4)                                                 \
     VEXA_DEF_MINMAX(int16_t, MinMaxS16x3of4, L, 4, 0xF, 3)                                              \
@@ -90,17 +100,14 @@
 #define VEXA_DEF_U16_MAX(L)                                                                         \
     void MaxU16_##L(const uint16_t* src, int32_t step, int32_t width, int32_t height, uint16_t* out) \
     {                                                                                               \
-        if (width < 1 || height < 1) {                                                              \
-            St(out, uint16_t(0));                                                                   \
-            return;                                                                                 \
-        }                                                                                           \
-        Extreme<uint16_t, MaxOp, 1>(src, step, uint32_t(width), uint32_t(height), out, 0x1, 1);     \
+        MaxU16Walk(src, step, width, height, out);                                                  \
         VEXA_LEAVE_AVX();                                                                           \
     }
 
 // Float: no member ends early.
 #define VEXA_DEF_F32_FAMILY(L)                                                                  \
     VEXA_DEF_COMMON(float, F32, L, 0, 0, 0, 0)                                                  \
+    VEXA_DEF_REACHED_MAX(float, F32, L)                                                         \
     void FindF32x3_##L(const float* row, uint32_t count, const float* value, int32_t* index)    \
     {                                                                                           \
         *index = FindPixel<float, 3>(row, count, *value);                                       \

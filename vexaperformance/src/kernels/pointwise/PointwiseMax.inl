@@ -1,4 +1,6 @@
 // Point-wise maximum bodies, compiled once per level file (internal linkage in each).
+#pragma once
+
 #include <immintrin.h>
 
 #include <cstdint>
