@@ -19,9 +19,13 @@ ptrdiff_t RemoveFirst(std::vector<T*>& list, T* item) {
 // A walk's cursor, linked into the provider for the walk's duration.
 class Provider::CursorScope {
  public:
+  // The provider holds the cursor only while the scope lives: the destructor unlinks it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
   CursorScope(Provider& provider, size_t end) : fProvider(provider), fCursor{0, end, provider.fCursors} {
     provider.fCursors = &fCursor;
   }
+#pragma GCC diagnostic pop
   ~CursorScope() { fProvider.fCursors = fCursor.outer; }
   Cursor& cursor() { return fCursor; }
 

@@ -190,7 +190,10 @@ void PresetFormat::WritePresetFile(PresetWriter& writer, const WideString& path)
 
   std::filesystem::path target = WideToPath(path);
   std::filesystem::path folder = target.parent_path();
-  std::string pattern = (folder.empty() ? std::filesystem::path(".") : folder) / ("." + target.filename().string() + ".XXXXXX");
+  std::string hidden = ".";
+  hidden += target.filename().string();
+  hidden += ".XXXXXX";
+  std::string pattern = (folder.empty() ? std::filesystem::path(".") : folder) / hidden;
   int fd = mkstemp(pattern.data());
   if (fd < 0) throw std::system_error(errno, std::generic_category(), "file open error");
   // The new file keeps the mode of the one it replaces (a fresh one is readable by all).
