@@ -329,7 +329,7 @@ void SweepLevels(Op op, ModelFn model, std::initializer_list<size_t> offsets)
 
 TEST(DotProduct, F32EveryLevelMatchesItsSummationOrder)
 {
-    SweepLevels<float>(DotProductF32Op, ModelF32, {0, 1, 4, 8, 12, 16, 20, 28});
+    SweepLevels<float>(DotProductF32Op, ModelF32, {0, 1, 2, 4, 8, 12, 16, 20, 24, 28});
 }
 
 TEST(DotProduct, F64EveryLevelMatchesItsSummationOrder)
