@@ -1,0 +1,116 @@
+// The single-precision real FFT: entry points, codelets, codelet tables and kernels.
+#pragma once
+
+#include <cstdint>
+
+#include "fft/RealFFTSpec.h"
+
+namespace vexaperf {
+
+// ---- Entry points (level 0): src, dst, record, optional work buffer -----------------------------
+int RealFFTForwardToPackF32(const float* src, float* dst, const RealFFTSpecF32* spec, uint8_t* work);
+int RealFFTForwardToCCSF32(const float* src, float* dst, const RealFFTSpecF32* spec, uint8_t* work);
+int RealFFTInverseFromPackF32(const float* src, float* dst, const RealFFTSpecF32* spec, uint8_t* work);
+int RealFFTInverseFromCCSF32(const float* src, float* dst, const RealFFTSpecF32* spec, uint8_t* work);
+
+// ---- Codelets --------------------------------------------------------------------------------
+using CodeletF32 = void (*)(const float* src, float* dst);
+using ScaledCodeletF32 = void (*)(const float* src, float* dst, float factor);
+// A table slot holds either form (slots 6-11 and 18-23 the scaled one); it is cast back before
+// the call.
+using AnyCodeletF32 = void (*)();
+using ForwardCodeletF32 = AnyCodeletF32;
+using InverseCodeletF32 = AnyCodeletF32;
+inline constexpr int kCodeletSlotsL0 = 29;
+
+// Tables of level 0 by transform kind: 0 forward to packed, 1 forward to CCS, 2 inverse from
+// packed, 3 inverse from CCS.
+extern const AnyCodeletF32 kCodeletTableF32[4][kCodeletSlotsL0];
+
+#define VEXA_REAL_CODELETS(S)                                                   \
+  void RealFFT1F32##S(const float*, float*);                                    \
+  void RealFFT2F32##S(const float*, float*);                                    \
+  void RealFFT4F32##S(const float*, float*);                                    \
+  void RealFFT8F32##S(const float*, float*);                                    \
+  void RealFFT16F32##S(const float*, float*);                                   \
+  void RealFFT32F32##S(const float*, float*);                                   \
+  void RealFFT1ScaledF32##S(const float*, float*, float);                       \
+  void RealFFT2ScaledF32##S(const float*, float*, float);                       \
+  void RealFFT4ScaledF32##S(const float*, float*, float);                       \
+  void RealFFT8ScaledF32##S(const float*, float*, float);                       \
+  void RealFFT16ScaledF32##S(const float*, float*, float);                      \
+  void RealFFT32ScaledF32##S(const float*, float*, float);
+VEXA_REAL_CODELETS()
+VEXA_REAL_CODELETS(_L1)
+VEXA_REAL_CODELETS(_L2)
+VEXA_REAL_CODELETS(_L3)
+#undef VEXA_REAL_CODELETS
+
+// Level-0 half-size complex codelets (forward), 1 to 32 points.
+void ComplexFFT1F32(const float*, float*);
+void ComplexFFT2F32(const float*, float*);
+void ComplexFFT4F32(const float*, float*);
+void ComplexFFT8F32(const float*, float*);
+void ComplexFFT16F32(const float*, float*);
+void ComplexFFT32F32(const float*, float*);
+void ComplexFFT1ScaledF32(const float*, float*, float);
+void ComplexFFT2ScaledF32(const float*, float*, float);
+void ComplexFFT4ScaledF32(const float*, float*, float);
+void ComplexFFT8ScaledF32(const float*, float*, float);
+void ComplexFFT16ScaledF32(const float*, float*, float);
+void ComplexFFT32ScaledF32(const float*, float*, float);
+
+// Inverse codelets of levels 0, 1 and 2: real (codelet order in, N samples out) and complex.
+#define VEXA_INVERSE_CODELETS(S)                                          \
+  void RealInvCodeletF32_4##S(const float*, float*);                      \
+  void RealInvCodeletF32_8##S(const float*, float*);                      \
+  void RealInvCodeletF32_16##S(const float*, float*);                     \
+  void RealInvCodeletF32_32##S(const float*, float*);                     \
+  void RealInvCodeletScaledF32_4##S(const float*, float*, float);         \
+  void RealInvCodeletScaledF32_8##S(const float*, float*, float);         \
+  void RealInvCodeletScaledF32_16##S(const float*, float*, float);        \
+  void RealInvCodeletScaledF32_32##S(const float*, float*, float);        \
+  void ComplexInvCodeletF32_4##S(const float*, float*);                   \
+  void ComplexInvCodeletF32_8##S(const float*, float*);                   \
+  void ComplexInvCodeletF32_16##S(const float*, float*);                  \
+  void ComplexInvCodeletF32_32##S(const float*, float*);                  \
+  void ComplexInvCodeletScaledF32_4##S(const float*, float*, float);      \
+  void ComplexInvCodeletScaledF32_8##S(const float*, float*, float);      \
+  void ComplexInvCodeletScaledF32_16##S(const float*, float*, float);     \
+  void ComplexInvCodeletScaledF32_32##S(const float*, float*, float);
+VEXA_INVERSE_CODELETS()
+VEXA_INVERSE_CODELETS(_L1)
+VEXA_INVERSE_CODELETS(_L2)
+#undef VEXA_INVERSE_CODELETS
+
+// The forward complex codelets of one and two points that the level-1 and level-2 inverse rows
+// borrow.
+void ComplexFFT1F32_L1(const float*, float*);
+void ComplexFFT2F32_L1(const float*, float*);
+void ComplexFFT1ScaledF32_L1(const float*, float*, float);
+void ComplexFFT2ScaledF32_L1(const float*, float*, float);
+void ComplexFFT1F32_L2(const float*, float*);
+void ComplexFFT2F32_L2(const float*, float*);
+void ComplexFFT1ScaledF32_L2(const float*, float*, float);
+void ComplexFFT2ScaledF32_L2(const float*, float*, float);
+
+// Inverse rows of the level-1 and level-2 codelet tables (kinds 2 and 3): the slots this issue's
+// inverse codelets and borrowed forward codelets fill.
+extern const AnyCodeletF32 kInverseCodeletRowF32_L1[kCodeletSlotsL0];
+extern const AnyCodeletF32 kInverseCodeletRowF32_L2[kCodeletSlotsL0];
+
+// ---- Kernels of level 0 ----------------------------------------------------------------------
+int MultiplyConstInPlaceF32(float factor, float* data, int count);
+void RealFFTRecombineF32(float* data, int n, const float* table);
+void RealFFTRecombineInvF32(const float* src, float* dst, int count, int direction, const float* table);
+void BitReverseCopyF32(const float* src, float* dst, int n, const int32_t* table);
+void ComplexFFTButterfliesF32(float* data, int n, const float* twiddles);
+void ComplexFFTInverseF32(float* data, int n, const float* twiddles);
+void ComplexFFTLargeF32(const RealFFTSpecF32* spec, const float* src, float* dst, int index, float* work);
+void ComplexFFTSplitF32(const RealFFTSpecF32* spec, float* data, int index, int depth, float* work);
+void ComplexFFTCombineF32(float* data, int a, int b, const float* table);
+void ComplexFFTLargeInverseF32(const RealFFTSpecF32* spec, const float* src, float* dst, int index, float* work);
+void ComplexFFTLargeInverseStepF32(const RealFFTSpecF32* spec, float* data, int index, int depth, float* work);
+void ComplexFFTInvRadix2PassesF32(float* data, int total, int block, const float* table);
+
+}  // namespace vexaperf

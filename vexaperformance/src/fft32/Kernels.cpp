@@ -1,0 +1,326 @@
+// Level-0 kernels of the single-precision real FFT: scaling, forward and inverse real-spectrum
+// recombination, the bit-reversal copy, the forward radix kernel and the inverse middle-order
+// transform.
+#include <emmintrin.h>
+
+#include "fft32/FFTF32.h"
+#include "vector/VectorOps.h"
+
+namespace vexaperf {
+
+int MultiplyConstInPlaceF32(float factor, float* data, int count) {
+  if (!data) return kStatusNullPointer;
+  if (count < 1) return kStatusBadSize;
+  if (factor == 1.0f) return kStatusOk;
+  if (factor == 0.0f) return ZeroF32(data, count);
+  int i = 0;
+  const uintptr_t addr = reinterpret_cast<uintptr_t>(data);
+  int head = 0;
+  bool vector = count >= 8 && (addr & 3) == 0;
+  if (vector) {
+    head = int(((16 - (addr & 15)) & 15) / 4);
+    if (count - head < 8) vector = false;
+  }
+  if (vector) {
+    for (; i < head; ++i) data[i] = data[i] * factor;
+    const __m128 f = _mm_set1_ps(factor);
+    const int end = head + ((count - head) & ~7);
+    for (; i < end; i += 8) {
+      _mm_store_ps(data + i, _mm_mul_ps(_mm_load_ps(data + i), f));
+      _mm_store_ps(data + i + 4, _mm_mul_ps(_mm_load_ps(data + i + 4), f));
+    }
+  }
+  for (; i < count; ++i) data[i] = data[i] * factor;
+  return kStatusOk;
+}
+
+// Fine and coarse tables take over from 2^18 complex points (real order 19).
+constexpr int kTwoLevelPoints = 1 << 18;
+
+void RealFFTRecombineF32(float* Z, int n, const float* table) {
+  if (n <= 1) return;
+  if (n < kTwoLevelPoints) {
+    for (int k = 1; k < n / 2; ++k) {
+      float* a = Z + 2 * k;
+      float* b = Z + 2 * (n - k);
+      const float ar = a[0], ai = a[1], br = b[0], bi = b[1];
+      const float A = table[2 * k], B = table[2 * k + 1];
+      const float s = ar - br, t = ai + bi;
+      const float p = A * t + B * s;
+      const float q = B * t - A * s;
+      a[0] = br + p;
+      a[1] = q - bi;
+      b[0] = ar - p;
+      b[1] = q - ai;
+    }
+  } else {
+    const float* coarse = table + 2048;
+    for (int k = 1; k < n / 2; ++k) {
+      const float* C = coarse + 2 * (k >> 10);
+      const float* F = table + 2 * (k & 1023);
+      const float ur = C[0] * F[0] - C[1] * F[1];
+      const float ui = C[0] * F[1] + C[1] * F[0];
+      float* a = Z + 2 * k;
+      float* b = Z + 2 * (n - k);
+      const float ar = a[0], ai = a[1], br = b[0], bi = b[1];
+      const float er = (ar + br) * 0.5f, ei = (ai - bi) * 0.5f;
+      const float s = (ar - br) * 0.5f, t = (ai + bi) * 0.5f;
+      const float P = ui * s + ur * t;
+      const float Q = ui * t - ur * s;
+      a[0] = er + P;
+      a[1] = ei + Q;
+      b[0] = er - P;
+      b[1] = Q - ei;
+    }
+  }
+  Z[n + 1] = -Z[n + 1];  // pair n/2 becomes its conjugate
+}
+
+void RealFFTRecombineInvF32(const float* src, float* dst, int count, int /*direction*/, const float* table) {
+  if (count <= 1) return;
+  const int quarter = count / 2;  // N/4
+  auto pair = [&](int k, float t0, float t1) {
+    const int m = count - k;
+    const float Zr = src[2 * k], Zi = src[2 * k + 1], Yr = src[2 * m], Yi = src[2 * m + 1];
+    const float Sr = Zr + Yr, Si = Zi - Yi, Dr = Zr - Yr, Di = Zi + Yi;
+    const float c = t1 * Dr - t0 * Di;
+    const float e = t0 * Dr + t1 * Di;
+    dst[2 * k] = Sr + c;
+    dst[2 * k + 1] = Si + e;
+    dst[2 * m] = Sr - c;
+    dst[2 * m + 1] = e - Si;
+  };
+  if (count < kTwoLevelPoints) {
+    for (int k = 1; k < quarter; ++k) pair(k, table[2 * k], table[2 * k + 1]);
+  } else {
+    const float* coarse = table + 2048;
+    for (int k = 1; k < quarter; ++k) {
+      const float* C = coarse + 2 * (k >> 10);
+      const float* F = table + 2 * (k & 1023);
+      pair(k, C[0] * F[0] - C[1] * F[1], F[0] * C[1] + F[1] * C[0]);
+    }
+  }
+  dst[2 * quarter] = src[2 * quarter] * 2.0f;
+  dst[2 * quarter + 1] = src[2 * quarter + 1] * -2.0f;
+}
+
+void BitReverseCopyF32(const float* src, float* dst, int n, const int32_t* t) {
+  auto put = [&](int to, int from) {
+    dst[2 * to] = src[2 * from];
+    dst[2 * to + 1] = src[2 * from + 1];
+  };
+  if (n < 8) {
+    if (n < 1) return;
+    put(0, 0);
+    put(n - 1, n - 1);
+    if (n > 2) {
+      put(1, 2);
+      put(2, 1);
+    }
+    return;
+  }
+  const int h = n / 2;
+  int i = 0;
+  for (;;) {
+    const int c = t[i];
+    if (c == 0) break;
+    const int C = c / 2, A = t[i + 1] / 2;
+    i += 2;
+    put(A, C);
+    put(C, A);
+    put(A + 1, h + C);
+    put(C + 1, h + A);
+    put(h + A, C + 1);
+    put(h + C, A + 1);
+    put(h + A + 1, h + C + 1);
+    put(h + C + 1, h + A + 1);
+  }
+  int C = 0;
+  for (;;) {
+    put(C, C);
+    put(C + 1, h + C);
+    put(h + C, C + 1);
+    put(h + C + 1, h + C + 1);
+    const int v = t[++i];
+    if (v == 0) break;
+    C = v / 2;
+  }
+}
+
+namespace {
+
+struct C2 {
+  float re, im;
+};
+inline C2 Load(const float* p) { return {p[0], p[1]}; }
+inline void Store(float* p, C2 v) {
+  p[0] = v.re;
+  p[1] = v.im;
+}
+inline C2 Mul(C2 q, const float* w) { return {q.re * w[0] - q.im * w[1], q.re * w[1] + q.im * w[0]}; }
+// conj(w) * v
+inline C2 MulConj(C2 v, const float* w) { return {w[0] * v.re + w[1] * v.im, w[0] * v.im - w[1] * v.re}; }
+
+// Radix-4 butterfly of the forward kernel with the products already formed.
+inline void Forward4(float* x0, float* x1, float* x2, float* x3, C2 q0, C2 A1, C2 A2, C2 A3) {
+  const C2 s{q0.re + A1.re, q0.im + A1.im}, d{q0.re - A1.re, q0.im - A1.im};
+  const C2 u{A2.re + A3.re, A2.im + A3.im}, v{A2.re - A3.re, A2.im - A3.im};
+  Store(x0, {s.re + u.re, s.im + u.im});
+  Store(x2, {s.re - u.re, s.im - u.im});
+  Store(x1, {d.re + v.im, d.im - v.re});
+  Store(x3, {d.re - v.im, d.im + v.re});
+}
+
+void ForwardRadix4Pass(float* data, int n, int G, const float* tw) {
+  const int L = G / 4, stride = n / G;
+  for (int b = 0; b < n; b += G) {
+    float* x = data + 2 * b;
+    {
+      Forward4(x, x + 2 * L, x + 4 * L, x + 6 * L, Load(x), Load(x + 2 * L), Load(x + 4 * L), Load(x + 6 * L));
+    }
+    const float* w = tw + 6 * stride;
+    for (int k = 1; k < L; ++k, w += 6 * stride) {
+      float* p0 = x + 2 * k;
+      float* p1 = p0 + 2 * L;
+      float* p2 = p1 + 2 * L;
+      float* p3 = p2 + 2 * L;
+      Forward4(p0, p1, p2, p3, Load(p0), Mul(Load(p1), w + 2), Mul(Load(p2), w), Mul(Load(p3), w + 4));
+    }
+  }
+}
+
+void Forward16Pass(float* data, int n, const float* tw) {
+  const float* r = tw + 6 * (n / 16);
+  const float c1 = r[0], s1 = r[1], c2 = r[2], s2 = r[3], c3 = r[4], s3 = r[5];
+  for (int b = 0; b < n; b += 16) {
+    float* x = data + 2 * b;
+    auto at = [x](int k, int q) { return x + 2 * (k + 4 * q); };
+    Forward4(at(0, 0), at(0, 1), at(0, 2), at(0, 3), Load(at(0, 0)), Load(at(0, 1)), Load(at(0, 2)), Load(at(0, 3)));
+    {
+      const C2 q1 = Load(at(1, 1)), q2 = Load(at(1, 2)), q3 = Load(at(1, 3));
+      const C2 A2{q2.re * c1 - q2.im * s1, q2.re * s1 + q2.im * c1};
+      const C2 A1{c2 * (q1.re + q1.im), c2 * (q1.im - q1.re)};
+      const C2 A3{q3.re * c3 - q3.im * s3, q3.re * s3 + q3.im * c3};
+      Forward4(at(1, 0), at(1, 1), at(1, 2), at(1, 3), Load(at(1, 0)), A1, A2, A3);
+    }
+    {
+      const C2 q1 = Load(at(2, 1)), q2 = Load(at(2, 2)), q3 = Load(at(2, 3));
+      const C2 A2{c2 * (q2.re + q2.im), c2 * (q2.im - q2.re)};
+      const C2 A1{q1.im, -q1.re};
+      const C2 A3{s2 * (q3.re - q3.im), s2 * (q3.re + q3.im)};
+      Forward4(at(2, 0), at(2, 1), at(2, 2), at(2, 3), Load(at(2, 0)), A1, A2, A3);
+    }
+    {
+      const C2 q1 = Load(at(3, 1)), q2 = Load(at(3, 2)), q3 = Load(at(3, 3));
+      const C2 A2{q2.re * c3 - q2.im * s3, q2.re * s3 + q2.im * c3};
+      const C2 A1{s2 * (q1.re - q1.im), s2 * (q1.re + q1.im)};
+      const C2 A3{q3.re * s3 - q3.im * c3, q3.re * c3 + q3.im * s3};
+      Forward4(at(3, 0), at(3, 1), at(3, 2), at(3, 3), Load(at(3, 0)), A1, A2, A3);
+    }
+  }
+}
+
+}  // namespace
+
+void ComplexFFTButterfliesF32(float* data, int n, const float* tw) {
+  // 4-point pass, no twiddles.
+  for (int b = 0; b < n; b += 4) {
+    float* x = data + 2 * b;
+    const C2 x0 = Load(x), x1 = Load(x + 2), x2 = Load(x + 4), x3 = Load(x + 6);
+    const C2 a{x0.re - x1.re, x0.im - x1.im}, bb{x2.re - x3.re, x2.im - x3.im};
+    const C2 s01{x0.re + x1.re, x0.im + x1.im}, s23{x2.re + x3.re, x2.im + x3.im};
+    Store(x, {s01.re + s23.re, s01.im + s23.im});
+    Store(x + 4, {s01.re - s23.re, s01.im - s23.im});
+    Store(x + 2, {a.re + bb.im, a.im - bb.re});
+    Store(x + 6, {a.re - bb.im, a.im + bb.re});
+  }
+  const bool oddOrder = (static_cast<unsigned>(n) & 0xAAAAAAAAu) == 0 ? false : true;
+  // n AND 0xAAAAAAAA is non-zero exactly for odd log2 n.
+  int G;
+  if (oddOrder) {
+    if (n < 8) return;
+    const float c = tw[3 * n / 4], s = tw[3 * n / 4 + 1];
+    for (int b = 0; b < n; b += 8) {
+      float* y = data + 2 * b;
+      float* z = y + 8;
+      const C2 z0 = Load(z), z1 = Load(z + 2), z2 = Load(z + 4), z3 = Load(z + 6);
+      const C2 t[4] = {z0,
+                       {c * (z1.re + z1.im), c * (z1.im - z1.re)},
+                       {z2.im, -z2.re},
+                       {s * (z3.re - z3.im), s * (z3.re + z3.im)}};
+      for (int k = 0; k < 4; ++k) {
+        const C2 yk = Load(y + 2 * k);
+        Store(y + 2 * k, {yk.re + t[k].re, yk.im + t[k].im});
+        Store(z + 2 * k, {yk.re - t[k].re, yk.im - t[k].im});
+      }
+    }
+    G = 32;
+  } else {
+    if (n < 16) return;
+    Forward16Pass(data, n, tw);
+    G = 64;
+  }
+  for (; G <= n && G <= (oddOrder ? 2048 : 4096); G *= 4) ForwardRadix4Pass(data, n, G, tw);
+}
+
+void ComplexFFTInverseF32(float* data, int M, const float* tw) {
+  for (int b = 0; b < M; b += 4) {
+    float* x = data + 2 * b;
+    const C2 z0 = Load(x), z1 = Load(x + 2), z2 = Load(x + 4), z3 = Load(x + 6);
+    const C2 a{z0.re + z1.re, z0.im + z1.im}, bb{z0.re - z1.re, z0.im - z1.im};
+    const C2 c{z2.re + z3.re, z2.im + z3.im}, d{z2.re - z3.re, z2.im - z3.im};
+    Store(x, {a.re + c.re, a.im + c.im});
+    Store(x + 2, {bb.re - d.im, bb.im + d.re});
+    Store(x + 4, {a.re - c.re, a.im - c.im});
+    Store(x + 6, {bb.re + d.im, bb.im - d.re});
+  }
+  int L = 4;
+  const bool oddOrder = (static_cast<unsigned>(M) & 0xAAAAAAAAu) != 0;
+  if (oddOrder) {
+    if (M < 8) return;
+    const float c = tw[3 * M / 4], s = tw[3 * M / 4 + 1];
+    for (int b = 0; b < M; b += 8) {
+      float* A = data + 2 * b;
+      float* B = A + 8;
+      const C2 b0 = Load(B), b1 = Load(B + 2), b2 = Load(B + 4), b3 = Load(B + 6);
+      const C2 T[4] = {b0,
+                       {c * (b1.re - b1.im), c * (b1.im + b1.re)},
+                       {-b2.im, b2.re},
+                       {s * (b3.re + b3.im), s * (b3.im - b3.re)}};
+      for (int l = 0; l < 4; ++l) {
+        const C2 al = Load(A + 2 * l);
+        Store(A + 2 * l, {al.re + T[l].re, al.im + T[l].im});
+        Store(B + 2 * l, {al.re - T[l].re, al.im - T[l].im});
+      }
+    }
+    L = 8;
+  }
+  for (; 4 * L <= M; L *= 4) {
+    const int stride = M / (4 * L);
+    for (int g = 0; g < M; g += 4 * L) {
+      float* x = data + 2 * g;
+      for (int l = 0; l < L; ++l) {
+        float* p0 = x + 2 * l;
+        float* p1 = p0 + 2 * L;
+        float* p2 = p1 + 2 * L;
+        float* p3 = p2 + 2 * L;
+        const C2 B0 = Load(p0);
+        C2 T1 = Load(p1), T2 = Load(p2), T3 = Load(p3);
+        if (l != 0) {
+          const float* w = tw + 6 * (l * stride);
+          T1 = MulConj(T1, w + 2);
+          T2 = MulConj(T2, w);
+          T3 = MulConj(T3, w + 4);
+        }
+        const C2 s{B0.re + T1.re, B0.im + T1.im}, d{B0.re - T1.re, B0.im - T1.im};
+        const C2 u{T2.re + T3.re, T2.im + T3.im}, v{T2.re - T3.re, T2.im - T3.im};
+        Store(p0, {s.re + u.re, s.im + u.im});
+        Store(p1, {d.re - v.im, d.im + v.re});
+        Store(p2, {s.re - u.re, s.im - u.im});
+        Store(p3, {d.re + v.im, d.im - v.re});
+      }
+    }
+  }
+}
+
+}  // namespace vexaperf

@@ -1,0 +1,177 @@
+// Level-0 large orders: the complex transform of 2^11 to 2^27 points, forward and inverse, by
+// 1024-point blocks joined with radix-2 passes or by a row/column split with its column pass
+// four columns at a time in the work buffer. Scaling is applied once, to each leaf row or block.
+#include <cstring>
+
+#include "fft32/FFTF32.h"
+
+namespace vexaperf {
+namespace {
+
+struct C2 {
+  float re, im;
+};
+inline C2 Load(const float* p) { return {p[0], p[1]}; }
+inline void Store(float* p, C2 v) {
+  p[0] = v.re;
+  p[1] = v.im;
+}
+inline C2 Mul(C2 a, const float* w) { return {a.re * w[0] - a.im * w[1], a.re * w[1] + a.im * w[0]}; }
+inline C2 MulConj(C2 v, const float* w) { return {w[0] * v.re + w[1] * v.im, w[0] * v.im - w[1] * v.re}; }
+
+void ScaleIf(bool flag, float scale, float* data, int floats) {
+  if (flag) MultiplyConstInPlaceF32(scale, data, floats);
+}
+
+// Block route: 1024-point pieces, last to first, then the radix-2 joins.
+void ForwardBlocks(const RealFFTSpecF32* spec, float* data, int n) {
+  for (int piece = n - 1024; piece >= 0; piece -= 1024) {
+    ComplexFFTButterfliesF32(data + 2 * piece, 1024, spec->twiddles);
+    ScaleIf(spec->scaleForward != 0, spec->scale, data + 2 * piece, 2048);
+  }
+  ComplexFFTCombineF32(data, n, 1024, spec->blockTwiddles);
+}
+
+void InverseBlocks(const RealFFTSpecF32* spec, float* data, int n) {
+  for (int piece = n - 1024; piece >= 0; piece -= 1024) {
+    ComplexFFTInverseF32(data + 2 * piece, 1024, spec->twiddles);
+    ScaleIf(spec->scaleInverse != 0, spec->scale, data + 2 * piece, 2048);
+  }
+  ComplexFFTInvRadix2PassesF32(data, n, 1024, spec->blockTwiddles);
+}
+
+}  // namespace
+
+void ComplexFFTCombineF32(float* data, int a, int b, const float* table) {
+  const int nb = a / b;
+  if (nb <= 1) return;
+  for (int B = b, c = nb; B < a; B *= 2, c /= 2) {
+    for (int i = 0; i < B / 256; ++i) {
+      for (int base = 0; base < a; base += 2 * B) {
+        float* P = data + 2 * base;
+        float* Q = P + 2 * B;
+        for (int K = 128 * i; K < 128 * i + 128; ++K) {
+          const float* W = table + 2 * (K * (c / 2));
+          const C2 t = Mul(Load(Q + 2 * K), W);
+          const C2 p = Load(P + 2 * K);
+          Store(P + 2 * K, {p.re + t.re, p.im + t.im});
+          Store(Q + 2 * K, {p.re - t.re, p.im - t.im});
+        }
+        for (int K = B / 2 + 128 * i; K < B / 2 + 128 * i + 128; ++K) {
+          const float* W = table + 2 * ((K - B / 2) * (c / 2));
+          const C2 wq = Mul(Load(Q + 2 * K), W);
+          const C2 t{wq.im, -wq.re};
+          const C2 p = Load(P + 2 * K);
+          Store(P + 2 * K, {p.re + t.re, p.im + t.im});
+          Store(Q + 2 * K, {p.re - t.re, p.im - t.im});
+        }
+      }
+    }
+  }
+}
+
+void ComplexFFTInvRadix2PassesF32(float* data, int total, int block, const float* table) {
+  for (int a = total / block, B = block; a >= 2; a /= 2, B *= 2) {
+    for (int chunk = 0; chunk < B / 256; ++chunk) {
+      for (int p = 0; p < a / 2; ++p) {
+        float* E = data + 2 * (2 * p) * B;
+        float* O = E + 2 * B;
+        for (int k = 128 * chunk; k < 128 * chunk + 128; ++k) {
+          const C2 t = MulConj(Load(O + 2 * k), table + 2 * (k * (a / 2)));
+          const C2 e = Load(E + 2 * k);
+          Store(E + 2 * k, {e.re + t.re, e.im + t.im});
+          Store(O + 2 * k, {e.re - t.re, e.im - t.im});
+        }
+        for (int k = B / 2 + 128 * chunk; k < B / 2 + 128 * chunk + 128; ++k) {
+          const C2 v = MulConj(Load(O + 2 * k), table + 2 * ((k - B / 2) * (a / 2)));
+          const C2 t{-v.im, v.re};  // i * (conj(entry) * v)
+          const C2 e = Load(E + 2 * k);
+          Store(E + 2 * k, {e.re + t.re, e.im + t.im});
+          Store(O + 2 * k, {e.re - t.re, e.im - t.im});
+        }
+      }
+    }
+  }
+}
+
+void ComplexFFTLargeF32(const RealFFTSpecF32* spec, const float* src, float* dst, int index, float* work) {
+  const int n = 1 << index;
+  if (src != dst)
+    BitReverseCopyF32(src, dst, n, spec->bitReversal);
+  else
+    BitReverseInPlaceF32(dst, n, spec->bitReversal);
+  if (SplitOrderF32(index) != 0)
+    ComplexFFTSplitF32(spec, dst, index, 0, work);
+  else
+    ForwardBlocks(spec, dst, n);
+}
+
+void ComplexFFTSplitF32(const RealFFTSpecF32* spec, float* data, int index, int depth, float* work) {
+  const int s = SplitOrderF32(index);
+  const int N1 = 1 << s, sub = index - s, N2 = 1 << sub;
+  for (int r = 0; r < N1; ++r) {
+    float* row = data + 2 * int64_t(r) * N2;
+    if (sub <= 10) {
+      ComplexFFTButterfliesF32(row, N2, spec->twiddles);
+      ScaleIf(spec->scaleForward != 0, spec->scale, row, 2 * N2);
+    } else if (SplitOrderF32(sub) != 0) {
+      ComplexFFTSplitF32(spec, row, sub, depth + 1, work);
+    } else {
+      ForwardBlocks(spec, row, N2);
+    }
+  }
+  const float* M = spec->stageTwiddles[depth];
+  const float* K = spec->columnTwiddles[depth];
+  for (int g = 0; g < N2 / 4; ++g) {
+    for (int j = 0; j < N1; ++j) {
+      const float* in = data + 2 * (int64_t(j) * N2 + 4 * g);
+      for (int l = 0; l < 4; ++l, M += 2) Store(work + 2 * (l * N1 + j), Mul(Load(in + 2 * l), M));
+    }
+    for (int l = 0; l < 4; ++l) ComplexFFTButterfliesF32(work + 2 * l * N1, N1, K);
+    for (int k = 0; k < N1; ++k) {
+      float* out = data + 2 * (int64_t(k) * N2 + 4 * g);
+      for (int l = 0; l < 4; ++l) Store(out + 2 * l, Load(work + 2 * (l * N1 + k)));
+    }
+  }
+}
+
+void ComplexFFTLargeInverseF32(const RealFFTSpecF32* spec, const float* src, float* dst, int index, float* work) {
+  const int n = 1 << index;
+  if (src != dst) std::memcpy(dst, src, size_t(n) * 8);
+  BitReverseInPlaceF32(dst, n, spec->bitReversal);
+  if (SplitOrderF32(index) != 0)
+    ComplexFFTLargeInverseStepF32(spec, dst, index, 0, work);
+  else
+    InverseBlocks(spec, dst, n);
+}
+
+void ComplexFFTLargeInverseStepF32(const RealFFTSpecF32* spec, float* data, int index, int depth, float* work) {
+  const int c = SplitOrderF32(index);
+  const int m = index - c, L = 1 << m, P = 1 << c;
+  for (int j = 0; j < P; ++j) {
+    float* column = data + 2 * int64_t(j) * L;
+    if (m <= 10) {
+      ComplexFFTInverseF32(column, L, spec->twiddles);
+      ScaleIf(spec->scaleInverse != 0, spec->scale, column, 2 * L);
+    } else if (SplitOrderF32(m) == 0) {
+      InverseBlocks(spec, column, L);
+    } else {
+      ComplexFFTLargeInverseStepF32(spec, column, m, depth + 1, work);
+    }
+  }
+  const float* T = spec->stageTwiddles[depth];
+  const float* rows = spec->columnTwiddles[depth];
+  for (int g = 0; g < L / 4; ++g) {
+    for (int j = 0; j < P; ++j) {
+      const float* in = data + 2 * (int64_t(j) * L + 4 * g);
+      for (int l = 0; l < 4; ++l, T += 2) Store(work + 2 * (l * P + j), MulConj(Load(in + 2 * l), T));
+    }
+    for (int l = 0; l < 4; ++l) ComplexFFTInverseF32(work + 2 * l * P, P, rows);
+    for (int j = 0; j < P; ++j) {
+      float* out = data + 2 * (int64_t(j) * L + 4 * g);
+      for (int l = 0; l < 4; ++l) Store(out + 2 * l, Load(work + 2 * (l * P + j)));
+    }
+  }
+}
+
+}  // namespace vexaperf
