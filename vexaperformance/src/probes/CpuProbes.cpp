@@ -156,7 +156,7 @@ VEXA_RT_CODE void GetCpuInfo(CpuInfo* info)
     info->hasHyperThreading = (Bit(r1.edx, 28) && ((r1.ebx >> 16) & 0xFF) > 1) ? 1 : 0;
     const uint32_t maxExtended = Leaf(0x80000000u).eax;
     info->hasLongMode = maxExtended >= 0x80000001u ? int32_t(Bit(Leaf(0x80000001u).edx, 29)) : 0;
-    info->coresPerPackage = Leaf(0).eax >= 4 ? int32_t(Leaf(4, 0).eax >> 26) + 1 : 1;
+    info->coresPerPackage = int32_t(Leaf(0).eax) >= 4 ? int32_t(Leaf(4, 0).eax >> 26) + 1 : 1;
     const CpuidRegisters r2 = Leaf(2);
     info->leaf2Eax = int32_t(r2.eax);
     info->leaf2Edx = int32_t(r2.edx);
