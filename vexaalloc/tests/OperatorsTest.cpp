@@ -16,7 +16,10 @@ namespace {
 
 uint32_t TagOf(const void* p) {
   uint32_t tag;
-  std::memcpy(&tag, static_cast<const uint8_t*>(p) - 8, 4);
+  // The tag sits in the allocator's header, before the block the compiler knows about.
+  const uint8_t* bytes = static_cast<const uint8_t*>(p);
+  asm("" : "+r"(bytes));
+  std::memcpy(&tag, bytes - 8, 4);
   return tag;
 }
 
