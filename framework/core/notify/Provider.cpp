@@ -23,11 +23,7 @@ class Provider::CursorScope {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdangling-pointer"
   CursorScope(Provider& provider, size_t end) : fProvider(provider), fCursor{0, end, provider.fCursors} {
-    // The provider sees the cursor only while this scope lives; the destructor unlinks it.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdangling-pointer"
     provider.fCursors = &fCursor;
-#pragma GCC diagnostic pop
   }
 #pragma GCC diagnostic pop
   ~CursorScope() { fProvider.fCursors = fCursor.outer; }
