@@ -1,0 +1,74 @@
+// Straight-line transforms of the smallest double-precision real FFT sizes, and the
+// level-0 codelet tables through which the real-FFT entries reach them.
+#pragma once
+
+#include <cstdint>
+
+namespace VexaPerformance {
+
+using CodeletF64 = void (*)(const double* src, double* dst);
+using ScaledCodeletF64 = void (*)(const double* src, double* dst, double factor);
+
+// One slot of a codelet table. Slots 0-5 and 12-17 hold plain codelets, 6-11 and 18-23 scaled
+// ones; the caller knows which member to read from the slot number.
+union CodeletSlotF64 {
+  CodeletF64 plain;
+  ScaledCodeletF64 scaled;
+};
+
+inline constexpr int kCodeletSlotsF64 = 24;          // forward tables of levels 0-4
+inline constexpr int kInverseCodeletSlotsF64 = 29;   // inverse tables of levels 0-4 (24-28 empty)
+
+// Forward codelets, level 0. Real codelets write the head-packed spectrum
+// [R0, R(N/2), R1, I1, ...]; complex codelets work on interleaved points in natural order.
+void RealFFTCodeletF64_Order0(const double* src, double* dst);
+void RealFFTCodeletF64_Order1(const double* src, double* dst);
+void RealFFTCodeletF64_Order2(const double* src, double* dst);
+void RealFFTCodeletF64_Order3(const double* src, double* dst);
+void RealFFTCodeletF64_Order4(const double* src, double* dst);
+void RealFFTCodeletF64_Order5(const double* src, double* dst);
+void RealFFTCodeletScaledF64_Order0(const double* src, double* dst, double factor);
+void RealFFTCodeletScaledF64_Order1(const double* src, double* dst, double factor);
+void RealFFTCodeletScaledF64_Order2(const double* src, double* dst, double factor);
+void RealFFTCodeletScaledF64_Order3(const double* src, double* dst, double factor);
+void RealFFTCodeletScaledF64_Order4(const double* src, double* dst, double factor);
+void RealFFTCodeletScaledF64_Order5(const double* src, double* dst, double factor);
+void ComplexFFTCodeletF64_Size1(const double* src, double* dst);
+void ComplexFFTCodeletF64_Size2(const double* src, double* dst);
+void ComplexFFTCodeletF64_Size4(const double* src, double* dst);
+void ComplexFFTCodeletF64_Size8(const double* src, double* dst);
+void ComplexFFTCodeletF64_Size16(const double* src, double* dst);
+void ComplexFFTCodeletF64_Size32(const double* src, double* dst);
+void ComplexFFTCodeletScaledF64_Size1(const double* src, double* dst, double factor);
+void ComplexFFTCodeletScaledF64_Size2(const double* src, double* dst, double factor);
+void ComplexFFTCodeletScaledF64_Size4(const double* src, double* dst, double factor);
+void ComplexFFTCodeletScaledF64_Size8(const double* src, double* dst, double factor);
+void ComplexFFTCodeletScaledF64_Size16(const double* src, double* dst, double factor);
+void ComplexFFTCodeletScaledF64_Size32(const double* src, double* dst, double factor);
+
+// Inverse codelets, level 0 (unnormalised, sign +). Real codelets read the head-packed spectrum
+// and write N reals; complex codelets work on interleaved points in natural order.
+void RealFFTInvCodelet4F64(const double* src, double* dst);
+void RealFFTInvCodelet8F64(const double* src, double* dst);
+void RealFFTInvCodelet16F64(const double* src, double* dst);
+void RealFFTInvCodelet32F64(const double* src, double* dst);
+void RealFFTInvScaledCodelet4F64(const double* src, double* dst, double factor);
+void RealFFTInvScaledCodelet8F64(const double* src, double* dst, double factor);
+void RealFFTInvScaledCodelet16F64(const double* src, double* dst, double factor);
+void RealFFTInvScaledCodelet32F64(const double* src, double* dst, double factor);
+void ComplexFFTInvCodelet4F64(const double* src, double* dst);
+void ComplexFFTInvCodelet8F64(const double* src, double* dst);
+void ComplexFFTInvCodelet16F64(const double* src, double* dst);
+void ComplexFFTInvCodelet32F64(const double* src, double* dst);
+void ComplexFFTInvScaledCodelet4F64(const double* src, double* dst, double factor);
+void ComplexFFTInvScaledCodelet8F64(const double* src, double* dst, double factor);
+void ComplexFFTInvScaledCodelet16F64(const double* src, double* dst, double factor);
+void ComplexFFTInvScaledCodelet32F64(const double* src, double* dst, double factor);
+
+// Level-0 tables. The forward-to-Pack and forward-to-CCS entries share ForwardCodeletTableF64,
+// the two inverse entries share InverseCodeletTableF64, whose direction-free slots
+// (0, 1, 6, 7, 12, 13, 18, 19) hold the forward routines.
+extern const CodeletSlotF64 ForwardCodeletTableF64[kCodeletSlotsF64];
+extern const CodeletSlotF64 InverseCodeletTableF64[kInverseCodeletSlotsF64];
+
+}  // namespace VexaPerformance

@@ -1,0 +1,43 @@
+// Level-0 kernels of the double-precision real FFT between the codelets and the large orders:
+// bit reversal of complex points, radix-4 butterfly passes in both directions, in-place scaling,
+// and the recombinations that turn a half-length complex transform into a real one.
+//
+// Table formats (built with the record; read-only here):
+// - bit-reversal pair table for n = 2^m points: pairs (4k, 4·rev(k)) for k < rev(k) ascending,
+//   a 0, the self-reversed 4k descending, a 0 (n/4 + 1 int32 entries; rev over m-2 bits).
+// - radix-4 twiddle table for n points: n/4 + 1 triples (w^j, w^2j, w^3j), w = e^(-2πi/n), each
+//   complex stored as (cos, -sin).
+// - forward recombination, N = 2h reals: below N = 2^18 N/4 pairs (0.5·cos θ, 0.5 - 0.5·sin θ),
+//   θ = 2πk/N; from 2^18 on 512 fine e^(-2πif/N) then N/2048 coarse e^(-2πi·512c/N).
+// - inverse recombination: below N = 2^18 N/4 pairs (cos θ, -sin θ); above, the same two-level
+//   table as the forward one.
+#pragma once
+
+#include <cstdint>
+
+namespace VexaPerformance {
+
+void BitReverseInPlaceF64(double* x, int n, const int32_t* pairTable);
+void BitReverseCopyF64(const double* src, double* dst, int n, const int32_t* pairTable);
+
+// Bit-reversed input, natural-order output, in place; n = 4..4096 (n = 1, 2 unchanged).
+void ComplexFFTButterfliesF64(double* x, int n, const double* twiddles);
+void ComplexFFTInvButterfliesF64(double* x, int n, const double* twiddles);
+
+// -8 null x, -6 count < 1; 1.0 touches nothing; ±0.0 stores +0.0; else multiplies. 0 on success.
+int32_t MultiplyConstInPlaceF64(double factor, double* x, int count);
+
+// Positions 2..2h-1 of x: the complex points Z[1..h-1] of the h-point DFT of the signal read as
+// complex pairs become R1, I1, ..., R(h-1), I(h-1) of its real spectrum. Positions 0, 1 untouched.
+void RealFFTForwardRecombineF64(double* x, int h, const double* table);
+
+// Positions 2..2h-1 of the head-packed spectrum in src become, in dst, twice the h-point complex
+// spectrum whose inverse is the signal read as complex pairs. src may be dst; positions 0 and 1
+// are neither read nor written. direction is always -1 and not read.
+void RealFFTInverseRecombineF64(const double* src, double* dst, int halfLength, int direction,
+                                const double* table);
+
+// Point count from which the recombination tables take their two-level form (h = 2^17).
+inline constexpr int kTwoLevelRecombineHalfF64 = 1 << 17;
+
+}  // namespace VexaPerformance

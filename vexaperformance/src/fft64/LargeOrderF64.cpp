@@ -1,0 +1,158 @@
+#include "fft64/LargeOrderF64.h"
+
+#include "fft64/CodeletMathF64.h"
+#include "fft64/ComplexKernelsF64.h"
+
+namespace VexaPerformance {
+namespace {
+
+using fft64::Cx;
+using fft64::LoadCx;
+using fft64::StoreCx;
+
+constexpr int kLeafPoints = 1024;  // rows above this are split further or joined from blocks
+constexpr int kChunk = 64;         // twiddles fetched once per chunk of a combining pass
+
+template <bool Inverse>
+struct Direction {
+  static bool scaled(const RealFFTSpecF64* spec) {
+    return Inverse ? spec->scaleInverse != 0 : spec->scaleForward != 0;
+  }
+  static void butterflies(double* x, int n, const double* twiddles) {
+    if constexpr (Inverse) ComplexFFTInvButterfliesF64(x, n, twiddles);
+    else ComplexFFTButterfliesF64(x, n, twiddles);
+  }
+  // w·z forward, conj(w)·z inverse: one table of forward-signed values serves both.
+  static Cx twiddle(Cx w, Cx z) {
+    if constexpr (Inverse) return {w.re * z.re + w.im * z.im, w.re * z.im - w.im * z.re};
+    else return {w.re * z.re - w.im * z.im, w.re * z.im + w.im * z.re};
+  }
+};
+
+template <bool Inverse>
+void ScaleLeaf(const RealFFTSpecF64* spec, double* x, int points) {
+  if (Direction<Inverse>::scaled(spec)) MultiplyConstInPlaceF64(spec->scale, x, 2 * points);
+}
+
+// Radix-2 passes joining transforms of L points into one of n points. For t < S/2 the twiddle
+// is table[t·n/(2S)], for t >= S/2 it is -i times the entry of t - S/2 (conjugated inverse).
+template <bool Inverse>
+void CombinePasses(double* x, int n, int L, const double* table) {
+  for (int S = L; S < n; S *= 2) {
+    const int stride = n / (2 * S);
+    for (int t0 = 0; t0 < S / 2; t0 += kChunk) {
+      Cx w[kChunk];
+      for (int c = 0; c < kChunk; ++c) {
+        const double* e = table + 2 * ((t0 + c) * stride);
+        w[c] = {e[0], e[1]};
+      }
+      for (int base = 0; base < n; base += 2 * S) {
+        double* a = x + 2 * base;
+        double* b = a + 2 * S;
+        for (int half = 0; half < 2; ++half) {
+          for (int c = 0; c < kChunk; ++c) {
+            const int t = t0 + c + half * (S / 2);
+            Cx v = Direction<Inverse>::twiddle(w[c], LoadCx(b, t));
+            // The second half turns by a further quarter: -i forward, +i inverse.
+            if (half == 1) v = Inverse ? Cx{-v.im, v.re} : Cx{v.im, -v.re};
+            const Cx u = LoadCx(a, t);
+            StoreCx(a, t, {u.re + v.re, u.im + v.im});
+            StoreCx(b, t, {u.re - v.re, u.im - v.im});
+          }
+        }
+      }
+    }
+  }
+}
+
+// Two 1024-point blocks (the last first), each scaled after its transform, joined by one pass.
+template <bool Inverse>
+void BlockedRoad(const RealFFTSpecF64* spec, double* x, int points) {
+  for (int b = points / kLeafPoints - 1; b >= 0; --b) {
+    double* block = x + 2 * b * kLeafPoints;
+    Direction<Inverse>::butterflies(block, kLeafPoints, spec->twiddles);
+    ScaleLeaf<Inverse>(spec, block, kLeafPoints);
+  }
+  CombinePasses<Inverse>(x, points, kLeafPoints, spec->blockTwiddles);
+}
+
+template <bool Inverse>
+void LargeStep(const RealFFTSpecF64* spec, double* x, int m, int depth, uint8_t* work) {
+  const int r = SplitOrderF64(m);
+  const int rowOrder = m - r;
+  const int R = 1 << r;
+  const int M = 1 << rowOrder;
+
+  // Row i holds, bit-reversed, the inputs congruent to rev(i) modulo R.
+  for (int i = 0; i < R; ++i) {
+    double* row = x + 2 * static_cast<int64_t>(i) * M;
+    if (M <= kLeafPoints) {
+      Direction<Inverse>::butterflies(row, M, spec->twiddles);
+      ScaleLeaf<Inverse>(spec, row, M);
+    } else if (SplitOrderF64(rowOrder) != 0) {
+      LargeStep<Inverse>(spec, row, rowOrder, depth + 1, work);
+    } else {
+      BlockedRoad<Inverse>(spec, row, M);
+    }
+  }
+
+  // Columns, four at a time: twiddle into the scratch, transform, write back in natural order.
+  double* scratch = reinterpret_cast<double*>(work);
+  const double* columnFFT = spec->columnTwiddles[depth];
+  const double* tw = spec->stageTwiddles[depth];
+  for (int g = 0; g < M / 4; ++g) {
+    for (int i = 0; i < R; ++i) {
+      const double* src = x + 2 * (static_cast<int64_t>(i) * M + 4 * g);
+      for (int k = 0; k < 4; ++k) {
+        const Cx w = {tw[0], tw[1]};
+        tw += 2;
+        StoreCx(scratch, k * R + i, Direction<Inverse>::twiddle(w, LoadCx(src, k)));
+      }
+    }
+    for (int k = 0; k < 4; ++k) Direction<Inverse>::butterflies(scratch + 2 * k * R, R, columnFFT);
+    for (int q = 0; q < R; ++q) {
+      double* dst = x + 2 * (static_cast<int64_t>(q) * M + 4 * g);
+      for (int k = 0; k < 4; ++k) StoreCx(dst, k, LoadCx(scratch, k * R + q));
+    }
+  }
+}
+
+template <bool Inverse>
+void LargeTransform(const RealFFTSpecF64* spec, const double* src, double* dst, int m, uint8_t* work) {
+  const int n = 1 << m;
+  if (src == dst) BitReverseInPlaceF64(dst, n, spec->bitReversal);
+  else BitReverseCopyF64(src, dst, n, spec->bitReversal);
+  if (SplitOrderF64(m) != 0) LargeStep<Inverse>(spec, dst, m, 0, work);
+  else BlockedRoad<Inverse>(spec, dst, n);
+}
+
+}  // namespace
+
+void ComplexFFTLargeForwardF64(const RealFFTSpecF64* spec, const double* src, double* dst, int m,
+                               uint8_t* work) {
+  LargeTransform<false>(spec, src, dst, m, work);
+}
+
+void ComplexFFTLargeStepF64(const RealFFTSpecF64* spec, double* x, int m, int depth, uint8_t* work) {
+  LargeStep<false>(spec, x, m, depth, work);
+}
+
+void ComplexFFTCombinePassesF64(double* x, int n, int L, const double* quarterTable) {
+  CombinePasses<false>(x, n, L, quarterTable);
+}
+
+void RealFFTInverseLargeOrderF64(const RealFFTSpecF64* spec, const double* src, double* dst, int m,
+                                 uint8_t* work) {
+  LargeTransform<true>(spec, src, dst, m, work);
+}
+
+void RealFFTInverseLargeOrderStepF64(const RealFFTSpecF64* spec, double* data, int m, int depth,
+                                     uint8_t* work) {
+  LargeStep<true>(spec, data, m, depth, work);
+}
+
+void ComplexFFTRadix2CombineF64(double* data, int total, int blockLength, const double* table) {
+  CombinePasses<true>(data, total, blockLength, table);
+}
+
+}  // namespace VexaPerformance

@@ -1,0 +1,36 @@
+// Level-0 complex transforms of 2^m points (m >= 11) behind the real transforms of order 12 and
+// up. The whole array is bit-reversed once; it is then split into R = 2^split(m) rows of M points
+// (a four-step decomposition): rows are transformed where they lie (radix-4 butterflies up to
+// 1024 points, otherwise one level deeper or two 1024-point blocks joined by a radix-2 pass),
+// then every group of four columns is twiddled and transformed through the work buffer.
+//
+// Record tables read: bitReversal (all n points), twiddles (radix-4 table of the leaf size, or of
+// 1024 points where blocks are joined), blockTwiddles (quarter-wave table of the joined row),
+// columnTwiddles[d] (radix-4 table of R points at depth d), stageTwiddles[d] (the column twiddles
+// of depth d: entry 4·(g·R + i) + k = W_n^(rev(i)·(4g + k))). The work buffer holds 4·R points.
+#pragma once
+
+#include <cstdint>
+
+#include "fft/RealFFTSpec.h"
+
+namespace VexaPerformance {
+
+// Forward DFT of 2^m points from src into dst (src may be dst), scaled when the record's
+// forward-scaling flag is set.
+void ComplexFFTLargeForwardF64(const RealFFTSpecF64* spec, const double* src, double* dst, int m,
+                               uint8_t* work);
+void ComplexFFTLargeStepF64(const RealFFTSpecF64* spec, double* x, int m, int depth, uint8_t* work);
+// Radix-2 passes joining n/L natural-order transforms of L points; quarterTable is the
+// quarter-wave table of n points.
+void ComplexFFTCombinePassesF64(double* x, int n, int L, const double* quarterTable);
+
+// Unnormalised inverse DFT of 2^m points from src into dst (src may be dst), scaled when the
+// record's inverse-scaling flag is set.
+void RealFFTInverseLargeOrderF64(const RealFFTSpecF64* spec, const double* src, double* dst, int m,
+                                 uint8_t* work);
+void RealFFTInverseLargeOrderStepF64(const RealFFTSpecF64* spec, double* data, int m, int depth,
+                                     uint8_t* work);
+void ComplexFFTRadix2CombineF64(double* data, int total, int blockLength, const double* table);
+
+}  // namespace VexaPerformance

@@ -1,0 +1,244 @@
+// The level-0 double codelets against FFTW in long double, plus the exact cases their
+// constants and bit-for-bit rules make checkable.
+#include "fft64/CodeletsF64.h"
+
+#include <bit>
+#include <cmath>
+#include <limits>
+
+#include "FFTOracleF64.h"
+
+namespace VexaPerformance {
+namespace {
+
+using fft64test::BitwiseEqual;
+using fft64test::LComplex;
+using fft64test::OffsetDoubles;
+using fft64test::WithinTolerance;
+
+constexpr double kFactor = 0.3700000000000001;
+
+struct SlotCase {
+  int slot;
+  bool inverse;
+};
+
+bool SlotIsScaled(int slot) { return (slot >= 6 && slot < 12) || slot >= 18; }
+bool SlotIsReal(int slot) { return slot < 12; }
+int SlotLog2(int slot) { return SlotIsReal(slot) ? slot % 6 : (slot - 12) % 6; }
+// Doubles a slot reads and writes: N for a real codelet, 2M for a complex one.
+int SlotDoubles(int slot) { return SlotIsReal(slot) ? 1 << SlotLog2(slot) : 2 << SlotLog2(slot); }
+
+void RunSlot(const CodeletSlotF64& s, int slot, const double* src, double* dst, double f) {
+  if (SlotIsScaled(slot)) s.scaled(src, dst, f);
+  else s.plain(src, dst);
+}
+
+// Reference output of a slot for input `in`, in long double.
+std::vector<long double> Reference(int slot, bool inverse, const std::vector<double>& in, double f) {
+  const int count = SlotDoubles(slot);
+  std::vector<long double> out(count);
+  const long double scale = SlotIsScaled(slot) ? f : 1.0L;
+  if (!SlotIsReal(slot)) {
+    std::vector<LComplex> z(count / 2);
+    for (int i = 0; i < count / 2; ++i) z[i] = {in[2 * i], in[2 * i + 1]};
+    const auto Z = fft64test::OracleComplex(z, inverse ? +1 : -1);
+    for (int i = 0; i < count / 2; ++i) {
+      out[2 * i] = Z[i].real() * scale;
+      out[2 * i + 1] = Z[i].imag() * scale;
+    }
+    return out;
+  }
+  const int N = count;
+  if (!inverse || N <= 2) {
+    if (N == 1) return {in[0] * scale};
+    if (N == 2) return {(static_cast<long double>(in[0]) + in[1]) * scale, (static_cast<long double>(in[0]) - in[1]) * scale};
+    const auto X = fft64test::OracleRealForward(in);
+    out[0] = X[0].real() * scale;
+    out[1] = X[N / 2].real() * scale;
+    for (int k = 1; k < N / 2; ++k) {
+      out[2 * k] = X[k].real() * scale;
+      out[2 * k + 1] = X[k].imag() * scale;
+    }
+    return out;
+  }
+  // Inverse real transform of a head-packed half spectrum, summed directly.
+  const long double pi = std::acos(-1.0L);
+  for (int n = 0; n < N; ++n) {
+    long double v = in[0] + ((n % 2) ? -1.0L : 1.0L) * in[1];
+    for (int k = 1; k < N / 2; ++k) {
+      const long double a = 2 * pi * k * n / N;
+      v += 2 * (in[2 * k] * std::cos(a) - in[2 * k + 1] * std::sin(a));
+    }
+    out[n] = v * scale;
+  }
+  return out;
+}
+
+class CodeletSlots : public ::testing::TestWithParam<SlotCase> {};
+
+TEST_P(CodeletSlots, MatchOracleInAndOutOfPlace) {
+  const auto [slot, inverse] = GetParam();
+  const CodeletSlotF64& s = inverse ? InverseCodeletTableF64[slot] : ForwardCodeletTableF64[slot];
+  ASSERT_NE(s.plain, nullptr);
+  const int count = SlotDoubles(slot);
+  const auto in = fft64test::Signal(count, 100 + slot);
+
+  // Out of place, both arrays 8 bytes past a 16-byte boundary.
+  OffsetDoubles src(count, 8), dst(count + 2, 8);
+  for (int i = 0; i < count; ++i) src[i] = in[i];
+  dst[count] = dst[count + 1] = 12345.0;
+  RunSlot(s, slot, src.data(), dst.data(), kFactor);
+  EXPECT_EQ(dst[count], 12345.0) << "wrote past its output";
+  for (int i = 0; i < count; ++i) ASSERT_EQ(src[i], in[i]) << "changed its input";
+
+  const long double norm = fft64test::Norm2(std::vector<long double>(in.begin(), in.end()));
+  const int log2n = SlotLog2(slot);
+  // Inverse real codelets read a half spectrum: its norm understates the full one by up to √2.
+  const long double inputNorm = (inverse && SlotIsReal(slot)) ? norm * std::sqrt(2.0L) : norm;
+  const long double scaleNorm = SlotIsScaled(slot) ? kFactor : 1.0;
+  EXPECT_TRUE(WithinTolerance(std::vector<double>(dst.data(), dst.data() + count), Reference(slot, inverse, in, kFactor),
+                              inputNorm * scaleNorm, log2n));
+
+  // In place gives the same bits.
+  std::vector<double> inPlace = in;
+  RunSlot(s, slot, inPlace.data(), inPlace.data(), kFactor);
+  EXPECT_TRUE(BitwiseEqual(inPlace.data(), dst.data(), count));
+
+  // A scaled member with factor 1.0 is the plain member, bit for bit.
+  if (SlotIsScaled(slot)) {
+    const int plainSlot = slot - 6;
+    const CodeletSlotF64& p = inverse ? InverseCodeletTableF64[plainSlot] : ForwardCodeletTableF64[plainSlot];
+    std::vector<double> a(count), b(count);
+    s.scaled(in.data(), a.data(), 1.0);
+    p.plain(in.data(), b.data());
+    EXPECT_TRUE(BitwiseEqual(a.data(), b.data(), count));
+  }
+}
+
+std::vector<SlotCase> AllSlots() {
+  std::vector<SlotCase> cases;
+  for (int inverse = 0; inverse < 2; ++inverse)
+    for (int slot = 0; slot < kCodeletSlotsF64; ++slot) cases.push_back({slot, inverse != 0});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Level0, CodeletSlots, ::testing::ValuesIn(AllSlots()), [](const auto& info) {
+  return std::string(info.param.inverse ? "Inverse" : "Forward") + "Slot" + std::to_string(info.param.slot);
+});
+
+TEST(CodeletTables, InverseTableSharesTheDirectionFreeSlotsAndEndsEmpty) {
+  for (int slot : {0, 1, 12, 13}) EXPECT_EQ(InverseCodeletTableF64[slot].plain, ForwardCodeletTableF64[slot].plain);
+  for (int slot : {6, 7, 18, 19}) EXPECT_EQ(InverseCodeletTableF64[slot].scaled, ForwardCodeletTableF64[slot].scaled);
+  for (int slot : {2, 3, 4, 5, 14, 15, 16, 17})
+    EXPECT_NE(InverseCodeletTableF64[slot].plain, ForwardCodeletTableF64[slot].plain);
+  for (int slot = 24; slot < kInverseCodeletSlotsF64; ++slot) EXPECT_EQ(InverseCodeletTableF64[slot].plain, nullptr);
+}
+
+TEST(CodeletExactCases, CopiesKeepEveryBitPattern) {
+  const double nan = std::bit_cast<double>(uint64_t{0x7ff4000000000abcULL});
+  double in[2] = {-0.0, nan}, out[2] = {1, 1};
+  RealFFTCodeletF64_Order0(in, out);
+  EXPECT_EQ(std::bit_cast<uint64_t>(out[0]), std::bit_cast<uint64_t>(-0.0));
+  RealFFTCodeletF64_Order0(in + 1, out + 1);
+  EXPECT_EQ(std::bit_cast<uint64_t>(out[1]), std::bit_cast<uint64_t>(nan));
+  double c[2] = {0, 0};
+  ComplexFFTCodeletF64_Size1(in, c);
+  EXPECT_TRUE(BitwiseEqual(c, in, 2));
+}
+
+TEST(CodeletExactCases, ForwardSmallValues) {
+  double two[2] = {3, 1};
+  RealFFTCodeletF64_Order1(two, two);
+  EXPECT_EQ(two[0], 4.0);
+  EXPECT_EQ(two[1], 2.0);
+
+  // A constant c gives N·c at DC and exact zeros elsewhere; an impulse gives 1 in every real
+  // position and 0 in every imaginary one.
+  for (int order = 1; order <= 5; ++order) {
+    const int N = 1 << order;
+    std::vector<double> x(N, 0.75), X(N);
+    ForwardCodeletTableF64[order].plain(x.data(), X.data());
+    EXPECT_EQ(X[0], 0.75 * N) << order;
+    for (int i = 1; i < N; ++i) EXPECT_EQ(X[i], 0.0) << order << " at " << i;
+
+    std::vector<double> d(N, 0.0);
+    d[0] = 1.0;
+    ForwardCodeletTableF64[order].plain(d.data(), X.data());
+    EXPECT_EQ(X[0], 1.0);
+    EXPECT_EQ(X[1], 1.0);
+    for (int k = 1; k < N / 2; ++k) {
+      EXPECT_EQ(X[2 * k], 1.0) << order;
+      EXPECT_EQ(X[2 * k + 1], 0.0) << order;
+    }
+    std::vector<double> zeros(N);
+    ForwardCodeletTableF64[order + 6].scaled(x.data(), zeros.data(), 0.0);
+    for (double v : zeros) EXPECT_EQ(v, 0.0);
+  }
+}
+
+TEST(CodeletExactCases, InverseWorkedValues) {
+  // N = 8 with only R1 = 1: 2, √2, 0, -√2, -2, -√2, 0, √2 with the stored √2.
+  const double s2 = 1.4142135623730951;
+  double y8[8] = {0, 0, 1, 0, 0, 0, 0, 0};
+  double x8[8];
+  RealFFTInvCodelet8F64(y8, x8);
+  const double want8[8] = {2, s2, 0, -s2, -2, -s2, 0, s2};
+  for (int n = 0; n < 8; ++n) EXPECT_EQ(x8[n], want8[n]) << n;
+
+  // N = 4 with only I1 = 1 tells the inverse sign from the forward one.
+  double y4[4] = {0, 0, 0, 1}, x4[4];
+  RealFFTInvCodelet4F64(y4, x4);
+  const double want4[4] = {0, -2, 0, 2};
+  for (int n = 0; n < 4; ++n) EXPECT_EQ(x4[n], want4[n]) << n;
+
+  // Nyquist only alternates; DC only is constant.
+  for (int slot = 2; slot <= 5; ++slot) {
+    const int N = 1 << slot;
+    std::vector<double> y(N, 0.0), x(N);
+    y[1] = 1.5;
+    InverseCodeletTableF64[slot].plain(y.data(), x.data());
+    for (int n = 0; n < N; ++n) EXPECT_EQ(x[n], (n % 2) ? -1.5 : 1.5) << N;
+    y[1] = 0.0;
+    y[0] = 2.5;
+    InverseCodeletTableF64[slot + 6].scaled(y.data(), x.data(), 0.5);
+    for (int n = 0; n < N; ++n) EXPECT_EQ(x[n], 1.25) << N;
+  }
+
+  // 8-point complex inverse of z[1] = 1: X[1] = (√½, +√½) from the stored constant.
+  double z[16] = {0, 0, 1, 0};
+  double X[16];
+  ComplexFFTInvCodelet8F64(z, X);
+  EXPECT_EQ(X[2], 0.7071067811865476);
+  EXPECT_EQ(X[3], 0.7071067811865476);
+  // Constant input: P·c at 0, exact zeros elsewhere.
+  for (int slot = 14; slot <= 17; ++slot) {
+    const int P = 1 << (slot - 12);
+    std::vector<double> c(2 * P), out(2 * P);
+    for (int i = 0; i < P; ++i) {
+      c[2 * i] = 0.5;
+      c[2 * i + 1] = -0.25;
+    }
+    InverseCodeletTableF64[slot].plain(c.data(), out.data());
+    EXPECT_EQ(out[0], 0.5 * P);
+    EXPECT_EQ(out[1], -0.25 * P);
+    for (int i = 2; i < 2 * P; ++i) EXPECT_EQ(out[i], 0.0) << P << " at " << i;
+  }
+}
+
+TEST(CodeletExactCases, ForwardComplexUnitImpulse) {
+  // z[1] = 1 gives Z[k] = e^(-2πik/M): Z[1] = cos(2π/M) - i·sin(2π/M).
+  for (int slot = 13; slot <= 17; ++slot) {
+    const int M = 1 << (slot - 12);
+    std::vector<double> z(2 * M, 0.0), Z(2 * M);
+    z[2] = 1.0;
+    ForwardCodeletTableF64[slot].plain(z.data(), Z.data());
+    for (int k = 0; k < M; ++k) {
+      EXPECT_NEAR(Z[2 * k], std::cos(2 * M_PI * k / M), 1e-15) << M;
+      EXPECT_NEAR(Z[2 * k + 1], -std::sin(2 * M_PI * k / M), 1e-15) << M;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace VexaPerformance
