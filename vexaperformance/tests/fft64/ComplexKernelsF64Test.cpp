@@ -1,0 +1,246 @@
+// Bit reversal, radix-4 butterflies, scaling and the two recombinations of the level-0 double
+// transform, each checked on its own with tables written here from their formats.
+#include "fft64/ComplexKernelsF64.h"
+
+#include <bit>
+#include <cmath>
+#include <limits>
+
+#include "FFTOracleF64.h"
+
+namespace VexaPerformance {
+namespace {
+
+using fft64test::LComplex;
+using fft64test::WithinTolerance;
+
+const long double kPi = std::acos(-1.0L);
+
+int Reverse(int v, int bits) {
+  int r = 0;
+  for (int i = 0; i < bits; ++i) r |= ((v >> i) & 1) << (bits - 1 - i);
+  return r;
+}
+
+// Pairs (4k, 4·rev(k)) for k < rev(k), a 0, the self-reversed 4k descending, a 0.
+std::vector<int32_t> PairTable(int m) {
+  const int q = (1 << m) / 4;
+  std::vector<int32_t> pairs, singles;
+  for (int k = 1; k < q; ++k) {
+    const int r = Reverse(k, m - 2);
+    if (k < r) {
+      pairs.push_back(4 * k);
+      pairs.push_back(4 * r);
+    } else if (k == r) {
+      singles.insert(singles.begin(), 4 * k);
+    }
+  }
+  pairs.push_back(0);
+  pairs.insert(pairs.end(), singles.begin(), singles.end());
+  pairs.push_back(0);
+  return pairs;
+}
+
+std::vector<double> Radix4Table(int n) {
+  std::vector<double> t;
+  for (int j = 0; j <= n / 4; ++j)
+    for (int p = 1; p <= 3; ++p) {
+      const long double a = 2 * kPi * p * j / n;
+      t.push_back(static_cast<double>(std::cos(a)));
+      t.push_back(static_cast<double>(-std::sin(a)));
+    }
+  return t;
+}
+
+std::vector<double> RecombineTable(int N, bool forward) {
+  std::vector<double> t;
+  auto add = [&](long double re, long double im) {
+    t.push_back(static_cast<double>(re));
+    t.push_back(static_cast<double>(im));
+  };
+  if (N < (1 << 18)) {
+    for (int k = 0; k < N / 4; ++k) {
+      const long double a = 2 * kPi * k / N;
+      if (forward) add(0.5L * std::cos(a), 0.5L - 0.5L * std::sin(a));
+      else add(std::cos(a), -std::sin(a));
+    }
+  } else {
+    for (int f = 0; f < 512; ++f) add(std::cos(2 * kPi * f / N), -std::sin(2 * kPi * f / N));
+    for (int c = 0; c < N / 2048; ++c) add(std::cos(2 * kPi * 512 * c / N), -std::sin(2 * kPi * 512 * c / N));
+  }
+  return t;
+}
+
+std::vector<double> Points(int n) {
+  std::vector<double> x(2 * n);
+  for (int p = 0; p < n; ++p) {
+    x[2 * p] = p;
+    x[2 * p + 1] = -p - 0.5;
+  }
+  return x;
+}
+
+TEST(BitReverseF64, InPlaceAndCopyGiveTheFullReversal) {
+  for (int m = 0; m <= 12; ++m) {
+    const int n = 1 << m;
+    const auto table = m >= 2 ? PairTable(m) : std::vector<int32_t>{};
+    std::vector<double> inPlace = Points(n), copy(2 * n, std::nan(""));
+    BitReverseInPlaceF64(inPlace.data(), n, table.empty() ? nullptr : table.data());
+    const auto src = Points(n);
+    BitReverseCopyF64(src.data(), copy.data(), n, m >= 3 ? table.data() : nullptr);
+    for (int p = 0; p < n; ++p) {
+      const int r = Reverse(p, m);
+      ASSERT_EQ(inPlace[2 * r], p) << "n=" << n;
+      ASSERT_EQ(inPlace[2 * r + 1], -p - 0.5) << "n=" << n;
+    }
+    EXPECT_TRUE(fft64test::BitwiseEqual(inPlace.data(), copy.data(), 2 * n)) << "n=" << n;
+  }
+}
+
+class ButterfliesF64 : public ::testing::TestWithParam<int> {};
+
+TEST_P(ButterfliesF64, MatchTheDftOfTheUnreversedInput) {
+  const int m = GetParam();
+  const int n = 1 << m;
+  const auto twiddles = Radix4Table(n);
+  const auto x = fft64test::Signal(2 * n, 7 + m);
+  std::vector<LComplex> z(n);
+  for (int p = 0; p < n; ++p) z[p] = {x[2 * p], x[2 * p + 1]};
+  const long double norm = fft64test::Norm2(std::vector<long double>(x.begin(), x.end()));
+  for (int sign : {-1, +1}) {
+    std::vector<double> data(2 * n);
+    for (int p = 0; p < n; ++p) {
+      data[2 * Reverse(p, m)] = x[2 * p];
+      data[2 * Reverse(p, m) + 1] = x[2 * p + 1];
+    }
+    if (sign < 0) ComplexFFTButterfliesF64(data.data(), n, twiddles.data());
+    else ComplexFFTInvButterfliesF64(data.data(), n, twiddles.data());
+    const auto Z = fft64test::OracleComplex(z, sign);
+    std::vector<long double> ref(2 * n);
+    for (int k = 0; k < n; ++k) {
+      ref[2 * k] = Z[k].real();
+      ref[2 * k + 1] = Z[k].imag();
+    }
+    EXPECT_TRUE(WithinTolerance(data, ref, norm, m)) << "n=" << n << " sign " << sign;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllSizes, ButterfliesF64, ::testing::Range(2, 13));
+
+TEST(ButterfliesF64, OneAndTwoPointsAreLeftAlone) {
+  double x[4] = {1, 2, 3, 4};
+  ComplexFFTButterfliesF64(x, 2, nullptr);
+  ComplexFFTInvButterfliesF64(x, 1, nullptr);
+  EXPECT_EQ(x[0], 1);
+  EXPECT_EQ(x[3], 4);
+}
+
+TEST(MultiplyConstInPlaceF64, ChecksAndSpecialFactors) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::bit_cast<double>(uint64_t{0x7ff8000000000123ULL});
+  double x[5] = {1.5, -2, inf, nan, -0.0};
+  EXPECT_EQ(MultiplyConstInPlaceF64(2.0, nullptr, 0), -8);
+  EXPECT_EQ(MultiplyConstInPlaceF64(2.0, x, 0), -6);
+  EXPECT_EQ(MultiplyConstInPlaceF64(2.0, x, -3), -6);
+  EXPECT_EQ(x[0], 1.5);
+
+  EXPECT_EQ(MultiplyConstInPlaceF64(1.0, x, 5), 0);
+  EXPECT_EQ(x[2], inf);
+  EXPECT_EQ(std::bit_cast<uint64_t>(x[3]), std::bit_cast<uint64_t>(nan));
+
+  EXPECT_EQ(MultiplyConstInPlaceF64(-0.5, x, 2), 0);
+  EXPECT_EQ(x[0], -0.75);
+  EXPECT_EQ(x[1], 1.0);
+  EXPECT_EQ(x[2], inf) << "count respected";
+
+  for (double zero : {0.0, -0.0}) {
+    double y[5] = {1.5, -2, inf, nan, -0.0};
+    EXPECT_EQ(MultiplyConstInPlaceF64(zero, y, 5), 0);
+    for (double v : y) EXPECT_EQ(std::bit_cast<uint64_t>(v), 0u);
+  }
+}
+
+TEST(RecombineF64, TinySizes) {
+  double x[4] = {1, 2, 3, 4};
+  RealFFTForwardRecombineF64(x, 1, nullptr);
+  EXPECT_EQ(x[1], 2);
+  RealFFTForwardRecombineF64(x, 2, nullptr);
+  const double want[4] = {1, 2, 3, -4};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(x[i], want[i]);
+
+  double y[4] = {9, 9, 3, 4}, out[4] = {7, 7, 0, 0};
+  RealFFTInverseRecombineF64(y, out, 1, -1, nullptr);
+  EXPECT_EQ(out[2], 0);
+  RealFFTInverseRecombineF64(y, out, 2, -1, nullptr);
+  EXPECT_EQ(out[0], 7) << "positions 0 and 1 are the caller's";
+  EXPECT_EQ(out[2], 6);
+  EXPECT_EQ(out[3], -8);
+}
+
+// The forward recombination turns the oracle's half-length complex DFT into the real spectrum;
+// the inverse one turns the real spectrum into a sequence whose inverse DFT is N·x. Orders 17
+// and 18 straddle the two table forms.
+class RecombineOrders : public ::testing::TestWithParam<int> {};
+
+TEST_P(RecombineOrders, MatchTheOracle) {
+  const int b = GetParam();
+  const int N = 1 << b, h = N / 2;
+  const auto x = fft64test::Signal(N, 50 + b);
+  const long double norm = fft64test::Norm2(std::vector<long double>(x.begin(), x.end()));
+  std::vector<LComplex> z(h);
+  for (int n = 0; n < h; ++n) z[n] = {x[2 * n], x[2 * n + 1]};
+  const auto Z = fft64test::OracleComplex(z, -1);
+  const auto X = fft64test::OracleRealForward(x);
+
+  // Forward: DC/Nyquist split by hand, then the recombination of positions 2..N-1.
+  std::vector<double> data(N);
+  for (int k = 0; k < h; ++k) {
+    data[2 * k] = static_cast<double>(Z[k].real());
+    data[2 * k + 1] = static_cast<double>(Z[k].imag());
+  }
+  const double re = data[0], im = data[1];
+  data[0] = re + im;
+  data[1] = re - im;
+  const auto fwd = RecombineTable(N, true);
+  RealFFTForwardRecombineF64(data.data(), h, fwd.data());
+  std::vector<long double> ref(N);
+  ref[0] = X[0].real();
+  ref[1] = X[h].real();
+  for (int k = 1; k < h; ++k) {
+    ref[2 * k] = X[k].real();
+    ref[2 * k + 1] = X[k].imag();
+  }
+  EXPECT_TRUE(WithinTolerance(data, ref, norm, b));
+
+  // Inverse, out of place from the head-packed spectrum.
+  std::vector<double> spec(N), out(N, 0.0);
+  for (int i = 0; i < N; ++i) spec[i] = static_cast<double>(ref[i]);
+  out[0] = spec[0] + spec[1];
+  out[1] = spec[0] - spec[1];
+  const auto inv = RecombineTable(N, false);
+  RealFFTInverseRecombineF64(spec.data(), out.data(), h, -1, inv.data());
+  std::vector<LComplex> w(h);
+  for (int k = 0; k < h; ++k) w[k] = {out[2 * k], out[2 * k + 1]};
+  const auto y = fft64test::OracleComplex(w, +1);
+  std::vector<double> got(N);
+  std::vector<long double> want(N);
+  for (int n = 0; n < h; ++n) {
+    got[2 * n] = static_cast<double>(y[n].real());
+    got[2 * n + 1] = static_cast<double>(y[n].imag());
+    want[2 * n] = static_cast<long double>(N) * x[2 * n];
+    want[2 * n + 1] = static_cast<long double>(N) * x[2 * n + 1];
+  }
+  EXPECT_TRUE(WithinTolerance(got, want, norm * std::sqrt(static_cast<long double>(N)), b));
+
+  // In place gives the same bits as out of place.
+  std::vector<double> inPlace = spec;
+  inPlace[0] = out[0];
+  inPlace[1] = out[1];
+  RealFFTInverseRecombineF64(inPlace.data(), inPlace.data(), h, -1, inv.data());
+  EXPECT_TRUE(fft64test::BitwiseEqual(inPlace.data(), out.data(), N));
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, RecombineOrders, ::testing::Values(3, 4, 6, 9, 12, 17, 18, 19));
+
+}  // namespace
+}  // namespace VexaPerformance
