@@ -2,7 +2,7 @@
 // nothing here may be included by a translation unit built for a higher level.
 #pragma once
 
-namespace VexaPerformance::fft64 {
+namespace vexaperf::fft64 {
 
 struct Cx {
   double re;
@@ -56,4 +56,4 @@ inline void StoreCx(double* p, int i, Cx v) {
   p[2 * i + 1] = v.im;
 }
 
-}  // namespace VexaPerformance::fft64
+}  // namespace vexaperf::fft64

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace VexaPerformance {
+namespace vexaperf {
 
 using CodeletF64 = void (*)(const double* src, double* dst);
 using ScaledCodeletF64 = void (*)(const double* src, double* dst, double factor);
@@ -71,4 +71,4 @@ void ComplexFFTInvScaledCodelet32F64(const double* src, double* dst, double fact
 extern const CodeletSlotF64 ForwardCodeletTableF64[kCodeletSlotsF64];
 extern const CodeletSlotF64 InverseCodeletTableF64[kInverseCodeletSlotsF64];
 
-}  // namespace VexaPerformance
+}  // namespace vexaperf

@@ -2,7 +2,7 @@
 
 #include "CodeletMathF64.h"
 
-namespace VexaPerformance {
+namespace vexaperf {
 namespace {
 
 using fft64::Add;
@@ -265,4 +265,4 @@ void RealFFTInverseRecombineF64(const double* src, double* dst, int halfLength, 
   dst[2 * quarter + 1] = -2.0 * src[2 * quarter + 1];
 }
 
-}  // namespace VexaPerformance
+}  // namespace vexaperf

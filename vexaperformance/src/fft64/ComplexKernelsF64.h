@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-namespace VexaPerformance {
+namespace vexaperf {
 
 void BitReverseInPlaceF64(double* x, int n, const int32_t* pairTable);
 void BitReverseCopyF64(const double* src, double* dst, int n, const int32_t* pairTable);
@@ -40,4 +40,4 @@ void RealFFTInverseRecombineF64(const double* src, double* dst, int halfLength, 
 // Point count from which the recombination tables take their two-level form (h = 2^17).
 inline constexpr int kTwoLevelRecombineHalfF64 = 1 << 17;
 
-}  // namespace VexaPerformance
+}  // namespace vexaperf

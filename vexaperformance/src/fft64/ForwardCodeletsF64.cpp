@@ -7,7 +7,7 @@
 
 #include <utility>
 
-namespace VexaPerformance {
+namespace vexaperf {
 namespace {
 
 using fft64::Add;
@@ -248,4 +248,4 @@ const CodeletSlotF64 ForwardCodeletTableF64[kCodeletSlotsF64] = {
     {.scaled = ComplexFFTCodeletScaledF64_Size16}, {.scaled = ComplexFFTCodeletScaledF64_Size32},
 };
 
-}  // namespace VexaPerformance
+}  // namespace vexaperf

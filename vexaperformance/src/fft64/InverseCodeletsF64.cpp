@@ -6,7 +6,7 @@
 
 #include <utility>
 
-namespace VexaPerformance {
+namespace vexaperf {
 namespace {
 
 using fft64::Add;
@@ -286,4 +286,4 @@ const CodeletSlotF64 InverseCodeletTableF64[kInverseCodeletSlotsF64] = {
     {.plain = nullptr},
 };
 
-}  // namespace VexaPerformance
+}  // namespace vexaperf

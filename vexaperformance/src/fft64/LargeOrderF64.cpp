@@ -3,7 +3,7 @@
 #include "fft64/CodeletMathF64.h"
 #include "fft64/ComplexKernelsF64.h"
 
-namespace VexaPerformance {
+namespace vexaperf {
 namespace {
 
 using fft64::Cx;
@@ -155,4 +155,4 @@ void ComplexFFTRadix2CombineF64(double* data, int total, int blockLength, const 
   CombinePasses<true>(data, total, blockLength, table);
 }
 
-}  // namespace VexaPerformance
+}  // namespace vexaperf

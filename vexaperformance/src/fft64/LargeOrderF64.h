@@ -14,7 +14,7 @@
 
 #include "fft/RealFFTSpec.h"
 
-namespace VexaPerformance {
+namespace vexaperf {
 
 // Forward DFT of 2^m points from src into dst (src may be dst), scaled when the record's
 // forward-scaling flag is set.
@@ -33,4 +33,4 @@ void RealFFTInverseLargeOrderStepF64(const RealFFTSpecF64* spec, double* data, i
                                      uint8_t* work);
 void ComplexFFTRadix2CombineF64(double* data, int total, int blockLength, const double* table);
 
-}  // namespace VexaPerformance
+}  // namespace vexaperf

@@ -4,7 +4,7 @@
 #include "fft64/ComplexKernelsF64.h"
 #include "fft64/LargeOrderF64.h"
 
-namespace VexaPerformance {
+namespace vexaperf {
 namespace {
 
 constexpr int kLargestCodeletOrder = 5;
@@ -18,7 +18,7 @@ enum class Layout { Pack, CCS };
 
 int32_t CheckArguments(const void* src, const void* dst, const RealFFTSpecF64* spec) {
   if (spec == nullptr) return kStatusNullPointer;
-  if (spec->kind != kRealFFTKindF64) return kStatusBadRecord;
+  if (spec->kind != kRealFFTKindF64) return kStatusBadSpec;
   if (src == nullptr || dst == nullptr) return kStatusNullPointer;
   return kStatusOk;
 }
@@ -173,4 +173,4 @@ int32_t RealFFTInverseFromCCSF64(const double* src, double* dst, const RealFFTSp
   return Inverse(src, dst, spec, work, Layout::CCS);
 }
 
-}  // namespace VexaPerformance
+}  // namespace vexaperf

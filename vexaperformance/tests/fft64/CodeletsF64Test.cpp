@@ -8,7 +8,7 @@
 
 #include "FFTOracleF64.h"
 
-namespace VexaPerformance {
+namespace vexaperf {
 namespace {
 
 using fft64test::BitwiseEqual;
@@ -241,4 +241,4 @@ TEST(CodeletExactCases, ForwardComplexUnitImpulse) {
 }
 
 }  // namespace
-}  // namespace VexaPerformance
+}  // namespace vexaperf

@@ -8,7 +8,7 @@
 
 #include "FFTOracleF64.h"
 
-namespace VexaPerformance {
+namespace vexaperf {
 namespace {
 
 using fft64test::LComplex;
@@ -243,4 +243,4 @@ TEST_P(RecombineOrders, MatchTheOracle) {
 INSTANTIATE_TEST_SUITE_P(Orders, RecombineOrders, ::testing::Values(3, 4, 6, 9, 12, 17, 18, 19));
 
 }  // namespace
-}  // namespace VexaPerformance
+}  // namespace vexaperf
