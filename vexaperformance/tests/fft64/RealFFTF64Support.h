@@ -129,7 +129,9 @@ inline void CheckForwardOrder(int order, bool full) {
   EXPECT_TRUE(BitwiseEqual(withBuffer.data(), pack.data(), N)) << "caller buffer, order " << order;
   for (size_t i = 0; i < work.size(); ++i) {
     const bool inside = plain->workBytes > 0 && i >= 3 && i < size_t(3 + workBytes);
-    if (!inside) ASSERT_EQ(work[i], 0xA5) << "work byte " << i << " touched, order " << order;
+    if (!inside) {
+      ASSERT_EQ(work[i], 0xA5) << "work byte " << i << " touched, order " << order;
+    }
   }
 
   if (!full) return;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "RealFFTF64Support.h"
+#include "util/AlignedAlloc.h"
 
 namespace vexaperf {
 namespace {
@@ -55,6 +56,31 @@ TEST(RealFFTF64Layouts, SmallestOrdersExactly) {
   EXPECT_EQ(RunEntry(RealFFTForwardToPackF64, four.get(), x4, 4), std::vector<double>({11, -2, 3, -3}));
   EXPECT_EQ(RunEntry(RealFFTForwardToCCSF64, four.get(), x4, 6), std::vector<double>({11, 0, -2, 3, -3, 0}));
   EXPECT_EQ(RunEntry(RealFFTInverseFromPackF64, four.get(), {11, -2, 3, -3}, 4), std::vector<double>({4, 8, 12, 20}));
+}
+
+// The entry's own work buffer comes through the allocator hooks; when they fail the entry
+// answers -9 before writing anything, and a caller's buffer needs no allocation at all.
+TEST(RealFFTF64Status, FailedWorkAllocationWritesNothing) {
+  for (int order : {13, 16, 21}) {
+    const SpecPtr spec = CreateSpec(order, 1);
+    ASSERT_GT(spec->workBytes, 0);
+    const int64_t N = int64_t(1) << order;
+    const auto x = Signal(N, 5);
+    std::vector<uint8_t> work(spec->workBytes + 64);
+    const auto expected = RunEntry(RealFFTForwardToPackF64, spec.get(), x, N, work.data());
+
+    const auto saved = g_allocatorHooks;
+    g_allocatorHooks.allocate = [](size_t) -> void* { return nullptr; };
+    for (Entry entry : kEntries) {
+      std::vector<double> dst(N + 2, kCanary);
+      EXPECT_EQ(entry(x.data(), dst.data(), spec.get(), nullptr), -9);
+      for (double v : dst) ASSERT_EQ(v, kCanary);
+    }
+    std::vector<double> dst(N);
+    EXPECT_EQ(RealFFTForwardToPackF64(x.data(), dst.data(), spec.get(), work.data()), 0);
+    g_allocatorHooks = saved;
+    EXPECT_TRUE(BitwiseEqual(dst.data(), expected.data(), N));
+  }
 }
 
 class ForwardOrders : public ::testing::TestWithParam<int> {};
