@@ -1,6 +1,7 @@
-#include "ComplexKernelsF64.h"
+#include "fft64/ComplexKernelsF64.h"
 
-#include "CodeletMathF64.h"
+#include "fft64/CodeletMathF64.h"
+#include "vector/VectorOps.h"
 
 namespace vexaperf {
 namespace {
@@ -16,14 +17,6 @@ using fft64::SubTimesI;
 inline Cx Mul(Cx w, Cx z) { return {w.re * z.re - w.im * z.im, w.re * z.im + w.im * z.re}; }
 // conj(w)·z: the inverse direction reads the same forward-signed tables.
 inline Cx MulConj(Cx w, Cx z) { return {w.re * z.re + w.im * z.im, w.re * z.im - w.im * z.re}; }
-
-inline void SwapPoints(double* x, int i, int j) {
-  const double re = x[2 * i], im = x[2 * i + 1];
-  x[2 * i] = x[2 * j];
-  x[2 * i + 1] = x[2 * j + 1];
-  x[2 * j] = re;
-  x[2 * j + 1] = im;
-}
 
 inline void CopyPoint(const double* src, int from, double* dst, int to) {
   dst[2 * to] = src[2 * from];
@@ -124,26 +117,6 @@ void Butterflies(double* x, int n, const double* twiddles) {
 
 }  // namespace
 
-void BitReverseInPlaceF64(double* x, int n, const int32_t* table) {
-  if (n < 4) return;
-  const int h = n / 2;
-  const int pairs = PairCount(table);
-  for (int k = 0; k < pairs; ++k) {
-    const int i = table[2 * k] / 2, j = table[2 * k + 1] / 2;
-    SwapPoints(x, i, j);
-    SwapPoints(x, i + 1, h + j);
-    SwapPoints(x, h + i, j + 1);
-    SwapPoints(x, h + i + 1, h + j + 1);
-  }
-  // The separator stands for point 0; the self-reversed entries follow until the terminator.
-  const int32_t* e = table + 2 * pairs;
-  do {
-    const int i = *e / 2;
-    SwapPoints(x, i + 1, h + i);
-    ++e;
-  } while (*e / 2 > 0);
-}
-
 void BitReverseCopyF64(const double* src, double* dst, int n, const int32_t* table) {
   if (n < 8) {
     CopyPoint(src, 0, dst, 0);
@@ -190,10 +163,7 @@ int32_t MultiplyConstInPlaceF64(double factor, double* x, int count) {
   if (x == nullptr) return -8;
   if (count < 1) return -6;
   if (factor == 1.0) return 0;
-  if (factor == 0.0) {
-    for (int i = 0; i < count; ++i) x[i] = 0.0;
-    return 0;
-  }
+  if (factor == 0.0) return ZeroF64(x, count);  // +0.0 even over infinities and NaNs
   for (int i = 0; i < count; ++i) x[i] *= factor;
   return 0;
 }

@@ -15,9 +15,11 @@
 
 #include <cstdint>
 
+#include "fft/RealFFTSpec.h"  // BitReverseInPlaceF64, which the record's builder shares
+
 namespace vexaperf {
 
-void BitReverseInPlaceF64(double* x, int n, const int32_t* pairTable);
+// Writes the bit-reversed order of src into dst (different arrays); n < 8 reads no table.
 void BitReverseCopyF64(const double* src, double* dst, int n, const int32_t* pairTable);
 
 // Bit-reversed input, natural-order output, in place; n = 4..4096 (n = 1, 2 unchanged).

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "RealFFTF64Support.h"
+#include "dispatch/Operations.h"
 #include "util/AlignedAlloc.h"
 
 namespace vexaperf {
@@ -81,6 +82,18 @@ TEST(RealFFTF64Status, FailedWorkAllocationWritesNothing) {
     g_allocatorHooks = saved;
     EXPECT_TRUE(BitwiseEqual(dst.data(), expected.data(), N));
   }
+}
+
+TEST(RealFFTF64Dispatch, LevelZeroRunsTheseEntries) {
+  const SpecPtr spec = CreateSpec(9, 8);
+  const auto x = Signal(512, 9);
+  const auto pack = RunEntry(RealFFTForwardToPackF64, spec.get(), x, 512);
+  const auto ccs = RunEntry(RealFFTForwardToCCSF64, spec.get(), x, 514);
+  EXPECT_TRUE(BitwiseEqual(RunEntry(DispatchRealFFTForwardToPackF64, spec.get(), x, 512).data(), pack.data(), 512));
+  EXPECT_TRUE(BitwiseEqual(RunEntry(DispatchRealFFTForwardToCCSF64, spec.get(), x, 514).data(), ccs.data(), 514));
+  const auto back = RunEntry(RealFFTInverseFromPackF64, spec.get(), pack, 512);
+  EXPECT_TRUE(BitwiseEqual(RunEntry(DispatchRealFFTInverseFromPackF64, spec.get(), pack, 512).data(), back.data(), 512));
+  EXPECT_TRUE(BitwiseEqual(RunEntry(DispatchRealFFTInverseFromCCSF64, spec.get(), ccs, 512).data(), back.data(), 512));
 }
 
 class ForwardOrders : public ::testing::TestWithParam<int> {};
