@@ -85,15 +85,15 @@ TEST_P(CodeletSlots, MatchOracleInAndOutOfPlace) {
   const auto in = fft64test::Signal(count, 100 + slot);
 
   // Out of place, both arrays 8 bytes past a 16-byte boundary.
-  OffsetDoubles src(count, 8), dst(count + 2, 8);
+  OffsetDoubles src(count, 8), dst(count, 8);
   for (int i = 0; i < count; ++i) src[i] = in[i];
-  dst[count] = dst[count + 1] = 12345.0;
   RunSlot(s, slot, src.data(), dst.data(), kFactor);
-  EXPECT_EQ(dst[count], 12345.0) << "wrote past its output";
+  EXPECT_TRUE(dst.GuardsIntact()) << "wrote outside its output";
   for (int i = 0; i < count; ++i) ASSERT_EQ(src[i], in[i]) << "changed its input";
 
   const long double norm = fft64test::Norm2(std::vector<long double>(in.begin(), in.end()));
-  const int log2n = SlotLog2(slot);
+  // A factor makes even one-point results inexact: at least L = 1.
+  const int log2n = std::max(SlotLog2(slot), 1);
   // Inverse real codelets read a half spectrum: its norm understates the full one by up to √2.
   const long double inputNorm = (inverse && SlotIsReal(slot)) ? norm * std::sqrt(2.0L) : norm;
   const long double scaleNorm = SlotIsScaled(slot) ? kFactor : 1.0;

@@ -28,25 +28,14 @@ using Entry = int32_t (*)(const double*, double*, const RealFFTSpecF64*, uint8_t
 
 // The oracle's half spectrum in the Pack layout (N values) or the CCS layout (N+2 values).
 inline std::vector<long double> PackOf(const std::vector<LComplex>& X, int64_t N, long double scale = 1) {
-  if (N == 1) return {X[0].real() * scale};
-  std::vector<long double> out(N);
-  out[0] = X[0].real();
-  for (int64_t k = 1; k < N / 2; ++k) {
-    out[2 * k - 1] = X[k].real();
-    out[2 * k] = X[k].imag();
-  }
-  out[N - 1] = X[N / 2].real();
+  auto out = vexaperf::fftest::ToPacked(X, static_cast<int>(N));
   for (auto& v : out) v *= scale;
   return out;
 }
 
 inline std::vector<long double> CCSOf(const std::vector<LComplex>& X, int64_t N, long double scale = 1) {
-  if (N == 1) return {X[0].real() * scale, 0};
-  std::vector<long double> out(N + 2);
-  for (int64_t k = 0; k <= N / 2; ++k) {
-    out[2 * k] = X[k].real() * scale;
-    out[2 * k + 1] = k == 0 || k == N / 2 ? 0 : X[k].imag() * scale;
-  }
+  auto out = vexaperf::fftest::ToCCS(X, static_cast<int>(N));
+  for (auto& v : out) v *= scale;
   return out;
 }
 
@@ -55,9 +44,7 @@ inline std::vector<double> Rounded(const std::vector<long double>& v) {
 }
 
 inline long double SignalNorm(const std::vector<double>& x) {
-  long double s = 0;
-  for (double v : x) s += static_cast<long double>(v) * v;
-  return std::sqrt(s);
+  return Norm2(std::vector<long double>(x.begin(), x.end()));
 }
 
 }  // namespace fft64test
