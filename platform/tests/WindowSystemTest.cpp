@@ -6,6 +6,7 @@
 
 #include "win/Clock.h"
 #include "win/Input.h"
+#include "win/Keyboard.h"
 #include "win/MessageQueue.h"
 #include "win/SystemSettings.h"
 #include "win/Timers.h"
@@ -305,6 +306,23 @@ TEST_F(WindowSystem, WheelAndKeysGoToTheFocusWindow) {
   EXPECT_EQ(WPARAM('a'), chars[0].wParam);
   EXPECT_EQ(2u, Take(WM_SYSKEYDOWN).size()) << "Alt and Alt+X";
   EXPECT_NE(0, GetKeyState(VK_MENU) & 0x8000);
+}
+
+TEST_F(WindowSystem, TranslationFollowsTheLayoutWithDeadKeys) {
+  HWND w = Popup(0, 0, 10, 10);
+  SetFocus(w);
+  SetKeyboardLayout(KeyboardLayout::USInternational);
+  gSeen.clear();
+  for (int vk : {VK_OEM_7, int('E'), VK_OEM_7, int('K')}) {
+    InjectKey(vk, true);
+    InjectKey(vk, false);
+  }
+  Pump();
+  SetKeyboardLayout(KeyboardLayout::US);
+  EXPECT_EQ(2u, Take(WM_DEADCHAR).size());
+  std::u16string typed;
+  for (const Seen& s : Take(WM_CHAR)) typed += static_cast<char16_t>(s.wParam);
+  EXPECT_EQ(u"\u00E9'k", typed);
 }
 
 TEST_F(WindowSystem, FocusAndActivationMessages) {

@@ -4,6 +4,7 @@
 
 #include "win/Clock.h"
 #include "win/Input.h"
+#include "win/Keyboard.h"
 #include "win/detail/System.h"
 
 namespace win {
@@ -230,16 +231,18 @@ BOOL GetMessageW(MSG* msg, HWND window, UINT filterMin, UINT filterMax) {
 
 BOOL TranslateMessage(const MSG* msg) {
   if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return 0;
-  int vk = static_cast<int>(msg->wParam);
-  bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-  bool caps = (GetKeyState(VK_CAPITAL) & 0x0001) != 0;
-  char16_t ch = 0;
-  if (vk >= 'A' && vk <= 'Z') ch = static_cast<char16_t>((shift != caps) ? vk : vk + 32);
-  else if (vk >= '0' && vk <= '9' && !shift) ch = static_cast<char16_t>(vk);
-  else if (vk == VK_SPACE || vk == VK_RETURN || vk == VK_BACK || vk == VK_TAB || vk == VK_ESCAPE)
-    ch = static_cast<char16_t>(vk == VK_RETURN ? u'\r' : vk);
-  if (!ch) return 0;
-  PostMessageW(msg->hwnd, msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, ch, msg->lParam);
+  uint8_t state[256];
+  GetKeyboardState(state);
+  WideChar chars[8];
+  const UINT vk = static_cast<UINT>(msg->wParam);
+  int n = ToUnicode(vk, MapVirtualKeyW(vk, MAPVK_VK_TO_VSC), state, chars, 8, 0);
+  if (n == 0) return 0;
+  const bool sys = msg->message == WM_SYSKEYDOWN;
+  if (n < 0) {
+    PostMessageW(msg->hwnd, sys ? WM_SYSDEADCHAR : WM_DEADCHAR, 0, msg->lParam);
+    return 1;
+  }
+  for (int i = 0; i < n && i < 8; ++i) PostMessageW(msg->hwnd, sys ? WM_SYSCHAR : WM_CHAR, chars[i], msg->lParam);
   return 1;
 }
 

@@ -45,8 +45,8 @@ void PostQuitMessage(int exitCode);
 BOOL PeekMessageW(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags);
 // Waits for a message; FALSE (0) for WM_QUIT, -1 for a bad window filter.
 BOOL GetMessageW(MSG* msg, HWND window, UINT filterMin, UINT filterMax);
-// Posts WM_CHAR (or WM_SYSCHAR) for a key message that stands for a character on the
-// current layout. Returns whether it did.
+// Posts WM_CHAR (or WM_SYSCHAR) for each character a key message types on the current
+// layout, or WM_DEADCHAR for a dead key. Returns whether it posted anything.
 BOOL TranslateMessage(const MSG* msg);
 // Calls the window's procedure, or a timer message's procedure when lParam holds one.
 LRESULT DispatchMessageW(const MSG* msg);
