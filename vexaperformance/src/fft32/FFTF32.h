@@ -113,4 +113,18 @@ void ComplexFFTLargeInverseF32(const RealFFTSpecF32* spec, const float* src, flo
 void ComplexFFTLargeInverseStepF32(const RealFFTSpecF32* spec, float* data, int index, int depth, float* work);
 void ComplexFFTInvRadix2PassesF32(float* data, int total, int block, const float* table);
 
+// ---- Scaling and recombination of levels 1 to 3 ------------------------------------------------
+// The level's own table layouts (split lanes at levels 1 and 3, swapped pairs at level 2); level 2
+// runs level 1's scaling body.
+void MultiplyConstBodyF32_L1(float factor, float* data, int count);
+void MultiplyConstBodyF32_L3(float factor, float* data, int count);
+int MultiplyConstInPlaceF32_L1(float factor, float* data, int count);
+int MultiplyConstInPlaceF32_L2(float factor, float* data, int count);
+int MultiplyConstInPlaceF32_L3(float factor, float* data, int count);
+void RealFFTRecombineF32_L1(float* data, int n, const float* table);
+void RealFFTRecombineF32_L2(float* data, int n, const float* table);
+void RealFFTRecombineF32_L3(float* data, int n, const float* table);
+void RealFFTRecombineInvF32_L1(const float* src, float* dst, int count, int direction, const float* table);
+void RealFFTRecombineInvF32_L2(const float* src, float* dst, int count, int direction, const float* table);
+
 }  // namespace vexaperf

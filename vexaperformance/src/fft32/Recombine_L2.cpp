@@ -1,0 +1,26 @@
+// Level-2 scaling and real-spectrum recombination of the single-precision real FFT.
+#include "dispatch/LevelTarget.h"
+#include "fft32/FFTF32.h"
+#include "vector/VectorOps.h"
+
+namespace vexaperf {
+namespace {
+#include "fft32/Recombine.inc"
+}  // namespace
+
+int MultiplyConstInPlaceF32_L2(float factor, float* data, int count) {
+  if (!data) return kStatusNullPointer;
+  if (count < 1) return kStatusBadSize;
+  if (factor == 1.0f) return kStatusOk;
+  if (factor == 0.0f) return ZeroF32_L1(data, count);
+  MultiplyConstBodyF32_L1(factor, data, count);
+  return kStatusOk;
+}
+
+void RealFFTRecombineF32_L2(float* data, int n, const float* table) { RecombinePairs(data, n, table, 1 << 18); }
+
+void RealFFTRecombineInvF32_L2(const float* src, float* dst, int count, int /*direction*/, const float* table) {
+  RecombineInvPairs(src, dst, count, table);
+}
+
+}  // namespace vexaperf

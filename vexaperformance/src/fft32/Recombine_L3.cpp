@@ -1,0 +1,24 @@
+// Level-3 scaling and real-spectrum recombination of the single-precision real FFT.
+#include "dispatch/LevelTarget.h"
+#include "fft32/FFTF32.h"
+#include "vector/VectorOps.h"
+
+namespace vexaperf {
+namespace {
+#include "fft32/Recombine.inc"
+}  // namespace
+
+void MultiplyConstBodyF32_L3(float factor, float* data, int count) { MultiplyConstBody(factor, data, count); }
+
+int MultiplyConstInPlaceF32_L3(float factor, float* data, int count) {
+  if (!data) return kStatusNullPointer;
+  if (count < 1) return kStatusBadSize;
+  if (factor == 1.0f) return kStatusOk;
+  if (factor == 0.0f) return ZeroF32_L3(data, count);
+  MultiplyConstBodyF32_L3(factor, data, count);
+  return kStatusOk;
+}
+
+void RealFFTRecombineF32_L3(float* data, int n, const float* table) { RecombineSplitLanes(data, n, table, 1 << 17); }
+
+}  // namespace vexaperf
