@@ -45,3 +45,17 @@ void VPOCopyVexaString2CString(const VexaString* source, char* buffer, int32_t c
   std::memcpy(buffer, utf8.data(), len);
   buffer[len] = '\0';
 }
+
+void VPOReadPresetFromFile(const VPOTextView* name, const VPOPathView* path, VexaErrorInfo* error,
+                           IVexaStream* settings, int32_t* out) {
+  (void)name;
+  (void)path;
+  (void)settings;
+  (void)out;
+  if (error) {
+    std::memset(error, 0, sizeof *error);
+    std::strncpy(error->text1, "VexaPublicObjects", sizeof error->text1 - 1);
+    std::strncpy(error->text3, "settings streams not wired yet", sizeof error->text3 - 1);
+    error->code = -50;
+  }
+}
