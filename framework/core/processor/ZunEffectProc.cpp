@@ -1,0 +1,186 @@
+#include "core/processor/ZunEffectProc.h"
+
+#include <xmmintrin.h>
+
+#include <string>
+
+#include "core/effect/ZunEffect.h"
+#include "core/text/UtfConvert.h"
+#include "host/VexaAudioSystem.h"
+
+namespace VexaPluginFramework {
+
+namespace {
+
+constexpr uint32_t kRoundingBits = 0x6000;
+constexpr uint32_t kFlushDenormalBits = 0x8040;
+
+// Restores the host's control word on every way out of a render call.
+class ControlWordScope {
+ public:
+  ControlWordScope() : fSaved(GetMXCSR()) {
+    SetRoundingMode(0);
+    SetFlushDenormals(true);
+  }
+  ~ControlWordScope() { SetMXCSR(fSaved); }
+  ControlWordScope(const ControlWordScope&) = delete;
+  ControlWordScope& operator=(const ControlWordScope&) = delete;
+
+ private:
+  uint32_t fSaved;
+};
+
+}  // namespace
+
+uint32_t GetMXCSR() { return _mm_getcsr(); }
+void SetMXCSR(uint32_t word) { _mm_setcsr(word & 0xFFFF); }
+void SetRoundingMode(uint32_t mode) { SetMXCSR((GetMXCSR() & ~kRoundingBits) | ((mode & 3) << 13)); }
+void SetFlushDenormals(bool on) {
+  SetMXCSR(on ? (GetMXCSR() | kFlushDenormalBits) : (GetMXCSR() & ~kFlushDenormalBits));
+}
+
+int32_t GetHostSamplesPerBuffer() { return ZunEffectHelper_SamplesPerBuffer(nullptr); }
+
+int32_t GetHostMIDISetupSize() {
+  int32_t size = 0;
+  return ZunEffectHelper_Hook(0, kZunHookMIDISetupSize, nullptr, &size) ? size : 0;
+}
+
+// The processor keeps its effect (and the kernel the effect owns) alive for as long as the
+// host keeps the processor, whatever order the host releases them in.
+ZunEffectProc::ZunEffectProc(ZunEffect& effect, IZunProcessingContext* context) : fEffect(effect), fContext(context) {
+  fEffect.COMAddRef();
+  if (fContext) fContext->AddRef();
+  ReadHostHandle();
+  HostHandleChanged();
+}
+
+ZunEffectProc::~ZunEffectProc() {
+  fEffect.ForgetProc(this);
+  if (fContext) fContext->Release();
+  fEffect.COMRelease();
+}
+
+void ZunEffectProc::ReadHostHandle() { fHostHandle = fEffect.GetOwnerClass().GetHostHandle(); }
+
+IZunEffect* ZunEffectProc::GetEffect() { return static_cast<IZunEffect*>(&fEffect); }
+
+void ZunEffectProc::Slot6(intptr_t a, intptr_t b, intptr_t c) {
+  try {
+    KernelHook4(a, b, c);
+  } catch (...) {
+  }
+}
+
+void ZunEffectProc::Render(VexaErrorInfo* error, float** buffers, uint64_t* status, IZunTimeline* timeline) {
+  VexaCOM::GuardWithErrorInfo(error, [&] {
+    ControlWordScope scope;
+    RenderBlock(buffers, status, timeline);
+  });
+}
+
+bool ZunEffectProc::Query(int32_t kind, intptr_t argument, void* out) {
+  (void)argument;
+  switch (kind) {
+    case 0:
+      ContextNotice();
+      return true;
+    case 1:
+      BlockSizeChanged();
+      return true;
+    case 2:
+      if (out) {
+        const int32_t v = Answer14() ? -1 : Answer15();
+        *static_cast<int32_t*>(out) = v;
+      }
+      return true;
+    case 3:
+      if (out) *static_cast<uint8_t*>(out) = Answer13() ? 1 : 0;
+      return true;
+    case 4:
+      KernelTailEnded(0, 0, 0);
+      return true;
+    case 6:
+      KernelHook6(0, 0, 0);
+      return true;
+    default:
+      return false;
+  }
+}
+
+float* ZunEffectProc::TakeAuxOutput(VexaErrorInfo* error, int32_t channel, uint32_t* status) {
+  float* buffer = nullptr;
+  VexaCOM::GuardWithErrorInfo(error, [&] { buffer = TakeAuxOutputBuffer(channel, status); });
+  return buffer;
+}
+
+void ZunEffectProc::HandleEvent(int32_t kind, intptr_t, intptr_t) {
+  switch (kind) {
+    case 3:
+      BlockSizeChanged();
+      break;
+    case 6:
+      ForgetBuffers();
+      break;
+    case 16:
+      ReadHostHandle();
+      HostHandleChanged();
+      break;
+    default:
+      break;
+  }
+}
+
+float* ZunEffectProc::AllocateBuffer() {
+  VexaErrorInfo error = VexaCOM::FreshErrorInfo();
+  ZunBufferRequest request{&error, nullptr};
+  float* buffer = nullptr;
+  if (fContext && fContext->Query(2, 0, &request)) {
+    buffer = request.buffer;
+  } else {
+    buffer = ZunEffectHelper_AllocateBuffer(nullptr, &error);
+  }
+  VexaCOM::ThrowIfErrorInfo(error);
+  if (!buffer) throw std::bad_alloc();
+  return buffer;
+}
+
+void ZunEffectProc::ReleaseBuffer(float* buffer) {
+  if (!buffer) return;
+  if (fContext && fContext->Query(3, reinterpret_cast<intptr_t>(buffer), nullptr)) return;
+  ZunEffectHelper_FreeBuffer(nullptr, buffer);
+}
+
+float* ZunEffectProc::QueryBuffer(int32_t index, uint32_t* flags) {
+  if (!fContext) return nullptr;
+  VexaErrorInfo error = VexaCOM::FreshErrorInfo();
+  float* buffer = fContext->GetSideChainBuffer(&error, index, flags);
+  VexaCOM::ThrowIfErrorInfo(error);
+  return buffer;
+}
+
+void ZunEffectProc::NotifyContext() {
+  if (fContext) fContext->Query(0, 0, nullptr);
+}
+
+bool ZunEffectProc::NameChannel(int32_t askKind, int32_t nameKind, int32_t number, const WideString& name) {
+  if (!fContext) return false;
+  uint8_t wanted = 0;
+  fContext->Query(askKind, number, &wanted);
+  if (wanted && !name.empty()) {
+    std::string utf8 = ToUtf8(name);
+    HostTextRecord text{utf8.data(), 1, static_cast<int32_t>(utf8.size() + 1)};
+    fContext->Query(nameKind, number, &text);
+  }
+  return wanted != 0;
+}
+
+bool ZunEffectProc::NameSideChainChannel(int32_t number, const WideString& name) {
+  return NameChannel(10, 12, number, name);
+}
+
+bool ZunEffectProc::NameAuxOutputChannel(int32_t number, const WideString& name) {
+  return NameChannel(6, 9, number, name);
+}
+
+}  // namespace VexaPluginFramework
