@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/effect/ZunEffect.h"
+#include "core/effect/ZunEffectClass.h"
 #include "core/text/UtfConvert.h"
 #include "host/VexaAudioSystem.h"
 
