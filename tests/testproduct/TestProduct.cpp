@@ -1,31 +1,18 @@
 // The test product's plug-in: registers TEST_PRODUCT_CLASSES class objects with the
-// framework's registry, each over the product's description (variants, parameters, kernel).
+// framework's registry, each a ZunPlugin over the product's description (variants,
+// parameters, kernel).
 #include "TestProductDefinition.h"
 #include "core/com/ErrorInfo.h"
-#include "core/com/ImplementsCOM.h"
-#include "core/com/InterfaceIDs.h"
+#include "core/effect/ZunEffectClass.h"
 #include "core/entry/PluginClassRegistry.h"
 #include "core/module/BundleName.h"
-
-class IZunEffectClass : public VexaCOM::IVexaUnknown {
- protected:
-  ~IZunEffectClass() = default;
-};
 
 VEXA_BUNDLE_NAME(TEST_PRODUCT_NAME);
 
 namespace {
 
-class TestClass : public VexaCOM::ImplementsCOM<IZunEffectClass, kZunEffectClassUUID> {
- public:
-  TestClass() : fPlugin(testproduct::MakeTestProduct()) {}
-
- private:
-  std::unique_ptr<VexaPluginFramework::PluginVariantMgr> fPlugin;
-};
-
 struct ClassHolder {
-  TestClass* p;
+  VexaPluginFramework::ZunPlugin* p;
   IZunEffectClass* get() const { return p; }
   void release() { p = nullptr; }
 };
@@ -34,7 +21,8 @@ void RegisterTestProduct() {
   static const char kIdentification[] = TEST_PRODUCT_NAME "1.0.0 (" __DATE__ "-" __TIME__ ")";
   VexaCOM::SetPluginIdentification(kIdentification);
   for (int i = 0; i < TEST_PRODUCT_CLASSES; ++i) {
-    ClassHolder holder{new TestClass};
+    ClassHolder holder{new VexaPluginFramework::ZunPlugin(testproduct::MakeTestProduct(),
+                                                          VexaPluginFramework::PluginCategories{16, {}})};
     VexaPluginFramework::GetPluginClassRegistry().Add(holder);
   }
 }
