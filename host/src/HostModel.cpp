@@ -60,6 +60,17 @@ int32_t HostModel::BufferErrors() const {
 
 int64_t HostModel::OutstandingAllocations() const { return fAllocations; }
 
+void HostModel::SetParamHostTypes(uint32_t maker, uint32_t product, std::map<int32_t, ParamHostType> types) {
+  std::lock_guard lock(fMutex);
+  fParamTypes[{maker, product}] = std::move(types);
+}
+
+std::map<int32_t, HostModel::ParamHostType> HostModel::GetParamHostTypes(uint32_t maker, uint32_t product) const {
+  std::lock_guard lock(fMutex);
+  auto it = fParamTypes.find({maker, product});
+  return it == fParamTypes.end() ? std::map<int32_t, ParamHostType>{} : it->second;
+}
+
 bool HostModel::Hook(uint64_t handle, int32_t selector, const void* input, void* output) {
   std::lock_guard lock(fMutex);
   if (fSilentSelectors.count(selector)) return false;

@@ -165,7 +165,7 @@ bool IsHostPresetPath(const std::string& path) {
   return ext.empty() || ext == ".preset";
 }
 
-std::vector<HostSetting> ReadHostPresetSettings(const std::string& path, std::optional<EffectCodes> codes) {
+std::vector<HostSetting> ReadHostPresetSettings(const std::string& path, std::optional<EffectCodes>& codes) {
   const std::vector<uint8_t> bytes = ReadWholeFile(path);
   Cursor in(bytes, path);
   std::vector<HostSetting> out;
@@ -213,7 +213,7 @@ std::vector<HostSetting> ReadNativePresetSetting(const std::string& path) {
   throw PresetFileError(kPresetFileBadFormat, path + ": no preset in the file");
 }
 
-std::vector<HostSetting> ReadPresetFileSettings(const std::string& path, std::optional<EffectCodes> codes) {
+std::vector<HostSetting> ReadPresetFileSettings(const std::string& path, std::optional<EffectCodes>& codes) {
   return IsHostPresetPath(path) ? ReadHostPresetSettings(path, codes) : ReadNativePresetSetting(path);
 }
 

@@ -3,7 +3,16 @@
 #include <cstring>
 #include <string>
 
+#include <locale.h>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "PresetFileReader.h"
 #include "host/HostModel.h"
+#include "host/IVexaStream.h"
 #include "host/VexaPublicObjects.h"
 #include "win/CodePage.h"
 
@@ -46,16 +55,115 @@ void VPOCopyVexaString2CString(const VexaString* source, char* buffer, int32_t c
   buffer[len] = '\0';
 }
 
-void VPOReadPresetFromFile(const VPOTextView* name, const VPOPathView* path, VexaErrorInfo* error,
-                           IVexaStream* settings, int32_t* out) {
-  (void)name;
-  (void)path;
-  (void)settings;
-  (void)out;
-  if (error) {
-    std::memset(error, 0, sizeof *error);
-    std::strncpy(error->text1, "VexaPublicObjects", sizeof error->text1 - 1);
-    std::strncpy(error->text3, "settings streams not wired yet", sizeof error->text3 - 1);
-    error->code = -50;
+namespace {
+
+void SetHostError(VexaErrorInfo* error, int32_t code, const std::string& what) {
+  if (!error) return;
+  std::memset(error, 0, sizeof *error);
+  std::strncpy(error->text1, "VexaPublicObjects", sizeof error->text1 - 1);
+  std::strncpy(error->text2, "VPOReadPresetFromFile", sizeof error->text2 - 1);
+  // Keep the end of the message: it names what went wrong.
+  const std::string tail = what.size() > sizeof error->text3 - 1 ? what.substr(what.size() - (sizeof error->text3 - 1)) : what;
+  std::strncpy(error->text3, tail.c_str(), sizeof error->text3 - 1);
+  error->code = code;
+}
+
+uint64_t BigEndian(const std::vector<uint8_t>& v, size_t n) {
+  uint64_t x = 0;
+  for (size_t i = 0; i < n; ++i) x = (x << 8) | v[i];
+  return x;
+}
+
+// Writes one setting's value in the host form of its parameter; false when the stream failed.
+bool WriteValue(IVexaStream* s, VexaErrorInfo* e, const vexahost::HostSetting& setting,
+                const vexahost::HostModel::ParamHostType* kind) {
+  const std::vector<uint8_t>& v = setting.value;
+  const int32_t type = kind && setting.flag == 0 ? kind->type : -1;
+  if (kind && !kind->scalar && type != -1) {
+    std::string text(v.begin(), std::find(v.begin(), v.end(), uint8_t(0)));
+    s->WriteCString(e, text.c_str());
+    return e->code == 0;
+  }
+  switch (type) {
+    case 0:
+      if (v.size() < 4) break;
+      s->WriteInt32(e, static_cast<int32_t>(BigEndian(v, 4)));
+      return e->code == 0;
+    case 1:
+      if (v.size() < 2) break;
+      s->WriteInt16(e, static_cast<int16_t>(BigEndian(v, 2)));
+      return e->code == 0;
+    case 2:
+    case 3:
+      if (v.empty()) break;
+      s->WriteInt8(e, static_cast<int8_t>(v[0]));
+      return e->code == 0;
+    case 4:
+      if (v.empty()) break;
+      s->WriteUInt8(e, v[0]);
+      return e->code == 0;
+    case 11: {
+      std::string text(v.begin(), std::find(v.begin(), v.end(), uint8_t(0)));
+      static locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+      s->WriteDoubleText(e, strtod_l(text.c_str(), nullptr, c));
+      return e->code == 0;
+    }
+    case 12: {
+      if (v.size() < 8) break;
+      const uint64_t bits = BigEndian(v, 8);
+      double d;
+      std::memcpy(&d, &bits, sizeof d);
+      s->WriteDouble(e, d);
+      return e->code == 0;
+    }
+    default:
+      break;
+  }
+  if (!v.empty()) s->WriteBytes(e, v.data(), static_cast<int32_t>(v.size()));
+  return e->code == 0;
+}
+
+}  // namespace
+
+void VPOReadPresetFromFile(const VPOTextView*, const VPOPathView* path, VexaErrorInfo* error, IVexaStream* settings,
+                           int32_t* out) {
+  try {
+    if (out) *out = 0;
+    if (!path || !path->text || path->length < 0 || !settings) {
+      SetHostError(error, vexahost::kPresetParamError, "no file or no settings stream");
+      return;
+    }
+    const std::string file(path->text, strnlen(path->text, static_cast<size_t>(path->length)));
+    std::optional<vexahost::EffectCodes> codes;
+    const std::vector<vexahost::HostSetting> list = vexahost::ReadPresetFileSettings(file, codes);
+    std::map<int32_t, HostModel::ParamHostType> kinds;
+    if (codes) kinds = HostModel::Get().GetParamHostTypes(codes->maker, codes->product);
+
+    VexaErrorInfo e{};
+    auto fail = [&] {
+      if (error) *error = e;
+    };
+    settings->WriteInt16(&e, static_cast<int16_t>(list.size()));
+    if (e.code) return fail();
+    for (const vexahost::HostSetting& s : list) {
+      settings->WriteInt8(&e, static_cast<int8_t>(s.flag));
+      if (!e.code) settings->WriteInt32(&e, static_cast<int32_t>(s.id));
+      const int32_t lengthAt = settings->GetPosition();
+      if (!e.code) settings->WriteInt32(&e, 0);
+      if (e.code) return fail();
+      auto kind = kinds.find(static_cast<int32_t>(s.id));
+      if (!WriteValue(settings, &e, s, kind == kinds.end() ? nullptr : &kind->second)) return fail();
+      const int32_t end = settings->GetPosition();
+      settings->SetPosition(&e, lengthAt);
+      if (!e.code) settings->WriteInt32(&e, end - lengthAt - 4);
+      if (!e.code) settings->SetPosition(&e, end);
+      if (e.code) return fail();
+    }
+  } catch (const vexahost::PresetFileError& ex) {
+    SetHostError(error, ex.Code(), ex.what());
+  } catch (const std::exception& ex) {
+    SetHostError(error, vexahost::kPresetParamError, ex.what());
+  } catch (...) {
+    SetHostError(error, vexahost::kPresetParamError, "unknown failure");
   }
 }

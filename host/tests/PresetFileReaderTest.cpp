@@ -40,7 +40,8 @@ double LittleDouble(const std::vector<uint8_t>& v) {
 TEST_F(PresetFiles, HostPresetEntryOfThisEffect) {
   for (const char* name : {"v1.preset", "v1-noext", "v2.preset"}) {
     SCOPED_TRACE(name);
-    const auto s = ReadPresetFileSettings(At(name), kMine);
+    std::optional<EffectCodes> codes = kMine;
+    const auto s = ReadPresetFileSettings(At(name), codes);
     ASSERT_EQ(3u, s.size());
     EXPECT_EQ(0, s[0].flag);
     EXPECT_EQ(5u, s[0].id);
@@ -52,13 +53,17 @@ TEST_F(PresetFiles, HostPresetEntryOfThisEffect) {
     EXPECT_EQ((std::vector<uint8_t>{0xFF, 0xFE}), s[2].value);
   }
   // Without codes the first entry of an effect of the host's format is taken.
-  const auto first = ReadHostPresetSettings(At("v1.preset"), std::nullopt);
+  std::optional<EffectCodes> none;
+  const auto first = ReadHostPresetSettings(At("v1.preset"), none);
   ASSERT_EQ(1u, first.size());
   EXPECT_EQ(9.0, LittleDouble(first[0].value));
+  ASSERT_TRUE(none);
+  EXPECT_EQ(0x4F746872u, none->product);
 }
 
 TEST_F(PresetFiles, NativePresetsBecomeTheWholeStateSetting) {
-  const auto plain = ReadPresetFileSettings(At("plain.vexapreset"), kMine);
+  std::optional<EffectCodes> codes = kMine;
+  const auto plain = ReadPresetFileSettings(At("plain.vexapreset"), codes);
   ASSERT_EQ(1u, plain.size());
   EXPECT_EQ(kWholeStateSettingId, plain[0].id);
   EXPECT_EQ(0, plain[0].flag);
@@ -66,7 +71,7 @@ TEST_F(PresetFiles, NativePresetsBecomeTheWholeStateSetting) {
   EXPECT_EQ(std::string("com.vexasystems.preset\x0c\0\0\0bnry-payload", 38), bytes);
 
   // The signature directly after a partial match of itself is still found.
-  const auto embedded = ReadPresetFileSettings(At("embedded.vstpreset"), kMine);
+  const auto embedded = ReadPresetFileSettings(At("embedded.vstpreset"), codes);
   ASSERT_EQ(1u, embedded.size());
   EXPECT_EQ(31u, embedded[0].value.size());
   EXPECT_EQ('i', embedded[0].value[26]);
@@ -96,12 +101,14 @@ TEST_F(PresetFiles, BadFilesGiveOneClearErrorEach) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     try {
-      ReadPresetFileSettings(At(c.file), kMine);
+      std::optional<EffectCodes> codes = kMine;
+      ReadPresetFileSettings(At(c.file), codes);
       ADD_FAILURE() << "read without error";
     } catch (const PresetFileError& e) {
       EXPECT_EQ(c.code, e.Code());
       EXPECT_NE(std::string::npos, std::string(e.what()).find(c.message)) << e.what();
     }
   }
-  EXPECT_THROW(ReadPresetFileSettings(dir_.string(), kMine), PresetFileError) << "a folder";
+  std::optional<EffectCodes> codes = kMine;
+  EXPECT_THROW(ReadPresetFileSettings(dir_.string(), codes), PresetFileError) << "a folder";
 }

@@ -54,6 +54,15 @@ class __attribute__((visibility("default"))) HostModel {
   void ScriptSlices(ZunRampSet* set, std::vector<ScriptedSlice> slices);
   void SetBlockLength(ZunRampSet* set, int32_t length);
 
+  // What the host learned of a class's parameters (typed query 8), so that it can read its
+  // own preset files into settings streams in each parameter's host form.
+  struct ParamHostType {
+    int32_t type;  // host data-type code; -1 the plug-in's own bytes
+    bool scalar;
+  };
+  void SetParamHostTypes(uint32_t maker, uint32_t product, std::map<int32_t, ParamHostType> types);
+  std::map<int32_t, ParamHostType> GetParamHostTypes(uint32_t maker, uint32_t product) const;
+
   // Host-side allocations through the public-objects library.
   int64_t OutstandingAllocations() const;
 
@@ -81,6 +90,7 @@ class __attribute__((visibility("default"))) HostModel {
   int32_t fBufferErrors = 0;
   std::set<ZunRampSet*> fRampSets;
   int64_t fAllocations = 0;
+  std::map<std::pair<uint32_t, uint32_t>, std::map<int32_t, ParamHostType>> fParamTypes;
 };
 
 }  // namespace vexahost
