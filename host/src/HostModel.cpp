@@ -65,6 +65,23 @@ void HostModel::SetParamHostTypes(uint32_t maker, uint32_t product, std::map<int
   fParamTypes[{maker, product}] = std::move(types);
 }
 
+void HostModel::TagSettingsStream(const void* stream, uint32_t maker, uint32_t product) {
+  std::lock_guard lock(fMutex);
+  fStreamTags[stream] = {maker, product};
+}
+
+void HostModel::UntagSettingsStream(const void* stream) {
+  std::lock_guard lock(fMutex);
+  fStreamTags.erase(stream);
+}
+
+std::optional<std::pair<uint32_t, uint32_t>> HostModel::SettingsStreamTag(const void* stream) const {
+  std::lock_guard lock(fMutex);
+  auto it = fStreamTags.find(stream);
+  if (it == fStreamTags.end()) return std::nullopt;
+  return it->second;
+}
+
 std::map<int32_t, HostModel::ParamHostType> HostModel::GetParamHostTypes(uint32_t maker, uint32_t product) const {
   std::lock_guard lock(fMutex);
   auto it = fParamTypes.find({maker, product});

@@ -6,6 +6,7 @@
 #include <locale.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <vector>
@@ -109,11 +110,19 @@ bool WriteValue(IVexaStream* s, VexaErrorInfo* e, const vexahost::HostSetting& s
       return e->code == 0;
     }
     case 12: {
-      if (v.size() < 8) break;
+      // A class reports its own 8-byte doubles as type 12 too: the file's big-endian double
+      // is taken only when it, and not the bytes as they stand, lies in the parameter's range.
+      if (v.size() != 8) break;
       const uint64_t bits = BigEndian(v, 8);
-      double d;
-      std::memcpy(&d, &bits, sizeof d);
-      s->WriteDouble(e, d);
+      double big, little;
+      std::memcpy(&big, &bits, sizeof big);
+      std::memcpy(&little, v.data(), sizeof little);
+      // Byte-swapped doubles mostly come out as tiny subnormals: those never count.
+      auto inRange = [&](double d) {
+        return (d == 0.0 || std::isnormal(d)) && d >= kind->minimum && d <= kind->maximum;
+      };
+      if (!inRange(big) || inRange(little)) break;
+      s->WriteDouble(e, big);
       return e->code == 0;
     }
     default:
@@ -135,6 +144,7 @@ void VPOReadPresetFromFile(const VPOTextView*, const VPOPathView* path, VexaErro
     }
     const std::string file(path->text, strnlen(path->text, static_cast<size_t>(path->length)));
     std::optional<vexahost::EffectCodes> codes;
+    if (auto tag = HostModel::Get().SettingsStreamTag(settings)) codes = vexahost::EffectCodes{tag->first, tag->second};
     const std::vector<vexahost::HostSetting> list = vexahost::ReadPresetFileSettings(file, codes);
     std::map<int32_t, HostModel::ParamHostType> kinds;
     if (codes) kinds = HostModel::Get().GetParamHostTypes(codes->maker, codes->product);

@@ -44,6 +44,17 @@ MINE = settings(
     setting(0, 7, struct.pack(">h", -2)),
 )
 THEIRS = settings(setting(0, 5, struct.pack("<d", 9.0)))
+# Values in each parameter's host form: the plug-in's own little-endian doubles, a
+# big-endian double, a big-endian int32, a number as text and the flagged bypass byte.
+TYPED = settings(
+    setting(0, 1, struct.pack("<d", 0.75)),
+    setting(0, 2, struct.pack("<d", 2.0)),
+    setting(0, 3, struct.pack("<d", -0.5)),
+    setting(0, 4, struct.pack(">d", 7.25)),
+    setting(0, 5, struct.pack(">i", 9)),
+    setting(0, 6, b"0.125\0"),
+    setting(1, 0, b"\x01"),
+)
 
 
 def native(payload):
@@ -56,6 +67,7 @@ def main(out):
     files = {
         "v1.preset": struct.pack(">hh", 1, 2) + entry(OTHER, THEIRS) + entry(PRODUCT, MINE),
         "v1-noext": struct.pack(">hh", 1, 1) + entry(PRODUCT, MINE),
+        "typed.preset": struct.pack(">hh", 1, 2) + entry(OTHER, THEIRS) + entry(PRODUCT, TYPED),
         "v1-none.preset": struct.pack(">hh", 1, 1) + entry(OTHER, THEIRS, effect_type=3),
         "v2.preset": struct.pack(">hhhi", 2, 0, 0, 0) + block(7, b"junk" * 5) + multi_header(1)
         + block(9, b"more") + entry(PRODUCT, MINE),

@@ -38,6 +38,37 @@ grep -q "no VexaPluginFactoryFunction" "$tmp/err" || { echo "FAIL: no-export mes
 expect 2 "bad version" -- "$host" probe "$lib/VexaTestProduct.so" --host-version seven
 expect 2 "unknown command" -- "$host" frobnicate
 
+# list, preset save and preset load, with every folder the host uses in the temporary one.
+export VEXA_DOCUMENTS="$tmp/docs" VEXA_PUBLIC_DOCUMENTS="$tmp/public" VEXA_PROGRAMDATA="$tmp/programdata"
+expect 0 "list" -- "$host" list "$lib/VexaTestProduct.so"
+grep -q '^class 0: Test Product' "$tmp/out" || { echo "FAIL: list has no class line"; cat "$tmp/out"; fail=1; }
+grep -q 'Drive .*default 2.5.*at default "2.5 dB"' "$tmp/out" || { echo "FAIL: list lacks value texts"; cat "$tmp/out"; fail=1; }
+grep -q 'Mode .*enumerated.*at default "Clean"' "$tmp/out" || { echo "FAIL: list lacks the enumerated text"; fail=1; }
+grep -q 'variants: 0 (1 in, 1 out) 1 (2 in, 2 out) 2 (1 in, 2 out)' "$tmp/out" || { echo "FAIL: variants"; fail=1; }
+
+expect 0 "preset save" -- "$host" preset save "$lib/VexaTestProduct.so" "$tmp/a.vexapreset" --variant 1 \
+  --set 1=0.5 --set 2=2 --set 3=-0.25 --set 4=7.5 --set 5=9 --set 32766=1
+head -c 22 "$tmp/a.vexapreset" | grep -q '^com.vexasystems.preset$' || { echo "FAIL: not a native preset"; fail=1; }
+expect 0 "preset load" -- "$host" preset load "$lib/VexaTestProduct.so" "$tmp/a.vexapreset" --variant 1
+values=$(awk '{print $1 "=" $3}' "$tmp/out" | tr '\n' ' ')
+[ "$values" = "1=0.5 2=2 3=-0.25 4=7.5 5=9 32766=1 " ] || { echo "FAIL: loaded values: $values"; fail=1; }
+
+python3 "$(dirname "$0")/make_preset_fixtures.py" "$tmp/fx"
+expect 0 "host preset file" -- "$host" preset load "$lib/VexaTestProduct.so" "$tmp/fx/typed.preset" --variant 1
+values=$(awk '{print $1 "=" $3}' "$tmp/out" | tr '\n' ' ')
+[ "$values" = "1=0.75 2=2 3=-0.5 4=7.25 5=9 32766=1 " ] || { echo "FAIL: host preset values: $values"; fail=1; }
+
+for bad in "$tmp/fx/nothing.tfx" "$tmp/fx/truncated.preset" "$tmp/fx/huge-length.preset" "$tmp/missing.vexapreset" "$tmp"; do
+  expect 1 "unreadable preset $bad" -- timeout 20 "$host" preset load "$lib/VexaTestProduct.so" "$bad"
+  [ "$(wc -l <"$tmp/err")" = 1 ] || { echo "FAIL: $bad should give one line"; cat "$tmp/err"; fail=1; }
+done
+printf 'com.vexasystems.preset\x05\x00\x00\x00bnry!' >"$tmp/short.vexapreset"
+expect 1 "bad payload" -- timeout 20 "$host" preset load "$lib/VexaTestProduct.so" "$tmp/short.vexapreset"
+expect 1 "unknown parameter" -- "$host" preset save "$lib/VexaTestProduct.so" "$tmp/b.vexapreset" --set 77=1
+[ ! -e "$tmp/b.vexapreset" ] || { echo "FAIL: a failed save left a file"; fail=1; }
+expect 2 "malformed --set" -- "$host" preset save "$lib/VexaTestProduct.so" "$tmp/b.vexapreset" --set gain
+expect 1 "unknown class" -- "$host" preset load "$lib/VexaTestProduct.so" "$tmp/a.vexapreset" --class 9
+
 # Exactly the two entry points are exported.
 syms=$(nm -D --defined-only "$lib/VexaTestProduct.so" | awk '{print $3}' | grep -v '^_init$\|^_fini$' | sort | tr '\n' ' ')
 [ "$syms" = "VexaPluginFactoryFunction VexaPluginUnloadFunction " ] || { echo "FAIL: exports: $syms"; fail=1; }

@@ -15,6 +15,8 @@ struct Command {
 };
 
 int RunProbe(const Args& args);
+int RunList(const Args& args);
+int RunPreset(const Args& args);
 
 // Parses "MAJOR.MINOR"; false when malformed.
 bool ParseVersion(const std::string& text, int& major, int& minor);

@@ -19,6 +19,11 @@ namespace {
 
 const Command kCommands[] = {
     {"probe", "probe PLUGIN.so [--host-version MAJOR.MINOR]   list the class objects a plug-in offers", RunProbe},
+    {"list", "list PLUGIN.so   each class, its variants, parameters and presets", RunList},
+    {"preset",
+     "preset save PLUGIN.so FILE.vexapreset [--class N] [--variant V] [--set ID=VALUE ...]   save an effect's state\n"
+     "  preset load PLUGIN.so FILE [--class N] [--variant V]   load a preset file and print every value",
+     RunPreset},
 };
 
 void PrintHelp(std::FILE* out) {

@@ -1,5 +1,10 @@
 #include "TestProductDefinition.h"
 
+#include <cstdio>
+#include <locale>
+#include <sstream>
+#include <string>
+
 #include "core/params/IndexedLocalStrValueDesc.h"
 #include "core/params/ParamDef.h"
 #include "core/presets/BinaryPresetFormat.h"
@@ -17,6 +22,44 @@ VEXA_LOCAL_STRING(kHot, "Hot")
 namespace testproduct {
 
 using namespace VexaPluginFramework;
+
+namespace {
+
+// A number with a fixed count of decimals and an optional unit; reads such texts back.
+class NumberDesc : public ValueDescriptor {
+ public:
+  NumberDesc(int decimals, const char* unit) : fDecimals(decimals), fUnit(unit) {}
+  WideString MakeDisplayText(float value) const override {
+    WideString text, unit;
+    GetTextAndUnit(value, text, unit);
+    return unit.empty() ? text : text + u" " + unit;
+  }
+  void GetTextAndUnit(float value, WideString& text, WideString& unit) const override {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", fDecimals, static_cast<double>(value));
+    text.clear();
+    for (const char* c = buffer; *c; ++c) text += static_cast<char16_t>(*c == ',' ? '.' : *c);
+    unit.clear();
+    for (const char* c = fUnit; *c; ++c) unit += static_cast<char16_t>(*c);
+  }
+  void ValueFromText(std::optional<float>& value, const WideString& text) const override {
+    std::string narrow;
+    for (char16_t c : text) {
+      if (c > 0x7F) return;
+      narrow += static_cast<char>(c);
+    }
+    std::istringstream in(narrow);
+    in.imbue(std::locale::classic());
+    float v;
+    if (in >> v) value = v;
+  }
+
+ private:
+  int fDecimals;
+  const char* fUnit;
+};
+
+}  // namespace
 
 void GainKernel::Process(const ChannelRecord* input, ChannelRecord* output, ChannelRecord*, int32_t, ChannelRecord*,
                          int32_t, const ZunRampValue* rampValues, int32_t offset, int32_t length) {
@@ -41,12 +84,14 @@ std::unique_ptr<PluginVariantMgr> MakeTestProduct() {
   auto modes = std::make_shared<IndexedLocalStrValueDesc>(
       std::vector<const LocalizedStrings::LocalStr*>{&m::kClean::Get(), &m::kWarm::Get(), &m::kHot::Get()}, 0);
 
-  mgr->AddParamDef(NewScalarParamDef(kGain, u"Gain", 0, nullptr, 0.0, 2.0, 1.0));
+  mgr->AddParamDef(NewScalarParamDef(kGain, u"Gain", 0, std::make_shared<NumberDesc>(2, ""), 0.0, 2.0, 1.0));
   mgr->AddParamDef(NewScalarParamDef(kMode, u"Mode", 0x339, modes, 0.0, 2.0, 0.0));
-  mgr->AddParamDef(NewScalarParamDef(kPan, u"Pan", 0, nullptr, -1.0, 1.0, 0.0));
-  mgr->AddParamDef(NewScalarParamDef(kDrive, u"Drive", 0, nullptr, 0.0, 10.0, 2.5, 12));
-  mgr->AddParamDef(std::make_unique<ScalarParamDef>(kSteps, u"Steps", 0x131, nullptr, 0.0, 16.0, 4.0, nullptr, 0));
-  mgr->AddParamDef(std::make_unique<ScalarParamDef>(kLabel, u"Label", 0x011, nullptr, 0.0, 1.0, 0.5, nullptr, 11));
+  mgr->AddParamDef(NewScalarParamDef(kPan, u"Pan", 0, std::make_shared<NumberDesc>(2, ""), -1.0, 1.0, 0.0));
+  mgr->AddParamDef(NewScalarParamDef(kDrive, u"Drive", 0, std::make_shared<NumberDesc>(1, "dB"), 0.0, 10.0, 2.5, 12));
+  mgr->AddParamDef(std::make_unique<ScalarParamDef>(kSteps, u"Steps", 0x131, std::make_shared<NumberDesc>(0, ""), 0.0,
+                                                    16.0, 4.0, nullptr, 0));
+  mgr->AddParamDef(std::make_unique<ScalarParamDef>(kLabel, u"Label", 0x011, std::make_shared<NumberDesc>(3, ""), 0.0,
+                                                    1.0, 0.5, nullptr, 11));
   mgr->AddParamDef(std::make_unique<ScalarParamDef>(
       kMeter, u"", kParamKernelDataFlags, nullptr, 0.0, 0.0, 0.0,
       std::make_unique<ScalarDataKernelManipulator<GainKernel, int32_t>>(&GainKernel::SlicesProcessed), -1));

@@ -678,3 +678,60 @@ TEST_F(Effects, FactoryPresetsThroughTheClassAndHiddenUserNames) {
   fs::remove(factory / "Init.vexapreset");
   fs::remove_all(folder.str());
 }
+
+namespace {
+
+// A processing context that answers nothing: buffers come from the host library.
+class SilentContext : public IZunProcessingContext {
+ public:
+  int32_t QueryInterface(const void*, void**) override { return VexaCOM::kE_NOINTERFACE; }
+  int32_t AddRef() override { return ++refs; }
+  int32_t Release() override { return --refs; }
+  void Reserved4() override {}
+  void Reserved5() override {}
+  void Reserved6() override {}
+  void Reserved7() override {}
+  float* GetSideChainBuffer(VexaErrorInfo*, int32_t, uint32_t*) override { return nullptr; }
+  bool Query(int32_t, intptr_t, void*) override { return false; }
+  int32_t refs = 1;
+};
+
+}  // namespace
+
+TEST_F(Effects, ProcessorsComeAndGoWithTheirBuffers) {
+  ZunRenderer* e = Create(kMonoToStereoVariant);
+  SilentContext context;
+  VexaErrorInfo error = VexaCOM::FreshErrorInfo();
+  IZunEffectProc* proc = Face(e)->CreateProc(&error, &context, 2);
+  ASSERT_NE(nullptr, proc);
+  EXPECT_EQ(0, +error.code);
+  EXPECT_EQ(2, context.refs) << "the processor holds the context";
+  EXPECT_EQ(Face(e), proc->GetEffect());
+  EXPECT_EQ(0, e->GetKernel().GetProcessingMode()) << "mode 2 on an open effect is mode 0";
+  EXPECT_TRUE(e->GetKernel().IsActive());
+  EXPECT_EQ(1, HostModel::Get().OutstandingBuffers()) << "one buffer per input channel";
+  int32_t answer = 0;
+  EXPECT_TRUE(proc->Query(2, 0, &answer));
+  EXPECT_EQ(-1, answer);
+  EXPECT_FALSE(proc->Query(5, 0, &answer));
+  uint32_t status = 0;
+  EXPECT_EQ(nullptr, proc->TakeAuxOutput(&error, 0, &status));
+  EXPECT_EQ(-1, +error.code) << "no aux output 0";
+
+  // The host may let the effect go first: the processor keeps it until it goes itself.
+  Face(e)->Release();
+  EXPECT_EQ(1u, plugin_->GetLiveEffects().size());
+  proc->Release();
+  EXPECT_TRUE(plugin_->GetLiveEffects().empty());
+  EXPECT_EQ(1, context.refs);
+  EXPECT_EQ(0, HostModel::Get().OutstandingBuffers());
+  EXPECT_EQ(0, HostModel::Get().BufferErrors());
+
+  ZunRenderer* closed = Create();
+  Face(closed)->Close(0, 0, 0);
+  proc = Face(closed)->CreateProc(&error, &context, 2);
+  ASSERT_NE(nullptr, proc);
+  EXPECT_EQ(2, closed->GetKernel().GetProcessingMode());
+  proc->Release();
+  Face(closed)->Release();
+}

@@ -57,11 +57,18 @@ class __attribute__((visibility("default"))) HostModel {
   // What the host learned of a class's parameters (typed query 8), so that it can read its
   // own preset files into settings streams in each parameter's host form.
   struct ParamHostType {
-    int32_t type;  // host data-type code; -1 the plug-in's own bytes
+    int32_t type;  // host data-type code as the class reports it (12 also for its own doubles)
     bool scalar;
+    double minimum = 0.0, maximum = 0.0;
   };
   void SetParamHostTypes(uint32_t maker, uint32_t product, std::map<int32_t, ParamHostType> types);
   std::map<int32_t, ParamHostType> GetParamHostTypes(uint32_t maker, uint32_t product) const;
+
+  // The class a settings stream is meant for: the host's own preset files then give that
+  // class's entry. An untagged stream takes the first effect entry of a file.
+  void TagSettingsStream(const void* stream, uint32_t maker, uint32_t product);
+  void UntagSettingsStream(const void* stream);
+  std::optional<std::pair<uint32_t, uint32_t>> SettingsStreamTag(const void* stream) const;
 
   // Host-side allocations through the public-objects library.
   int64_t OutstandingAllocations() const;
@@ -91,6 +98,7 @@ class __attribute__((visibility("default"))) HostModel {
   std::set<ZunRampSet*> fRampSets;
   int64_t fAllocations = 0;
   std::map<std::pair<uint32_t, uint32_t>, std::map<int32_t, ParamHostType>> fParamTypes;
+  std::map<const void*, std::pair<uint32_t, uint32_t>> fStreamTags;
 };
 
 }  // namespace vexahost

@@ -1,0 +1,121 @@
+#pragma once
+// What vexahost does with a plug-in's class objects and effects, as the host does it: the
+// class prepared with its host handle, effects made from it, settings lists written and
+// applied, parameters set and read through the public settings interface.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "PluginLibrary.h"
+#include "host/IVexaStream.h"
+#include "host/MemoryVexaStream.h"
+#include "host/ZunEffectInterfaces.h"
+#include "core/settings/IZunEffectSettings.h"
+
+namespace vexahost {
+
+// A failure a command reports in one line (exit status 1).
+class CommandError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// One reference to a host-side interface.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  explicit Ref(T* adopted) : fPtr(adopted) {}
+  Ref(const Ref&) = delete;
+  Ref& operator=(const Ref&) = delete;
+  Ref(Ref&& o) noexcept : fPtr(o.fPtr) { o.fPtr = nullptr; }
+  Ref& operator=(Ref&& o) noexcept {
+    std::swap(fPtr, o.fPtr);
+    return *this;
+  }
+  ~Ref() {
+    if (fPtr) fPtr->Release();
+  }
+  T* get() const { return fPtr; }
+  T* operator->() const { return fPtr; }
+  explicit operator bool() const { return fPtr != nullptr; }
+
+ private:
+  T* fPtr = nullptr;
+};
+
+// Asks `object` for the interface with the identifier's text form; null when it has none.
+template <class T>
+Ref<T> Query(VexaCOM::IVexaUnknown* object, const char* uuidText) {
+  uint8_t iid[16];
+  VexaCOM::ParseUUIDText(uuidText, iid);
+  void* out = nullptr;
+  if (!object || object->QueryInterface(iid, &out) != 0) return Ref<T>();
+  return Ref<T>(static_cast<T*>(out));
+}
+
+struct ParamInfo {
+  int32_t id;
+  std::string name;
+  uint16_t type, flags;
+  double minimum, maximum, mid, def;
+};
+
+class ClassSession {
+ public:
+  // Class `index` of the library, given a host handle; the host also learns the host form
+  // of each parameter for reading its own preset files.
+  ClassSession(PluginLibrary& library, int32_t index);
+
+  IZunEffectClass* Class() const { return fClass.get(); }
+  std::string Name() const;
+  std::vector<int32_t> VariantIds() const;
+  std::vector<ParamInfo> Params() const;
+  std::string ValueText(int32_t id, double value) const;
+  int32_t DefaultVariant() const;
+  uint32_t Maker() const { return fMaker; }
+  uint32_t Product() const { return fProduct; }
+
+ private:
+  Ref<IZunEffectClass> fClass;
+  uint32_t fMaker = 0, fProduct = 0;
+};
+
+class EffectSession {
+ public:
+  EffectSession(ClassSession& owner, int32_t variantId);
+  ~EffectSession();
+
+  IZunEffect* Effect() const { return fEffect; }
+  IZunEffectSettings* Settings() const { return fSettings; }
+  // Throws CommandError for an id the effect does not have.
+  void SetValue(int32_t id, double value);
+  double GetValue(int32_t id) const;
+
+  // The effect's state as the host keeps it: every setting in one settings list.
+  Ref<MemoryVexaStream> WriteSettingsList() const;
+  // A settings list from a preset: each setting goes to the effect (the bypass to its
+  // bypass switch). Throws CommandError when the list or a setting is bad.
+  void ApplySettingsList(IVexaStream* list);
+
+ private:
+  ClassSession& fOwner;
+  IZunEffect* fEffect = nullptr;  // one reference
+  IZunEffectSettings* fSettings = nullptr;
+  Ref<IZunEffectPublicSettingsAPI> fPublic;
+};
+
+// "ID=VALUE" with a decimal id and a number; false when malformed.
+bool ParseIdValue(const std::string& text, int32_t& id, double& value);
+// Numbers printed the same whatever the process locale.
+std::string FormatNumber(double value);
+// Reads a whole file (at most `limit` bytes); throws CommandError.
+std::vector<uint8_t> ReadFileBytes(const std::string& path, size_t limit);
+// Writes a file without ever leaving a half-written one in its place; throws CommandError.
+void WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
+std::string ErrorText(const VexaErrorInfo& error);
+
+}  // namespace vexahost
