@@ -89,7 +89,10 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path, size_t limit) {
 
 void WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
   const std::filesystem::path target(path);
-  const std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::string hidden = ".";  // appended piece by piece: GCC 12 misreads operator+ here
+  hidden += target.filename().string();
+  hidden += ".XXXXXX";
+  const std::string temp = (target.parent_path() / hidden).string();
   std::vector<char> name(temp.begin(), temp.end());
   name.push_back('\0');
   const int fd = mkstemp(name.data());
