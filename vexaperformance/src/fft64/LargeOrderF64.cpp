@@ -76,8 +76,12 @@ void BlockedRoad(const RealFFTSpecF64* spec, double* x, int points) {
   CombinePasses<Inverse>(x, points, kLeafPoints, spec->blockTwiddles);
 }
 
-template <bool Inverse>
-void LargeStep(const RealFFTSpecF64* spec, double* x, int m, int depth, uint8_t* work) {
+// The record holds tables for depths 0 to 2; the depth is a template argument so that no
+// recursion can index past them.
+constexpr int kDepths = 3;
+
+template <bool Inverse, int Depth>
+void LargeStep(const RealFFTSpecF64* spec, double* x, int m, uint8_t* work) {
   const int r = SplitOrderF64(m);
   const int rowOrder = m - r;
   const int R = 1 << r;
@@ -90,7 +94,7 @@ void LargeStep(const RealFFTSpecF64* spec, double* x, int m, int depth, uint8_t*
       Direction<Inverse>::butterflies(row, M, spec->twiddles);
       ScaleLeaf<Inverse>(spec, row, M);
     } else if (SplitOrderF64(rowOrder) != 0) {
-      LargeStep<Inverse>(spec, row, rowOrder, depth + 1, work);
+      if constexpr (Depth + 1 < kDepths) LargeStep<Inverse, Depth + 1>(spec, row, rowOrder, work);
     } else {
       BlockedRoad<Inverse>(spec, row, M);
     }
@@ -98,8 +102,8 @@ void LargeStep(const RealFFTSpecF64* spec, double* x, int m, int depth, uint8_t*
 
   // Columns, four at a time: twiddle into the scratch, transform, write back in natural order.
   double* scratch = reinterpret_cast<double*>(work);
-  const double* columnFFT = spec->columnTwiddles[depth];
-  const double* tw = spec->stageTwiddles[depth];
+  const double* columnFFT = spec->columnTwiddles[Depth];
+  const double* tw = spec->stageTwiddles[Depth];
   for (int g = 0; g < M / 4; ++g) {
     for (int i = 0; i < R; ++i) {
       const double* src = x + 2 * (static_cast<int64_t>(i) * M + 4 * g);
@@ -122,8 +126,18 @@ void LargeTransform(const RealFFTSpecF64* spec, const double* src, double* dst, 
   const int n = 1 << m;
   if (src == dst) BitReverseInPlaceF64(dst, n, spec->bitReversal);
   else BitReverseCopyF64(src, dst, n, spec->bitReversal);
-  if (SplitOrderF64(m) != 0) LargeStep<Inverse>(spec, dst, m, 0, work);
+  if (SplitOrderF64(m) != 0) LargeStep<Inverse, 0>(spec, dst, m, work);
   else BlockedRoad<Inverse>(spec, dst, n);
+}
+
+template <bool Inverse>
+void LargeStepAt(const RealFFTSpecF64* spec, double* x, int m, int depth, uint8_t* work) {
+  switch (depth) {
+    case 0: LargeStep<Inverse, 0>(spec, x, m, work); break;
+    case 1: LargeStep<Inverse, 1>(spec, x, m, work); break;
+    case 2: LargeStep<Inverse, 2>(spec, x, m, work); break;
+    default: break;  // the record has no tables for deeper steps
+  }
 }
 
 }  // namespace
@@ -134,7 +148,7 @@ void ComplexFFTLargeForwardF64(const RealFFTSpecF64* spec, const double* src, do
 }
 
 void ComplexFFTLargeStepF64(const RealFFTSpecF64* spec, double* x, int m, int depth, uint8_t* work) {
-  LargeStep<false>(spec, x, m, depth, work);
+  LargeStepAt<false>(spec, x, m, depth, work);
 }
 
 void ComplexFFTCombinePassesF64(double* x, int n, int L, const double* quarterTable) {
@@ -148,7 +162,7 @@ void RealFFTInverseLargeOrderF64(const RealFFTSpecF64* spec, const double* src, 
 
 void RealFFTInverseLargeOrderStepF64(const RealFFTSpecF64* spec, double* data, int m, int depth,
                                      uint8_t* work) {
-  LargeStep<true>(spec, data, m, depth, work);
+  LargeStepAt<true>(spec, data, m, depth, work);
 }
 
 void ComplexFFTRadix2CombineF64(double* data, int total, int blockLength, const double* table) {
