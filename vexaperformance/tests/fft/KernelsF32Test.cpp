@@ -1,0 +1,155 @@
+// The level-0 complex kernels on their own, over every size they take, against a complex DFT by
+// FFTW in double precision: the radix kernel and the inverse middle-order transform (4 to 4096
+// points, tables built for the size), the bit-reversal copy, and the radix-2 joins of 1024-point
+// blocks in both directions.
+#include <gtest/gtest.h>
+#include <fftw3.h>
+
+#include <cmath>
+#include <complex>
+#include <vector>
+
+#include "FFTHarness.h"
+#include "fft/RealFFTSpec.h"
+#include "fft32/FFTF32.h"
+
+namespace vexaperf {
+namespace {
+
+#ifndef VEXA_LARGE_TESTS
+
+int Rev(int v, int bits) {
+  int r = 0;
+  for (int i = 0; i < bits; ++i) r |= ((v >> i) & 1) << (bits - 1 - i);
+  return r;
+}
+
+// Complex DFT of z (interleaved floats), sign -1 forward, +1 inverse, unnormalised.
+std::vector<long double> Dft(const std::vector<float>& z, int sign) {
+  const int n = int(z.size() / 2);
+  fftw_complex* in = fftw_alloc_complex(size_t(n));
+  fftw_complex* out = fftw_alloc_complex(size_t(n));
+  for (int i = 0; i < n; ++i) {
+    in[i][0] = z[size_t(2 * i)];
+    in[i][1] = z[size_t(2 * i + 1)];
+  }
+  fftw_plan p = fftw_plan_dft_1d(n, in, out, sign < 0 ? FFTW_FORWARD : FFTW_BACKWARD, FFTW_ESTIMATE);
+  fftw_execute(p);
+  fftw_destroy_plan(p);
+  std::vector<long double> r(size_t(2 * n));
+  for (int i = 0; i < n; ++i) {
+    r[size_t(2 * i)] = out[i][0];
+    r[size_t(2 * i + 1)] = out[i][1];
+  }
+  fftw_free(in);
+  fftw_free(out);
+  return r;
+}
+
+std::vector<float> Floats(size_t n, uint64_t seed) {
+  const std::vector<double> v = fftest::RandomReals(n, seed);
+  return std::vector<float>(v.begin(), v.end());
+}
+
+long double Norm(const std::vector<float>& v) {
+  long double s = 0;
+  for (float x : v) s += (long double)x * x;
+  return std::sqrt(s);
+}
+
+// Twiddle tables of a size, from the quarter-wave sine table of that size (the constant table up
+// to 1024 points, one built for the size above it).
+struct Tables {
+  explicit Tables(int m) : sine(size_t(1) << 16), tw(size_t(1) << 16), bits(size_t(1) << 14) {
+    const float* T = kSineTable1024F32;
+    int s = 10;
+    if (m > 10) {
+      BuildSineTableF32(m, reinterpret_cast<uint8_t*>(sine.data()));
+      T = sine.data();
+      s = m;
+    }
+    BuildRadix4TwiddlesF32(m, T, s, reinterpret_cast<uint8_t*>(tw.data()));
+    BuildBitReversalTable(m, reinterpret_cast<uint8_t*>(bits.data()));
+  }
+  std::vector<float> sine, tw;
+  std::vector<int32_t> bits;
+};
+
+TEST(KernelsF32, RadixKernelAndInverseMiddleOrderEverySize) {
+  for (int m = 2; m <= 12; ++m) {
+    const int n = 1 << m;
+    Tables t(m);
+    const std::vector<float> z = Floats(size_t(2 * n), 300 + uint64_t(m));
+    const auto forward = Dft(z, -1), inverse = Dft(z, +1);
+    for (size_t off : {size_t(0), size_t(4), size_t(8)}) {
+      // The kernels take bit-reversed input.
+      fftest::OffsetBuffer<float> a(z.size(), off), b(z.size(), off);
+      for (int i = 0; i < n; ++i)
+        for (int c = 0; c < 2; ++c) a[size_t(2 * i + c)] = b[size_t(2 * i + c)] = z[size_t(2 * Rev(i, m) + c)];
+      ComplexFFTButterfliesF32(a.data(), n, t.tw.data());
+      ComplexFFTInverseF32(b.data(), n, t.tw.data());
+      ASSERT_TRUE(fftest::WithinTolerance(a.data(), forward, m, Norm(z))) << "forward, n " << n;
+      ASSERT_TRUE(fftest::WithinTolerance(b.data(), inverse, m, Norm(z))) << "inverse, n " << n;
+      ASSERT_TRUE(a.GuardsIntact() && b.GuardsIntact());
+    }
+  }
+}
+
+TEST(KernelsF32, BitReversalCopy) {
+  // Below 8 points the list is not read.
+  const float src[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+  float dst[8];
+  BitReverseCopyF32(src, dst, 4, nullptr);
+  EXPECT_EQ(std::vector<float>(dst, dst + 8), std::vector<float>({0, 1, 4, 5, 2, 3, 6, 7}));
+  BitReverseCopyF32(src, dst, 2, nullptr);
+  EXPECT_EQ(std::vector<float>(dst, dst + 4), std::vector<float>({0, 1, 2, 3}));
+  BitReverseCopyF32(src, dst, 1, nullptr);
+  EXPECT_EQ(dst[0], 0.0f);
+  EXPECT_EQ(dst[1], 1.0f);
+  for (int m = 3; m <= 17; ++m) {
+    const int n = 1 << m;
+    std::vector<int32_t> list(size_t(n) / 4 + 32);
+    BuildBitReversalTable(m, reinterpret_cast<uint8_t*>(list.data()));
+    std::vector<float> in(size_t(2 * n)), out(size_t(2 * n), -1.0f);
+    for (size_t i = 0; i < in.size(); ++i) in[i] = float(i);
+    BitReverseCopyF32(in.data(), out.data(), n, list.data());
+    for (int i = 0; i < n; ++i) {
+      ASSERT_EQ(out[size_t(2 * i)], float(2 * Rev(i, m))) << n << " " << i;
+      ASSERT_EQ(out[size_t(2 * i + 1)], float(2 * Rev(i, m) + 1));
+    }
+    BitReverseInPlaceF32(in.data(), n, list.data());
+    ASSERT_TRUE(fftest::BitwiseEqual(in.data(), out.data(), in.size()));
+  }
+}
+
+TEST(KernelsF32, RadixTwoJoinsOfBlocks) {
+  for (int m : {11, 12, 13}) {
+    const int n = 1 << m;
+    Tables t10(10), tm(m);
+    std::vector<float> quarter(size_t(n) / 2 + 64);
+    BuildQuarterWaveTwiddlesF32(m, tm.sine.data(), m, reinterpret_cast<uint8_t*>(quarter.data()));
+    const std::vector<float> z = Floats(size_t(2 * n), 500 + uint64_t(m));
+    std::vector<int32_t> list(size_t(n) / 4 + 32);
+    BuildBitReversalTable(m, reinterpret_cast<uint8_t*>(list.data()));
+    for (int sign : {-1, +1}) {
+      std::vector<float> a(z);
+      BitReverseInPlaceF32(a.data(), n, list.data());
+      for (int piece = 0; piece < n; piece += 1024) {
+        if (sign < 0)
+          ComplexFFTButterfliesF32(a.data() + 2 * piece, 1024, t10.tw.data());
+        else
+          ComplexFFTInverseF32(a.data() + 2 * piece, 1024, t10.tw.data());
+      }
+      if (sign < 0)
+        ComplexFFTCombineF32(a.data(), n, 1024, quarter.data());
+      else
+        ComplexFFTInvRadix2PassesF32(a.data(), n, 1024, quarter.data());
+      ASSERT_TRUE(fftest::WithinTolerance(a.data(), Dft(z, sign), m, Norm(z))) << "n " << n << " sign " << sign;
+    }
+  }
+}
+
+#endif
+
+}  // namespace
+}  // namespace vexaperf
