@@ -316,38 +316,5 @@ inline int32_t FindPixel(const T* row, uint32_t count, T value)
     return int32_t(count);
 }
 
-// Extreme of a one-channel image and the column and row of its first occurrence in walking order.
-template <typename T, class Op>
-inline void IndexOf(const T* src, int32_t step, uint32_t width, uint32_t height, T* outValue, int32_t* outX,
-                    int32_t* outY)
-{
-    if constexpr (kIsFloat<T>) {
-        if (width > 0 && __builtin_isnan(Ld(src))) {
-            St(outValue, Ld(src));
-            *outX = 0;
-            *outY = 0;
-            return;
-        }
-    }
-    Side<T, Op, 1> side;
-    T best = Op::template Identity<T>();
-    uint32_t bestRow = 0;
-    for (uint32_t r = 0; r < height; ++r) {
-        side.Row(RowAt(src, step, r), width);
-        T m;
-        side.Result(&m);
-        if (Op::Better(m, best)) {
-            best = m;
-            bestRow = r;
-            if (!kIsFloat<T> && best == Op::template Bound<T>())
-                break;
-        }
-    }
-    const T* row = RowAt(src, step, bestRow);
-    St(outValue, best);
-    *outX = int32_t(Find(row, width, best) - row);
-    *outY = int32_t(bestRow);
-}
-
 }  // namespace
 }  // namespace vexaperf
