@@ -1,0 +1,104 @@
+// Forward and inverse double real FFTs of the vector library (level 0) beside FFTW's r2c/c2r
+// plans of the same size. Run: build/<config>/bin/bench_fft64
+#include <benchmark/benchmark.h>
+#include <fftw3.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "fft/RealFFTSpec.h"
+#include "fft64/RealFFTEntriesF64.h"
+
+namespace {
+
+using namespace vexaperf;
+
+std::vector<double> Signal(size_t n) {
+  std::mt19937_64 rng(42);
+  std::uniform_real_distribution<double> dist(-1.0, 1.0);
+  std::vector<double> x(n + 2);
+  for (auto& v : x) v = dist(rng);
+  return x;
+}
+
+void Orders(benchmark::internal::Benchmark* b) {
+  for (int order : {4, 6, 8, 10, 12, 14, 16, 18, 20, 22}) b->Arg(order);
+}
+
+void BM_VexaForwardCCS(benchmark::State& state) {
+  const int order = int(state.range(0));
+  RealFFTSpecF64* spec = nullptr;
+  RealFFTCreateF64(&spec, order, 8, 0);
+  const auto x = Signal(size_t(1) << order);
+  std::vector<double> X(x.size());
+  std::vector<uint8_t> work(size_t(spec->workBytes) + 64);
+  for (auto _ : state) {
+    RealFFTForwardToCCSF64(x.data(), X.data(), spec, work.data());
+    benchmark::DoNotOptimize(X.data());
+  }
+  state.SetItemsProcessed(state.iterations() * (int64_t(1) << order));
+  RealFFTFreeF64(spec);
+}
+
+void BM_VexaInverseCCS(benchmark::State& state) {
+  const int order = int(state.range(0));
+  RealFFTSpecF64* spec = nullptr;
+  RealFFTCreateF64(&spec, order, 8, 0);
+  const auto X = Signal(size_t(1) << order);
+  std::vector<double> x(X.size());
+  std::vector<uint8_t> work(size_t(spec->workBytes) + 64);
+  for (auto _ : state) {
+    RealFFTInverseFromCCSF64(X.data(), x.data(), spec, work.data());
+    benchmark::DoNotOptimize(x.data());
+  }
+  state.SetItemsProcessed(state.iterations() * (int64_t(1) << order));
+  RealFFTFreeF64(spec);
+}
+
+void BM_FftwForward(benchmark::State& state) {
+  const int n = 1 << state.range(0);
+  double* in = fftw_alloc_real(size_t(n));
+  fftw_complex* out = fftw_alloc_complex(size_t(n / 2 + 1));
+  fftw_plan plan = fftw_plan_dft_r2c_1d(n, in, out, FFTW_MEASURE);
+  const auto x = Signal(size_t(n));
+  std::copy(x.begin(), x.begin() + n, in);
+  for (auto _ : state) {
+    fftw_execute(plan);
+    benchmark::DoNotOptimize(out);
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+  fftw_destroy_plan(plan);
+  fftw_free(in);
+  fftw_free(out);
+}
+
+void BM_FftwInverse(benchmark::State& state) {
+  const int n = 1 << state.range(0);
+  fftw_complex* in = fftw_alloc_complex(size_t(n / 2 + 1));
+  double* out = fftw_alloc_real(size_t(n));
+  // c2r overwrites its input; the plan runs on whatever it left, which costs the same.
+  fftw_plan plan = fftw_plan_dft_c2r_1d(n, in, out, FFTW_MEASURE | FFTW_DESTROY_INPUT);
+  const auto X = Signal(size_t(n) + 2);
+  for (int k = 0; k <= n / 2; ++k) {
+    in[k][0] = X[size_t(2 * k)];
+    in[k][1] = X[size_t(2 * k + 1)];
+  }
+  for (auto _ : state) {
+    fftw_execute(plan);
+    benchmark::DoNotOptimize(out);
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+  fftw_destroy_plan(plan);
+  fftw_free(in);
+  fftw_free(out);
+}
+
+BENCHMARK(BM_VexaForwardCCS)->Apply(Orders);
+BENCHMARK(BM_FftwForward)->Apply(Orders);
+BENCHMARK(BM_VexaInverseCCS)->Apply(Orders);
+BENCHMARK(BM_FftwInverse)->Apply(Orders);
+
+}  // namespace
+
+BENCHMARK_MAIN();
