@@ -7,6 +7,16 @@
 
 namespace VexaPluginFramework {
 
+void EditorToHostInterface::SetValueBytes(int32_t, const void*, int32_t) {
+  throw std::logic_error("VexaPluginFramework::EditorToHostInterface::SetValueBytes");
+}
+void EditorToHostInterface::GetValueBytes(ByteBlock&, int32_t) {
+  throw std::logic_error("VexaPluginFramework::EditorToHostInterface::GetValueBytes");
+}
+void* EditorToHostInterface::ForwardToParam(void*, int32_t, void*, int32_t) {
+  throw std::logic_error("VexaPluginFramework::EditorToHostInterface::ForwardToParam");
+}
+
 void ParamProxyListener::ValueChanged(const ParamProxy*) {}
 void ParamProxyListener::EditBegan(const ParamProxy*) {}
 void ParamProxyListener::EditEnded(const ParamProxy*) {}

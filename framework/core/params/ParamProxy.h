@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/bytes/ByteBlock.h"
 #include "core/notify/EZProvider.h"
 #include "core/params/ParamInterface.h"
 
@@ -26,6 +27,11 @@ class EditorToHostInterface {
   virtual double ConstrainValue(double value) = 0;
   virtual void SetValue(int32_t id, double value) = 0;
   virtual double ReadValue(int32_t id) = 0;
+  // Byte values and a product's own parameter kinds; an editor host that carries only
+  // scalars throws std::logic_error naming the operation.
+  virtual void SetValueBytes(int32_t id, const void* data, int32_t length);
+  virtual void GetValueBytes(ByteBlock& out, int32_t id);
+  virtual void* ForwardToParam(void* out, int32_t id, void* argument, int32_t count);
 
  protected:
   virtual ~EditorToHostInterface() = default;

@@ -57,7 +57,7 @@ PluginVariant::PluginVariant(int32_t variantId, std::vector<int32_t> rampList, i
 
 PluginVariant::~PluginVariant() = default;
 
-PluginSubpaneFactory* PluginVariant::GetUIFactory() const { return fOwner ? fOwner->GetUIFactory() : nullptr; }
+PluginUIFactory* PluginVariant::GetUIFactory() const { return fOwner ? fOwner->GetUIFactory() : nullptr; }
 
 int32_t PluginVariant::GetExtraOutputChannels() const {
   return fOutputBundleChannels + fOutputChannels - fInputChannels;

@@ -16,7 +16,7 @@ namespace VexaPluginFramework {
 class Kernel;
 class ParamDef;
 class PluginVariantMgr;
-class PluginSubpaneFactory;
+class PluginUIFactory;
 
 class PluginVariant {
  public:
@@ -30,7 +30,7 @@ class PluginVariant {
   PluginVariant& operator=(const PluginVariant&) = delete;
 
   virtual std::unique_ptr<Kernel> CreateKernel() const = 0;
-  virtual PluginSubpaneFactory* GetUIFactory() const;
+  virtual PluginUIFactory* GetUIFactory() const;
   virtual int32_t GetInputChannelCount() const { return fInputChannels; }
   virtual int32_t GetOutputChannelCount() const { return fOutputChannels; }
   virtual int32_t GetInputBundleCount() const { return int32_t(fInputBundles.size()); }

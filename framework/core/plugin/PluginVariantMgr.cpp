@@ -37,7 +37,7 @@ bool IsHostPresetPath(const std::filesystem::path& p) {
 PluginVersion MakeVersion(int32_t major, std::vector<int32_t> further) { return PluginVersion{major, std::move(further)}; }
 
 PluginVariantMgr::PluginVariantMgr(uint32_t productCode, uint32_t makerCode, PluginVersion version, WideString name,
-                                   std::shared_ptr<PluginSubpaneFactory> uiFactory, uint32_t presetSubCode)
+                                   std::shared_ptr<PluginUIFactory> uiFactory, uint32_t presetSubCode)
     : fProductCode(productCode),
       fMakerCode(makerCode),
       fPresetSubCode(presetSubCode),

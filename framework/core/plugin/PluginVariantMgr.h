@@ -18,7 +18,7 @@ class PresetWriter;
 class PresetReader;
 class PresetMgr;
 class ParamStoreMgr;
-class PluginSubpaneFactory;
+class PluginUIFactory;
 
 struct PluginVersion {
   int32_t major = 0;
@@ -31,12 +31,12 @@ class PluginVariantMgr {
   using ParamTable = std::vector<std::pair<int32_t, std::unique_ptr<ParamDef>>>;
 
   PluginVariantMgr(uint32_t productCode, uint32_t makerCode, PluginVersion version, WideString name,
-                   std::shared_ptr<PluginSubpaneFactory> uiFactory, uint32_t presetSubCode = 0);
+                   std::shared_ptr<PluginUIFactory> uiFactory, uint32_t presetSubCode = 0);
   virtual ~PluginVariantMgr();
   PluginVariantMgr(const PluginVariantMgr&) = delete;
   PluginVariantMgr& operator=(const PluginVariantMgr&) = delete;
 
-  virtual PluginSubpaneFactory* GetUIFactory() const { return fUIFactory.get(); }
+  virtual PluginUIFactory* GetUIFactory() const { return fUIFactory.get(); }
   virtual const PresetFormat& GetPresetFormat() const { return *fPresetFormat; }
   virtual std::unique_ptr<PresetWriter> NewPresetWriter() const;
   virtual std::unique_ptr<PresetReader> NewPresetReader() const;
@@ -106,7 +106,7 @@ class PluginVariantMgr {
   PluginVersion fVersion;
   WideString fName;
   WideString fPresetName;
-  std::shared_ptr<PluginSubpaneFactory> fUIFactory;
+  std::shared_ptr<PluginUIFactory> fUIFactory;
   std::unique_ptr<PresetFormat> fPresetFormat;
   std::unique_ptr<PresetMgr> fPresetMgr;
   ParamTable fParams;
