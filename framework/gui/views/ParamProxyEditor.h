@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/effect/EffectEditor.h"
 #include "core/params/ParamProxy.h"
 #include "core/params/ParamProxyMgr.h"
 
@@ -14,7 +15,7 @@ namespace VexaPluginFramework {
 
 class PluginVariant;
 
-class ParamProxyEditor : public EditorToHostInterface {
+class ParamProxyEditor : public EditorToHostInterface, public HostToEditorInterface {
  public:
   // Makes one proxy per parameter of the variant, each talking to this object.
   ParamProxyEditor(EditorToHostInterface* editor, const PluginVariant& variant);
@@ -35,8 +36,8 @@ class ParamProxyEditor : public EditorToHostInterface {
 
   // From the host: a new value (the proxies hear of it only when it differs from the
   // cached one), or a change the proxy must read for itself.
-  void ParamValueChanged(int32_t id, double value);
-  void ParamChanged(int32_t id);
+  void ParamValueChanged(int32_t id, double value) override;
+  void ParamChanged(int32_t id) override;
 
   // The cached value, else the scalar proxy's current value, else 0.
   double GetParamValue(int32_t id);

@@ -17,6 +17,9 @@ class Bitmap {
   // Decodes a PNG file (its only image) to premultiplied pixels. Null when the file is
   // missing, unreadable or not a PNG.
   static std::shared_ptr<Bitmap> LoadPng(const std::string& utf8Path);
+  // Over pixels the caller owns and keeps alive as long as the bitmap (a device context's
+  // memory); null for a size of 0 or one too large.
+  static std::shared_ptr<Bitmap> WrapPixels(uint32_t* pixels, uint32_t width, uint32_t height);
   ~Bitmap();
   Bitmap(const Bitmap&) = delete;
   Bitmap& operator=(const Bitmap&) = delete;

@@ -1,0 +1,29 @@
+#include "gui/bridge/PluginUIFactory.h"
+
+#include "gui/bridge/VPG_HWNDBridge.h"
+#include "win/Window.h"
+
+namespace VexaPluginFramework {
+
+win::HWND PluginSubpaneUIFactory::CreateEditorWindow(win::HWND parent, InterfaceFromGUIToHost* host,
+                                                     PluginVariant* variant, ParamProxyMgr* proxies) {
+  win::HWND window = CreateBridgeWindow(parent, host);
+  VPG_HWNDBridge* bridge = VPG_HWNDBridge::FromWindow(window);
+  try {
+    std::unique_ptr<PluginSubpane> main = fPanes->Create(variant, bridge, proxies);
+    if (!main) throw std::runtime_error("NULL error");
+    const QD::Rect frame = main->GetFrame();
+    bridge->AddChild(main);
+    bridge->SetFrame(frame);
+    const CG::Point size = bridge->DipsToPixels(CG::Point(float(frame.Width()), float(frame.Height())));
+    win::SetWindowPos(window, nullptr, 0, 0, int(size.x), int(size.y),
+                      win::SWP_NOMOVE | win::SWP_NOZORDER | win::SWP_NOOWNERZORDER | win::SWP_NOACTIVATE);
+    win::UpdateWindow(window);
+  } catch (...) {
+    win::DestroyWindow(window);  // takes the bridge and whatever panes it holds with it
+    throw;
+  }
+  return window;
+}
+
+}  // namespace VexaPluginFramework
