@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "VexaPerformance/Export.h"
+#include "VexaPerformance/FFTComputer.h"
 #include "VexaPerformance/FloatUtils.h"
 
 namespace VexaPerformance {
@@ -31,6 +32,12 @@ VEXAPERFORMANCE_API T DotProduct(const T* a, const T* b, size_t n);
 template <typename T>
 VEXAPERFORMANCE_API void PointwiseInterpolate(const T* a, const T* b, T* dst, double t, size_t n);
 
+// dst[k] = the sum of a[i] * b[i + k] over the i where both exist, for k < ndst; 0 for k >= nb.
+// Sums are formed in T. Long windows go through the real FFT: a window it cannot compute (no
+// memory for its buffers) reads NaN. Instantiated for float and double.
+template <typename T>
+VEXAPERFORMANCE_API void CrossCorrelation(const T* a, size_t na, const T* b, size_t nb, T* dst, size_t ndst);
+
 extern template unsigned char Max<unsigned char>(const unsigned char*, size_t);
 extern template short Max<short>(const short*, size_t);
 extern template unsigned short Max<unsigned short>(const unsigned short*, size_t);
@@ -41,6 +48,8 @@ extern template void PointwiseMax<float>(const float*, const float*, float*, siz
 extern template void PointwiseMax<double>(const double*, const double*, double*, size_t);
 extern template float DotProduct<float>(const float*, const float*, size_t);
 extern template double DotProduct<double>(const double*, const double*, size_t);
+extern template void CrossCorrelation<float>(const float*, size_t, const float*, size_t, float*, size_t);
+extern template void CrossCorrelation<double>(const double*, size_t, const double*, size_t, double*, size_t);
 extern template void PointwiseInterpolate<unsigned short>(const unsigned short*, const unsigned short*, unsigned short*,
                                                           double, size_t);
 
