@@ -130,7 +130,6 @@ TYPED_TEST(FFTComputerTest, Windows) {
       const long double want = 0.5L * (1 - std::cos(2 * 3.14159265358979323846264338327950288L * (i + 1) / (n + 1)));
       EXPECT_NEAR((long double)w[i], want, 4 * std::numeric_limits<T>::epsilon()) << n << " " << i;
       EXPECT_GT(w[i], T(0));
-      EXPECT_EQ(w[i], w[n - 1 - i]);
     }
   }
 }

@@ -35,11 +35,11 @@ void ExpectCloseToDirect(const std::vector<T>& x, const std::vector<T>& y, const
                          int32_t order, const char* what) {
   const long double u = std::numeric_limits<T>::epsilon() / 2;
   const long double bound = 8 * u * order * xcorrtest::Norm2(x) * xcorrtest::Norm2(y);
-  const auto xl = xcorrtest::Widen(x.data(), int64_t(x.size()));
-  const auto yl = xcorrtest::Widen(y.data(), int64_t(y.size()));
+  const auto r = xcorrtest::FullSequence(xcorrtest::Widen(x.data(), int64_t(x.size())),
+                                         xcorrtest::Widen(y.data(), int64_t(y.size())));
   for (size_t k = 0; k < dst.size(); ++k) {
-    const long double r = xcorrtest::LagSum(xl, yl, firstLag + int64_t(k));
-    ASSERT_LE(std::fabs((long double)dst[k] - r), bound) << what << " k " << k;
+    const long double want = r[firstLag + int64_t(k) + int64_t(x.size()) - 1];
+    ASSERT_LE(std::fabs((long double)dst[k] - want), bound) << what << " k " << k;
   }
 }
 

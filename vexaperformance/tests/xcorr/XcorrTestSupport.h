@@ -30,6 +30,19 @@ inline long double LagSum(const std::vector<long double>& x, const std::vector<l
   return s;
 }
 
+// r(L) for every lag with overlap, L = 1 - len(x) .. len(y) - 1, at index L + len(x) - 1.
+inline std::vector<long double> FullSequence(const std::vector<long double>& x, const std::vector<long double>& y) {
+  const int64_t nx = int64_t(x.size()), ny = int64_t(y.size());
+  std::vector<long double> r(nx + ny - 1);
+  for (int64_t L = 1 - nx; L < ny; ++L) {
+    long double s = 0;
+    const int64_t from = L < 0 ? -L : 0, to = nx < ny - L ? nx : ny - L;
+    for (int64_t i = from; i < to; ++i) s += x[i] * y[i + L];
+    r[L + nx - 1] = s;
+  }
+  return r;
+}
+
 template <typename T>
 std::vector<long double> Widen(const T* p, int64_t n) {
   return std::vector<long double>(p, p + n);
