@@ -1,0 +1,19 @@
+// Dispatch tables of the single-precision real transforms. Only level 0 has its entries so far;
+// the other slots run them until their levels' kernels exist.
+#include "dispatch/Operations.h"
+#include "fft32/FFTF32.h"
+
+namespace vexaperf {
+
+#define VEXA_REALFFT_F32_DISPATCH(Kind)                                                                   \
+  VEXA_DISPATCH_DEFINE(int32_t, DispatchRealFFT##Kind##F32,                                               \
+                       (const float* src, float* dst, const RealFFTSpecF32* spec, uint8_t* work),         \
+                       (src, dst, spec, work), RealFFT##Kind##F32, RealFFT##Kind##F32, RealFFT##Kind##F32, \
+                       RealFFT##Kind##F32, RealFFT##Kind##F32, RealFFT##Kind##F32, RealFFT##Kind##F32)
+VEXA_REALFFT_F32_DISPATCH(ForwardToPack)
+VEXA_REALFFT_F32_DISPATCH(ForwardToCCS)
+VEXA_REALFFT_F32_DISPATCH(InverseFromPack)
+VEXA_REALFFT_F32_DISPATCH(InverseFromCCS)
+#undef VEXA_REALFFT_F32_DISPATCH
+
+}  // namespace vexaperf
