@@ -94,9 +94,11 @@ void ZunEffectRampIter_FocusAndLock(ZunRampIter* iter, ZunRampIterState* state) 
   if (!iter || !state) return;
   ZunRampSet* set = iter->set;
   iter->pending.assign(set->script.begin(), set->script.end());
+  const bool scripted = set->scripted;
   set->script.clear();
+  set->scripted = false;
   int32_t length = set->blockLength > 0 ? set->blockLength : HostModel::Get().BlockSize();
-  if (iter->pending.empty()) iter->pending.push_back({0, length, {}});
+  if (iter->pending.empty() && !scripted) iter->pending.push_back({0, length, {}});
   iter->position = 0;
   iter->focused = true;
   std::memset(state, 0, sizeof *state);

@@ -216,6 +216,7 @@ void HostModel::SetRampValue(ZunRampSet* set, int32_t id, float value) {
 void HostModel::ScriptSlices(ZunRampSet* set, std::vector<ScriptedSlice> slices) {
   std::lock_guard lock(fMutex);
   set->script = std::move(slices);
+  set->scripted = true;
 }
 
 void HostModel::SetBlockLength(ZunRampSet* set, int32_t length) {

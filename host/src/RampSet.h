@@ -18,6 +18,7 @@ struct ZunRampSet {
   IZunEffectSettings* settings = nullptr;
   std::vector<Ramp> ramps;  // in the order they were added
   std::vector<vexahost::ScriptedSlice> script;
+  bool scripted = false;  // the next block takes the script as it stands, even an empty one
   int32_t blockLength = 0;
   ZunRampIter* iter = nullptr;
 

@@ -333,6 +333,8 @@ void Proc::RenderSlices(IZunTimeline* timeline, std::vector<uint8_t>& stayedSile
     fMIDIEvents->ResetCursors();
   }
   const int32_t rampCount = static_cast<int32_t>(fRampValues.size());
+  // A slice the iterator cannot give falls back to these.
+  if (rampCount > 0) ZunEffectRampSet_GetCurrentRampValues(fRamps.rampSet, nullptr, fRampValues.data(), rampCount);
   const ChannelRecord* input = fInputs > 0 ? &fInput : nullptr;
   int32_t position = 0;
   while (position < fBlockSize) {

@@ -50,7 +50,8 @@ class __attribute__((visibility("default"))) HostModel {
   // Ramp sets live in the host; these let the host side drive them.
   std::vector<ZunRampSet*> RampSets() const;
   void SetRampValue(ZunRampSet* set, int32_t id, float value);
-  // The slices the next block answers; without a script one slice covers the block.
+  // The slices the next block answers (an empty script: no slice at all); without a script
+  // one slice covers the block.
   void ScriptSlices(ZunRampSet* set, std::vector<ScriptedSlice> slices);
   void SetBlockLength(ZunRampSet* set, int32_t length);
 

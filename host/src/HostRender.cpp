@@ -1,0 +1,131 @@
+#include "host/HostRender.h"
+
+#include <cstring>
+
+#include "core/com/HostText.h"
+#include "host/HostModel.h"
+#include "host/VexaAudioSystem.h"
+
+namespace vexahost {
+
+bool HostTimeline::GetSamplePosition(double* samples) {
+  if (!samples) return false;
+  *samples = samplePosition;
+  return true;
+}
+
+bool HostTimeline::GetTickPosition(double out[3]) {
+  if (!out) return false;
+  // 480 ticks per quarter note.
+  const double quarters = samplesPerBeat > 0 ? samplePosition / samplesPerBeat : 0.0;
+  out[0] = quarters * 480.0;
+  out[1] = out[2] = 0.0;
+  return true;
+}
+
+bool HostTimeline::GetTempo(double out[2]) {
+  if (!out) return false;
+  out[0] = samplesPerBeat > 0 ? 60.0 * HostModel::Get().SampleRate() / samplesPerBeat : 0.0;
+  out[1] = samplesPerBeat;
+  return true;
+}
+
+bool HostTimeline::GetMeter(uint8_t out[8]) {
+  if (!out) return false;
+  std::memset(out, 0, 8);
+  out[4] = numerator;
+  out[5] = denominator;
+  out[6] = beatUnit;
+  out[7] = dotted;
+  return true;
+}
+
+bool HostTimeline::GetTransportState(uint8_t* playingOut, uint8_t* other) {
+  if (playingOut) *playingOut = playing ? 1 : 0;
+  if (other) *other = 0;
+  return true;
+}
+
+bool HostTimeline::Query(int32_t kind, void* out) {
+  if (!out) return false;
+  if (kind == 0 && answersSampleQuery) {
+    const int64_t position = static_cast<int64_t>(samplePosition);
+    std::memcpy(out, &position, sizeof position);
+    return true;
+  }
+  if (kind == 1 && hasSmpte) {
+    struct {
+      int32_t h, m, s, f;
+      double value;
+    } record{smpte[0], smpte[1], smpte[2], smpte[3], smpteValue};
+    std::memcpy(out, &record, sizeof record);
+    return true;
+  }
+  return false;
+}
+
+HostProcessingContext::HostProcessingContext() = default;
+
+float* HostProcessingContext::GetSideChainBuffer(VexaErrorInfo* error, int32_t channel, uint32_t* flags) {
+  if (sideChainThrows) {
+    if (error) {
+      std::memset(error, 0, sizeof *error);
+      std::strncpy(error->text3, "side chain unavailable", sizeof error->text3 - 1);
+      error->code = -50;
+    }
+    return nullptr;
+  }
+  auto it = sideChains.find(channel);
+  if (it == sideChains.end()) return nullptr;
+  if (flags) *flags = it->second.second;
+  return it->second.first;
+}
+
+bool HostProcessingContext::Query(int32_t kind, intptr_t word, void* out) {
+  switch (kind) {
+    case 0:
+      ++notices;
+      return true;
+    case 1:
+      if (midiExtra < 0 || !out) return false;
+      std::memcpy(out, &midiExtra, sizeof midiExtra);
+      return true;
+    case 2: {
+      if (!answersBuffers || !out) return false;
+      auto* request = static_cast<ZunBufferRequest*>(out);
+      request->buffer = ZunEffectHelper_AllocateBuffer(nullptr, request->error);
+      if (request->buffer) ++buffersGiven;
+      return true;
+    }
+    case 3:
+      if (!answersBuffers) return false;
+      ZunEffectHelper_FreeBuffer(nullptr, reinterpret_cast<float*>(word));
+      ++buffersTaken;
+      return true;
+    case 4:
+      if (blockSize <= 0 || !out) return false;
+      std::memcpy(out, &blockSize, sizeof blockSize);
+      return true;
+    case 8:
+      if (!out) return false;
+      std::memcpy(out, &mode8, sizeof mode8);
+      return true;
+    case 6:
+    case 10:
+      if (!out) return false;
+      *static_cast<uint8_t*>(out) = 1;  // names wanted
+      return true;
+    case 9:
+    case 12: {
+      if (!out) return false;
+      const auto* text = static_cast<const HostTextRecord*>(out);
+      std::string name = text->buffer ? std::string(text->buffer, strnlen(text->buffer, size_t(text->capacity))) : "";
+      (kind == 12 ? sideChainNames : auxOutputNames).emplace_back(static_cast<int32_t>(word), name);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace vexahost
