@@ -69,6 +69,57 @@ expect 1 "unknown parameter" -- "$host" preset save "$lib/VexaTestProduct.so" "$
 expect 2 "malformed --set" -- "$host" preset save "$lib/VexaTestProduct.so" "$tmp/b.vexapreset" --set gain
 expect 1 "unknown class" -- "$host" preset load "$lib/VexaTestProduct.so" "$tmp/a.vexapreset" --class 9
 
+# render: files made by sox, lengths checked by soxi, levels by sox's stat.
+sox -n -r 48000 -c 2 "$tmp/in.wav" synth 1.3 sine 440 gain -6
+expect 0 "render" -- "$host" render "$lib/VexaTestProduct.so" --in "$tmp/in.wav" --out "$tmp/out.wav" \
+  --automate 1:0.5=0.25,1.0=0
+[ "$(soxi -s "$tmp/out.wav" 2>/dev/null)" = "$(soxi -s "$tmp/in.wav" 2>/dev/null)" ] || { echo "FAIL: render length"; fail=1; }
+[ "$(soxi -c "$tmp/out.wav" 2>/dev/null)" = 2 ] || { echo "FAIL: render channels"; fail=1; }
+level() { sox "$1" -n trim "$2" "$3" stat 2>&1 | awk '/Maximum amplitude/ {print $3}'; }
+[ "$(level "$tmp/out.wav" 0 0.4)" = "$(level "$tmp/in.wav" 0 0.4)" ] || { echo "FAIL: gain 1 changed the level"; fail=1; }
+python3 - "$(level "$tmp/out.wav" 0.6 0.3)" "$(level "$tmp/in.wav" 0.6 0.3)" "$(level "$tmp/out.wav" 1.1 0.1)" <<'PY' || { echo "FAIL: automation levels"; fail=1; }
+import sys
+quarter, full, silent = map(float, sys.argv[1:])
+assert abs(quarter - full / 4) < 1e-4 and silent == 0.0, sys.argv[1:]
+PY
+grep -q "silent blocks" "$tmp/out" || { echo "FAIL: render summary"; cat "$tmp/out"; fail=1; }
+
+sox -n -r 48000 -c 1 "$tmp/mono.wav" synth 1.0 sine 220
+python3 - "$tmp/notes.mid" <<'PY'
+import struct, sys
+def vlq(n):
+    out = [n & 0x7F]; n >>= 7
+    while n: out.append(0x80 | (n & 0x7F)); n >>= 7
+    return bytes(reversed(out))
+ev = b""
+for delta, msg in [(0, b"\x90\x3c\x64"), (480, b"\x80\x3c\x00"), (0, b"\x90\x40\x64"), (240, b"\x40\x00"),
+                   (240, b"\x90\x43\x64"), (0, b"\xff\x2f\x00")]:
+    ev += vlq(delta) + msg
+open(sys.argv[1], "wb").write(b"MThd" + struct.pack(">IHHH", 6, 0, 1, 480) + b"MTrk" + struct.pack(">I", len(ev)) + ev)
+PY
+expect 0 "render with MIDI" -- "$host" render "$lib/VexaTestProduct.so" --in "$tmp/mono.wav" --out "$tmp/midi.wav" \
+  --variant 2 --midi "$tmp/notes.mid" --block 256
+grep -q "5 MIDI messages.*the processor reports 3" "$tmp/out" || { echo "FAIL: MIDI did not reach the kernel"; cat "$tmp/out"; fail=1; }
+[ "$(soxi -c "$tmp/midi.wav" 2>/dev/null)" = 2 ] || { echo "FAIL: mono to stereo"; fail=1; }
+
+expect 0 "render with a preset" -- "$host" render "$lib/VexaTestProduct.so" --in "$tmp/in.wav" --out "$tmp/p.wav" \
+  --preset "$tmp/a.vexapreset"
+python3 -c 'import sys; a, b = map(float, sys.argv[1:]); assert abs(a - b / 2) < 1e-5, (a, b)' \
+  "$(level "$tmp/p.wav" 0 1.3)" "$(level "$tmp/in.wav" 0 1.3)" || { echo "FAIL: the preset's gain 0.5"; fail=1; }
+
+echo "not audio" >"$tmp/text.wav"
+head -c 30 "$tmp/notes.mid" >"$tmp/cut.mid"
+for bad in "--in $tmp/missing.wav --out $tmp/x.wav" "--in $tmp/text.wav --out $tmp/x.wav" \
+           "--in $tmp/mono.wav --out $tmp/x.wav --midi $tmp/notes.mid" \
+           "--in $tmp/mono.wav --out $tmp/x.wav --variant 2 --midi $tmp/cut.mid" \
+           "--in $tmp/mono.wav --out $tmp/x.wav --automate 5:0.1=1" "--in $tmp/mono.wav --out $tmp/x.txt"; do
+  # shellcheck disable=SC2086
+  expect 1 "render $bad" -- timeout 60 "$host" render "$lib/VexaTestProduct.so" $bad
+  [ "$(wc -l <"$tmp/err")" = 1 ] || { echo "FAIL: render $bad should give one line"; cat "$tmp/err"; fail=1; }
+done
+expect 2 "render without --out" -- "$host" render "$lib/VexaTestProduct.so" --in "$tmp/mono.wav"
+expect 2 "render with a bad block size" -- "$host" render "$lib/VexaTestProduct.so" --in "$tmp/mono.wav" --out "$tmp/y.wav" --block 0
+
 # Exactly the two entry points are exported.
 syms=$(nm -D --defined-only "$lib/VexaTestProduct.so" | awk '{print $3}' | grep -v '^_init$\|^_fini$' | sort | tr '\n' ' ')
 [ "$syms" = "VexaPluginFactoryFunction VexaPluginUnloadFunction " ] || { echo "FAIL: exports: $syms"; fail=1; }

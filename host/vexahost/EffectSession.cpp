@@ -13,10 +13,13 @@
 
 #include "core/com/InterfaceIDs.h"
 #include "host/HostModel.h"
+#include "host/VexaPublicObjects.h"
 
 namespace vexahost {
 
 namespace {
+
+constexpr size_t kMaxPresetFile = 64u << 20;
 
 locale_t CLocale() {
   static locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
@@ -256,6 +259,38 @@ void EffectSession::ApplySettingsList(IVexaStream* list) {
     fSettings->ReadSetting(&e, length, id, 0, list);
     Check(e, "setting " + std::to_string(id));
   }
+}
+
+Ref<IZunEffectUserPresetMgr> UserPresets(ClassSession& session) {
+  IZunEffectUserPresetMgr* presets = nullptr;
+  if (!session.Class()->TypedQuery(9, nullptr, &presets) || !presets)
+    throw CommandError("the class has no user preset manager");
+  return Ref<IZunEffectUserPresetMgr>(presets);
+}
+
+// A preset file of any kind as a settings list: the host's own ".preset" files through the
+// host library, everything else through the class's user preset manager.
+Ref<MemoryVexaStream> SettingsFromFile(ClassSession& session, const std::string& path) {
+  const std::vector<uint8_t> bytes = ReadFileBytes(path, kMaxPresetFile);
+  Ref<MemoryVexaStream> settings(MemoryVexaStream::Create());
+  VexaErrorInfo error = VexaCOM::FreshErrorInfo();
+  const std::string ext = std::filesystem::path(path).extension().string();
+  if (ext.empty() || ext == ".preset") {
+    const std::string name = std::filesystem::path(path).filename().string();
+    const VPOTextView nameView{name.c_str(), 1};
+    const VPOPathView pathView{path.c_str(), 1, static_cast<int32_t>(path.size())};
+    int32_t out = 0;
+    HostModel::Get().TagSettingsStream(settings.get(), session.Maker(), session.Product());
+    VPOReadPresetFromFile(&nameView, &pathView, &error, settings.get(), &out);
+    HostModel::Get().UntagSettingsStream(settings.get());
+  } else {
+    Ref<MemoryVexaStream> file(MemoryVexaStream::Create(bytes.data(), static_cast<int32_t>(bytes.size())));
+    ZunPresetTypeRecord type{};
+    int32_t out = 0;
+    UserPresets(session)->GetPresetFromFile(&error, file.get(), &type, settings.get(), &out);
+  }
+  if (error.code != 0) throw CommandError(path + ": not a preset this plug-in reads: " + ErrorText(error));
+  return settings;
 }
 
 }  // namespace vexahost

@@ -108,6 +108,12 @@ class EffectSession {
   Ref<IZunEffectPublicSettingsAPI> fPublic;
 };
 
+// The class's user preset manager (one reference); throws CommandError when it has none.
+Ref<IZunEffectUserPresetMgr> UserPresets(ClassSession& session);
+// A preset file of any kind as a settings list: the host's own ".preset" files through the
+// host library, everything else through the class's user preset manager. Throws CommandError.
+Ref<MemoryVexaStream> SettingsFromFile(ClassSession& session, const std::string& path);
+
 // "ID=VALUE" with a decimal id and a number; false when malformed.
 bool ParseIdValue(const std::string& text, int32_t& id, double& value);
 // Numbers printed the same whatever the process locale.

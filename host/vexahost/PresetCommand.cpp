@@ -16,7 +16,6 @@
 namespace vexahost {
 namespace {
 
-constexpr size_t kMaxPresetFile = 64u << 20;
 
 struct PresetArgs {
   std::string plugin, file;
@@ -77,44 +76,12 @@ int Parse(const char* command, const Args& args, bool allowSet, PresetArgs& out)
   return 0;
 }
 
-Ref<IZunEffectUserPresetMgr> UserPresets(ClassSession& session) {
-  IZunEffectUserPresetMgr* presets = nullptr;
-  if (!session.Class()->TypedQuery(9, nullptr, &presets) || !presets)
-    throw CommandError("the class has no user preset manager");
-  return Ref<IZunEffectUserPresetMgr>(presets);
-}
-
 void PrintValues(ClassSession& session, EffectSession& effect) {
   for (const ParamInfo& p : session.Params()) {
     const double v = effect.GetValue(p.id);
     std::printf("%6d  %-12s %s  \"%s\"\n", p.id, p.name.c_str(), FormatNumber(v).c_str(),
                 session.ValueText(p.id, v).c_str());
   }
-}
-
-// A preset file of any kind as a settings list: the host's own ".preset" files through the
-// host library, everything else through the class's user preset manager.
-Ref<MemoryVexaStream> SettingsFromFile(ClassSession& session, const std::string& path) {
-  const std::vector<uint8_t> bytes = ReadFileBytes(path, kMaxPresetFile);
-  Ref<MemoryVexaStream> settings(MemoryVexaStream::Create());
-  VexaErrorInfo error = VexaCOM::FreshErrorInfo();
-  const std::string ext = std::filesystem::path(path).extension().string();
-  if (ext.empty() || ext == ".preset") {
-    const std::string name = std::filesystem::path(path).filename().string();
-    const VPOTextView nameView{name.c_str(), 1};
-    const VPOPathView pathView{path.c_str(), 1, static_cast<int32_t>(path.size())};
-    int32_t out = 0;
-    HostModel::Get().TagSettingsStream(settings.get(), session.Maker(), session.Product());
-    VPOReadPresetFromFile(&nameView, &pathView, &error, settings.get(), &out);
-    HostModel::Get().UntagSettingsStream(settings.get());
-  } else {
-    Ref<MemoryVexaStream> file(MemoryVexaStream::Create(bytes.data(), static_cast<int32_t>(bytes.size())));
-    ZunPresetTypeRecord type{};
-    int32_t out = 0;
-    UserPresets(session)->GetPresetFromFile(&error, file.get(), &type, settings.get(), &out);
-  }
-  if (error.code != 0) throw CommandError(path + ": not a preset this plug-in reads: " + ErrorText(error));
-  return settings;
 }
 
 template <class Fn>

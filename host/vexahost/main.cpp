@@ -24,6 +24,11 @@ const Command kCommands[] = {
      "preset save PLUGIN.so FILE.vexapreset [--class N] [--variant V] [--set ID=VALUE ...]   save an effect's state\n"
      "  preset load PLUGIN.so FILE [--class N] [--variant V]   load a preset file and print every value",
      RunPreset},
+    {"render",
+     "render PLUGIN.so --in in.wav --out out.wav [--class N] [--variant V] [--rate R] [--block B]\n"
+     "      [--set ID=VALUE ...] [--automate ID:TIME=VALUE,...] [--midi file.mid] [--preset FILE]\n"
+     "      render an audio file through an effect, block by block (times in seconds)",
+     RunRender},
 };
 
 void PrintHelp(std::FILE* out) {

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/midi/MidiEvent.h"
 #include "core/params/IndexedLocalStrValueDesc.h"
 #include "core/params/ParamDef.h"
 #include "core/presets/BinaryPresetFormat.h"
@@ -77,6 +78,12 @@ void GainKernel::Process(const ChannelRecord* input, ChannelRecord* output, Chan
   }
 }
 
+void GainKernel::HandleMIDI(int32_t, const Midi::MidiEvent* events, int32_t count, int32_t) {
+  for (int32_t i = 0; i < count; ++i)
+    if (events[i].Get<Midi::NoteOn>()) ++fNotes;
+  SetReportedValue(fNotes);
+}
+
 std::unique_ptr<PluginVariantMgr> MakeTestProduct() {
   auto mgr = std::make_unique<PluginVariantMgr>(kProductCode, kMakerCode, MakeVersion(1, {2, 3}), u"Test Product",
                                                 nullptr, 0);
@@ -112,6 +119,7 @@ std::unique_ptr<PluginVariantMgr> MakeTestProduct() {
     auto variant = std::make_unique<PluginVariantTemplate<GainKernel>>(s.id, s.ramps, s.in, s.out);
     PluginVariant* raw = variant.get();
     mgr->AddVariant(std::move(variant));
+    if (s.id == kMonoToStereoVariant) raw->AddMIDIBundle(MIDIBundleDescription(u"Notes", 16));
     raw->InheritParams();
     for (int32_t id : s.removed) raw->RemoveParam(id);
     raw->FinishParams();

@@ -23,6 +23,7 @@ enum ParamId : int32_t {
   kBypass = 32766,
 };
 
+// The mono-to-stereo variant also takes MIDI (one bundle, "Notes").
 enum VariantId : int32_t { kMonoVariant = 0, kStereoVariant = 1, kMonoToStereoVariant = 2 };
 
 // Output = input × gain, slice by slice, reading the gain from the ramp values.
@@ -36,12 +37,16 @@ class GainKernel : public VexaPluginFramework::Kernel {
                const ZunRampValue* rampValues, int32_t offset, int32_t length) override;
   void Activated() override {}
   void Deactivated() override {}
+  // Every MIDI event is wanted; the processor reports the note-ons received so far.
+  int32_t GetMIDIFlags(int32_t) override { return 0x7FFFFFFF; }
+  void HandleMIDI(int32_t bundle, const Midi::MidiEvent* events, int32_t count, int32_t sliceLength) override;
 
   int32_t SlicesProcessed() const { return fSlices; }
   int32_t MaxFrames() const { return fMaxFrames; }
 
  private:
   int32_t fSlices = 0;
+  int32_t fNotes = 0;
   int32_t fMaxFrames = 0;
 };
 
