@@ -31,4 +31,21 @@ if "$host" preset load "$lib/VexaTestProduct.so" "$scratch/Broken.vexapreset"; t
   echo "unexpected: a broken preset loaded" >&2
   exit 1
 fi
+echo "== vexahost render: a 440 Hz tone made by sox, gain automated to 1/4 at 0.5 s and to 0 at 1.0 s"
+sox -n -r 48000 -c 2 "$scratch/tone.wav" synth 1.5 sine 440 gain -6
+"$host" render "$lib/VexaTestProduct.so" --in "$scratch/tone.wav" --out "$scratch/tone-out.wav" \
+  --automate 1:0.5=0.25,1.0=0
+for part in "0 0.5" "0.5 0.5" "1.0 0.5"; do
+  # shellcheck disable=SC2086
+  printf '   %-8s peak %s\n' "$part" "$(sox "$scratch/tone-out.wav" -n trim $part stat 2>&1 | awk '/Maximum amplitude/ {print $3}')"
+done
+echo "== vexahost render with a MIDI file into the mono-to-stereo variant"
+python3 - "$scratch/notes.mid" <<'PY'
+import struct, sys
+events = b"".join([b"\x00\x90\x3c\x64", b"\x83\x60\x80\x3c\x00", b"\x00\x90\x40\x64", b"\x00\xff\x2f\x00"])
+open(sys.argv[1], "wb").write(b"MThd" + struct.pack(">IHHH", 6, 0, 1, 480) + b"MTrk" + struct.pack(">I", len(events)) + events)
+PY
+sox -n -r 48000 -c 1 "$scratch/mono.wav" synth 1.0 sine 220
+"$host" render "$lib/VexaTestProduct.so" --in "$scratch/mono.wav" --out "$scratch/mono-out.wav" --variant 2 \
+  --midi "$scratch/notes.mid"
 echo "demo done"
