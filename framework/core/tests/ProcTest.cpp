@@ -120,7 +120,7 @@ std::unique_ptr<PluginVariantMgr> MakeProduct() {
                  AudioBundleDescription::AudioBundleList aux) {
     auto v = std::make_unique<PluginVariantTemplate<TestKernel>>(id, std::vector<int32_t>{kLevel}, in, out, sides, aux);
     PluginVariant* raw = v.get();
-    if (id == kInstrument) raw->AddMIDIBundle(MIDIBundleDescription(u"Notes", 1));
+    if (id == kInstrument) raw->AddMIDIBundle(MIDIBundleDescription(u"Notes", 20));
     mgr->AddVariant(std::move(v));
     raw->InheritParams();
     raw->FinishParams();
@@ -475,6 +475,11 @@ TEST_F(Processor, MidiReachesTheKernelSliceBySlice) {
   auto& midi = vexahost::HostMidi::Get();
   const int32_t port = midi.FindPort(" : Notes");
   ASSERT_GE(port, 0);
+  // A bundle of 20 channels is opened with 16 of them.
+  const auto info = midi.Ports()[size_t(port)];
+  EXPECT_EQ(0xFFFF, info.channelMask);
+  EXPECT_EQ(16u, info.channelNames.size());
+  EXPECT_EQ(info.context, static_cast<const void*>(static_cast<IZunEffect*>(effect)));
   midi.Send(port, {vexahost::HostMidi::MakeRecord(5, {0x90, 60, 100}), vexahost::HostMidi::MakeRecord(40, {0x80, 60, 0})});
   midi.WaitDelivered();
   HostModel::Get().ScriptSlices(Ramps(), {{0, 32, {}}, {32, 32, {}}});
