@@ -22,6 +22,18 @@ int ThreadsInProcess() {
   return n;
 }
 
+// A joined thread can stay listed in /proc for a moment after pthread_join returns, so the
+// count is read again until it settles on the expected value or a deadline passes.
+int ThreadsSettledAt(int expected) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  int n = ThreadsInProcess();
+  while (n != expected && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    n = ThreadsInProcess();
+  }
+  return n;
+}
+
 // Eight threads pop, push, unmap and map chunks while the pool is trimmed and refilled. Every
 // chunk a thread holds is stamped and checked: two threads never hold the same chunk, and no pop
 // reads a chunk that another thread has already unmapped.
@@ -92,9 +104,9 @@ TEST(GlobalPoolThreads, ThreadStartsOnceUnderARace) {
       });
     for (auto& t : racers) t.join();
     EXPECT_TRUE(pool.ThreadStarted());
-    EXPECT_EQ(ThreadsInProcess(), before + 1);
+    EXPECT_EQ(ThreadsSettledAt(before + 1), before + 1);
     pool.StartThread();
-    EXPECT_EQ(ThreadsInProcess(), before + 1);
+    EXPECT_EQ(ThreadsSettledAt(before + 1), before + 1);
     // The running thread tops the pool back up to its floor.
     for (int i = 0; i < 20; ++i) FreePages(pool.PopChunk());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -102,7 +114,7 @@ TEST(GlobalPoolThreads, ThreadStartsOnceUnderARace) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(pool.Count(), 256);
   }  // the destructor asks the thread to quit and joins it
-  EXPECT_EQ(ThreadsInProcess(), before);
+  EXPECT_EQ(ThreadsSettledAt(before), before);
 }
 
 }  // namespace
