@@ -1,4 +1,6 @@
 // The exported audio-system functions, over the host model.
+#include <cstdio>
+#include <string>
 #include <cstring>
 
 #include "RampSet.h"
@@ -73,6 +75,8 @@ bool ZunEffectRampSet_IsOverridden(ZunRampSet* set, int32_t id) {
 // the plug-in set, as an automation write would.
 void ZunEffectRampSet_SetOverride(ZunRampSet* set, int32_t id, bool overridden) {
   if (auto* r = set ? set->Find(id) : nullptr) {
+    if (overridden != r->overridden)
+      HostModel::Get().NoteRampEdit((overridden ? "begin " : "end ") + std::to_string(id));
     if (overridden && !r->overridden) r->overrideValue = r->value;
     if (!overridden && r->overridden) r->value = r->overrideValue;
     r->overridden = overridden;
@@ -80,7 +84,12 @@ void ZunEffectRampSet_SetOverride(ZunRampSet* set, int32_t id, bool overridden) 
 }
 
 void ZunEffectRampSet_SetOverrideValue(ZunRampSet* set, int32_t id, float value) {
-  if (auto* r = set ? set->Find(id) : nullptr) r->overrideValue = value;
+  if (auto* r = set ? set->Find(id) : nullptr) {
+    char text[48];
+    std::snprintf(text, sizeof text, "value %d %g", id, double(value));
+    HostModel::Get().NoteRampEdit(text);
+    r->overrideValue = value;
+  }
 }
 
 namespace {

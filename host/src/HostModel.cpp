@@ -26,6 +26,7 @@ void HostModel::Reset() {
   fHostText = "vexahost";
   fTexts.clear();
   fSignals.clear();
+  fRampEdits.clear();
   fBufferErrors = 0;
 }
 
@@ -40,6 +41,22 @@ void HostModel::SetHookAnswers(int32_t selector, bool answers) {
 std::vector<std::string> HostModel::TextsFromPlugins() const {
   std::lock_guard lock(fMutex);
   return fTexts;
+}
+
+std::vector<std::string> HostModel::RampEdits() const {
+  std::lock_guard lock(fMutex);
+  return fRampEdits;
+}
+
+void HostModel::ClearRampEdits() {
+  std::lock_guard lock(fMutex);
+  fRampEdits.clear();
+}
+
+void HostModel::NoteRampEdit(std::string edit) {
+  std::lock_guard lock(fMutex);
+  // A long render writes ramps from the kernel too: only the first edits are kept.
+  if (fRampEdits.size() < 10000) fRampEdits.push_back(std::move(edit));
 }
 
 int32_t HostModel::EffectSignals(uint64_t classHandle) const {

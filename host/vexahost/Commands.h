@@ -18,6 +18,7 @@ int RunProbe(const Args& args);
 int RunList(const Args& args);
 int RunPreset(const Args& args);
 int RunRender(const Args& args);
+int RunEditor(const Args& args);
 
 // Parses "MAJOR.MINOR"; false when malformed.
 bool ParseVersion(const std::string& text, int& major, int& minor);

@@ -29,6 +29,10 @@ const Command kCommands[] = {
      "      [--set ID=VALUE ...] [--automate ID:TIME=VALUE,...] [--midi file.mid] [--preset FILE]\n"
      "      render an audio file through an effect, block by block (times in seconds)",
      RunRender},
+    {"editor",
+     "editor PLUGIN.so --png OUT.png [--class N] [--variant V] [--dpi D] [--set ID=VALUE ...] [--events FILE]\n"
+     "    open the editor headless, play the events (see EditorScript.h), write the window to a PNG file",
+     RunEditor},
 };
 
 void PrintHelp(std::FILE* out) {

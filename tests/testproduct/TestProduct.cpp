@@ -2,6 +2,7 @@
 // framework's registry, each a ZunPlugin over the product's description (variants,
 // parameters, kernel).
 #include "TestProductDefinition.h"
+#include "TestProductEditor.h"
 #include "core/com/ErrorInfo.h"
 #include "core/effect/ZunEffectClass.h"
 #include "core/entry/PluginClassRegistry.h"
@@ -21,7 +22,7 @@ void RegisterTestProduct() {
   static const char kIdentification[] = TEST_PRODUCT_NAME "1.0.0 (" __DATE__ "-" __TIME__ ")";
   VexaCOM::SetPluginIdentification(kIdentification);
   for (int i = 0; i < TEST_PRODUCT_CLASSES; ++i) {
-    ClassHolder holder{new VexaPluginFramework::ZunPlugin(testproduct::MakeTestProduct(),
+    ClassHolder holder{new VexaPluginFramework::ZunPlugin(testproduct::MakeTestProduct(testproduct::MakeEditorFactory()),
                                                           VexaPluginFramework::PluginCategories{16, {}})};
     VexaPluginFramework::GetPluginClassRegistry().Add(holder);
   }

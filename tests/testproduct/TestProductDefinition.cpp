@@ -84,9 +84,9 @@ void GainKernel::HandleMIDI(int32_t, const Midi::MidiEvent* events, int32_t coun
   SetReportedValue(fNotes);
 }
 
-std::unique_ptr<PluginVariantMgr> MakeTestProduct() {
+std::unique_ptr<PluginVariantMgr> MakeTestProduct(std::shared_ptr<PluginUIFactory> ui) {
   auto mgr = std::make_unique<PluginVariantMgr>(kProductCode, kMakerCode, MakeVersion(1, {2, 3}), u"Test Product",
-                                                nullptr, 0);
+                                                std::move(ui), 0);
   namespace m = LocalizedStrings::kTestModes;
   auto modes = std::make_shared<IndexedLocalStrValueDesc>(
       std::vector<const LocalizedStrings::LocalStr*>{&m::kClean::Get(), &m::kWarm::Get(), &m::kHot::Get()}, 0);

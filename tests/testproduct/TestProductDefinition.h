@@ -50,6 +50,8 @@ class GainKernel : public VexaPluginFramework::Kernel {
   int32_t fMaxFrames = 0;
 };
 
-std::unique_ptr<VexaPluginFramework::PluginVariantMgr> MakeTestProduct();
+// `ui`: the editor factory (none: the product has no editor).
+std::unique_ptr<VexaPluginFramework::PluginVariantMgr> MakeTestProduct(
+    std::shared_ptr<VexaPluginFramework::PluginUIFactory> ui = nullptr);
 
 }  // namespace testproduct

@@ -42,6 +42,11 @@ class __attribute__((visibility("default"))) HostModel {
   // What plug-ins told the host.
   std::vector<std::string> TextsFromPlugins() const;
   int32_t EffectSignals(uint64_t classHandle) const;
+  // Edits a plug-in made on its ramps, in order: "begin ID" when it takes a ramp over,
+  // "value ID V" for each value it writes while holding it, "end ID" when it lets go.
+  std::vector<std::string> RampEdits() const;
+  void ClearRampEdits();
+  void NoteRampEdit(std::string edit);
 
   // Host buffers are counted: a buffer not freed, or freed twice or unknown, is an error.
   int32_t OutstandingBuffers() const;
@@ -94,6 +99,7 @@ class __attribute__((visibility("default"))) HostModel {
   std::string fHostText;
   std::vector<std::string> fTexts;
   std::map<uint64_t, int32_t> fSignals;
+  std::vector<std::string> fRampEdits;
   std::set<float*> fBuffers;
   int32_t fBufferErrors = 0;
   std::set<ZunRampSet*> fRampSets;

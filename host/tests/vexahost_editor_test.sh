@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# vexahost editor as a user runs it: the PNG it writes (checked with ImageMagick), the edits
+# a scripted drag sends to the host, and its errors.
+set -u
+host=$1
+lib=$2
+fail=0
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+plugin="$lib/VexaTestProduct.so"
+
+run() {  # run STATUS DESCRIPTION -- command...
+  local want=$1 what=$2
+  shift 3
+  "$@" >"$tmp/out" 2>"$tmp/err"
+  local got=$?
+  if [ "$got" != "$want" ]; then
+    echo "FAIL: $what: exit $got, expected $want"; cat "$tmp/out" "$tmp/err"; fail=1
+  fi
+}
+
+run 0 "plain editor" -- "$host" editor "$plugin" --png "$tmp/plain.png"
+[ "$(identify -format '%w %h' "$tmp/plain.png")" = "240 160" ] || { echo "FAIL: plain size"; fail=1; }
+
+run 0 "editor at DPI 192" -- "$host" editor "$plugin" --png "$tmp/double.png" --dpi 192
+[ "$(identify -format '%w %h' "$tmp/double.png")" = "480 320" ] || { echo "FAIL: DPI 192 size"; fail=1; }
+
+# A drag of 40 pixels up the Gain fader (80 high, range 0..2) and a host-side Drive change.
+cat >"$tmp/events" <<'SCRIPT'
+drag 60 100 60 60 8   # up by half the fader
+wait 20
+set 4 7.5
+SCRIPT
+run 0 "scripted editor" -- "$host" editor "$plugin" --png "$tmp/edited.png" --events "$tmp/events" --set 1=1
+grep -q "^wrote " "$tmp/out" || { echo "FAIL: no wrote line"; cat "$tmp/out"; fail=1; }
+edits=$(grep '^edit .* 1\b\|^edit [a-z]* 1$' "$tmp/out" | awk '{print $2}' | uniq | tr '\n' ' ')
+[ "$edits" = "begin value end " ] || { echo "FAIL: gesture on the host: '$edits'"; cat "$tmp/out"; fail=1; }
+grep -q "^edit value 1 2$" "$tmp/out" || { echo "FAIL: drag did not reach 2"; cat "$tmp/out"; fail=1; }
+grep -Eq "^ +1  Gain +2$" "$tmp/out" || { echo "FAIL: gain after the drag"; cat "$tmp/out"; fail=1; }
+grep -Eq "^ +4  Drive +7.5$" "$tmp/out" || { echo "FAIL: drive after the host change"; cat "$tmp/out"; fail=1; }
+# The picture changed where the fader and the read-outs are, not elsewhere.
+diff=$(compare -metric AE "$tmp/plain.png" "$tmp/edited.png" null: 2>&1)
+[ "$diff" -gt 100 ] || { echo "FAIL: the edited editor looks the same ($diff)"; fail=1; }
+convert "$tmp/plain.png" -crop 240x30+0+0 +repage "$tmp/plain-top.png"
+convert "$tmp/edited.png" -crop 240x30+0+0 +repage "$tmp/edited-top.png"
+top=$(compare -metric AE "$tmp/plain-top.png" "$tmp/edited-top.png" null: 2>&1)
+[ "$top" = 0 ] || { echo "FAIL: the title area changed ($top)"; fail=1; }
+
+printf 'drag 1 2\n' >"$tmp/bad"
+run 1 "bad events" -- "$host" editor "$plugin" --png "$tmp/x.png" --events "$tmp/bad"
+grep -q "events line 1" "$tmp/err" || { echo "FAIL: bad events message"; cat "$tmp/err"; fail=1; }
+[ ! -e "$tmp/x.png" ] || { echo "FAIL: a PNG was written for bad events"; fail=1; }
+run 2 "no png" -- "$host" editor "$plugin"
+run 2 "bad dpi" -- "$host" editor "$plugin" --png "$tmp/y.png" --dpi 0
+run 1 "missing events file" -- "$host" editor "$plugin" --png "$tmp/y.png" --events "$tmp/none"
+run 1 "unwritable png" -- "$host" editor "$plugin" --png "$tmp/no/such/dir/z.png"
+
+exit $fail

@@ -1,0 +1,139 @@
+#include "EditorScript.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+
+#include "EffectSession.h"
+#include "win/Keyboard.h"
+#include "win/Types.h"
+
+namespace vexahost {
+namespace {
+
+constexpr size_t kMaxEvents = 100000;
+
+bool ToInt(const std::string& text, long lo, long hi, int& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(text.c_str(), &end, 10);
+  if (errno || *end || v < lo || v > hi) return false;
+  out = int(v);
+  return true;
+}
+
+int KeyCode(const std::string& name) {
+  static const std::map<std::string, int> kNames = {
+      {"shift", win::VK_SHIFT}, {"control", win::VK_CONTROL}, {"alt", win::VK_MENU},
+      {"tab", win::VK_TAB},     {"return", win::VK_RETURN},   {"escape", win::VK_ESCAPE},
+      {"space", win::VK_SPACE}, {"left", win::VK_LEFT},       {"right", win::VK_RIGHT},
+      {"up", win::VK_UP},       {"down", win::VK_DOWN},       {"backspace", win::VK_BACK},
+      {"delete", win::VK_DELETE}};
+  if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
+    return std::toupper(static_cast<unsigned char>(name[0]));
+  auto it = kNames.find(name);
+  return it == kNames.end() ? 0 : it->second;
+}
+
+}  // namespace
+
+std::vector<EditorEvent> ParseEditorScript(const std::string& text) {
+  std::vector<EditorEvent> events;
+  std::istringstream lines(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string word; words >> word;) w.push_back(word);
+    if (w.empty()) continue;
+    auto fail = [&](const std::string& why) {
+      throw CommandError("events line " + std::to_string(number) + ": " + why);
+    };
+    auto coord = [&](size_t i) {
+      int v = 0;
+      if (i >= w.size() || !ToInt(w[i], -30000, 30000, v)) fail("expected a coordinate");
+      return v;
+    };
+    auto button = [&](size_t i) {
+      if (i >= w.size() || w[i] == "left") return 0;
+      if (w[i] == "right") return 1;
+      fail("unknown button '" + w[i] + "'");
+      return 0;
+    };
+    auto move = [&](int x, int y) {
+      EditorEvent e{EditorEvent::Move};
+      e.x = x;
+      e.y = y;
+      events.push_back(e);
+    };
+    auto press = [&](int b, bool down) {
+      EditorEvent e{EditorEvent::Button};
+      e.button = b;
+      e.down = down;
+      events.push_back(e);
+    };
+    const std::string& verb = w[0];
+    if (verb == "move") {
+      move(coord(1), coord(2));
+    } else if (verb == "down" || verb == "up") {
+      press(button(1), verb == "down");
+    } else if (verb == "click") {
+      const int b = button(3);
+      move(coord(1), coord(2));
+      press(b, true);
+      press(b, false);
+    } else if (verb == "drag") {
+      const int x1 = coord(1), y1 = coord(2), x2 = coord(3), y2 = coord(4);
+      int steps = 10;
+      if (w.size() > 5 && !ToInt(w[5], 1, 1000, steps)) fail("steps must be 1 to 1000");
+      move(x1, y1);
+      press(0, true);
+      for (int i = 1; i <= steps; ++i) move(x1 + (x2 - x1) * i / steps, y1 + (y2 - y1) * i / steps);
+      press(0, false);
+    } else if (verb == "wheel") {
+      EditorEvent e{EditorEvent::Wheel};
+      if (w.size() < 2 || !ToInt(w[1], -32768, 32767, e.delta)) fail("expected a wheel delta");
+      if (w.size() > 2) {
+        if (w[2] != "h") fail("unknown wheel direction '" + w[2] + "'");
+        e.vertical = false;
+      }
+      events.push_back(e);
+    } else if (verb == "key") {
+      if (w.size() < 2) fail("expected a key");
+      const int vk = KeyCode(w[1]);
+      if (!vk) fail("unknown key '" + w[1] + "'");
+      EditorEvent e{EditorEvent::Key};
+      e.virtualKey = vk;
+      const std::string how = w.size() > 2 ? w[2] : "";
+      if (!how.empty() && how != "down" && how != "up") fail("expected down or up");
+      if (how != "up") {
+        e.down = true;
+        events.push_back(e);
+      }
+      if (how != "down") {
+        e.down = false;
+        events.push_back(e);
+      }
+    } else if (verb == "wait") {
+      EditorEvent e{EditorEvent::Wait};
+      if (w.size() < 2 || !ToInt(w[1], 0, 60000, e.milliseconds)) fail("wait takes 0 to 60000 ms");
+      events.push_back(e);
+    } else if (verb == "set") {
+      EditorEvent e{EditorEvent::Set};
+      if (w.size() < 3 || !ParseIdValue(w[1] + "=" + w[2], e.id, e.value)) fail("expected set ID VALUE");
+      events.push_back(e);
+    } else {
+      fail("unknown event '" + verb + "'");
+    }
+    if (events.size() > kMaxEvents) fail("too many events");
+  }
+  return events;
+}
+
+}  // namespace vexahost
