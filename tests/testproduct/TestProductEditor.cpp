@@ -10,7 +10,6 @@
 #include "gui/graphics/Context.h"
 #include "gui/pane/PluginCompoundPane.h"
 #include "gui/strings/StringPane.h"
-#include "win/Input.h"
 
 namespace testproduct {
 namespace {
@@ -62,10 +61,11 @@ class Fader : public PluginSubpane, public ScalarProvider {
     ctx.FillRect(CG::Rect(2, level - 3, w - 4, 6));
   }
 
-  bool SelfMouseDown(const QD::Point&, Modifiers modifiers) override {
+  bool SelfMouseDown(const QD::Point& point, Modifiers modifiers) override {
     fDragStartValue = fValue;
     BroadcastMessage(&ScalarDependent::BeginChange, static_cast<ScalarProvider*>(this), modifiers);
-    Drag drag(*this, modifiers);
+    // The press point in screen pixels is where the drag is measured from.
+    Drag drag(*this, modifiers, LocalToWindowPoint(point));
     drag.Track();
     BroadcastMessage(&ScalarDependent::EndChange, static_cast<ScalarProvider*>(this), modifiers);
     return true;
@@ -75,11 +75,7 @@ class Fader : public PluginSubpane, public ScalarProvider {
   // Measures the drag from the press point, in screen pixels.
   class Drag : public EventUtils::MouseDraggingHandler {
    public:
-    Drag(Fader& fader, Modifiers modifiers) : fFader(fader), fModifiers(modifiers) {
-      win::POINT p;
-      win::GetCursorPos(&p);
-      fStart = QD::Point(int16_t(p.y), int16_t(p.x));
-    }
+    Drag(Fader& fader, Modifiers modifiers, QD::Point start) : fFader(fader), fModifiers(modifiers), fStart(start) {}
     bool Move(QD::Point screen, ModifierKeys::Modifiers) override {
       fFader.DragTo(fFader.fDragStartValue + (fStart.v - screen.v) * fFader.PerPixel(), fModifiers);
       return true;
