@@ -48,4 +48,15 @@ PY
 sox -n -r 48000 -c 1 "$scratch/mono.wav" synth 1.0 sine 220
 "$host" render "$lib/VexaTestProduct.so" --in "$scratch/mono.wav" --out "$scratch/mono-out.wav" --variant 2 \
   --midi "$scratch/notes.mid"
+echo "== vexahost editor: the test product's editor, headless, with a scripted drag on its Gain fader"
+out=${VEXA_DEMO_OUT:-$build/demo}
+mkdir -p "$out"
+cat >"$scratch/events" <<'SCRIPT'
+drag 60 100 60 70 6   # the Gain fader up by 30 pixels
+wait 50
+set 4 7.5             # the host moves Drive
+SCRIPT
+"$host" editor "$lib/VexaTestProduct.so" --png "$out/editor.png" --events "$scratch/events"
+echo "== vexahost editor: the same editor at 192 DPI"
+"$host" editor "$lib/VexaTestProduct.so" --png "$out/editor-192dpi.png" --dpi 192 --set 1=0.5
 echo "demo done"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <string>
@@ -11,6 +12,7 @@
 #include "TestProductDefinition.h"
 #include "core/params/ParamDef.h"
 #include "gui/controllers/ParamController.h"
+#include "gui/strings/StringPane.h"
 #include "gui/views/ParamProxyEditor.h"
 
 namespace {
@@ -227,6 +229,39 @@ TEST_F(Binding, OwnerDeletesItsControllersWhichDetachEverywhere) {
   knob.End();
   EXPECT_TRUE(fEditor.Take().empty());
   ParamControllerOwner empty;  // frees nothing but its list
+}
+
+struct TenthsFormater : NumericFormater {
+  const char* prefix;
+  explicit TenthsFormater(const char* p) : prefix(p) {}
+  WideString Format(double v) const override {
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%.1f", prefix, v);
+    return WideString(text, text + std::strlen(text));
+  }
+};
+
+TEST_F(Binding, ReadoutFollowsItsProxyAndFormater) {
+  StringPane label(std::make_unique<StandardCGStringDrawer>(Text::TextDrawer::Settings(), false, 1.0f));
+  ScalarParamProxy& gain = Proxy(testproduct::kGain);
+  ScalarParamProxy& drive = Proxy(testproduct::kDrive);
+  fCache.ParamValueChanged(testproduct::kGain, 1.0);
+  std::unique_ptr<NumericFormater> formatter = std::make_unique<TenthsFormater>("");
+  VexaPluginFrameworkGUI::ReadoutController readout(&gain, formatter, &label);
+  EXPECT_EQ(formatter, nullptr);  // taken over
+  EXPECT_EQ(label.GetText(), u"1.0");
+  fEditor.values[testproduct::kGain] = 0.5;
+  fCache.ParamValueChanged(testproduct::kGain, 0.5);
+  EXPECT_EQ(label.GetText(), u"0.5");
+
+  fEditor.values[testproduct::kDrive] = 3;
+  fCache.ParamValueChanged(testproduct::kDrive, 3);
+  readout.SetProxy(&drive);  // shows the new proxy at once, and stops hearing the old one
+  EXPECT_EQ(label.GetText(), u"3.0");
+  fCache.ParamValueChanged(testproduct::kGain, 0.75);
+  EXPECT_EQ(label.GetText(), u"3.0");
+  readout.SetFormater(std::make_shared<TenthsFormater>("x"));
+  EXPECT_EQ(label.GetText(), u"x3.0");
 }
 
 }  // namespace
