@@ -414,6 +414,22 @@ void CheckTableValues(int order) {
   }
 }
 
+SMALL_TEST(FFTTables, SmallOrdersReadTheConstantTableWithTheirStride) {
+  // Order 7: radix-4 table of M = 64 points; W_64^j comes from constant entries 256 - 16j and 16j.
+  Built<float> b;
+  Build(b, 7);
+  for (int j = 0; j <= 16; ++j) {
+    EXPECT_EQ(b.spec->twiddles[6 * j], kSineTable1024F32[256 - 16 * j]) << j;
+    EXPECT_EQ(b.spec->twiddles[6 * j + 1], 0.0f - kSineTable1024F32[16 * j]) << j;
+  }
+  Built<double> d;
+  Build(d, 9);  // M = 256: stride 4
+  for (int j = 0; j <= 64; ++j) {
+    EXPECT_EQ(d.spec->twiddles[6 * j], kSineTable1024F64[256 - 4 * j]) << j;
+    EXPECT_EQ(d.spec->twiddles[6 * j + 1], 0.0 - kSineTable1024F64[4 * j]) << j;
+  }
+}
+
 SMALL_TEST(FFTTables, ValuesFollowTheirFormulas) {
   for (int order : {6, 7, 8, 10, 11, 12, 13, 14, 17, 19, 22}) CheckTableValues<float>(order);
   for (int order : {6, 7, 9, 11, 12, 13, 16, 18, 21}) CheckTableValues<double>(order);
