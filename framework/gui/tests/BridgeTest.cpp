@@ -212,6 +212,14 @@ TEST_F(Bridge, WheelMessagesNeedWholeNotchesAndAWheelSetting) {
   EXPECT_EQ(gLog, (std::vector<std::string>{"wheel -2 v 50,30", "wheel 3 h 50,30"}));
   EXPECT_EQ(fHost.activity, 0);  // the window's wheel path reports nothing to the host
 
+  // Ctrl held on the keyboard adds Command to the wheel's Control.
+  InjectKey(VK_CONTROL, true);
+  Pump();
+  SendMessageW(w, WM_MOUSEWHEEL, WPARAM(120) << 16 | MK_CONTROL, at);
+  EXPECT_EQ(probe.lastMods.Word(), ModifierKeys::kCommand | ModifierKeys::kControl);
+  InjectKey(VK_CONTROL, false);
+  Pump();
+
   SystemSettings s;
   s.wheelScrollLines = 0;
   SetSystemSettings(s);
@@ -336,6 +344,17 @@ TEST_F(Bridge, HostBackgroundIsSampledAboveTheWindow) {
   ReleaseDC(w, dc);
   SetWindowPixelSource(host, {});
   DestroyWindow(host);
+}
+
+TEST_F(Bridge, TopLevelWindowSamplesItselfForTheHostBackground) {
+  TestMainPane::gHostBackground = true;
+  HWND w = Open();  // no parent: no ancestor to read, the pixel above is outside the window
+  ShowWindow(w, SW_SHOW);
+  InvalidateRect(w, nullptr, 0);
+  UpdateWindow(w);
+  HDC dc = GetDC(w);
+  EXPECT_EQ(GetPixel(dc, 5, 5), RGB(255, 255, 255));  // CLR_INVALID read as a colour
+  ReleaseDC(w, dc);
 }
 
 TEST_F(Bridge, DestroyRevokesTheDropTargetAndTheLastReferenceDeletes) {
