@@ -37,8 +37,12 @@ ZunEditor::ZunEditor(ZunRenderer& effect) : fEffect(effect) {
 
 ZunEditor::~ZunEditor() {
   fTimer.reset();
-  // The mini views' references belong to their holders; the list is only freed.
-  for (ZunMiniView* v : fMiniViews) v->EditorGone();
+  // The editor's own reference on each mini view is given back (kept, it would leak the view
+  // once the host lets go of its own).
+  for (ZunMiniView* v : fMiniViews) {
+    v->EditorGone();
+    v->COMRelease();
+  }
   if (fView) fView->EditorGone();
 }
 

@@ -62,7 +62,7 @@ class EditorObject : public ::testing::Test {
     ASSERT_NE(fEffect, nullptr);
   }
   void TearDown() override {
-    static_cast<IZunEffect*>(fEffect)->Release();
+    if (fEffect) static_cast<IZunEffect*>(fEffect)->Release();
     fPlugin->Release();
   }
   ZunEditor& Editor() { return *static_cast<ZunEditor*>(fEffect->GetEditor()); }
@@ -175,6 +175,26 @@ TEST_F(EditorObject, DragOnTheFaderReachesTheHostAsOneGesture) {
   Editor().PollParams();
   EXPECT_EQ(Readouts(site.window)[0]->GetText(), u"1.50");
   pane->Release();
+}
+
+TEST_F(EditorObject, PaneReleasedAfterItsEffectLeavesNothingBehind) {
+  IZunEffectPane* pane = OpenPane();
+  Site site;
+  pane->SetHostSite(&site);
+  pane->CreateView();
+  IZunMiniDisplay* mini = fEffect->CreateMiniDisplay(10, 10);
+  ASSERT_NE(mini, nullptr);
+  // A careless host lets the effect go first; the editor window goes with it.
+  static_cast<IZunEffect*>(fEffect)->Release();
+  fEffect = nullptr;
+  EXPECT_FALSE(win::IsWindow(site.window));
+  bool answer = true;
+  EXPECT_TRUE(pane->QueryFeature(0, 0, &answer));
+  EXPECT_FALSE(answer);
+  EXPECT_EQ(pane->GetEffect(), nullptr);
+  EXPECT_FALSE(mini->Update(0, 0, 0));
+  pane->Release();
+  EXPECT_EQ(mini->Release(), 0);  // the editor gave its own reference back when it went
 }
 
 // A product with a mini display: one pane that counts the host's updates.

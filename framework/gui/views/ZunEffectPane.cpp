@@ -104,6 +104,8 @@ ZunView::~ZunView() {
 }
 
 void ZunView::EditorGone() {
+  // The window's controls are bound to the editor's proxies, which go with the editor.
+  fImpl.reset();
   fEditor = nullptr;
   ForgetRenderer();
 }

@@ -122,7 +122,7 @@ class ZunView : public ZunEffectPane, public EffectView {
   ZunEditor* GetEditor() const { return fEditor; }
   ZunViewImpl* GetPlatformView() const { return fImpl.get(); }
   win::HWND GetWindow() const { return fImpl ? fImpl->GetWindow() : nullptr; }
-  // The editor is going away first: nothing to tell it any more.
+  // The editor is going away first: the window goes now, and nothing is told to the editor.
   void EditorGone();
 
  private:

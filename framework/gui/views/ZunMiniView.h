@@ -23,7 +23,11 @@ class ZunMiniView : public VexaCOM::ImplementsCOM<IZunMiniDisplay, kZunMiniDispl
   void Draw(void* deviceContext) override;
 
   bool HasBridge() const { return fBridge != nullptr; }
-  void EditorGone() { fEditor = nullptr; }
+  // The mini panes are bound to the editor's proxies, which go with the editor.
+  void EditorGone() {
+    fBridge.reset();
+    fEditor = nullptr;
+  }
 
  private:
   struct DrawTarget {
