@@ -43,6 +43,7 @@ struct SystemSettings {
   UINT wheelScrollChars = 3;
   bool wheelQueryFails = false;  // SystemParametersInfoW answers FALSE for the wheel settings
   UINT systemDpi = 96;
+  bool menuDropAlignment = false;  // SM_MENUDROPALIGNMENT: menus open to the left
 };
 SystemSettings GetSystemSettings();
 void SetSystemSettings(const SystemSettings& settings);

@@ -355,7 +355,7 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, U
         sized = true;
       }
     }
-    if (!(flags & SWP_NOZORDER) && insertAfter == HWND_TOP) {
+    if (!(flags & SWP_NOZORDER) && (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST)) {
       auto& list = window->parent ? window->parent->children : s.topLevel;
       std::erase(list, window);
       list.push_back(window);

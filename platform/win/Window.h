@@ -42,6 +42,7 @@ constexpr UINT SWP_SHOWWINDOW = 0x0040;
 constexpr UINT SWP_HIDEWINDOW = 0x0080;
 constexpr UINT SWP_NOOWNERZORDER = 0x0200;
 inline const HWND HWND_TOP = nullptr;
+inline const HWND HWND_TOPMOST = reinterpret_cast<HWND>(-1);  // raised like HWND_TOP
 
 // WM_SIZE kinds and WM_ACTIVATE states.
 constexpr WPARAM SIZE_RESTORED = 0;
