@@ -61,13 +61,13 @@ std::vector<WideString> ReadFileGroupDescriptor(HGLOBAL block) {
 }
 
 WideString SafePromisedFileName(const WideString& name) {
-  WideString base = name;
-  size_t cut = base.find_last_of(u"/\\");
-  if (cut != WideString::npos) base = base.substr(cut + 1);
-  if (base.size() >= 2 && base[1] == u':') base = base.substr(2);  // "C:name"
-  if (base.find(u'\0') != WideString::npos) return {};
-  if (base.empty() || base == u"." || base == u"..") return {};
-  return base;
+  // Only a plain name in the receiving folder: anything that names another folder (a
+  // separator, a drive, a parent step) is refused rather than guessed at.
+  if (name.empty() || name == u"." || name == u"..") return {};
+  if (name.find_first_of(u"/\\") != WideString::npos) return {};
+  if (name.size() >= 2 && name[1] == u':') return {};
+  if (name.find(u'\0') != WideString::npos) return {};
+  return name;
 }
 
 WinProxyData::WinProxyData(IDataObject* source, const FORMATETC& format) : fSource(source), fFormat(format) {

@@ -20,8 +20,8 @@ win::UINT FileContentsFormat();
 // count, whatever the count says; each name ends at its first 0 or after 260 characters.
 std::vector<WideString> ReadFileGroupDescriptor(win::HGLOBAL block);
 
-// A promised file's name as a plain file name for the receiving folder: the part after the
-// last separator, without a drive; empty when nothing usable is left ("", ".", "..").
+// A promised file's name when it is a plain file name for the receiving folder; empty for
+// "", ".", "..", and any name with a separator or a drive.
 WideString SafePromisedFileName(const WideString& name);
 
 // Base of the incoming proxies: the source, the format as the source listed it, and the
