@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/graphics/BitmapContext.h"
+#include "gui/menus/MenuPane.h"
+#include "gui/menus/PopupRunnerWin.h"
+#include "gui/pane/PluginCompoundPane.h"
+#include "win/Window.h"
+
+using namespace win;
+using Modifiers = ModifierKeys::Modifiers;
+
+namespace {
+
+PopupRunnerWin* gRunner = nullptr;
+
+LRESULT OwnerProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_INITMENUPOPUP && gRunner) {
+    gRunner->OnInitMenuPopup(reinterpret_cast<HMENU>(wp));
+    return 0;
+  }
+  return DefWindowProcW(w, m, wp, lp);
+}
+
+// A root that shows native menus through the runner, as the window bridge does.
+class Root : public PluginCompoundPane {
+ public:
+  HWND window = nullptr;
+  QD::Point lastPoint;
+  std::vector<int> lastChecked;
+  void PassUpConst(PaneOperation& op) override { op.Execute(*this); }
+  void PassUp(PaneOperation& op) override { op.Execute(*this); }
+  void InvalRect(const QD::Rect&) override {}
+  void RedrawRect(const QD::Rect&) override {}
+  std::vector<int> PopupMenu(Menu& menu, const QD::Point& p, const std::vector<int>& checked) override {
+    lastPoint = p;
+    lastChecked = checked;
+    PopupRunnerWin runner(menu);
+    gRunner = &runner;
+    auto path = runner.Run(window, POINT{p.h, p.v}, checked);
+    gRunner = nullptr;
+    return path;
+  }
+};
+
+struct Listener : MenuPaneListener, ScalarDependent {
+  std::vector<std::string> log;
+  std::vector<std::vector<int>> selections;
+  void SelectionChanged(MenuPane*, const std::vector<int>& s, Modifiers) override {
+    log.push_back("selection");
+    selections.push_back(s);
+  }
+  void BeginChange(MenuPane*, Modifiers) override { log.push_back("menu-begin"); }
+  void EndChange(MenuPane*, Modifiers) override { log.push_back("menu-end"); }
+  void BeginChange(ScalarProvider*, Modifiers) override { log.push_back("begin"); }
+  void ValueChanged(ScalarProvider* c, Modifiers) override { log.push_back("value " + std::to_string(int(c->GetValue()))); }
+  void EndChange(ScalarProvider*, Modifiers) override { log.push_back("end"); }
+};
+
+int gToken;
+
+class MenuPanes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetWindowSystem();
+    ClearPopupMenuScripts();
+    WNDCLASSEXW wc;
+    wc.lpfnWndProc = OwnerProc;
+    wc.hInstance = &gToken;
+    wc.lpszClassName = u"MenuPane.Owner";
+    RegisterClassExW(&wc);
+    root.window = CreateWindowExW(0, u"MenuPane.Owner", u"", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300, nullptr, nullptr,
+                                  &gToken, nullptr);
+    root.SetFrame(QD::Rect(0, 0, 300, 300));
+    flat = std::make_shared<Menu>();
+    flat->AppendItems({u"Sine", u"Square", u"Saw", u"Noise"});
+    nested = std::make_shared<Menu>();
+    nested->AppendItem(u"first");
+    nested->AppendItem(u"second");
+    auto sub = std::make_shared<Menu>();
+    sub->AppendItems({u"x", u"y", u"z"});
+    nested->GetItem(1)->SetSubmenu(sub);
+  }
+  void TearDown() override {
+    ClearPopupMenuScripts();
+    ResetWindowSystem();
+  }
+  MenuPane* Add(std::shared_ptr<Menu> menu) {
+    auto style = std::make_shared<Text::Style>("Arial", 0, 0, 0, 12.0, CG::Color{0, 0, 0, 1});
+    std::unique_ptr<MenuDrawer> drawer = std::make_unique<TextMenuDrawer>(
+        style, 2, QD::Rect(0, 0, 20, 80), std::make_shared<StandardMenuItemLabeller>(1), false);
+    auto pane = std::make_unique<MenuPane>(menu, drawer);
+    MenuPane* raw = pane.get();
+    raw->SetFrame(QD::Rect(10, 10, 30, 90));
+    std::unique_ptr<PluginSubpane> p(pane.release());
+    root.AddChild(p);
+    return raw;
+  }
+  Root root;
+  std::shared_ptr<Menu> flat, nested;
+};
+
+TEST_F(MenuPanes, ChoosingInASubmenuAnswersItsPath) {
+  MenuPane* pane = Add(nested);
+  Listener l;
+  l.Listen(pane);
+  QueuePopupMenuScript({{1}, 2});
+  EXPECT_TRUE(pane->MouseDown(QD::Point(20, 40), Modifiers()));
+  EXPECT_EQ((std::vector<int>{1, 2}), pane->GetSelection());
+  EXPECT_EQ(u"z", pane->GetSelectedItemName());
+  EXPECT_EQ((std::vector<std::string>{"menu-begin", "begin", "selection", "value 1", "end", "menu-end"}), l.log);
+  EXPECT_EQ(12, root.lastPoint.v);  // 8 above the click
+  EXPECT_EQ(11, root.lastPoint.h);
+  EXPECT_EQ((std::vector<int>{0}), root.lastChecked);
+}
+
+TEST_F(MenuPanes, RepeatsAndDismissalsSendNoValue) {
+  MenuPane* pane = Add(flat);
+  Listener l;
+  l.Listen(pane);
+  QueuePopupMenuScript({{}, 0});   // the item already selected
+  QueuePopupMenuScript({{}, -1});  // dismissed
+  pane->MouseDown(QD::Point(20, 40), Modifiers());
+  pane->MouseDown(QD::Point(20, 40), Modifiers());
+  EXPECT_EQ((std::vector<std::string>{"menu-begin", "begin", "end", "menu-end", "menu-begin", "begin", "end", "menu-end"}),
+            l.log);
+  auto traces = TakePopupMenuTraces();
+  ASSERT_EQ(2u, traces.size());
+  EXPECT_EQ(MF_CHECKED, traces[0].menus[0][0].flags & MF_CHECKED);
+
+  l.log.clear();
+  pane->SetEnabled(false);
+  QueuePopupMenuScript({{}, 2});
+  EXPECT_TRUE(pane->MouseDown(QD::Point(20, 40), Modifiers()));
+  EXPECT_TRUE(l.log.empty());
+  EXPECT_TRUE(TakePopupMenuTraces().empty());
+}
+
+TEST_F(MenuPanes, ValuesAndPathsFromOutside) {
+  MenuPane* pane = Add(nested);
+  struct Row {
+    std::vector<int> path;
+    std::vector<int> kept;
+  } rows[] = {
+      {{1, 2}, {1, 2}},
+      {{1, 3}, {}},     // past the submenu's end
+      {{0, 0}, {}},     // item 0 has no submenu
+      {{1, -1}, {}},
+      {{2}, {}},
+      {{-1}, {}},
+      {{}, {}},
+      {{1}, {1}},
+  };
+  for (auto& row : rows) {
+    pane->SetSelection(row.path);
+    EXPECT_EQ(row.kept, pane->GetSelection());
+  }
+  MenuPane* values = Add(flat);
+  values->SetValue(2.9);
+  EXPECT_EQ(2, values->GetValue());
+  values->SetValue(4);
+  EXPECT_EQ(-1, values->GetValue());
+  EXPECT_EQ(u"", values->GetSelectedItemName());
+  EXPECT_EQ(nullptr, values->GetSelectedItem());
+}
+
+TEST_F(MenuPanes, WheelStepsWithinTheTopMenu) {
+  MenuPane* pane = Add(flat);
+  EXPECT_FALSE(Add(nested)->WantsWheel(QD::Point(), true, Modifiers()));
+  EXPECT_TRUE(pane->WantsWheel(QD::Point(), true, Modifiers()));
+  EXPECT_FALSE(pane->WantsWheel(QD::Point(), false, Modifiers()));
+  Listener l;
+  l.Listen(pane);
+  pane->WheelGestureBegin(Modifiers());
+  pane->WheelStep(QD::Point(), -1, true, Modifiers());  // on item 0: stays, says nothing
+  pane->WheelStep(QD::Point(), 0, true, Modifiers());
+  pane->WheelStep(QD::Point(), 3, true, Modifiers());
+  pane->WheelGestureEnd();
+  EXPECT_EQ((std::vector<std::string>{"menu-begin", "begin", "selection", "value 1", "end", "menu-end"}), l.log);
+  pane->SetValue(-1);
+  pane->WheelStep(QD::Point(), 1, true, Modifiers());
+  EXPECT_EQ(0, pane->GetValue());
+}
+
+TEST_F(MenuPanes, DrawsTheCurrentLabel) {
+  MenuPane* pane = Add(flat);
+  pane->SetValue(1);
+  auto bitmap = CG::BitmapContext::Create(80, 20);
+  pane->Draw(*bitmap, pane->GetFrame());
+  CG::Pixels pixels = bitmap->LockPixels();
+  int inked = 0;
+  for (int i = 0; i < 80 * 20; ++i) inked += (pixels.Data()[i] >> 24) > 0;
+  EXPECT_GT(inked, 20);
+}
+
+}  // namespace
