@@ -13,7 +13,7 @@
 
 class ButtonPane;
 
-class ButtonPaneListener : public EZDependent {
+class ButtonPaneListener : public virtual EZDependent {
  public:
   virtual void StateChanged(ButtonPane* button, ModifierKeys::Modifiers modifiers) = 0;
   virtual void PressBegan(ButtonPane*, ModifierKeys::Modifiers) {}

@@ -13,7 +13,7 @@
 
 class KnobPane;
 
-class KnobListener : public EZDependent {
+class KnobListener : public virtual EZDependent {
  public:
   virtual void ValueChanged(KnobPane*, ModifierKeys::Modifiers) {}
   // Modifier keys pressed or released during a drag.

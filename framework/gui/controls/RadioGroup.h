@@ -15,7 +15,7 @@ class HelpTag;
 
 class RadioGroup;
 
-class RadioGroupListener : public EZDependent {
+class RadioGroupListener : public virtual EZDependent {
  public:
   virtual void ValueChanged(RadioGroup*, ModifierKeys::Modifiers) {}
   virtual void BeginChange(RadioGroup*, ModifierKeys::Modifiers) {}

@@ -15,7 +15,7 @@
 
 class MenuPane;
 
-class MenuPaneListener : public EZDependent {
+class MenuPaneListener : public virtual EZDependent {
  public:
   virtual void SelectionChanged(MenuPane*, const std::vector<int>& selection, ModifierKeys::Modifiers) {
     (void)selection;
