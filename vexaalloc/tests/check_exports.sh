@@ -14,5 +14,5 @@ done
 if grep -E 'BuddyHeap|SharedStack|SingleConsumerStack' <<<"$syms"; then
   echo "internal symbols exported"; status=1
 fi
-readelf -d "$lib" | grep -q 'NODELETE' || { echo "library can be unloaded"; status=1; }
+grep -q 'NODELETE' <<<"$(readelf -d "$lib")" || { echo "library can be unloaded"; status=1; }
 exit $status

@@ -9,7 +9,7 @@ if [ -n "$bad" ]; then
   echo "exported outside VexaPerformance and FFTComputer:"; printf '%s\n' "$bad"; exit 1
 fi
 for want in "$@"; do
-  if ! printf '%s\n' "$syms" | grep -qF -- "$want"; then
+  if ! grep -qF -- "$want" <<<"$syms"; then  # no pipe: grep -q exiting early must not fail the writer
     echo "missing export: $want"; exit 1
   fi
 done
