@@ -1,6 +1,7 @@
 #include "gui/bridge/PluginUIFactory.h"
 
 #include "gui/bridge/VPG_HWNDBridge.h"
+#include "gui/dnd/PresetFileDragHandler.h"
 #include "win/Window.h"
 
 namespace VexaPluginFramework {
@@ -10,6 +11,8 @@ win::HWND PluginSubpaneUIFactory::CreateEditorWindow(win::HWND parent, Interface
   win::HWND window = CreateBridgeWindow(parent, host);
   VPG_HWNDBridge* bridge = VPG_HWNDBridge::FromWindow(window);
   try {
+    // A preset file dropped anywhere on the editor loads into the plug-in.
+    bridge->AddDragHandler(std::make_shared<PresetFileDragHandler>(bridge, proxies));
     std::unique_ptr<PluginSubpane> main = fPanes->Create(variant, bridge, proxies);
     if (!main) throw std::runtime_error("NULL error");
     const QD::Rect frame = main->GetFrame();

@@ -8,6 +8,7 @@
 #include "core/module/ModuleGlobals.h"
 #include "gui/bridge/BridgeWindowList.h"
 #include "gui/event/EventUtils.h"
+#include "gui/menus/PopupRunnerWin.h"
 #include "win/DeviceContext.h"
 #include "win/Input.h"
 #include "win/MessageQueue.h"
@@ -190,26 +191,6 @@ void VPG_HWNDBridge::TrackMouse(const QD::Point& point, bool buttonDown) {
     fMouseOverRoot = false;
     MouseExit(buttonDown);
   }
-}
-
-// ---- drag and drop parts ----
-
-HRESULT VPG_HWNDBridge::DragEnter(IDataObject*, DWORD, POINTL, DWORD* effect) {
-  if (effect) *effect = DROPEFFECT_NONE;
-  return S_OK;
-}
-HRESULT VPG_HWNDBridge::DragOver(DWORD, POINTL, DWORD* effect) {
-  if (effect) *effect = DROPEFFECT_NONE;
-  return S_OK;
-}
-HRESULT VPG_HWNDBridge::Drop(IDataObject*, DWORD, POINTL, DWORD* effect) {
-  if (effect) *effect = DROPEFFECT_NONE;
-  return S_OK;
-}
-HRESULT VPG_HWNDBridge::QueryContinueDrag(BOOL escapePressed, DWORD keyState) {
-  constexpr HRESULT kDrop = 0x00040100, kCancel = 0x00040101;
-  if (escapePressed) return kCancel;
-  return (keyState & MK_LBUTTON) ? S_OK : kDrop;
 }
 
 // ---- painting ----
@@ -408,7 +389,9 @@ LRESULT VPG_HWNDBridge::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
     case WM_SYSKEYDOWN:
       return OnKey(message, wParam, lParam);
     case WM_CHAR:
+      return 0;
     case WM_INITMENUPOPUP:
+      if (fActivePopupRunner) fActivePopupRunner->OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
       return 0;
     case WM_MOUSEMOVE:
       TrackMouse(MessagePoint(lParam), (wParam & MK_LBUTTON) != 0);

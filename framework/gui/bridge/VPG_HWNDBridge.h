@@ -7,12 +7,15 @@
 
 #include "gfx/RenderTarget.h"
 #include "gui/bridge/BridgeInterfaces.h"
+#include "gui/dnd/WinDrop.h"
 #include "gui/graphics/ContextWin.h"
 #include "gui/layout/LayoutResource.h"
 #include "gui/pane/PluginCompoundPane.h"
 #include "gui/util/ImplementsCOM.h"
 #include "win/Ole.h"
 #include "win/Types.h"
+
+class PopupRunnerWin;
 
 class VPG_HWNDBridge : public VexaPluginFramework::InterfaceFromHostToGUI,
                        public InterfaceForPluginSubpane,
@@ -62,15 +65,22 @@ class VPG_HWNDBridge : public VexaPluginFramework::InterfaceFromHostToGUI,
   void FrameChanged(const QD::Rect& oldFrame) override;
   void ChildFrameChanged(PluginSubpane* child) override { SetFrame(child->GetFrame()); }
   void ChildAdded(Children::iterator child) override { fHostBackground = (*child)->GetHostBackground(); }
+  // Native popup menus, popup pane windows, file dialogs and drags.
+  std::vector<int> PopupMenu(Menu& menu, const QD::Point& point, const std::vector<int>& checkedPath) override;
+  void PopupCustomMenu(std::unique_ptr<PluginSubpane>& pane, const QD::Point& point, const CG::Point& offset) override;
+  NavServices::GetFileReply GetFiles(const NavServices::DialogOptions& options,
+                                     std::shared_ptr<NavServices::FileFilter> filter) override;
+  NavServices::PutFileReply PutFile(const NavServices::DialogOptions& options) override;
+  bool InitiateDrag(DnD::Drag& drag) override;
 
-  // IDropTarget and IDropSource: the drag-and-drop bridge gives these their behaviour; until
-  // then nothing is accepted and a drag continues as the system decides.
-  win::HRESULT DragEnter(win::IDataObject*, win::DWORD, win::POINTL, win::DWORD* effect) override;
-  win::HRESULT DragOver(win::DWORD, win::POINTL, win::DWORD* effect) override;
-  win::HRESULT DragLeave() override { return win::S_OK; }
-  win::HRESULT Drop(win::IDataObject*, win::DWORD, win::POINTL, win::DWORD* effect) override;
+  // IDropTarget: drags from the system reach the pane tree (points in screen pixels).
+  win::HRESULT DragEnter(win::IDataObject* data, win::DWORD keyState, win::POINTL point, win::DWORD* effect) override;
+  win::HRESULT DragOver(win::DWORD keyState, win::POINTL point, win::DWORD* effect) override;
+  win::HRESULT DragLeave() override;
+  win::HRESULT Drop(win::IDataObject* data, win::DWORD keyState, win::POINTL point, win::DWORD* effect) override;
+  // IDropSource: only the left button holds a drag; Escape cancels it.
   win::HRESULT QueryContinueDrag(win::BOOL escapePressed, win::DWORD keyState) override;
-  win::HRESULT GiveFeedback(win::DWORD) override { return win::S_OK; }
+  win::HRESULT GiveFeedback(win::DWORD effect) override;
   using PluginCompoundPane::DragEnter;
   using PluginCompoundPane::DragLeave;
   using PluginCompoundPane::Drop;
@@ -102,8 +112,13 @@ class VPG_HWNDBridge : public VexaPluginFramework::InterfaceFromHostToGUI,
   win::LRESULT OnWheel(win::UINT message, win::WPARAM wParam, win::LPARAM lParam);
   win::LRESULT OnKey(win::UINT message, win::WPARAM wParam, win::LPARAM lParam);
 
+  // A drag point in screen pixels, in the root pane's DIPs.
+  QD::Point ScreenToDips(win::POINTL point);
+
   win::HWND fWindow;
   VexaPluginFramework::InterfaceFromGUIToHost* fHost;
+  PopupRunnerWin* fActivePopupRunner = nullptr;  // only while a native menu is tracked
+  std::unique_ptr<DnD::WinDrop> fCurrentDrop;     // from a drag's enter to its drop or leave
   std::shared_ptr<gfx::RenderTarget> fRenderTarget;
   std::unique_ptr<CG::ContextWin> fContext;
   LayoutResource fLayout;
