@@ -46,6 +46,19 @@ convert "$tmp/edited.png" -crop 240x30+0+0 +repage "$tmp/edited-top.png"
 top=$(compare -metric AE "$tmp/plain-top.png" "$tmp/edited-top.png" null: 2>&1)
 [ "$top" = 0 ] || { echo "FAIL: the title area changed ($top)"; fail=1; }
 
+# The mode's pop-up menu, answered by the script: item 2 ("Hot") of the menu the click opens.
+printf 'menu 2\nclick 120 42\nwait 20\n' >"$tmp/menu"
+run 0 "menu choice" -- "$host" editor "$plugin" --png "$tmp/menu.png" --events "$tmp/menu"
+grep -q "^edit end 2$" "$tmp/out" || { echo "FAIL: no gesture on the mode"; cat "$tmp/out"; fail=1; }
+grep -Eq "^ +2  Mode +2$" "$tmp/out" || { echo "FAIL: mode after the menu"; cat "$tmp/out"; fail=1; }
+shown=$(compare -metric AE "$tmp/plain.png" "$tmp/menu.png" null: 2>&1)
+[ "$shown" -gt 20 ] || { echo "FAIL: the menu shows the old mode ($shown)"; fail=1; }
+printf 'menu dismiss\nclick 120 42\n' >"$tmp/dismiss"
+run 0 "menu dismissed" -- "$host" editor "$plugin" --png "$tmp/dismissed.png" --events "$tmp/dismiss"
+grep -Eq "^ +2  Mode +0$" "$tmp/out" || { echo "FAIL: a dismissed menu changed the mode"; cat "$tmp/out"; fail=1; }
+printf 'menu 1 x\n' >"$tmp/badmenu"
+run 1 "bad menu event" -- "$host" editor "$plugin" --png "$tmp/x.png" --events "$tmp/badmenu"
+
 printf 'drag 1 2\n' >"$tmp/bad"
 run 1 "bad events" -- "$host" editor "$plugin" --png "$tmp/x.png" --events "$tmp/bad"
 grep -q "events line 1" "$tmp/err" || { echo "FAIL: bad events message"; cat "$tmp/err"; fail=1; }

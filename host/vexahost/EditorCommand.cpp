@@ -16,6 +16,7 @@
 #include "host/ZunPaneInterfaces.h"
 #include "win/DeviceContext.h"
 #include "win/Input.h"
+#include "win/Menus.h"
 #include "win/MessageQueue.h"
 #include "win/SystemSettings.h"
 #include "win/Window.h"
@@ -156,6 +157,9 @@ void PlayEvents(const std::vector<EditorEvent>& events, win::DWORD guiThread, st
         break;
       case EditorEvent::Wait:
         std::this_thread::sleep_for(std::chrono::milliseconds(e.milliseconds));
+        break;
+      case EditorEvent::MenuAnswer:
+        win::QueuePopupMenuScript({e.open, e.choose});
         break;
       case EditorEvent::Set: {
         uint64_t bits;

@@ -128,6 +128,17 @@ std::vector<EditorEvent> ParseEditorScript(const std::string& text) {
       EditorEvent e{EditorEvent::Set};
       if (w.size() < 3 || !ParseIdValue(w[1] + "=" + w[2], e.id, e.value)) fail("expected set ID VALUE");
       events.push_back(e);
+    } else if (verb == "menu") {
+      EditorEvent e{EditorEvent::MenuAnswer};
+      if (w.size() < 2) fail("expected menu [SUBMENU ...] ITEM or dismiss");
+      for (size_t i = 1; i + 1 < w.size(); ++i) {
+        int v = 0;
+        if (!ToInt(w[i], 0, 9999, v)) fail("expected a submenu index");
+        e.open.push_back(v);
+      }
+      if (w.back() != "dismiss" && !ToInt(w.back(), 0, 9999, e.choose)) fail("expected an item index or dismiss");
+      if (e.open.size() > 16) fail("too many submenus");
+      events.push_back(e);
     } else {
       fail("unknown event '" + verb + "'");
     }

@@ -10,6 +10,8 @@
 //                             control, alt, tab, return, escape, space, left, right, up, down
 //   wait MS                   let the editor run (at most 60000)
 //   set ID VALUE              the host changes a parameter
+//   menu [I ...] J|dismiss    how the user answers the next popup menu: open submenu I (and
+//                             so on), then choose item J, or dismiss it
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,7 +19,7 @@
 namespace vexahost {
 
 struct EditorEvent {
-  enum Kind { Move, Button, Wheel, Key, Wait, Set } kind;
+  enum Kind { Move, Button, Wheel, Key, Wait, Set, MenuAnswer } kind;
   int x = 0, y = 0;        // Move
   int button = 0;          // Button: 0 left, 1 right
   bool down = false;       // Button, Key
@@ -27,6 +29,8 @@ struct EditorEvent {
   int milliseconds = 0;    // Wait
   int32_t id = 0;          // Set
   double value = 0;        // Set
+  std::vector<int> open{};  // MenuAnswer: submenus opened in turn
+  int choose = -1;         // MenuAnswer: the item chosen, -1 to dismiss
 };
 
 // Throws CommandError naming the line of the first bad event.

@@ -8,6 +8,7 @@
 #include "gui/controllers/ParamController.h"
 #include "gui/event/MouseDraggingHandler.h"
 #include "gui/graphics/Context.h"
+#include "gui/menus/MenuPane.h"
 #include "gui/pane/PluginCompoundPane.h"
 #include "gui/strings/StringPane.h"
 
@@ -113,7 +114,8 @@ std::unique_ptr<StringPane> MakeLabel(const QD::Rect& frame, double size, const 
   return pane;
 }
 
-// 240 wide, 160 high: a title, then two columns each with a fader, its name and read-out.
+// 240 wide, 160 high: a title, then two columns each with a fader, its name and read-out,
+// and the mode's menu between them.
 class TestMainPane : public PluginCompoundPane, public ParamControllerOwner {
  public:
   TestMainPane(PluginVariant*, InterfaceForPluginSubpane*, ParamProxyMgr* proxies) {
@@ -121,6 +123,7 @@ class TestMainPane : public PluginCompoundPane, public ParamControllerOwner {
     Add(MakeLabel(QD::Rect(6, 0, 26, 240), 14, u"Test Product"));
     Column(proxies, kGain, u"Gain", "", 20);
     Column(proxies, kDrive, u"Drive", " dB", 140);
+    ModeMenu(proxies);
   }
 
   void DrawBeforeChildren(CG::Context& ctx, const QD::Rect&) override {
@@ -130,6 +133,20 @@ class TestMainPane : public PluginCompoundPane, public ParamControllerOwner {
 
  private:
   PluginSubpane* Add(std::unique_ptr<PluginSubpane> pane) { return AddChild(pane); }
+
+  // The mode as a pop-up menu between the columns.
+  void ModeMenu(ParamProxyMgr* proxies) {
+    auto menu = std::make_shared<Menu>();
+    menu->AppendItems({u"Clean", u"Warm", u"Hot"});
+    std::unique_ptr<MenuDrawer> drawer = std::make_unique<TextMenuDrawer>(
+        MakeTextStyle(11, CG::Color{0.95f, 0.75f, 0.35f, 1.0f}, 0, 0, 0), 2, QD::Rect(0, 0, 16, 48),
+        std::make_shared<StandardMenuItemLabeller>(1), false);
+    auto* pane = static_cast<MenuPane*>(Add(std::make_unique<MenuPane>(menu, drawer)));
+    pane->SetFrame(QD::Rect(34, 96, 50, 144));
+    if (!proxies) return;
+    if (auto* proxy = dynamic_cast<ScalarParamProxy*>(proxies->GetProxyById(kMode)))
+      Adopt(std::make_unique<ScalarParamController>(proxy, pane));
+  }
 
   void Column(ParamProxyMgr* proxies, int32_t id, const WideString& name, const char* unit, int left) {
     auto* fader = static_cast<Fader*>(Add(std::make_unique<Fader>()));
