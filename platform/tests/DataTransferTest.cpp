@@ -42,8 +42,9 @@ TEST(FileLists, RoundTripAndMalformedBlocks) {
     UINT count;
   };
   auto withTail = [&](DROPFILES h, const std::vector<uint8_t>& tail) {
-    auto b = Bytes(&h, sizeof h);
-    b.insert(b.end(), tail.begin(), tail.end());
+    std::vector<uint8_t> b(sizeof h + tail.size());
+    std::memcpy(b.data(), &h, sizeof h);
+    if (!tail.empty()) std::memcpy(b.data() + sizeof h, tail.data(), tail.size());
     return b;
   };
   DROPFILES far = header;
