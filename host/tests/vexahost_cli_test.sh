@@ -83,6 +83,11 @@ quarter, full, silent = map(float, sys.argv[1:])
 assert abs(quarter - full / 4) < 1e-4 and silent == 0.0, sys.argv[1:]
 PY
 grep -q "silent blocks" "$tmp/out" || { echo "FAIL: render summary"; cat "$tmp/out"; fail=1; }
+# The output replaces its target only when complete: rendering a file onto itself keeps it whole.
+cp "$tmp/in.wav" "$tmp/self.wav"
+expect 0 "render onto its input" -- "$host" render "$lib/VexaTestProduct.so" --in "$tmp/self.wav" --out "$tmp/self.wav"
+[ "$(soxi -s "$tmp/self.wav" 2>/dev/null)" = "$(soxi -s "$tmp/in.wav" 2>/dev/null)" ] || { echo "FAIL: render onto its input lost it"; fail=1; }
+[ -z "$(find "$tmp" -name '.*.wav.*')" ] || { echo "FAIL: a temporary output was left"; fail=1; }
 
 sox -n -r 48000 -c 1 "$tmp/mono.wav" synth 1.0 sine 220
 python3 - "$tmp/notes.mid" <<'PY'

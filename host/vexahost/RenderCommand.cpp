@@ -1,6 +1,7 @@
 // vexahost render: an audio file through an effect, block by block on an audio thread, with
 // automation as host ramps and a MIDI file delivered on the host's MIDI thread.
 #include <sndfile.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -141,6 +142,37 @@ struct SndFile {
   }
 };
 
+// A file made next to `target` (same folder, so the final rename stays on one file system);
+// removed unless committed.
+struct TemporaryBeside {
+  std::string target, name;
+  int fd = -1;
+  bool committed = false;
+
+  explicit TemporaryBeside(const std::string& path) : target(path) {
+    const std::filesystem::path p(path);
+    std::string hidden = ".";
+    hidden += p.filename().string();
+    hidden += ".XXXXXX";
+    std::string pattern = (p.parent_path() / hidden).string();
+    fd = mkstemp(pattern.data());
+    if (fd < 0) throw CommandError(path + ": cannot write audio: " + std::strerror(errno));
+    name = pattern;
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+  }
+  void Commit() {
+    if (std::rename(name.c_str(), target.c_str()) != 0)
+      throw CommandError(target + ": cannot write audio: " + std::strerror(errno));
+    committed = true;
+  }
+  ~TemporaryBeside() {
+    if (fd >= 0) ::close(fd);
+    if (!committed) ::unlink(name.c_str());
+  }
+};
+
 int OutputFormat(const std::string& path) {
   std::string ext = std::filesystem::path(path).extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -246,12 +278,16 @@ int Render(const RenderArgs& a) {
   if (!midi.empty() && ports.empty())
     throw CommandError("variant " + std::to_string(variant) + " takes no MIDI");
 
+  // The output goes to a temporary file beside it and replaces the target only when the render
+  // succeeded: a failed render keeps an earlier file, and --out naming the input cannot empty it.
   SndFile out;
   out.info.samplerate = static_cast<int>(rate);
   out.info.channels = outputs;
   out.info.format = OutputFormat(a.out);
-  out.file = sf_open(a.out.c_str(), SFM_WRITE, &out.info);
+  TemporaryBeside temporary(a.out);
+  out.file = sf_open_fd(temporary.fd, SFM_WRITE, &out.info, SF_TRUE);
   if (!out.file) throw CommandError(a.out + ": cannot write audio: " + sf_strerror(nullptr));
+  temporary.fd = -1;  // closed with the sound file
 
   const int64_t total = in.info.frames;
   std::atomic<int64_t> done{0};
@@ -370,17 +406,11 @@ int Render(const RenderArgs& a) {
   if (shown) std::fprintf(stderr, "\r%*s\r", static_cast<int>(a.out.size()) + 20, "");
   const int32_t reported = proc->GetReportedValue();
   proc = Ref<IZunEffectProc>();
-  if (!failure.empty()) {
-    sf_close(out.file);
-    out.file = nullptr;
-    std::remove(a.out.c_str());
-    throw CommandError(failure);
-  }
-  if (sf_close(out.file) != 0) {
-    out.file = nullptr;
-    throw CommandError(a.out + ": write error");
-  }
+  if (!failure.empty()) throw CommandError(failure);
+  const int closed = sf_close(out.file);
   out.file = nullptr;
+  if (closed != 0) throw CommandError(a.out + ": write error");
+  temporary.Commit();
   std::printf("rendered %lld frames of %s through variant %d into %s: %lld blocks of %d, %lld slices, %lld MIDI "
               "messages, %lld silent blocks; the processor reports %d\n",
               static_cast<long long>(total), a.in.c_str(), variant, a.out.c_str(), static_cast<long long>(blocks),
