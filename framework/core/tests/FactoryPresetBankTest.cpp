@@ -87,7 +87,7 @@ TEST(FactoryPresetBank, MissingFolderAndDeepFolders) {
 
   TempFolder folder("bank");
   std::string deep;
-  for (int i = 0; i < 60; ++i) deep += "L" + std::to_string(i) + "/";
+  for (int i = 0; i < 60; ++i) deep.append("L").append(std::to_string(i)).append("/");
   bank = BankOf(folder, {deep + "Bottom.preset"});
   ASSERT_EQ(1u, bank.size());
   EXPECT_EQ(60u, bank[0].categories.size());
@@ -122,7 +122,7 @@ TEST(FactoryPresetBank, ModuleBankAnswersTheHost) {
   TempFolder::WriteAt(presets / "2,Second.vexapreset", "x");
   TempFolder::WriteAt(presets / "Bass" / "Deep" / "1,Sub.vexapreset", "x");
   fs::path deep = presets;
-  for (int i = 0; i < 60; ++i) deep /= "L" + std::to_string(i);
+  for (int i = 0; i < 60; ++i) deep /= std::string("L").append(std::to_string(i));
   TempFolder::WriteAt(deep / "Bottom.preset", "x");
   static int marker;
   InitializeModuleGlobals(&marker);

@@ -222,7 +222,7 @@ TEST(OstrelParser, MalformedFixturesFailLikeXmllint) {
   const auto dir = std::filesystem::temp_directory_path() / ("ostrel-bad-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   for (size_t i = 0; i < std::size(fixtures); ++i) {
-    const auto path = dir / ("f" + std::to_string(i) + ".xml");
+    const auto path = dir / std::string("f").append(std::to_string(i)).append(".xml");
     std::ofstream(path, std::ios::binary) << fixtures[i];
     const std::string cmd = "xmllint --noout --nonet '" + path.string() + "' >/dev/null 2>&1";
     ASSERT_NE(0, std::system(cmd.c_str())) << "xmllint accepts fixture " << i;
