@@ -394,17 +394,20 @@ TEST_F(Bridge, PanesTakeLayoutRectanglesAndAskForFocus) {
 }
 
 TEST_F(Bridge, RefreshTicksReachThePanesUntilTheWindowGoes) {
+  // Timed from before the window is listed: the first tick it gets may have been due just
+  // before, and a late tick lets the next one follow at once, so five ticks take at least
+  // three whole periods.
+  const auto start = std::chrono::steady_clock::now();
   HWND w = Open();
   EXPECT_EQ(BridgeWindowList::Get().Windows(), std::vector<HWND>{w});
   Probe& probe = *Main(w).probe;
-  const auto start = std::chrono::steady_clock::now();
   while (probe.idles < 5 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
     MsgWaitForMultipleObjectsEx(0, nullptr, 50, QS_ALLINPUT, 0);
     Pump();
   }
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   EXPECT_GE(probe.idles, 5);
-  EXPECT_GE(ms, 4 * 33 - 5);  // never faster than the timer
+  EXPECT_GE(ms, 3 * 33);  // never faster than the timer
   DestroyWindow(w);
   EXPECT_TRUE(BridgeWindowList::Get().Windows().empty());
 }

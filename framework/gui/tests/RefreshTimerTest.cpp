@@ -47,26 +47,26 @@ void Pump(int ms) {
   }
 }
 
-double MeanIntervalMs(const std::vector<Clock::time_point>& ticks) {
-  if (ticks.size() < 2) return 0;
-  return std::chrono::duration<double, std::milli>(ticks.back() - ticks.front()).count() /
-         double(ticks.size() - 1);
-}
+// The most ticks a 33 ms timer can post in `ms`: each is scheduled at least 33 ms after the
+// one before it was due, and the first one seen may have been due just before the window
+// was listed. Arrival times on this thread say nothing finer (a busy thread takes piled-up
+// ticks at once).
+size_t MostTicksIn(double ms) { return size_t(ms / 33.0) + 2; }
 
 TEST(RefreshTimer, TicksEveryListedWindowAndStopsForRemovedOnes) {
   HWND a = MakeWindow();
   HWND b = MakeWindow();
+  const auto listed = Clock::now();
   VexaPluginFramework::RegisterBridgeWindow(a);
   VexaPluginFramework::RegisterBridgeWindow(b);
   EXPECT_EQ(BridgeWindowList::Get().Windows(), (std::vector<HWND>{a, b}));
 
   Pump(450);
+  const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - listed).count();
   for (HWND w : {a, b}) {
-    const auto& t = gTicks[w];
     // About 13 ticks of 33 ms; a loaded machine may deliver fewer, never more.
-    EXPECT_GE(t.size(), 4u);
-    EXPECT_LE(t.size(), 16u);
-    EXPECT_GE(MeanIntervalMs(t), 25.0);
+    EXPECT_GE(gTicks[w].size(), 4u);
+    EXPECT_LE(gTicks[w].size(), MostTicksIn(elapsed)) << elapsed << " ms";
   }
 
   // Destroying one of two editors leaves the other's ticks running.
