@@ -59,6 +59,19 @@ grep -Eq "^ +2  Mode +0$" "$tmp/out" || { echo "FAIL: a dismissed menu changed t
 printf 'menu 1 x\n' >"$tmp/badmenu"
 run 1 "bad menu event" -- "$host" editor "$plugin" --png "$tmp/x.png" --events "$tmp/badmenu"
 
+# The host changes Drive while the user still holds the Gain fader: the change is applied.
+cat >"$tmp/held" <<'SCRIPT'
+move 60 100
+down
+move 60 90
+wait 50
+set 4 7.5
+wait 50
+up
+SCRIPT
+run 0 "host change during a drag" -- "$host" editor "$plugin" --png "$tmp/held.png" --events "$tmp/held"
+grep -Eq "^ +4  Drive +7.5$" "$tmp/out" || { echo "FAIL: a host change during a drag was lost"; cat "$tmp/out"; fail=1; }
+
 printf 'drag 1 2\n' >"$tmp/bad"
 run 1 "bad events" -- "$host" editor "$plugin" --png "$tmp/x.png" --events "$tmp/bad"
 grep -q "events line 1" "$tmp/err" || { echo "FAIL: bad events message"; cat "$tmp/err"; fail=1; }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "Commands.h"
@@ -117,16 +118,11 @@ int Parse(const Args& args, EditorArgs& a) {
 }
 
 // Serves the GUI thread's messages for `ms` of real time, or until `until` turns true.
-template <class Handle>
-void Pump(int ms, Handle&& handleThreadMessage, const std::atomic<bool>* until = nullptr) {
+void Pump(int ms, const std::atomic<bool>* until = nullptr) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   for (;;) {
     win::MSG msg;
     while (win::PeekMessageW(&msg, nullptr, 0, 0, win::PM_REMOVE)) {
-      if (!msg.hwnd && msg.message == kSetMessage) {
-        handleThreadMessage(msg);
-        continue;
-      }
       win::TranslateMessage(&msg);
       win::DispatchMessageW(&msg);
     }
@@ -137,9 +133,40 @@ void Pump(int ms, Handle&& handleThreadMessage, const std::atomic<bool>* until =
   }
 }
 
+// The host's own hidden window on the GUI thread. Parameter changes from the script arrive
+// as its messages, so whichever loop serves the thread applies them, a drag's own loop too
+// (a thread message would be dropped there).
+using SetHandler = std::function<void(int32_t, double)>;
+
+win::LRESULT HostWindowProc(win::HWND w, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
+  if (message != kSetMessage) return win::DefWindowProcW(w, message, wParam, lParam);
+  if (auto* apply = reinterpret_cast<SetHandler*>(win::GetWindowLongPtrW(w, win::GWLP_USERDATA))) {
+    double value;
+    const uint64_t bits = uint64_t(lParam);
+    std::memcpy(&value, &bits, sizeof value);
+    (*apply)(int32_t(uint32_t(wParam)), value);
+  }
+  return 0;
+}
+
+win::HWND MakeHostWindow(SetHandler* apply) {
+  static const win::ATOM atom = [] {
+    win::WNDCLASSEXW wc;
+    wc.lpfnWndProc = HostWindowProc;
+    wc.lpszClassName = u"vexahost.editor.host";
+    return win::RegisterClassExW(&wc);
+  }();
+  win::HWND w = atom ? win::CreateWindowExW(0, u"vexahost.editor.host", u"", win::WS_POPUP, 0, 0, 0, 0, nullptr,
+                                            nullptr, nullptr, nullptr)
+                     : nullptr;
+  if (!w) throw CommandError("cannot make the host's window");
+  win::SetWindowLongPtrW(w, win::GWLP_USERDATA, reinterpret_cast<win::LONG_PTR>(apply));
+  return w;
+}
+
 // Plays the events from a thread of their own, as a user would, while the GUI thread
 // serves the editor (drags run their own loops there).
-void PlayEvents(const std::vector<EditorEvent>& events, win::DWORD guiThread, std::atomic<bool>& done) {
+void PlayEvents(const std::vector<EditorEvent>& events, win::HWND hostWindow, std::atomic<bool>& done) {
   using namespace std::chrono_literals;
   for (const EditorEvent& e : events) {
     switch (e.kind) {
@@ -164,7 +191,7 @@ void PlayEvents(const std::vector<EditorEvent>& events, win::DWORD guiThread, st
       case EditorEvent::Set: {
         uint64_t bits;
         std::memcpy(&bits, &e.value, sizeof bits);
-        win::PostThreadMessageW(guiThread, kSetMessage, win::WPARAM(uint32_t(e.id)), win::LPARAM(bits));
+        win::PostMessageW(hostWindow, kSetMessage, win::WPARAM(uint32_t(e.id)), win::LPARAM(bits));
         break;
       }
     }
@@ -220,24 +247,26 @@ int Run(const EditorArgs& a) {
   if (!site.Window()) throw CommandError("the editor made no window");
   HostModel::Get().ClearRampEdits();
 
-  auto applySet = [&](const win::MSG& msg) {
-    double value;
-    const uint64_t bits = uint64_t(msg.lParam);
-    std::memcpy(&value, &bits, sizeof value);
+  SetHandler applySet = [&](int32_t id, double value) {
     try {
-      effect.SetValue(int32_t(uint32_t(msg.wParam)), value);
+      effect.SetValue(id, value);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "vexahost editor: set: %s\n", e.what());
     }
   };
-  Pump(100, applySet);  // the first paint and ticks
+  const win::HWND hostWindow = MakeHostWindow(&applySet);
+  struct HostWindowGuard {
+    win::HWND w;
+    ~HostWindowGuard() { win::DestroyWindow(w); }
+  } hostWindowGuard{hostWindow};
+  Pump(100);  // the first paint and ticks
   if (!events.empty()) {
     std::atomic<bool> done{false};
-    std::thread player(PlayEvents, std::cref(events), win::GetCurrentThreadId(), std::ref(done));
-    Pump(0, applySet, &done);
+    std::thread player(PlayEvents, std::cref(events), hostWindow, std::ref(done));
+    Pump(0, &done);
     player.join();
   }
-  Pump(200, applySet);  // the editor's poll and the refresh ticks catch up
+  Pump(200);  // the editor's poll and the refresh ticks catch up
   WritePng(site.Window(), a.png);
   for (const std::string& edit : HostModel::Get().RampEdits()) std::printf("edit %s\n", edit.c_str());
   for (const ParamInfo& p : session.Params())
