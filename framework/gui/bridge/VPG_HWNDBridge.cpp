@@ -267,7 +267,16 @@ HRESULT VPG_HWNDBridge::OnPaint() {
   target->SetTransform(gfx::Matrix3x2());
   ClearBackground();
   {
-    CG::ContextStateSaver saver(context);
+    // Back to this depth however the panes leave: one that throws after its own SaveState
+    // would otherwise leave a level behind for every paint.
+    struct StateGuard {
+      CG::ContextWin& context;
+      size_t depth;
+      ~StateGuard() {
+        while (context.StateDepth() > depth) context.RestoreState();
+      }
+    } states{context, context.StateDepth()};
+    context.SaveState();
     PluginCompoundPane::Draw(context, PluginSubpane::GetFrame());
     if (IsHighlighted()) DrawHighlight(context);
   }

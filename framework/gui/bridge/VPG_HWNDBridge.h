@@ -99,6 +99,7 @@ class VPG_HWNDBridge : public VexaPluginFramework::InterfaceFromHostToGUI,
   VexaPluginFramework::InterfaceFromGUIToHost* GetHost() const { return fHost; }
   bool HasRenderTarget() const { return fRenderTarget != nullptr; }
   gfx::RenderTarget* GetRenderTarget() const { return fRenderTarget.get(); }
+  CG::ContextWin* GetDrawingContext() const { return fContext.get(); }
   bool UsesHostBackground() const { return fHostBackground; }
   LayoutResource& GetLayout() { return fLayout; }
 

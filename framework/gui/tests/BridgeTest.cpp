@@ -309,11 +309,15 @@ TEST_F(Bridge, LostTargetIsRebuiltAndThrowingPanesLeaveNothingOpen) {
   UpdateWindow(w);
   ASSERT_TRUE(bridge.HasRenderTarget());
 
+  const size_t depth = bridge.GetDrawingContext()->StateDepth();
   Main(w).probe->throwInDraw = true;
-  InvalidateRect(w, nullptr, 0);
-  UpdateWindow(w);  // the window procedure swallows the exception
-  EXPECT_FALSE(bridge.GetRenderTarget()->IsDrawing());
-  EXPECT_EQ(bridge.GetRenderTarget()->ClipDepth(), 0);
+  for (int i = 0; i < 2; ++i) {
+    InvalidateRect(w, nullptr, 0);
+    UpdateWindow(w);  // the window procedure swallows the exception
+    EXPECT_FALSE(bridge.GetRenderTarget()->IsDrawing());
+    EXPECT_EQ(bridge.GetRenderTarget()->ClipDepth(), 0);
+    EXPECT_EQ(bridge.GetDrawingContext()->StateDepth(), depth) << "paint " << i;
+  }
   RECT update;
   EXPECT_FALSE(GetUpdateRect(w, &update, 0));
   Main(w).probe->throwInDraw = false;
