@@ -35,7 +35,9 @@ expect 2 "non-ELF file" -- "$host" probe "$tmp/text.so"
 grep -q "not a plug-in" "$tmp/err" || { echo "FAIL: non-ELF message"; cat "$tmp/err"; fail=1; }
 expect 2 "library without the export" -- "$host" probe "$lib/libVexaPublicObjects.so"
 grep -q "no VexaPluginFactoryFunction" "$tmp/err" || { echo "FAIL: no-export message"; cat "$tmp/err"; fail=1; }
-expect 2 "bad version" -- "$host" probe "$lib/VexaTestProduct.so" --host-version seven
+for v in seven 8 7. .1 7.-1 -7.1 99999999999.0 7.99999999999 "7.1 "; do
+  expect 2 "bad version '$v'" -- "$host" probe "$lib/VexaTestProduct.so" --host-version "$v"
+done
 expect 2 "unknown command" -- "$host" frobnicate
 
 # list, preset save and preset load, with every folder the host uses in the temporary one.

@@ -1,4 +1,5 @@
 // vexahost: plays the host for the plug-ins of this project.
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -7,9 +8,15 @@
 
 namespace vexahost {
 
+// Digits only on both sides: a sign or a number too large for an int is not a version.
 bool ParseVersion(const std::string& text, int& major, int& minor) {
-  int a = 0, b = 0, n = 0;
-  if (std::sscanf(text.c_str(), "%d.%d%n", &a, &b, &n) != 2 || n != static_cast<int>(text.size())) return false;
+  const char* p = text.data();
+  const char* end = p + text.size();
+  int a = 0, b = 0;
+  auto [dot, e1] = std::from_chars(p, end, a);
+  if (e1 != std::errc() || dot == p || *p == '-' || dot == end || *dot != '.') return false;
+  auto [last, e2] = std::from_chars(dot + 1, end, b);
+  if (e2 != std::errc() || last == dot + 1 || dot[1] == '-' || last != end) return false;
   major = a;
   minor = b;
   return true;
