@@ -12,7 +12,10 @@ struct Early {
     void** object = static_cast<void**>(dlsym(RTLD_DEFAULT, "gGlobalVexaAllocator"));
     allocatorObjectExisted = object && *object;
     int* p = new int(1);
-    std::memcpy(&tag, reinterpret_cast<uint8_t*>(p) - 8, 4);
+    // The tag sits in the allocator's header, before the block the compiler knows about.
+    const uint8_t* bytes = reinterpret_cast<uint8_t*>(p);
+    asm("" : "+r"(bytes));
+    std::memcpy(&tag, bytes - 8, 4);
     delete p;
   }
 } gEarly;

@@ -9,7 +9,10 @@
 
 static bool Tagged(const void* p, uint32_t tag) {
   uint32_t t;
-  std::memcpy(&t, static_cast<const uint8_t*>(p) - 8, 4);
+  // The tag sits in the allocator's header, before the block the compiler knows about.
+  const uint8_t* bytes = static_cast<const uint8_t*>(p);
+  asm("" : "+r"(bytes));
+  std::memcpy(&t, bytes - 8, 4);
   return t == tag;
 }
 
