@@ -152,9 +152,14 @@ void PluginVariantMgr::SetBypassParam(int32_t id, bool flag) {
   fBypassFlag = flag;
 }
 
-const ParamDef* PluginVariantMgr::GetParamDef(int32_t id) const {
+PluginVariantMgr::ParamTable::const_iterator PluginVariantMgr::FindParamDefIter(int32_t id) const {
   auto it = LowerBound(fParams, id);
-  return it != fParams.end() && it->first == id ? it->second.get() : nullptr;
+  return it != fParams.end() && it->first == id ? it : fParams.end();
+}
+
+const ParamDef* PluginVariantMgr::GetParamDef(int32_t id) const {
+  auto it = FindParamDefIter(id);
+  return it != ParamDefsEnd() ? it->second.get() : nullptr;
 }
 
 const ScalarParamDef* PluginVariantMgr::GetScalarParamDef(int32_t id) const {

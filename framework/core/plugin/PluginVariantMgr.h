@@ -65,6 +65,9 @@ class PluginVariantMgr {
   // Throws std::out_of_range "parameter id" for an unknown id.
   const ParamDef& RequireParamDef(int32_t id) const;
   const ParamTable& GetParamDefs() const { return fParams; }
+  // The table entry of an id, ParamDefsEnd() when unknown.
+  ParamTable::const_iterator FindParamDefIter(int32_t id) const;
+  ParamTable::const_iterator ParamDefsEnd() const { return fParams.end(); }
 
   // Unknown variant ids answer null from FindVariant and throw std::out_of_range
   // "variant id" from GetVariant and its companions.

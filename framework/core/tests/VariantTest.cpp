@@ -34,6 +34,9 @@ TEST(Variants, HostListsFollowTheFlagsAndVariantsTheirSubsets) {
   mgr.AddParamDef(NewScalarParamDef(80, u"again", 0, nullptr, 0, 1, 0));  // a duplicate id is not stored
   mgr.AddParamDef(NewScalarParamDef(32766, u"Bypass", 0, nullptr, 0, 1, 0));
   EXPECT_EQ(u"p", mgr.GetParamDef(80)->GetName());
+  EXPECT_EQ(9, mgr.FindParamDefIter(9)->first);
+  EXPECT_EQ(mgr.ParamDefsEnd(), mgr.FindParamDefIter(10));
+  EXPECT_EQ(mgr.ParamDefsEnd(), mgr.FindParamDefIter(-1));
   EXPECT_EQ(22, mgr.GetListedParamCount());  // 80..99, 9 and the bypass
   EXPECT_EQ(22, mgr.GetListedScalarParamCount());
   EXPECT_EQ(21, mgr.GetListedAutomatableParamCount());
