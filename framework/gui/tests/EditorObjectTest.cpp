@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "TestProductDefinition.h"
 #include "TestProductEditor.h"
@@ -199,15 +200,21 @@ TEST_F(EditorObject, PaneReleasedAfterItsEffectLeavesNothingBehind) {
 
 // A product with a mini display: one pane that counts the host's updates.
 struct MiniPane : PluginCompoundPane, MiniDisplay {
+  static bool gThrowInDraw;
   int updates = 0;
   InterfaceForPluginSubpane* bridge;
   explicit MiniPane(InterfaceForPluginSubpane* b) : bridge(b) { SetFrame(QD::Rect(0, 0, 10, 20)); }
   void Update(float, float, double) override { ++updates; }
   void Draw(CG::Context& ctx, const QD::Rect&) override {
+    if (gThrowInDraw) {
+      ctx.SaveState();  // left unbalanced on purpose
+      throw std::runtime_error("mini");
+    }
     ctx.SetRGBFillColor(0, 0, 1, 1);
     ctx.FillRect(CG::Rect(0, 0, 20, 10));
   }
 };
+bool MiniPane::gThrowInDraw = false;
 struct MiniFactory : PluginSubpaneFactory {
   bool withMini = true;
   std::unique_ptr<PluginSubpane> Create(PluginVariant*, InterfaceForPluginSubpane*, ParamProxyMgr*) override {
@@ -259,6 +266,38 @@ TEST_F(EditorObject, MiniViewWithoutAMiniPaneClearsTheHostsPixels) {
   win::DeleteDC(dc);
   fEffect->ReleaseMiniDisplay(mini, 0, 0);
   mini->Release();
+}
+
+TEST(MiniView, APaneThrowingInDrawLeavesTheContextsStackAsItWas) {
+  static int marker;
+  InitializeModuleGlobals(&marker);
+  HostModel::Get().Reset();
+  auto* plugin = new ZunPlugin(MakeTestProduct(std::make_shared<PluginSubpaneUIFactory>(std::make_shared<MiniFactory>())),
+                               PluginCategories{16, {}});
+  plugin->SetHostHandle(7);
+  VexaErrorInfo error = VexaCOM::FreshErrorInfo();
+  auto* effect = static_cast<ZunRenderer*>(static_cast<ZunEffect*>(plugin->CreateEffect(&error, kMonoVariant, 0)));
+  ASSERT_NE(effect, nullptr);
+  IZunMiniDisplay* mini = effect->CreateMiniDisplay(20, 10);
+  ASSERT_NE(mini, nullptr);
+  auto* view = static_cast<ZunMiniView*>(mini);
+  ASSERT_TRUE(view->HasBridge());
+  uint32_t pixels[200] = {};
+  win::HDC dc = win::CreateMemoryDC(pixels, 20, 10);
+  mini->Draw(dc);
+  EXPECT_EQ(pixels[0], 0xFF0000FFu);  // the pane's blue
+  const size_t depth = view->GetDrawingContext()->StateDepth();
+  MiniPane::gThrowInDraw = true;
+  for (int i = 0; i < 2; ++i) {
+    mini->Draw(dc);  // the view swallows the exception
+    EXPECT_EQ(view->GetDrawingContext()->StateDepth(), depth) << "draw " << i;
+  }
+  MiniPane::gThrowInDraw = false;
+  win::DeleteDC(dc);
+  effect->ReleaseMiniDisplay(mini, 0, 0);
+  mini->Release();
+  static_cast<IZunEffect*>(effect)->Release();
+  plugin->Release();
 }
 
 }  // namespace

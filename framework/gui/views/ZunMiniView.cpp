@@ -60,8 +60,16 @@ void ZunMiniView::Draw(void* deviceContext) {
     target.SetTransform(gfx::Matrix3x2());
     target.Clear(nullptr);
     if (!fBridge) return;
-    // The context already has its origin at the bottom-left of the bound pixels.
-    CG::ContextStateSaver saver(*fTarget.context);
+    // The context already has its origin at the bottom-left of the bound pixels. Its state
+    // stack goes back to this depth even when a pane throws after saving its own state.
+    struct StateGuard {
+      CG::ContextWin& context;
+      size_t depth;
+      ~StateGuard() {
+        while (context.StateDepth() > depth) context.RestoreState();
+      }
+    } states{*fTarget.context, fTarget.context->StateDepth()};
+    fTarget.context->SaveState();
     fBridge->Draw(*fTarget.context);
   } catch (...) {
   }

@@ -23,6 +23,7 @@ class ZunMiniView : public VexaCOM::ImplementsCOM<IZunMiniDisplay, kZunMiniDispl
   void Draw(void* deviceContext) override;
 
   bool HasBridge() const { return fBridge != nullptr; }
+  const CG::ContextWin* GetDrawingContext() const { return fTarget.context.get(); }
   // The mini panes are bound to the editor's proxies, which go with the editor.
   void EditorGone() {
     fBridge.reset();
