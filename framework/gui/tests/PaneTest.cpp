@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "DrawingTestSupport.h"
+#include "core/strings/HelpTag.h"
+#include "gui/event/EventUtils.h"
 #include "gui/graphics/ContextWin.h"
 #include "gui/pane/PluginCompoundPane.h"
 #include "win/Clock.h"
@@ -297,6 +299,41 @@ TEST_F(Panes, FramesOffsetsAndRequests) {
   EXPECT_EQ(QD::Point(), detached.GetGlobalOffset());
   EXPECT_EQ(CG::Point(1, 1), detached.RootToWindowScaleFactor());
   EXPECT_FALSE(detached.GetFiles({}, nullptr).confirmed);
+}
+
+TEST_F(Panes, HelpTagsComeFromTheInnermostTaggedPane) {
+  LocalizedStrings::HelpTag gain(u"Gain", u"Gain: the output level");
+  LocalizedStrings::HelpTag back(u"Back", u"");
+  auto* box = Add<Container>(root, QD::Rect(10, 20, 60, 80), &log, "box");
+  auto* a = Add<Probe>(*box, QD::Rect(5, 6, 15, 16), &log, "a");
+  Add<Probe>(*box, QD::Rect(5, 30, 15, 40), &log, "plain");
+  a->SetHelpTag(&gain);
+  box->SetHelpTag(&back);
+  struct Case {
+    QD::Point at;
+    bool expanded;
+    PluginSubpane* pane;
+    WideString text;
+  } cases[] = {
+      {QD::Point(17, 28), false, a, u"Gain"},
+      {QD::Point(17, 28), true, a, u"Gain: the output level"},
+      {QD::Point(17, 52), false, box, u"Back"},  // over a pane without a tag: its container's
+      {QD::Point(17, 52), true, box, u"Back"},   // no expanded text: the short one
+      {QD::Point(100, 150), false, nullptr, u""},
+  };
+  for (const Case& c : cases) {
+    HelpTagRequest r;
+    r.expanded = c.expanded;
+    EXPECT_EQ(c.pane, root.FindHelpTagPane(c.at, r)) << At(c.at);
+    EXPECT_EQ(c.text, r.text) << At(c.at);
+  }
+  HelpTagRequest r;
+  root.FindHelpTagPane(QD::Point(17, 28), r);
+  // The pane's frame in window coordinates: global offset (v 100, h 200), scale 2.
+  EXPECT_EQ(QD::Rect(130, 252, 150, 272), r.hotRect);
+  EventUtils::BeginMouseTracking();
+  EXPECT_EQ(nullptr, root.FindHelpTagPane(QD::Point(17, 28), r)) << "none during a drag";
+  EventUtils::EndMouseTracking();
 }
 
 TEST_F(Panes, HoverMovesBetweenChildrenInOrder) {
