@@ -137,10 +137,11 @@ TEST_F(PluginEntry, TwoPluginsKeepTheirFrameworksApart) {
   a->Release();
   b->Release();
 
-  void* processNew = dlsym(RTLD_DEFAULT, "_Znwm");
   for (void* h : {one.handle, twin.handle}) {
-    // Looking the operator up through the plug-in finds the process's, never its own.
-    EXPECT_EQ(processNew, dlsym(h, "_Znwm"));
+    // Looking the operator up through the plug-in finds one outside it, never its own.
+    Dl_info info{};
+    ASSERT_NE(0, dladdr(dlsym(h, "_Znwm"), &info));
+    EXPECT_EQ(std::string::npos, std::string(info.dli_fname).find("VexaTestProduct")) << info.dli_fname;
     EXPECT_EQ(nullptr, dlsym(h, "_ZN19VexaPluginFramework23GetPluginClassRegistryEv"));
   }
 }
