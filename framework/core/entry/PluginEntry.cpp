@@ -40,7 +40,7 @@ void* VexaPluginFactoryFunction(void* module, const void* typeID, int32_t index)
     GetHostVersion(major, minor);
     if (kMinHostMajor > major || (major == kMinHostMajor && kMinHostMinor > minor)) return nullptr;
 
-    VexaCOM::UUIDPtr factoryType = VexaCOM::MakeUUIDFromText(VexaCOM::uuidtext::kPluginFactoryType);
+    VexaCOM::UUIDPtr factoryType = VexaCOM::MakeUUID(kPluginFactoryTypeID);
     if (!typeID || !VexaCOM::UUIDEquals(typeID, factoryType->bytes)) return nullptr;
 
     SetHostFeatures(std::make_unique<ZunHostFeatures>());

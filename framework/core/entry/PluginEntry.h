@@ -12,6 +12,10 @@ __attribute__((visibility("default"))) void VexaPluginUnloadFunction();
 
 namespace VexaPluginFramework {
 
+// The factory type the host asks for, in the byte order of the identifier's text form.
+constexpr uint8_t kPluginFactoryTypeID[16] = {0x50, 0x15, 0x00, 0xB2, 0x5C, 0x09, 0x11, 0xD7,
+                                              0x80, 0x34, 0x00, 0x03, 0x93, 0xBB, 0x85, 0x8C};
+
 constexpr int32_t kMinHostMajor = 7;
 constexpr int32_t kMinHostMinor = 1;
 

@@ -6,6 +6,7 @@
 #include "core/com/ErrorInfo.h"
 #include "core/com/ImplementsCOM.h"
 #include "core/com/InterfaceIDs.h"
+#include "core/entry/PluginEntry.h"
 
 using namespace VexaCOM;
 
@@ -52,6 +53,7 @@ TEST(ObjectModel, IdentifiersAreStoredInTextOrder) {
   const uint8_t expected[16] = {0x50, 0x15, 0x00, 0xB2, 0x5C, 0x09, 0x11, 0xD7,
                                 0x80, 0x34, 0x00, 0x03, 0x93, 0xBB, 0x85, 0x8C};
   EXPECT_EQ(0, std::memcmp(b.data(), expected, 16));
+  EXPECT_EQ(0, std::memcmp(VexaPluginFramework::kPluginFactoryTypeID, expected, 16));
   auto root = Bytes(uuidtext::kIVexaUnknown);
   EXPECT_EQ(0xC0, root[8]);
   EXPECT_EQ(0x46, root[15]);
