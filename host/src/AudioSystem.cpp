@@ -102,12 +102,12 @@ void Unlock(uint8_t, uint64_t cookie) {
 void ZunEffectRampIter_FocusAndLock(ZunRampIter* iter, ZunRampIterState* state) {
   if (!iter || !state) return;
   ZunRampSet* set = iter->set;
-  iter->pending.assign(set->script.begin(), set->script.end());
   const bool scripted = set->scripted;
-  set->script.clear();
+  if (scripted) iter->pending.swap(set->script);
+  iter->next = scripted ? 0 : iter->pending.size();
   set->scripted = false;
-  int32_t length = set->blockLength > 0 ? set->blockLength : HostModel::Get().BlockSize();
-  if (iter->pending.empty() && !scripted) iter->pending.push_back({0, length, {}});
+  iter->blockLength = set->blockLength > 0 ? set->blockLength : HostModel::Get().BlockSize();
+  iter->wholeBlock = !scripted;
   iter->position = 0;
   iter->focused = true;
   std::memset(state, 0, sizeof *state);
@@ -118,14 +118,20 @@ void ZunEffectRampIter_FocusAndLock(ZunRampIter* iter, ZunRampIterState* state) 
 
 bool ZunEffectRampIter_Next(ZunRampIter* iter, ZunRampIterState*, int32_t* offset, int32_t* length,
                             ZunRampValue* values, int32_t count) {
-  if (!iter || !iter->focused || iter->pending.empty()) return false;
-  vexahost::ScriptedSlice s = iter->pending.front();
-  iter->pending.pop_front();
+  if (!iter || !iter->focused) return false;
   ZunRampSet* set = iter->set;
-  for (auto& [id, v] : s.values)
-    if (auto* r = set->Find(id)) r->value = v;
-  if (offset) *offset = s.offset;
-  if (length) *length = s.length;
+  if (iter->wholeBlock) {
+    iter->wholeBlock = false;
+    if (offset) *offset = 0;
+    if (length) *length = iter->blockLength;
+  } else {
+    if (iter->next >= iter->pending.size()) return false;
+    const vexahost::ScriptedSlice& s = iter->pending[iter->next++];
+    for (const auto& [id, v] : s.values)
+      if (auto* r = set->Find(id)) r->value = v;
+    if (offset) *offset = s.offset;
+    if (length) *length = s.length;
+  }
   ZunEffectRampSet_GetCurrentRampValues(set, nullptr, values, count);
   return true;
 }

@@ -1,7 +1,6 @@
 #pragma once
 // The host's automation ramps for one settings object.
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "host/HostModel.h"
@@ -32,7 +31,13 @@ struct ZunRampSet {
 
 struct ZunRampIter {
   ZunRampSet* set = nullptr;
-  std::deque<vexahost::ScriptedSlice> pending;
+  // The block's slices: a script swapped in whole (the render call neither copies nor frees
+  // slices; the spent ones go back to the set and are freed when the next script replaces
+  // them), or one slice over the block.
+  std::vector<vexahost::ScriptedSlice> pending;
+  size_t next = 0;
+  bool wholeBlock = false;
+  int32_t blockLength = 0;
   int32_t position = 0;
   bool focused = false;
 };

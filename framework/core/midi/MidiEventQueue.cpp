@@ -37,6 +37,28 @@ MidiEventQueue::~MidiEventQueue() {
     delete b;
     b = next;
   }
+  for (Block* b = spares_.load(std::memory_order_acquire); b;) {
+    Block* next = b->nextSpare;
+    delete b;
+    b = next;
+  }
+}
+
+void MidiEventQueue::ReturnSpare(Block* block) {
+  block->used.store(0, std::memory_order_relaxed);
+  block->next.store(nullptr, std::memory_order_relaxed);
+  Block* head = spares_.load(std::memory_order_relaxed);
+  do {
+    block->nextSpare = head;
+  } while (!spares_.compare_exchange_weak(head, block, std::memory_order_release, std::memory_order_relaxed));
+}
+
+MidiEventQueue::Block* MidiEventQueue::TakeSpare() {
+  Block* head = spares_.load(std::memory_order_acquire);
+  while (head && !spares_.compare_exchange_weak(head, head->nextSpare, std::memory_order_acquire,
+                                                std::memory_order_acquire)) {
+  }
+  return head;
 }
 
 void MidiEventQueue::Post(const ZunMIDIEventRecord& record, uint8_t tag) {
@@ -68,7 +90,8 @@ void MidiEventQueue::Push(QueuedEvent&& event) {
     b->slots[used] = std::move(event);
     b->used.store(used + 1, std::memory_order_release);
   } else {
-    Block* fresh = new Block;
+    Block* fresh = TakeSpare();
+    if (!fresh) fresh = new Block;
     fresh->slots[0] = std::move(event);
     fresh->used.store(1, std::memory_order_relaxed);
     b->next.store(fresh, std::memory_order_release);  // publishes the block and its slot 0
@@ -92,7 +115,7 @@ bool MidiEventQueue::Pop(QueuedEvent& event) {
     // The producer raised `used` to 64 before it linked `next`: read what that made visible
     // before leaving the block, and free the block only when every slot was read.
     if (readIndex_ < b->used.load(std::memory_order_acquire)) continue;
-    delete b;
+    ReturnSpare(b);
     readBlock_ = next;
     readIndex_ = 0;
   }

@@ -77,9 +77,14 @@ class MidiEventQueue {
     QueuedEvent slots[64];
     std::atomic<int32_t> used{0};
     std::atomic<Block*> next{nullptr};
+    Block* nextSpare = nullptr;  // link in the spare stack
   };
 
   void Push(QueuedEvent&& event);
+  // A read block goes back to the producer instead of being freed on the audio thread; the
+  // producer takes a spare before it allocates. One pusher and one popper: no ABA.
+  void ReturnSpare(Block* block);
+  Block* TakeSpare();
   bool Pop(QueuedEvent& event);
   void HeapPush(QueuedEvent&& event);
   void KeepHangingNoteOffs(int64_t time);
@@ -91,6 +96,7 @@ class MidiEventQueue {
   std::atomic<int32_t> fifoCount_{0};
   Block* writeBlock_;
   Block* readBlock_;
+  std::atomic<Block*> spares_{nullptr};
   int32_t readIndex_ = 0;
   uint32_t sequence_ = 0;
 
