@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "fft/RealFFTSpec.h"
+#include "fft/RealFFTRecord.h"
 #include "fft32/FFTF32.h"
 #include "levels/CpuLevels.h"
 #include "vector/VectorOps.h"

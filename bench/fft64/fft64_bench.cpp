@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "fft/RealFFTSpec.h"
+#include "fft/RealFFTRecord.h"
 #include "fft64/RealFFTEntriesF64.h"
 
 namespace {

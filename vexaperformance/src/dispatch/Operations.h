@@ -15,7 +15,7 @@ struct ImageSize {
 };
 static_assert(sizeof(ImageSize) == 8);
 
-// The real-transform specification record (fft/RealFFTSpec.h).
+// The real-transform specification record (fft/RealFFTRecord.h).
 template <typename Real>
 struct RealFFTSpec;
 using RealFFTSpecF32 = RealFFTSpec<float>;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "fft/RealFFTSpec.h"
+#include "fft/RealFFTRecord.h"
 
 namespace vexaperf {
 

@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "fft/RealFFTSpec.h"  // BitReverseInPlaceF64, which the record's builder shares
+#include "fft/RealFFTRecord.h"  // BitReverseInPlaceF64, which the record's builder shares
 
 namespace vexaperf {
 

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "fft/RealFFTSpec.h"
+#include "fft/RealFFTRecord.h"
 
 namespace vexaperf {
 

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "fft/RealFFTSpec.h"
+#include "fft/RealFFTRecord.h"
 
 namespace vexaperf {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "fft/RealFFTSpec.h"
+#include "fft/RealFFTRecord.h"
 #include "vector/VectorOps.h"
 
 namespace vexaperf {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "fft/RealFFTSpec.h"
+#include "fft/RealFFTRecord.h"
 #include "vector/VectorOps.h"
 
 namespace vexaperf {

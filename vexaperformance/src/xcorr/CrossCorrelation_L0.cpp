@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "fft/RealFFTSpec.h"
+#include "fft/RealFFTRecord.h"
 #include "fft32/FFTF32.h"
 #include "fft64/RealFFTEntriesF64.h"
 #include "levels/Status.h"

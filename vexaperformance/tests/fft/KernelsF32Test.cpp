@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "FFTHarness.h"
-#include "fft/RealFFTSpec.h"
+#include "fft/RealFFTRecord.h"
 #include "fft32/FFTF32.h"
 
 namespace vexaperf {

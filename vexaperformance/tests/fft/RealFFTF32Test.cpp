@@ -12,7 +12,7 @@
 #include <algorithm>
 
 #include "FFTHarness.h"
-#include "fft/RealFFTSpec.h"
+#include "fft/RealFFTRecord.h"
 #include "fft32/FFTF32.h"
 #include "util/AlignedAlloc.h"
 

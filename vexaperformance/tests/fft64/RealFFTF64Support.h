@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "FFTOracleF64.h"
-#include "fft/RealFFTSpec.h"
+#include "fft/RealFFTRecord.h"
 #include "fft64/RealFFTEntriesF64.h"
 
 namespace fft64test {

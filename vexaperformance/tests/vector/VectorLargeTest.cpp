@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "fft/RealFFTSpec.h"
+#include "fft/RealFFTRecord.h"
 #include "levels/CpuLevels.h"
 #include "vector/VectorOps.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "levels/Status.h"
-#include "fft/RealFFTSpec.h"
+#include "fft/RealFFTRecord.h"
 #include "util/AlignedAlloc.h"
 #include "vector/VectorOps.h"
 #include "xcorr/CorrelationSupport.h"

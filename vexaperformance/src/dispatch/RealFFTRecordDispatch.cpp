@@ -1,6 +1,6 @@
 // Dispatch tables of the real-FFT specification's create and free.
 #include "dispatch/Operations.h"
-#include "fft/RealFFTSpec.h"
+#include "fft/RealFFTRecord.h"
 
 namespace vexaperf {
 
