@@ -24,7 +24,7 @@ asan: deps
 	cmake --build build/asan -j $(JOBS)
 
 test: asan
-	cd build/asan && ASAN_OPTIONS=alloc_dealloc_mismatch=0:detect_leaks=1 \
+	cd build/asan && ASAN_OPTIONS=detect_leaks=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) -LE 'large|stress-long'
 
