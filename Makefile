@@ -7,7 +7,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 export CCACHE_SLOPPINESS := include_file_ctime,include_file_mtime,time_macros
 
-.PHONY: deps demo test bench release asan tsan test-tsan test-large clean
+.PHONY: deps demo test bench release asan tsan test-tsan test-large clean format
 
 deps:
 	@bash scripts/setup-deps.sh
@@ -43,6 +43,10 @@ bench: deps
 	cmake -S . -B build/release-bench $(GEN) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVEXA_BENCH=ON
 	cmake --build build/release-bench -j $(JOBS)
 	bash scripts/bench.sh build/release-bench
+
+# Formats every C++ source with the root .clang-format (make test checks it).
+format:
+	bash scripts/format.sh
 
 clean:
 	rm -rf build

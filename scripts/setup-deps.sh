@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   # toolchain
-  g++ cmake ninja-build ccache make pkg-config binutils file
+  g++ cmake ninja-build ccache make pkg-config binutils file clang-format
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # framework dependencies

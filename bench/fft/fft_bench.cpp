@@ -84,10 +84,12 @@ BENCHMARK(BM_FFTWForwardF32)->Apply(FftOrders);
 
 // range(0): level (0, 1, 3, 4, 5, 6), range(1): bytes.
 using CopyFn = int (*)(const float*, float*, int);
-const CopyFn kCopy[7] = {CopyF32, CopyF32_L1, CopyF32_L3, CopyF32_L3, CopyF32_L4, CopyF32_L5, CopyF32_L6};
+const CopyFn kCopy[7] = {CopyF32,    CopyF32_L1, CopyF32_L3, CopyF32_L3,
+                         CopyF32_L4, CopyF32_L5, CopyF32_L6};
 using MagFn = int (*)(const float*, float*, int);
-const MagFn kMag[7] = {ComplexMagnitudeF32,    ComplexMagnitudeF32_L1, ComplexMagnitudeF32_L3, ComplexMagnitudeF32_L3,
-                       ComplexMagnitudeF32_L4, ComplexMagnitudeF32_L5, ComplexMagnitudeF32_L6};
+const MagFn kMag[7] = {ComplexMagnitudeF32,    ComplexMagnitudeF32_L1, ComplexMagnitudeF32_L3,
+                       ComplexMagnitudeF32_L3, ComplexMagnitudeF32_L4, ComplexMagnitudeF32_L5,
+                       ComplexMagnitudeF32_L6};
 
 void LevelSizes(benchmark::internal::Benchmark* b) {
   for (int level : {0, 1, 3, 4, 5, 6})
@@ -129,7 +131,8 @@ void BM_MagnitudePlainLoop(benchmark::State& state) {
   const size_t n = size_t(state.range(1)) / 8;
   std::vector<float> a = Signal(2 * n), b(n);
   for (auto _ : state) {
-    for (size_t i = 0; i < n; ++i) b[i] = std::sqrt(a[2 * i] * a[2 * i] + a[2 * i + 1] * a[2 * i + 1]);
+    for (size_t i = 0; i < n; ++i)
+      b[i] = std::sqrt(a[2 * i] * a[2 * i] + a[2 * i + 1] * a[2 * i + 1]);
     benchmark::DoNotOptimize(b.data());
   }
   state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(n));

@@ -32,9 +32,11 @@ void BM_CrossCorrelation(benchmark::State& state) {
   std::vector<T> dst(size_t(state.range(0)));
   for (auto _ : state) {
     if constexpr (sizeof(T) == 4)
-      vexaperf::CrossCorrelationF32_L0(x.data(), kLen, y.data(), kLen, dst.data(), int32_t(dst.size()), 0);
+      vexaperf::CrossCorrelationF32_L0(x.data(), kLen, y.data(), kLen, dst.data(),
+                                       int32_t(dst.size()), 0);
     else
-      vexaperf::CrossCorrelationF64_L0(x.data(), kLen, y.data(), kLen, dst.data(), int32_t(dst.size()), 0);
+      vexaperf::CrossCorrelationF64_L0(x.data(), kLen, y.data(), kLen, dst.data(),
+                                       int32_t(dst.size()), 0);
     benchmark::DoNotOptimize(dst.data());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -1,7 +1,7 @@
 // The exported audio-system functions, over the host model.
 #include <cstdio>
-#include <string>
 #include <cstring>
+#include <string>
 
 #include "RampSet.h"
 #include "host/HostModel.h"
@@ -60,7 +60,8 @@ float ZunEffectRampSet_GetCurrentRampValue(ZunRampSet* set, int32_t id) {
   return r ? set->Current(*r) : 0.0f;
 }
 
-void ZunEffectRampSet_GetCurrentRampValues(ZunRampSet* set, void*, ZunRampValue* values, int32_t count) {
+void ZunEffectRampSet_GetCurrentRampValues(ZunRampSet* set, void*, ZunRampValue* values,
+                                           int32_t count) {
   if (!set || !values) return;
   for (int32_t i = 0; i < count && i < static_cast<int32_t>(set->ramps.size()); ++i)
     values[i] = {set->Current(set->ramps[static_cast<size_t>(i)]), 0.0f};

@@ -9,7 +9,6 @@
 #include <mutex>
 #include <thread>
 
-
 namespace vexahost {
 namespace {
 
@@ -99,7 +98,8 @@ class Port final : public IZunMIDIPort {
     std::lock_guard lock(impl_.portsMutex);
     auto& list = impl_.infos[static_cast<size_t>(index_)].channelNames;
     list.clear();
-    for (int32_t i = 0; names && i < count; ++i) list.emplace_back(names[i].channel, TextOf(names[i].name));
+    for (int32_t i = 0; names && i < count; ++i)
+      list.emplace_back(names[i].channel, TextOf(names[i].name));
   }
   int32_t Slot10() override { return 0; }
 
@@ -132,8 +132,9 @@ class Service final : public IZunMIDIService {
   int32_t Release() override { return --refs_; }
 
   IZunMIDIPort* CreateDestinationPort(IZunMIDIDestination* receiver, const HostTextRecord* name1,
-                                      const HostTextRecord* name2, uint8_t, const HostTextRecord* portName,
-                                      int32_t channelMask, int32_t id) override {
+                                      const HostTextRecord* name2, uint8_t,
+                                      const HostTextRecord* portName, int32_t channelMask,
+                                      int32_t id) override {
     if (!receiver) return nullptr;
     std::lock_guard lock(impl_.portsMutex);
     const int32_t index = static_cast<int32_t>(impl_.ports.size());
@@ -178,7 +179,8 @@ void HostMidi::Impl::Run() {
         if (Port* p = ports[static_cast<size_t>(b.port)]) {
           const int32_t n = static_cast<int32_t>(b.records.size());
           const int32_t step = std::max(1, b.batch);
-          for (int32_t i = 0; i < n; i += step) p->receiver()->ReceiveEvents(&b.records[static_cast<size_t>(i)], std::min(step, n - i));
+          for (int32_t i = 0; i < n; i += step)
+            p->receiver()->ReceiveEvents(&b.records[static_cast<size_t>(i)], std::min(step, n - i));
         }
       }
     }
@@ -234,7 +236,8 @@ bool HostMidi::Flush(int32_t port) {
   IZunMIDIDestination* receiver = nullptr;
   {
     std::lock_guard lock(impl_->portsMutex);
-    if (port < 0 || static_cast<size_t>(port) >= impl_->ports.size() || !impl_->ports[static_cast<size_t>(port)])
+    if (port < 0 || static_cast<size_t>(port) >= impl_->ports.size() ||
+        !impl_->ports[static_cast<size_t>(port)])
       return false;
     receiver = impl_->ports[static_cast<size_t>(port)]->receiver();
     receiver->AddRef();
@@ -252,7 +255,8 @@ IZunMIDIService* HostMidi::AcquireService(const void* context) {
   return &service;
 }
 
-ZunMIDIEventRecord HostMidi::MakeRecord(int64_t time, const std::vector<uint8_t>& bytes, uint16_t kind) {
+ZunMIDIEventRecord HostMidi::MakeRecord(int64_t time, const std::vector<uint8_t>& bytes,
+                                        uint16_t kind) {
   ZunMIDIEventRecord r{};
   r.time = time;
   r.kind = kind;

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <new>
 
+#include <algorithm>
 #include "RampSet.h"
 #include "core/com/HostText.h"
 #include "host/HostMidi.h"
-#include <algorithm>
 
 namespace vexahost {
 
@@ -77,7 +77,8 @@ int32_t HostModel::BufferErrors() const {
 
 int64_t HostModel::OutstandingAllocations() const { return fAllocations; }
 
-void HostModel::SetParamHostTypes(uint32_t maker, uint32_t product, std::map<int32_t, ParamHostType> types) {
+void HostModel::SetParamHostTypes(uint32_t maker, uint32_t product,
+                                  std::map<int32_t, ParamHostType> types) {
   std::lock_guard lock(fMutex);
   fParamTypes[{maker, product}] = std::move(types);
 }
@@ -92,14 +93,16 @@ void HostModel::UntagSettingsStream(const void* stream) {
   fStreamTags.erase(stream);
 }
 
-std::optional<std::pair<uint32_t, uint32_t>> HostModel::SettingsStreamTag(const void* stream) const {
+std::optional<std::pair<uint32_t, uint32_t>> HostModel::SettingsStreamTag(
+    const void* stream) const {
   std::lock_guard lock(fMutex);
   auto it = fStreamTags.find(stream);
   if (it == fStreamTags.end()) return std::nullopt;
   return it->second;
 }
 
-std::map<int32_t, HostModel::ParamHostType> HostModel::GetParamHostTypes(uint32_t maker, uint32_t product) const {
+std::map<int32_t, HostModel::ParamHostType> HostModel::GetParamHostTypes(uint32_t maker,
+                                                                         uint32_t product) const {
   std::lock_guard lock(fMutex);
   auto it = fParamTypes.find({maker, product});
   return it == fParamTypes.end() ? std::map<int32_t, ParamHostType>{} : it->second;
@@ -130,9 +133,7 @@ bool HostModel::Hook(uint64_t handle, int32_t selector, const void* input, void*
       std::memcpy(output, &v, sizeof v);
       return true;
     }
-    case kZunHookSignalEffect:
-      ++fSignals[handle];
-      return true;
+    case kZunHookSignalEffect: ++fSignals[handle]; return true;
     case kZunHookTextToHost: {
       if (!input) return false;
       HostTextRecord rec;
@@ -170,14 +171,15 @@ bool HostModel::Hook(uint64_t handle, int32_t selector, const void* input, void*
       Header h;
       std::memcpy(&h, input, sizeof h);
       if (!h.set || h.count < 0 || !fRampSets.count(h.set)) return false;
-      const auto* entries = reinterpret_cast<const Entry*>(static_cast<const char*>(input) + sizeof(Header));
+      const auto* entries =
+          reinterpret_cast<const Entry*>(static_cast<const char*>(input) + sizeof(Header));
       for (int32_t i = 0; i < h.count; ++i) {
-        if (!h.set->Find(entries[i].id)) h.set->ramps.push_back({entries[i].id, entries[i].value, false, 0.0f});
+        if (!h.set->Find(entries[i].id))
+          h.set->ramps.push_back({entries[i].id, entries[i].value, false, 0.0f});
       }
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

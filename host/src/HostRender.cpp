@@ -66,7 +66,8 @@ bool HostTimeline::Query(int32_t kind, void* out) {
 
 HostProcessingContext::HostProcessingContext() = default;
 
-float* HostProcessingContext::GetSideChainBuffer(VexaErrorInfo* error, int32_t channel, uint32_t* flags) {
+float* HostProcessingContext::GetSideChainBuffer(VexaErrorInfo* error, int32_t channel,
+                                                 uint32_t* flags) {
   if (sideChainThrows) {
     if (error) {
       std::memset(error, 0, sizeof *error);
@@ -83,9 +84,7 @@ float* HostProcessingContext::GetSideChainBuffer(VexaErrorInfo* error, int32_t c
 
 bool HostProcessingContext::Query(int32_t kind, intptr_t word, void* out) {
   switch (kind) {
-    case 0:
-      ++notices;
-      return true;
+    case 0: ++notices; return true;
     case 1:
       if (midiExtra < 0 || !out) return false;
       std::memcpy(out, &midiExtra, sizeof midiExtra);
@@ -119,12 +118,13 @@ bool HostProcessingContext::Query(int32_t kind, intptr_t word, void* out) {
     case 12: {
       if (!out) return false;
       const auto* text = static_cast<const HostTextRecord*>(out);
-      std::string name = text->buffer ? std::string(text->buffer, strnlen(text->buffer, size_t(text->capacity))) : "";
+      std::string name =
+          text->buffer ? std::string(text->buffer, strnlen(text->buffer, size_t(text->capacity)))
+                       : "";
       (kind == 12 ? sideChainNames : auxOutputNames).emplace_back(static_cast<int32_t>(word), name);
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -26,7 +26,8 @@ MemoryVexaStream* MemoryVexaStream::Create() { return new MemoryVexaStream(); }
 
 MemoryVexaStream* MemoryVexaStream::Create(const void* bytes, int32_t size) {
   auto* s = new MemoryVexaStream();
-  if (bytes && size > 0) s->fBytes.assign(static_cast<const uint8_t*>(bytes), static_cast<const uint8_t*>(bytes) + size);
+  if (bytes && size > 0)
+    s->fBytes.assign(static_cast<const uint8_t*>(bytes), static_cast<const uint8_t*>(bytes) + size);
   return s;
 }
 
@@ -107,12 +108,24 @@ void MemoryVexaStream::WritePString(VexaErrorInfo* error, const uint8_t* lengthA
   WriteBytes(error, lengthAndText, int32_t(lengthAndText[0]) + 1);
 }
 
-void MemoryVexaStream::WriteInt8(VexaErrorInfo* error, int8_t value) { WriteBytes(error, &value, 1); }
-void MemoryVexaStream::WriteUInt8(VexaErrorInfo* error, uint8_t value) { WriteBytes(error, &value, 1); }
-void MemoryVexaStream::WriteInt16(VexaErrorInfo* error, int16_t value) { WriteBytes(error, &value, 2); }
-void MemoryVexaStream::WriteInt32(VexaErrorInfo* error, int32_t value) { WriteBytes(error, &value, 4); }
-void MemoryVexaStream::WriteInt64(VexaErrorInfo* error, int64_t value) { WriteBytes(error, &value, 8); }
-void MemoryVexaStream::WriteDouble(VexaErrorInfo* error, double value) { WriteBytes(error, &value, 8); }
+void MemoryVexaStream::WriteInt8(VexaErrorInfo* error, int8_t value) {
+  WriteBytes(error, &value, 1);
+}
+void MemoryVexaStream::WriteUInt8(VexaErrorInfo* error, uint8_t value) {
+  WriteBytes(error, &value, 1);
+}
+void MemoryVexaStream::WriteInt16(VexaErrorInfo* error, int16_t value) {
+  WriteBytes(error, &value, 2);
+}
+void MemoryVexaStream::WriteInt32(VexaErrorInfo* error, int32_t value) {
+  WriteBytes(error, &value, 4);
+}
+void MemoryVexaStream::WriteInt64(VexaErrorInfo* error, int64_t value) {
+  WriteBytes(error, &value, 8);
+}
+void MemoryVexaStream::WriteDouble(VexaErrorInfo* error, double value) {
+  WriteBytes(error, &value, 8);
+}
 
 void MemoryVexaStream::WriteDoubleText(VexaErrorInfo* error, double value) {
   char text[112];

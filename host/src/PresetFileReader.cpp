@@ -26,10 +26,12 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path) {
   };
   std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
   if (!file) throw PresetFileError(kPresetFileNotFound, path + ": " + std::strerror(errno));
-  if (std::fseek(file.get(), 0, SEEK_END) != 0) throw PresetFileError(kPresetFileBadFormat, path + ": cannot seek");
+  if (std::fseek(file.get(), 0, SEEK_END) != 0)
+    throw PresetFileError(kPresetFileBadFormat, path + ": cannot seek");
   const long size = std::ftell(file.get());
   if (size < 0) throw PresetFileError(kPresetFileBadFormat, path + ": not a regular file");
-  if (size > kMaxPresetFileSize) throw PresetFileError(kPresetFileBadFormat, path + ": too large for a preset file");
+  if (size > kMaxPresetFileSize)
+    throw PresetFileError(kPresetFileBadFormat, path + ": too large for a preset file");
   std::rewind(file.get());
   std::vector<uint8_t> bytes(static_cast<size_t>(size));
   if (size > 0 && std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
@@ -61,7 +63,8 @@ class Cursor {
     return out;
   }
   [[noreturn]] void Fail(const std::string& what) const {
-    throw PresetFileError(kPresetFileBadFormat, fPath + ": " + what + " (offset " + std::to_string(fPos) + ")");
+    throw PresetFileError(kPresetFileBadFormat,
+                          fPath + ": " + what + " (offset " + std::to_string(fPos) + ")");
   }
   void Need(uint64_t n) const {
     if (n > Remaining()) Fail("unexpected end of file");
@@ -117,15 +120,16 @@ void ReadSettingsList(Cursor& in, size_t end, std::vector<HostSetting>& out) {
     s.flag = in.U8();
     s.id = in.U32();
     const int32_t length = in.I32();
-    if (length < 0 || in.Position() + static_cast<uint64_t>(length) > end) in.Fail("bad setting length");
+    if (length < 0 || in.Position() + static_cast<uint64_t>(length) > end)
+      in.Fail("bad setting length");
     s.value = in.Bytes(static_cast<uint64_t>(length));
     out.push_back(std::move(s));
   }
   if (in.Position() > end) in.Fail("settings run past their entry");
 }
 
-void ReadEffects(Cursor& in, int32_t count, std::optional<EffectCodes>& codes, std::vector<HostSetting>& out,
-                 bool& found) {
+void ReadEffects(Cursor& in, int32_t count, std::optional<EffectCodes>& codes,
+                 std::vector<HostSetting>& out, bool& found) {
   for (int32_t i = 0; i < count; ++i) {
     const BlockHeader h = FindKindOneBlock(in);
     if (h.length < 14) in.Fail("effect entry too short");
@@ -165,26 +169,26 @@ bool IsHostPresetPath(const std::string& path) {
   return ext.empty() || ext == ".preset";
 }
 
-std::vector<HostSetting> ReadHostPresetSettings(const std::string& path, std::optional<EffectCodes>& codes) {
+std::vector<HostSetting> ReadHostPresetSettings(const std::string& path,
+                                                std::optional<EffectCodes>& codes) {
   const std::vector<uint8_t> bytes = ReadWholeFile(path);
   Cursor in(bytes, path);
   std::vector<HostSetting> out;
   bool found = false;
   switch (in.I16()) {
-    case 1:
-      ReadEffects(in, in.I16(), codes, out, found);
-      break;
+    case 1: ReadEffects(in, in.I16(), codes, out, found); break;
     case 2: {
       in.Skip(2 + 2 + 4);
       const int32_t count = ReadMultipleEffectsHeader(in);
       ReadEffects(in, count, codes, out, found);
       break;
     }
-    default:
-      in.Fail("unknown host preset version");
+    default: in.Fail("unknown host preset version");
   }
-  if (!found) throw PresetFileError(kPresetFileBadFormat, path + ": no settings for this effect in the file");
-  if (out.size() > 0x7FFF) throw PresetFileError(kPresetFileBadFormat, path + ": too many settings");
+  if (!found)
+    throw PresetFileError(kPresetFileBadFormat, path + ": no settings for this effect in the file");
+  if (out.size() > 0x7FFF)
+    throw PresetFileError(kPresetFileBadFormat, path + ": too many settings");
   return out;
 }
 
@@ -199,8 +203,10 @@ std::vector<HostSetting> ReadNativePresetSetting(const std::string& path) {
     if (bytes.size() - start >= kNativeHeaderSize) {
       const uint8_t* n = &bytes[start + kSignatureSize];
       const uint32_t payload = static_cast<uint32_t>(n[0]) | static_cast<uint32_t>(n[1]) << 8 |
-                               static_cast<uint32_t>(n[2]) << 16 | static_cast<uint32_t>(n[3]) << 24;
-      if (payload > 0 && payload <= 0x7FFFFFFF && payload <= bytes.size() - start - kNativeHeaderSize) {
+                               static_cast<uint32_t>(n[2]) << 16 |
+                               static_cast<uint32_t>(n[3]) << 24;
+      if (payload > 0 && payload <= 0x7FFFFFFF &&
+          payload <= bytes.size() - start - kNativeHeaderSize) {
         HostSetting s;
         s.id = kWholeStateSettingId;
         s.value.assign(at, at + static_cast<std::ptrdiff_t>(kNativeHeaderSize + payload));
@@ -213,8 +219,10 @@ std::vector<HostSetting> ReadNativePresetSetting(const std::string& path) {
   throw PresetFileError(kPresetFileBadFormat, path + ": no preset in the file");
 }
 
-std::vector<HostSetting> ReadPresetFileSettings(const std::string& path, std::optional<EffectCodes>& codes) {
-  return IsHostPresetPath(path) ? ReadHostPresetSettings(path, codes) : ReadNativePresetSetting(path);
+std::vector<HostSetting> ReadPresetFileSettings(const std::string& path,
+                                                std::optional<EffectCodes>& codes) {
+  return IsHostPresetPath(path) ? ReadHostPresetSettings(path, codes)
+                                : ReadNativePresetSetting(path);
 }
 
 }  // namespace vexahost

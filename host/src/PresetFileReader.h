@@ -48,13 +48,15 @@ bool IsHostPresetPath(const std::string& path);
 // The settings of the effect entry in a host preset file: the entry with `codes` when given,
 // else the first entry for an effect of the host's format (type 8), whose codes then go
 // back in `codes`. Throws PresetFileError.
-std::vector<HostSetting> ReadHostPresetSettings(const std::string& path, std::optional<EffectCodes>& codes);
+std::vector<HostSetting> ReadHostPresetSettings(const std::string& path,
+                                                std::optional<EffectCodes>& codes);
 
 // The first native preset in the file (its header and payload), as one whole-state setting.
 // Throws PresetFileError.
 std::vector<HostSetting> ReadNativePresetSetting(const std::string& path);
 
 // Either of the two, by the path's extension.
-std::vector<HostSetting> ReadPresetFileSettings(const std::string& path, std::optional<EffectCodes>& codes);
+std::vector<HostSetting> ReadPresetFileSettings(const std::string& path,
+                                                std::optional<EffectCodes>& codes);
 
 }  // namespace vexahost

@@ -51,7 +51,8 @@ void VPOCopyVexaString2CString(const VexaString* source, char* buffer, int32_t c
   win::WideToNarrow(source->buffer, static_cast<int>(n), utf8, win::CP_UTF8);
   // Cut on a character boundary.
   size_t len = std::min(utf8.size(), static_cast<size_t>(capacity - 1));
-  while (len > 0 && len < utf8.size() && (static_cast<unsigned char>(utf8[len]) & 0xC0) == 0x80) --len;
+  while (len > 0 && len < utf8.size() && (static_cast<unsigned char>(utf8[len]) & 0xC0) == 0x80)
+    --len;
   std::memcpy(buffer, utf8.data(), len);
   buffer[len] = '\0';
 }
@@ -64,7 +65,9 @@ void SetHostError(VexaErrorInfo* error, int32_t code, const std::string& what) {
   std::strncpy(error->text1, "VexaPublicObjects", sizeof error->text1 - 1);
   std::strncpy(error->text2, "VPOReadPresetFromFile", sizeof error->text2 - 1);
   // Keep the end of the message: it names what went wrong.
-  const std::string tail = what.size() > sizeof error->text3 - 1 ? what.substr(what.size() - (sizeof error->text3 - 1)) : what;
+  const std::string tail = what.size() > sizeof error->text3 - 1
+                               ? what.substr(what.size() - (sizeof error->text3 - 1))
+                               : what;
   std::strncpy(error->text3, tail.c_str(), sizeof error->text3 - 1);
   error->code = code;
 }
@@ -125,8 +128,7 @@ bool WriteValue(IVexaStream* s, VexaErrorInfo* e, const vexahost::HostSetting& s
       s->WriteDouble(e, big);
       return e->code == 0;
     }
-    default:
-      break;
+    default: break;
   }
   if (!v.empty()) s->WriteBytes(e, v.data(), static_cast<int32_t>(v.size()));
   return e->code == 0;
@@ -134,8 +136,8 @@ bool WriteValue(IVexaStream* s, VexaErrorInfo* e, const vexahost::HostSetting& s
 
 }  // namespace
 
-void VPOReadPresetFromFile(const VPOTextView*, const VPOPathView* path, VexaErrorInfo* error, IVexaStream* settings,
-                           int32_t* out) {
+void VPOReadPresetFromFile(const VPOTextView*, const VPOPathView* path, VexaErrorInfo* error,
+                           IVexaStream* settings, int32_t* out) {
   try {
     if (out) *out = 0;
     if (!path || !path->text || path->length < 0 || !settings) {
@@ -144,7 +146,8 @@ void VPOReadPresetFromFile(const VPOTextView*, const VPOPathView* path, VexaErro
     }
     const std::string file(path->text, strnlen(path->text, static_cast<size_t>(path->length)));
     std::optional<vexahost::EffectCodes> codes;
-    if (auto tag = HostModel::Get().SettingsStreamTag(settings)) codes = vexahost::EffectCodes{tag->first, tag->second};
+    if (auto tag = HostModel::Get().SettingsStreamTag(settings))
+      codes = vexahost::EffectCodes{tag->first, tag->second};
     const std::vector<vexahost::HostSetting> list = vexahost::ReadPresetFileSettings(file, codes);
     std::map<int32_t, HostModel::ParamHostType> kinds;
     if (codes) kinds = HostModel::Get().GetParamHostTypes(codes->maker, codes->product);
@@ -162,7 +165,8 @@ void VPOReadPresetFromFile(const VPOTextView*, const VPOPathView* path, VexaErro
       if (!e.code) settings->WriteInt32(&e, 0);
       if (e.code) return fail();
       auto kind = kinds.find(static_cast<int32_t>(s.id));
-      if (!WriteValue(settings, &e, s, kind == kinds.end() ? nullptr : &kind->second)) return fail();
+      if (!WriteValue(settings, &e, s, kind == kinds.end() ? nullptr : &kind->second))
+        return fail();
       const int32_t end = settings->GetPosition();
       settings->SetPosition(&e, lengthAt);
       if (!e.code) settings->WriteInt32(&e, end - lengthAt - 4);

@@ -22,7 +22,8 @@ Bytes Big(uint32_t v, int n) {
 
 Bytes File(uint16_t format, uint16_t division, const std::vector<Bytes>& tracks) {
   Bytes f = {'M', 'T', 'h', 'd'};
-  for (const Bytes& b : {Big(6, 4), Big(format, 2), Big(uint32_t(tracks.size()), 2), Big(division, 2)})
+  for (const Bytes& b :
+       {Big(6, 4), Big(format, 2), Big(uint32_t(tracks.size()), 2), Big(division, 2)})
     f.insert(f.end(), b.begin(), b.end());
   for (const Bytes& t : tracks) {
     f.insert(f.end(), {'M', 'T', 'r', 'k'});
@@ -38,14 +39,14 @@ Bytes File(uint16_t format, uint16_t division, const std::vector<Bytes>& tracks)
 TEST(MidiFile, TimesFollowTheTempoMapAcrossTracks) {
   // Track 0: tempo 120 bpm, after one quarter (480 ticks) 60 bpm. Track 1: notes with running
   // status, a sysex and a meta event between them.
-  const Bytes tempo = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,  // 500000 us per quarter
+  const Bytes tempo = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,        // 500000 us per quarter
                        0x83, 0x60, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40,  // at 480: 1000000 us
                        0x00, 0xFF, 0x2F, 0x00};
-  const Bytes notes = {0x00, 0x90, 60, 100,          // 0 s
-                       0x83, 0x60, 64, 100,          // running status, tick 480: 0.5 s
+  const Bytes notes = {0x00, 0x90, 60,   100,         // 0 s
+                       0x83, 0x60, 64,   100,         // running status, tick 480: 0.5 s
                        0x00, 0xF0, 0x02, 0x01, 0xF7,  // sysex, skipped
-                       0x83, 0x60, 0x80, 60, 0,      // tick 960: 0.5 s + 1 s
-                       0x00, 0xC0, 5,                // program change, two bytes
+                       0x83, 0x60, 0x80, 60,   0,     // tick 960: 0.5 s + 1 s
+                       0x00, 0xC0, 5,                 // program change, two bytes
                        0x00, 0xFF, 0x2F, 0x00};
   const auto messages = ParseMidiFile(File(1, 480, {tempo, notes}));
   ASSERT_EQ(4u, messages.size());

@@ -49,7 +49,8 @@ class PaneSite : public IZunPaneSite {
     if (code != kWindowCode) return;
     fWindow = static_cast<win::HWND>(window);
     // The host places the window and shows it.
-    win::SetWindowPos(fWindow, nullptr, kWindowX, kWindowY, 0, 0, win::SWP_NOSIZE | win::SWP_NOZORDER);
+    win::SetWindowPos(fWindow, nullptr, kWindowX, kWindowY, 0, 0,
+                      win::SWP_NOSIZE | win::SWP_NOZORDER);
     win::ShowWindow(fWindow, win::SW_SHOW);
     win::SetActiveWindow(fWindow);
     win::SetFocus(fWindow);
@@ -62,9 +63,10 @@ class PaneSite : public IZunPaneSite {
 };
 
 int Usage() {
-  std::fprintf(stderr,
-               "usage: vexahost editor PLUGIN.so --png OUT.png [--class N] [--variant V] [--dpi D]\n"
-               "                       [--set ID=VALUE ...] [--events FILE]\n");
+  std::fprintf(
+      stderr,
+      "usage: vexahost editor PLUGIN.so --png OUT.png [--class N] [--variant V] [--dpi D]\n"
+      "                       [--set ID=VALUE ...] [--events FILE]\n");
   return 2;
 }
 
@@ -81,19 +83,24 @@ int Parse(const Args& args, EditorArgs& a) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     auto next = [&]() -> const std::string* { return i + 1 < args.size() ? &args[++i] : nullptr; };
-    if (arg == "--png" || arg == "--events" || arg == "--class" || arg == "--variant" || arg == "--dpi" ||
-        arg == "--set") {
+    if (arg == "--png" || arg == "--events" || arg == "--class" || arg == "--variant" ||
+        arg == "--dpi" || arg == "--set") {
       const std::string* v = next();
       if (!v) {
         std::fprintf(stderr, "vexahost editor: %s needs a value\n", arg.c_str());
         return Usage();
       }
       bool ok = true;
-      if (arg == "--png") a.png = *v;
-      else if (arg == "--events") a.events = *v;
-      else if (arg == "--class") ok = ParseInt(*v, 0, 1000, a.classIndex);
-      else if (arg == "--variant") ok = (a.hasVariant = ParseInt(*v, INT32_MIN, INT32_MAX, a.variant));
-      else if (arg == "--dpi") ok = ParseInt(*v, 24, 960, a.dpi);
+      if (arg == "--png")
+        a.png = *v;
+      else if (arg == "--events")
+        a.events = *v;
+      else if (arg == "--class")
+        ok = ParseInt(*v, 0, 1000, a.classIndex);
+      else if (arg == "--variant")
+        ok = (a.hasVariant = ParseInt(*v, INT32_MIN, INT32_MAX, a.variant));
+      else if (arg == "--dpi")
+        ok = ParseInt(*v, 24, 960, a.dpi);
       else {
         int32_t id;
         double value;
@@ -127,9 +134,11 @@ void Pump(int ms, const std::atomic<bool>* until = nullptr) {
       win::DispatchMessageW(&msg);
     }
     if (until && until->load()) return;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now());
     if (!until && left.count() <= 0) return;
-    win::MsgWaitForMultipleObjectsEx(0, nullptr, until ? 10 : win::DWORD(left.count()), win::QS_ALLINPUT, 0);
+    win::MsgWaitForMultipleObjectsEx(0, nullptr, until ? 10 : win::DWORD(left.count()),
+                                     win::QS_ALLINPUT, 0);
   }
 }
 
@@ -138,7 +147,8 @@ void Pump(int ms, const std::atomic<bool>* until = nullptr) {
 // (a thread message would be dropped there).
 using SetHandler = std::function<void(int32_t, double)>;
 
-win::LRESULT HostWindowProc(win::HWND w, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
+win::LRESULT HostWindowProc(win::HWND w, win::UINT message, win::WPARAM wParam,
+                            win::LPARAM lParam) {
   if (message != kSetMessage) return win::DefWindowProcW(w, message, wParam, lParam);
   if (auto* apply = reinterpret_cast<SetHandler*>(win::GetWindowLongPtrW(w, win::GWLP_USERDATA))) {
     double value;
@@ -156,8 +166,8 @@ win::HWND MakeHostWindow(SetHandler* apply) {
     wc.lpszClassName = u"vexahost.editor.host";
     return win::RegisterClassExW(&wc);
   }();
-  win::HWND w = atom ? win::CreateWindowExW(0, u"vexahost.editor.host", u"", win::WS_POPUP, 0, 0, 0, 0, nullptr,
-                                            nullptr, nullptr, nullptr)
+  win::HWND w = atom ? win::CreateWindowExW(0, u"vexahost.editor.host", u"", win::WS_POPUP, 0, 0, 0,
+                                            0, nullptr, nullptr, nullptr, nullptr)
                      : nullptr;
   if (!w) throw CommandError("cannot make the host's window");
   win::SetWindowLongPtrW(w, win::GWLP_USERDATA, reinterpret_cast<win::LONG_PTR>(apply));
@@ -166,28 +176,19 @@ win::HWND MakeHostWindow(SetHandler* apply) {
 
 // Plays the events from a thread of their own, as a user would, while the GUI thread
 // serves the editor (drags run their own loops there).
-void PlayEvents(const std::vector<EditorEvent>& events, win::HWND hostWindow, std::atomic<bool>& done) {
+void PlayEvents(const std::vector<EditorEvent>& events, win::HWND hostWindow,
+                std::atomic<bool>& done) {
   using namespace std::chrono_literals;
   for (const EditorEvent& e : events) {
     switch (e.kind) {
-      case EditorEvent::Move:
-        win::InjectMouseMove(kWindowX + e.x, kWindowY + e.y);
-        break;
-      case EditorEvent::Button:
-        win::InjectMouseButton(e.button, e.down);
-        break;
-      case EditorEvent::Wheel:
-        win::InjectMouseWheel(e.delta, e.vertical);
-        break;
-      case EditorEvent::Key:
-        win::InjectKey(e.virtualKey, e.down);
-        break;
+      case EditorEvent::Move: win::InjectMouseMove(kWindowX + e.x, kWindowY + e.y); break;
+      case EditorEvent::Button: win::InjectMouseButton(e.button, e.down); break;
+      case EditorEvent::Wheel: win::InjectMouseWheel(e.delta, e.vertical); break;
+      case EditorEvent::Key: win::InjectKey(e.virtualKey, e.down); break;
       case EditorEvent::Wait:
         std::this_thread::sleep_for(std::chrono::milliseconds(e.milliseconds));
         break;
-      case EditorEvent::MenuAnswer:
-        win::QueuePopupMenuScript({e.open, e.choose});
-        break;
+      case EditorEvent::MenuAnswer: win::QueuePopupMenuScript({e.open, e.choose}); break;
       case EditorEvent::Set: {
         uint64_t bits;
         std::memcpy(&bits, &e.value, sizeof bits);
@@ -203,7 +204,8 @@ void PlayEvents(const std::vector<EditorEvent>& events, win::HWND hostWindow, st
 void WritePng(win::HWND window, const std::string& path) {
   win::UpdateWindow(window);
   win::WindowPixels pixels;
-  if (!win::PrintWindowPixels(window, &pixels)) throw CommandError("the editor window shows nothing");
+  if (!win::PrintWindowPixels(window, &pixels))
+    throw CommandError("the editor window shows nothing");
   auto bitmap = gfx::Bitmap::Create(pixels.width, pixels.height);
   if (!bitmap) throw CommandError("the editor window has no size");
   std::memcpy(bitmap->Lock(), pixels.pixels.data(), pixels.pixels.size() * sizeof(uint32_t));
@@ -239,7 +241,8 @@ int Run(const EditorArgs& a) {
 
   VexaErrorInfo error = VexaCOM::FreshErrorInfo();
   IZunEffectPane* rawPane = effect.Effect()->GetView(&error);
-  if (error.code != 0 || !rawPane) throw CommandError("the effect has no editor: " + ErrorText(error));
+  if (error.code != 0 || !rawPane)
+    throw CommandError("the effect has no editor: " + ErrorText(error));
   Ref<IZunEffectPane> pane(rawPane);
   PaneSite site;
   pane->SetHostSite(&site);
@@ -268,9 +271,11 @@ int Run(const EditorArgs& a) {
   }
   Pump(200);  // the editor's poll and the refresh ticks catch up
   WritePng(site.Window(), a.png);
-  for (const std::string& edit : HostModel::Get().RampEdits()) std::printf("edit %s\n", edit.c_str());
+  for (const std::string& edit : HostModel::Get().RampEdits())
+    std::printf("edit %s\n", edit.c_str());
   for (const ParamInfo& p : session.Params())
-    std::printf("%6d  %-12s %s\n", p.id, p.name.c_str(), FormatNumber(effect.GetValue(p.id)).c_str());
+    std::printf("%6d  %-12s %s\n", p.id, p.name.c_str(),
+                FormatNumber(effect.GetValue(p.id)).c_str());
   pane->SetHostSite(nullptr);
   return 0;
 }

@@ -27,10 +27,10 @@ bool ToInt(const std::string& text, long lo, long hi, int& out) {
 
 int KeyCode(const std::string& name) {
   static const std::map<std::string, int> kNames = {
-      {"shift", win::VK_SHIFT}, {"control", win::VK_CONTROL}, {"alt", win::VK_MENU},
-      {"tab", win::VK_TAB},     {"return", win::VK_RETURN},   {"escape", win::VK_ESCAPE},
-      {"space", win::VK_SPACE}, {"left", win::VK_LEFT},       {"right", win::VK_RIGHT},
-      {"up", win::VK_UP},       {"down", win::VK_DOWN},       {"backspace", win::VK_BACK},
+      {"shift", win::VK_SHIFT},  {"control", win::VK_CONTROL}, {"alt", win::VK_MENU},
+      {"tab", win::VK_TAB},      {"return", win::VK_RETURN},   {"escape", win::VK_ESCAPE},
+      {"space", win::VK_SPACE},  {"left", win::VK_LEFT},       {"right", win::VK_RIGHT},
+      {"up", win::VK_UP},        {"down", win::VK_DOWN},       {"backspace", win::VK_BACK},
       {"delete", win::VK_DELETE}};
   if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
     return std::toupper(static_cast<unsigned char>(name[0]));
@@ -126,7 +126,8 @@ std::vector<EditorEvent> ParseEditorScript(const std::string& text) {
       events.push_back(e);
     } else if (verb == "set") {
       EditorEvent e{EditorEvent::Set};
-      if (w.size() < 3 || !ParseIdValue(w[1] + "=" + w[2], e.id, e.value)) fail("expected set ID VALUE");
+      if (w.size() < 3 || !ParseIdValue(w[1] + "=" + w[2], e.id, e.value))
+        fail("expected set ID VALUE");
       events.push_back(e);
     } else if (verb == "menu") {
       EditorEvent e{EditorEvent::MenuAnswer};
@@ -136,7 +137,8 @@ std::vector<EditorEvent> ParseEditorScript(const std::string& text) {
         if (!ToInt(w[i], 0, 9999, v)) fail("expected a submenu index");
         e.open.push_back(v);
       }
-      if (w.back() != "dismiss" && !ToInt(w.back(), 0, 9999, e.choose)) fail("expected an item index or dismiss");
+      if (w.back() != "dismiss" && !ToInt(w.back(), 0, 9999, e.choose))
+        fail("expected an item index or dismiss");
       if (e.open.size() > 16) fail("too many submenus");
       events.push_back(e);
     } else {

@@ -20,17 +20,17 @@ namespace vexahost {
 
 struct EditorEvent {
   enum Kind { Move, Button, Wheel, Key, Wait, Set, MenuAnswer } kind;
-  int x = 0, y = 0;        // Move
-  int button = 0;          // Button: 0 left, 1 right
-  bool down = false;       // Button, Key
-  int delta = 0;           // Wheel
-  bool vertical = true;    // Wheel
-  int virtualKey = 0;      // Key
-  int milliseconds = 0;    // Wait
-  int32_t id = 0;          // Set
-  double value = 0;        // Set
+  int x = 0, y = 0;         // Move
+  int button = 0;           // Button: 0 left, 1 right
+  bool down = false;        // Button, Key
+  int delta = 0;            // Wheel
+  bool vertical = true;     // Wheel
+  int virtualKey = 0;       // Key
+  int milliseconds = 0;     // Wait
+  int32_t id = 0;           // Set
+  double value = 0;         // Set
   std::vector<int> open{};  // MenuAnswer: submenus opened in turn
-  int choose = -1;         // MenuAnswer: the item chosen, -1 to dismiss
+  int choose = -1;          // MenuAnswer: the item chosen, -1 to dismiss
 };
 
 // Throws CommandError naming the line of the first bad event.

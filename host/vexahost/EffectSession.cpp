@@ -1,8 +1,8 @@
 #include "EffectSession.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <locale.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -40,7 +40,8 @@ void Check(const VexaErrorInfo& error, const std::string& what) {
 std::string ErrorText(const VexaErrorInfo& error) {
   std::string text(error.text3, strnlen(error.text3, sizeof error.text3));
   if (text.empty()) text = std::string(error.text2, strnlen(error.text2, sizeof error.text2));
-  if (text.empty() || text == "???") return "the plug-in reports error " + std::to_string(error.code);
+  if (text.empty() || text == "???")
+    return "the plug-in reports error " + std::to_string(error.code);
   return text + " (error " + std::to_string(error.code) + ")";
 }
 
@@ -71,7 +72,8 @@ bool ParseIdValue(const std::string& text, int32_t& id, double& value) {
 std::vector<uint8_t> ReadFileBytes(const std::string& path, size_t limit) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec))
-    throw CommandError(path + ": " + (std::filesystem::exists(path, ec) ? "not a regular file" : "no such file"));
+    throw CommandError(path + ": " +
+                       (std::filesystem::exists(path, ec) ? "not a regular file" : "no such file"));
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) throw CommandError(path + ": " + std::strerror(errno));
   std::vector<uint8_t> bytes;
@@ -126,7 +128,9 @@ ClassSession::ClassSession(PluginLibrary& library, int32_t index) {
   Ref<VexaCOM::IVexaUnknown> root(library.GetClass(index));
   if (!root) throw CommandError(library.Path() + ": no class " + std::to_string(index));
   fClass = Query<IZunEffectClass>(root.get(), VexaCOM::uuidtext::kZunEffectClass);
-  if (!fClass) throw CommandError(library.Path() + ": class " + std::to_string(index) + " is not an effect class");
+  if (!fClass)
+    throw CommandError(library.Path() + ": class " + std::to_string(index) +
+                       " is not an effect class");
   fClass->SetHostHandle(static_cast<uint64_t>(index) + 1);
 
   int32_t maker = 0, product = 0;
@@ -134,8 +138,10 @@ ClassSession::ClassSession(PluginLibrary& library, int32_t index) {
   fMaker = static_cast<uint32_t>(maker);
   fProduct = static_cast<uint32_t>(product);
   std::map<int32_t, HostModel::ParamHostType> types;
-  for (const ParamInfo& p : Params()) types[p.id] = {p.type == 10 ? -1 : p.type, p.flags != 4, p.minimum, p.maximum};
-  HostModel::Get().SetParamHostTypes(static_cast<uint32_t>(maker), static_cast<uint32_t>(product), types);
+  for (const ParamInfo& p : Params())
+    types[p.id] = {p.type == 10 ? -1 : p.type, p.flags != 4, p.minimum, p.maximum};
+  HostModel::Get().SetParamHostTypes(static_cast<uint32_t>(maker), static_cast<uint32_t>(product),
+                                     types);
 }
 
 std::string ClassSession::Name() const {
@@ -184,10 +190,12 @@ EffectSession::EffectSession(ClassSession& owner, int32_t variantId) : fOwner(ow
   fEffect = owner.Class()->CreateEffect(&error, variantId, 0);
   if (!fEffect) {
     std::string why = error.code ? ErrorText(error) : "no effect";
-    throw CommandError("cannot create an effect of variant " + std::to_string(variantId) + ": " + why);
+    throw CommandError("cannot create an effect of variant " + std::to_string(variantId) + ": " +
+                       why);
   }
   fSettings = fEffect->GetSettings();
-  fPublic = Query<IZunEffectPublicSettingsAPI>(fEffect, VexaCOM::uuidtext::kZunEffectPublicSettingsAPI);
+  fPublic =
+      Query<IZunEffectPublicSettingsAPI>(fEffect, VexaCOM::uuidtext::kZunEffectPublicSettingsAPI);
   if (!fSettings || !fPublic) throw CommandError("the effect has no settings");
 }
 
@@ -212,7 +220,8 @@ Ref<MemoryVexaStream> EffectSession::WriteSettingsList() const {
   Ref<MemoryVexaStream> s(MemoryVexaStream::Create());
   VexaErrorInfo e = VexaCOM::FreshErrorInfo();
   const int32_t n = fSettings->GetSettingCount();
-  if (n < 0 || n > 0x7FFF) throw CommandError("the effect reports " + std::to_string(n) + " settings");
+  if (n < 0 || n > 0x7FFF)
+    throw CommandError("the effect reports " + std::to_string(n) + " settings");
   s->WriteInt16(&e, static_cast<int16_t>(n));
   for (int32_t i = 0; i < n; ++i) {
     const int32_t id = static_cast<int32_t>(fSettings->GetSettingID(i));
@@ -284,12 +293,14 @@ Ref<MemoryVexaStream> SettingsFromFile(ClassSession& session, const std::string&
     VPOReadPresetFromFile(&nameView, &pathView, &error, settings.get(), &out);
     HostModel::Get().UntagSettingsStream(settings.get());
   } else {
-    Ref<MemoryVexaStream> file(MemoryVexaStream::Create(bytes.data(), static_cast<int32_t>(bytes.size())));
+    Ref<MemoryVexaStream> file(
+        MemoryVexaStream::Create(bytes.data(), static_cast<int32_t>(bytes.size())));
     ZunPresetTypeRecord type{};
     int32_t out = 0;
     UserPresets(session)->GetPresetFromFile(&error, file.get(), &type, settings.get(), &out);
   }
-  if (error.code != 0) throw CommandError(path + ": not a preset this plug-in reads: " + ErrorText(error));
+  if (error.code != 0)
+    throw CommandError(path + ": not a preset this plug-in reads: " + ErrorText(error));
   return settings;
 }
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "PluginLibrary.h"
+#include "core/settings/IZunEffectSettings.h"
 #include "host/IVexaStream.h"
 #include "host/MemoryVexaStream.h"
 #include "host/ZunEffectInterfaces.h"
-#include "core/settings/IZunEffectSettings.h"
 
 namespace vexahost {
 

@@ -43,7 +43,8 @@ struct Text {
 // The categories answered for a preset into 50 records.
 std::string Categories(HostTextRecordList& list, std::vector<Text>& texts) {
   std::string s;
-  for (int32_t i = 0; i < list.count && i < HostTextRecordList::kCapacity; ++i) s += std::string(texts[i].buffer) + "/";
+  for (int32_t i = 0; i < list.count && i < HostTextRecordList::kCapacity; ++i)
+    s += std::string(texts[i].buffer) + "/";
   return s;
 }
 
@@ -61,8 +62,8 @@ void ListClass(ClassSession& session, int32_t index) {
   Text category;
   cls->GetCategory(&category.record);
   std::printf("class %d: %s\n", index, session.Name().c_str());
-  std::printf("  codes: maker '%s', product '%s'; category: %s\n", FourCC(maker).c_str(), FourCC(product).c_str(),
-              category.buffer[0] ? category.buffer : "(none)");
+  std::printf("  codes: maker '%s', product '%s'; category: %s\n", FourCC(maker).c_str(),
+              FourCC(product).c_str(), category.buffer[0] ? category.buffer : "(none)");
 
   std::printf("  variants:");
   for (int32_t id : session.VariantIds()) {
@@ -77,9 +78,10 @@ void ListClass(ClassSession& session, int32_t index) {
   const std::vector<ParamInfo> params = session.Params();
   std::printf("  parameters (%zu):\n", params.size());
   for (const ParamInfo& p : params) {
-    std::printf("    %6d  %-12s range %s .. %s, default %s, %s, at default \"%s\"\n", p.id, p.name.c_str(),
-                FormatNumber(p.minimum).c_str(), FormatNumber(p.maximum).c_str(), FormatNumber(p.def).c_str(),
-                FlagsText(p.type, p.flags).c_str(), session.ValueText(p.id, p.def).c_str());
+    std::printf("    %6d  %-12s range %s .. %s, default %s, %s, at default \"%s\"\n", p.id,
+                p.name.c_str(), FormatNumber(p.minimum).c_str(), FormatNumber(p.maximum).c_str(),
+                FormatNumber(p.def).c_str(), FlagsText(p.type, p.flags).c_str(),
+                session.ValueText(p.id, p.def).c_str());
   }
 
   const int32_t factory = cls->GetPresetCount();

@@ -14,7 +14,8 @@ constexpr size_t kMaxEvents = 4u << 20;
 
 class Reader {
  public:
-  Reader(const std::vector<uint8_t>& bytes, size_t begin, size_t end) : fBytes(bytes), fPos(begin), fEnd(end) {}
+  Reader(const std::vector<uint8_t>& bytes, size_t begin, size_t end)
+      : fBytes(bytes), fPos(begin), fEnd(end) {}
   bool AtEnd() const { return fPos >= fEnd; }
   size_t Position() const { return fPos; }
   uint8_t Byte() {
@@ -56,7 +57,8 @@ struct TickEvent {
 
 std::vector<TimedMidiMessage> ParseMidiFile(const std::vector<uint8_t>& bytes) {
   Reader file(bytes, 0, bytes.size());
-  if (bytes.size() < 14 || file.Big(4) != 0x4D546864) throw MidiFileError("not a MIDI file (no MThd chunk)");
+  if (bytes.size() < 14 || file.Big(4) != 0x4D546864)
+    throw MidiFileError("not a MIDI file (no MThd chunk)");
   const uint32_t headerLength = file.Big(4);
   if (headerLength < 6) throw MidiFileError("MIDI header too short");
   const uint32_t format = file.Big(2);
@@ -127,7 +129,8 @@ std::vector<TimedMidiMessage> ParseMidiFile(const std::vector<uint8_t>& bytes) {
     const int fps = -static_cast<int8_t>(division >> 8);
     const int perFrame = division & 0xFF;
     if (fps <= 0 || perFrame == 0) throw MidiFileError("bad SMPTE division");
-    for (TickEvent& e : events) out.push_back({static_cast<double>(e.tick) / (fps * perFrame), std::move(e.bytes)});
+    for (TickEvent& e : events)
+      out.push_back({static_cast<double>(e.tick) / (fps * perFrame), std::move(e.bytes)});
     return out;
   }
   // Ticks to seconds through the tempo map (120 beats per minute until the first change).

@@ -14,7 +14,10 @@ PluginLibrary::PluginLibrary(const std::string& path) : fPath(path) {
   if (!file) throw LoadError(path + ": cannot open file (" + std::strerror(errno) + ")");
   char magic[4] = {};
   file.read(magic, 4);
-  if (file.gcount() != 4 || std::memcmp(magic, "\x7f" "ELF", 4) != 0)
+  if (file.gcount() != 4 || std::memcmp(magic,
+                                        "\x7f"
+                                        "ELF",
+                                        4) != 0)
     throw LoadError(path + ": not a plug-in library (not an ELF shared object)");
   fHandle = dlopen(path.find('/') == std::string::npos ? ("./" + path).c_str() : path.c_str(),
                    RTLD_NOW | RTLD_LOCAL);
@@ -24,7 +27,9 @@ PluginLibrary::PluginLibrary(const std::string& path) : fPath(path) {
   if (!fFactory || !fUnload) {
     dlclose(fHandle);
     fHandle = nullptr;
-    throw LoadError(path + ": not a plug-in library (no VexaPluginFactoryFunction/VexaPluginUnloadFunction export)");
+    throw LoadError(
+        path +
+        ": not a plug-in library (no VexaPluginFactoryFunction/VexaPluginUnloadFunction export)");
   }
 }
 

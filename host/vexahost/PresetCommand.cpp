@@ -16,7 +16,6 @@
 namespace vexahost {
 namespace {
 
-
 struct PresetArgs {
   std::string plugin, file;
   int32_t classIndex = 0;
@@ -55,7 +54,8 @@ int Parse(const char* command, const Args& args, bool allowSet, PresetArgs& out)
       int32_t id;
       double value;
       if (!ParseIdValue(args[++i], id, value)) {
-        std::fprintf(stderr, "vexahost %s: bad --set '%s' (expected ID=VALUE)\n", command, args[i].c_str());
+        std::fprintf(stderr, "vexahost %s: bad --set '%s' (expected ID=VALUE)\n", command,
+                     args[i].c_str());
         return 2;
       }
       out.values.emplace_back(id, value);
@@ -136,7 +136,8 @@ int RunPreset(const Args& args) {
   if (!args.empty() && args[0] == "save") return RunPresetSave(Args(args.begin() + 1, args.end()));
   if (!args.empty() && args[0] == "load") return RunPresetLoad(Args(args.begin() + 1, args.end()));
   std::fprintf(stderr,
-               "usage: vexahost preset save PLUGIN.so FILE.vexapreset [--class N] [--variant V] [--set ID=VALUE ...]\n"
+               "usage: vexahost preset save PLUGIN.so FILE.vexapreset [--class N] [--variant V] "
+               "[--set ID=VALUE ...]\n"
                "       vexahost preset load PLUGIN.so FILE [--class N] [--variant V]\n");
   return 2;
 }

@@ -32,7 +32,8 @@ int RunProbe(const Args& args) {
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--host-version" && i + 1 < args.size()) {
       if (!ParseVersion(args[++i], major, minor)) {
-        std::fprintf(stderr, "vexahost probe: bad host version '%s' (expected MAJOR.MINOR)\n", args[i].c_str());
+        std::fprintf(stderr, "vexahost probe: bad host version '%s' (expected MAJOR.MINOR)\n",
+                     args[i].c_str());
         return 2;
       }
     } else if (path.empty() && args[i].rfind("--", 0) != 0) {
@@ -70,8 +71,8 @@ int RunProbe(const Args& args) {
     for (auto* cls : classes) cls->Release();
     lib.Unload();
     if (classes.empty()) {
-      std::fprintf(stderr, "vexahost probe: %s offers no class to a host at version %d.%d\n", path.c_str(), major,
-                   minor);
+      std::fprintf(stderr, "vexahost probe: %s offers no class to a host at version %d.%d\n",
+                   path.c_str(), major, minor);
       return 1;
     }
     return 0;

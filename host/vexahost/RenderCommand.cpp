@@ -65,7 +65,8 @@ bool ParseInt(const std::string& text, int32_t& out) {
 }
 
 // "ID:TIME=VALUE,TIME=VALUE,..." with times in seconds.
-bool ParseAutomation(const std::string& text, int32_t& id, std::vector<std::pair<double, double>>& points) {
+bool ParseAutomation(const std::string& text, int32_t& id,
+                     std::vector<std::pair<double, double>>& points) {
   const size_t colon = text.find(':');
   if (colon == std::string::npos || !ParseInt(text.substr(0, colon), id)) return false;
   size_t at = colon + 1;
@@ -74,8 +75,8 @@ bool ParseAutomation(const std::string& text, int32_t& id, std::vector<std::pair
     const std::string item = text.substr(at, comma - at);
     const size_t eq = item.find('=');
     double time, value;
-    if (eq == std::string::npos || !ParseNumber(item.substr(0, eq), time) || !ParseNumber(item.substr(eq + 1), value) ||
-        time < 0)
+    if (eq == std::string::npos || !ParseNumber(item.substr(0, eq), time) ||
+        !ParseNumber(item.substr(eq + 1), value) || time < 0)
       return false;
     points.emplace_back(time, value);
     at = comma + 1;
@@ -86,8 +87,10 @@ bool ParseAutomation(const std::string& text, int32_t& id, std::vector<std::pair
 int Usage(const char* why, const std::string& what) {
   std::fprintf(stderr, "vexahost render: %s%s\n", why, what.c_str());
   std::fprintf(stderr,
-               "usage: vexahost render PLUGIN.so --in in.wav --out out.wav [--class N] [--variant V] [--rate R]\n"
-               "       [--block B] [--set ID=VALUE ...] [--automate ID:TIME=VALUE,... ...] [--midi file.mid]\n"
+               "usage: vexahost render PLUGIN.so --in in.wav --out out.wav [--class N] [--variant "
+               "V] [--rate R]\n"
+               "       [--block B] [--set ID=VALUE ...] [--automate ID:TIME=VALUE,... ...] [--midi "
+               "file.mid]\n"
                "       [--preset FILE]\n");
   return 2;
 }
@@ -105,14 +108,17 @@ int Parse(const Args& args, RenderArgs& a) {
     } else if (o == "--preset" && next) {
       a.preset = args[++i];
     } else if (o == "--class" && next) {
-      if (!ParseInt(args[++i], a.classIndex) || a.classIndex < 0) return Usage("bad class index ", args[i]);
+      if (!ParseInt(args[++i], a.classIndex) || a.classIndex < 0)
+        return Usage("bad class index ", args[i]);
     } else if (o == "--variant" && next) {
       a.hasVariant = true;
       if (!ParseInt(args[++i], a.variant)) return Usage("bad variant ", args[i]);
     } else if (o == "--rate" && next) {
-      if (!ParseNumber(args[++i], a.rate) || a.rate < 1000.0 || a.rate > 768000.0) return Usage("bad rate ", args[i]);
+      if (!ParseNumber(args[++i], a.rate) || a.rate < 1000.0 || a.rate > 768000.0)
+        return Usage("bad rate ", args[i]);
     } else if (o == "--block" && next) {
-      if (!ParseInt(args[++i], a.block) || a.block < 1 || a.block > 65536) return Usage("bad block size ", args[i]);
+      if (!ParseInt(args[++i], a.block) || a.block < 1 || a.block > 65536)
+        return Usage("bad block size ", args[i]);
     } else if (o == "--set" && next) {
       int32_t id;
       double v;
@@ -121,7 +127,8 @@ int Parse(const Args& args, RenderArgs& a) {
     } else if (o == "--automate" && next) {
       int32_t id;
       std::vector<std::pair<double, double>> points;
-      if (!ParseAutomation(args[++i], id, points)) return Usage("bad --automate (expected ID:TIME=VALUE,...): ", args[i]);
+      if (!ParseAutomation(args[++i], id, points))
+        return Usage("bad --automate (expected ID:TIME=VALUE,...): ", args[i]);
       auto& all = a.automation[id];
       all.insert(all.end(), points.begin(), points.end());
     } else if (o.rfind("--", 0) == 0 || !a.plugin.empty()) {
@@ -130,7 +137,8 @@ int Parse(const Args& args, RenderArgs& a) {
       a.plugin = o;
     }
   }
-  if (a.plugin.empty() || a.in.empty() || a.out.empty()) return Usage("", "PLUGIN.so, --in and --out are needed");
+  if (a.plugin.empty() || a.in.empty() || a.out.empty())
+    return Usage("", "PLUGIN.so, --in and --out are needed");
   return 0;
 }
 
@@ -175,7 +183,8 @@ struct TemporaryBeside {
 
 int OutputFormat(const std::string& path) {
   std::string ext = std::filesystem::path(path).extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
   if (ext == ".wav") return SF_FORMAT_WAV | SF_FORMAT_FLOAT;
   if (ext == ".aif" || ext == ".aiff") return SF_FORMAT_AIFF | SF_FORMAT_FLOAT;
   if (ext == ".flac") return SF_FORMAT_FLAC | SF_FORMAT_PCM_24;
@@ -207,11 +216,12 @@ int Render(const RenderArgs& a) {
   }
   in.file = sf_open(a.in.c_str(), SFM_READ, &in.info);
   if (!in.file) throw CommandError(a.in + ": cannot read audio: " + sf_strerror(nullptr));
-  if (in.info.channels < 1 || in.info.channels > 64) throw CommandError(a.in + ": unsupported channel count");
+  if (in.info.channels < 1 || in.info.channels > 64)
+    throw CommandError(a.in + ": unsupported channel count");
   const double rate = a.rate > 0 ? a.rate : in.info.samplerate;
   if (static_cast<int>(rate) != in.info.samplerate)
-    throw CommandError(a.in + " is at " + std::to_string(in.info.samplerate) + " Hz; --rate asks for " +
-                       FormatNumber(rate) + " Hz (no resampling)");
+    throw CommandError(a.in + " is at " + std::to_string(in.info.samplerate) +
+                       " Hz; --rate asks for " + FormatNumber(rate) + " Hz (no resampling)");
   std::vector<TimedMidiMessage> midi;
   if (!a.midi.empty()) midi = ReadMidiFile(a.midi);
 
@@ -241,12 +251,14 @@ int Render(const RenderArgs& a) {
       }
     }
     if (!found)
-      throw CommandError("no variant takes " + std::to_string(in.info.channels) + " input channels (see vexahost list)");
+      throw CommandError("no variant takes " + std::to_string(in.info.channels) +
+                         " input channels (see vexahost list)");
   }
   if (inputs != in.info.channels && inputs != 0)
     throw CommandError("variant " + std::to_string(variant) + " takes " + std::to_string(inputs) +
                        " input channels, " + a.in + " has " + std::to_string(in.info.channels));
-  if (outputs < 1 || outputs > 64) throw CommandError("variant " + std::to_string(variant) + " has no outputs");
+  if (outputs < 1 || outputs > 64)
+    throw CommandError("variant " + std::to_string(variant) + " has no outputs");
 
   EffectSession effect(session, variant);
   if (!a.preset.empty()) {
@@ -262,9 +274,11 @@ int Render(const RenderArgs& a) {
     char name[256] = {};
     HostTextRecord text{name, 1, sizeof name};
     session.Class()->GetParameterInfo(id, &text, &type, &flags);
-    if (!(flags & 0x8000)) throw CommandError("parameter " + std::to_string(id) + " cannot be automated");
+    if (!(flags & 0x8000))
+      throw CommandError("parameter " + std::to_string(id) + " cannot be automated");
     auto& out = automation[id];
-    for (auto [time, value] : points) out.push_back({static_cast<int64_t>(std::llround(time * rate)), float(value)});
+    for (auto [time, value] : points)
+      out.push_back({static_cast<int64_t>(std::llround(time * rate)), float(value)});
     std::stable_sort(out.begin(), out.end(), [](auto& x, auto& y) { return x.frame < y.frame; });
   }
 
@@ -300,7 +314,8 @@ int Render(const RenderArgs& a) {
     try {
       const int32_t B = a.block;
       const int32_t slots = std::max(inputs, outputs);
-      std::vector<float> interleaved(static_cast<size_t>(B) * size_t(std::max(in.info.channels, outputs)));
+      std::vector<float> interleaved(static_cast<size_t>(B) *
+                                     size_t(std::max(in.info.channels, outputs)));
       std::vector<float*> buffers(static_cast<size_t>(slots), nullptr);
       std::vector<uint64_t> status(static_cast<size_t>(slots), 0);
       HostTimeline timeline;
@@ -311,14 +326,16 @@ int Render(const RenderArgs& a) {
       for (int64_t start = 0; start < total; start += B) {
         const int32_t frames = static_cast<int32_t>(std::min<int64_t>(B, total - start));
         std::fill(interleaved.begin(), interleaved.end(), 0.0f);
-        if (sf_readf_float(in.file, interleaved.data(), frames) != frames) throw CommandError(a.in + ": read error");
+        if (sf_readf_float(in.file, interleaved.data(), frames) != frames)
+          throw CommandError(a.in + ": read error");
         for (int32_t c = 0; c < inputs; ++c) {
           VexaErrorInfo e = VexaCOM::FreshErrorInfo();
           float* b = ZunEffectHelper_AllocateBuffer(nullptr, &e);
           if (!b) throw CommandError("the host has no buffer left");
           bool silent = true;
           for (int32_t i = 0; i < B; ++i) {
-            b[i] = i < frames ? interleaved[size_t(i) * size_t(in.info.channels) + size_t(c)] : 0.0f;
+            b[i] =
+                i < frames ? interleaved[size_t(i) * size_t(in.info.channels) + size_t(c)] : 0.0f;
             if (b[i] != 0.0f) silent = false;
           }
           buffers[size_t(c)] = b;
@@ -332,7 +349,8 @@ int Render(const RenderArgs& a) {
         for (auto& [id, points] : automation) {
           size_t& k = nextPoint[id];
           for (size_t j = k; j < points.size() && points[j].frame < start + B; ++j)
-            if (points[j].frame > start) cuts.push_back(static_cast<int32_t>(points[j].frame - start));
+            if (points[j].frame > start)
+              cuts.push_back(static_cast<int32_t>(points[j].frame - start));
         }
         std::sort(cuts.begin(), cuts.end());
         cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
@@ -342,7 +360,8 @@ int Render(const RenderArgs& a) {
           ScriptedSlice slice{offset, end - offset, {}};
           for (auto& [id, points] : automation) {
             size_t& k = nextPoint[id];
-            while (k < points.size() && points[k].frame <= start + offset) current[id] = points[k++].value;
+            while (k < points.size() && points[k].frame <= start + offset)
+              current[id] = points[k++].value;
             if (current.count(id)) slice.values[id] = current[id];
           }
           script.push_back(slice);
@@ -367,13 +386,15 @@ int Render(const RenderArgs& a) {
         proc->Render(&e, buffers.data(), status.data(), &timeline);
         if (e.code != 0) {
           FreeAll(buffers);
-          throw CommandError("render failed at frame " + std::to_string(start) + ": " + ErrorText(e));
+          throw CommandError("render failed at frame " + std::to_string(start) + ": " +
+                             ErrorText(e));
         }
         bool allSilent = true;
         for (int32_t c = 0; c < outputs; ++c) {
           if (!(status[size_t(c)] & 1)) allSilent = false;
           const float* b = buffers[size_t(c)];
-          for (int32_t i = 0; i < frames; ++i) interleaved[size_t(i) * size_t(outputs) + size_t(c)] = b ? b[i] : 0.0f;
+          for (int32_t i = 0; i < frames; ++i)
+            interleaved[size_t(i) * size_t(outputs) + size_t(c)] = b ? b[i] : 0.0f;
         }
         if (allSilent) ++silentBlocks;
         FreeAll(buffers);
@@ -397,8 +418,10 @@ int Render(const RenderArgs& a) {
   bool shown = false;
   while (!finished) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (terminal && total > 0 && std::chrono::steady_clock::now() - started > std::chrono::milliseconds(500)) {
-      std::fprintf(stderr, "\rrendering %s: %3d%%", a.out.c_str(), static_cast<int>(100 * done / total));
+    if (terminal && total > 0 &&
+        std::chrono::steady_clock::now() - started > std::chrono::milliseconds(500)) {
+      std::fprintf(stderr, "\rrendering %s: %3d%%", a.out.c_str(),
+                   static_cast<int>(100 * done / total));
       shown = true;
     }
   }
@@ -411,11 +434,13 @@ int Render(const RenderArgs& a) {
   out.file = nullptr;
   if (closed != 0) throw CommandError(a.out + ": write error");
   temporary.Commit();
-  std::printf("rendered %lld frames of %s through variant %d into %s: %lld blocks of %d, %lld slices, %lld MIDI "
-              "messages, %lld silent blocks; the processor reports %d\n",
-              static_cast<long long>(total), a.in.c_str(), variant, a.out.c_str(), static_cast<long long>(blocks),
-              a.block, static_cast<long long>(slices), static_cast<long long>(midiSent),
-              static_cast<long long>(silentBlocks), reported);
+  std::printf(
+      "rendered %lld frames of %s through variant %d into %s: %lld blocks of %d, %lld slices, %lld "
+      "MIDI "
+      "messages, %lld silent blocks; the processor reports %d\n",
+      static_cast<long long>(total), a.in.c_str(), variant, a.out.c_str(),
+      static_cast<long long>(blocks), a.block, static_cast<long long>(slices),
+      static_cast<long long>(midiSent), static_cast<long long>(silentBlocks), reported);
   return 0;
 }
 

@@ -25,11 +25,15 @@ bool ParseVersion(const std::string& text, int& major, int& minor) {
 namespace {
 
 const Command kCommands[] = {
-    {"probe", "probe PLUGIN.so [--host-version MAJOR.MINOR]   list the class objects a plug-in offers", RunProbe},
+    {"probe",
+     "probe PLUGIN.so [--host-version MAJOR.MINOR]   list the class objects a plug-in offers",
+     RunProbe},
     {"list", "list PLUGIN.so   each class, its variants, parameters and presets", RunList},
     {"preset",
-     "preset save PLUGIN.so FILE.vexapreset [--class N] [--variant V] [--set ID=VALUE ...]   save an effect's state\n"
-     "  preset load PLUGIN.so FILE [--class N] [--variant V]   load a preset file and print every value",
+     "preset save PLUGIN.so FILE.vexapreset [--class N] [--variant V] [--set ID=VALUE ...]   save "
+     "an effect's state\n"
+     "  preset load PLUGIN.so FILE [--class N] [--variant V]   load a preset file and print every "
+     "value",
      RunPreset},
     {"render",
      "render PLUGIN.so --in in.wav --out out.wav [--class N] [--variant V] [--rate R] [--block B]\n"
@@ -37,8 +41,10 @@ const Command kCommands[] = {
      "      render an audio file through an effect, block by block (times in seconds)",
      RunRender},
     {"editor",
-     "editor PLUGIN.so --png OUT.png [--class N] [--variant V] [--dpi D] [--set ID=VALUE ...] [--events FILE]\n"
-     "    open the editor headless, play the events (see EditorScript.h), write the window to a PNG file",
+     "editor PLUGIN.so --png OUT.png [--class N] [--variant V] [--dpi D] [--set ID=VALUE ...] "
+     "[--events FILE]\n"
+     "    open the editor headless, play the events (see EditorScript.h), write the window to a "
+     "PNG file",
      RunEditor},
 };
 

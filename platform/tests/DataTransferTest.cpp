@@ -19,8 +19,10 @@ std::vector<uint8_t> Bytes(const void* p, size_t n) {
 
 HGLOBAL Block(const std::vector<uint8_t>& bytes) {
   HGLOBAL h = GlobalAlloc(GHND, bytes.size());
-  if (!bytes.empty()) std::memcpy(GlobalLock(h), bytes.data(), bytes.size());
-  else GlobalLock(h);
+  if (!bytes.empty())
+    std::memcpy(GlobalLock(h), bytes.data(), bytes.size());
+  else
+    GlobalLock(h);
   GlobalUnlock(h);
   return h;
 }
@@ -157,8 +159,8 @@ class DragDrop : public ::testing::Test {
     wc.hInstance = &gToken;
     wc.lpszClassName = u"Drop.Window";
     ASSERT_NE(0, RegisterClassExW(&wc));
-    window = CreateWindowExW(0, u"Drop.Window", u"", WS_POPUP | WS_VISIBLE, 100, 100, 200, 200, nullptr,
-                             nullptr, &gToken, nullptr);
+    window = CreateWindowExW(0, u"Drop.Window", u"", WS_POPUP | WS_VISIBLE, 100, 100, 200, 200,
+                             nullptr, nullptr, &gToken, nullptr);
     child = CreateWindowExW(0, u"Drop.Window", u"", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, window,
                             nullptr, &gToken, nullptr);
     data = CreateMemoryDataObject();
@@ -185,7 +187,8 @@ TEST_F(DragDrop, SessionReachesTheAncestorsTargetAndLeavesWhenMovingOff) {
     EXPECT_EQ(DROPEFFECT_NONE, s.Over(POINT{900, 900}).effect);
     EXPECT_EQ(DROPEFFECT_MOVE, s.Drop(POINT{130, 130}).effect);
   }
-  EXPECT_EQ((std::vector<std::string>{"enter 120", "over", "leave", "enter 130", "drop"}), target.calls);
+  EXPECT_EQ((std::vector<std::string>{"enter 120", "over", "leave", "enter 130", "drop"}),
+            target.calls);
   EXPECT_EQ(S_OK, RevokeDragDrop(window));
   EXPECT_EQ(DRAGDROP_E_NOTREGISTERED, RevokeDragDrop(window));
 }
@@ -195,16 +198,19 @@ TEST_F(DragDrop, OutgoingDragsFollowTheirScripts) {
   DWORD effect = 99;
   // Escape cancels; the right button alone does not end the drag.
   QueueDragScript({{{false, 1}, {false, 1 | 2}, {true, 1}}, false, POINT{}, DROPEFFECT_COPY});
-  EXPECT_EQ(DRAGDROP_S_CANCEL, win::DoDragDrop(AsDataObject(data), &source, DROPEFFECT_COPY, &effect));
+  EXPECT_EQ(DRAGDROP_S_CANCEL,
+            win::DoDragDrop(AsDataObject(data), &source, DROPEFFECT_COPY, &effect));
   EXPECT_EQ(DROPEFFECT_NONE, effect);
   // Released over an outside program that wants to move, but only copy is allowed.
   QueueDragScript({{{false, 1}}, false, POINT{}, DROPEFFECT_MOVE});
-  EXPECT_EQ(DRAGDROP_S_DROP, win::DoDragDrop(AsDataObject(data), &source, DROPEFFECT_COPY, &effect));
+  EXPECT_EQ(DRAGDROP_S_DROP,
+            win::DoDragDrop(AsDataObject(data), &source, DROPEFFECT_COPY, &effect));
   EXPECT_EQ(DROPEFFECT_NONE, effect);
   // Dropped on a target of this process.
   RegisterDragDrop(window, &target);
   QueueDragScript({{{false, 1}, {false, 1}}, true, POINT{250, 250}, 0});
-  EXPECT_EQ(DRAGDROP_S_DROP, win::DoDragDrop(AsDataObject(data), &source, DROPEFFECT_COPY | DROPEFFECT_LINK, &effect));
+  EXPECT_EQ(DRAGDROP_S_DROP, win::DoDragDrop(AsDataObject(data), &source,
+                                             DROPEFFECT_COPY | DROPEFFECT_LINK, &effect));
   EXPECT_EQ(DROPEFFECT_COPY, effect);
   EXPECT_EQ((std::vector<std::string>{"enter 250", "over", "drop"}), target.calls);
   auto traces = TakeDragTraces();

@@ -18,7 +18,8 @@ HWND MakeWindow() {
     return RegisterClassExW(&wc);
   }();
   EXPECT_NE(atom, 0);
-  return CreateWindowExW(0, u"dc-test", u"", WS_POPUP, 0, 0, 4, 2, nullptr, nullptr, nullptr, nullptr);
+  return CreateWindowExW(0, u"dc-test", u"", WS_POPUP, 0, 0, 4, 2, nullptr, nullptr, nullptr,
+                         nullptr);
 }
 
 TEST(DeviceContext, WindowPixelsComeFromTheRegisteredSource) {

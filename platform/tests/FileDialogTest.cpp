@@ -35,7 +35,8 @@ class FileDialogs : public ::testing::Test {
     ResetFileDialogs();
     dir = fs::temp_directory_path() / ("vexa-dialogs-" + std::to_string(::getpid()));
     fs::create_directories(dir / "sub");
-    for (auto n : {"a.vexapreset", "b.txt", "x.vexapreset", ".hidden.vexapreset"}) std::ofstream(dir / n) << "1";
+    for (auto n : {"a.vexapreset", "b.txt", "x.vexapreset", ".hidden.vexapreset"})
+      std::ofstream(dir / n) << "1";
   }
   void TearDown() override {
     fs::remove_all(dir);
@@ -43,8 +44,8 @@ class FileDialogs : public ::testing::Test {
   }
   IFileOpenDialog* Open() {
     IFileOpenDialog* d = nullptr;
-    EXPECT_EQ(S_OK, CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileOpenDialog,
-                                     reinterpret_cast<void**>(&d)));
+    EXPECT_EQ(S_OK, CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
+                                     IID_IFileOpenDialog, reinterpret_cast<void**>(&d)));
     return d;
   }
   fs::path dir;
@@ -84,8 +85,8 @@ TEST_F(FileDialogs, CancelAndPicksOutsideWhatIsShown) {
   EXPECT_EQ(HRESULT_ERROR_CANCELLED, d->Show(nullptr));  // no script: cancelled
   d->Release();
   IUnknown* other = nullptr;
-  EXPECT_EQ(REGDB_E_CLASSNOTREG, CoCreateInstance(IID_IShellItem, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
-                                                  reinterpret_cast<void**>(&other)));
+  EXPECT_EQ(REGDB_E_CLASSNOTREG, CoCreateInstance(IID_IShellItem, nullptr, CLSCTX_INPROC_SERVER,
+                                                  IID_IUnknown, reinterpret_cast<void**>(&other)));
 }
 
 }  // namespace

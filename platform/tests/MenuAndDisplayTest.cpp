@@ -42,8 +42,8 @@ class Menus : public ::testing::Test {
     wc.hInstance = &gToken;
     wc.lpszClassName = u"Menu.Owner";
     ASSERT_NE(0, RegisterClassExW(&wc));
-    owner = CreateWindowExW(0, u"Menu.Owner", u"", WS_POPUP | WS_VISIBLE, 100, 100, 200, 200, nullptr,
-                            nullptr, &gToken, nullptr);
+    owner = CreateWindowExW(0, u"Menu.Owner", u"", WS_POPUP | WS_VISIBLE, 100, 100, 200, 200,
+                            nullptr, nullptr, &gToken, nullptr);
     // top: [0] "a" (10), [1] "sub" -> lazily filled, [2] separator, [3] "b" (11)
     top = CreatePopupMenu();
     sub = CreatePopupMenu();
@@ -81,12 +81,12 @@ TEST_F(Menus, UnchoosableStepsDismiss) {
   struct Row {
     PopupMenuScript script;
   } rows[] = {
-      {{{}, -1}},   // dismissed
-      {{{}, 2}},    // separator
-      {{{}, 1}},    // a submenu cannot be chosen
-      {{{1}, 1}},   // grayed item
-      {{{0}, 0}},   // opening an item that has no submenu
-      {{{}, 9}},    // past the end
+      {{{}, -1}},  // dismissed
+      {{{}, 2}},   // separator
+      {{{}, 1}},   // a submenu cannot be chosen
+      {{{1}, 1}},  // grayed item
+      {{{0}, 0}},  // opening an item that has no submenu
+      {{{}, 9}},   // past the end
   };
   for (auto& row : rows) {
     QueuePopupMenuScript(row.script);

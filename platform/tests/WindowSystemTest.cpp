@@ -55,8 +55,8 @@ class WindowSystem : public ::testing::Test {
     ResetWindowSystem();
   }
   HWND Popup(int x, int y, int w, int h, bool visible = true) {
-    return CreateWindowExW(0, u"Test.Window", u"t", WS_POPUP | (visible ? WS_VISIBLE : 0), x, y,
-                           w, h, nullptr, nullptr, kModule, nullptr);
+    return CreateWindowExW(0, u"Test.Window", u"t", WS_POPUP | (visible ? WS_VISIBLE : 0), x, y, w,
+                           h, nullptr, nullptr, kModule, nullptr);
   }
   HWND Child(HWND parent, int x, int y, int w, int h) {
     return CreateWindowExW(0, u"Test.Window", u"c", WS_CHILD | WS_VISIBLE, x, y, w, h, parent,
@@ -87,8 +87,8 @@ TEST_F(WindowSystem, ClassesAreRegisteredPerModuleUnlessGlobal) {
   int other;
   wc.hInstance = &other;
   EXPECT_NE(0, RegisterClassExW(&wc)) << "another module may use the name";
-  EXPECT_EQ(nullptr, CreateWindowExW(0, u"Nope", nullptr, WS_POPUP, 0, 0, 1, 1, nullptr,
-                                     nullptr, kModule, nullptr));
+  EXPECT_EQ(nullptr, CreateWindowExW(0, u"Nope", nullptr, WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                     kModule, nullptr));
   wc.lpszClassName = u"Test.Global";
   wc.style = CS_GLOBALCLASS;
   ASSERT_NE(0, RegisterClassExW(&wc));
@@ -178,9 +178,7 @@ TEST_F(WindowSystem, DestroyReachesTheWholeTreeOnce) {
 TEST_F(WindowSystem, PostFromAnotherThreadReachesTheProcedureOnTheOwningThread) {
   HWND w = Popup(0, 0, 10, 10);
   DWORD gui = GetCurrentThreadId();
-  std::thread other([w] {
-    EXPECT_TRUE(PostMessageW(w, WM_USER + 1, 42, 0));
-  });
+  std::thread other([w] { EXPECT_TRUE(PostMessageW(w, WM_USER + 1, 42, 0)); });
   other.join();
   MSG msg;
   ASSERT_EQ(1, GetMessageW(&msg, nullptr, 0, 0));
@@ -198,7 +196,9 @@ TEST_F(WindowSystem, SendFromAnotherThreadWaitsForTheAnswer) {
   std::thread other([&] { answer = SendMessageW(w, WM_NCCREATE, 0, 0); });
   MSG msg;
   // The sent message is served while this thread waits in its loop.
-  while (answer.load() == -1) MsgWaitForMultipleObjectsEx(0, nullptr, 10, QS_ALLINPUT, 0), PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
+  while (answer.load() == -1)
+    MsgWaitForMultipleObjectsEx(0, nullptr, 10, QS_ALLINPUT, 0),
+        PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
   other.join();
   EXPECT_EQ(1, answer.load());
   EXPECT_EQ(GetCurrentThreadId(), Take(WM_NCCREATE).back().thread);
@@ -351,7 +351,9 @@ TEST_F(WindowSystem, ThreadTimersRunOnTheFakeClock) {
   };
   static std::vector<Fired> fired;
   fired.clear();
-  TIMERPROC proc = [](HWND, UINT, UINT_PTR id, DWORD) { fired.push_back({id, fakeclock::NowMs()}); };
+  TIMERPROC proc = [](HWND, UINT, UINT_PTR id, DWORD) {
+    fired.push_back({id, fakeclock::NowMs()});
+  };
   UINT_PTR t33 = SetTimer(nullptr, 0, 33, proc);
   UINT_PTR t0 = SetTimer(nullptr, 0, 0, proc);
   ASSERT_NE(0u, t33);
@@ -369,10 +371,12 @@ TEST_F(WindowSystem, ThreadTimersRunOnTheFakeClock) {
 }
 
 TEST_F(WindowSystem, WaitsTimeOutOnTheFakeClockAndWakeForInputOrEvents) {
-  EXPECT_EQ(WAIT_TIMEOUT, MsgWaitForMultipleObjectsEx(0, nullptr, 250, QS_ALLINPUT, MWMO_INPUTAVAILABLE));
+  EXPECT_EQ(WAIT_TIMEOUT,
+            MsgWaitForMultipleObjectsEx(0, nullptr, 250, QS_ALLINPUT, MWMO_INPUTAVAILABLE));
   EXPECT_EQ(250, fakeclock::NowMs());
   fakeclock::ScheduleAt(300, [] { PostMessageW(nullptr, WM_USER, 0, 0); });
-  EXPECT_EQ(WAIT_OBJECT_0, MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE));
+  EXPECT_EQ(WAIT_OBJECT_0,
+            MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE));
   EXPECT_EQ(300, fakeclock::NowMs());
   HANDLE e = CreateEventW(nullptr, 0, 0, nullptr);
   fakeclock::ScheduleAt(320, [e] { SetEvent(e); });

@@ -36,7 +36,8 @@ bool Known(HDC dc) {
 COLORREF Unpremultiply(uint32_t bgra) {
   const uint32_t a = bgra >> 24;
   auto channel = [a](uint32_t v) { return a == 0 ? 0u : std::min(255u, (v * 255 + a / 2) / a); };
-  return RGB(int(channel((bgra >> 16) & 0xFF)), int(channel((bgra >> 8) & 0xFF)), int(channel(bgra & 0xFF)));
+  return RGB(int(channel((bgra >> 16) & 0xFF)), int(channel((bgra >> 8) & 0xFF)),
+             int(channel(bgra & 0xFF)));
 }
 
 }  // namespace
@@ -98,7 +99,8 @@ COLORREF GetPixel(HDC dc, int x, int y) {
   }
   WindowPixels pixels;
   if (!PrintWindowPixels(window, &pixels)) return CLR_INVALID;
-  if (x < 0 || y < 0 || uint32_t(x) >= pixels.width || uint32_t(y) >= pixels.height) return CLR_INVALID;
+  if (x < 0 || y < 0 || uint32_t(x) >= pixels.width || uint32_t(y) >= pixels.height)
+    return CLR_INVALID;
   return Unpremultiply(pixels.pixels[size_t(y) * pixels.width + size_t(x)]);
 }
 
@@ -117,7 +119,8 @@ HDC CreateMemoryDC(uint32_t* pixels, int width, int height) {
 BOOL DeleteDC(HDC dc) {
   std::lock_guard lock(State().mutex);
   auto& dcs = State().dcs;
-  auto it = std::find_if(dcs.begin(), dcs.end(), [dc](const auto& p) { return p.get() == dc && !p->window; });
+  auto it = std::find_if(dcs.begin(), dcs.end(),
+                         [dc](const auto& p) { return p.get() == dc && !p->window; });
   if (it == dcs.end()) return 0;
   dcs.erase(it);
   return 1;

@@ -78,7 +78,8 @@ HRESULT RevokeDragDrop(HWND window) {
   {
     Lock lock(State().mutex);
     auto it = State().targets.find(window);
-    if (it == State().targets.end() || it->second.serial != SerialOf(window)) return DRAGDROP_E_NOTREGISTERED;
+    if (it == State().targets.end() || it->second.serial != SerialOf(window))
+      return DRAGDROP_E_NOTREGISTERED;
     target = it->second.target;
     State().targets.erase(it);
   }
@@ -104,7 +105,9 @@ DragSession::~DragSession() {
 
 IDropTarget* DragSession::TargetAt(POINT screen) { return TargetOf(WindowFromPoint(screen)); }
 
-DragSession::Answer DragSession::Enter(POINT screen, DWORD keyState) { return Over(screen, keyState); }
+DragSession::Answer DragSession::Enter(POINT screen, DWORD keyState) {
+  return Over(screen, keyState);
+}
 
 DragSession::Answer DragSession::Over(POINT screen, DWORD keyState) {
   Answer answer;
@@ -182,8 +185,10 @@ HRESULT DoDragDrop(IDataObject* data, IDropSource* source, DWORD okEffects, DWOR
   DragSession session(data, okEffects);
   DWORD current = DROPEFFECT_NONE;
   auto hover = [&](DWORD keys) {
-    if (script.hasDropPoint) current = session.Over(script.dropPoint, keys).effect & okEffects;
-    else current = script.outsideEffect & okEffects;
+    if (script.hasDropPoint)
+      current = session.Over(script.dropPoint, keys).effect & okEffects;
+    else
+      current = script.outsideEffect & okEffects;
   };
 
   std::vector<DragScript::Step> steps = script.steps;

@@ -66,7 +66,8 @@ class DragSession {
     DWORD effect = DROPEFFECT_NONE;
   };
   // `allowed`: the effects the source offers (given to the target in *effect).
-  DragSession(IDataObject* data, DWORD allowed = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK);
+  DragSession(IDataObject* data,
+              DWORD allowed = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK);
   ~DragSession();  // leaves a target still entered
   DragSession(const DragSession&) = delete;
   DragSession& operator=(const DragSession&) = delete;

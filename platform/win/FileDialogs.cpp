@@ -147,8 +147,9 @@ template <class I>
 class FileDialog : public Object<I> {
  public:
   explicit FileDialog(bool save) : fSave(save) {
-    fOptions = save ? (FOS_OVERWRITEPROMPT | FOS_NOREADONLYRETURN | FOS_PATHMUSTEXIST | FOS_NOCHANGEDIR)
-                    : (FOS_PATHMUSTEXIST | FOS_FILEMUSTEXIST | FOS_NOCHANGEDIR);
+    fOptions =
+        save ? (FOS_OVERWRITEPROMPT | FOS_NOREADONLYRETURN | FOS_PATHMUSTEXIST | FOS_NOCHANGEDIR)
+             : (FOS_PATHMUSTEXIST | FOS_FILEMUSTEXIST | FOS_NOCHANGEDIR);
   }
   ~FileDialog() override {
     if (fFilter) fFilter->Release();
@@ -179,8 +180,12 @@ class FileDialog : public Object<I> {
   HRESULT SetFileName(const WideChar* name) override { return Set(fTrace.fileName, name); }
   HRESULT SetTitle(const WideChar* title) override { return Set(fTrace.title, title); }
   HRESULT SetOkButtonLabel(const WideChar* text) override { return Set(fTrace.okLabel, text); }
-  HRESULT SetFileNameLabel(const WideChar* text) override { return Set(fTrace.fileNameLabel, text); }
-  HRESULT SetCancelButtonLabel(const WideChar* text) override { return Set(fTrace.cancelLabel, text); }
+  HRESULT SetFileNameLabel(const WideChar* text) override {
+    return Set(fTrace.fileNameLabel, text);
+  }
+  HRESULT SetCancelButtonLabel(const WideChar* text) override {
+    return Set(fTrace.cancelLabel, text);
+  }
   HRESULT SetFilter(IShellItemFilter* filter) override {
     if (fSave) return E_NOTIMPL;
     if (filter) filter->AddRef();
@@ -212,10 +217,12 @@ class FileDialog : public Object<I> {
     } else {
       std::vector<WideString> chosen = script.choose;
       if (fSave && chosen.empty() && !script.browse.empty() && !fTrace.fileName.empty())
-        chosen.push_back(Wide((std::filesystem::path(Narrow(script.browse)) / Narrow(fTrace.fileName)).string()));
+        chosen.push_back(Wide(
+            (std::filesystem::path(Narrow(script.browse)) / Narrow(fTrace.fileName)).string()));
       if (!script.browse.empty() && !fSave) {
         for (auto& c : chosen)
-          if (std::find(fTrace.shown.begin(), fTrace.shown.end(), c) == fTrace.shown.end()) result = HRESULT_ERROR_CANCELLED;
+          if (std::find(fTrace.shown.begin(), fTrace.shown.end(), c) == fTrace.shown.end())
+            result = HRESULT_ERROR_CANCELLED;
       }
       if (chosen.empty()) result = HRESULT_ERROR_CANCELLED;
       if (!(fOptions & FOS_ALLOWMULTISELECT) && chosen.size() > 1) chosen.resize(1);
@@ -248,7 +255,8 @@ class FileDialog : public Object<I> {
     namespace fs = std::filesystem;
     std::error_code ec;
     std::vector<fs::path> entries;
-    for (fs::directory_iterator it(fs::path(Narrow(folder)), ec), end; !ec && it != end; it.increment(ec))
+    for (fs::directory_iterator it(fs::path(Narrow(folder)), ec), end; !ec && it != end;
+         it.increment(ec))
       entries.push_back(it->path());
     std::sort(entries.begin(), entries.end());
     std::string pattern = fTrace.fileTypes.empty() ? "*" : Narrow(fTrace.fileTypes.front().second);
@@ -297,14 +305,18 @@ class SaveDialog final : public FileDialog<IFileSaveDialog> {
 
 }  // namespace
 
-HRESULT CoCreateInstance(const GUID& clsid, IUnknown* outer, DWORD context, const IID& iid, void** out) {
+HRESULT CoCreateInstance(const GUID& clsid, IUnknown* outer, DWORD context, const IID& iid,
+                         void** out) {
   if (!out) return E_POINTER;
   *out = nullptr;
   if (outer || !(context & CLSCTX_INPROC_SERVER)) return REGDB_E_CLASSNOTREG;
   bool save;
-  if (clsid == CLSID_FileOpenDialog) save = false;
-  else if (clsid == CLSID_FileSaveDialog) save = true;
-  else return REGDB_E_CLASSNOTREG;
+  if (clsid == CLSID_FileOpenDialog)
+    save = false;
+  else if (clsid == CLSID_FileSaveDialog)
+    save = true;
+  else
+    return REGDB_E_CLASSNOTREG;
   {
     Lock lock(State().mutex);
     if (!State().scripts.empty() && State().scripts.front().failCreate) {

@@ -54,8 +54,9 @@ LPARAM ClientPointLocked(HWND w, POINT screen) {
 
 void PostMoveLocked() {
   HWND target = MouseTargetLocked();
-  if (target) PostInputLocked(target, WM_MOUSEMOVE, MouseKeyFlagsLocked(),
-                              ClientPointLocked(target, Sys().cursor));
+  if (target)
+    PostInputLocked(target, WM_MOUSEMOVE, MouseKeyFlagsLocked(),
+                    ClientPointLocked(target, Sys().cursor));
 }
 
 // With no window to deliver to, the injecting thread's own state changes at once.

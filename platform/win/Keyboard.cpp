@@ -76,7 +76,8 @@ WideChar Compose(WideChar accent, WideChar c) {
     const char16_t* to;
   };
   static const Row kRows[] = {
-      {u'\'', u"aeiouyAEIOUYcC", u"\u00E1\u00E9\u00ED\u00F3\u00FA\u00FD\u00C1\u00C9\u00CD\u00D3\u00DA\u00DD\u00E7\u00C7"},
+      {u'\'', u"aeiouyAEIOUYcC",
+       u"\u00E1\u00E9\u00ED\u00F3\u00FA\u00FD\u00C1\u00C9\u00CD\u00D3\u00DA\u00DD\u00E7\u00C7"},
       {u'`', u"aeiouAEIOU", u"\u00E0\u00E8\u00EC\u00F2\u00F9\u00C0\u00C8\u00CC\u00D2\u00D9"},
       {u'"', u"aeiouyAEIOU", u"\u00E4\u00EB\u00EF\u00F6\u00FC\u00FF\u00C4\u00CB\u00CF\u00D6\u00DC"},
       {u'~', u"anoANO", u"\u00E3\u00F1\u00F5\u00C3\u00D1\u00D5"},
@@ -157,13 +158,20 @@ int ToUnicode(UINT vk, UINT scanCode, const uint8_t* keyState, WideChar* buffer,
   if (ctrl && !alt) {
     // Control characters: letters give 1..26; a few punctuation keys give the rest.
     WideChar c = 0;
-    if (vk >= 'A' && vk <= 'Z') c = WideChar(vk - 'A' + 1);
-    else if (vk == VK_OEM_4) c = 0x1B;
-    else if (vk == VK_OEM_5) c = 0x1C;
-    else if (vk == VK_OEM_6) c = 0x1D;
-    else if (vk == VK_RETURN) c = 0x0A;
-    else if (vk == VK_BACK) c = 0x7F;
-    else if (vk == VK_SPACE) c = u' ';
+    if (vk >= 'A' && vk <= 'Z')
+      c = WideChar(vk - 'A' + 1);
+    else if (vk == VK_OEM_4)
+      c = 0x1B;
+    else if (vk == VK_OEM_5)
+      c = 0x1C;
+    else if (vk == VK_OEM_6)
+      c = 0x1D;
+    else if (vk == VK_RETURN)
+      c = 0x0A;
+    else if (vk == VK_BACK)
+      c = 0x7F;
+    else if (vk == VK_SPACE)
+      c = u' ';
     if (!c) return 0;
     gPendingDead = 0;
     return Put(buffer, capacity, &c, 1);

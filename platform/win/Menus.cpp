@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <deque>
 #include <mutex>
-#include <utility>
 #include <set>
+#include <utility>
 
 #include "win/MessageQueue.h"
 #include "win/SystemSettings.h"
@@ -52,7 +52,8 @@ std::vector<ShownMenuItem> Snapshot(HMENU m) {
   std::vector<ShownMenuItem> out;
   if (!LiveLocked(m)) return out;
   for (auto& item : m->items)
-    out.push_back({item.text, item.flags, item.submenu ? reinterpret_cast<UINT_PTR>(item.submenu) : item.id});
+    out.push_back(
+        {item.text, item.flags, item.submenu ? reinterpret_cast<UINT_PTR>(item.submenu) : item.id});
   return out;
 }
 
@@ -186,7 +187,8 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, void* pa
   trace.flags = flags;
   trace.owner = owner;
   auto init = [&](HMENU m, int position) {
-    if (!(flags & TPM_NONOTIFY)) SendMessageW(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(m), MAKELPARAM(position, 0));
+    if (!(flags & TPM_NONOTIFY))
+      SendMessageW(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(m), MAKELPARAM(position, 0));
     trace.menus.push_back(Snapshot(m));
   };
 

@@ -46,14 +46,18 @@ void ApplyInputState(Queue& q, const MSG& m) {
     k = static_cast<uint8_t>(down ? (k | 0x80) : (k & ~0x80));
   };
   switch (m.message) {
-    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: press(VK_LBUTTON, true); break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: press(VK_LBUTTON, true); break;
     case WM_LBUTTONUP: press(VK_LBUTTON, false); break;
-    case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK: press(VK_RBUTTON, true); break;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK: press(VK_RBUTTON, true); break;
     case WM_RBUTTONUP: press(VK_RBUTTON, false); break;
     case WM_MBUTTONDOWN: press(VK_MBUTTON, true); break;
     case WM_MBUTTONUP: press(VK_MBUTTON, false); break;
-    case WM_KEYDOWN: case WM_SYSKEYDOWN: press(static_cast<int>(m.wParam), true); break;
-    case WM_KEYUP: case WM_SYSKEYUP: press(static_cast<int>(m.wParam), false); break;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: press(static_cast<int>(m.wParam), true); break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP: press(static_cast<int>(m.wParam), false); break;
     default: break;
   }
 }
@@ -242,7 +246,8 @@ BOOL TranslateMessage(const MSG* msg) {
     PostMessageW(msg->hwnd, sys ? WM_SYSDEADCHAR : WM_DEADCHAR, 0, msg->lParam);
     return 1;
   }
-  for (int i = 0; i < n && i < 8; ++i) PostMessageW(msg->hwnd, sys ? WM_SYSCHAR : WM_CHAR, chars[i], msg->lParam);
+  for (int i = 0; i < n && i < 8; ++i)
+    PostMessageW(msg->hwnd, sys ? WM_SYSCHAR : WM_CHAR, chars[i], msg->lParam);
   return 1;
 }
 

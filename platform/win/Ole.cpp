@@ -8,8 +8,8 @@
 #include <fstream>
 #include <map>
 #include <mutex>
-#include <utility>
 #include <set>
+#include <utility>
 
 #include "win/CodePage.h"
 
@@ -133,14 +133,11 @@ void ReleaseStgMedium(STGMEDIUM* medium) {
       case TYMED_HGLOBAL:
         if (medium->hGlobal) GlobalFree(medium->hGlobal);
         break;
-      case TYMED_FILE:
-        CoTaskMemFree(medium->lpszFileName);
-        break;
+      case TYMED_FILE: CoTaskMemFree(medium->lpszFileName); break;
       case TYMED_ISTREAM:
         if (medium->pstm) medium->pstm->Release();
         break;
-      default:
-        break;
+      default: break;
     }
   }
   medium->tymed = TYMED_NULL;
@@ -198,7 +195,7 @@ class MemoryStream final : public RefCounted<IStream> {
     return S_OK;
   }
   HRESULT Seek(int64_t move, DWORD origin, uint64_t* newPosition) override {
-    int64_t base = origin == STREAM_SEEK_SET ? 0
+    int64_t base = origin == STREAM_SEEK_SET   ? 0
                    : origin == STREAM_SEEK_CUR ? static_cast<int64_t>(fPos)
                    : origin == STREAM_SEEK_END ? static_cast<int64_t>(fBytes.size())
                                                : -1;
@@ -232,7 +229,8 @@ class MemoryStream final : public RefCounted<IStream> {
 
 class StdEnumFormats final : public RefCounted<IEnumFORMATETC> {
  public:
-  StdEnumFormats(std::vector<FORMATETC> formats, size_t pos) : fFormats(std::move(formats)), fPos(pos) {}
+  StdEnumFormats(std::vector<FORMATETC> formats, size_t pos)
+      : fFormats(std::move(formats)), fPos(pos) {}
   bool Matches(const IID& iid) const override { return iid == IID_IEnumFORMATETC; }
   HRESULT Next(ULONG count, FORMATETC* out, ULONG* fetched) override {
     if (!out) return E_POINTER;
@@ -396,8 +394,10 @@ class MemoryDataObject final : public RefCounted<IDataObject> {
     medium->pUnkForRelease = nullptr;
     if ((e->format.tymed & f->tymed & TYMED_HGLOBAL)) {
       HGLOBAL block = GlobalAlloc(GHND, e->bytes.size());
-      if (!e->bytes.empty()) std::memcpy(GlobalLock(block), e->bytes.data(), e->bytes.size());
-      else GlobalLock(block);
+      if (!e->bytes.empty())
+        std::memcpy(GlobalLock(block), e->bytes.data(), e->bytes.size());
+      else
+        GlobalLock(block);
       GlobalUnlock(block);
       medium->tymed = TYMED_HGLOBAL;
       medium->hGlobal = block;
@@ -413,12 +413,14 @@ class MemoryDataObject final : public RefCounted<IDataObject> {
   HRESULT GetDataHere(FORMATETC* f, STGMEDIUM* medium) override {
     if (!f || !medium) return E_INVALIDARG;
     ++requests[f->cfFormat];
-    if (!writesFiles || f->tymed != TYMED_FILE || medium->tymed != TYMED_FILE || !medium->lpszFileName)
+    if (!writesFiles || f->tymed != TYMED_FILE || medium->tymed != TYMED_FILE ||
+        !medium->lpszFileName)
       return DV_E_TYMED;
     const Entry* e = Find(f, TYMED_HGLOBAL | TYMED_ISTREAM);
     if (!e) return DV_E_FORMATETC;
     std::ofstream out(ToPath(medium->lpszFileName), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(e->bytes.data()), static_cast<std::streamsize>(e->bytes.size()));
+    out.write(reinterpret_cast<const char*>(e->bytes.data()),
+              static_cast<std::streamsize>(e->bytes.size()));
     return out ? S_OK : STG_E_WRITEFAULT;
   }
   HRESULT QueryGetData(FORMATETC* f) override { return f && Find(f, f->tymed) ? S_OK : S_FALSE; }
@@ -440,15 +442,17 @@ class MemoryDataObject final : public RefCounted<IDataObject> {
     }
     return SHCreateStdEnumFmtEtc(static_cast<UINT>(list.size()), list.data(), out);
   }
-  HRESULT DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return OLE_E_ADVISENOTSUPPORTED; }
+  HRESULT DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override {
+    return OLE_E_ADVISENOTSUPPORTED;
+  }
   HRESULT DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
   HRESULT EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
 };
 
 MemoryDataObject* CreateMemoryDataObject() { return new MemoryDataObject; }
 
-void MemoryDataObjectAdd(MemoryDataObject* object, CLIPFORMAT format, const std::vector<uint8_t>& bytes,
-                         LONG lindex, DWORD tymed) {
+void MemoryDataObjectAdd(MemoryDataObject* object, CLIPFORMAT format,
+                         const std::vector<uint8_t>& bytes, LONG lindex, DWORD tymed) {
   FORMATETC f;
   f.cfFormat = format;
   f.lindex = lindex;

@@ -37,11 +37,11 @@ constexpr UINT GMEM_MOVEABLE = 0x0002;
 constexpr UINT GMEM_ZEROINIT = 0x0040;
 constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
 HGLOBAL GlobalAlloc(UINT flags, size_t bytes);  // null when the size cannot be had
-void* GlobalLock(HGLOBAL block);                 // null for a bad handle
-BOOL GlobalUnlock(HGLOBAL block);                // whether it is still locked
-size_t GlobalSize(HGLOBAL block);                // 0 for a bad handle
-HGLOBAL GlobalFree(HGLOBAL block);               // null on success, else the handle
-int LiveGlobalCount();                           // blocks not yet freed, for leak checks
+void* GlobalLock(HGLOBAL block);                // null for a bad handle
+BOOL GlobalUnlock(HGLOBAL block);               // whether it is still locked
+size_t GlobalSize(HGLOBAL block);               // 0 for a bad handle
+HGLOBAL GlobalFree(HGLOBAL block);              // null on success, else the handle
+int LiveGlobalCount();                          // blocks not yet freed, for leak checks
 
 void* CoTaskMemAlloc(size_t bytes);
 void CoTaskMemFree(void* p);
@@ -136,7 +136,8 @@ struct IStream : IUnknown {
 IStream* CreateMemoryStream(const std::vector<uint8_t>& bytes);
 
 // {00000103-0000-0000-C000-000000000046}
-inline constexpr IID IID_IEnumFORMATETC = {0x00000103, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+inline constexpr IID IID_IEnumFORMATETC = {
+    0x00000103, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 struct IEnumFORMATETC : IUnknown {
   virtual HRESULT Next(ULONG count, FORMATETC* out, ULONG* fetched) = 0;
   virtual HRESULT Skip(ULONG count) = 0;
@@ -224,8 +225,9 @@ BOOL CopyFileW(const WideChar* from, const WideChar* to, BOOL failIfExists);
 // files it can write itself (GetDataHere with TYMED_FILE) when `writesFiles` is set.
 class MemoryDataObject;
 MemoryDataObject* CreateMemoryDataObject();
-void MemoryDataObjectAdd(MemoryDataObject* object, CLIPFORMAT format, const std::vector<uint8_t>& bytes,
-                         LONG lindex = -1, DWORD tymed = TYMED_HGLOBAL);
+void MemoryDataObjectAdd(MemoryDataObject* object, CLIPFORMAT format,
+                         const std::vector<uint8_t>& bytes, LONG lindex = -1,
+                         DWORD tymed = TYMED_HGLOBAL);
 void MemoryDataObjectSetWritesFiles(MemoryDataObject* object, bool on);
 IDataObject* AsDataObject(MemoryDataObject* object);
 // Calls to GetData and GetDataHere so far, by format, for tests.

@@ -17,7 +17,8 @@ constexpr UINT SPI_GETWHEELSCROLLCHARS = 0x006C;
 BOOL SystemParametersInfoW(UINT action, UINT uiParam, void* param, UINT winIni);
 
 UINT GetDpiForSystem();
-UINT GetDpiForWindow(HWND window);  // the window's own when set, else its parent's, else the system's
+UINT GetDpiForWindow(
+    HWND window);  // the window's own when set, else its parent's, else the system's
 
 constexpr DWORD MONITOR_DEFAULTTONULL = 0;
 constexpr DWORD MONITOR_DEFAULTTOPRIMARY = 1;

@@ -43,9 +43,8 @@ BOOL KillTimer(HWND window, UINT_PTR id) {
   Lock lock(Sys().mutex);
   std::shared_ptr<Queue> q = window ? QueueOfLocked(window) : CurrentQueue(lock);
   if (!q) return 0;
-  auto n = std::erase_if(q->timers, [&](const ThreadTimer& t) {
-    return t.window == window && t.id == id;
-  });
+  auto n = std::erase_if(q->timers,
+                         [&](const ThreadTimer& t) { return t.window == window && t.id == id; });
   return n ? 1 : 0;
 }
 

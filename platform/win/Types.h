@@ -61,8 +61,12 @@ constexpr LPARAM MAKELPARAM(int lo, int hi) {
                                                    (static_cast<uint32_t>(lo) & 0xFFFF)));
 }
 // Signed coordinates packed in an LPARAM.
-constexpr int GET_X_LPARAM(LPARAM v) { return static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(v))); }
-constexpr int GET_Y_LPARAM(LPARAM v) { return static_cast<int16_t>(HIWORD(static_cast<uintptr_t>(v))); }
+constexpr int GET_X_LPARAM(LPARAM v) {
+  return static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(v)));
+}
+constexpr int GET_Y_LPARAM(LPARAM v) {
+  return static_cast<int16_t>(HIWORD(static_cast<uintptr_t>(v)));
+}
 constexpr int GET_WHEEL_DELTA_WPARAM(WPARAM v) { return static_cast<int16_t>(HIWORD(v)); }
 
 // Messages.

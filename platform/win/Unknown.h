@@ -25,7 +25,9 @@ struct GUID {
 using IID = GUID;
 static_assert(sizeof(GUID) == 16);
 
-inline bool IsEqualGUID(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
+inline bool IsEqualGUID(const GUID& a, const GUID& b) {
+  return std::memcmp(&a, &b, sizeof(GUID)) == 0;
+}
 inline bool operator==(const GUID& a, const GUID& b) { return IsEqualGUID(a, b); }
 
 // {00000000-0000-0000-C000-000000000046}

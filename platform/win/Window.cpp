@@ -144,8 +144,7 @@ void ResetWindowSystem() {
 }
 
 ATOM RegisterClassExW(const WNDCLASSEXW* wc) {
-  if (!wc || !wc->lpszClassName || !wc->lpfnWndProc || wc->cbWndExtra < 0 ||
-      wc->cbWndExtra > 40000)
+  if (!wc || !wc->lpszClassName || !wc->lpfnWndProc || wc->cbWndExtra < 0 || wc->cbWndExtra > 40000)
     return 0;
   Lock lock(Sys().mutex);
   WideStringView name(wc->lpszClassName);
@@ -169,9 +168,8 @@ BOOL UnregisterClassW(const WideChar* className, HINSTANCE instance) {
   Lock lock(Sys().mutex);
   auto& classes = Sys().classes;
   WideStringView name(className);
-  auto it = std::find_if(classes.begin(), classes.end(), [&](const auto& c) {
-    return c->name == name && c->instance == instance;
-  });
+  auto it = std::find_if(classes.begin(), classes.end(),
+                         [&](const auto& c) { return c->name == name && c->instance == instance; });
   if (it == classes.end()) return 0;
   for (HWND w : Sys().windows)
     if (w->cls == *it) return 0;  // still in use
@@ -322,10 +320,22 @@ LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value) {
       old = reinterpret_cast<LONG_PTR>(window->proc);
       if (value) window->proc = reinterpret_cast<WNDPROC>(value);
       return old;
-    case GWLP_ID: old = window->id; window->id = value; return old;
-    case GWL_STYLE: old = window->style; window->style = static_cast<DWORD>(value); return old;
-    case GWL_EXSTYLE: old = window->exStyle; window->exStyle = static_cast<DWORD>(value); return old;
-    case GWLP_USERDATA: old = window->userData; window->userData = value; return old;
+    case GWLP_ID:
+      old = window->id;
+      window->id = value;
+      return old;
+    case GWL_STYLE:
+      old = window->style;
+      window->style = static_cast<DWORD>(value);
+      return old;
+    case GWL_EXSTYLE:
+      old = window->exStyle;
+      window->exStyle = static_cast<DWORD>(value);
+      return old;
+    case GWLP_USERDATA:
+      old = window->userData;
+      window->userData = value;
+      return old;
     default: break;
   }
   if (index < 0 || static_cast<size_t>(index) + sizeof(LONG_PTR) > window->extra.size()) return 0;
@@ -398,8 +408,7 @@ BOOL ShowWindow(HWND window, int command) {
   if (show != wasVisible)
     SetWindowPos(window, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
-  if (show && topLevel && (command == SW_SHOW || command == SW_SHOWNORMAL))
-    SetActiveWindow(window);
+  if (show && topLevel && (command == SW_SHOW || command == SW_SHOWNORMAL)) SetActiveWindow(window);
   return wasVisible ? 1 : 0;
 }
 
@@ -412,8 +421,10 @@ BOOL EnableWindow(HWND window, BOOL enable) {
   Lock lock(Sys().mutex);
   if (!IsLiveLocked(window)) return 0;
   bool wasDisabled = (window->style & WS_DISABLED) != 0;
-  if (enable) window->style &= ~WS_DISABLED;
-  else window->style |= WS_DISABLED;
+  if (enable)
+    window->style &= ~WS_DISABLED;
+  else
+    window->style |= WS_DISABLED;
   return wasDisabled ? 1 : 0;
 }
 
@@ -500,10 +511,8 @@ HWND SetActiveWindow(HWND window) {
     if (old == window) return old;
     Sys().active = window;
   }
-  if (old)
-    SendMessageW(old, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(window));
-  if (window)
-    SendMessageW(window, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(old));
+  if (old) SendMessageW(old, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(window));
+  if (window) SendMessageW(window, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(old));
   return old;
 }
 
@@ -521,8 +530,10 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL /*erase*/) {
   r.right = std::min<LONG>(r.right, window->width);
   r.bottom = std::min<LONG>(r.bottom, window->height);
   if (r.right <= r.left || r.bottom <= r.top) return 1;
-  if (window->hasUpdate) UnionRect(window->update, r);
-  else window->update = r;
+  if (window->hasUpdate)
+    UnionRect(window->update, r);
+  else
+    window->update = r;
   window->hasUpdate = true;
   Sys().wake.notify_all();
   return 1;

@@ -99,8 +99,8 @@ BOOL UnregisterClassW(const WideChar* className, HINSTANCE instance);
 // have the same size. Sends WM_NCCREATE, WM_CREATE, WM_SIZE and WM_MOVE; a WM_NCCREATE or
 // WM_CREATE answer of failure destroys the window and returns null.
 HWND CreateWindowExW(DWORD exStyle, const WideChar* className, const WideChar* windowName,
-                     DWORD style, int x, int y, int width, int height, HWND parent,
-                     void* menu, HINSTANCE instance, void* param);
+                     DWORD style, int x, int y, int width, int height, HWND parent, void* menu,
+                     HINSTANCE instance, void* param);
 // Sends WM_DESTROY (parent before children) and WM_NCDESTROY, kills the window's timers,
 // releases capture and focus held by it. Only the owning thread may destroy a window.
 BOOL DestroyWindow(HWND window);
@@ -136,8 +136,8 @@ HWND GetActiveWindow();
 // WM_PAINT when its thread's queue has nothing else; BeginPaint/EndPaint, ValidateRect or
 // DefWindowProcW(WM_PAINT) empty it. The update area is kept as one bounding rectangle.
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);  // null: the whole client
-BOOL ValidateRect(HWND window, const RECT* rect);                  // null: everything
-BOOL GetUpdateRect(HWND window, RECT* out, BOOL erase);           // whether any is pending
+BOOL ValidateRect(HWND window, const RECT* rect);                // null: everything
+BOOL GetUpdateRect(HWND window, RECT* out, BOOL erase);          // whether any is pending
 BOOL UpdateWindow(HWND window);  // sends WM_PAINT now when an update is pending
 void* BeginPaint(HWND window, PAINTSTRUCT* ps);
 BOOL EndPaint(HWND window, const PAINTSTRUCT* ps);

@@ -22,8 +22,9 @@ void RegisterTestProduct() {
   static const char kIdentification[] = TEST_PRODUCT_NAME "1.0.0 (" __DATE__ "-" __TIME__ ")";
   VexaCOM::SetPluginIdentification(kIdentification);
   for (int i = 0; i < TEST_PRODUCT_CLASSES; ++i) {
-    ClassHolder holder{new VexaPluginFramework::ZunPlugin(testproduct::MakeTestProduct(testproduct::MakeEditorFactory()),
-                                                          VexaPluginFramework::PluginCategories{16, {}})};
+    ClassHolder holder{new VexaPluginFramework::ZunPlugin(
+        testproduct::MakeTestProduct(testproduct::MakeEditorFactory()),
+        VexaPluginFramework::PluginCategories{16, {}})};
     VexaPluginFramework::GetPluginClassRegistry().Add(holder);
   }
 }

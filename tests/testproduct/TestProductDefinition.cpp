@@ -62,8 +62,9 @@ class NumberDesc : public ValueDescriptor {
 
 }  // namespace
 
-void GainKernel::Process(const ChannelRecord* input, ChannelRecord* output, ChannelRecord*, int32_t, ChannelRecord*,
-                         int32_t, const ZunRampValue* rampValues, int32_t offset, int32_t length) {
+void GainKernel::Process(const ChannelRecord* input, ChannelRecord* output, ChannelRecord*, int32_t,
+                         ChannelRecord*, int32_t, const ZunRampValue* rampValues, int32_t offset,
+                         int32_t length) {
   ++fSlices;
   if (!output) return;
   // The gain is the first ramp of every variant.
@@ -72,9 +73,11 @@ void GainKernel::Process(const ChannelRecord* input, ChannelRecord* output, Chan
     float* out = output->buffers[c];
     if (!out) continue;
     const float* in = nullptr;
-    if (input && input->channelCount > 0) in = input->buffers[c < input->channelCount ? c : input->channelCount - 1];
+    if (input && input->channelCount > 0)
+      in = input->buffers[c < input->channelCount ? c : input->channelCount - 1];
     for (int32_t i = offset; i < offset + length; ++i) out[i] = in ? in[i] * gain : 0.0f;
-    output->silent[c] = (in && gain != 0.0f && !(input->silent[c < input->channelCount ? c : 0])) ? 0 : 1;
+    output->silent[c] =
+        (in && gain != 0.0f && !(input->silent[c < input->channelCount ? c : 0])) ? 0 : 1;
   }
 }
 
@@ -85,23 +88,30 @@ void GainKernel::HandleMIDI(int32_t, const Midi::MidiEvent* events, int32_t coun
 }
 
 std::unique_ptr<PluginVariantMgr> MakeTestProduct(std::shared_ptr<PluginUIFactory> ui) {
-  auto mgr = std::make_unique<PluginVariantMgr>(kProductCode, kMakerCode, MakeVersion(1, {2, 3}), u"Test Product",
-                                                std::move(ui), 0);
+  auto mgr = std::make_unique<PluginVariantMgr>(kProductCode, kMakerCode, MakeVersion(1, {2, 3}),
+                                                u"Test Product", std::move(ui), 0);
   namespace m = LocalizedStrings::kTestModes;
   auto modes = std::make_shared<IndexedLocalStrValueDesc>(
-      std::vector<const LocalizedStrings::LocalStr*>{&m::kClean::Get(), &m::kWarm::Get(), &m::kHot::Get()}, 0);
+      std::vector<const LocalizedStrings::LocalStr*>{&m::kClean::Get(), &m::kWarm::Get(),
+                                                     &m::kHot::Get()},
+      0);
 
-  mgr->AddParamDef(NewScalarParamDef(kGain, u"Gain", 0, std::make_shared<NumberDesc>(2, ""), 0.0, 2.0, 1.0));
+  mgr->AddParamDef(
+      NewScalarParamDef(kGain, u"Gain", 0, std::make_shared<NumberDesc>(2, ""), 0.0, 2.0, 1.0));
   mgr->AddParamDef(NewScalarParamDef(kMode, u"Mode", 0x339, modes, 0.0, 2.0, 0.0));
-  mgr->AddParamDef(NewScalarParamDef(kPan, u"Pan", 0, std::make_shared<NumberDesc>(2, ""), -1.0, 1.0, 0.0));
-  mgr->AddParamDef(NewScalarParamDef(kDrive, u"Drive", 0, std::make_shared<NumberDesc>(1, "dB"), 0.0, 10.0, 2.5, 12));
-  mgr->AddParamDef(std::make_unique<ScalarParamDef>(kSteps, u"Steps", 0x131, std::make_shared<NumberDesc>(0, ""), 0.0,
-                                                    16.0, 4.0, nullptr, 0));
-  mgr->AddParamDef(std::make_unique<ScalarParamDef>(kLabel, u"Label", 0x011, std::make_shared<NumberDesc>(3, ""), 0.0,
-                                                    1.0, 0.5, nullptr, 11));
+  mgr->AddParamDef(
+      NewScalarParamDef(kPan, u"Pan", 0, std::make_shared<NumberDesc>(2, ""), -1.0, 1.0, 0.0));
+  mgr->AddParamDef(NewScalarParamDef(kDrive, u"Drive", 0, std::make_shared<NumberDesc>(1, "dB"),
+                                     0.0, 10.0, 2.5, 12));
+  mgr->AddParamDef(std::make_unique<ScalarParamDef>(
+      kSteps, u"Steps", 0x131, std::make_shared<NumberDesc>(0, ""), 0.0, 16.0, 4.0, nullptr, 0));
+  mgr->AddParamDef(std::make_unique<ScalarParamDef>(
+      kLabel, u"Label", 0x011, std::make_shared<NumberDesc>(3, ""), 0.0, 1.0, 0.5, nullptr, 11));
   mgr->AddParamDef(std::make_unique<ScalarParamDef>(
       kMeter, u"", kParamKernelDataFlags, nullptr, 0.0, 0.0, 0.0,
-      std::make_unique<ScalarDataKernelManipulator<GainKernel, int32_t>>(&GainKernel::SlicesProcessed), -1));
+      std::make_unique<ScalarDataKernelManipulator<GainKernel, int32_t>>(
+          &GainKernel::SlicesProcessed),
+      -1));
   mgr->AddParamDef(NewScalarParamDef(kBypass, u"Bypass", 0x100, nullptr, 0.0, 1.0, 0.0));
 
   struct VariantSpec {

@@ -13,13 +13,13 @@ namespace testproduct {
 constexpr uint32_t kProductCode = VexaPluginFramework::MakeFourCC('T', 'e', 's', 't');
 
 enum ParamId : int32_t {
-  kGain = 1,       // ramped, 0..2, default 1 (the kernel's gain)
-  kMode = 2,       // enumerated: "Clean", "Warm", "Hot"
-  kPan = 3,        // ramped, stereo variants only
-  kDrive = 4,      // ramped, host type 12 (a double in the host's form)
-  kSteps = 5,      // persistent, listed, stepped but not ramped, host type 0 (int32)
-  kLabel = 6,      // persistent, not listed, host type 11 (a number as text)
-  kMeter = 900,    // kernel data: the number of slices processed
+  kGain = 1,     // ramped, 0..2, default 1 (the kernel's gain)
+  kMode = 2,     // enumerated: "Clean", "Warm", "Hot"
+  kPan = 3,      // ramped, stereo variants only
+  kDrive = 4,    // ramped, host type 12 (a double in the host's form)
+  kSteps = 5,    // persistent, listed, stepped but not ramped, host type 0 (int32)
+  kLabel = 6,    // persistent, not listed, host type 11 (a number as text)
+  kMeter = 900,  // kernel data: the number of slices processed
   kBypass = 32766,
 };
 
@@ -32,14 +32,16 @@ class GainKernel : public VexaPluginFramework::Kernel {
   void SampleRateChanged(double) override {}
   void SetMaxFrames(int32_t frames) override { fMaxFrames = frames; }
   void TailEnded() override {}
-  void Process(const VexaPluginFramework::ChannelRecord* input, VexaPluginFramework::ChannelRecord* output,
-               VexaPluginFramework::ChannelRecord*, int32_t, VexaPluginFramework::ChannelRecord*, int32_t,
+  void Process(const VexaPluginFramework::ChannelRecord* input,
+               VexaPluginFramework::ChannelRecord* output, VexaPluginFramework::ChannelRecord*,
+               int32_t, VexaPluginFramework::ChannelRecord*, int32_t,
                const ZunRampValue* rampValues, int32_t offset, int32_t length) override;
   void Activated() override {}
   void Deactivated() override {}
   // Every MIDI event is wanted; the processor reports the note-ons received so far.
   int32_t GetMIDIFlags(int32_t) override { return 0x7FFFFFFF; }
-  void HandleMIDI(int32_t bundle, const Midi::MidiEvent* events, int32_t count, int32_t sliceLength) override;
+  void HandleMIDI(int32_t bundle, const Midi::MidiEvent* events, int32_t count,
+                  int32_t sliceLength) override;
 
   int32_t SlicesProcessed() const { return fSlices; }
   int32_t MaxFrames() const { return fMaxFrames; }

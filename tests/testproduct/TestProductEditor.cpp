@@ -76,7 +76,8 @@ class Fader : public PluginSubpane, public ScalarProvider {
   // Measures the drag from the press point, in screen pixels.
   class Drag : public EventUtils::MouseDraggingHandler {
    public:
-    Drag(Fader& fader, Modifiers modifiers, QD::Point start) : fFader(fader), fModifiers(modifiers), fStart(start) {}
+    Drag(Fader& fader, Modifiers modifiers, QD::Point start)
+        : fFader(fader), fModifiers(modifiers), fStart(start) {}
     bool Move(QD::Point screen, ModifierKeys::Modifiers) override {
       fFader.DragTo(fFader.fDragStartValue + (fStart.v - screen.v) * fFader.PerPixel(), fModifiers);
       return true;
@@ -108,7 +109,8 @@ std::unique_ptr<StringPane> MakeLabel(const QD::Rect& frame, double size, const 
   settings.style = MakeTextStyle(size, CG::Color{0.92f, 0.92f, 0.92f, 1.0f}, 0, 0, 0);
   settings.justification = 2;
   settings.verticalAlignment = 1;
-  auto pane = std::make_unique<StringPane>(std::make_unique<StandardCGStringDrawer>(settings, true, 0.5f));
+  auto pane =
+      std::make_unique<StringPane>(std::make_unique<StandardCGStringDrawer>(settings, true, 0.5f));
   pane->SetFrame(frame);
   pane->SizeToText(text);
   return pane;
@@ -148,10 +150,12 @@ class TestMainPane : public PluginCompoundPane, public ParamControllerOwner {
       Adopt(std::make_unique<ScalarParamController>(proxy, pane));
   }
 
-  void Column(ParamProxyMgr* proxies, int32_t id, const WideString& name, const char* unit, int left) {
+  void Column(ParamProxyMgr* proxies, int32_t id, const WideString& name, const char* unit,
+              int left) {
     auto* fader = static_cast<Fader*>(Add(std::make_unique<Fader>()));
     fader->SetFrame(QD::Rect(34, left + 20, 114, left + 60));
-    auto* readout = static_cast<StringPane*>(Add(MakeLabel(QD::Rect(118, left, 136, left + 80), 11, u"")));
+    auto* readout =
+        static_cast<StringPane*>(Add(MakeLabel(QD::Rect(118, left, 136, left + 80), 11, u"")));
     Add(MakeLabel(QD::Rect(138, left, 156, left + 80), 11, name));
     if (!proxies) return;
     auto* proxy = dynamic_cast<ScalarParamProxy*>(proxies->GetProxyById(id));
@@ -165,7 +169,8 @@ class TestMainPane : public PluginCompoundPane, public ParamControllerOwner {
 }  // namespace
 
 std::shared_ptr<PluginUIFactory> MakeEditorFactory() {
-  return std::make_shared<PluginSubpaneUIFactory>(std::make_shared<TypedPluginSubpaneFactory<TestMainPane>>());
+  return std::make_shared<PluginSubpaneUIFactory>(
+      std::make_shared<TypedPluginSubpaneFactory<TestMainPane>>());
 }
 
 }  // namespace testproduct

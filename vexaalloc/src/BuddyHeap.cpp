@@ -31,9 +31,7 @@ BuddyHeap::BuddyHeap(uint64_t initialReserve, uint64_t smallestRoot, uint64_t la
     if (!Grow(0)) break;
 }
 
-HydraGlobalPool& BuddyHeap::Pool() const {
-  return fPool ? *fPool : HydraAllocator::GlobalPool();
-}
+HydraGlobalPool& BuddyHeap::Pool() const { return fPool ? *fPool : HydraAllocator::GlobalPool(); }
 
 unsigned BuddyHeap::ListLength(uint8_t cls) const {
   BuddyBlock* h = fHeads[cls];

@@ -34,7 +34,8 @@ HydraAllocator& HydraAllocator::Instance() {
 
 HydraAllocator::HydraAllocator() {
   fPool.Thread().AttachAllocator(this);
-  gThreadEndKeyMade = pthread_key_create(&gThreadEndKey, &HydraAllocator::SubAllocatorDestructor) == 0;
+  gThreadEndKeyMade =
+      pthread_key_create(&gThreadEndKey, &HydraAllocator::SubAllocatorDestructor) == 0;
   pthread_atfork(nullptr, nullptr, &ChildAfterFork);
 }
 

@@ -221,11 +221,11 @@ TEST_F(BuddyHeapTest, RandomWorkloadMergesBack) {
       uint8_t* e = s + T.PhysicalSize(b->Class());
       auto next = ranges.lower_bound(s);
       if (next != ranges.end()) {
-      ASSERT_LE(e, next->first);
-    }
+        ASSERT_LE(e, next->first);
+      }
       if (next != ranges.begin()) {
-      ASSERT_LE(std::prev(next)->second, s);
-    }
+        ASSERT_LE(std::prev(next)->second, s);
+      }
       ranges[s] = e;
       const uint8_t fill = static_cast<uint8_t>(rng());
       std::memset(b->Usable(), fill, size);

@@ -185,10 +185,12 @@ TEST(HydraAllocatorOrphans, EndedThreadWithLiveBlocksIsReapedOnceEmpty) {
   EXPECT_TRUE(WaitFor([&] { return BuddySystemSubAllocator::LiveCount() == live; },
                       std::chrono::seconds(5)));
   // The pool thread keeps the pool between its bounds.
-  EXPECT_TRUE(WaitFor([] {
-    const int64_t n = HydraAllocator::GlobalPool().Count();
-    return n >= 256 && n <= 275;
-  }, std::chrono::seconds(5)));
+  EXPECT_TRUE(WaitFor(
+      [] {
+        const int64_t n = HydraAllocator::GlobalPool().Count();
+        return n >= 256 && n <= 275;
+      },
+      std::chrono::seconds(5)));
   A().Initialize();  // already running: nothing more
 }
 

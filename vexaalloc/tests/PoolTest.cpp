@@ -35,7 +35,8 @@ TEST(PageChunks, MapAndUnmapWhole) {
   EXPECT_EQ(reinterpret_cast<uintptr_t>(c) % 4096, 0u);
   EXPECT_EQ(c->link, nullptr);
   EXPECT_EQ(c->size, kPoolChunkSize + 1);
-  for (uint64_t off = 0; off < 57344; off += 4096) EXPECT_TRUE(PageMapped(reinterpret_cast<uint8_t*>(c) + off));
+  for (uint64_t off = 0; off < 57344; off += 4096)
+    EXPECT_TRUE(PageMapped(reinterpret_cast<uint8_t*>(c) + off));
   std::memset(c->Usable(), 0xA5, kPoolChunkSize + 1);  // the whole usable area is writable
   FreePages(c);
   EXPECT_FALSE(PageMapped(c));

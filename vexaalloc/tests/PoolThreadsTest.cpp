@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <atomic>
 #include <chrono>
 #include <cstring>
-#include <dirent.h>
 #include <random>
 #include <thread>
 #include <vector>

@@ -34,7 +34,7 @@ TEST(SizeTable, ClassesAreSixteenTimesFibonacci) {
 
 TEST(SizeTable, NamedClasses) {
   const SizeTable& t = GetGlobalSizeTable();
-  const uint64_t physical[] = {32,   48,   80,    128,   208,   336,   544,   880,   1424,
+  const uint64_t physical[] = {32,   48,   80,   128,  208,   336,   544,   880,  1424,
                                2304, 3728, 6032, 9760, 15792, 25552, 41344, 66896};
   for (unsigned i = 0; i < std::size(physical); ++i) {
     EXPECT_EQ(t.PhysicalSize(static_cast<uint8_t>(i)), physical[i]) << i;
@@ -50,10 +50,9 @@ TEST(SizeTable, CeilingAndFloor) {
     int floor;
   };
   const Case cases[] = {
-      {0, 0, 255},        {4, 0, 255},       {15, 0, 255},      {16, 0, 0},
-      {20, 1, 0},         {32, 1, 1},        {36, 2, 1},        {1004, 8, 7},
-      {1008, 8, 7},       {1408, 8, 8},      {1412, 9, 8},      {41327, 15, 14},
-      {41328, 15, 15},    {41332, 16, 15},   {65520, 16, 15},
+      {0, 0, 255},  {4, 0, 255},     {15, 0, 255},    {16, 0, 0},      {20, 1, 0},
+      {32, 1, 1},   {36, 2, 1},      {1004, 8, 7},    {1008, 8, 7},    {1408, 8, 8},
+      {1412, 9, 8}, {41327, 15, 14}, {41328, 15, 15}, {41332, 16, 15}, {65520, 16, 15},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.n);

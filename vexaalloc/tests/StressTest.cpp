@@ -53,7 +53,8 @@ size_t RandomSize(std::mt19937_64& rng) {
   switch (rng() % 16) {
     case 0: return 41000 + rng() % 1000;
     case 1: return 41329 + rng() % 70000;
-    case 2: case 3: return 1024 + rng() % 16000;
+    case 2:
+    case 3: return 1024 + rng() % 16000;
     default: return rng() % 600;
   }
 }
@@ -67,7 +68,8 @@ struct Block {
 };
 
 uint8_t PatternByte(const Block& b, size_t i) {
-  return static_cast<uint8_t>((b.seed * 2654435761u) ^ (i * 31) ^ (reinterpret_cast<uintptr_t>(b.p) >> 4));
+  return static_cast<uint8_t>((b.seed * 2654435761u) ^ (i * 31) ^
+                              (reinterpret_cast<uintptr_t>(b.p) >> 4));
 }
 void Stamp(const Block& b, size_t from = 0) {
   for (size_t i = from; i < b.size; ++i) b.p[i] = PatternByte(b, i);
@@ -145,8 +147,7 @@ class Stress : public ::testing::Test {
   // case's own containers, which hold blocks that worker threads allocated, are gone too.
   void TearDown() override {
     EXPECT_TRUE(WaitFor([&] { return BuddySystemSubAllocator::LiveCount() <= fLiveBefore; }, 15))
-        << BuddySystemSubAllocator::LiveCount() << " sub-allocators, " << fLiveBefore
-        << " before";
+        << BuddySystemSubAllocator::LiveCount() << " sub-allocators, " << fLiveBefore << " before";
   }
   int64_t fLiveBefore = 0;
 };
@@ -273,7 +274,7 @@ std::atomic<int> gAfterEndStep{0};
 void LateKeyDestructor(void* v) {
   auto* w = static_cast<LateWork*>(v);
   if (HydraAllocator::CurrentSubAllocator() == nullptr) ++gAfterEndStep;
-  Free(w->own);                                   // this thread's block, owner already retired
+  Free(w->own);                                     // this thread's block, owner already retired
   auto* fresh = static_cast<uint8_t*>(Alloc(200));  // allocation after the end step
   std::memset(fresh, 0x3C, 200);
   auto* grown = static_cast<uint8_t*>(Realloc(w->grow, 70000));
@@ -330,8 +331,8 @@ TEST_F(Stress, CrossThreadReallocationChains) {
       }
       ASSERT_TRUE(Intact(b, b.size));
       // Mostly grow, sometimes shrink (which never moves).
-      const size_t want = rng() % 5 ? b.size + 1 + rng() % (b.size < 60000 ? 9000 : 100)
-                                    : 1 + rng() % b.size;
+      const size_t want =
+          rng() % 5 ? b.size + 1 + rng() % (b.size < 60000 ? 9000 : 100) : 1 + rng() % b.size;
       auto* q = static_cast<uint8_t*>(Realloc(b.p, want));
       ASSERT_NE(q, nullptr);
       if (want <= b.size) {

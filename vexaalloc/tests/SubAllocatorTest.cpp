@@ -86,8 +86,8 @@ TEST_F(SubAllocatorTest, BuddyAndLargeBoundaries) {
 }
 
 TEST_F(SubAllocatorTest, ImpossibleRequestsFail) {
-  for (uint64_t n : {UINT64_MAX, UINT64_MAX - 3, UINT64_MAX - 31, kMaxRequest + 1,
-                     uint64_t{1} << 61}) {
+  for (uint64_t n :
+       {UINT64_MAX, UINT64_MAX - 3, UINT64_MAX - 31, kMaxRequest + 1, uint64_t{1} << 61}) {
     SCOPED_TRACE(n);
     EXPECT_EQ(sub->Allocate(n), nullptr);
     EXPECT_EQ(BuddySystemSubAllocator::RequestedToActualSize(n), n > kMaxRequest ? 0u : n);
@@ -198,8 +198,8 @@ TEST(HydraAllocatorDeathTest, QuittingKeepsFreedMemory) {
         void* r = a.Reallocate(q, 5000);
         if (!r || r == q) std::_Exit(5);
         const SizeTable& t = GetGlobalSizeTable();
-        const uint64_t expect = inUse - t.PhysicalSize(t.CeilingIndex(100)) +
-                                t.PhysicalSize(t.CeilingIndex(5000));
+        const uint64_t expect =
+            inUse - t.PhysicalSize(t.CeilingIndex(100)) + t.PhysicalSize(t.CeilingIndex(5000));
         if (HydraDebugging::BytesInUseInOperatorNewPools() != expect) std::_Exit(6);
         std::_Exit(0);
       },

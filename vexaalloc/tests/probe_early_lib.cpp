@@ -21,7 +21,8 @@ struct Early {
 } gEarly;
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) bool VexaEarlyAllocationTagged(bool* objectExisted) {
+extern "C" __attribute__((visibility("default"))) bool VexaEarlyAllocationTagged(
+    bool* objectExisted) {
   *objectExisted = gEarly.allocatorObjectExisted;
   return gEarly.tag == 0xFACEF00D;
 }

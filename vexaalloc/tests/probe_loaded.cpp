@@ -8,7 +8,7 @@
 int main() {
   const long count = static_cast<long>(HydraAllocator::GlobalPool().Count());
   const bool threadRunning = HydraAllocator::GlobalPool().ThreadStarted();
-  std::printf("pool %ld, object %p, pool thread %d\n", count, static_cast<void*>(gGlobalVexaAllocator),
-              threadRunning);
+  std::printf("pool %ld, object %p, pool thread %d\n", count,
+              static_cast<void*>(gGlobalVexaAllocator), threadRunning);
   return count == 255 && gGlobalVexaAllocator && !threadRunning ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 // Writes src/fft/SineTable1024.cpp: sin(2 pi k / 1024), k = 0..256, evaluated in long double and
-// rounded once to each precision. Run: g++ -O2 GenSineTable.cpp -o gen && ./gen > ../src/fft/SineTable1024.cpp
+// rounded once to each precision. Run: g++ -O2 GenSineTable.cpp -o gen && ./gen >
+// ../src/fft/SineTable1024.cpp
 #include <cmath>
 #include <cstdio>
 

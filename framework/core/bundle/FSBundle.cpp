@@ -19,7 +19,8 @@ FSBundle::FSBundle() : impl_(std::make_shared<Impl>()) {}
 FSBundle FSBundle::FromModule(void* module) {
   const char* name = VexaPluginFramework::GetCompiledBundleName();
   ThrowIfNull(name);
-  const fs::path root = win::GetKnownFolderPath(win::KnownFolder::ProgramData) / "VEXA" / "Plug-ins" / name;
+  const fs::path root =
+      win::GetKnownFolderPath(win::KnownFolder::ProgramData) / "VEXA" / "Plug-ins" / name;
   auto impl = std::make_shared<Impl>();
   impl->root = PathToWide(root);
   impl->module = module;
@@ -28,7 +29,9 @@ FSBundle FSBundle::FromModule(void* module) {
   return FSBundle(std::move(impl));
 }
 
-FSBundle FSBundle::FromPath(const WideString& path) { return FromPath(path, LocaleCode::GetUserUILocale()); }
+FSBundle FSBundle::FromPath(const WideString& path) {
+  return FromPath(path, LocaleCode::GetUserUILocale());
+}
 
 FSBundle FSBundle::FromPath(const WideString& path, const LocaleCode& userLocale) {
   auto impl = std::make_shared<Impl>();
@@ -50,7 +53,9 @@ void FSBundle::FindLocalizedFolders(Impl& impl) {
     if (at == impl.available.end() || !(*at == code)) impl.available.insert(at, code);
   }
 
-  auto folder = [&](const LocaleCode& code) { return PathToWide(root / (code.ToString() + ".lproj")); };
+  auto folder = [&](const LocaleCode& code) {
+    return PathToWide(root / (code.ToString() + ".lproj"));
+  };
   const LocaleCode& user = impl.userLocale;
   if (!user.IsEmpty() && impl.HasLocalization(user)) impl.searchOrder.push_back(folder(user));
   if (user.HasRegion()) {
@@ -66,7 +71,8 @@ void FSBundle::FindLocalizedFolders(Impl& impl) {
   for (const LocaleCode& code : impl.available) impl.searchOrder.push_back(folder(code));
 }
 
-WideString FSBundle::FindResource(const char* name, const char* extension, const char* subFolder) const {
+WideString FSBundle::FindResource(const char* name, const char* extension,
+                                  const char* subFolder) const {
   // A bundle without a root finds nothing (never files relative to the working folder).
   if (impl_->root.empty()) return {};
   const std::string file = std::string(name ? name : "") + "." + (extension ? extension : "");

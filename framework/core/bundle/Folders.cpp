@@ -34,8 +34,7 @@ WideString GetPresetFolder(int32_t domain, int32_t kind) {
     case 4:
       folder = allUsers ? win::KnownFolder::PublicDocuments : win::KnownFolder::Documents;
       break;
-    default:
-      return {};
+    default: return {};
   }
   fs::path path = win::GetKnownFolderPath(folder);
   if (kind == 1) path /= "VEXA";
@@ -77,7 +76,8 @@ WideString MakeGuidName() {
   uint64_t last = 0;
   for (int k = 7; k >= 0; --k) last = last << 8 | b[8 + k];
   char text[33];
-  std::snprintf(text, sizeof text, "%08" PRIx32 "%04" PRIx16 "%04" PRIx16 "%016" PRIx64, data1, data2, data3, last);
+  std::snprintf(text, sizeof text, "%08" PRIx32 "%04" PRIx16 "%04" PRIx16 "%016" PRIx64, data1,
+                data2, data3, last);
   return FromUtf8(text);
 }
 

@@ -15,7 +15,9 @@ bool IsUpper(char c) { return std::isupper(static_cast<unsigned char>(c)) != 0; 
 
 LocaleCode::LocaleCode() : language_{}, region_{} {}
 
-LocaleCode::LocaleCode(const char* language) : LocaleCode() { CopyCString(language_, language ? language : "", 3); }
+LocaleCode::LocaleCode(const char* language) : LocaleCode() {
+  CopyCString(language_, language ? language : "", 3);
+}
 
 LocaleCode::LocaleCode(const char* language, const char* region) : LocaleCode(language) {
   if (region && *region) CopyCString(region_, region, 3);

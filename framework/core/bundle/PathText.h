@@ -4,5 +4,7 @@
 
 #include "core/text/UtfConvert.h"
 
-inline std::filesystem::path WideToPath(const WideString& path) { return std::filesystem::path(ToUtf8(path)); }
+inline std::filesystem::path WideToPath(const WideString& path) {
+  return std::filesystem::path(ToUtf8(path));
+}
 inline WideString PathToWide(const std::filesystem::path& path) { return FromUtf8(path.string()); }

@@ -14,7 +14,8 @@ ByteBlock::ByteBlock() : fBytes(std::make_unique<std::vector<uint8_t>>()) {}
 ByteBlock::ByteBlock(int32_t size)
     : fBytes(std::make_unique<std::vector<uint8_t>>(size > 0 ? size_t(size) : 0)) {}
 
-ByteBlock::ByteBlock(const void* bytes, int32_t size) : fBytes(std::make_unique<std::vector<uint8_t>>()) {
+ByteBlock::ByteBlock(const void* bytes, int32_t size)
+    : fBytes(std::make_unique<std::vector<uint8_t>>()) {
   if (size > 0 && bytes) {
     const auto* p = static_cast<const uint8_t*>(bytes);
     fBytes->assign(p, p + size);

@@ -7,12 +7,12 @@
 
 class ByteBlock {
  public:
-  ByteBlock();                                    // empty
-  explicit ByteBlock(int32_t size);               // size zero bytes (negative: empty)
-  ByteBlock(const void* bytes, int32_t size);     // a copy of the range
-  ByteBlock(const ByteBlock& other);              // deep copy
+  ByteBlock();                                 // empty
+  explicit ByteBlock(int32_t size);            // size zero bytes (negative: empty)
+  ByteBlock(const void* bytes, int32_t size);  // a copy of the range
+  ByteBlock(const ByteBlock& other);           // deep copy
   ByteBlock& operator=(const ByteBlock& other);
-  ByteBlock(ByteBlock&& other) noexcept;          // the source is left without a vector
+  ByteBlock(ByteBlock&& other) noexcept;  // the source is left without a vector
   ByteBlock& operator=(ByteBlock&& other) noexcept;
   ~ByteBlock();
 

@@ -23,14 +23,18 @@ ExternalReadableByteBuffer::ExternalReadableByteBuffer(const void* data, int32_t
 
 int32_t ExternalReadableByteBuffer::GetCapacity() const { return fSize; }
 int32_t ExternalReadableByteBuffer::GetSize() const { return fSize; }
-const uint8_t* ExternalReadableByteBuffer::GetPointer(int32_t offset) const { return fData + offset; }
+const uint8_t* ExternalReadableByteBuffer::GetPointer(int32_t offset) const {
+  return fData + offset;
+}
 
 void ExternalReadableByteBuffer::AboutToRead(int32_t offset, int32_t len) const {
-  if (!Fits(offset, len, fSize)) throw std::length_error("ByteMarshal::ExternalReadableByteBuffer::AboutToRead");
+  if (!Fits(offset, len, fSize))
+    throw std::length_error("ByteMarshal::ExternalReadableByteBuffer::AboutToRead");
 }
 
 int32_t ExternalReadableByteBuffer::DoRead(int32_t offset, void* dst, int32_t len) const {
-  if (!Fits(offset, len, fSize)) throw std::length_error("ByteMarshal::ExternalReadableByteBuffer::DoRead");
+  if (!Fits(offset, len, fSize))
+    throw std::length_error("ByteMarshal::ExternalReadableByteBuffer::DoRead");
   if (len > 0) std::memcpy(dst, fData + offset, size_t(len));
   return offset + len;
 }
@@ -65,11 +69,14 @@ InternalByteBuffer::InternalByteBuffer(int32_t size) : fBlock(size), fSize(fBloc
 int32_t InternalByteBuffer::GetCapacity() const { return fSize; }
 int32_t InternalByteBuffer::GetSize() const { return fSize; }
 ByteBlock InternalByteBuffer::GetBytes() const { return fBlock; }
-const uint8_t* InternalByteBuffer::GetPointer(int32_t offset) const { return fBlock.Data() + offset; }
+const uint8_t* InternalByteBuffer::GetPointer(int32_t offset) const {
+  return fBlock.Data() + offset;
+}
 uint8_t* InternalByteBuffer::GetPointer(int32_t offset) { return fBlock.Data() + offset; }
 
 void InternalByteBuffer::AboutToRead(int32_t offset, int32_t len) const {
-  if (!Fits(offset, len, fSize)) throw std::length_error("ByteMarshal::InternalByteBuffer::AboutToRead");
+  if (!Fits(offset, len, fSize))
+    throw std::length_error("ByteMarshal::InternalByteBuffer::AboutToRead");
 }
 
 int32_t InternalByteBuffer::DoRead(int32_t offset, void* dst, int32_t len) const {
@@ -79,11 +86,13 @@ int32_t InternalByteBuffer::DoRead(int32_t offset, void* dst, int32_t len) const
 }
 
 void InternalByteBuffer::AboutToWrite(int32_t offset, int32_t len) {
-  if (!Fits(offset, len, fSize)) throw std::length_error("ByteMarshal::InternalByteBuffer::AboutToWrite");
+  if (!Fits(offset, len, fSize))
+    throw std::length_error("ByteMarshal::InternalByteBuffer::AboutToWrite");
 }
 
 int32_t InternalByteBuffer::DoWrite(int32_t offset, const void* src, int32_t len) {
-  if (!Fits(offset, len, fSize)) throw std::length_error("ByteMarshal::InternalByteBuffer::DoWrite");
+  if (!Fits(offset, len, fSize))
+    throw std::length_error("ByteMarshal::InternalByteBuffer::DoWrite");
   if (len > 0) std::memcpy(fBlock.Data() + offset, src, size_t(len));
   return offset + len;
 }
@@ -113,11 +122,13 @@ uint8_t* GrowableByteBuffer::GetPointer(int32_t offset) {
 }
 
 void GrowableByteBuffer::AboutToRead(int32_t offset, int32_t len) const {
-  if (!Fits(offset, len, GetSize())) throw std::length_error("ByteMarshal::GrowableByteBuffer::AboutToRead");
+  if (!Fits(offset, len, GetSize()))
+    throw std::length_error("ByteMarshal::GrowableByteBuffer::AboutToRead");
 }
 
 int32_t GrowableByteBuffer::DoRead(int32_t offset, void* dst, int32_t len) const {
-  if (!Fits(offset, len, GetSize())) throw std::length_error("ByteMarshal::GrowableByteBuffer::DoRead");
+  if (!Fits(offset, len, GetSize()))
+    throw std::length_error("ByteMarshal::GrowableByteBuffer::DoRead");
   if (len > 0) std::memcpy(dst, GetPointer(offset), size_t(len));
   return offset + len;
 }

@@ -46,7 +46,9 @@ void BytesMarshaller::Marshal(std::string& text) {
 
 BytesReader::BytesReader(const ReadableByteBuffer* buffer) : fBuffer(buffer) {}
 
-int32_t BytesReader::Remaining() const { return int32_t(uint32_t(fBuffer->GetSize()) - uint32_t(fPosition)); }
+int32_t BytesReader::Remaining() const {
+  return int32_t(uint32_t(fBuffer->GetSize()) - uint32_t(fPosition));
+}
 
 void BytesReader::Transfer(void* items, int32_t count, int32_t width) {
   int32_t bytes = ByteLength(count, width);
@@ -74,7 +76,7 @@ void BytesReader::Marshal(WideString& text) {
   Utf8ToUtf16(utf8.data(), utf8.size(), text);
 }
 
-#define VEXA_TYPED_TRANSFERS(Class)                                                             \
+#define VEXA_TYPED_TRANSFERS(Class)                                                  \
   void Class::Marshal(double* items, int32_t count) { Transfer(items, count, 8); }   \
   void Class::Marshal(float* items, int32_t count) { Transfer(items, count, 4); }    \
   void Class::Marshal(int64_t* items, int32_t count) { Transfer(items, count, 8); }  \
@@ -92,7 +94,9 @@ VEXA_TYPED_TRANSFERS(BytesReader)
 
 BytesWriter::BytesWriter(WritableByteBuffer* buffer) : fBuffer(buffer) {}
 
-int32_t BytesWriter::Remaining() const { return int32_t(uint32_t(fBuffer->GetCapacity()) - uint32_t(fPosition)); }
+int32_t BytesWriter::Remaining() const {
+  return int32_t(uint32_t(fBuffer->GetCapacity()) - uint32_t(fPosition));
+}
 
 void BytesWriter::Transfer(const void* items, int32_t count, int32_t width) {
   int32_t bytes = ByteLength(count, width);

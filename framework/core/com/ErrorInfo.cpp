@@ -19,7 +19,9 @@ VexaErrorInfo FreshErrorInfo() {
   return info;
 }
 
-void CopyErrorInfo(VexaErrorInfo* dest, const VexaErrorInfo* src) { std::memcpy(dest, src, sizeof *dest); }
+void CopyErrorInfo(VexaErrorInfo* dest, const VexaErrorInfo* src) {
+  std::memcpy(dest, src, sizeof *dest);
+}
 
 void SetUnknownError(VexaErrorInfo* block) {
   const char* id = gIdentification ? gIdentification : "Unknown Plugin";

@@ -49,7 +49,9 @@ class ImplementsCOM : public ImplementsCOMHelper, public IFace, public virtual I
   }
   IVexaUnknown* GetInterfacePointer() override { return static_cast<IFace*>(this); }
 
-  int32_t QueryInterface(const void* iid, void** out) override { return COMQueryInterface(iid, out); }
+  int32_t QueryInterface(const void* iid, void** out) override {
+    return COMQueryInterface(iid, out);
+  }
   int32_t AddRef() override { return COMAddRef(); }
   int32_t Release() override { return COMRelease(); }
 };

@@ -75,8 +75,8 @@ using UUIDPtr = i_ptr<RefCountedUUIDBytes>;
 // A new block holding the 16 bytes given first to last, with a count of 1.
 UUIDPtr MakeUUID(const uint8_t bytes[16]);
 UUIDPtr MakeUUID(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3, uint8_t b4, uint8_t b5, uint8_t b6,
-                 uint8_t b7, uint8_t b8, uint8_t b9, uint8_t b10, uint8_t b11, uint8_t b12, uint8_t b13,
-                 uint8_t b14, uint8_t b15);
+                 uint8_t b7, uint8_t b8, uint8_t b9, uint8_t b10, uint8_t b11, uint8_t b12,
+                 uint8_t b13, uint8_t b14, uint8_t b15);
 // Parses "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" (braces optional) into text-order bytes.
 bool ParseUUIDText(const char* text, uint8_t out[16]);
 UUIDPtr MakeUUIDFromText(const char* text);

@@ -37,7 +37,9 @@ class PendingEditorValues {
     std::atomic<uint8_t> pending{0};
   };
   const Slot* Find(int32_t id) const;
-  Slot* Find(int32_t id) { return const_cast<Slot*>(static_cast<const PendingEditorValues*>(this)->Find(id)); }
+  Slot* Find(int32_t id) {
+    return const_cast<Slot*>(static_cast<const PendingEditorValues*>(this)->Find(id));
+  }
 
   std::vector<int32_t> fIds;
   std::unique_ptr<Slot[]> fSlots;

@@ -65,7 +65,8 @@ IZunEffectPane* ZunEffect::GetView(VexaErrorInfo* error) {
   return fView ? fView->GetPaneInterface() : nullptr;
 }
 
-IZunEffectProc* ZunEffect::CreateProc(VexaErrorInfo* error, IZunProcessingContext* context, int32_t mode) {
+IZunEffectProc* ZunEffect::CreateProc(VexaErrorInfo* error, IZunProcessingContext* context,
+                                      int32_t mode) {
   GuardWithErrorInfo(error, [&] {
     ZunEffectProc* proc = MakeProc(context, fOpen && mode == 2 ? 0 : mode);
     fProc = proc;

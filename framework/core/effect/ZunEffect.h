@@ -17,8 +17,9 @@ class ZunPlugin;
 class ZunEffectProc;
 class EffectView;
 
-class ZunEffect : public VexaCOM::ImplementsCOM<IZunEffect, kZunEffectUUID>,
-                  public VexaCOM::ImplementsCOM<IZunEffectPublicSettingsAPI, kZunEffectPublicSettingsAPIUUID> {
+class ZunEffect
+    : public VexaCOM::ImplementsCOM<IZunEffect, kZunEffectUUID>,
+      public VexaCOM::ImplementsCOM<IZunEffectPublicSettingsAPI, kZunEffectPublicSettingsAPIUUID> {
  public:
   ZunEffect(ZunEffectClass& owner, int32_t variantId, int32_t mode);
   ~ZunEffect() override;
@@ -30,7 +31,8 @@ class ZunEffect : public VexaCOM::ImplementsCOM<IZunEffect, kZunEffectUUID>,
   IZunEffectClass* GetClass() final;
   IZunEffectSettings* GetSettings() final;
   IZunEffectPane* GetView(VexaErrorInfo* error) final;
-  IZunEffectProc* CreateProc(VexaErrorInfo* error, IZunProcessingContext* context, int32_t mode) final;
+  IZunEffectProc* CreateProc(VexaErrorInfo* error, IZunProcessingContext* context,
+                             int32_t mode) final;
   int32_t GetMode() final { return fMode; }
   int32_t GetVariantID() final { return fVariantId; }
   int32_t GetExtraOutputCount() final;

@@ -44,7 +44,8 @@ void ZunEffectClass::SetHostHandle(uint64_t handle) {
 
 void ZunEffectClass::ReadClassValue() {
   int32_t value = 0;
-  fClassValue = ZunEffectHelper_Hook(fHostHandle, kZunHookClassValue, nullptr, &value) ? value : 500.0;
+  fClassValue =
+      ZunEffectHelper_Hook(fHostHandle, kZunHookClassValue, nullptr, &value) ? value : 500.0;
 }
 
 int32_t ZunEffectClass::HostLevel() {
@@ -75,7 +76,8 @@ void ZunEffectClass::HandleClassEvent(int32_t event) {
     // An effect may go away while it hears the event: only effects still live are told.
     const std::vector<ZunEffect*> effects = fLiveEffects;
     for (ZunEffect* effect : effects) {
-      if (std::find(fLiveEffects.begin(), fLiveEffects.end(), effect) == fLiveEffects.end()) continue;
+      if (std::find(fLiveEffects.begin(), fLiveEffects.end(), effect) == fLiveEffects.end())
+        continue;
       effect->DispatchClassEvent(event);
     }
   } catch (...) {
@@ -93,7 +95,8 @@ void ZunEffectClass::GetPresetName(VexaErrorInfo* error, int32_t index, HostText
   });
 }
 
-void ZunEffectClass::LoadPreset(VexaErrorInfo* error, int32_t index, IVexaStream* settings, int32_t* out) {
+void ZunEffectClass::LoadPreset(VexaErrorInfo* error, int32_t index, IVexaStream* settings,
+                                int32_t* out) {
   GuardWithErrorInfo(error, [&] { DoLoadPreset(index, settings, out); });
 }
 
@@ -154,7 +157,8 @@ int32_t ZunEffectClass::GetParameterID(int32_t index) {
   return GuardWithDefault<int32_t>(-1, [&] { return DoGetParameterID(index); });
 }
 
-void ZunEffectClass::GetParameterInfo(int32_t id, HostTextRecord* name, uint16_t* type, uint16_t* flags) {
+void ZunEffectClass::GetParameterInfo(int32_t id, HostTextRecord* name, uint16_t* type,
+                                      uint16_t* flags) {
   try {
     if (!HasParameter(id)) return;
     WideString text = DoGetParameterName(id);
@@ -167,7 +171,8 @@ void ZunEffectClass::GetParameterInfo(int32_t id, HostTextRecord* name, uint16_t
   }
 }
 
-void ZunEffectClass::GetParameterRange(int32_t id, double* minimum, double* maximum, double* mid, double* def) {
+void ZunEffectClass::GetParameterRange(int32_t id, double* minimum, double* maximum, double* mid,
+                                       double* def) {
   try {
     if (!HasParameter(id)) return;
     double a = 0, b = 0, c = 0, d = 0;
@@ -181,7 +186,8 @@ void ZunEffectClass::GetParameterRange(int32_t id, double* minimum, double* maxi
 }
 
 bool ZunEffectClass::QueryVariantParameter(int32_t variantId, int32_t paramId) {
-  return GuardWithDefault(false, [&] { return HasVariant(variantId) && DoQueryVariantParameter(variantId, paramId); });
+  return GuardWithDefault(
+      false, [&] { return HasVariant(variantId) && DoQueryVariantParameter(variantId, paramId); });
 }
 
 bool ZunEffectClass::GetBypassParameter(int32_t* id) {
@@ -197,7 +203,8 @@ bool ZunEffectClass::CheckScalarValues(int32_t id, double a, double b) {
   return GuardWithDefault(false, [&] { return HasParameter(id) && DoCheckScalarValues(id, a, b); });
 }
 
-bool ZunEffectClass::BytesValuesEqual(int32_t id, const void* a, int32_t aLength, const void* b, int32_t bLength) {
+bool ZunEffectClass::BytesValuesEqual(int32_t id, const void* a, int32_t aLength, const void* b,
+                                      int32_t bLength) {
   return GuardWithDefault(false, [&] {
     if (!HasParameter(id) || aLength < 0 || bLength < 0) return false;
     if ((aLength > 0 && !a) || (bLength > 0 && !b)) return false;
@@ -240,17 +247,36 @@ void ZunEffectClass::RemoveLiveEffect(ZunEffect* effect) {
 namespace {
 
 const char16_t* const kCategoryTable[] = {
-    u"",         u"Other",           u"EQ",         u"Filter",      u"Dynamics", u"Reverb",
-    u"Delay",    u"",                u"Mastering",  u"Noise Reduction", u"Modulation", u"Distortion",
-    u"Pitch Shift", u"Analysis",     u"Spatial",    u"Utility",     u"Generator", u"Instrument",
-    u"Synth",    u"Sampler",         u"Drum",       u"Panner",
+    u"",
+    u"Other",
+    u"EQ",
+    u"Filter",
+    u"Dynamics",
+    u"Reverb",
+    u"Delay",
+    u"",
+    u"Mastering",
+    u"Noise Reduction",
+    u"Modulation",
+    u"Distortion",
+    u"Pitch Shift",
+    u"Analysis",
+    u"Spatial",
+    u"Utility",
+    u"Generator",
+    u"Instrument",
+    u"Synth",
+    u"Sampler",
+    u"Drum",
+    u"Panner",
 };
 
 const char16_t* const kCategoryListTable[] = {
-    u"Other",   u"EQ",        u"Filter",     u"Dynamics",   u"Reverb",  u"Delay",
-    u"Mastering", u"Noise Reduction", u"Modulation", u"Distortion", u"Pitch Shift", u"Analysis",
-    u"Spatial", u"Utility",   u"Generator",  u"Instrument", u"Synth",   u"Sampler",
-    u"Panner",  u"Guitar",    u"Stomp Box",  u"Amp",        u"Loudspeaker", u"Drum",
+    u"Other",       u"EQ",        u"Filter",          u"Dynamics",   u"Reverb",
+    u"Delay",       u"Mastering", u"Noise Reduction", u"Modulation", u"Distortion",
+    u"Pitch Shift", u"Analysis",  u"Spatial",         u"Utility",    u"Generator",
+    u"Instrument",  u"Synth",     u"Sampler",         u"Panner",     u"Guitar",
+    u"Stomp Box",   u"Amp",       u"Loudspeaker",     u"Drum",
 };
 
 template <size_t N>
@@ -297,7 +323,9 @@ void ZunPlugin::DoSetPreferredCategory(const WideString& name) {
   fCategories.insert(fCategories.begin(), name);
 }
 
-WideString ZunPlugin::DoGetCategory() { return fCategories.empty() ? WideString() : fCategories.front(); }
+WideString ZunPlugin::DoGetCategory() {
+  return fCategories.empty() ? WideString() : fCategories.front();
+}
 
 int32_t ZunPlugin::DoGetPresetCount() { return fVariantMgr->GetPresetMgr().Count(); }
 
@@ -315,7 +343,9 @@ int32_t ZunPlugin::DoGetVariantCount() { return fVariantMgr->GetVariantCount(); 
 
 int32_t ZunPlugin::DoGetVariantIDAt(int32_t index) { return fVariantMgr->GetVariantIdAt(index); }
 
-bool ZunPlugin::HasVariant(int32_t variantId) { return fVariantMgr->FindVariant(variantId) != nullptr; }
+bool ZunPlugin::HasVariant(int32_t variantId) {
+  return fVariantMgr->FindVariant(variantId) != nullptr;
+}
 
 int32_t ZunPlugin::DoGetVariantChannels(int32_t variantId, int32_t& inputs, int32_t& outputs) {
   inputs = fVariantMgr->GetVariantInputChannels(variantId);
@@ -325,7 +355,9 @@ int32_t ZunPlugin::DoGetVariantChannels(int32_t variantId, int32_t& inputs, int3
   return format == 0 ? 1 : format;
 }
 
-ZunEffect* ZunPlugin::DoCreateEffect(int32_t variantId, int32_t mode) { return NewRenderer(*this, variantId, mode); }
+ZunEffect* ZunPlugin::DoCreateEffect(int32_t variantId, int32_t mode) {
+  return NewRenderer(*this, variantId, mode);
+}
 
 int32_t ZunPlugin::DoGetParameterCount() { return fVariantMgr->GetListedParamCount(); }
 
@@ -351,7 +383,8 @@ void ZunPlugin::DoGetParameterKind(int32_t id, uint16_t& type, uint16_t& flags) 
     flags |= 1;
 }
 
-void ZunPlugin::DoGetParameterRange(int32_t id, double& minimum, double& maximum, double& mid, double& def) {
+void ZunPlugin::DoGetParameterRange(int32_t id, double& minimum, double& maximum, double& mid,
+                                    double& def) {
   fVariantMgr->GetParamRange(id, minimum, maximum, mid, def);
 }
 
@@ -368,13 +401,18 @@ bool ZunPlugin::DoGetBypassParameter(int32_t& id) {
   return fVariantMgr->GetBypassParamFlag();
 }
 
-bool ZunPlugin::DoCheckScalarValues(int32_t id, double, double) { return fVariantMgr->GetParamSlot5(id); }
+bool ZunPlugin::DoCheckScalarValues(int32_t id, double, double) {
+  return fVariantMgr->GetParamSlot5(id);
+}
 
-bool ZunPlugin::DoBytesValuesEqual(int32_t id, const void* a, int32_t aLength, const void* b, int32_t bLength) {
+bool ZunPlugin::DoBytesValuesEqual(int32_t id, const void* a, int32_t aLength, const void* b,
+                                   int32_t bLength) {
   return fVariantMgr->ParamBytesEqual(id, a, aLength, b, bLength);
 }
 
-bool ZunPlugin::DoScalarValuesEqual(int32_t id, double a, double b) { return fVariantMgr->ParamValuesEqual(id, a, b); }
+bool ZunPlugin::DoScalarValuesEqual(int32_t id, double a, double b) {
+  return fVariantMgr->ParamValuesEqual(id, a, b);
+}
 
 WideString ZunPlugin::DoGetValueText(int32_t id, double value) {
   return fVariantMgr->GetValueTextWithUnit(id, static_cast<float>(value));
@@ -388,7 +426,8 @@ ZunUserPresetMgr& ZunPlugin::UserPresetMgr() {
 namespace {
 
 void FillRecordList(HostTextRecordList* list, const std::vector<WideString>& texts) {
-  const int32_t n = static_cast<int32_t>(std::min<size_t>(texts.size(), HostTextRecordList::kCapacity));
+  const int32_t n =
+      static_cast<int32_t>(std::min<size_t>(texts.size(), HostTextRecordList::kCapacity));
   for (int32_t i = 0; i < n; ++i) FillHostText(list->records[i], texts[static_cast<size_t>(i)]);
   list->count = n;
 }
@@ -411,12 +450,9 @@ bool WriteOut(void* out, const T& value) {
 
 bool ZunPlugin::DoTypedQuery(int32_t type, const void* in, void* out) {
   switch (type) {
-    case 1:
-      return WriteOut<uint8_t>(out, ClassOverride() ? 1 : 0);
-    case 3:
-      return WriteOut<int32_t>(out, 33);
-    case 4:
-      return WriteOut<uint8_t>(out, 1);
+    case 1: return WriteOut<uint8_t>(out, ClassOverride() ? 1 : 0);
+    case 3: return WriteOut<int32_t>(out, 33);
+    case 4: return WriteOut<uint8_t>(out, 1);
     case 5: {
       int32_t index = 0;
       if (!ReadIn(in, index) || !out) return false;
@@ -437,8 +473,7 @@ bool ZunPlugin::DoTypedQuery(int32_t type, const void* in, void* out) {
       if (!out) return false;
       FillHostText(*static_cast<HostTextRecord*>(out), fVariantMgr->GetMakerName());
       return true;
-    case 7:
-      return WriteOut<int32_t>(out, static_cast<int32_t>(fVariantMgr->GetPresetSubCode()));
+    case 7: return WriteOut<int32_t>(out, static_cast<int32_t>(fVariantMgr->GetPresetSubCode()));
     case 8: {
       int32_t id = 0;
       if (!ReadIn(in, id) || !out || !HasParameter(id)) return false;
@@ -458,12 +493,9 @@ bool ZunPlugin::DoTypedQuery(int32_t type, const void* in, void* out) {
       if (!ReadIn(in, variantId) || !out || !HasVariant(variantId)) return false;
       return WriteOut<int32_t>(out, fVariantMgr->GetVariantHostKind(variantId));
     }
-    case 11:
-      return WriteOut<void*>(out, nullptr);
-    case 12:
-      return WriteOut<int32_t>(out, 1);
-    case 13:
-      return WriteOut<int32_t>(out, 0);
+    case 11: return WriteOut<void*>(out, nullptr);
+    case 12: return WriteOut<int32_t>(out, 1);
+    case 13: return WriteOut<int32_t>(out, 0);
     case 15: {
       int32_t index = 0;
       if (!ReadIn(in, index) || !out) return false;
@@ -480,14 +512,14 @@ bool ZunPlugin::DoTypedQuery(int32_t type, const void* in, void* out) {
       if (!record) return false;
       auto* query = static_cast<ZunParamTextQuery*>(record);
       if (!query->text || !HasParameter(query->paramId)) return false;
-      const std::optional<double> value = fVariantMgr->ParamValueFromText(query->paramId, ReadHostText(*query->text));
+      const std::optional<double> value =
+          fVariantMgr->ParamValueFromText(query->paramId, ReadHostText(*query->text));
       if (!value) return false;
       query->value = static_cast<float>(*value);
       query->valid = *value == *value ? 1 : 0;
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -39,11 +39,13 @@ class ZunEffectClass : public VexaCOM::ImplementsCOM<IZunEffectClass, kZunEffect
   int32_t GetParameterCount() final;
   int32_t GetParameterID(int32_t index) final;
   void GetParameterInfo(int32_t id, HostTextRecord* name, uint16_t* type, uint16_t* flags) final;
-  void GetParameterRange(int32_t id, double* minimum, double* maximum, double* mid, double* def) final;
+  void GetParameterRange(int32_t id, double* minimum, double* maximum, double* mid,
+                         double* def) final;
   bool QueryVariantParameter(int32_t variantId, int32_t paramId) final;
   bool GetBypassParameter(int32_t* id) final;
   bool CheckScalarValues(int32_t id, double a, double b) final;
-  bool BytesValuesEqual(int32_t id, const void* a, int32_t aLength, const void* b, int32_t bLength) final;
+  bool BytesValuesEqual(int32_t id, const void* a, int32_t aLength, const void* b,
+                        int32_t bLength) final;
   bool ScalarValuesEqual(int32_t id, double a, double b) final;
   void GetValueText(int32_t id, double value, HostTextRecord* text) final;
   int32_t Reserved28() final { return 0; }
@@ -85,11 +87,13 @@ class ZunEffectClass : public VexaCOM::ImplementsCOM<IZunEffectClass, kZunEffect
   virtual bool HasParameter(int32_t id) = 0;
   virtual WideString DoGetParameterName(int32_t id) = 0;
   virtual void DoGetParameterKind(int32_t id, uint16_t& type, uint16_t& flags) = 0;
-  virtual void DoGetParameterRange(int32_t id, double& minimum, double& maximum, double& mid, double& def) = 0;
+  virtual void DoGetParameterRange(int32_t id, double& minimum, double& maximum, double& mid,
+                                   double& def) = 0;
   virtual bool DoQueryVariantParameter(int32_t variantId, int32_t paramId) = 0;
   virtual bool DoGetBypassParameter(int32_t& id) = 0;
   virtual bool DoCheckScalarValues(int32_t id, double a, double b) = 0;
-  virtual bool DoBytesValuesEqual(int32_t id, const void* a, int32_t aLength, const void* b, int32_t bLength) = 0;
+  virtual bool DoBytesValuesEqual(int32_t id, const void* a, int32_t aLength, const void* b,
+                                  int32_t bLength) = 0;
   virtual bool DoScalarValuesEqual(int32_t id, double a, double b) = 0;
   virtual WideString DoGetValueText(int32_t id, double value) = 0;
   virtual bool DoTypedQuery(int32_t type, const void* in, void* out) = 0;
@@ -148,11 +152,13 @@ class ZunPlugin : public ZunEffectClass {
   bool HasParameter(int32_t id) override;
   WideString DoGetParameterName(int32_t id) override;
   void DoGetParameterKind(int32_t id, uint16_t& type, uint16_t& flags) override;
-  void DoGetParameterRange(int32_t id, double& minimum, double& maximum, double& mid, double& def) override;
+  void DoGetParameterRange(int32_t id, double& minimum, double& maximum, double& mid,
+                           double& def) override;
   bool DoQueryVariantParameter(int32_t variantId, int32_t paramId) override;
   bool DoGetBypassParameter(int32_t& id) override;
   bool DoCheckScalarValues(int32_t id, double a, double b) override;
-  bool DoBytesValuesEqual(int32_t id, const void* a, int32_t aLength, const void* b, int32_t bLength) override;
+  bool DoBytesValuesEqual(int32_t id, const void* a, int32_t aLength, const void* b,
+                          int32_t bLength) override;
   bool DoScalarValuesEqual(int32_t id, double a, double b) override;
   WideString DoGetValueText(int32_t id, double value) override;
   bool DoTypedQuery(int32_t type, const void* in, void* out) override;
@@ -162,7 +168,7 @@ class ZunPlugin : public ZunEffectClass {
 
   std::unique_ptr<PluginVariantMgr> fVariantMgr;
   std::vector<WideString> fCategories;
-  ZunUserPresetMgr* fUserPresets = nullptr;  // one reference, made on first request
+  ZunUserPresetMgr* fUserPresets = nullptr;     // one reference, made on first request
   VexaCOM::IVexaUnknown* fExtension = nullptr;  // none in the framework
 };
 

@@ -72,7 +72,8 @@ void ZunRenderer::AddVariantRamps() {
     float value = 0.0f;
     const bool bypass = plugin.HasBypassParam() && id == plugin.GetBypassParamId();
     if (!bypass) {
-      if (const ParamDef* def = plugin.GetParamDef(id)) value = static_cast<float>(def->GetDefault());
+      if (const ParamDef* def = plugin.GetParamDef(id))
+        value = static_cast<float>(def->GetDefault());
     }
     entries.push_back({id, value});
   }
@@ -113,15 +114,17 @@ void ZunRenderer::ReleaseMiniDisplay(IZunMiniDisplay* display, intptr_t a, intpt
 // ---- KernelToRendererInterface ----
 
 void ZunRenderer::GetCurrentRampValues(float* values) {
-  ZunEffectRampSet_GetCurrentRampValues(fRamps->rampSet, nullptr, reinterpret_cast<ZunRampValue*>(values),
-                                        fRamps->reserved);
+  ZunEffectRampSet_GetCurrentRampValues(fRamps->rampSet, nullptr,
+                                        reinterpret_cast<ZunRampValue*>(values), fRamps->reserved);
 }
 
 void ZunRenderer::NotifyProcessorContext() {
   if (ZunEffectProc* proc = GetProc()) proc->NotifyContext();
 }
 
-bool ZunRenderer::IsOverridden(int32_t id) { return ZunEffectRampSet_IsOverridden(fRamps->rampSet, id); }
+bool ZunRenderer::IsOverridden(int32_t id) {
+  return ZunEffectRampSet_IsOverridden(fRamps->rampSet, id);
+}
 
 void ZunRenderer::BeginGesture(int32_t id) {
   ++fOpenGestures;
@@ -168,7 +171,8 @@ void ZunRenderer::DeliverPendingEditorValues() {
 void ZunRenderer::SignalHost() {
   if (fDeferredSignal) return;
   if (fOpenGestures > 0) fDeferredSignal = 1;
-  ZunEffectHelper_Hook(fPlugin.GetHostHandle(), kZunHookSignalEffect, static_cast<IZunEffect*>(this), nullptr);
+  ZunEffectHelper_Hook(fPlugin.GetHostHandle(), kZunHookSignalEffect,
+                       static_cast<IZunEffect*>(this), nullptr);
 }
 
 void ZunRenderer::HandleEffectEvent(int32_t event) {
@@ -176,7 +180,9 @@ void ZunRenderer::HandleEffectEvent(int32_t event) {
 }
 
 EffectView* ZunRenderer::MakeView() {
-  if (!fEditor) throw std::runtime_error("VexaPluginFramework::ZunRenderer::GetView: the plug-in has no editor");
+  if (!fEditor)
+    throw std::runtime_error(
+        "VexaPluginFramework::ZunRenderer::GetView: the plug-in has no editor");
   return fEditor->GetView();
 }
 
@@ -188,7 +194,8 @@ ZunEffectProc* ZunRenderer::MakeProc(IZunProcessingContext* context, int32_t mod
 
 int32_t ZunRenderer::ExtraOutputCount() {
   const PluginVariant& v = GetVariant();
-  int32_t count = v.GetOutputChannelCount() - v.GetInputChannelCount() + v.GetOutputBundleChannels();
+  int32_t count =
+      v.GetOutputChannelCount() - v.GetInputChannelCount() + v.GetOutputBundleChannels();
   int32_t level = 0;
   if (ZunEffectHelper_Hook(0, kZunHookHostLevel, nullptr, &level) && level >= 4) {
     uint8_t override = 0;
@@ -207,11 +214,15 @@ int32_t ZunRenderer::ParameterValueText(int32_t id, double value, WideString& te
   return 0;
 }
 
-WideString ZunRenderer::ParameterText(int32_t id, double value) { return GetVariant().GetValueTextWithUnit(id, value); }
+WideString ZunRenderer::ParameterText(int32_t id, double value) {
+  return GetVariant().GetValueTextWithUnit(id, value);
+}
 
 void ZunRenderer::KernelSlot5(intptr_t, intptr_t, intptr_t) { GetKernel().Hook5(); }
 
-IZunEffectSettings* ZunRenderer::SettingsInterface() { return static_cast<IZunEffectSettings*>(fSettings); }
+IZunEffectSettings* ZunRenderer::SettingsInterface() {
+  return static_cast<IZunEffectSettings*>(fSettings);
+}
 
 int32_t ZunRenderer::ParameterValue(int32_t id, double& value) {
   value = 0.0;

@@ -15,9 +15,10 @@ class EffectEditor;
 class VariantZunEffectSettings;
 struct RampSetHolder;
 
-class ZunRenderer : public ZunEffect,
-                    public VexaCOM::ImplementsCOM<IZunMiniDisplayProvider, kZunMiniDisplayProviderUUID>,
-                    public ParamRenderer {
+class ZunRenderer
+    : public ZunEffect,
+      public VexaCOM::ImplementsCOM<IZunMiniDisplayProvider, kZunMiniDisplayProviderUUID>,
+      public ParamRenderer {
  public:
   ZunRenderer(ZunPlugin& owner, int32_t variantId, int32_t mode);
   ~ZunRenderer() override;

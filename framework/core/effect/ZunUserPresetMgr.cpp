@@ -26,8 +26,8 @@ constexpr const char* kFromFileError = "VexaPluginFramework::ZunUserPresetMgr::G
 
 }  // namespace
 
-void LoadPresetIntoSettings(PluginVariantMgr& variants, PresetMgr& presets, int32_t index, IVexaStream* settings,
-                            int32_t* out, bool openStream) {
+void LoadPresetIntoSettings(PluginVariantMgr& variants, PresetMgr& presets, int32_t index,
+                            IVexaStream* settings, int32_t* out, bool openStream) {
   const WideString hostPath = presets.GetHostPresetPath(index);
   if (!hostPath.empty()) {
     const std::string path = ToFileSystemNarrow(hostPath);
@@ -40,7 +40,8 @@ void LoadPresetIntoSettings(PluginVariantMgr& variants, PresetMgr& presets, int3
     return;
   }
   const ByteBlock payload = presets.ReadPresetPayload(index);
-  if (!settings) throw std::invalid_argument("VexaPluginFramework::LoadPresetIntoSettings: no settings stream");
+  if (!settings)
+    throw std::invalid_argument("VexaPluginFramework::LoadPresetIntoSettings: no settings stream");
   int32_t subCode = 0;
   if (!openStream) {
     WritePayloadAsSettings(settings, subCode, payload.Data(), payload.Size(), variants);
@@ -62,7 +63,8 @@ void LoadPresetIntoSettings(PluginVariantMgr& variants, PresetMgr& presets, int3
 
 ZunUserPresetMgr::ZunUserPresetMgr(PluginVariantMgr& variants)
     : fVariants(variants), fPresets(std::make_unique<StdPresetMgr>(&variants, false)) {
-  const UserPresetFolders folders = MakeUserPresetFolders(variants.GetPresetName(), variants.GetName());
+  const UserPresetFolders folders =
+      MakeUserPresetFolders(variants.GetPresetName(), variants.GetName());
   fUserFolder = folders.user;
   if (!folders.user.empty()) fPresets->AddFolder(folders.user);
   if (!folders.shared.empty()) fPresets->AddFolder(folders.shared);
@@ -110,14 +112,17 @@ void ZunUserPresetMgr::GetUserPresetInfo(VexaErrorInfo* error, int32_t index, Ho
     const std::vector<WideString> folders = fPresets->GetCategories(index);
     if (name) FillHostText(*name, text);
     if (categories) {
-      const int32_t n = static_cast<int32_t>(std::min<size_t>(folders.size(), HostTextRecordList::kCapacity));
-      for (int32_t i = 0; i < n; ++i) FillHostText(categories->records[i], folders[static_cast<size_t>(i)]);
+      const int32_t n =
+          static_cast<int32_t>(std::min<size_t>(folders.size(), HostTextRecordList::kCapacity));
+      for (int32_t i = 0; i < n; ++i)
+        FillHostText(categories->records[i], folders[static_cast<size_t>(i)]);
       categories->count = n;
     }
   });
 }
 
-void ZunUserPresetMgr::LoadUserPreset(VexaErrorInfo* error, int32_t index, IVexaStream* settings, int32_t* out) {
+void ZunUserPresetMgr::LoadUserPreset(VexaErrorInfo* error, int32_t index, IVexaStream* settings,
+                                      int32_t* out) {
   GuardWithErrorInfo(error, [&] {
     Refresh();
     fPresets->Count();
@@ -125,8 +130,9 @@ void ZunUserPresetMgr::LoadUserPreset(VexaErrorInfo* error, int32_t index, IVexa
   });
 }
 
-void ZunUserPresetMgr::GetPresetFromFile(VexaErrorInfo* error, IVexaStream* file, ZunPresetTypeRecord* type,
-                                         IVexaStream* settings, int32_t* out) {
+void ZunUserPresetMgr::GetPresetFromFile(VexaErrorInfo* error, IVexaStream* file,
+                                         ZunPresetTypeRecord* type, IVexaStream* settings,
+                                         int32_t* out) {
   GuardWithErrorInfo(error, [&] {
     if (!file || !settings) throw std::runtime_error(kFromFileError);
     ZunByteStream stream(file);
@@ -139,15 +145,18 @@ void ZunUserPresetMgr::GetPresetFromFile(VexaErrorInfo* error, IVexaStream* file
     // The whole preset must be there before anything goes to the host.
     if (stream.Seek(start, 0) != start) throw std::runtime_error(kFromFileError);
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    if (stream.Read(bytes.data(), static_cast<int32_t>(size)) != size) throw std::runtime_error(kFromFileError);
-    if (type) *type = ZunPresetTypeRecord{8, static_cast<int32_t>(maker), static_cast<int32_t>(product), 0};
+    if (stream.Read(bytes.data(), static_cast<int32_t>(size)) != size)
+      throw std::runtime_error(kFromFileError);
+    if (type)
+      *type = ZunPresetTypeRecord{8, static_cast<int32_t>(maker), static_cast<int32_t>(product), 0};
     if (out) *out = 0;
-    WriteChunkSetting(settings, static_cast<int32_t>(fVariants.GetPresetFormat().GetChunkId()), bytes.data(),
-                      static_cast<int32_t>(size));
+    WriteChunkSetting(settings, static_cast<int32_t>(fVariants.GetPresetFormat().GetChunkId()),
+                      bytes.data(), static_cast<int32_t>(size));
   });
 }
 
-bool ZunUserPresetMgr::GetUserPresetFolder(VexaErrorInfo* error, HostTextRecord* folder, bool create) {
+bool ZunUserPresetMgr::GetUserPresetFolder(VexaErrorInfo* error, HostTextRecord* folder,
+                                           bool create) {
   GuardWithErrorInfo(error, [&] {
     if (folder) FillHostText(*folder, fUserFolder);
     if (create && !CreatePresetFolder(fUserFolder))
@@ -156,9 +165,11 @@ bool ZunUserPresetMgr::GetUserPresetFolder(VexaErrorInfo* error, HostTextRecord*
   return true;
 }
 
-void ZunUserPresetMgr::SavePresetToFile(VexaErrorInfo* error, IVexaStream* settings, intptr_t, IVexaStream* file) {
+void ZunUserPresetMgr::SavePresetToFile(VexaErrorInfo* error, IVexaStream* settings, intptr_t,
+                                        IVexaStream* file) {
   GuardWithErrorInfo(error, [&] {
-    if (!settings || !file) throw std::invalid_argument("VexaPluginFramework::ZunUserPresetMgr::SavePresetToFile");
+    if (!settings || !file)
+      throw std::invalid_argument("VexaPluginFramework::ZunUserPresetMgr::SavePresetToFile");
     ParamStoreMgr store;
     ZUN::ReadSettingsFromVexaStream(settings, fVariants, store);
     std::unique_ptr<PresetWriter> writer = fVariants.NewPresetWriter();

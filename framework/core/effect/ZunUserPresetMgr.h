@@ -22,7 +22,8 @@ class StdPresetMgr;
 constexpr int32_t kUserPresetFileType = 0x56555073;
 constexpr char16_t kUserPresetExtension[] = u".vexapreset";
 
-class ZunUserPresetMgr : public VexaCOM::ImplementsCOM<IZunEffectUserPresetMgr, kZunEffectUserPresetMgrUUID> {
+class ZunUserPresetMgr
+    : public VexaCOM::ImplementsCOM<IZunEffectUserPresetMgr, kZunEffectUserPresetMgrUUID> {
  public:
   explicit ZunUserPresetMgr(PluginVariantMgr& variants);
   ~ZunUserPresetMgr() override;
@@ -30,12 +31,14 @@ class ZunUserPresetMgr : public VexaCOM::ImplementsCOM<IZunEffectUserPresetMgr, 
   int32_t GetUserPresetCount(VexaErrorInfo* error, intptr_t a, intptr_t b) final;
   void GetUserPresetInfo(VexaErrorInfo* error, int32_t index, HostTextRecord* name,
                          HostTextRecordList* categories) final;
-  void LoadUserPreset(VexaErrorInfo* error, int32_t index, IVexaStream* settings, int32_t* out) final;
-  void GetPresetFromFile(VexaErrorInfo* error, IVexaStream* file, ZunPresetTypeRecord* type, IVexaStream* settings,
-                         int32_t* out) final;
+  void LoadUserPreset(VexaErrorInfo* error, int32_t index, IVexaStream* settings,
+                      int32_t* out) final;
+  void GetPresetFromFile(VexaErrorInfo* error, IVexaStream* file, ZunPresetTypeRecord* type,
+                         IVexaStream* settings, int32_t* out) final;
   void MarkPresetsDirty() final { fDirty = true; }
   bool GetUserPresetFolder(VexaErrorInfo* error, HostTextRecord* folder, bool create) final;
-  void SavePresetToFile(VexaErrorInfo* error, IVexaStream* settings, intptr_t word, IVexaStream* file) final;
+  void SavePresetToFile(VexaErrorInfo* error, IVexaStream* settings, intptr_t word,
+                        IVexaStream* file) final;
   void GetPresetFileType(int32_t* type, HostTextRecord* extension) final;
 
   const WideString& GetUserFolder() const { return fUserFolder; }
@@ -54,7 +57,7 @@ class ZunUserPresetMgr : public VexaCOM::ImplementsCOM<IZunEffectUserPresetMgr, 
 // Loads preset `index` of `presets` into a host settings stream: a host preset file through
 // the host library, else the native payload as a settings list (between the stream's open
 // and close calls when `openStream` is set).
-void LoadPresetIntoSettings(PluginVariantMgr& variants, PresetMgr& presets, int32_t index, IVexaStream* settings,
-                            int32_t* out, bool openStream);
+void LoadPresetIntoSettings(PluginVariantMgr& variants, PresetMgr& presets, int32_t index,
+                            IVexaStream* settings, int32_t* out, bool openStream);
 
 }  // namespace VexaPluginFramework

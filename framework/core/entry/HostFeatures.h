@@ -10,11 +10,11 @@ namespace VexaPluginFramework {
 class HostFeatures {
  public:
   virtual ~HostFeatures() = default;
-  virtual bool IsHosted() = 0;                          // slot 1
-  virtual void GetHostText(WideString& out) = 0;        // slot 2
-  virtual bool CanTalkToHost() = 0;                     // slot 3
+  virtual bool IsHosted() = 0;                              // slot 1
+  virtual void GetHostText(WideString& out) = 0;            // slot 2
+  virtual bool CanTalkToHost() = 0;                         // slot 3
   virtual bool SendTextToHost(const WideString& text) = 0;  // slot 4
-  virtual int Reserved5() = 0;                          // slot 5
+  virtual int Reserved5() = 0;                              // slot 5
 };
 
 class ZunHostFeatures final : public HostFeatures {

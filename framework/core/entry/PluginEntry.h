@@ -5,7 +5,8 @@
 #include "core/module/ModuleGlobals.h"
 
 extern "C" {
-__attribute__((visibility("default"))) void* VexaPluginFactoryFunction(void* module, const void* typeID,
+__attribute__((visibility("default"))) void* VexaPluginFactoryFunction(void* module,
+                                                                       const void* typeID,
                                                                        int32_t index);
 __attribute__((visibility("default"))) void VexaPluginUnloadFunction();
 }

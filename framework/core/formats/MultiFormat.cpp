@@ -37,52 +37,111 @@ struct FormatTable {
 
 constexpr ChannelInfo kMonoChannels[] = {Ch(0, kCenter, 0)};
 constexpr ChannelInfo kStereoChannels[] = {Ch(-45, kLeft, 0), Ch(45, kRight, 1)};
-constexpr ChannelInfo kQuadChannels[] = {Ch(-45, kLeft, 0), Ch(45, kRight, 1), Ch(-135, kLeftSurround, 2, true),
+constexpr ChannelInfo kQuadChannels[] = {Ch(-45, kLeft, 0), Ch(45, kRight, 1),
+                                         Ch(-135, kLeftSurround, 2, true),
                                          Ch(135, kRightSurround, 3, true)};
 constexpr ChannelInfo kLCRSChannels[] = {Ch(-45, kLeft, 0), Ch(45, kRight, 1), Ch(0, kCenter, 2),
                                          Ch(180, kCenterSurround, 3, true)};
-constexpr ChannelInfo kFiveDotOneChannels[] = {Ch(-30, kLeft, 0),    Ch(30, kRight, 1),
-                                               Ch(0, kCenter, 2),    Lfe(0, kLFE, 5),
-                                               Ch(-120, kLeftSurround, 3, true), Ch(120, kRightSurround, 4, true)};
-constexpr ChannelInfo kSixDotOneChannels[] = {Ch(-30, kLeft, 0),    Ch(30, kRight, 1),
-                                              Ch(0, kCenter, 2),    Lfe(0, kLFE, 6),
-                                              Ch(-120, kLeftSurround, 3, true), Ch(120, kRightSurround, 4, true),
+constexpr ChannelInfo kFiveDotOneChannels[] = {Ch(-30, kLeft, 0),
+                                               Ch(30, kRight, 1),
+                                               Ch(0, kCenter, 2),
+                                               Lfe(0, kLFE, 5),
+                                               Ch(-120, kLeftSurround, 3, true),
+                                               Ch(120, kRightSurround, 4, true)};
+constexpr ChannelInfo kSixDotOneChannels[] = {Ch(-30, kLeft, 0),
+                                              Ch(30, kRight, 1),
+                                              Ch(0, kCenter, 2),
+                                              Lfe(0, kLFE, 6),
+                                              Ch(-120, kLeftSurround, 3, true),
+                                              Ch(120, kRightSurround, 4, true),
                                               Ch(180, kCenterSurround, 5, true)};
-constexpr ChannelInfo kSevenDotOneChannels[] = {Ch(-30, kLeft, 0),    Ch(30, kRight, 1),
-                                                Ch(0, kCenter, 2),    Lfe(0, kLFE, 7),
-                                                Ch(-120, kLeftSurround, 3, true), Ch(120, kRightSurround, 4, true),
-                                                Ch(-15, kLeftCenter, 5), Ch(15, kRightCenter, 6)};
-constexpr ChannelInfo kTenDotTwoChannels[] = {
-    Ch(-30, kLeft, 0),     Ch(30, kRight, 1),       Ch(0, kCenter, 2),
-    Lfe(-90, kLeftLFE, 10), Lfe(90, kRightLFE, 11),  Ch(-120, kLeftSurround, 3, true),
-    Ch(120, kRightSurround, 4, true), Ch(180, kCenterSurround, 9, true), Ch(-60, kLeftWide, 7),
-    Ch(60, kRightWide, 8), High(-45, 45, kLeftHigh, 5), High(45, 45, kRightHigh, 6)};
+constexpr ChannelInfo kSevenDotOneChannels[] = {Ch(-30, kLeft, 0),
+                                                Ch(30, kRight, 1),
+                                                Ch(0, kCenter, 2),
+                                                Lfe(0, kLFE, 7),
+                                                Ch(-120, kLeftSurround, 3, true),
+                                                Ch(120, kRightSurround, 4, true),
+                                                Ch(-15, kLeftCenter, 5),
+                                                Ch(15, kRightCenter, 6)};
+constexpr ChannelInfo kTenDotTwoChannels[] = {Ch(-30, kLeft, 0),
+                                              Ch(30, kRight, 1),
+                                              Ch(0, kCenter, 2),
+                                              Lfe(-90, kLeftLFE, 10),
+                                              Lfe(90, kRightLFE, 11),
+                                              Ch(-120, kLeftSurround, 3, true),
+                                              Ch(120, kRightSurround, 4, true),
+                                              Ch(180, kCenterSurround, 9, true),
+                                              Ch(-60, kLeftWide, 7),
+                                              Ch(60, kRightWide, 8),
+                                              High(-45, 45, kLeftHigh, 5),
+                                              High(45, 45, kRightHigh, 6)};
 
 //                                 L   R   C  Ls  Rs  Cs  Lc  Rc  Lw  Rw  Lh  Rh LFE LFEl LFEr
 constexpr FormatTable kTables[kFormatCount] = {
-    {kMonoChannels, 1, 0, 1, {-1, -1, 0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
-     LS::kMonoChannelNames::GetTableText, LS::kMonoChannelAbbrevs::GetTableText},
-    {kStereoChannels, 2, 0, 2, {0, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
-     LS::kStereoChannelNames::GetTableText, LS::kStereoChannelAbbrevs::GetTableText},
-    {kQuadChannels, 4, 0, 4, {0, 1, -1, 2, 3, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
-     LS::kQuadChannelNames::GetTableText, LS::kQuadChannelAbbrevs::GetTableText},
-    {kLCRSChannels, 4, 0, 2, {0, 1, 2, -1, -1, 3, -1, -1, -1, -1, -1, -1, -1, -1, -1},
-     LS::kLCRSChannelNames::GetTableText, LS::kLCRSChannelAbbrevs::GetTableText},
-    {kFiveDotOneChannels, 6, 1, 6, {0, 1, 2, 4, 5, -1, -1, -1, -1, -1, -1, -1, 3, -1, -1},
-     LS::kFiveDotOneChannelNames::GetTableText, LS::kFiveDotOneChannelAbbrevs::GetTableText},
-    {kSixDotOneChannels, 7, 1, 6, {0, 1, 2, 4, 5, 6, -1, -1, -1, -1, -1, -1, 3, -1, -1},
-     LS::kSixDotOneChannelNames::GetTableText, LS::kSixDotOneChannelAbbrevs::GetTableText},
-    {kSevenDotOneChannels, 8, 1, 8, {0, 1, 2, 4, 5, -1, 6, 7, -1, -1, -1, -1, 3, -1, -1},
-     LS::kSevenDotOneChannelNames::GetTableText, LS::kSevenDotOneChannelAbbrevs::GetTableText},
-    {kTenDotTwoChannels, 12, 2, 12, {0, 1, 2, 5, 6, 7, -1, -1, 8, 9, 10, 11, -1, 3, 4},
-     LS::kTenDotTwoChannelNames::GetTableText, LS::kTenDotTwoChannelAbbrevs::GetTableText},
+    {kMonoChannels,
+     1,
+     0,
+     1,
+     {-1, -1, 0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+     LS::kMonoChannelNames::GetTableText,
+     LS::kMonoChannelAbbrevs::GetTableText},
+    {kStereoChannels,
+     2,
+     0,
+     2,
+     {0, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+     LS::kStereoChannelNames::GetTableText,
+     LS::kStereoChannelAbbrevs::GetTableText},
+    {kQuadChannels,
+     4,
+     0,
+     4,
+     {0, 1, -1, 2, 3, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+     LS::kQuadChannelNames::GetTableText,
+     LS::kQuadChannelAbbrevs::GetTableText},
+    {kLCRSChannels,
+     4,
+     0,
+     2,
+     {0, 1, 2, -1, -1, 3, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+     LS::kLCRSChannelNames::GetTableText,
+     LS::kLCRSChannelAbbrevs::GetTableText},
+    {kFiveDotOneChannels,
+     6,
+     1,
+     6,
+     {0, 1, 2, 4, 5, -1, -1, -1, -1, -1, -1, -1, 3, -1, -1},
+     LS::kFiveDotOneChannelNames::GetTableText,
+     LS::kFiveDotOneChannelAbbrevs::GetTableText},
+    {kSixDotOneChannels,
+     7,
+     1,
+     6,
+     {0, 1, 2, 4, 5, 6, -1, -1, -1, -1, -1, -1, 3, -1, -1},
+     LS::kSixDotOneChannelNames::GetTableText,
+     LS::kSixDotOneChannelAbbrevs::GetTableText},
+    {kSevenDotOneChannels,
+     8,
+     1,
+     8,
+     {0, 1, 2, 4, 5, -1, 6, 7, -1, -1, -1, -1, 3, -1, -1},
+     LS::kSevenDotOneChannelNames::GetTableText,
+     LS::kSevenDotOneChannelAbbrevs::GetTableText},
+    {kTenDotTwoChannels,
+     12,
+     2,
+     12,
+     {0, 1, 2, 5, 6, 7, -1, -1, 8, 9, 10, 11, -1, 3, 4},
+     LS::kTenDotTwoChannelNames::GetTableText,
+     LS::kTenDotTwoChannelAbbrevs::GetTableText},
 };
 
 float Clockwise(float azimuth) { return azimuth < 0 ? azimuth + 360.0f : azimuth; }
 bool IsFront(float azimuth) { return azimuth >= -90.0f && azimuth <= 90.0f; }
 
 void CheckChannel(int32_t channel, int32_t count) {
-  if (channel < 0 || channel >= count) throw std::out_of_range("MultiFormat::FormatBase: channel index");
+  if (channel < 0 || channel >= count)
+    throw std::out_of_range("MultiFormat::FormatBase: channel index");
 }
 void CheckCanonical(int32_t canonical) {
   if (canonical < 0 || canonical >= kCanonicalCount)
@@ -141,7 +200,9 @@ class Format final : public FormatBase {
     CheckChannel(channel, T.count);
     return T.channels[channel];
   }
-  bool HasCanonicalChannel(int32_t canonical) const override { return FindCanonicalChannel(canonical) >= 0; }
+  bool HasCanonicalChannel(int32_t canonical) const override {
+    return FindCanonicalChannel(canonical) >= 0;
+  }
   int32_t FindCanonicalChannel(int32_t canonical) const override {
     CheckCanonical(canonical);
     return T.canonicalMap[canonical];

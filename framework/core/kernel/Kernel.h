@@ -35,7 +35,8 @@ class Kernel {
                        int32_t sideChainCount, ChannelRecord* auxOutputs, int32_t auxOutputCount,
                        const ZunRampValue* rampValues, int32_t offset, int32_t length) = 0;
   virtual int32_t GetMIDIFlags(int32_t bundle);
-  virtual void HandleMIDI(int32_t bundle, const Midi::MidiEvent* events, int32_t count, int32_t sliceLength);
+  virtual void HandleMIDI(int32_t bundle, const Midi::MidiEvent* events, int32_t count,
+                          int32_t sliceLength);
   virtual bool IsParamOverridden(int32_t id);
   virtual void BeginParamGesture(int32_t id);
   virtual void SetParamValue(int32_t id, double value);

@@ -10,9 +10,10 @@ void TimeInfo::Advance(int32_t samples) {
   beatPosition += samples * beatsPerSample;
 }
 
-void InitTimeInfo(TimeInfo& info, double samplePositionA, double samplePositionB, double beatPosition,
-                  double samplesPerBeat, double beatsPerBar, double beatsPerQuarterNote, int32_t numerator,
-                  int32_t denominator, FrameRate frameRate, SmpteTime smpte, int32_t flag) {
+void InitTimeInfo(TimeInfo& info, double samplePositionA, double samplePositionB,
+                  double beatPosition, double samplesPerBeat, double beatsPerBar,
+                  double beatsPerQuarterNote, int32_t numerator, int32_t denominator,
+                  FrameRate frameRate, SmpteTime smpte, int32_t flag) {
   info.samplePositionA = samplePositionA;
   info.samplePositionB = samplePositionB;
   info.beatPosition = beatPosition;
@@ -36,9 +37,11 @@ void InitDefaultTimeInfo(TimeInfo& info) {
                MakeSmpteTime(std::numeric_limits<double>::quiet_NaN(), 0, 0, 0, 0), 0);
 }
 
-SmpteTime MakeSmpteTime(double value, int32_t hours, int32_t minutes, int32_t seconds, int32_t frames) {
+SmpteTime MakeSmpteTime(double value, int32_t hours, int32_t minutes, int32_t seconds,
+                        int32_t frames) {
   auto clamp = [](int32_t v, int32_t hi) { return uint8_t(v < 0 ? 0 : v > hi ? hi : v); };
-  return SmpteTime{value, clamp(hours, 23), clamp(minutes, 60), clamp(seconds, 60), clamp(frames, 30)};
+  return SmpteTime{value, clamp(hours, 23), clamp(minutes, 60), clamp(seconds, 60),
+                   clamp(frames, 30)};
 }
 
 FrameRate FrameRateFromIndex(int32_t index) {
@@ -51,9 +54,18 @@ FrameRate FrameRateFromIndex(int32_t index) {
 void FrameRateIndexFromCode(int32_t code, uint8_t& variant, int32_t& index) {
   switch (code) {
     case 0: index = 0; return;
-    case 1: index = 1; variant = 0; return;
-    case 2: index = 2; variant = 0; return;
-    case 3: index = 3; variant = 1; return;
+    case 1:
+      index = 1;
+      variant = 0;
+      return;
+    case 2:
+      index = 2;
+      variant = 0;
+      return;
+    case 3:
+      index = 3;
+      variant = 1;
+      return;
     case 4:
     case 5:
     case 6: {

@@ -8,7 +8,8 @@
 namespace VexaPluginFramework {
 
 WideString MIDIBundleDescription::GetChannelName(int32_t i) const {
-  if (i >= 0 && static_cast<size_t>(i) < desc_->channelNames.size()) return desc_->channelNames[static_cast<size_t>(i)];
+  if (i >= 0 && static_cast<size_t>(i) < desc_->channelNames.size())
+    return desc_->channelNames[static_cast<size_t>(i)];
   WideString name = desc_->name;
   if (desc_->channelCount > 1 || name.empty()) {
     if (!name.empty()) name += u' ';

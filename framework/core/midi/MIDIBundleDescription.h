@@ -18,8 +18,10 @@ class MIDIBundleDescription {
   };
 
   MIDIBundleDescription() : desc_(std::make_shared<MIDIBundleDesc>()) {}
-  MIDIBundleDescription(WideString name, int32_t channelCount, std::vector<WideString> channelNames = {})
-      : desc_(std::make_shared<MIDIBundleDesc>(MIDIBundleDesc{std::move(name), std::move(channelNames), channelCount})) {}
+  MIDIBundleDescription(WideString name, int32_t channelCount,
+                        std::vector<WideString> channelNames = {})
+      : desc_(std::make_shared<MIDIBundleDesc>(
+            MIDIBundleDesc{std::move(name), std::move(channelNames), channelCount})) {}
 
   const WideString& GetName() const { return desc_->name; }
   int32_t GetChannelCount() const { return desc_->channelCount; }

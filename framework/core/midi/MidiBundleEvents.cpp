@@ -20,14 +20,16 @@ void MidiBundleEvents::Setup(const std::vector<MIDIBundleDescription>& descripti
   }
 }
 
-void MidiBundleEvents::Setup(const std::vector<MIDIBundleDescription>& descriptions, Kernel& kernel) {
+void MidiBundleEvents::Setup(const std::vector<MIDIBundleDescription>& descriptions,
+                             Kernel& kernel) {
   Setup(descriptions, [&kernel](int32_t bundle) { return kernel.GetMIDIFlags(bundle); });
 }
 
 void MidiBundleEvents::DispatchSlice(int32_t start, int32_t length, Kernel& kernel) {
-  DispatchSlice(start, length, [&kernel](int32_t bundle, const Midi::MidiEvent* first, int32_t count, int32_t n) {
-    kernel.HandleMIDI(bundle, first, count, n);
-  });
+  DispatchSlice(start, length,
+                [&kernel](int32_t bundle, const Midi::MidiEvent* first, int32_t count, int32_t n) {
+                  kernel.HandleMIDI(bundle, first, count, n);
+                });
 }
 
 void MidiBundleEvents::Gather(ZunPluginMIDI& midi, IZunTimeline* timing) {

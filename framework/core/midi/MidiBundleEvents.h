@@ -26,7 +26,8 @@ class MidiBundleEvents {
 
   // One bundle per description: an empty list (room for 128 events), interpreter state
   // reset, channel mask from the description's channels and the kernel's flags for it.
-  void Setup(const std::vector<MIDIBundleDescription>& descriptions, const std::function<int32_t(int32_t)>& flagsOf);
+  void Setup(const std::vector<MIDIBundleDescription>& descriptions,
+             const std::function<int32_t(int32_t)>& flagsOf);
   // The flags from the kernel (Kernel::GetMIDIFlags, asked once per bundle).
   void Setup(const std::vector<MIDIBundleDescription>& descriptions, Kernel& kernel);
 
@@ -39,7 +40,7 @@ class MidiBundleEvents {
   // For each bundle in order: the events below start + length, rebased to the slice, handed
   // to handle(bundle, first, count, length), also when there are none.
   template <class Handler>
-    requires std::invocable<Handler&, int32_t, Midi::MidiEvent*, int32_t, int32_t>
+  requires std::invocable<Handler&, int32_t, Midi::MidiEvent*, int32_t, int32_t>
   void DispatchSlice(int32_t start, int32_t length, Handler&& handle) {
     for (size_t i = 0; i < bundles_.size(); ++i) {
       std::vector<Midi::MidiEvent>& events = bundles_[i].events;
@@ -49,7 +50,8 @@ class MidiBundleEvents {
         events[end].offset -= start;
         ++end;
       }
-      handle(static_cast<int32_t>(i), end > first ? &events[first] : nullptr, static_cast<int32_t>(end - first), length);
+      handle(static_cast<int32_t>(i), end > first ? &events[first] : nullptr,
+             static_cast<int32_t>(end - first), length);
       cursors_[i] = static_cast<int32_t>(end);
     }
   }

@@ -40,8 +40,8 @@ struct Unused {};
 
 struct ParameterNumber {
   enum Kind : uint8_t { kDataEntry = 0, kIncrement = 1, kDecrement = 2 };
-  int32_t number;    // 14-bit RPN or NRPN
-  int16_t value;     // 14-bit data entry value, -1 for increments and decrements
+  int32_t number;  // 14-bit RPN or NRPN
+  int16_t value;   // 14-bit data entry value, -1 for increments and decrements
   uint8_t controller;
   uint8_t rawValue;
   uint8_t kind;
@@ -74,8 +74,8 @@ struct MidiEvent {
     kSysEx,
   };
 
-  using Message = boost::variant<NoteOn, NoteOff, Controller, ChannelMode, Unused, ParameterNumber, ProgramChange,
-                                 PolyPressure, SysEx>;
+  using Message = boost::variant<NoteOn, NoteOff, Controller, ChannelMode, Unused, ParameterNumber,
+                                 ProgramChange, PolyPressure, SysEx>;
 
   Message message;
   int32_t channel = 0;

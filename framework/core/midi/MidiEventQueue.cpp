@@ -50,7 +50,8 @@ void MidiEventQueue::ReturnSpare(Block* block) {
   Block* head = spares_.load(std::memory_order_relaxed);
   do {
     block->nextSpare = head;
-  } while (!spares_.compare_exchange_weak(head, block, std::memory_order_release, std::memory_order_relaxed));
+  } while (!spares_.compare_exchange_weak(head, block, std::memory_order_release,
+                                          std::memory_order_relaxed));
 }
 
 MidiEventQueue::Block* MidiEventQueue::TakeSpare() {
@@ -67,7 +68,8 @@ void MidiEventQueue::Post(const ZunMIDIEventRecord& record, uint8_t tag) {
   PostBytes(record.time, record.kind, record.data, length, tag);
 }
 
-void MidiEventQueue::PostBytes(int64_t time, uint16_t kind, const uint8_t* data, size_t length, uint8_t tag) {
+void MidiEventQueue::PostBytes(int64_t time, uint16_t kind, const uint8_t* data, size_t length,
+                               uint8_t tag) {
   QueuedEvent e;
   e.time = time;
   e.kind = kind;
@@ -131,7 +133,8 @@ void MidiEventQueue::DrainFifo(uint8_t tag) {
   while (Pop(e))
     if (e.tag != tag) HeapPush(std::move(e));
   auto& heap = list_.heap;
-  heap.erase(std::remove_if(heap.begin(), heap.end(), [tag](const QueuedEvent& q) { return q.tag == tag; }),
+  heap.erase(std::remove_if(heap.begin(), heap.end(),
+                            [tag](const QueuedEvent& q) { return q.tag == tag; }),
              heap.end());
   if (heap.size() >= 2) std::make_heap(heap.begin(), heap.end(), ComesAfter);
   wasPlaying_ = false;
@@ -141,7 +144,8 @@ void MidiEventQueue::KeepHangingNoteOffs(int64_t time) {
   // Walk the pending events in time order (the heap's storage order is not), counting the
   // note-ons still to come per key; a note-off is kept only for a note already sounding.
   auto& heap = list_.heap;
-  std::sort(heap.begin(), heap.end(), [](const QueuedEvent& a, const QueuedEvent& b) { return ComesAfter(b, a); });
+  std::sort(heap.begin(), heap.end(),
+            [](const QueuedEvent& a, const QueuedEvent& b) { return ComesAfter(b, a); });
   int32_t pendingOns[128] = {};
   size_t kept = 0;
   for (QueuedEvent& e : heap) {
@@ -201,17 +205,19 @@ void MidiEventQueue::PrepareCurrent(IZunTimeline* timing) {
     currentOffset_ = kNoOffset;
   }
   if (currentOffset_ == kNoOffset) {
-    const double samples = (sampleTime_ || !timing) ? static_cast<double>(list_.current.time)
-                                                    : timing->EventTimeToSamples(list_.current.time);
+    const double samples = (sampleTime_ || !timing)
+                               ? static_cast<double>(list_.current.time)
+                               : timing->EventTimeToSamples(list_.current.time);
     const double offset = std::trunc(samples - blockStart_);
     // Before the block: at its start. Far beyond: never below the block length.
-    currentOffset_ = offset <= 0 || std::isnan(offset) ? 0
+    currentOffset_ = offset <= 0 || std::isnan(offset)              ? 0
                      : offset >= static_cast<double>(kNoOffset - 1) ? kNoOffset - 1
                                                                     : static_cast<int32_t>(offset);
   }
 }
 
-bool MidiEventQueue::NextEventBytes(IZunTimeline* timing, ZunMIDIEventRecord& out, uint8_t& tag, int32_t& offset) {
+bool MidiEventQueue::NextEventBytes(IZunTimeline* timing, ZunMIDIEventRecord& out, uint8_t& tag,
+                                    int32_t& offset) {
   PrepareCurrent(timing);
   if (!list_.hasCurrent || currentOffset_ >= GetBlockLength()) return false;
   QueuedEvent& cur = list_.current;

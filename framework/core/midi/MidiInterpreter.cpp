@@ -101,8 +101,7 @@ bool MidiInterpreter::Interpret(uint8_t status, uint8_t d1, uint8_t d2, MidiEven
       }
       event.message = ProgramChange{bank_, static_cast<uint8_t>(d1 & 0x7F)};
       return true;
-    default:
-      return false;  // channel pressure and pitch bend
+    default: return false;  // channel pressure and pitch bend
   }
 }
 
@@ -117,22 +116,28 @@ bool MidiInterpreter::HandleController(uint8_t c, uint8_t v, MidiEvent& event) {
   if (number == 0) {
     bankSelect_ |= c < 32 ? 2 : 1;
     if (!(flags_ & kMidiControllers)) return false;
-    event.message = Controller{GetControllerSlot(0), static_cast<int16_t>(controllerValues_[0]), 0, v};
+    event.message =
+        Controller{GetControllerSlot(0), static_cast<int16_t>(controllerValues_[0]), 0, v};
     return true;
   }
   bankSelect_ = 0;
   if (number == 6) {
-    if (parameterMode_ == 1 && rpnFlags_ == 3) return ParameterEvent(rpn_, static_cast<int16_t>(controllerValues_[6]), 6, v, ParameterNumber::kDataEntry, kMidiRPN, event);
-    if (parameterMode_ == 2 && nrpnFlags_ == 3) return ParameterEvent(nrpn_, static_cast<int16_t>(controllerValues_[6]), 6, v, ParameterNumber::kDataEntry, kMidiNRPN, event);
+    if (parameterMode_ == 1 && rpnFlags_ == 3)
+      return ParameterEvent(rpn_, static_cast<int16_t>(controllerValues_[6]), 6, v,
+                            ParameterNumber::kDataEntry, kMidiRPN, event);
+    if (parameterMode_ == 2 && nrpnFlags_ == 3)
+      return ParameterEvent(nrpn_, static_cast<int16_t>(controllerValues_[6]), 6, v,
+                            ParameterNumber::kDataEntry, kMidiNRPN, event);
   }
-  event.message = Controller{GetControllerSlot(number), static_cast<int16_t>(controllerValues_[number]), number, v};
+  event.message = Controller{GetControllerSlot(number),
+                             static_cast<int16_t>(controllerValues_[number]), number, v};
   return true;
 }
 
 // A data entry in a complete RPN or NRPN state: a parameter-number event when the bundle asks
 // for that kind, else a plain controller event when it asks for controllers.
-bool MidiInterpreter::ParameterEvent(int32_t number, int16_t value, uint8_t controller, uint8_t raw, uint8_t kind,
-                                     int32_t flag, MidiEvent& event) {
+bool MidiInterpreter::ParameterEvent(int32_t number, int16_t value, uint8_t controller, uint8_t raw,
+                                     uint8_t kind, int32_t flag, MidiEvent& event) {
   if (flags_ & flag) {
     event.message = ParameterNumber{number, value, controller, raw, kind};
     return true;
@@ -185,9 +190,7 @@ bool MidiInterpreter::HandleHighController(uint8_t c, uint8_t v, MidiEvent& even
       }
       return stateControllerEvent();
     }
-    default:
-      event.message = Controller{GetControllerSlot(c), v, c, v};
-      return true;
+    default: event.message = Controller{GetControllerSlot(c), v, c, v}; return true;
   }
 }
 

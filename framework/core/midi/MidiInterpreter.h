@@ -46,8 +46,8 @@ class MidiInterpreter {
   bool Interpret(uint8_t status, uint8_t d1, uint8_t d2, MidiEvent& event);
   bool HandleController(uint8_t c, uint8_t v, MidiEvent& event);
   bool HandleHighController(uint8_t c, uint8_t v, MidiEvent& event);
-  bool ParameterEvent(int32_t number, int16_t value, uint8_t controller, uint8_t raw, uint8_t kind, int32_t flag,
-                      MidiEvent& event);
+  bool ParameterEvent(int32_t number, int16_t value, uint8_t controller, uint8_t raw, uint8_t kind,
+                      int32_t flag, MidiEvent& event);
 
   uint16_t controllerValues_[32] = {};
   int32_t bankSelect_ = 0;  // bit 0: controller 32 seen, bit 1: controller 0 seen

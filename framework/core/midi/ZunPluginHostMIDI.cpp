@@ -12,7 +12,8 @@ namespace VexaPluginFramework {
 
 // The destination of one port: posts the host's records into the queue with the port's
 // index as tag. Delivery takes no lock; a flush takes the owner's base critical section.
-class ZunPluginHostMIDI::Receiver final : public VexaCOM::ImplementsCOM<IZunMIDIDestination, kZunMIDIReceiverUUID> {
+class ZunPluginHostMIDI::Receiver final
+    : public VexaCOM::ImplementsCOM<IZunMIDIDestination, kZunMIDIReceiverUUID> {
  public:
   Receiver(uint8_t tag, Midi::MidiEventQueue* queue, CriticalSection* section)
       : tag_(tag), queue_(queue), section_(section) {}
@@ -46,7 +47,8 @@ ZunPluginMIDI::ZunPluginMIDI() : section_(CriticalSection::Create()) {}
 ZunPluginMIDI::~ZunPluginMIDI() { CriticalSection::Destroy(section_); }
 
 void ZunPluginHostMIDI::OwnedText::Assign(const HostTextRecord& from) {
-  bytes.assign(from.buffer ? from.buffer : "", from.buffer ? strnlen(from.buffer, from.capacity > 0 ? from.capacity : 0) : 0);
+  bytes.assign(from.buffer ? from.buffer : "",
+               from.buffer ? strnlen(from.buffer, from.capacity > 0 ? from.capacity : 0) : 0);
   Assign(bytes, from.isUtf8);
 }
 
@@ -57,7 +59,8 @@ void ZunPluginHostMIDI::OwnedText::Assign(std::string text, uint8_t isUtf8) {
   record.capacity = static_cast<int32_t>(bytes.size() + 1);
 }
 
-ZunPluginHostMIDI::ZunPluginHostMIDI(void* context) : connection_(CriticalSection::Create()), context_(context) {}
+ZunPluginHostMIDI::ZunPluginHostMIDI(void* context)
+    : connection_(CriticalSection::Create()), context_(context) {}
 
 ZunPluginHostMIDI::~ZunPluginHostMIDI() {
   {
@@ -68,21 +71,26 @@ ZunPluginHostMIDI::~ZunPluginHostMIDI() {
 }
 
 ZunPluginHostMIDI::OwnedText ZunPluginHostMIDI::MakePortName(const HostTextRecord& prefix,
-                                                              const PortEntry& entry) const {
+                                                             const PortEntry& entry) const {
   OwnedText name;
   const bool utf8 = prefix.isUtf8 || entry.description.flag;
   // A Mac Roman prefix is re-encoded when the name goes out as UTF-8, not just relabelled.
-  std::string text = prefix.isUtf8 || !utf8 ? std::string(prefix.buffer ? prefix.buffer : "",
-                                                          prefix.buffer ? strnlen(prefix.buffer, prefix.capacity > 0 ? prefix.capacity : 0) : 0)
-                                            : ToUtf8(ReadHostText(prefix));
+  std::string text =
+      prefix.isUtf8 || !utf8
+          ? std::string(prefix.buffer ? prefix.buffer : "",
+                        prefix.buffer
+                            ? strnlen(prefix.buffer, prefix.capacity > 0 ? prefix.capacity : 0)
+                            : 0)
+          : ToUtf8(ReadHostText(prefix));
   if (!entry.description.name.empty()) text += " : " + entry.description.name;
   name.Assign(std::move(text), utf8 ? 1 : 0);
   return name;
 }
 
-bool ZunPluginHostMIDI::Connect(const HostTextRecord& maker, const HostTextRecord& product, uint8_t flag,
-                                const HostTextRecord& portPrefix, int32_t extraLatency, int32_t blockLength,
-                                double /*sampleRate*/, int32_t capacity, const std::vector<PortDescription>& bundles,
+bool ZunPluginHostMIDI::Connect(const HostTextRecord& maker, const HostTextRecord& product,
+                                uint8_t flag, const HostTextRecord& portPrefix,
+                                int32_t extraLatency, int32_t blockLength, double /*sampleRate*/,
+                                int32_t capacity, const std::vector<PortDescription>& bundles,
                                 int32_t outputFlag) {
   try {
     outputFlag_ = outputFlag;
@@ -98,7 +106,8 @@ bool ZunPluginHostMIDI::Connect(const HostTextRecord& maker, const HostTextRecor
     // gathering just skips the blocks meanwhile).
     CriticalSection::Lock base(section_);
     IZunMIDIService* service = nullptr;
-    if (!ZunEffectHelper_Hook(0, kZunHookMIDIReceiver, context_, &service) || !service) return false;
+    if (!ZunEffectHelper_Hook(0, kZunHookMIDIReceiver, context_, &service) || !service)
+      return false;
     if (service_) service_->Release();
     service_ = service;
     queue_ = std::make_unique<Midi::MidiEventQueue>(blockLength, capacity, true);
@@ -112,8 +121,9 @@ bool ZunPluginHostMIDI::Connect(const HostTextRecord& maker, const HostTextRecor
       ports_.push_back(std::move(entry));
       PortEntry& e = *ports_.back();
       const OwnedText name = MakePortName(portPrefix, e);
-      e.hostPort = service_->CreateDestinationPort(e.receiver, &maker_.record, &product_.record, flag_, &name.record,
-                                                  e.description.channelMask, e.description.id);
+      e.hostPort = service_->CreateDestinationPort(e.receiver, &maker_.record, &product_.record,
+                                                   flag_, &name.record, e.description.channelMask,
+                                                   e.description.id);
       if (!e.hostPort) throw std::runtime_error("VexaPluginFramework::ZunPluginHostMIDI::Connect");
       e.hostPort->SetLatency(latency);
       std::vector<OwnedText> texts(e.description.channelNames.size());
@@ -126,7 +136,8 @@ bool ZunPluginHostMIDI::Connect(const HostTextRecord& maker, const HostTextRecor
     }
     if (outputFlag_) {
       ZunMIDIOutputRequest request{nullptr, &product_.record, static_cast<int16_t>(outputFlag_)};
-      if (service_->Output(1, 0, &request) && request.output) output_ = static_cast<IZunMIDIOutput*>(request.output);
+      if (service_->Output(1, 0, &request) && request.output)
+        output_ = static_cast<IZunMIDIOutput*>(request.output);
     }
     return true;
   } catch (...) {

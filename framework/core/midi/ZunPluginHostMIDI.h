@@ -43,8 +43,9 @@ class ZunPluginMIDI {
 
   virtual bool IsConnected() const = 0;
   virtual bool Connect(const HostTextRecord& maker, const HostTextRecord& product, uint8_t flag,
-                       const HostTextRecord& portPrefix, int32_t extraLatency, int32_t blockLength, double sampleRate,
-                       int32_t capacity, const std::vector<PortDescription>& bundles, int32_t outputFlag) = 0;
+                       const HostTextRecord& portPrefix, int32_t extraLatency, int32_t blockLength,
+                       double sampleRate, int32_t capacity,
+                       const std::vector<PortDescription>& bundles, int32_t outputFlag) = 0;
   virtual void Disconnect() = 0;
   virtual void SetBlockTiming(int32_t extraLatency, int32_t blockLength) = 0;
   virtual void Rename(const HostTextRecord& portPrefix) = 0;
@@ -70,8 +71,9 @@ class ZunPluginHostMIDI final : public ZunPluginMIDI {
 
   bool IsConnected() const override { return service_ != nullptr; }
   bool Connect(const HostTextRecord& maker, const HostTextRecord& product, uint8_t flag,
-               const HostTextRecord& portPrefix, int32_t extraLatency, int32_t blockLength, double sampleRate,
-               int32_t capacity, const std::vector<PortDescription>& bundles, int32_t outputFlag) override;
+               const HostTextRecord& portPrefix, int32_t extraLatency, int32_t blockLength,
+               double sampleRate, int32_t capacity, const std::vector<PortDescription>& bundles,
+               int32_t outputFlag) override;
   void Disconnect() override;
   void SetBlockTiming(int32_t extraLatency, int32_t blockLength) override;
   void Rename(const HostTextRecord& portPrefix) override;

@@ -16,4 +16,4 @@ struct BundleNameDeclaration {
 }  // namespace VexaPluginFramework
 
 #define VEXA_BUNDLE_NAME(name) \
-  static const ::VexaPluginFramework::BundleNameDeclaration vexaBundleNameDeclaration_{name}
+  static const ::VexaPluginFramework::BundleNameDeclaration vexaBundleNameDeclaration_ { name }

@@ -36,7 +36,8 @@ void InitializeModuleGlobals(ModuleHandle module) {
     if (!name) {
       g.bundleError = "no bundle name compiled into the plug-in";
     } else {
-      const auto root = win::GetKnownFolderPath(win::KnownFolder::ProgramData) / "VEXA" / "Plug-ins" / name;
+      const auto root =
+          win::GetKnownFolderPath(win::KnownFolder::ProgramData) / "VEXA" / "Plug-ins" / name;
       g.bundleError = "bundle folder \"" + root.string() + "\" cannot be read: " + e.what();
     }
   }
@@ -48,9 +49,11 @@ FSBundle GetModuleBundle() { return Globals().bundle; }
 
 FSBundle RequireModuleBundle() {
   const ModuleGlobals& g = Globals();
-  if (!g.bundleError.empty()) throw std::runtime_error("VexaPluginFramework::RequireModuleBundle: " + g.bundleError);
+  if (!g.bundleError.empty())
+    throw std::runtime_error("VexaPluginFramework::RequireModuleBundle: " + g.bundleError);
   if (g.bundle.GetRootPath().empty())
-    throw std::runtime_error("VexaPluginFramework::RequireModuleBundle: the module is not initialised");
+    throw std::runtime_error(
+        "VexaPluginFramework::RequireModuleBundle: the module is not initialised");
   return g.bundle;
 }
 
@@ -58,7 +61,9 @@ WideString GetBundleResourcePath(const char* name, const char* extension, const 
   return GetModuleBundle().FindResource(name, extension, subFolder);
 }
 
-WideString GetModulePresetsFolder() { return AppendPathComponent(GetModuleBundle().GetRootPath(), u"Presets"); }
+WideString GetModulePresetsFolder() {
+  return AppendPathComponent(GetModuleBundle().GetRootPath(), u"Presets");
+}
 
 WideString AppendPathComponent(const WideString& path, const WideString& component) {
   return PathToWide(WideToPath(path) / WideToPath(component));
@@ -67,14 +72,16 @@ WideString AppendPathComponent(const WideString& path, const WideString& compone
 WideString MakeNarrowPathWString(const std::string& text) {
   WideString out;
   if (Utf8ToUtf16(text.data(), text.size(), out) != text.size())
-    throw std::system_error(std::make_error_code(std::errc::illegal_byte_sequence), "MakeNarrowPathWString");
+    throw std::system_error(std::make_error_code(std::errc::illegal_byte_sequence),
+                            "MakeNarrowPathWString");
   return out;
 }
 
 std::string ToFileSystemNarrow(const WideString& text) {
   std::string out;
   if (Utf16ToUtf8(text.data(), text.size(), out) != text.size())
-    throw std::system_error(std::make_error_code(std::errc::illegal_byte_sequence), "ToFileSystemNarrow");
+    throw std::system_error(std::make_error_code(std::errc::illegal_byte_sequence),
+                            "ToFileSystemNarrow");
   return out;
 }
 

@@ -26,8 +26,8 @@ class EZProvider : public virtual Provider, private Noncopyable<void> {
 
   template <typename Listener, typename P1, typename P2, typename P3, typename A1, typename A2,
             typename A3>
-  void BroadcastMessage(void (Listener::*member)(P1, P2, P3), const A1& a1, const A2& a2, const A3& a3,
-                        Dependent* except = nullptr) {
+  void BroadcastMessage(void (Listener::*member)(P1, P2, P3), const A1& a1, const A2& a2,
+                        const A3& a3, Dependent* except = nullptr) {
     Message3<Listener, P1, P2, P3, A1, A2, A3> message(member, a1, a2, a3);
     Broadcast(message, except);
   }
@@ -56,7 +56,8 @@ class EZProvider : public virtual Provider, private Noncopyable<void> {
   template <typename Listener, typename P1, typename P2, typename A1, typename A2>
   class Message2 final : public Message<Listener> {
    public:
-    Message2(void (Listener::*m)(P1, P2), const A1& a1, const A2& a2) : fMember(m), fA1(&a1), fA2(&a2) {}
+    Message2(void (Listener::*m)(P1, P2), const A1& a1, const A2& a2)
+        : fMember(m), fA1(&a1), fA2(&a2) {}
     void Invoke(Listener* l) override { (l->*fMember)(*fA1, *fA2); }
 
    private:
@@ -65,7 +66,8 @@ class EZProvider : public virtual Provider, private Noncopyable<void> {
     const A2* fA2;
   };
 
-  template <typename Listener, typename P1, typename P2, typename P3, typename A1, typename A2, typename A3>
+  template <typename Listener, typename P1, typename P2, typename P3, typename A1, typename A2,
+            typename A3>
   class Message3 final : public Message<Listener> {
    public:
     Message3(void (Listener::*m)(P1, P2, P3), const A1& a1, const A2& a2, const A3& a3)

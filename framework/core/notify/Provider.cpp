@@ -22,7 +22,8 @@ class Provider::CursorScope {
   // The provider holds the cursor only while the scope lives: the destructor unlinks it.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdangling-pointer"
-  CursorScope(Provider& provider, size_t end) : fProvider(provider), fCursor{0, end, provider.fCursors} {
+  CursorScope(Provider& provider, size_t end)
+      : fProvider(provider), fCursor{0, end, provider.fCursors} {
     provider.fCursors = &fCursor;
   }
 #pragma GCC diagnostic pop

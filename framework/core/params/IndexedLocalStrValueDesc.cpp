@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-IndexedLocalStrValueDesc::IndexedLocalStrValueDesc(std::vector<const LocalizedStrings::LocalStr*> names,
-                                                   int32_t firstValue)
+IndexedLocalStrValueDesc::IndexedLocalStrValueDesc(
+    std::vector<const LocalizedStrings::LocalStr*> names, int32_t firstValue)
     : fNames(std::move(names)), fFirstValue(firstValue) {}
 
 size_t IndexedLocalStrValueDesc::IndexOf(float value) const {
@@ -21,12 +21,14 @@ WideString IndexedLocalStrValueDesc::MakeDisplayText(float value) const {
   return name ? name->GetText() : WideString();
 }
 
-void IndexedLocalStrValueDesc::GetTextAndUnit(float value, WideString& text, WideString& unit) const {
+void IndexedLocalStrValueDesc::GetTextAndUnit(float value, WideString& text,
+                                              WideString& unit) const {
   text = MakeDisplayText(value);
   unit.clear();
 }
 
-void IndexedLocalStrValueDesc::GetSingleText(float value, WideString& text, WideString& unit) const {
+void IndexedLocalStrValueDesc::GetSingleText(float value, WideString& text,
+                                             WideString& unit) const {
   int64_t shown = fNames.empty() ? int64_t(fFirstValue) : int64_t(IndexOf(value)) + fFirstValue;
   std::string digits = std::to_string(shown);
   text.assign(digits.begin(), digits.end());

@@ -11,7 +11,8 @@
 class IndexedLocalStrValueDesc : public ValueDescriptor {
  public:
   // The names are shared statics, not owned.
-  IndexedLocalStrValueDesc(std::vector<const LocalizedStrings::LocalStr*> names, int32_t firstValue = 0);
+  IndexedLocalStrValueDesc(std::vector<const LocalizedStrings::LocalStr*> names,
+                           int32_t firstValue = 0);
 
   WideString MakeDisplayText(float value) const override;
   void GetTextAndUnit(float value, WideString& text, WideString& unit) const override;

@@ -9,7 +9,8 @@ namespace VexaPluginFramework {
 
 Param::Param(KernelToRendererInterface* owner, Kernel* kernel) : fOwner(owner), fKernel(kernel) {}
 
-ScalarParam::ScalarParam(KernelToRendererInterface* owner, Kernel* kernel, const ScalarParamDef* def)
+ScalarParam::ScalarParam(KernelToRendererInterface* owner, Kernel* kernel,
+                         const ScalarParamDef* def)
     : Param(owner, kernel), fDef(def), fValue(def->GetDefault()) {}
 
 int32_t ScalarParam::GetId() const { return fDef->GetId(); }
@@ -17,7 +18,8 @@ const ParamDef* ScalarParam::GetParamDef() const { return fDef; }
 
 void ScalarParam::SetValueBytes(const void* bytes, int32_t length) {
   double value = 0;
-  ByteMarshal::MarshalFromBytes(bytes, length, [&](ByteMarshal::BytesMarshaller& m) { m.Marshal(value); });
+  ByteMarshal::MarshalFromBytes(bytes, length,
+                                [&](ByteMarshal::BytesMarshaller& m) { m.Marshal(value); });
   fValue = value;
   if (fAttached) SetLiveValue(value);
 }

@@ -40,11 +40,14 @@ void ParamDef::GetPlainValueText(double, WideString& text, WideString& unit) con
   unit.clear();
 }
 
-void ParamDef::ValueFromText(std::optional<double>& value, const WideString&) const { value.reset(); }
+void ParamDef::ValueFromText(std::optional<double>& value, const WideString&) const {
+  value.reset();
+}
 
 ScalarParamDef::ScalarParamDef(int32_t id, WideString name, uint32_t flags,
-                               std::shared_ptr<const ValueDescriptor> descriptor, double minimum, double maximum,
-                               double defaultValue, std::unique_ptr<ScalarKernelManipulatorBase> manipulator,
+                               std::shared_ptr<const ValueDescriptor> descriptor, double minimum,
+                               double maximum, double defaultValue,
+                               std::unique_ptr<ScalarKernelManipulatorBase> manipulator,
                                int32_t hostDataType)
     : ParamDef(id, std::move(name), flags, hostDataType),
       fMin(minimum),
@@ -55,7 +58,8 @@ ScalarParamDef::ScalarParamDef(int32_t id, WideString name, uint32_t flags,
 
 ScalarParamDef::~ScalarParamDef() = default;
 
-std::unique_ptr<Param> ScalarParamDef::NewParam(KernelToRendererInterface* owner, Kernel* kernel) const {
+std::unique_ptr<Param> ScalarParamDef::NewParam(KernelToRendererInterface* owner,
+                                                Kernel* kernel) const {
   if (IsAuto()) return std::make_unique<AutoScalarParam>(owner, kernel, this);
   return std::make_unique<NonautoScalarParam>(owner, kernel, this);
 }
@@ -96,10 +100,12 @@ void ScalarParamDef::ValueToBytes(std::vector<uint8_t>& out, double value) const
 }
 
 std::unique_ptr<ScalarParamDef> NewScalarParamDef(int32_t id, WideString name, uint32_t flags,
-                                                  std::shared_ptr<const ValueDescriptor> descriptor, double minimum,
-                                                  double maximum, double defaultValue, int32_t hostDataType) {
-  return std::make_unique<ScalarParamDef>(id, std::move(name), flags | kParamAutoMask, std::move(descriptor), minimum,
-                                          maximum, defaultValue, nullptr, hostDataType);
+                                                  std::shared_ptr<const ValueDescriptor> descriptor,
+                                                  double minimum, double maximum,
+                                                  double defaultValue, int32_t hostDataType) {
+  return std::make_unique<ScalarParamDef>(id, std::move(name), flags | kParamAutoMask,
+                                          std::move(descriptor), minimum, maximum, defaultValue,
+                                          nullptr, hostDataType);
 }
 
 }  // namespace VexaPluginFramework

@@ -24,7 +24,7 @@ enum ParamFlags : uint32_t {
   kParamPersistent = 0x001,  // belongs to the saved state
   kParamKernelData = 0x002,  // set on kernel-data definitions; nothing tests it
   kParamAutomatableBit = 0x008,
-  kParamScalar = 0x010,       // the value is one double
+  kParamScalar = 0x010,  // the value is one double
   kParamListedBit = 0x020,
   kParamRampedBit = 0x080,
   kParamSteppedBit = 0x100,
@@ -47,7 +47,8 @@ class ParamDef {
   ParamDef(const ParamDef&) = delete;
   ParamDef& operator=(const ParamDef&) = delete;
 
-  virtual std::unique_ptr<Param> NewParam(KernelToRendererInterface* owner, Kernel* kernel) const = 0;
+  virtual std::unique_ptr<Param> NewParam(KernelToRendererInterface* owner,
+                                          Kernel* kernel) const = 0;
   virtual std::unique_ptr<ParamProxy> NewProxy(EditorToHostInterface* host) const = 0;
   virtual int32_t GetValueSize() const = 0;
   virtual int32_t Slot4() const { return 0; }
@@ -114,9 +115,10 @@ class ScalarDataKernelManipulator : public ScalarKernelManipulatorBase {
 
 class ScalarParamDef : public ParamDef {
  public:
-  ScalarParamDef(int32_t id, WideString name, uint32_t flags, std::shared_ptr<const ValueDescriptor> descriptor,
-                 double minimum, double maximum, double defaultValue,
-                 std::unique_ptr<ScalarKernelManipulatorBase> manipulator, int32_t hostDataType);
+  ScalarParamDef(int32_t id, WideString name, uint32_t flags,
+                 std::shared_ptr<const ValueDescriptor> descriptor, double minimum, double maximum,
+                 double defaultValue, std::unique_ptr<ScalarKernelManipulatorBase> manipulator,
+                 int32_t hostDataType);
   ~ScalarParamDef() override;
 
   std::unique_ptr<Param> NewParam(KernelToRendererInterface* owner, Kernel* kernel) const override;
@@ -146,7 +148,8 @@ class ScalarParamDef : public ParamDef {
 
 // A persistent, host-listed, automatable, ramped scalar: the flags given OR 0x0B9.
 std::unique_ptr<ScalarParamDef> NewScalarParamDef(int32_t id, WideString name, uint32_t flags,
-                                                  std::shared_ptr<const ValueDescriptor> descriptor, double minimum,
-                                                  double maximum, double defaultValue, int32_t hostDataType = -1);
+                                                  std::shared_ptr<const ValueDescriptor> descriptor,
+                                                  double minimum, double maximum,
+                                                  double defaultValue, int32_t hostDataType = -1);
 
 }  // namespace VexaPluginFramework

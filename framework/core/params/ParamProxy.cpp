@@ -53,7 +53,8 @@ double ScalarParamProxy::ReadHostValue() const {
   return IsAutomatable() ? fHost->ReadAutomatableValue(GetId()) : fHost->ReadValue(GetId());
 }
 
-void ScalarParamProxy::Broadcast(void (ParamProxyListener::*message)(const ParamProxy*), ParamProxyListener* sender) {
+void ScalarParamProxy::Broadcast(void (ParamProxyListener::*message)(const ParamProxy*),
+                                 ParamProxyListener* sender) {
   Dependent* except = sender;
   BroadcastMessage(message, this, except);
 }
@@ -122,7 +123,8 @@ void ScalarParamProxy::Refresh() {
 }
 
 void ScalarParamProxy::SetValueBytes(const void* bytes, int32_t length) {
-  if (length < 8 || !bytes) throw std::length_error("ByteMarshal::ExternalReadableByteBuffer::AboutToRead");
+  if (length < 8 || !bytes)
+    throw std::length_error("ByteMarshal::ExternalReadableByteBuffer::AboutToRead");
   double value = fScalarDef->ValueFromBytes(bytes);
   BeginEdit(nullptr);
   try {

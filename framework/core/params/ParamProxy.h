@@ -113,7 +113,8 @@ class ScalarParamProxy : public ParamProxy, public ScalarParamProxyInterface {
 
  private:
   bool IsAutomatable() const;
-  void Broadcast(void (ParamProxyListener::*message)(const ParamProxy*), ParamProxyListener* sender);
+  void Broadcast(void (ParamProxyListener::*message)(const ParamProxy*),
+                 ParamProxyListener* sender);
   void CloseGesture(ParamProxyListener* sender);
 
   double fValue;

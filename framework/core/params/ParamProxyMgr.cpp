@@ -18,22 +18,26 @@ ParamProxyMgr::~ParamProxyMgr() {
 }
 
 ParamProxy* ParamProxyMgr::Lookup(int32_t id) const {
-  auto it = std::lower_bound(fTable.begin(), fTable.end(), id,
-                             [](const auto& entry, int32_t key) { return IdLess(entry.first, key); });
+  auto it = std::lower_bound(fTable.begin(), fTable.end(), id, [](const auto& entry, int32_t key) {
+    return IdLess(entry.first, key);
+  });
   return it != fTable.end() && it->first == id ? it->second.get() : nullptr;
 }
 
 ParamInterface* ParamProxyMgr::Find(int32_t id) const { return Lookup(id); }
 
 ParamInterfaceMgr::Iterator ParamProxyMgr::Begin() const { return fPersistent.data(); }
-ParamInterfaceMgr::Iterator ParamProxyMgr::End() const { return fPersistent.data() + fPersistent.size(); }
+ParamInterfaceMgr::Iterator ParamProxyMgr::End() const {
+  return fPersistent.data() + fPersistent.size();
+}
 
 void ParamProxyMgr::AddProxies(std::vector<std::unique_ptr<ParamProxy>> proxies) {
   for (auto& proxy : proxies) {
     if (!proxy) continue;
     int32_t id = proxy->GetId();
-    auto it = std::lower_bound(fTable.begin(), fTable.end(), id,
-                               [](const auto& entry, int32_t key) { return IdLess(entry.first, key); });
+    auto it =
+        std::lower_bound(fTable.begin(), fTable.end(), id,
+                         [](const auto& entry, int32_t key) { return IdLess(entry.first, key); });
     if (it != fTable.end() && it->first == id) continue;  // the first proxy of an id stays
     ParamProxy* raw = proxy.get();
     fPersistent.reserve(fPersistent.size() + 1);

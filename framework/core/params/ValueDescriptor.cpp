@@ -20,4 +20,6 @@ void ValueDescriptor::GetSingleText(float value, WideString& text, WideString& u
   GetTextAndUnit(value, text, unit);
 }
 
-void ValueDescriptor::ValueFromText(std::optional<float>& value, const WideString&) const { value.reset(); }
+void ValueDescriptor::ValueFromText(std::optional<float>& value, const WideString&) const {
+  value.reset();
+}

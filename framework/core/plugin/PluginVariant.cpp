@@ -18,8 +18,9 @@ int32_t FormatChannels(int32_t code) {
 
 template <typename Table>
 auto LowerBound(Table& table, int32_t id) {
-  return std::lower_bound(table.begin(), table.end(), id,
-                          [](const auto& entry, int32_t key) { return uint32_t(entry.first) < uint32_t(key); });
+  return std::lower_bound(table.begin(), table.end(), id, [](const auto& entry, int32_t key) {
+    return uint32_t(entry.first) < uint32_t(key);
+  });
 }
 
 }  // namespace
@@ -31,7 +32,8 @@ int32_t SumBundleChannels(const AudioBundleDescription::AudioBundleList& bundles
   return total;
 }
 
-void MakeBundleChannelName(int32_t formatCode, int32_t channel, const WideString& bundleName, WideString& out) {
+void MakeBundleChannelName(int32_t formatCode, int32_t channel, const WideString& bundleName,
+                           WideString& out) {
   if (formatCode == 0) {
     out = bundleName;
     return;
@@ -40,7 +42,8 @@ void MakeBundleChannelName(int32_t formatCode, int32_t channel, const WideString
 }
 
 PluginVariant::PluginVariant(int32_t variantId, std::vector<int32_t> rampList, int32_t inputFormat,
-                             int32_t outputFormat, AudioBundleDescription::AudioBundleList inputBundles,
+                             int32_t outputFormat,
+                             AudioBundleDescription::AudioBundleList inputBundles,
                              AudioBundleDescription::AudioBundleList outputBundles)
     : fId(variantId),
       fRampList(std::move(rampList)),
@@ -57,14 +60,17 @@ PluginVariant::PluginVariant(int32_t variantId, std::vector<int32_t> rampList, i
 
 PluginVariant::~PluginVariant() = default;
 
-PluginUIFactory* PluginVariant::GetUIFactory() const { return fOwner ? fOwner->GetUIFactory() : nullptr; }
+PluginUIFactory* PluginVariant::GetUIFactory() const {
+  return fOwner ? fOwner->GetUIFactory() : nullptr;
+}
 
 int32_t PluginVariant::GetExtraOutputChannels() const {
   return fOutputBundleChannels + fOutputChannels - fInputChannels;
 }
 
 WideString PluginVariant::GetValueTextWithUnit(int32_t id, double value) const {
-  if (fOwner && fOwner->HasBypassParam() && fOwner->GetBypassParamFlag() && id == fOwner->GetBypassParamId())
+  if (fOwner && fOwner->HasBypassParam() && fOwner->GetBypassParamFlag() &&
+      id == fOwner->GetBypassParamId())
     return WideString();
   const ParamDef* def = FindParamDef(id);
   WideString text;
@@ -121,22 +127,26 @@ int32_t PluginVariant::GetAutomatableIndex(int32_t id) const {
 }
 
 int32_t PluginVariant::GetPersistentParamId(int32_t index) const {
-  if (index < 0 || size_t(index) >= fPersistent.size()) throw std::out_of_range("invalid vector<T> subscript");
+  if (index < 0 || size_t(index) >= fPersistent.size())
+    throw std::out_of_range("invalid vector<T> subscript");
   return fPersistent[size_t(index)];
 }
 
 const AudioBundleDescription::AudioBundleDesc& PluginVariant::GetInputBundle(int32_t index) const {
-  if (index < 0 || size_t(index) >= fInputBundles.size()) throw std::out_of_range("invalid vector<T> subscript");
+  if (index < 0 || size_t(index) >= fInputBundles.size())
+    throw std::out_of_range("invalid vector<T> subscript");
   return *fInputBundles[size_t(index)];
 }
 
 const AudioBundleDescription::AudioBundleDesc& PluginVariant::GetOutputBundle(int32_t index) const {
-  if (index < 0 || size_t(index) >= fOutputBundles.size()) throw std::out_of_range("invalid vector<T> subscript");
+  if (index < 0 || size_t(index) >= fOutputBundles.size())
+    throw std::out_of_range("invalid vector<T> subscript");
   return *fOutputBundles[size_t(index)];
 }
 
 const MIDIBundleDescription& PluginVariant::GetMIDIBundle(int32_t index) const {
-  if (index < 0 || size_t(index) >= fMIDIBundles.size()) throw std::out_of_range("invalid vector<T> subscript");
+  if (index < 0 || size_t(index) >= fMIDIBundles.size())
+    throw std::out_of_range("invalid vector<T> subscript");
   return fMIDIBundles[size_t(index)];
 }
 

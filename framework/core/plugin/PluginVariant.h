@@ -22,8 +22,8 @@ class PluginVariant {
  public:
   using ParamTable = std::vector<std::pair<int32_t, const ParamDef*>>;
 
-  PluginVariant(int32_t variantId, std::vector<int32_t> rampList, int32_t inputFormat, int32_t outputFormat,
-                AudioBundleDescription::AudioBundleList inputBundles = {},
+  PluginVariant(int32_t variantId, std::vector<int32_t> rampList, int32_t inputFormat,
+                int32_t outputFormat, AudioBundleDescription::AudioBundleList inputBundles = {},
                 AudioBundleDescription::AudioBundleList outputBundles = {});
   virtual ~PluginVariant();
   PluginVariant(const PluginVariant&) = delete;
@@ -124,6 +124,7 @@ class PluginVariantTemplate : public PluginVariant {
 // The sum of the bundles' format channel counts.
 int32_t SumBundleChannels(const AudioBundleDescription::AudioBundleList& bundles);
 // The bundle name, and for a format other than mono one space and the channel's name.
-void MakeBundleChannelName(int32_t formatCode, int32_t channel, const WideString& bundleName, WideString& out);
+void MakeBundleChannelName(int32_t formatCode, int32_t channel, const WideString& bundleName,
+                           WideString& out);
 
 }  // namespace VexaPluginFramework

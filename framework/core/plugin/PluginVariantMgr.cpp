@@ -18,12 +18,14 @@ namespace {
 
 template <typename Table>
 auto LowerBound(Table& table, int32_t id) {
-  return std::lower_bound(table.begin(), table.end(), id,
-                          [](const auto& entry, int32_t key) { return uint32_t(entry.first) < uint32_t(key); });
+  return std::lower_bound(table.begin(), table.end(), id, [](const auto& entry, int32_t key) {
+    return uint32_t(entry.first) < uint32_t(key);
+  });
 }
 
 int32_t AtIndex(const std::vector<int32_t>& list, int32_t index) {
-  if (index < 0 || size_t(index) >= list.size()) throw std::out_of_range("invalid vector<T> subscript");
+  if (index < 0 || size_t(index) >= list.size())
+    throw std::out_of_range("invalid vector<T> subscript");
   return list[size_t(index)];
 }
 
@@ -34,10 +36,13 @@ bool IsHostPresetPath(const std::filesystem::path& p) {
 
 }  // namespace
 
-PluginVersion MakeVersion(int32_t major, std::vector<int32_t> further) { return PluginVersion{major, std::move(further)}; }
+PluginVersion MakeVersion(int32_t major, std::vector<int32_t> further) {
+  return PluginVersion{major, std::move(further)};
+}
 
-PluginVariantMgr::PluginVariantMgr(uint32_t productCode, uint32_t makerCode, PluginVersion version, WideString name,
-                                   std::shared_ptr<PluginUIFactory> uiFactory, uint32_t presetSubCode)
+PluginVariantMgr::PluginVariantMgr(uint32_t productCode, uint32_t makerCode, PluginVersion version,
+                                   WideString name, std::shared_ptr<PluginUIFactory> uiFactory,
+                                   uint32_t presetSubCode)
     : fProductCode(productCode),
       fMakerCode(makerCode),
       fPresetSubCode(presetSubCode),
@@ -75,10 +80,16 @@ PresetMgr& PluginVariantMgr::GetPresetMgr() {
 
 WideString PluginVariantMgr::GetPresetsFolder() const { return GetModulePresetsFolder(); }
 
-int32_t PluginVariantMgr::GetVariantHostKind(int32_t variantId) const { return GetVariant(variantId).GetHostKind(); }
+int32_t PluginVariantMgr::GetVariantHostKind(int32_t variantId) const {
+  return GetVariant(variantId).GetHostKind();
+}
 int32_t PluginVariantMgr::GetListedParamId(int32_t index) const { return AtIndex(fListed, index); }
-int32_t PluginVariantMgr::GetScalarParamId(int32_t index) const { return AtIndex(fListedScalar, index); }
-int32_t PluginVariantMgr::GetAutomatableParamId(int32_t index) const { return AtIndex(fListedAutomatable, index); }
+int32_t PluginVariantMgr::GetScalarParamId(int32_t index) const {
+  return AtIndex(fListedScalar, index);
+}
+int32_t PluginVariantMgr::GetAutomatableParamId(int32_t index) const {
+  return AtIndex(fListedAutomatable, index);
+}
 
 bool PluginVariantMgr::VariantHasParam(int32_t variantId, int32_t paramId) const {
   return GetVariant(variantId).HasParam(paramId);
@@ -95,7 +106,9 @@ bool PluginVariantMgr::ParamValuesEqual(int32_t id, double a, double b) const {
   return RequireParamDef(id).ValuesEqual(a, b);
 }
 
-WideString PluginVariantMgr::GetParamName(int32_t id) const { return RequireParamDef(id).GetName(); }
+WideString PluginVariantMgr::GetParamName(int32_t id) const {
+  return RequireParamDef(id).GetName();
+}
 
 void PluginVariantMgr::GetParamRange(int32_t id, double& minimum, double& maximum, double& center,
                                      double& defaultValue) const {
@@ -112,7 +125,8 @@ WideString PluginVariantMgr::GetValueTextWithUnit(int32_t id, float value) const
   return text;
 }
 
-std::optional<double> PluginVariantMgr::ParamValueFromText(int32_t id, const WideString& text) const {
+std::optional<double> PluginVariantMgr::ParamValueFromText(int32_t id,
+                                                           const WideString& text) const {
   std::optional<double> value;
   RequireParamDef(id).ValueFromText(value, text);
   return value;

@@ -47,10 +47,12 @@ class PluginVariantMgr {
   virtual int32_t GetAutomatableParamId(int32_t index) const;
   virtual bool VariantHasParam(int32_t variantId, int32_t paramId) const;
   virtual bool GetParamSlot5(int32_t id) const;
-  virtual bool ParamBytesEqual(int32_t id, const void* a, int32_t aLength, const void* b, int32_t bLength) const;
+  virtual bool ParamBytesEqual(int32_t id, const void* a, int32_t aLength, const void* b,
+                               int32_t bLength) const;
   virtual bool ParamValuesEqual(int32_t id, double a, double b) const;
   virtual WideString GetParamName(int32_t id) const;
-  virtual void GetParamRange(int32_t id, double& minimum, double& maximum, double& center, double& defaultValue) const;
+  virtual void GetParamRange(int32_t id, double& minimum, double& maximum, double& center,
+                             double& defaultValue) const;
   virtual WideString GetValueTextWithUnit(int32_t id, float value) const;
   virtual std::optional<double> ParamValueFromText(int32_t id, const WideString& text) const;
   virtual void VariantAdded(PluginVariant*) {}

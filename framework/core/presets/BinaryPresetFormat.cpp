@@ -7,10 +7,13 @@
 namespace VexaPluginFramework {
 
 namespace {
-[[noreturn]] void ThrowRead() { throw std::runtime_error("VexaPluginFramework::BinaryPresetReader::Read"); }
+[[noreturn]] void ThrowRead() {
+  throw std::runtime_error("VexaPluginFramework::BinaryPresetReader::Read");
+}
 }  // namespace
 
-bool BinaryPresetFormat::ReadPayloadInfo(const void* payload, int32_t size, uint32_t& product, uint32_t& maker) const {
+bool BinaryPresetFormat::ReadPayloadInfo(const void* payload, int32_t size, uint32_t& product,
+                                         uint32_t& maker) const {
   try {
     ByteMarshal::ExternalReadableByteBuffer buffer(payload, size);
     ByteMarshal::BytesReader reader(&buffer);
@@ -28,15 +31,18 @@ bool BinaryPresetFormat::ReadPayloadInfo(const void* payload, int32_t size, uint
   }
 }
 
-std::unique_ptr<PresetWriter> BinaryPresetFormat::NewWriter(uint32_t product, uint32_t subCode) const {
+std::unique_ptr<PresetWriter> BinaryPresetFormat::NewWriter(uint32_t product,
+                                                            uint32_t subCode) const {
   return std::make_unique<BinaryPresetWriter>(product, subCode);
 }
 
-std::unique_ptr<PresetReader> BinaryPresetFormat::NewReader(uint32_t product, uint32_t subCode) const {
+std::unique_ptr<PresetReader> BinaryPresetFormat::NewReader(uint32_t product,
+                                                            uint32_t subCode) const {
   return std::make_unique<BinaryPresetReader>(product, subCode);
 }
 
-BinaryPresetWriter::BinaryPresetWriter(uint32_t product, uint32_t subCode) : fBuffer(64), fWriter(&fBuffer) {
+BinaryPresetWriter::BinaryPresetWriter(uint32_t product, uint32_t subCode)
+    : fBuffer(64), fWriter(&fBuffer) {
   uint32_t header[4] = {kBinaryFormatCode, 1, product, subCode};
   fWriter.Marshal(header, 4);
   fLengthPosition = fWriter.GetPosition();

@@ -12,7 +12,8 @@
 namespace VexaPluginFramework {
 
 constexpr uint32_t MakeFourCC(char a, char b, char c, char d) {
-  return uint32_t(uint8_t(a)) << 24 | uint32_t(uint8_t(b)) << 16 | uint32_t(uint8_t(c)) << 8 | uint32_t(uint8_t(d));
+  return uint32_t(uint8_t(a)) << 24 | uint32_t(uint8_t(b)) << 16 | uint32_t(uint8_t(c)) << 8 |
+         uint32_t(uint8_t(d));
 }
 
 constexpr uint32_t kBinaryFormatCode = MakeFourCC('b', 'n', 'r', 'y');
@@ -23,7 +24,8 @@ class BinaryPresetFormat : public PresetFormat {
   uint32_t FormatCode() const override { return kBinaryFormatCode; }
   int32_t FormatVersion() const override { return 1; }
   // True for a 'bnry' version-1 payload: its product code, and the framework's maker code.
-  bool ReadPayloadInfo(const void* payload, int32_t size, uint32_t& product, uint32_t& maker) const override;
+  bool ReadPayloadInfo(const void* payload, int32_t size, uint32_t& product,
+                       uint32_t& maker) const override;
   std::unique_ptr<PresetWriter> NewWriter(uint32_t product, uint32_t subCode) const override;
   std::unique_ptr<PresetReader> NewReader(uint32_t product, uint32_t subCode) const override;
 };

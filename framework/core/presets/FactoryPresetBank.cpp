@@ -51,12 +51,9 @@ class PresetCollator {
     if (a.size() > INT32_MAX || b.size() > INT32_MAX) return 0;
     switch (ucol_strcoll(fCollator, a.data(), static_cast<int32_t>(a.size()), b.data(),
                          static_cast<int32_t>(b.size()))) {
-      case UCOL_LESS:
-        return -1;
-      case UCOL_GREATER:
-        return 1;
-      default:
-        return 0;
+      case UCOL_LESS: return -1;
+      case UCOL_GREATER: return 1;
+      default: return 0;
     }
   }
 
@@ -82,7 +79,8 @@ HostText AddCategoryName(const fs::path& folder) {
   return HostText(ToUtf8(name), 1);
 }
 
-void AddFactoryPreset(const fs::path& file, FactoryPresetBank& bank, const std::vector<HostText>& categories) {
+void AddFactoryPreset(const fs::path& file, FactoryPresetBank& bank,
+                      const std::vector<HostText>& categories) {
   FactoryPresetEntry entry;
   entry.path = MakeNarrowPathWString(ToFileSystemNarrow(PathToWide(file)));
   ParsedPresetName parsed = ParseFactoryPresetName(entry.path);
@@ -95,8 +93,8 @@ void AddFactoryPreset(const fs::path& file, FactoryPresetBank& bank, const std::
 
 // `open` holds the canonical folders on the current walk, so a link back to one of them
 // is not followed round and round.
-void WalkFactoryFolder(const fs::path& folder, FactoryPresetBank& bank, const std::vector<HostText>& categories,
-                       std::set<fs::path>& open) {
+void WalkFactoryFolder(const fs::path& folder, FactoryPresetBank& bank,
+                       const std::vector<HostText>& categories, std::set<fs::path>& open) {
   std::error_code ec;
   fs::path canonical = fs::canonical(folder, ec);
   if (ec || !open.insert(canonical).second) return;

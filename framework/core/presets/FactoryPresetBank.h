@@ -36,7 +36,7 @@ struct HostText {
 
 struct FactoryPresetEntry {
   HostText name;
-  int32_t number = -1;  // -1 when the file name carries none
+  int32_t number = -1;               // -1 when the file name carries none
   std::vector<HostText> categories;  // outermost folder first
   WideString path;
 };

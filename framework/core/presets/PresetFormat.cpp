@@ -27,10 +27,13 @@ const std::string& SignatureText() {
   return text;
 }
 
-[[noreturn]] void ThrowReadHeader() { throw std::runtime_error("VexaPluginFramework::PresetFormat::ReadHeader"); }
+[[noreturn]] void ThrowReadHeader() {
+  throw std::runtime_error("VexaPluginFramework::PresetFormat::ReadHeader");
+}
 
 int32_t LittleEndian32(const uint8_t* p) {
-  return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+  return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
+                 uint32_t(p[3]) << 24);
 }
 
 // Reads the 4-byte length and that many payload bytes; empty when either is missing or the
@@ -87,12 +90,14 @@ ByteBlock PresetFormat::ReadHeader(ByteStream& stream) const {
   return payload;
 }
 
-void PresetFormat::ReadFromStream(PresetReader& reader, ByteStream& stream, ParamStoreMgr& target) const {
+void PresetFormat::ReadFromStream(PresetReader& reader, ByteStream& stream,
+                                  ParamStoreMgr& target) const {
   ByteBlock payload = ReadHeader(stream);
   reader.Read(payload.Data(), payload.Size(), target);
 }
 
-void PresetFormat::ReadPayload(PresetReader& reader, const void* payload, int32_t size, ParamStoreMgr& target) const {
+void PresetFormat::ReadPayload(PresetReader& reader, const void* payload, int32_t size,
+                               ParamStoreMgr& target) const {
   reader.Read(payload, size, target);
 }
 
@@ -130,8 +135,8 @@ ByteBlock PresetFormat::ScanForPreset(ByteStream& stream) const {
   }
 }
 
-bool PresetFormat::FindPresetInStream(ByteStream& stream, int64_t& start, int64_t& total, uint32_t& product,
-                                      uint32_t& maker) const {
+bool PresetFormat::FindPresetInStream(ByteStream& stream, int64_t& start, int64_t& total,
+                                      uint32_t& product, uint32_t& maker) const {
   try {
     if (!SkipToSignature(stream)) return false;
     start = stream.Seek(0, 1) - kSignatureSize;
@@ -207,7 +212,8 @@ void PresetFormat::WritePresetFile(PresetWriter& writer, const WideString& path)
     throw std::system_error(err, std::generic_category(), "file open error");
   }
   bool ok = std::fwrite(header.Data(), 1, size_t(header.Size()), f) == size_t(header.Size());
-  if (payload.Size() > 0) ok = ok && std::fwrite(payload.Data(), 1, size_t(payload.Size()), f) == size_t(payload.Size());
+  if (payload.Size() > 0)
+    ok = ok && std::fwrite(payload.Data(), 1, size_t(payload.Size()), f) == size_t(payload.Size());
   ok = (std::fflush(f) == 0) && ok;
   ok = (fsync(fileno(f)) == 0) && ok;
   ok = (std::fclose(f) == 0) && ok;

@@ -45,9 +45,10 @@ class PresetFormat {
   virtual int32_t FormatVersion() const = 0;
   // Locates the first native preset from the stream's position on: the signature's offset,
   // the container's total size, and the payload's product and maker codes.
-  virtual bool FindPresetInStream(ByteStream& stream, int64_t& start, int64_t& total, uint32_t& product,
-                                  uint32_t& maker) const;
-  virtual bool ReadPayloadInfo(const void* payload, int32_t size, uint32_t& product, uint32_t& maker) const = 0;
+  virtual bool FindPresetInStream(ByteStream& stream, int64_t& start, int64_t& total,
+                                  uint32_t& product, uint32_t& maker) const;
+  virtual bool ReadPayloadInfo(const void* payload, int32_t size, uint32_t& product,
+                               uint32_t& maker) const = 0;
   virtual std::unique_ptr<PresetWriter> NewWriter(uint32_t product, uint32_t subCode) const = 0;
   virtual std::unique_ptr<PresetReader> NewReader(uint32_t product, uint32_t subCode) const = 0;
 
@@ -58,7 +59,8 @@ class PresetFormat {
   // "VexaPluginFramework::PresetFormat::ReadHeader".
   ByteBlock ReadHeader(ByteStream& stream) const;
   void ReadFromStream(PresetReader& reader, ByteStream& stream, ParamStoreMgr& target) const;
-  void ReadPayload(PresetReader& reader, const void* payload, int32_t size, ParamStoreMgr& target) const;
+  void ReadPayload(PresetReader& reader, const void* payload, int32_t size,
+                   ParamStoreMgr& target) const;
   // Leaves the stream just behind the first signature found; false when there is none.
   bool SkipToSignature(ByteStream& stream) const;
   // The payload of the first complete preset from the stream's position on; empty when none.

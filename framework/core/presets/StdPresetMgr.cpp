@@ -26,7 +26,8 @@ std::string StripNumberPrefix(const std::string& name) {
 }
 
 int32_t ExtensionRank(const std::string& extension) {
-  static const char* const kOrder[] = {".vexapreset", ".preset", ".vst3preset", ".vstpreset", ".aupreset", ".tfx"};
+  static const char* const kOrder[] = {".vexapreset", ".preset",   ".vst3preset",
+                                       ".vstpreset",  ".aupreset", ".tfx"};
   for (int32_t i = 0; i < 6; ++i)
     if (extension == kOrder[i]) return -i;
   return -6;
@@ -47,7 +48,8 @@ bool StdPresetMgr::Scanner::FolderLess::operator()(const WideString& a, const Wi
   }
 }
 
-void StdPresetMgr::Scanner::Scan(std::vector<std::shared_ptr<Ref>>& list, const std::vector<std::string>& hidden) {
+void StdPresetMgr::Scanner::Scan(std::vector<std::shared_ptr<Ref>>& list,
+                                 const std::vector<std::string>& hidden) {
   fFound.clear();
   try {
     for (const WideString& root : fRoots) Walk(root, root, 0);
@@ -91,8 +93,9 @@ void StdPresetMgr::Scanner::Walk(const WideString& root, const WideString& folde
 void StdPresetMgr::Scanner::AddFile(const WideString& root, const WideString& file) {
   fs::path filePath = WideToPath(file);
   std::string ext = filePath.extension().string();
-  bool accept = ext == ".vexapreset" || ext == ".aupreset" || ext == ".vstpreset" || ext == ".vst3preset" ||
-                ext == ".tfx" || (fIncludeHostPresets && (ext.empty() || ext == ".preset"));
+  bool accept = ext == ".vexapreset" || ext == ".aupreset" || ext == ".vstpreset" ||
+                ext == ".vst3preset" || ext == ".tfx" ||
+                (fIncludeHostPresets && (ext.empty() || ext == ".preset"));
   if (!accept) return;
 
   std::string narrowFile = filePath.string();
@@ -134,7 +137,8 @@ int32_t StdPresetMgr::Count() {
 }
 
 const StdPresetMgr::Ref& StdPresetMgr::At(int32_t index) const {
-  if (index < 0 || size_t(index) >= fList.size()) throw std::out_of_range("invalid vector<T> subscript");
+  if (index < 0 || size_t(index) >= fList.size())
+    throw std::out_of_range("invalid vector<T> subscript");
   return *fList[size_t(index)];
 }
 
@@ -151,7 +155,8 @@ void StdPresetMgr::GetName(int32_t index, WideString& out) const {
 std::vector<WideString> StdPresetMgr::GetCategories(int32_t index) const {
   std::vector<WideString> categories;
   fs::path folder = WideToPath(At(index).relativePath).parent_path();
-  for (const fs::path& element : folder) categories.push_back(FileSystemNameToWString(PathToWide(element)));
+  for (const fs::path& element : folder)
+    categories.push_back(FileSystemNameToWString(PathToWide(element)));
   return categories;
 }
 

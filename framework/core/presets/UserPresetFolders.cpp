@@ -23,7 +23,8 @@ WideString Under(int32_t domain, const WideString& name) {
 
 }  // namespace
 
-UserPresetFolders MakeUserPresetFolders(const WideString& presetFolderName, const WideString& productName) {
+UserPresetFolders MakeUserPresetFolders(const WideString& presetFolderName,
+                                        const WideString& productName) {
   return {Under(0, presetFolderName), Under(2, productName)};
 }
 
@@ -40,7 +41,8 @@ std::string ScannerNameOf(const WideString& name) {
   out.reserve(name.size());
   for (size_t i = 0; i < name.size(); ++i) {
     char32_t c = name[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < name.size() && name[i + 1] >= 0xDC00 && name[i + 1] <= 0xDFFF) {
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < name.size() && name[i + 1] >= 0xDC00 &&
+        name[i + 1] <= 0xDFFF) {
       c = 0x10000 + ((c - 0xD800) << 10) + (name[i + 1] - 0xDC00);
       ++i;
     } else if (c >= 0xD800 && c <= 0xDFFF) {

@@ -14,7 +14,8 @@ struct UserPresetFolders {
   WideString shared;  // public documents/ZUN Presets/VEXA/<product name>
 };
 
-UserPresetFolders MakeUserPresetFolders(const WideString& presetFolderName, const WideString& productName);
+UserPresetFolders MakeUserPresetFolders(const WideString& presetFolderName,
+                                        const WideString& productName);
 
 // Makes the folder and every missing parent; true when it exists afterwards. A name that
 // exists as a file is not a folder: false.

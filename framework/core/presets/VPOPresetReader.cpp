@@ -59,7 +59,9 @@ class FileSource : public Source {
 
 class MemorySource : public Source {
  public:
-  MemorySource(const void* bytes, size_t size) : fBytes(static_cast<const uint8_t*>(bytes)) { fSize = int64_t(size); }
+  MemorySource(const void* bytes, size_t size) : fBytes(static_cast<const uint8_t*>(bytes)) {
+    fSize = int64_t(size);
+  }
   int64_t Read(void* buffer, int32_t count) override {
     if (count <= 0 || count > Remaining()) return 0;
     std::memcpy(buffer, fBytes + fPos, size_t(count));
@@ -133,7 +135,8 @@ double GetScalarFromVexaStream(Source& s, int32_t length, const ParamDef& def) {
   std::vector<uint8_t> raw(static_cast<size_t>(length));
   if (length > 0 && s.Read(raw.data(), length) != length) Fail(VEXA_ANON "GetScalarFromVexaStream");
   double value = 0;
-  ByteMarshal::MarshalFromBytes(raw.data(), length, [&](ByteMarshal::BytesMarshaller& m) { m.Marshal(value); });
+  ByteMarshal::MarshalFromBytes(raw.data(), length,
+                                [&](ByteMarshal::BytesMarshaller& m) { m.Marshal(value); });
   return value;
 }
 
@@ -141,11 +144,13 @@ std::vector<uint8_t> GetNonscalarFromVexaStream(Source& s, int32_t length, const
   if (def.GetHostDataType() == -1) {
     if (length < 0 || length > s.Remaining()) Fail(VEXA_ANON "GetNonscalarFromVexaStream");
     std::vector<uint8_t> raw(static_cast<size_t>(length));
-    if (length > 0 && s.Read(raw.data(), length) != length) Fail(VEXA_ANON "GetNonscalarFromVexaStream");
+    if (length > 0 && s.Read(raw.data(), length) != length)
+      Fail(VEXA_ANON "GetNonscalarFromVexaStream");
     return raw;
   }
   WideString wide = FromUtf8(ReadVexaString(s));
-  ByteBlock block = ByteMarshal::MarshalToBytes([&](ByteMarshal::BytesMarshaller& m) { m.Marshal(wide); });
+  ByteBlock block =
+      ByteMarshal::MarshalToBytes([&](ByteMarshal::BytesMarshaller& m) { m.Marshal(wide); });
   return block.Vector();
 }
 
@@ -221,7 +226,8 @@ class Reader {
 
   int16_t ReadMultipleEffectsHeader() {
     Block block = FindBlock();
-    if (block.a != 1 || block.b != 1 || block.length < 16) Fail(VEXA_ANON "Reader::ReadMultipleEffectsHeader");
+    if (block.a != 1 || block.b != 1 || block.length < 16)
+      Fail(VEXA_ANON "Reader::ReadMultipleEffectsHeader");
     const int16_t count = Read16(fSource);
     if (count < 1) Fail(VEXA_ANON "Reader::ReadMultipleEffectsHeader");
     Skip(fSource, block.length - 2, VEXA_ANON "Reader::ReadMultipleEffectsHeader");
@@ -237,7 +243,8 @@ class Reader {
       const uint32_t maker = ReadU32(fSource);
       const uint32_t product = ReadU32(fSource);
       ReadU32(fSource);
-      const bool ours = type == 8 && maker == fPlugin.GetMakerCode() && product == fPlugin.GetProductCode();
+      const bool ours =
+          type == 8 && maker == fPlugin.GetMakerCode() && product == fPlugin.GetProductCode();
       if (ours) {
         Skip(fSource, 8, "ReadSimpleVexaScalar");
         fFound = true;
@@ -276,10 +283,12 @@ void VPOPresetReader::Read(const WideString& path, ParamStoreMgr& target) const 
   unnamed::RunOnFile(fPlugin, path, &target);
 }
 
-bool VPOPresetReader::CanReadFile(const WideString& path) const { return unnamed::RunOnFile(fPlugin, path, nullptr); }
+bool VPOPresetReader::CanReadFile(const WideString& path) const {
+  return unnamed::RunOnFile(fPlugin, path, nullptr);
+}
 
-void ReadHostPresetBytes(const PluginVariantMgr& plugin, const void* bytes, size_t size, ParamStoreMgr* target,
-                         bool* found) {
+void ReadHostPresetBytes(const PluginVariantMgr& plugin, const void* bytes, size_t size,
+                         ParamStoreMgr* target, bool* found) {
   unnamed::MemorySource source(bytes, size);
   unnamed::Reader reader(plugin, source, target);
   reader.Run();

@@ -26,7 +26,7 @@ class VPOPresetReader {
 };
 
 // The same reader over a file already in memory (used by fuzzing).
-void ReadHostPresetBytes(const PluginVariantMgr& plugin, const void* bytes, size_t size, ParamStoreMgr* target,
-                         bool* found);
+void ReadHostPresetBytes(const PluginVariantMgr& plugin, const void* bytes, size_t size,
+                         ParamStoreMgr* target, bool* found);
 
 }  // namespace VexaPluginFramework

@@ -63,27 +63,22 @@ int32_t FrameRateIndexFromHost(uint64_t classHandle) {
   int32_t kind = 0, sub = 0;
   if (!ZunEffectHelper_Hook(classHandle, kZunHookFrameRateKind, nullptr, &kind)) return 0;
   int32_t s = -1;
-  if (ZunEffectHelper_Hook(classHandle, kZunHookFrameRateSubKind, nullptr, &sub) && sub >= 0 && sub <= 3) s = sub;
+  if (ZunEffectHelper_Hook(classHandle, kZunHookFrameRateSubKind, nullptr, &sub) && sub >= 0 &&
+      sub <= 3)
+    s = sub;
   switch (kind) {
-    case 0:
-      return 2;
-    case 1:
-      return 3;
-    case 2:
-      return s == 3 ? 4 : 5;
-    case 3:
-      return s == 2 ? 7 : 6;
-    case 4:
-      return 1;
-    case 5:
-      return s == 3 ? 8 : 9;
-    default:
-      return 0;
+    case 0: return 2;
+    case 1: return 3;
+    case 2: return s == 3 ? 4 : 5;
+    case 3: return s == 2 ? 7 : 6;
+    case 4: return 1;
+    case 5: return s == 3 ? 8 : 9;
+    default: return 0;
   }
 }
 
-Proc::Proc(ZunRenderer& effect, IZunProcessingContext* context, int32_t mode, RampSetHolder& ramps, Kernel& kernel,
-           const PluginVariant& variant)
+Proc::Proc(ZunRenderer& effect, IZunProcessingContext* context, int32_t mode, RampSetHolder& ramps,
+           Kernel& kernel, const PluginVariant& variant)
     : ZunEffectProc(effect, context),
       fRamps(ramps),
       fRampIter(ramps.rampIter),
@@ -169,7 +164,8 @@ int32_t Proc::GetReportedValue() { return fKernel.GetReportedValue(); }
 
 int32_t Proc::ReadBlockSize() {
   int32_t size = 0;
-  if (IZunProcessingContext* context = GetContext(); context && context->Query(4, 0, &size)) return size;
+  if (IZunProcessingContext* context = GetContext(); context && context->Query(4, 0, &size))
+    return size;
   return GetHostSamplesPerBuffer();
 }
 
@@ -181,14 +177,16 @@ void Proc::SetUpMIDI(ZunRenderer& effect, const PluginVariant& variant) {
     port.name = ToUtf8(b.GetName());
     port.flag = 1;
     port.channelMask = b.GetChannelMask();
-    for (int32_t c = 0; c < b.GetConnectedChannelCount(); ++c) port.channelNames.emplace_back(c, ToUtf8(b.GetChannelName(c)));
+    for (int32_t c = 0; c < b.GetConnectedChannelCount(); ++c)
+      port.channelNames.emplace_back(c, ToUtf8(b.GetChannelName(c)));
     ports.push_back(std::move(port));
   }
   int32_t extra = 0;
   if (!ZunEffectHelper_Hook(0, kZunHookMIDISetupSize, nullptr, &extra))
     extra = static_cast<int32_t>(std::floor(2.5 * fBlockSize));
   int32_t more = 0;
-  if (IZunProcessingContext* context = GetContext(); context && context->Query(1, 0, &more)) extra += more;
+  if (IZunProcessingContext* context = GetContext(); context && context->Query(1, 0, &more))
+    extra += more;
 
   std::string maker = ToUtf8(effect.GetPlugin().GetVariantMgr().GetMakerName());
   std::string product = ToUtf8(effect.GetPlugin().GetVariantMgr().GetName());
@@ -196,8 +194,8 @@ void Proc::SetUpMIDI(ZunRenderer& effect, const PluginVariant& variant) {
   fMIDIEvents = std::make_unique<MidiBundleEvents>();
   fMIDIEvents->Setup(bundles, fKernel);
   fMIDI = std::make_unique<ZunPluginHostMIDI>(static_cast<IZunEffect*>(&effect));
-  fMIDI->Connect(TextOf(maker), TextOf(product), 0, TextOf(name), extra, fBlockSize, fKernel.GetSampleRate(), 1024,
-                 ports, 0);
+  fMIDI->Connect(TextOf(maker), TextOf(product), 0, TextOf(name), extra, fBlockSize,
+                 fKernel.GetSampleRate(), 1024, ports, 0);
 }
 
 void Proc::MakeBuffers() {
@@ -319,10 +317,10 @@ void Proc::ReadTimeInfo(IZunTimeline* timeline) {
   } smpteRecord{};
   SmpteTime smpte = MakeSmpteTime(std::numeric_limits<double>::quiet_NaN(), 0, 0, 0, 0);
   if (timeline->Query(1, &smpteRecord))
-    smpte = MakeSmpteTime(smpteRecord.value, smpteRecord.hours, smpteRecord.minutes, smpteRecord.seconds,
-                          smpteRecord.frames);
-  SetTimeInfo(fKernel.fTimeInfo, positionA, positionB, beatPosition, tempo[1], beatsPerBar, 1.0 / q, numerator,
-              denominator, FrameRateFromIndex(fFrameRateIndex), smpte, playing);
+    smpte = MakeSmpteTime(smpteRecord.value, smpteRecord.hours, smpteRecord.minutes,
+                          smpteRecord.seconds, smpteRecord.frames);
+  SetTimeInfo(fKernel.fTimeInfo, positionA, positionB, beatPosition, tempo[1], beatsPerBar, 1.0 / q,
+              numerator, denominator, FrameRateFromIndex(fFrameRateIndex), smpte, playing);
 }
 
 void Proc::RenderSlices(IZunTimeline* timeline, std::vector<uint8_t>& stayedSilent) {
@@ -334,14 +332,15 @@ void Proc::RenderSlices(IZunTimeline* timeline, std::vector<uint8_t>& stayedSile
   }
   const int32_t rampCount = static_cast<int32_t>(fRampValues.size());
   // A slice the iterator cannot give falls back to these.
-  if (rampCount > 0) ZunEffectRampSet_GetCurrentRampValues(fRamps.rampSet, nullptr, fRampValues.data(), rampCount);
+  if (rampCount > 0)
+    ZunEffectRampSet_GetCurrentRampValues(fRamps.rampSet, nullptr, fRampValues.data(), rampCount);
   const ChannelRecord* input = fInputs > 0 ? &fInput : nullptr;
   int32_t position = 0;
   while (position < fBlockSize) {
     std::copy(fRampValues.begin(), fRampValues.end(), fLastRampValues.begin());
     int32_t offset = 0, length = 0;
-    const bool answered =
-        ZunEffectRampIter_Next(fRampIter, &fIterState, &offset, &length, fRampValues.data(), rampCount);
+    const bool answered = ZunEffectRampIter_Next(fRampIter, &fIterState, &offset, &length,
+                                                 fRampValues.data(), rampCount);
     // A slice that does not continue the block where the last one ended gives way to one
     // slice over the rest of the block with the last values.
     if (!answered || length <= 0 || offset != position || length > fBlockSize - position) {
@@ -351,8 +350,8 @@ void Proc::RenderSlices(IZunTimeline* timeline, std::vector<uint8_t>& stayedSile
     }
     if (fMIDI) fMIDIEvents->DispatchSlice(offset, length, fKernel);
     fKernel.Process(input, &fOutput, fSideChains.data(), static_cast<int32_t>(fSideChains.size()),
-                    fAuxOutputRecords.data(), static_cast<int32_t>(fAuxOutputRecords.size()), fRampValues.data(),
-                    offset, length);
+                    fAuxOutputRecords.data(), static_cast<int32_t>(fAuxOutputRecords.size()),
+                    fRampValues.data(), offset, length);
     fKernel.fTimeInfo.Advance(length);
     for (int32_t c = 0; c < fOutputs; ++c)
       if (!fOutput.silent[c]) stayedSilent[static_cast<size_t>(c)] = 0;
@@ -362,7 +361,8 @@ void Proc::RenderSlices(IZunTimeline* timeline, std::vector<uint8_t>& stayedSile
 }
 
 void Proc::RenderBlock(float** buffers, uint64_t* status, IZunTimeline* timeline) {
-  if (!buffers || !status) throw std::invalid_argument("VexaPluginFramework::Proc::Render: no buffers");
+  if (!buffers || !status)
+    throw std::invalid_argument("VexaPluginFramework::Proc::Render: no buffers");
   // 1. Swap: the host gets back buffers it handed in earlier; we keep its current inputs.
   for (int32_t c = 0; c < fInputs; ++c) {
     fInput.buffers[c] = buffers[c];
@@ -393,7 +393,8 @@ void Proc::RenderBlock(float** buffers, uint64_t* status, IZunTimeline* timeline
     if (anyInput) {
       fSilentSamples = 0;
     } else if (fSilentSamples < tail) {
-      fSilentSamples = static_cast<int32_t>(std::min<int64_t>(int64_t(fSilentSamples) + fBlockSize, kTailEnded - 1));
+      fSilentSamples = static_cast<int32_t>(
+          std::min<int64_t>(int64_t(fSilentSamples) + fBlockSize, kTailEnded - 1));
     } else {
       const bool first = fSilentSamples != kTailEnded;
       fSilentSamples = kTailEnded;

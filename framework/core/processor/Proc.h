@@ -25,8 +25,8 @@ class Proc : public ZunEffectProc {
  public:
   static constexpr int32_t kTailEnded = 2147483647;
 
-  Proc(ZunRenderer& effect, IZunProcessingContext* context, int32_t mode, RampSetHolder& ramps, Kernel& kernel,
-       const PluginVariant& variant);
+  Proc(ZunRenderer& effect, IZunProcessingContext* context, int32_t mode, RampSetHolder& ramps,
+       Kernel& kernel, const PluginVariant& variant);
   ~Proc() override;
 
   int32_t GetReportedValue() override;

@@ -35,7 +35,9 @@ class ControlWordScope {
 
 uint32_t GetMXCSR() { return _mm_getcsr(); }
 void SetMXCSR(uint32_t word) { _mm_setcsr(word & 0xFFFF); }
-void SetRoundingMode(uint32_t mode) { SetMXCSR((GetMXCSR() & ~kRoundingBits) | ((mode & 3) << 13)); }
+void SetRoundingMode(uint32_t mode) {
+  SetMXCSR((GetMXCSR() & ~kRoundingBits) | ((mode & 3) << 13));
+}
 void SetFlushDenormals(bool on) {
   SetMXCSR(on ? (GetMXCSR() | kFlushDenormalBits) : (GetMXCSR() & ~kFlushDenormalBits));
 }
@@ -49,7 +51,8 @@ int32_t GetHostMIDISetupSize() {
 
 // The processor keeps its effect (and the kernel the effect owns) alive for as long as the
 // host keeps the processor, whatever order the host releases them in.
-ZunEffectProc::ZunEffectProc(ZunEffect& effect, IZunProcessingContext* context) : fEffect(effect), fContext(context) {
+ZunEffectProc::ZunEffectProc(ZunEffect& effect, IZunProcessingContext* context)
+    : fEffect(effect), fContext(context) {
   fEffect.COMAddRef();
   if (fContext) fContext->AddRef();
   ReadHostHandle();
@@ -73,7 +76,8 @@ void ZunEffectProc::Slot6(intptr_t a, intptr_t b, intptr_t c) {
   }
 }
 
-void ZunEffectProc::Render(VexaErrorInfo* error, float** buffers, uint64_t* status, IZunTimeline* timeline) {
+void ZunEffectProc::Render(VexaErrorInfo* error, float** buffers, uint64_t* status,
+                           IZunTimeline* timeline) {
   VexaCOM::GuardWithErrorInfo(error, [&] {
     ControlWordScope scope;
     RenderBlock(buffers, status, timeline);
@@ -83,12 +87,8 @@ void ZunEffectProc::Render(VexaErrorInfo* error, float** buffers, uint64_t* stat
 bool ZunEffectProc::Query(int32_t kind, intptr_t argument, void* out) {
   (void)argument;
   switch (kind) {
-    case 0:
-      ContextNotice();
-      return true;
-    case 1:
-      BlockSizeChanged();
-      return true;
+    case 0: ContextNotice(); return true;
+    case 1: BlockSizeChanged(); return true;
     case 2:
       if (out) {
         const int32_t v = Answer14() ? -1 : Answer15();
@@ -98,14 +98,9 @@ bool ZunEffectProc::Query(int32_t kind, intptr_t argument, void* out) {
     case 3:
       if (out) *static_cast<uint8_t*>(out) = Answer13() ? 1 : 0;
       return true;
-    case 4:
-      KernelTailEnded(0, 0, 0);
-      return true;
-    case 6:
-      KernelHook6(0, 0, 0);
-      return true;
-    default:
-      return false;
+    case 4: KernelTailEnded(0, 0, 0); return true;
+    case 6: KernelHook6(0, 0, 0); return true;
+    default: return false;
   }
 }
 
@@ -117,18 +112,13 @@ float* ZunEffectProc::TakeAuxOutput(VexaErrorInfo* error, int32_t channel, uint3
 
 void ZunEffectProc::HandleEvent(int32_t kind, intptr_t, intptr_t) {
   switch (kind) {
-    case 3:
-      BlockSizeChanged();
-      break;
-    case 6:
-      ForgetBuffers();
-      break;
+    case 3: BlockSizeChanged(); break;
+    case 6: ForgetBuffers(); break;
     case 16:
       ReadHostHandle();
       HostHandleChanged();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -164,7 +154,8 @@ void ZunEffectProc::NotifyContext() {
   if (fContext) fContext->Query(0, 0, nullptr);
 }
 
-bool ZunEffectProc::NameChannel(int32_t askKind, int32_t nameKind, int32_t number, const WideString& name) {
+bool ZunEffectProc::NameChannel(int32_t askKind, int32_t nameKind, int32_t number,
+                                const WideString& name) {
   if (!fContext) return false;
   uint8_t wanted = 0;
   fContext->Query(askKind, number, &wanted);

@@ -22,7 +22,8 @@ class ZunEffectProc : public VexaCOM::ImplementsCOM<IZunEffectProc, kZunEffectPr
   IZunEffect* GetEffect() final;
   int32_t GetReportedValue() override { return 0; }
   void Slot6(intptr_t a, intptr_t b, intptr_t c) final;
-  void Render(VexaErrorInfo* error, float** buffers, uint64_t* status, IZunTimeline* timeline) final;
+  void Render(VexaErrorInfo* error, float** buffers, uint64_t* status,
+              IZunTimeline* timeline) final;
   bool Query(int32_t kind, intptr_t argument, void* out) final;
   float* TakeAuxOutput(VexaErrorInfo* error, int32_t channel, uint32_t* status) final;
 

@@ -50,6 +50,8 @@ Param& ParamMgr::GetParam(int32_t id) const {
 }
 
 ParamInterfaceMgr::Iterator ParamMgr::Begin() const { return fPersistent.data(); }
-ParamInterfaceMgr::Iterator ParamMgr::End() const { return fPersistent.data() + fPersistent.size(); }
+ParamInterfaceMgr::Iterator ParamMgr::End() const {
+  return fPersistent.data() + fPersistent.size();
+}
 
 }  // namespace VexaPluginFramework

@@ -26,7 +26,8 @@ ParamRenderer::~ParamRenderer() {
 
 ScalarParam& ParamRenderer::GetScalarParam(int32_t id) const {
   auto* scalar = dynamic_cast<ScalarParam*>(&fParams->GetParam(id));
-  if (!scalar) throw std::invalid_argument("VexaPluginFramework::ParamRenderer: not a scalar parameter");
+  if (!scalar)
+    throw std::invalid_argument("VexaPluginFramework::ParamRenderer: not a scalar parameter");
   return *scalar;
 }
 

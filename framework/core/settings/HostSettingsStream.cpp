@@ -10,8 +10,8 @@
 #include "core/params/ParamStore.h"
 #include "core/plugin/PluginVariantMgr.h"
 #include "core/presets/PresetFormat.h"
-#include "core/settings/HostStreamCodec.h"
 #include "core/settings/HostCall.h"
+#include "core/settings/HostStreamCodec.h"
 #include "host/IVexaStream.h"
 
 namespace VexaPluginFramework {
@@ -35,8 +35,10 @@ double StoredDouble(const ParamInterface& store) {
 
 }  // namespace
 
-void ZUN::ReadSettingsFromVexaStream(IVexaStream* stream, const PluginVariantMgr& plugin, ParamStoreMgr& target) {
-  const int16_t count = int16_t(uint16_t(HostCall([&](VexaErrorInfo* e) { return stream->ReadInt16(e); })));
+void ZUN::ReadSettingsFromVexaStream(IVexaStream* stream, const PluginVariantMgr& plugin,
+                                     ParamStoreMgr& target) {
+  const int16_t count =
+      int16_t(uint16_t(HostCall([&](VexaErrorInfo* e) { return stream->ReadInt16(e); })));
   for (int16_t i = 0; i < count; ++i) {
     const uint8_t flag = uint8_t(HostCall([&](VexaErrorInfo* e) { return stream->ReadInt8(e); }));
     int32_t id = HostCall([&](VexaErrorInfo* e) { return stream->ReadInt32(e); });
@@ -54,7 +56,8 @@ void ZUN::ReadSettingsFromVexaStream(IVexaStream* stream, const PluginVariantMgr
         continue;
       }
       if (!plugin.HasBypassParam())
-        throw std::runtime_error("VexaPluginFramework::ZUN::ReadSettingsFromVexaStream: no bypass parameter");
+        throw std::runtime_error(
+            "VexaPluginFramework::ZUN::ReadSettingsFromVexaStream: no bypass parameter");
       id = plugin.GetBypassParamId();
       bypass = true;
     }
@@ -65,9 +68,12 @@ void ZUN::ReadSettingsFromVexaStream(IVexaStream* stream, const PluginVariantMgr
     }
     std::vector<uint8_t> bytes;
     if (def->IsScalarKind()) {
-      double value = bypass ? double(uint8_t(HostCall([&](VexaErrorInfo* e) { return stream->ReadInt8(e); })))
-                            : ReadScalar(stream, length, *def);
-      bytes = ByteMarshal::MarshalToBytes([&](ByteMarshal::BytesMarshaller& m) { m.Marshal(value); }).Vector();
+      double value =
+          bypass ? double(uint8_t(HostCall([&](VexaErrorInfo* e) { return stream->ReadInt8(e); })))
+                 : ReadScalar(stream, length, *def);
+      bytes = ByteMarshal::MarshalToBytes([&](ByteMarshal::BytesMarshaller& m) {
+                m.Marshal(value);
+              }).Vector();
     } else {
       bytes = ReadBlob(stream, length, *def).Vector();
     }
@@ -79,13 +85,15 @@ void ZUN::ReadSettingsFromVexaStream(IVexaStream* stream, const PluginVariantMgr
   }
 }
 
-void WriteSettingsToVexaStream(IVexaStream* stream, const ParamStoreMgr& source, const PluginVariantMgr& plugin) {
+void WriteSettingsToVexaStream(IVexaStream* stream, const ParamStoreMgr& source,
+                               const PluginVariantMgr& plugin) {
   std::vector<int32_t> ids;
   for (auto it = source.Begin(); it != source.End(); ++it)
     if (plugin.GetParamDef((*it)->GetId())) ids.push_back((*it)->GetId());
   std::sort(ids.begin(), ids.end(), IdLess);
   ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-  if (ids.size() > size_t(INT16_MAX)) throw std::length_error("VexaPluginFramework::WriteSettingsToVexaStream");
+  if (ids.size() > size_t(INT16_MAX))
+    throw std::length_error("VexaPluginFramework::WriteSettingsToVexaStream");
 
   HostCall([&](VexaErrorInfo* e) { stream->WriteInt16(e, int16_t(ids.size())); });
   for (int32_t id : ids) {
@@ -118,11 +126,12 @@ void WriteSettingsToVexaStream(IVexaStream* stream, const ParamStoreMgr& source,
   }
 }
 
-void WritePayloadAsSettings(IVexaStream* stream, int32_t& subCode, const void* payload, int32_t length,
-                            const PluginVariantMgr& plugin) {
+void WritePayloadAsSettings(IVexaStream* stream, int32_t& subCode, const void* payload,
+                            int32_t length, const PluginVariantMgr& plugin) {
   if (length <= 0) throw std::runtime_error("bad preset");
   const PresetFormat& format = plugin.GetPresetFormat();
-  std::unique_ptr<PresetReader> reader = format.NewReader(plugin.GetProductCode(), plugin.GetPresetSubCode());
+  std::unique_ptr<PresetReader> reader =
+      format.NewReader(plugin.GetProductCode(), plugin.GetPresetSubCode());
   ParamStoreMgr stores;
   format.ReadPayload(*reader, payload, length, stores);
   subCode = int32_t(plugin.GetPresetSubCode());

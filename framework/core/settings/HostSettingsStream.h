@@ -12,13 +12,15 @@ class PluginVariantMgr;
 class ParamStoreMgr;
 
 namespace ZUN {
-void ReadSettingsFromVexaStream(IVexaStream* stream, const PluginVariantMgr& plugin, ParamStoreMgr& target);
+void ReadSettingsFromVexaStream(IVexaStream* stream, const PluginVariantMgr& plugin,
+                                ParamStoreMgr& target);
 }  // namespace ZUN
 
-void WriteSettingsToVexaStream(IVexaStream* stream, const ParamStoreMgr& source, const PluginVariantMgr& plugin);
+void WriteSettingsToVexaStream(IVexaStream* stream, const ParamStoreMgr& source,
+                               const PluginVariantMgr& plugin);
 // Throws std::runtime_error "bad preset" for an empty payload, before touching the stream.
-void WritePayloadAsSettings(IVexaStream* stream, int32_t& subCode, const void* payload, int32_t length,
-                            const PluginVariantMgr& plugin);
+void WritePayloadAsSettings(IVexaStream* stream, int32_t& subCode, const void* payload,
+                            int32_t length, const PluginVariantMgr& plugin);
 void WriteChunkSetting(IVexaStream* stream, int32_t id, const void* bytes, int32_t length);
 
 }  // namespace VexaPluginFramework

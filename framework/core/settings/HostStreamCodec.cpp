@@ -3,15 +3,15 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <type_traits>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 #include "core/bytes/BytesMarshaller.h"
 #include "core/params/ParamDef.h"
 #include "core/params/ParamInterface.h"
-#include "core/text/UtfConvert.h"
 #include "core/settings/HostCall.h"
+#include "core/text/UtfConvert.h"
 #include "host/IVexaStream.h"
 
 namespace VexaPluginFramework {
@@ -35,7 +35,8 @@ void CheckLength(IVexaStream* stream, int32_t length, const char* routine) {
 
 std::string BytesAsNarrowString(const void* bytes, int32_t length) {
   std::string text;
-  ByteMarshal::MarshalFromBytes(bytes, length, [&](ByteMarshal::BytesMarshaller& m) { m.Marshal(text); });
+  ByteMarshal::MarshalFromBytes(bytes, length,
+                                [&](ByteMarshal::BytesMarshaller& m) { m.Marshal(text); });
   return text;
 }
 
@@ -51,17 +52,24 @@ double ReadScalar(IVexaStream* stream, int32_t length, const ParamDef& def) {
     case -1: {
       CheckLength(stream, length, "VexaPluginFramework::ReadScalar");
       ByteMarshal::InternalByteBuffer buffer(length);
-      if (length > 0) HostCall([&](VexaErrorInfo* e) { stream->ReadBytes(e, buffer.GetPointer(0), length); });
+      if (length > 0)
+        HostCall([&](VexaErrorInfo* e) { stream->ReadBytes(e, buffer.GetPointer(0), length); });
       ByteMarshal::BytesReader reader(&buffer);
       double value = 0;
       reader.Marshal(value);
       return value;
     }
     case 0: return double(HostCall([&](VexaErrorInfo* e) { return stream->ReadInt32(e); }));
-    case 1: return double(int16_t(uint16_t(HostCall([&](VexaErrorInfo* e) { return stream->ReadInt16(e); }))));
+    case 1:
+      return double(
+          int16_t(uint16_t(HostCall([&](VexaErrorInfo* e) { return stream->ReadInt16(e); }))));
     case 2:
-    case 3: return double(int8_t(uint8_t(HostCall([&](VexaErrorInfo* e) { return stream->ReadInt8(e); }))));
-    case 4: return double(int8_t(uint8_t(HostCall([&](VexaErrorInfo* e) { return stream->ReadUInt8(e); }))));
+    case 3:
+      return double(
+          int8_t(uint8_t(HostCall([&](VexaErrorInfo* e) { return stream->ReadInt8(e); }))));
+    case 4:
+      return double(
+          int8_t(uint8_t(HostCall([&](VexaErrorInfo* e) { return stream->ReadUInt8(e); }))));
     case 11: return HostCall([&](VexaErrorInfo* e) { return stream->ReadDoubleText(e); });
     case 12: return HostCall([&](VexaErrorInfo* e) { return stream->ReadDouble(e); });
     default: return 0.0;
@@ -76,14 +84,23 @@ void WriteScalar(IVexaStream* stream, double value, const ParamDef& def) {
         scalar->ValueToBytes(bytes, value);
       else
         std::memcpy(bytes.data(), &value, 8);
-      HostCall([&](VexaErrorInfo* e) { stream->WriteBytes(e, bytes.data(), int32_t(bytes.size())); });
+      HostCall(
+          [&](VexaErrorInfo* e) { stream->WriteBytes(e, bytes.data(), int32_t(bytes.size())); });
       return;
     }
-    case 0: HostCall([&](VexaErrorInfo* e) { stream->WriteInt32(e, Truncate<int32_t>(value)); }); return;
-    case 1: HostCall([&](VexaErrorInfo* e) { stream->WriteInt16(e, Truncate<int16_t>(value)); }); return;
+    case 0:
+      HostCall([&](VexaErrorInfo* e) { stream->WriteInt32(e, Truncate<int32_t>(value)); });
+      return;
+    case 1:
+      HostCall([&](VexaErrorInfo* e) { stream->WriteInt16(e, Truncate<int16_t>(value)); });
+      return;
     case 2:
-    case 3: HostCall([&](VexaErrorInfo* e) { stream->WriteInt8(e, Truncate<int8_t>(value)); }); return;
-    case 4: HostCall([&](VexaErrorInfo* e) { stream->WriteUInt8(e, uint8_t(Truncate<int8_t>(value))); }); return;
+    case 3:
+      HostCall([&](VexaErrorInfo* e) { stream->WriteInt8(e, Truncate<int8_t>(value)); });
+      return;
+    case 4:
+      HostCall([&](VexaErrorInfo* e) { stream->WriteUInt8(e, uint8_t(Truncate<int8_t>(value))); });
+      return;
     case 11: HostCall([&](VexaErrorInfo* e) { stream->WriteDoubleText(e, value); }); return;
     case 12: HostCall([&](VexaErrorInfo* e) { stream->WriteDouble(e, value); }); return;
     default: return;

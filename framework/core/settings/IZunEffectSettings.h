@@ -13,7 +13,8 @@ class IZunEffectSettings : public VexaCOM::IVexaUnknown {
  public:
   virtual int32_t GetSettingCount() = 0;
   virtual uint32_t GetSettingID(int32_t index) = 0;
-  virtual void ReadSetting(VexaErrorInfo* error, int32_t length, int32_t id, int32_t extra, IVexaStream* stream) = 0;
+  virtual void ReadSetting(VexaErrorInfo* error, int32_t length, int32_t id, int32_t extra,
+                           IVexaStream* stream) = 0;
   virtual int32_t GetSettingsVersion() = 0;
   virtual void WriteSetting(VexaErrorInfo* error, int32_t id, IVexaStream* stream) = 0;
   virtual bool IsBypassed() = 0;

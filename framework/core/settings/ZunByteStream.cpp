@@ -14,7 +14,10 @@ ZunByteStream::~ZunByteStream() { fStream->Release(); }
 
 int64_t ZunByteStream::Seek(int64_t offset, int32_t origin) {
   int64_t size = fStream->GetSize();
-  int64_t position = origin == 0 ? offset : origin == 1 ? fStream->GetPosition() + offset : origin == 2 ? size + offset : size;
+  int64_t position = origin == 0   ? offset
+                     : origin == 1 ? fStream->GetPosition() + offset
+                     : origin == 2 ? size + offset
+                                   : size;
   if (position >= 0 && position <= INT32_MAX) {
     VexaErrorInfo error = VexaCOM::FreshErrorInfo();
     fStream->SetPosition(&error, int32_t(position));

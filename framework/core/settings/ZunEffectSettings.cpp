@@ -61,7 +61,8 @@ void ZunEffectSettings::ReadSetting(VexaErrorInfo* error, int32_t length, int32_
     if (end < 0 || end > INT32_MAX) throw std::length_error("setting length");
     stream->SetPosition(&positionError, int32_t(end));
   });
-  if (positionError.code != 0 && error && error->code == 0) VexaCOM::CopyErrorInfo(error, &positionError);
+  if (positionError.code != 0 && error && error->code == 0)
+    VexaCOM::CopyErrorInfo(error, &positionError);
 }
 
 int32_t ZunEffectSettings::GetSettingsVersion() {
@@ -99,7 +100,8 @@ uint32_t VariantZunEffectSettings::DoGetSettingID(int32_t index) {
   return uint32_t(fVariant.GetPersistentParamId(index));
 }
 
-void VariantZunEffectSettings::DoReadSetting(int32_t length, int32_t id, int32_t extra, IVexaStream* stream) {
+void VariantZunEffectSettings::DoReadSetting(int32_t length, int32_t id, int32_t extra,
+                                             IVexaStream* stream) {
   const PluginVariantMgr& plugin = fRenderer.GetPluginVariantMgr();
   if (uint32_t(id) == plugin.GetPresetFormat().GetChunkId() && extra == 0) {
     ZunByteStream bytes(stream);
@@ -142,8 +144,9 @@ void VariantZunEffectSettings::DoWriteSetting(int32_t id, IVexaStream* stream) {
 
 bool VariantZunEffectSettings::DoIsBypassed() {
   const int32_t id = fVariant.GetBypassParamId();
-  const double value =
-      fVariant.IsBypassFlagSet() ? double(ZunEffectRampSet_GetCurrentRampValue(GetRampSet(), id)) : CurrentValue(id);
+  const double value = fVariant.IsBypassFlagSet()
+                           ? double(ZunEffectRampSet_GetCurrentRampValue(GetRampSet(), id))
+                           : CurrentValue(id);
   return !(value == 0.0);
 }
 

@@ -24,7 +24,8 @@ struct RampSetHolder {
   int32_t reserved;
 };
 
-class ZunEffectSettings : public VexaCOM::ImplementsCOM<IZunEffectSettings, kZunEffectSettingsUUID> {
+class ZunEffectSettings
+    : public VexaCOM::ImplementsCOM<IZunEffectSettings, kZunEffectSettingsUUID> {
  public:
   ZunEffectSettings();  // throws std::bad_alloc when the host gives no ramp set
   ~ZunEffectSettings() override;
@@ -32,7 +33,8 @@ class ZunEffectSettings : public VexaCOM::ImplementsCOM<IZunEffectSettings, kZun
   // Host-facing slots: each calls one operation below; nothing throws to the host.
   int32_t GetSettingCount() final;
   uint32_t GetSettingID(int32_t index) final;
-  void ReadSetting(VexaErrorInfo* error, int32_t length, int32_t id, int32_t extra, IVexaStream* stream) final;
+  void ReadSetting(VexaErrorInfo* error, int32_t length, int32_t id, int32_t extra,
+                   IVexaStream* stream) final;
   int32_t GetSettingsVersion() final;
   void WriteSetting(VexaErrorInfo* error, int32_t id, IVexaStream* stream) final;
   bool IsBypassed() final;

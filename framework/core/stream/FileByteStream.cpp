@@ -36,7 +36,8 @@ int64_t FileByteStream::Tell() { return TellFile64(fFile); }
 
 }  // namespace VexaPluginFramework
 
-FileByteStream::FileByteStream(const std::string& path) : fFile(std::fopen(path.c_str(), "r+b")), fOwnsFile(true) {
+FileByteStream::FileByteStream(const std::string& path)
+    : fFile(std::fopen(path.c_str(), "r+b")), fOwnsFile(true) {
   ThrowIfNull(fFile);
 }
 

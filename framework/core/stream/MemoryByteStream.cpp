@@ -5,7 +5,8 @@
 namespace VexaPluginFramework {
 
 MemoryByteStream::MemoryByteStream(const void* bytes, size_t size) {
-  if (bytes && size) fBytes.assign(static_cast<const uint8_t*>(bytes), static_cast<const uint8_t*>(bytes) + size);
+  if (bytes && size)
+    fBytes.assign(static_cast<const uint8_t*>(bytes), static_cast<const uint8_t*>(bytes) + size);
 }
 
 int64_t MemoryByteStream::Seek(int64_t offset, int32_t origin) {

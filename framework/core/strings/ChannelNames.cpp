@@ -14,42 +14,20 @@ WideString TextAt(const LocalStr* const* entries, int32_t count, int32_t index) 
 
 WideString kCanonicalChannelNames::GetTableText(int32_t index) {
   static const LocalStr* const entries[] = {
-      &kLeft::Get(),
-      &kRight::Get(),
-      &kCenter::Get(),
-      &kLeftSurround::Get(),
-      &kRightSurround::Get(),
-      &kCenterSurround::Get(),
-      &kLeftCenter::Get(),
-      &kRightCenter::Get(),
-      &kLeftWide::Get(),
-      &kRightWide::Get(),
-      &kLeftHigh::Get(),
-      &kRightHigh::Get(),
-      &kLFE::Get(),
-      &kLeftLFE::Get(),
-      &kRightLFE::Get(),
+      &kLeft::Get(),          &kRight::Get(),          &kCenter::Get(),     &kLeftSurround::Get(),
+      &kRightSurround::Get(), &kCenterSurround::Get(), &kLeftCenter::Get(), &kRightCenter::Get(),
+      &kLeftWide::Get(),      &kRightWide::Get(),      &kLeftHigh::Get(),   &kRightHigh::Get(),
+      &kLFE::Get(),           &kLeftLFE::Get(),        &kRightLFE::Get(),
   };
   return TextAt(entries, kCount, index);
 }
 
 WideString kCanonicalChannelAbbrevs::GetTableText(int32_t index) {
   static const LocalStr* const entries[] = {
-      &kLeft::Get(),
-      &kRight::Get(),
-      &kCenter::Get(),
-      &kLeftSurround::Get(),
-      &kRightSurround::Get(),
-      &kCenterSurround::Get(),
-      &kLeftCenter::Get(),
-      &kRightCenter::Get(),
-      &kLeftWide::Get(),
-      &kRightWide::Get(),
-      &kLeftHigh::Get(),
-      &kRightHigh::Get(),
-      &kLFE::Get(),
-      &kLeftLFE::Get(),
-      &kRightLFE::Get(),
+      &kLeft::Get(),          &kRight::Get(),          &kCenter::Get(),     &kLeftSurround::Get(),
+      &kRightSurround::Get(), &kCenterSurround::Get(), &kLeftCenter::Get(), &kRightCenter::Get(),
+      &kLeftWide::Get(),      &kRightWide::Get(),      &kLeftHigh::Get(),   &kRightHigh::Get(),
+      &kLFE::Get(),           &kLeftLFE::Get(),        &kRightLFE::Get(),
   };
   return TextAt(entries, kCount, index);
 }
@@ -126,128 +104,74 @@ WideString kLCRSChannelAbbrevs::GetTableText(int32_t index) {
 
 WideString kFiveDotOneChannelNames::GetTableText(int32_t index) {
   static const LocalStr* const entries[] = {
-      &kLeft::Get(),
-      &kRight::Get(),
-      &kCenter::Get(),
-      &kLeftSurround::Get(),
-      &kRightSurround::Get(),
-      &kLFE::Get(),
+      &kLeft::Get(),         &kRight::Get(),         &kCenter::Get(),
+      &kLeftSurround::Get(), &kRightSurround::Get(), &kLFE::Get(),
   };
   return TextAt(entries, kCount, index);
 }
 
 WideString kFiveDotOneChannelAbbrevs::GetTableText(int32_t index) {
   static const LocalStr* const entries[] = {
-      &kLeft::Get(),
-      &kRight::Get(),
-      &kCenter::Get(),
-      &kLeftSurround::Get(),
-      &kRightSurround::Get(),
-      &kLFE::Get(),
+      &kLeft::Get(),         &kRight::Get(),         &kCenter::Get(),
+      &kLeftSurround::Get(), &kRightSurround::Get(), &kLFE::Get(),
   };
   return TextAt(entries, kCount, index);
 }
 
 WideString kSixDotOneChannelNames::GetTableText(int32_t index) {
   static const LocalStr* const entries[] = {
-      &kLeft::Get(),
-      &kRight::Get(),
-      &kCenter::Get(),
-      &kLeftSurround::Get(),
-      &kRightSurround::Get(),
-      &kCenterSurround::Get(),
-      &kLFE::Get(),
+      &kLeft::Get(),          &kRight::Get(),          &kCenter::Get(), &kLeftSurround::Get(),
+      &kRightSurround::Get(), &kCenterSurround::Get(), &kLFE::Get(),
   };
   return TextAt(entries, kCount, index);
 }
 
 WideString kSixDotOneChannelAbbrevs::GetTableText(int32_t index) {
   static const LocalStr* const entries[] = {
-      &kLeft::Get(),
-      &kRight::Get(),
-      &kCenter::Get(),
-      &kLeftSurround::Get(),
-      &kRightSurround::Get(),
-      &kCenterSurround::Get(),
-      &kLFE::Get(),
+      &kLeft::Get(),          &kRight::Get(),          &kCenter::Get(), &kLeftSurround::Get(),
+      &kRightSurround::Get(), &kCenterSurround::Get(), &kLFE::Get(),
   };
   return TextAt(entries, kCount, index);
 }
 
 WideString kSevenDotOneChannelNames::GetTableText(int32_t index) {
   static const LocalStr* const entries[] = {
-      &kLeft::Get(),
-      &kRight::Get(),
-      &kCenter::Get(),
-      &kLeftSurround::Get(),
-      &kRightSurround::Get(),
-      &kLeftCenter::Get(),
-      &kRightCenter::Get(),
-      &kLFE::Get(),
+      &kLeft::Get(),          &kRight::Get(),      &kCenter::Get(),      &kLeftSurround::Get(),
+      &kRightSurround::Get(), &kLeftCenter::Get(), &kRightCenter::Get(), &kLFE::Get(),
   };
   return TextAt(entries, kCount, index);
 }
 
 WideString kSevenDotOneChannelAbbrevs::GetTableText(int32_t index) {
   static const LocalStr* const entries[] = {
-      &kLeft::Get(),
-      &kRight::Get(),
-      &kCenter::Get(),
-      &kLeftSurround::Get(),
-      &kRightSurround::Get(),
-      &kLeftCenter::Get(),
-      &kRightCenter::Get(),
-      &kLFE::Get(),
+      &kLeft::Get(),          &kRight::Get(),      &kCenter::Get(),      &kLeftSurround::Get(),
+      &kRightSurround::Get(), &kLeftCenter::Get(), &kRightCenter::Get(), &kLFE::Get(),
   };
   return TextAt(entries, kCount, index);
 }
 
 WideString kTenDotTwoChannelNames::GetTableText(int32_t index) {
   static const LocalStr* const entries[] = {
-      &kLeft::Get(),
-      &kRight::Get(),
-      &kCenter::Get(),
-      &kLeftSurround::Get(),
-      &kRightSurround::Get(),
-      &kLeftHigh::Get(),
-      &kRightHigh::Get(),
-      &kLeftWide::Get(),
-      &kRightWide::Get(),
-      &kCenterSurround::Get(),
-      &kLeftLFE::Get(),
-      &kRightLFE::Get(),
+      &kLeft::Get(),          &kRight::Get(),          &kCenter::Get(),    &kLeftSurround::Get(),
+      &kRightSurround::Get(), &kLeftHigh::Get(),       &kRightHigh::Get(), &kLeftWide::Get(),
+      &kRightWide::Get(),     &kCenterSurround::Get(), &kLeftLFE::Get(),   &kRightLFE::Get(),
   };
   return TextAt(entries, kCount, index);
 }
 
 WideString kTenDotTwoChannelAbbrevs::GetTableText(int32_t index) {
   static const LocalStr* const entries[] = {
-      &kLeft::Get(),
-      &kRight::Get(),
-      &kCenter::Get(),
-      &kLeftSurround::Get(),
-      &kRightSurround::Get(),
-      &kLeftHigh::Get(),
-      &kRightHigh::Get(),
-      &kLeftWide::Get(),
-      &kRightWide::Get(),
-      &kCenterSurround::Get(),
-      &kLeftLFE::Get(),
-      &kRightLFE::Get(),
+      &kLeft::Get(),          &kRight::Get(),          &kCenter::Get(),    &kLeftSurround::Get(),
+      &kRightSurround::Get(), &kLeftHigh::Get(),       &kRightHigh::Get(), &kLeftWide::Get(),
+      &kRightWide::Get(),     &kCenterSurround::Get(), &kLeftLFE::Get(),   &kRightLFE::Get(),
   };
   return TextAt(entries, kCount, index);
 }
 
 WideString kFormatNames::GetTableText(int32_t index) {
   static const LocalStr* const entries[] = {
-      &kMono::Get(),
-      &kStereo::Get(),
-      &kQuad::Get(),
-      &kLCRS::Get(),
-      &kFiveDotOne::Get(),
-      &kSixDotOne::Get(),
-      &kSevenDotOne::Get(),
-      &kTenDotTwo::Get(),
+      &kMono::Get(),       &kStereo::Get(),    &kQuad::Get(),        &kLCRS::Get(),
+      &kFiveDotOne::Get(), &kSixDotOne::Get(), &kSevenDotOne::Get(), &kTenDotTwo::Get(),
   };
   return TextAt(entries, kCount, index);
 }

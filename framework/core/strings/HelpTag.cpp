@@ -24,7 +24,8 @@ void HelpTag::GetExpandedText(WideString& out) const {
     // Without a translation of the expanded key the short text serves; the key itself
     // (with its suffix) is never shown.
     try {
-      if (StringTableStore::Get().Find(GetTableName(), GetEnglishText() + GetExpandedSuffix(), out)) return;
+      if (StringTableStore::Get().Find(GetTableName(), GetEnglishText() + GetExpandedSuffix(), out))
+        return;
     } catch (...) {
     }
     GetShortText(out);

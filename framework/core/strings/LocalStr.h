@@ -38,18 +38,18 @@ class LocalStrImp final : public LocalStr {
 //   namespace kModulators { VEXA_LOCAL_STRING(kLFO1, "LFO 1") }
 // gives LocalizedStrings::kModulators::kLFO1::Str (a LocalStrImp) and
 // LocalizedStrings::kModulators::kLFO1::Get() (its singleton).
-#define VEXA_LOCAL_TABLE(tableKey, tableName)                          \
-  namespace tableKey {                                                 \
-  struct TableType {                                                   \
-    static constexpr const char* Name() { return tableName; }          \
-  };                                                                   \
+#define VEXA_LOCAL_TABLE(tableKey, tableName)                 \
+  namespace tableKey {                                        \
+  struct TableType {                                          \
+    static constexpr const char* Name() { return tableName; } \
+  };                                                          \
   }
 
-#define VEXA_LOCAL_STRING(stringKey, englishText)                                     \
-  namespace stringKey {                                                               \
-  struct StringType {                                                                 \
-    static constexpr const char* Text() { return englishText; }                       \
-  };                                                                                  \
-  using Str = ::LocalizedStrings::LocalStrImp<TableType, StringType>;                 \
-  inline const ::LocalizedStrings::LocalStr& Get() { return Str::Get(); }             \
+#define VEXA_LOCAL_STRING(stringKey, englishText)                         \
+  namespace stringKey {                                                   \
+  struct StringType {                                                     \
+    static constexpr const char* Text() { return englishText; }           \
+  };                                                                      \
+  using Str = ::LocalizedStrings::LocalStrImp<TableType, StringType>;     \
+  inline const ::LocalizedStrings::LocalStr& Get() { return Str::Get(); } \
   }

@@ -38,7 +38,8 @@ bool StringTableStore::Read(std::istream& input, Tables& tables) {
           parser.LeaveElement();
           if (parser.FindElement(XmlName("Val"))) {
             WideString value = parser.GetText();
-            if (table) table->emplace(ToUtf8(key), std::move(value));  // the first entry of a key wins
+            if (table)
+              table->emplace(ToUtf8(key), std::move(value));  // the first entry of a key wins
             parser.LeaveElement();
           }
         }
@@ -95,7 +96,9 @@ WideString GetLocalizedString(const char* table, const char* englishText) {
   }
 }
 
-void LocalStr::GetText(WideString& out) const { out = GetLocalizedString(GetTableName(), GetEnglishText()); }
+void LocalStr::GetText(WideString& out) const {
+  out = GetLocalizedString(GetTableName(), GetEnglishText());
+}
 
 WideString LocalStr::GetText() const {
   WideString out;

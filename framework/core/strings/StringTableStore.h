@@ -37,7 +37,10 @@ class StringTableStore {
   // what was read before it stays. Answers false on a failure.
   static bool Read(std::istream& input, Tables& tables);
 
-  const Tables& GetTables() { Load(); return tables_; }
+  const Tables& GetTables() {
+    Load();
+    return tables_;
+  }
 
  private:
   Locator locate_;

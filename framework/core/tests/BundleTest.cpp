@@ -44,9 +44,10 @@ TEST(LocaleCode, ParseAndText) {
     bool region;
   };
   const Case cases[] = {
-      {"en", "en", false}, {"en_US", "en_US", true}, {"EN", "", false},   {"en-US", "", false},
-      {"en_us", "", false}, {"eng", "", false},     {"", "", false},     {"fr_FR", "fr_FR", true},
-      {"e", "", false},     {"en_USA", "", false},  {"English", "", false},
+      {"en", "en", false},   {"en_US", "en_US", true}, {"EN", "", false},
+      {"en-US", "", false},  {"en_us", "", false},     {"eng", "", false},
+      {"", "", false},       {"fr_FR", "fr_FR", true}, {"e", "", false},
+      {"en_USA", "", false}, {"English", "", false},
   };
   for (const Case& c : cases) {
     const LocaleCode code = Code(c.name);
@@ -74,12 +75,19 @@ TEST(LocaleCode, FromPosixLocaleNames) {
     const char* text;
   };
   const Case cases[] = {
-      {"fr_FR.UTF-8", "fr_FR"}, {"de_AT@euro", "de_AT"}, {"en_US.ISO-8859-1@x", "en_US"},
-      {"fr", "fr"},             {"C", ""},               {"POSIX", ""},
-      {"C.UTF-8", ""},          {"fil_PH.UTF-8", ""},    {"en_USA", ""},
+      {"fr_FR.UTF-8", "fr_FR"},
+      {"de_AT@euro", "de_AT"},
+      {"en_US.ISO-8859-1@x", "en_US"},
+      {"fr", "fr"},
+      {"C", ""},
+      {"POSIX", ""},
+      {"C.UTF-8", ""},
+      {"fil_PH.UTF-8", ""},
+      {"en_USA", ""},
       {"", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.text, LocaleCode::FromLocaleName(c.name).ToString()) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(c.text, LocaleCode::FromLocaleName(c.name).ToString()) << c.name;
 }
 
 TEST(LocaleCode, UserLocaleFromEnvironment) {
@@ -117,11 +125,13 @@ TEST(FSBundle, SearchOrder) {
       {{"en.lproj", "de.lproj", "fr_FR.lproj"},
        "fr_FR",
        {"fr_FR.lproj", "", "en.lproj", "de.lproj", "en.lproj", "fr_FR.lproj"}},
-      {{"de.lproj", "en_US.lproj"}, "de_AT", {"de.lproj", "", "en_US.lproj", "de.lproj", "en_US.lproj"}},
+      {{"de.lproj", "en_US.lproj"},
+       "de_AT",
+       {"de.lproj", "", "en_US.lproj", "de.lproj", "en_US.lproj"}},
       {{"fr.lproj", "fr_FR.lproj", "en_US.lproj", "en.lproj"},
        "fr_FR",
-       {"fr_FR.lproj", "fr.lproj", "", "en.lproj", "en_US.lproj", "en.lproj", "en_US.lproj", "fr.lproj",
-        "fr_FR.lproj"}},
+       {"fr_FR.lproj", "fr.lproj", "", "en.lproj", "en_US.lproj", "en.lproj", "en_US.lproj",
+        "fr.lproj", "fr_FR.lproj"}},
       {{"English.lproj"}, "en_US", {"", ".lproj"}},
       {{}, "fr_FR", {""}},
       {{"ja.lproj"}, "", {"", "ja.lproj"}},
@@ -155,7 +165,8 @@ TEST(FSBundle, FindResourceTakesTheFirstFolderThatHasIt) {
 
   fs::remove(root.path() / "Strings.xml");
   const FSBundle again = FSBundle::FromPath(rootW, Code("fr_FR"));
-  EXPECT_EQ(PathToWide(root.path() / "en.lproj/Strings.xml"), again.FindResource("Strings", "xml", ""));
+  EXPECT_EQ(PathToWide(root.path() / "en.lproj/Strings.xml"),
+            again.FindResource("Strings", "xml", ""));
 }
 
 TEST(FSBundle, EmptyAndMissingRoots) {
@@ -181,9 +192,18 @@ TEST(Folders, PresetFolders) {
     const char* relative;  // null: empty path
   };
   const Case cases[] = {
-      {0, 3, "docs/ZUN Presets"}, {2, 3, "pub/ZUN Presets"}, {0, 1, "app/VEXA"}, {1, 1, "pd/VEXA"},
-      {3, 2, "pd"},               {0, 2, "app"},             {0, 0, "docs"},    {1, 4, "pub"},
-      {5, 3, nullptr},            {0, 7, nullptr},           {-1, 3, nullptr},  {0, 5, nullptr},
+      {0, 3, "docs/ZUN Presets"},
+      {2, 3, "pub/ZUN Presets"},
+      {0, 1, "app/VEXA"},
+      {1, 1, "pd/VEXA"},
+      {3, 2, "pd"},
+      {0, 2, "app"},
+      {0, 0, "docs"},
+      {1, 4, "pub"},
+      {5, 3, nullptr},
+      {0, 7, nullptr},
+      {-1, 3, nullptr},
+      {0, 5, nullptr},
   };
   for (const Case& c : cases) {
     const WideString got = GetPresetFolder(c.domain, c.kind);
@@ -193,7 +213,9 @@ TEST(Folders, PresetFolders) {
       EXPECT_EQ(PathToWide(known.path() / c.relative), got) << c.domain << "," << c.kind;
   }
   EXPECT_FALSE(fs::exists(known.path() / "docs"));  // nothing is created
-  for (const char* v : {"VEXA_PROGRAMDATA", "VEXA_APPDATA", "VEXA_DOCUMENTS", "VEXA_PUBLIC_DOCUMENTS"}) unsetenv(v);
+  for (const char* v :
+       {"VEXA_PROGRAMDATA", "VEXA_APPDATA", "VEXA_DOCUMENTS", "VEXA_PUBLIC_DOCUMENTS"})
+    unsetenv(v);
 }
 
 TEST(Folders, GuidNamesTempFoldersAndFiles) {
@@ -217,7 +239,7 @@ TEST(Folders, GuidNamesTempFoldersAndFiles) {
   EXPECT_NE(a, b);
   EXPECT_TRUE(fs::is_directory(WideToPath(a)));
   EXPECT_TRUE(fs::is_empty(WideToPath(a)));
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(0, stat(WideToPath(a).c_str(), &st));
   EXPECT_EQ(0700u, st.st_mode & 0777);
 

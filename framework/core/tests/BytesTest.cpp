@@ -64,9 +64,10 @@ struct Record {
   }
 
   bool operator==(const Record& o) const {
-    return std::memcmp(d, o.d, sizeof d) == 0 && std::memcmp(&f, &o.f, 4) == 0 && i64 == o.i64 && i32 == o.i32 &&
-           i16 == o.i16 && i8 == o.i8 && u64 == o.u64 && u32 == o.u32 && u16 == o.u16 && u8 == o.u8 &&
-           std::memcmp(flags, o.flags, 3) == 0 && narrow == o.narrow && wide == o.wide && empty == o.empty;
+    return std::memcmp(d, o.d, sizeof d) == 0 && std::memcmp(&f, &o.f, 4) == 0 && i64 == o.i64 &&
+           i32 == o.i32 && i16 == o.i16 && i8 == o.i8 && u64 == o.u64 && u32 == o.u32 &&
+           u16 == o.u16 && u8 == o.u8 && std::memcmp(flags, o.flags, 3) == 0 &&
+           narrow == o.narrow && wide == o.wide && empty == o.empty;
   }
 };
 
@@ -107,7 +108,8 @@ TEST(Bytes, EveryItemKindRoundTripsThroughEveryWriterBuffer) {
   in.Serialize(iw);
   EXPECT_EQ(Bytes(counted), Bytes(internal.GetBytes()));
 
-  for (const ReadableByteBuffer* source : std::initializer_list<const ReadableByteBuffer*>{&growable, &internal}) {
+  for (const ReadableByteBuffer* source :
+       std::initializer_list<const ReadableByteBuffer*>{&growable, &internal}) {
     Record out;
     BytesReader reader(source);
     out.Serialize(reader);
@@ -129,8 +131,9 @@ TEST(Bytes, LayoutIsLittleEndianUnpaddedWithLengthPrefixedStrings) {
     m.Marshal(abc);
     m.Marshal(e);
   });
-  const std::vector<uint8_t> expected = {0x04, 0x03, 0x02, 0x01, 0xB2, 0xA1, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F,
-                                         3, 0, 0, 0, 'a', 'b', 'c', 2, 0, 0, 0, 0xC3, 0xA9};
+  const std::vector<uint8_t> expected = {0x04, 0x03, 0x02, 0x01, 0xB2, 0xA1, 0, 0,    0,
+                                         0,    0,    0,    0xF0, 0x3F, 3,    0, 0,    0,
+                                         'a',  'b',  'c',  2,    0,    0,    0, 0xC3, 0xA9};
   EXPECT_EQ(expected, Bytes(block));
 }
 
@@ -172,9 +175,12 @@ TEST(Bytes, ShortReadThrowsTheBuffersTextAndKeepsPosition) {
     const char* about;
     const char* doRead;
   } rows[] = {
-      {&external, "ByteMarshal::ExternalReadableByteBuffer::AboutToRead", "ByteMarshal::ExternalReadableByteBuffer::DoRead"},
-      {&internal, "ByteMarshal::InternalByteBuffer::AboutToRead", "ByteMarshal::InternalByteBuffer::DoRead"},
-      {&growable, "ByteMarshal::GrowableByteBuffer::AboutToRead", "ByteMarshal::GrowableByteBuffer::DoRead"},
+      {&external, "ByteMarshal::ExternalReadableByteBuffer::AboutToRead",
+       "ByteMarshal::ExternalReadableByteBuffer::DoRead"},
+      {&internal, "ByteMarshal::InternalByteBuffer::AboutToRead",
+       "ByteMarshal::InternalByteBuffer::DoRead"},
+      {&growable, "ByteMarshal::GrowableByteBuffer::AboutToRead",
+       "ByteMarshal::GrowableByteBuffer::DoRead"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.about);
@@ -196,7 +202,8 @@ TEST(Bytes, ShortReadThrowsTheBuffersTextAndKeepsPosition) {
     EXPECT_EQ(6, row.buffer->DoRead(2, dst, 4));
     EXPECT_EQ(row.doRead, ThrownText<std::length_error>([&] { row.buffer->DoRead(3, dst, 4); }));
     // Positions and lengths that would wrap in 32-bit arithmetic are refused, not wrapped.
-    EXPECT_EQ(row.about, ThrownText<std::length_error>([&] { row.buffer->AboutToRead(INT32_MAX - 1, 4); }));
+    EXPECT_EQ(row.about,
+              ThrownText<std::length_error>([&] { row.buffer->AboutToRead(INT32_MAX - 1, 4); }));
     EXPECT_EQ(row.about, ThrownText<std::length_error>([&] { row.buffer->AboutToRead(-1, 2); }));
     EXPECT_EQ(row.about, ThrownText<std::length_error>([&] { row.buffer->AboutToRead(0, -1); }));
     reader.SetPosition(INT32_MAX - 2);
@@ -210,13 +217,15 @@ TEST(Bytes, ItemCountsThatOverflowAreRefused) {
   ExternalReadableByteBuffer buffer(raw, 16);
   BytesReader reader(&buffer);
   double d[2];
-  EXPECT_EQ("BytesMarshaller", ThrownText<std::length_error>([&] { reader.Marshal(d, INT32_MAX / 4); }));
+  EXPECT_EQ("BytesMarshaller",
+            ThrownText<std::length_error>([&] { reader.Marshal(d, INT32_MAX / 4); }));
   EXPECT_EQ("BytesMarshaller", ThrownText<std::length_error>([&] { reader.Marshal(d, -1); }));
   EXPECT_EQ(0, reader.GetPosition());
 
   GrowableByteBuffer growable;
   BytesWriter writer(&growable);
-  EXPECT_EQ("BytesMarshaller", ThrownText<std::length_error>([&] { writer.Marshal(d, INT32_MAX / 2); }));
+  EXPECT_EQ("BytesMarshaller",
+            ThrownText<std::length_error>([&] { writer.Marshal(d, INT32_MAX / 2); }));
   writer.SetPosition(INT32_MAX - 4);
   EXPECT_EQ("vector<T> too long", ThrownText<std::length_error>([&] { writer.Marshal(d, 1); }));
   EXPECT_EQ(0, growable.GetSize());
@@ -235,7 +244,8 @@ TEST(Bytes, EveryTruncationFailsCleanly) {
     std::unique_ptr<uint8_t[]> exact(new uint8_t[size_t(n) + (n == 0)]);
     std::memcpy(exact.get(), full.Data(), size_t(n));
     Record out;
-    EXPECT_THROW(MarshalFromBytes(exact.get(), n, [&](BytesMarshaller& m) { out.Serialize(m); }), std::length_error)
+    EXPECT_THROW(MarshalFromBytes(exact.get(), n, [&](BytesMarshaller& m) { out.Serialize(m); }),
+                 std::length_error)
         << "at " << n;
   }
 }
@@ -305,11 +315,13 @@ TEST(Bytes, WriterWithoutRoomMovesNothing) {
   EXPECT_EQ(2, buffer.GetSize());
   EXPECT_EQ(0xEE, raw[2]);
   EXPECT_EQ(4, writer.Remaining());
-  EXPECT_EQ("ExternalWritableByteBuffer::DoWrite", ThrownText<std::length_error>([&] { buffer.DoWrite(4, &d, 8); }));
+  EXPECT_EQ("ExternalWritableByteBuffer::DoWrite",
+            ThrownText<std::length_error>([&] { buffer.DoWrite(4, &d, 8); }));
 
   InternalByteBuffer internal(4);
   BytesWriter iw(&internal);
-  EXPECT_EQ("ByteMarshal::InternalByteBuffer::AboutToWrite", ThrownText<std::length_error>([&] { iw.Marshal(d); }));
+  EXPECT_EQ("ByteMarshal::InternalByteBuffer::AboutToWrite",
+            ThrownText<std::length_error>([&] { iw.Marshal(d); }));
   EXPECT_EQ("ByteMarshal::InternalByteBuffer::DoWrite",
             ThrownText<std::length_error>([&] { internal.DoWrite(1, &d, 4); }));
   EXPECT_EQ(0, iw.GetPosition());
@@ -328,7 +340,8 @@ TEST(Bytes, ExternalWritableSizeIsTheHighWaterMark) {
 
 TEST(Bytes, GrowableBufferGrowsZeroFilledAndChecksAccess) {
   GrowableByteBuffer buffer;
-  EXPECT_EQ("invalid vector<T> subscript", ThrownText<std::out_of_range>([&] { buffer.GetBytes(); }));
+  EXPECT_EQ("invalid vector<T> subscript",
+            ThrownText<std::out_of_range>([&] { buffer.GetBytes(); }));
   BytesWriter writer(&buffer);
   EXPECT_EQ(int32_t(0xFFFFFFFFu), buffer.GetCapacity());
   EXPECT_EQ(int32_t(0xFFFFFFFFu), writer.Remaining());
@@ -339,9 +352,11 @@ TEST(Bytes, GrowableBufferGrowsZeroFilledAndChecksAccess) {
   std::vector<uint8_t> expected(11, 0);
   expected[10] = 0x5A;
   EXPECT_EQ(expected, Bytes(buffer.GetBytes()));
-  EXPECT_EQ("invalid vector<T> subscript", ThrownText<std::out_of_range>([&] { buffer.GetPointer(11); }));
+  EXPECT_EQ("invalid vector<T> subscript",
+            ThrownText<std::out_of_range>([&] { buffer.GetPointer(11); }));
   const GrowableByteBuffer& cref = buffer;
-  EXPECT_EQ("invalid vector<T> subscript", ThrownText<std::out_of_range>([&] { cref.GetPointer(-1); }));
+  EXPECT_EQ("invalid vector<T> subscript",
+            ThrownText<std::out_of_range>([&] { cref.GetPointer(-1); }));
 }
 
 TEST(Bytes, ByteBlockOwnership) {

@@ -22,9 +22,9 @@
 #include "core/module/BundleName.h"
 #include "core/module/ModuleGlobals.h"
 #include "core/params/ParamDef.h"
-#include "core/text/UtfConvert.h"
 #include "core/settings/IZunEffectSettings.h"
 #include "core/settings/ZunEffectSettings.h"
+#include "core/text/UtfConvert.h"
 #include "host/HostModel.h"
 #include "host/IVexaStream.h"
 #include "host/MemoryVexaStream.h"
@@ -88,7 +88,9 @@ class Effects : public ::testing::Test {
     return static_cast<ZunRenderer*>(static_cast<ZunEffect*>(effect));
   }
   static IZunEffect* Face(ZunRenderer* e) { return static_cast<IZunEffect*>(e); }
-  static IZunEffectPublicSettingsAPI* Public(ZunRenderer* e) { return static_cast<IZunEffectPublicSettingsAPI*>(e); }
+  static IZunEffectPublicSettingsAPI* Public(ZunRenderer* e) {
+    return static_cast<IZunEffectPublicSettingsAPI*>(e);
+  }
 
   ZunPlugin* plugin_ = nullptr;
 };
@@ -117,7 +119,8 @@ TEST_F(Effects, ClassDescribesTheProduct) {
 
   // Listed parameters: persistent, host-listed, not hidden.
   std::vector<int32_t> ids;
-  for (int32_t i = 0; i < plugin_->GetParameterCount(); ++i) ids.push_back(plugin_->GetParameterID(i));
+  for (int32_t i = 0; i < plugin_->GetParameterCount(); ++i)
+    ids.push_back(plugin_->GetParameterID(i));
   EXPECT_EQ((std::vector<int32_t>{kGain, kMode, kPan, kDrive, kSteps, kBypass}), ids);
 
   struct Row {
@@ -197,9 +200,12 @@ class NumberDescriptor : public ValueDescriptor {
 }  // namespace
 
 TEST(ClassTextQuery, ParsesThroughTheDescriptorAndFlagsNaN) {
-  auto mgr = std::make_unique<PluginVariantMgr>(kProductCode, kMakerCode, MakeVersion(1), u"Parse", nullptr, 0);
-  mgr->AddParamDef(NewScalarParamDef(1, u"Level", 0, std::make_shared<NumberDescriptor>(), 0.0, 10.0, 1.0));
-  auto variant = std::make_unique<PluginVariantTemplate<GainKernel>>(0, std::vector<int32_t>{1}, 0, 0);
+  auto mgr = std::make_unique<PluginVariantMgr>(kProductCode, kMakerCode, MakeVersion(1), u"Parse",
+                                                nullptr, 0);
+  mgr->AddParamDef(
+      NewScalarParamDef(1, u"Level", 0, std::make_shared<NumberDescriptor>(), 0.0, 10.0, 1.0));
+  auto variant =
+      std::make_unique<PluginVariantTemplate<GainKernel>>(0, std::vector<int32_t>{1}, 0, 0);
   PluginVariant* raw = variant.get();
   mgr->AddVariant(std::move(variant));
   raw->InheritParams();
@@ -211,7 +217,8 @@ TEST(ClassTextQuery, ParsesThroughTheDescriptorAndFlagsNaN) {
     float value;
     uint8_t valid;
   };
-  for (const Row& r : {Row{"2.5", true, 2.5f, 1}, Row{"nan", true, 0.0f, 0}, Row{"loud", false, -1.0f, 9}}) {
+  for (const Row& r :
+       {Row{"2.5", true, 2.5f, 1}, Row{"nan", true, 0.0f, 0}, Row{"loud", false, -1.0f, 9}}) {
     Text t;
     std::strcpy(t.buffer, r.text);
     ZunParamTextQuery q{&t.record, 1, -1.0f, 9};
@@ -449,7 +456,9 @@ class RecordingEditor : public EffectEditor {
   std::vector<int32_t> changed;
 };
 
-std::unique_ptr<EffectEditor> MakeRecordingEditor(ZunRenderer&) { return std::make_unique<RecordingEditor>(); }
+std::unique_ptr<EffectEditor> MakeRecordingEditor(ZunRenderer&) {
+  return std::make_unique<RecordingEditor>();
+}
 
 }  // namespace
 
@@ -521,8 +530,9 @@ void ApplySettingsList(IZunEffectSettings* settings, MemoryVexaStream* s) {
   }
 }
 
-const std::map<int32_t, double> kSaved = {{kGain, 0.75}, {kMode, 2.0},   {kPan, -0.5},  {kDrive, 7.25},
-                                          {kSteps, 9.0}, {kLabel, 0.125}, {kBypass, 1.0}};
+const std::map<int32_t, double> kSaved = {{kGain, 0.75},  {kMode, 2.0},  {kPan, -0.5},
+                                          {kDrive, 7.25}, {kSteps, 9.0}, {kLabel, 0.125},
+                                          {kBypass, 1.0}};
 
 }  // namespace
 
@@ -627,7 +637,8 @@ TEST_F(Effects, FactoryPresetsThroughTheClassAndHiddenUserNames) {
     presets->SavePresetToFile(&error, list, 0, file);
     ASSERT_EQ(0, +error.code);
     std::ofstream(factory / "Init.vexapreset", std::ios::binary)
-        .write(reinterpret_cast<const char*>(file->Bytes().data()), std::streamsize(file->Bytes().size()));
+        .write(reinterpret_cast<const char*>(file->Bytes().data()),
+               std::streamsize(file->Bytes().size()));
     list->Release();
     file->Release();
     presets->Release();

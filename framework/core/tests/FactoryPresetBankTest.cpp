@@ -61,14 +61,21 @@ TEST(FactoryPresetBank, OrderIsCategoriesThenNumberThenNaturalName) {
        {"3,Bright.preset", "1,Warm.preset", "Dark.preset"},
        {"Dark (-1)", "Warm (1)", "Bright (3)"}},
       {"numbers as numbers", {"10,B.preset", "9,A.preset"}, {"A (9)", "B (10)"}},
-      {"digits in names as numbers", {"Preset 10.vexapreset", "Preset 2.vexapreset"}, {"Preset 2 (-1)", "Preset 10 (-1)"}},
-      {"case ignored", {"beta.preset", "Alpha.preset", "GAMMA.preset"}, {"Alpha (-1)", "beta (-1)", "GAMMA (-1)"}},
-      {"root files before sub-folders", {"Pads/Soft.preset", "Soft.preset"}, {"Soft (-1)", "Soft (-1) [Pads]"}},
+      {"digits in names as numbers",
+       {"Preset 10.vexapreset", "Preset 2.vexapreset"},
+       {"Preset 2 (-1)", "Preset 10 (-1)"}},
+      {"case ignored",
+       {"beta.preset", "Alpha.preset", "GAMMA.preset"},
+       {"Alpha (-1)", "beta (-1)", "GAMMA (-1)"}},
+      {"root files before sub-folders",
+       {"Pads/Soft.preset", "Soft.preset"},
+       {"Soft (-1)", "Soft (-1) [Pads]"}},
       {"folders in natural order",
        {"Pads/y.preset", "Keys/x.preset", "Keys 10/a.preset", "Keys 9/a.preset"},
        {"x (-1) [Keys]", "a (-1) [Keys 9]", "a (-1) [Keys 10]", "y (-1) [Pads]"}},
       {"a lone number and comma is a name", {"12,.preset"}, {"12, (-1)"}},
-      {"a number too long for an int is text", {"99999999999,Huge.preset", "2,Small.preset"},
+      {"a number too long for an int is text",
+       {"99999999999,Huge.preset", "2,Small.preset"},
        {"99999999999,Huge (-1)", "Small (2)"}},
       {"every regular file counts", {"Readme.txt", "notes"}, {"notes (-1)", "Readme (-1)"}},
   };
@@ -104,11 +111,20 @@ TEST(FactoryPresetBank, FolderLinkLoopsEndTheWalk) {
 }
 
 TEST(FactoryPresetBank, ComparisonDecodesMacRomanNames) {
-  HostText macRoman("\x8E" "clair", 0);  // e-acute in Mac Roman
-  HostText utf8("\xC3\xA9" "clair", 1);
+  HostText macRoman(
+      "\x8E"
+      "clair",
+      0);  // e-acute in Mac Roman
+  HostText utf8(
+      "\xC3\xA9"
+      "clair",
+      1);
   EXPECT_EQ(u"\u00E9clair", HostTextToWString(macRoman.View()));
   EXPECT_EQ(0, ComparePresetTexts(macRoman, utf8));
-  HostText upper("\xC3\x89" "CLAIR", 1);
+  HostText upper(
+      "\xC3\x89"
+      "CLAIR",
+      1);
   EXPECT_EQ(0, ComparePresetTexts(upper, utf8));
   HostText plain("eclair", 1);
   EXPECT_NE(0, ComparePresetTexts(plain, utf8));  // accents still count

@@ -41,7 +41,8 @@ TEST(MultiFormat, CountsOrdersAndNames) {
       {4, 4, 0, 2, "LRCS", "L R C S", "L C R S", "C R S L"},
       {6, 5, 1, 6, "5.1", "L R C LFE Ls Rs", "LFE L C R Ls Rs", "C R Rs Ls L LFE"},
       {7, 6, 1, 6, "6.1", "L R C LFE Ls Rs Cs", "LFE L C R Ls Cs Rs", "C R Rs Cs Ls L LFE"},
-      {8, 7, 1, 8, "7.1", "L R C LFE Ls Rs Lc Rc", "LFE L Lc C Rc R Ls Rs", "C Rc R Rs Ls L Lc LFE"},
+      {8, 7, 1, 8, "7.1", "L R C LFE Ls Rs Lc Rc", "LFE L Lc C Rc R Ls Rs",
+       "C Rc R Rs Ls L Lc LFE"},
       {12, 10, 2, 12, "10.2", "L R C LFEl LFEr Ls Rs Cs Lw Rw Lh Rh",
        "LFEl LFEr Lw Lh L C R Rh Rw Ls Cs Rs", "C R Rh Rw Rs Cs Ls Lw Lh L LFEr LFEl"},
   };

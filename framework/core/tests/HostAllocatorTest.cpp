@@ -51,7 +51,9 @@ void* operator new(std::size_t size) {
 }
 void* operator new[](std::size_t size) { return operator new(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return HostAllocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return HostAllocate(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return HostAllocate(size);
+}
 void operator delete(void* p) noexcept { HostRelease(p); }
 void operator delete[](void* p) noexcept { HostRelease(p); }
 void operator delete(void* p, std::size_t) noexcept { HostRelease(p); }
@@ -62,7 +64,8 @@ TEST(HostAllocator, PluginBlocksGoBackToTheHostsAllocator) {
   const std::string lib = std::string(std::getenv("VEXA_BINARY_DIR")) + "/lib/VexaTestProduct.so";
   void* h = dlopen(lib.c_str(), RTLD_NOW | RTLD_LOCAL);
   ASSERT_TRUE(h) << dlerror();
-  auto factory = reinterpret_cast<void* (*)(void*, const void*, int32_t)>(dlsym(h, "VexaPluginFactoryFunction"));
+  auto factory = reinterpret_cast<void* (*)(void*, const void*, int32_t)>(
+      dlsym(h, "VexaPluginFactoryFunction"));
   ASSERT_TRUE(factory);
   std::array<uint8_t, 16> type{};
   VexaCOM::ParseUUIDText(VexaCOM::uuidtext::kPluginFactoryType, type.data());
@@ -77,6 +80,7 @@ TEST(HostAllocator, PluginBlocksGoBackToTheHostsAllocator) {
       cls->Release();
     }
   }
-  EXPECT_GT(gAllocations.load(), before) << "the plug-in did not allocate through the host's operators";
+  EXPECT_GT(gAllocations.load(), before)
+      << "the plug-in did not allocate through the host's operators";
   EXPECT_EQ(0, gForeignFrees.load());
 }

@@ -5,11 +5,11 @@
 
 #include "MidiTestSupport.h"
 #include "core/com/HostText.h"
-#include "core/text/UtfConvert.h"
 #include "core/kernel/Kernel.h"
 #include "core/midi/MIDIBundleDescription.h"
 #include "core/midi/MidiBundleEvents.h"
 #include "core/midi/ZunPluginHostMIDI.h"
+#include "core/text/UtfConvert.h"
 #include "host/HostMidi.h"
 #include "host/HostModel.h"
 
@@ -21,16 +21,20 @@ namespace {
 struct Text {
   std::string s;
   HostTextRecord r;
-  explicit Text(std::string t, uint8_t utf8 = 1) : s(std::move(t)) { r = {s.data(), utf8, int32_t(s.size() + 1)}; }
+  explicit Text(std::string t, uint8_t utf8 = 1) : s(std::move(t)) {
+    r = {s.data(), utf8, int32_t(s.size() + 1)};
+  }
 };
 
-std::vector<ZunPluginMIDI::PortDescription> Ports(const std::vector<MIDIBundleDescription>& bundles) {
+std::vector<ZunPluginMIDI::PortDescription> Ports(
+    const std::vector<MIDIBundleDescription>& bundles) {
   std::vector<ZunPluginMIDI::PortDescription> out;
   for (const auto& b : bundles) {
     ZunPluginMIDI::PortDescription d;
     d.name = ToUtf8(b.GetName());
     d.channelMask = b.GetChannelMask();
-    for (int32_t i = 0; i < b.GetConnectedChannelCount(); ++i) d.channelNames.emplace_back(i, ToUtf8(b.GetChannelName(i)));
+    for (int32_t i = 0; i < b.GetConnectedChannelCount(); ++i)
+      d.channelNames.emplace_back(i, ToUtf8(b.GetChannelName(i)));
     out.push_back(std::move(d));
   }
   return out;
@@ -46,7 +50,8 @@ struct Processor {
   Processor(std::vector<MIDIBundleDescription> b, int32_t flags, const char* effectName = "Synth 1")
       : bundles(std::move(b)) {
     Text maker("VEXA"), product("Test"), prefix(effectName);
-    connected = midi.Connect(maker.r, product.r, 0, prefix.r, 64, 512, 48000.0, 1024, Ports(bundles), 0);
+    connected =
+        midi.Connect(maker.r, product.r, 0, prefix.r, 64, 512, 48000.0, 1024, Ports(bundles), 0);
     events.Setup(bundles, [flags](int32_t) { return flags; });
   }
 };
@@ -72,7 +77,8 @@ TEST(MIDIBundleDescription, ChannelNamesAndMask) {
 }
 
 TEST(ZunPluginHostMIDI, PortsDeliveryFlushAndSlices) {
-  Processor p({MIDIBundleDescription(u"Keys", 20, {u"Lead"}), MIDIBundleDescription(u"", 2)}, Midi::kMidiNotes);
+  Processor p({MIDIBundleDescription(u"Keys", 20, {u"Lead"}), MIDIBundleDescription(u"", 2)},
+              Midi::kMidiNotes);
   ASSERT_TRUE(p.connected);
   ASSERT_TRUE(p.midi.IsConnected());
   const auto ports = HostMidi::Get().Ports();
@@ -90,7 +96,8 @@ TEST(ZunPluginHostMIDI, PortsDeliveryFlushAndSlices) {
   EXPECT_EQ(&p, info.context);
 
   using vexahost::HostMidi;
-  HostMidi::Get().Send(keys, {HostMidi::MakeRecord(10, {0x90, 60, 100}), HostMidi::MakeRecord(300, {0x80, 60, 0})});
+  HostMidi::Get().Send(
+      keys, {HostMidi::MakeRecord(10, {0x90, 60, 100}), HostMidi::MakeRecord(300, {0x80, 60, 0})});
   HostMidi::Get().Send(second, {HostMidi::MakeRecord(20, {0x91, 61, 100, 0x92, 62, 100}),
                                 HostMidi::MakeRecord(30, {0x90, 63, 100})});
   HostMidi::Get().WaitDelivered();
@@ -98,20 +105,22 @@ TEST(ZunPluginHostMIDI, PortsDeliveryFlushAndSlices) {
 
   FakeTimeline t;
   p.events.Gather(p.midi, &t);
-  EXPECT_EQ((std::vector<std::string>{"on/0 k60 v0.7874 @10", "off/0 k60 v0.0000 @300"}), Events(p.events, 0));
+  EXPECT_EQ((std::vector<std::string>{"on/0 k60 v0.7874 @10", "off/0 k60 v0.0000 @300"}),
+            Events(p.events, 0));
   EXPECT_TRUE(Events(p.events, 1).empty());
 
   // Slices of 0-200 and 200-512: the second event rebased to its slice; empty calls too.
   std::vector<std::string> calls;
   auto handle = [&](int32_t bundle, const Midi::MidiEvent* first, int32_t count, int32_t length) {
-    std::string c = std::to_string(bundle) + ":" + std::to_string(count) + "/" + std::to_string(length);
+    std::string c =
+        std::to_string(bundle) + ":" + std::to_string(count) + "/" + std::to_string(length);
     for (int32_t i = 0; i < count; ++i) (c += ' ') += Describe(first[i]);
     calls.push_back(c);
   };
   p.events.DispatchSlice(0, 200, handle);
   p.events.DispatchSlice(200, 312, handle);
-  EXPECT_EQ((std::vector<std::string>{"0:1/200 on/0 k60 v0.7874 @10", "1:0/200", "0:1/312 off/0 k60 v0.0000 @100",
-                                      "1:0/312"}),
+  EXPECT_EQ((std::vector<std::string>{"0:1/200 on/0 k60 v0.7874 @10", "1:0/200",
+                                      "0:1/312 off/0 k60 v0.0000 @100", "1:0/312"}),
             calls);
   p.events.Release();
   EXPECT_TRUE(Events(p.events, 0).empty());
@@ -166,7 +175,8 @@ TEST(ZunPluginHostMIDI, ReconnectReplacesThePorts) {
   const int32_t first = HostMidi::Get().FindPort("Re : A");
   ASSERT_GE(first, 0);
   Text maker("VEXA"), product("Test"), prefix("Re2");
-  ASSERT_TRUE(p.midi.Connect(maker.r, product.r, 0, prefix.r, 0, 256, 48000.0, 1024, Ports(p.bundles), 0));
+  ASSERT_TRUE(
+      p.midi.Connect(maker.r, product.r, 0, prefix.r, 0, 256, 48000.0, 1024, Ports(p.bundles), 0));
   EXPECT_FALSE(HostMidi::Get().Ports()[static_cast<size_t>(first)].open);
   const int32_t second = HostMidi::Get().FindPort("Re2 : A");
   ASSERT_GE(second, 0);
@@ -184,7 +194,8 @@ TEST(ZunPluginHostMIDI, ReconnectReplacesThePorts) {
 // and a control thread flushes another port: every event of the first port arrives once, in
 // order.
 TEST(ZunPluginHostMIDIStress, DeliveryThreadAgainstAudioThread) {
-  Processor p({MIDIBundleDescription(u"Main", 1), MIDIBundleDescription(u"Side", 1)}, Midi::kMidiControllers, "Stress");
+  Processor p({MIDIBundleDescription(u"Main", 1), MIDIBundleDescription(u"Side", 1)},
+              Midi::kMidiControllers, "Stress");
   ASSERT_TRUE(p.connected);
   const int32_t main = HostMidi::Get().FindPort("Stress : Main");
   const int32_t side = HostMidi::Get().FindPort("Stress : Side");
@@ -195,8 +206,8 @@ TEST(ZunPluginHostMIDIStress, DeliveryThreadAgainstAudioThread) {
     for (int base = 0; base < kEvents; base += kPerBatch) {
       std::vector<ZunMIDIEventRecord> records, noise;
       for (int i = base; i < base + kPerBatch; ++i) {
-        records.push_back(
-            HostMidi::MakeRecord(i / 8, {0xB0, static_cast<uint8_t>(64 + i % 32), static_cast<uint8_t>((i / 32) & 0x7F)}));
+        records.push_back(HostMidi::MakeRecord(i / 8, {0xB0, static_cast<uint8_t>(64 + i % 32),
+                                                       static_cast<uint8_t>((i / 32) & 0x7F)}));
         if (i % 50 == 0) noise.push_back(HostMidi::MakeRecord(i / 8, {0x90, 1, 1}));
       }
       HostMidi::Get().Send(main, std::move(records), 37);
@@ -221,7 +232,8 @@ TEST(ZunPluginHostMIDIStress, DeliveryThreadAgainstAudioThread) {
       }
     }
     p.events.Release();
-    if (finished && p.midi.GetEventQueue()->GetFifoCount() == 0 && p.midi.GetEventQueue()->GetPendingCount() == 0) {
+    if (finished && p.midi.GetEventQueue()->GetFifoCount() == 0 &&
+        p.midi.GetEventQueue()->GetPendingCount() == 0) {
       p.events.Gather(p.midi, &t);  // a last look after the final delivery
       next += static_cast<int>(p.events.GetBundle(0).events.size());
       p.events.Release();
@@ -244,13 +256,17 @@ class RecordingKernel final : public Kernel {
   void SampleRateChanged(double) override {}
   void SetMaxFrames(int32_t) override {}
   void TailEnded() override {}
-  void Process(const ChannelRecord*, ChannelRecord*, ChannelRecord*, int32_t, ChannelRecord*, int32_t, const ZunRampValue*,
-               int32_t, int32_t) override {}
+  void Process(const ChannelRecord*, ChannelRecord*, ChannelRecord*, int32_t, ChannelRecord*,
+               int32_t, const ZunRampValue*, int32_t, int32_t) override {}
   void Activated() override {}
   void Deactivated() override {}
-  int32_t GetMIDIFlags(int32_t bundle) override { return bundle == 0 ? Midi::kMidiNotes : Midi::kMidiControllers; }
-  void HandleMIDI(int32_t bundle, const Midi::MidiEvent* events, int32_t count, int32_t sliceLength) override {
-    std::string c = std::to_string(bundle) + ":" + std::to_string(count) + "/" + std::to_string(sliceLength);
+  int32_t GetMIDIFlags(int32_t bundle) override {
+    return bundle == 0 ? Midi::kMidiNotes : Midi::kMidiControllers;
+  }
+  void HandleMIDI(int32_t bundle, const Midi::MidiEvent* events, int32_t count,
+                  int32_t sliceLength) override {
+    std::string c =
+        std::to_string(bundle) + ":" + std::to_string(count) + "/" + std::to_string(sliceLength);
     for (int32_t i = 0; i < count; ++i) (c += ' ') += Describe(events[i]);
     calls.push_back(c);
   }
@@ -263,13 +279,15 @@ TEST(MidiBundleEvents, KernelGetsEverySliceOfEveryBundle) {
                                                 MIDIBundleDescription(u"Controls", 1)};
   ZunPluginHostMIDI midi(nullptr);
   Text maker("VEXA"), product("Test"), prefix("Kernel");
-  ASSERT_TRUE(midi.Connect(maker.r, product.r, 0, prefix.r, 0, 256, 48000.0, 1024, Ports(bundles), 0));
+  ASSERT_TRUE(
+      midi.Connect(maker.r, product.r, 0, prefix.r, 0, 256, 48000.0, 1024, Ports(bundles), 0));
   RecordingKernel kernel;
   MidiBundleEvents events;
   events.Setup(bundles, kernel);
   const int32_t notes = HostMidi::Get().FindPort("Kernel : Notes");
   const int32_t controls = HostMidi::Get().FindPort("Kernel : Controls");
-  HostMidi::Get().Send(notes, {HostMidi::MakeRecord(4, {0x90, 60, 127, 0xB0, 7, 1}), HostMidi::MakeRecord(200, {0x80, 60, 0})});
+  HostMidi::Get().Send(notes, {HostMidi::MakeRecord(4, {0x90, 60, 127, 0xB0, 7, 1}),
+                               HostMidi::MakeRecord(200, {0x80, 60, 0})});
   HostMidi::Get().Send(controls, {HostMidi::MakeRecord(100, {0x90, 1, 1, 0xB0, 7, 127})});
   HostMidi::Get().WaitDelivered();
   FakeTimeline t;
@@ -278,6 +296,7 @@ TEST(MidiBundleEvents, KernelGetsEverySliceOfEveryBundle) {
     events.DispatchSlice(start, length, kernel);
   events.Release();
   EXPECT_EQ((std::vector<std::string>{"0:1/100 on/0 k60 v1.0000 @4", "1:0/100", "0:0/100",
-                                      "1:1/100 cc/0 s5 0x3fff n7 r127", "0:1/56 off/0 k60 v0.0000", "1:0/56"}),
+                                      "1:1/100 cc/0 s5 0x3fff n7 r127", "0:1/56 off/0 k60 v0.0000",
+                                      "1:0/56"}),
             kernel.calls);
 }

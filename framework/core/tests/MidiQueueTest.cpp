@@ -27,7 +27,8 @@ std::vector<Out> Block(MidiEventQueue& q, FakeTimeline& t) {
   ZunMIDIEventRecord r;
   uint8_t tag;
   int32_t offset;
-  while (q.NextEventBytes(&t, r, tag, offset)) out.push_back({r.time, r.kind, tag, offset, Bytes(r.data, r.data + r.length)});
+  while (q.NextEventBytes(&t, r, tag, offset))
+    out.push_back({r.time, r.kind, tag, offset, Bytes(r.data, r.data + r.length)});
   return out;
 }
 
@@ -40,16 +41,16 @@ void Post(MidiEventQueue& q, int64_t time, Bytes b, uint8_t tag = 0, uint16_t ki
 TEST(MidiEventQueue, OrderAtOneTime) {
   MidiEventQueue q(512, 1024, true);
   FakeTimeline t;
-  Post(q, 10, {0x80, 60, 0});   // note-off posted first
+  Post(q, 10, {0x80, 60, 0});  // note-off posted first
   Post(q, 10, {0x90, 60, 100});
   Post(q, 10, {0xB0, 7, 1});
   Post(q, 10, {0xE0, 0, 64});
   Post(q, 10, {0xF8});
-  Post(q, 10, {0xB0, 8, 2});   // same priority as the first controller: after it
+  Post(q, 10, {0xB0, 8, 2});  // same priority as the first controller: after it
   Post(q, 5, {0x80, 61, 0});
   std::vector<Bytes> got;
   for (const Out& o : Block(q, t)) got.push_back(o.bytes);
-  const std::vector<Bytes> want = {{0x80, 61, 0}, {0xF8},         {0xB0, 7, 1}, {0xB0, 8, 2},
+  const std::vector<Bytes> want = {{0x80, 61, 0}, {0xF8},          {0xB0, 7, 1}, {0xB0, 8, 2},
                                    {0xE0, 0, 64}, {0x90, 60, 100}, {0x80, 60, 0}};
   EXPECT_EQ(want, got);
 }
@@ -61,7 +62,7 @@ TEST(MidiEventQueue, OffsetsAndBlockBoundaries) {
   Post(q, 900, {0x90, 1, 1}, 0, 7);  // before the block: at its start
   Post(q, 1050, {0x90, 2, 1}, 1);
   Post(q, 1099, {0x90, 3, 1});
-  Post(q, 1100, {0x90, 4, 1});       // the next block
+  Post(q, 1100, {0x90, 4, 1});  // the next block
   auto first = Block(q, t);
   ASSERT_EQ(3u, first.size());
   EXPECT_EQ(0, first[0].offset);
@@ -192,7 +193,8 @@ TEST(MidiEventQueueStress, MillionEventsFromAnotherThread) {
   std::atomic<bool> done{false};
   std::thread producer([&] {
     for (int64_t i = 0; i < kEvents; ++i) {
-      const uint8_t b[3] = {static_cast<uint8_t>(0x90 | (i & 15)), static_cast<uint8_t>((i >> 4) & 0x7F),
+      const uint8_t b[3] = {static_cast<uint8_t>(0x90 | (i & 15)),
+                            static_cast<uint8_t>((i >> 4) & 0x7F),
                             static_cast<uint8_t>((i >> 11) & 0x7F)};
       q.PostBytes(i / 4, static_cast<uint16_t>(i), b, 3, static_cast<uint8_t>(i >> 18));
     }
@@ -207,7 +209,8 @@ TEST(MidiEventQueueStress, MillionEventsFromAnotherThread) {
     const bool finished = done.load();
     q.ScheduleBlock(&t, 0);
     while (q.NextEventBytes(&t, r, tag, offset)) {
-      const uint8_t want[3] = {static_cast<uint8_t>(0x90 | (next & 15)), static_cast<uint8_t>((next >> 4) & 0x7F),
+      const uint8_t want[3] = {static_cast<uint8_t>(0x90 | (next & 15)),
+                               static_cast<uint8_t>((next >> 4) & 0x7F),
                                static_cast<uint8_t>((next >> 11) & 0x7F)};
       if (r.time != next / 4 || r.kind != static_cast<uint16_t>(next) || r.length != 3 ||
           std::memcmp(r.data, want, 3) != 0 || tag != static_cast<uint8_t>(next >> 18)) {

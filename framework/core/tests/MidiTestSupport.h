@@ -29,8 +29,12 @@ class FakeTimeline final : public IZunTimeline {
     *other = 0;
     return true;
   }
-  int64_t SamplesToEventTime(double samples) override { return static_cast<int64_t>(samples * ticksPerSample); }
-  double EventTimeToSamples(int64_t time) override { return static_cast<double>(time) / ticksPerSample; }
+  int64_t SamplesToEventTime(double samples) override {
+    return static_cast<int64_t>(samples * ticksPerSample);
+  }
+  double EventTimeToSamples(int64_t time) override {
+    return static_cast<double>(time) / ticksPerSample;
+  }
   bool Slot13() override { return false; }
   bool Slot14() override { return false; }
   bool Slot15() override { return false; }
@@ -57,12 +61,13 @@ inline std::string Describe(const Midi::MidiEvent& e) {
   else if (auto* m = e.Get<NoteOff>())
     std::snprintf(b, sizeof b, "off/%d k%d v%.4f", ch, m->key, m->velocity);
   else if (auto* m = e.Get<Controller>())
-    std::snprintf(b, sizeof b, "cc/%d s%d %#x n%d r%d", ch, m->slot, static_cast<int>(m->value), m->number, m->rawValue);
+    std::snprintf(b, sizeof b, "cc/%d s%d %#x n%d r%d", ch, m->slot, static_cast<int>(m->value),
+                  m->number, m->rawValue);
   else if (auto* m = e.Get<ChannelMode>())
     std::snprintf(b, sizeof b, "mode/%d m%d v%d n%d", ch, m->mode, m->value, m->number);
   else if (auto* m = e.Get<ParameterNumber>())
-    std::snprintf(b, sizeof b, "pn/%d #%d %d n%d r%d k%d", ch, m->number, static_cast<int>(m->value), m->controller,
-                  m->rawValue, m->kind);
+    std::snprintf(b, sizeof b, "pn/%d #%d %d n%d r%d k%d", ch, m->number,
+                  static_cast<int>(m->value), m->controller, m->rawValue, m->kind);
   else if (auto* m = e.Get<ProgramChange>())
     std::snprintf(b, sizeof b, "pc/%d b%d p%d", ch, static_cast<int>(m->bank), m->program);
   else if (auto* m = e.Get<PolyPressure>())

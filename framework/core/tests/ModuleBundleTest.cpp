@@ -48,7 +48,9 @@ class ModuleBundle : public ::testing::Test {
     delete programData_;
     unsetenv("VEXA_PROGRAMDATA");
   }
-  static fs::path BundleRoot() { return programData_->path() / "VEXA" / "Plug-ins" / "VexaStringsTest"; }
+  static fs::path BundleRoot() {
+    return programData_->path() / "VEXA" / "Plug-ins" / "VexaStringsTest";
+  }
   static inline TempFolder* programData_ = nullptr;
 };
 
@@ -71,18 +73,21 @@ TEST_F(ModuleBundle, FrenchUserGetsFrenchWithEnglishFallbacks) {
                       "<StringTables><StringTable id='Help Tags'>" + Entry("Cutoff", "Coupure") +
                           Entry("Cutoff*Expanded", "Fr\xC3\xA9quence de coupure du filtre") +
                           Entry("Resonance", "R\xC3\xA9sonance") +
-                          "</StringTable><StringTable id='Quad Channel Names'>" + Entry("Left Rear", "Arri\xC3\xA8re gauche") +
-                          "</StringTable><StringTable id='Format Names'>" + Entry("Stereo", "St\xC3\xA9r\xC3\xA9o") +
+                          "</StringTable><StringTable id='Quad Channel Names'>" +
+                          Entry("Left Rear", "Arri\xC3\xA8re gauche") +
+                          "</StringTable><StringTable id='Format Names'>" +
+                          Entry("Stereo", "St\xC3\xA9r\xC3\xA9o") +
                           "</StringTable></StringTables>");
-  TempFolder::WriteAt(root / "en.lproj/Strings.xml",
-                      "<StringTables><StringTable id='Help Tags'>" + Entry("Cutoff", "Cutoff (en)") +
-                          "</StringTable></StringTables>");
+  TempFolder::WriteAt(root / "en.lproj/Strings.xml", "<StringTables><StringTable id='Help Tags'>" +
+                                                         Entry("Cutoff", "Cutoff (en)") +
+                                                         "</StringTable></StringTables>");
   TempFolder::WriteAt(root / "Images/background.png", "png");
   fs::create_directories(root / "Presets");
   InitializeModuleGlobals(&marker);
   EXPECT_NO_THROW(RequireModuleBundle());
   EXPECT_EQ(PathToWide(root / "fr.lproj/Strings.xml"), GetBundleResourcePath("Strings", "xml", ""));
-  EXPECT_EQ(PathToWide(root / "Images/background.png"), GetBundleResourcePath("background", "png", "Images"));
+  EXPECT_EQ(PathToWide(root / "Images/background.png"),
+            GetBundleResourcePath("background", "png", "Images"));
   EXPECT_EQ(PathToWide(root / "Presets"), GetModulePresetsFolder());
 
   EXPECT_EQ(u"Coupure", LocalizedStrings::GetLocalizedString("Help Tags", "Cutoff"));
@@ -91,15 +96,18 @@ TEST_F(ModuleBundle, FrenchUserGetsFrenchWithEnglishFallbacks) {
 
   namespace LS = LocalizedStrings;
   WideString s, e;
-  const LS::HelpTag& cutoff = LS::HelpTagImp<LS::kHelpTags::TableType, LS::kHelpTags::kCutoff::StringType>::Get();
+  const LS::HelpTag& cutoff =
+      LS::HelpTagImp<LS::kHelpTags::TableType, LS::kHelpTags::kCutoff::StringType>::Get();
   cutoff.GetShortText(s);
   cutoff.GetExpandedText(e);
   EXPECT_EQ(u"Coupure", s);
   EXPECT_EQ(u"Fr\u00E9quence de coupure du filtre", e);
-  const LS::HelpTag& reso = LS::HelpTagImp<LS::kHelpTags::TableType, LS::kHelpTags::kResonance::StringType>::Get();
+  const LS::HelpTag& reso =
+      LS::HelpTagImp<LS::kHelpTags::TableType, LS::kHelpTags::kResonance::StringType>::Get();
   reso.GetExpandedText(e);
   EXPECT_EQ(u"R\u00E9sonance", e);  // no expanded entry: the short text, never "Resonance*Expanded"
-  const LS::HelpTag& unknown = LS::HelpTagImp<LS::kHelpTags::TableType, LS::kHelpTags::kUnknown::StringType>::Get();
+  const LS::HelpTag& unknown =
+      LS::HelpTagImp<LS::kHelpTags::TableType, LS::kHelpTags::kUnknown::StringType>::Get();
   unknown.GetShortText(s);
   unknown.GetExpandedText(e);
   EXPECT_EQ(u"Unknown", s);

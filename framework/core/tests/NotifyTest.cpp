@@ -30,7 +30,8 @@ class Probe : public ValueListener, public GestureListener {
     if (onValue) onValue();
   }
   void GestureMoved(int step, double amount, const std::string& label) override {
-    gLog.push_back(fName + ":" + std::to_string(step) + ":" + std::to_string(int(amount)) + ":" + label);
+    gLog.push_back(fName + ":" + std::to_string(step) + ":" + std::to_string(int(amount)) + ":" +
+                   label);
   }
   void ProviderGone(Provider*) override {
     gLog.push_back(fName + " gone");
@@ -49,7 +50,9 @@ class GestureOnly : public GestureListener {
 
 class Source : public EZProvider {
  public:
-  void Changed(Dependent* except = nullptr) { BroadcastMessage(&ValueListener::ValueChanged, this, except); }
+  void Changed(Dependent* except = nullptr) {
+    BroadcastMessage(&ValueListener::ValueChanged, this, except);
+  }
 };
 
 struct Notify : ::testing::Test {
@@ -126,16 +129,19 @@ TEST_F(Notify, DetachingDuringABroadcastNeitherSkipsNorOverruns) {
   Probe late("late");
   for (Probe* x : {a.get(), b.get(), c.get(), d.get()}) x->Listen(&p);
 
-  a->onValue = [&] { a->StopListening(&p); };   // itself, before the cursor
+  a->onValue = [&] { a->StopListening(&p); };  // itself, before the cursor
   b->onValue = [&] {
-    c.reset();                                  // destroys a later one
-    late.Listen(&p);                            // attached during the walk: not reached
+    c.reset();        // destroys a later one
+    late.Listen(&p);  // attached during the walk: not reached
   };
   p.Changed();
   EXPECT_EQ((std::vector<std::string>{"a", "b", "d"}), gLog);
 
   gLog.clear();
-  b->onValue = [&] { d->StopListening(&p); b->StopListening(&p); };
+  b->onValue = [&] {
+    d->StopListening(&p);
+    b->StopListening(&p);
+  };
   p.Changed();
   EXPECT_EQ((std::vector<std::string>{"b", "late"}), gLog);
 

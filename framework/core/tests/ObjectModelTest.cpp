@@ -28,7 +28,8 @@ class ISecond : public IVexaUnknown {
 };
 
 // Two interfaces over one object, the first constructed being primary.
-class TwoFaces : public ImplementsCOM<IFirst, kZunEffectUUID>, public ImplementsCOM<ISecond, kZunMiniDisplayUUID> {
+class TwoFaces : public ImplementsCOM<IFirst, kZunEffectUUID>,
+                 public ImplementsCOM<ISecond, kZunMiniDisplayUUID> {
  public:
   explicit TwoFaces(int* deleted) : fDeleted(deleted) {}
   ~TwoFaces() override { ++*fDeleted; }
@@ -62,8 +63,9 @@ TEST(ObjectModel, IdentifiersAreStoredInTextOrder) {
 
 TEST(ObjectModel, MalformedIdentifierTextIsRefused) {
   uint8_t b[16];
-  for (const char* bad : {"", "{501500B2-5C09-11D7-8034-000393BB858}", "{501500B2-5C09-11D7-8034-000393BB858C",
-                          "501500B2+5C09-11D7-8034-000393BB858C", "{501500G2-5C09-11D7-8034-000393BB858C}"})
+  for (const char* bad :
+       {"", "{501500B2-5C09-11D7-8034-000393BB858}", "{501500B2-5C09-11D7-8034-000393BB858C",
+        "501500B2+5C09-11D7-8034-000393BB858C", "{501500G2-5C09-11D7-8034-000393BB858C}"})
     EXPECT_FALSE(ParseUUIDText(bad, b)) << bad;
 }
 

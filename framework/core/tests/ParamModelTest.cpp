@@ -48,8 +48,8 @@ class TestKernel : public Kernel {
   }
   void SetMaxFrames(int32_t) override {}
   void TailEnded() override {}
-  void Process(const ChannelRecord*, ChannelRecord*, ChannelRecord*, int32_t, ChannelRecord*, int32_t, const ZunRampValue*,
-               int32_t, int32_t) override {}
+  void Process(const ChannelRecord*, ChannelRecord*, ChannelRecord*, int32_t, ChannelRecord*,
+               int32_t, const ZunRampValue*, int32_t, int32_t) override {}
   void Activated() override {}
   void Deactivated() override {}
 };
@@ -68,25 +68,27 @@ TEST(ParamDefs, FlagMasksAreTestedForAllTheirBits) {
     bool viaNewScalar;
     bool persistent, scalar, listed, automatable, ramped, stepped, enumerated, hidden;
   } rows[] = {
-      {0x339, true, true, true, true, true, true, true, true, false},      // stored as 0x3B9
-      {0x000, true, true, true, true, true, true, false, false, false},    // 0x0B9
+      {0x339, true, true, true, true, true, true, true, true, false},    // stored as 0x3B9
+      {0x000, true, true, true, true, true, true, false, false, false},  // 0x0B9
       {0x812, false, false, true, false, false, false, false, false, false},
       {0x021, false, true, false, true, false, false, false, false, false},
       {0x020, false, false, false, false, false, false, false, false, false},  // listed bit alone
       {0x039, false, true, true, true, true, false, false, false, false},
-      {0x0B8, false, false, true, false, false, false, false, false, false},    // no persistent bit
-      {0x139, false, true, true, true, true, false, true, false, false},       // stepped, not ramped
-      {0x239, false, true, true, true, true, false, false, false, false},      // 0x200 without 0x100
+      {0x0B8, false, false, true, false, false, false, false, false, false},  // no persistent bit
+      {0x139, false, true, true, true, true, false, true, false, false},      // stepped, not ramped
+      {0x239, false, true, true, true, true, false, false, false, false},     // 0x200 without 0x100
       {0x4B9, false, true, true, true, true, true, false, false, true},
       {0x001, false, true, false, false, false, false, false, false, false},
       {0x010, false, false, true, false, false, false, false, false, false},
       {0x400, false, false, false, false, false, false, false, false, true},
   };
   for (const Row& r : rows) {
-    SCOPED_TRACE(testing::Message() << std::hex << r.flags << (r.viaNewScalar ? " via NewScalarParamDef" : ""));
+    SCOPED_TRACE(testing::Message()
+                 << std::hex << r.flags << (r.viaNewScalar ? " via NewScalarParamDef" : ""));
     std::unique_ptr<ScalarParamDef> def =
-        r.viaNewScalar ? NewScalarParamDef(1, u"p", r.flags, nullptr, 0, 1, 0)
-                       : std::make_unique<ScalarParamDef>(1, u"p", r.flags, nullptr, 0, 1, 0, nullptr, -1);
+        r.viaNewScalar
+            ? NewScalarParamDef(1, u"p", r.flags, nullptr, 0, 1, 0)
+            : std::make_unique<ScalarParamDef>(1, u"p", r.flags, nullptr, 0, 1, 0, nullptr, -1);
     EXPECT_EQ(r.persistent, def->IsPersistent());
     EXPECT_EQ(r.scalar, def->IsScalarKind());
     EXPECT_EQ(r.listed, def->IsHostListed());
@@ -185,10 +187,12 @@ TEST(Params, ScalarParamsStoredAndLive) {
 TEST(Params, KernelDataParamReadsTheKernelAndInformsTheEditor) {
   RecordingRenderer renderer;
   TestKernel kernel;
-  ScalarParamDef levelDef(900, u"", kParamKernelDataFlags, nullptr, 0, 0, 0,
-                          std::make_unique<ScalarDataKernelManipulator<TestKernel, int>>(&TestKernel::Level), -1);
-  ScalarParamDef gateDef(901, u"", kParamKernelDataFlags, nullptr, 0, 0, 0,
-                         std::make_unique<ScalarDataKernelManipulator<TestKernel, bool>>(&TestKernel::Gate), -1);
+  ScalarParamDef levelDef(
+      900, u"", kParamKernelDataFlags, nullptr, 0, 0, 0,
+      std::make_unique<ScalarDataKernelManipulator<TestKernel, int>>(&TestKernel::Level), -1);
+  ScalarParamDef gateDef(
+      901, u"", kParamKernelDataFlags, nullptr, 0, 0, 0,
+      std::make_unique<ScalarDataKernelManipulator<TestKernel, bool>>(&TestKernel::Gate), -1);
   auto level = levelDef.NewParam(&renderer, &kernel);
   auto gate = gateDef.NewParam(&renderer, &kernel);
   auto* nonauto = dynamic_cast<NonautoScalarParam*>(level.get());
@@ -266,16 +270,19 @@ VEXA_LOCAL_STRING(kSquare, "Square")
 TEST(ParamDefs, EnumeratedTextsClampIntoTheNameList) {
   namespace w = LocalizedStrings::kTestWaves;
   auto desc = std::make_shared<IndexedLocalStrValueDesc>(
-      std::vector<const LocalizedStrings::LocalStr*>{&w::kSine::Get(), &w::kSaw::Get(), &w::kSquare::Get()}, 0);
+      std::vector<const LocalizedStrings::LocalStr*>{&w::kSine::Get(), &w::kSaw::Get(),
+                                                     &w::kSquare::Get()},
+      0);
   auto def = NewScalarParamDef(20, u"Wave", 0x339, desc, 0, 2, 0);
   struct Row {
     double value;
     const char16_t* text;
     const char16_t* single;
   } rows[] = {
-      {0, u"Sine", u"0"},     {2.9, u"Square", u"2"}, {1.0, u"Saw", u"1"},  {-3, u"Sine", u"0"},
-      {7, u"Square", u"2"},   {kNaN, u"Sine", u"0"},  {1e30, u"Square", u"2"},
-      {-std::numeric_limits<double>::infinity(), u"Sine", u"0"},
+      {0, u"Sine", u"0"},      {2.9, u"Square", u"2"},
+      {1.0, u"Saw", u"1"},     {-3, u"Sine", u"0"},
+      {7, u"Square", u"2"},    {kNaN, u"Sine", u"0"},
+      {1e30, u"Square", u"2"}, {-std::numeric_limits<double>::infinity(), u"Sine", u"0"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.value);

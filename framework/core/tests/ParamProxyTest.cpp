@@ -19,7 +19,9 @@ using Log = std::vector<std::string>;
 
 struct Control : ParamProxyListener {
   explicit Control(std::string name, Log& log) : name(std::move(name)), log(log) {}
-  void ValueChanged(const ParamProxy* p) override { log.push_back(name + " value " + std::to_string(p->GetId())); }
+  void ValueChanged(const ParamProxy* p) override {
+    log.push_back(name + " value " + std::to_string(p->GetId()));
+  }
   void EditBegan(const ParamProxy*) override { log.push_back(name + " began"); }
   void EditEnded(const ParamProxy*) override { log.push_back(name + " ended"); }
   void ProviderGone(Provider*) override { log.push_back(name + " gone"); }
@@ -31,10 +33,10 @@ struct Proxies : ::testing::Test {
   RecordingEditorHost host;
   Log log;
   std::unique_ptr<ScalarParamDef> autoDef = NewScalarParamDef(10, u"Cutoff", 0, nullptr, 0, 1, 0.5);
-  std::unique_ptr<ScalarParamDef> plainDef =
-      std::make_unique<ScalarParamDef>(11, u"Mode", 0x011, nullptr, 0, 3, 0, nullptr, -1);  // persistent scalar
-  std::unique_ptr<ScalarParamDef> meterDef =
-      std::make_unique<ScalarParamDef>(12, u"", kParamKernelDataFlags, nullptr, 0, 0, 0, nullptr, -1);
+  std::unique_ptr<ScalarParamDef> plainDef = std::make_unique<ScalarParamDef>(
+      11, u"Mode", 0x011, nullptr, 0, 3, 0, nullptr, -1);  // persistent scalar
+  std::unique_ptr<ScalarParamDef> meterDef = std::make_unique<ScalarParamDef>(
+      12, u"", kParamKernelDataFlags, nullptr, 0, 0, 0, nullptr, -1);
 
   ScalarParamProxy* Make(std::unique_ptr<ParamProxy>& holder, const ScalarParamDef& def) {
     holder = def.NewProxy(&host);
@@ -178,7 +180,8 @@ TEST_F(Proxies, BytesArriveAsOneGesture) {
 
 TEST_F(Proxies, ManagerFindsRefreshesAppliesAndOwns) {
   auto mgr = std::make_unique<ParamProxyMgr>(nullptr);
-  auto hidden = std::make_unique<ScalarParamDef>(-2, u"", 0x010, nullptr, 0, 1, 0, nullptr, -1);  // not persistent
+  auto hidden = std::make_unique<ScalarParamDef>(-2, u"", 0x010, nullptr, 0, 1, 0, nullptr,
+                                                 -1);  // not persistent
   std::vector<std::unique_ptr<ParamProxy>> list;
   list.push_back(plainDef->NewProxy(&host));
   list.push_back(autoDef->NewProxy(&host));

@@ -34,7 +34,8 @@ struct Plugin {
   IVexaUnknown* Get(int32_t index, const uint8_t* type = nullptr, void* module = nullptr) {
     std::array<uint8_t, 16> t{};
     VexaCOM::ParseUUIDText(VexaCOM::uuidtext::kPluginFactoryType, t.data());
-    return static_cast<IVexaUnknown*>(factory(module ? module : handle, type ? type : t.data(), index));
+    return static_cast<IVexaUnknown*>(
+        factory(module ? module : handle, type ? type : t.data(), index));
   }
   int32_t Count() {
     int32_t n = 0;
@@ -61,7 +62,8 @@ TEST_F(PluginEntry, HostVersionGate) {
   struct Case {
     int major, minor;
     bool served;
-  } cases[] = {{7, 0, false}, {6, 9, false}, {7, 1, true}, {8, 0, true}, {-1, 5, false}, {0, 0, false}};
+  } cases[] = {{7, 0, false}, {6, 9, false},  {7, 1, true},
+               {8, 0, true},  {-1, 5, false}, {0, 0, false}};
   for (const Case& c : cases) {
     vexahost::HostModel::Get().SetVersion(c.major, c.minor);
     IVexaUnknown* cls = p.Get(0);
@@ -141,7 +143,8 @@ TEST_F(PluginEntry, TwoPluginsKeepTheirFrameworksApart) {
     // Looking the operator up through the plug-in finds one outside it, never its own.
     Dl_info info{};
     ASSERT_NE(0, dladdr(dlsym(h, "_Znwm"), &info));
-    EXPECT_EQ(std::string::npos, std::string(info.dli_fname).find("VexaTestProduct")) << info.dli_fname;
+    EXPECT_EQ(std::string::npos, std::string(info.dli_fname).find("VexaTestProduct"))
+        << info.dli_fname;
     EXPECT_EQ(nullptr, dlsym(h, "_ZN19VexaPluginFramework23GetPluginClassRegistryEv"));
   }
 }

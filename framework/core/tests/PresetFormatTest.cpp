@@ -48,8 +48,8 @@ std::unique_ptr<ParamStore> Store(int32_t id, const std::vector<uint8_t>& bytes)
   return s;
 }
 
-ByteBlock Payload(const std::vector<std::pair<int32_t, std::vector<uint8_t>>>& records, uint32_t product,
-                  uint32_t subCode = 0) {
+ByteBlock Payload(const std::vector<std::pair<int32_t, std::vector<uint8_t>>>& records,
+                  uint32_t product, uint32_t subCode = 0) {
   BinaryPresetWriter writer(product, subCode);
   for (const auto& [id, bytes] : records) writer.AddParam(*Store(id, bytes));
   ByteBlock out;
@@ -123,8 +123,9 @@ TEST(BinaryPayload, BadLengthsEndTheRead) {
     SCOPED_TRACE(testing::Message() << r.offset << " = " << r.value);
     ByteBlock b = patched(r.offset, r.value);
     ParamStoreMgr stores;
-    EXPECT_EQ("VexaPluginFramework::BinaryPresetReader::Read",
-              RuntimeErrorText([&] { BinaryPresetReader(kP, 0).Read(b.Data(), b.Size(), stores); }));
+    EXPECT_EQ("VexaPluginFramework::BinaryPresetReader::Read", RuntimeErrorText([&] {
+                BinaryPresetReader(kP, 0).Read(b.Data(), b.Size(), stores);
+              }));
     EXPECT_EQ(r.storesLeft, stores.Count());
   }
   // A shorter section ignores what follows it.
@@ -153,7 +154,8 @@ TEST(NativePreset, HeaderStreamRoundTripAndStrictErrors) {
   format.ReadFromStream(*reader, stream, stores);
   EXPECT_EQ(D(0.5), Bytes(stores, 4));
 
-  const std::string good(reinterpret_cast<const char*>(stream.Bytes().data()), stream.Bytes().size() - 8);
+  const std::string good(reinterpret_cast<const char*>(stream.Bytes().data()),
+                         stream.Bytes().size() - 8);
   std::string wrongSig = good;
   wrongSig[3] = 'X';
   auto withLength = [&](int32_t n) {
@@ -161,10 +163,12 @@ TEST(NativePreset, HeaderStreamRoundTripAndStrictErrors) {
     std::memcpy(s.data() + 22, &n, 4);
     return s;
   };
-  for (const std::string& bad : {good.substr(0, 25), wrongSig, good.substr(0, good.size() - 1), withLength(-1),
-                                 withLength(0x7FFFFFFF), withLength(int32_t(good.size()))}) {
+  for (const std::string& bad :
+       {good.substr(0, 25), wrongSig, good.substr(0, good.size() - 1), withLength(-1),
+        withLength(0x7FFFFFFF), withLength(int32_t(good.size()))}) {
     MemoryByteStream s(bad.data(), bad.size());
-    EXPECT_EQ("VexaPluginFramework::PresetFormat::ReadHeader", RuntimeErrorText([&] { format.ReadHeader(s); }));
+    EXPECT_EQ("VexaPluginFramework::PresetFormat::ReadHeader",
+              RuntimeErrorText([&] { format.ReadHeader(s); }));
   }
   MemoryByteStream zero(withLength(0).data(), 26);
   EXPECT_EQ(0, format.ReadHeader(zero).Size());
@@ -176,7 +180,8 @@ TEST(NativePreset, ScanFindsASignatureRightAfterItsOwnFirstByte) {
   ByteBlock header = format.MakeHeader(payload.Size());
   std::string preset(reinterpret_cast<const char*>(header.Data()), 26);
   preset.append(reinterpret_cast<const char*>(payload.Data()), size_t(payload.Size()));
-  for (const std::string& prefix : {std::string("c"), std::string("cocom.vexa"), std::string("com.vexasystems.pres")}) {
+  for (const std::string& prefix :
+       {std::string("c"), std::string("cocom.vexa"), std::string("com.vexasystems.pres")}) {
     std::string bytes = prefix + preset;
     MemoryByteStream s(bytes.data(), bytes.size());
     EXPECT_TRUE(format.SkipToSignature(s)) << prefix;
@@ -207,7 +212,8 @@ TEST(NativePreset, FilesByExtension) {
   ByteBlock second = format.ReadPayloadFromFile(Fixture("Embedded.vst3preset"));
   EXPECT_GT(second.Size(), 20);
   EXPECT_FALSE(second == first);
-  for (const char* empty : {"Shifted.vexapreset", "NATIVE.VEXAPRESET", "HostV1.preset", "HostV2", "missing.vexapreset"})
+  for (const char* empty :
+       {"Shifted.vexapreset", "NATIVE.VEXAPRESET", "HostV1.preset", "HostV2", "missing.vexapreset"})
     EXPECT_EQ(0, format.ReadPayloadFromFile(Fixture(empty)).Size()) << empty;
 
   EXPECT_TRUE(format.CanReadFile(Fixture("Native.vexapreset"), kP, 0));
@@ -281,17 +287,20 @@ TEST(HostPresets, VersionOneAndTwoGiveThisPluginsSettings) {
 
   // A text without NUL stops at 8196 characters; what follows is then misread and fails.
   ParamStoreMgr text;
-  EXPECT_NE("<nothing thrown>", RuntimeErrorText([&] { reader.Read(Fixture("LongText.preset"), text); }));
+  EXPECT_NE("<nothing thrown>",
+            RuntimeErrorText([&] { reader.Read(Fixture("LongText.preset"), text); }));
   EXPECT_EQ(size_t(4 + 8196), Bytes(text, 6).size());
 }
 
 TEST(HostPresets, BypassNeedsADeclaredBypass) {
-  auto plugin = std::make_unique<PluginVariantMgr>(fuzzsupport::kTestProduct, kMakerCode, MakeVersion(1), u"T",
-                                                   nullptr, 0);
-  plugin->AddParamDef(std::make_unique<ScalarParamDef>(1, u"Raw", 0xB9, nullptr, 0, 1, 0, nullptr, -1));
+  auto plugin = std::make_unique<PluginVariantMgr>(fuzzsupport::kTestProduct, kMakerCode,
+                                                   MakeVersion(1), u"T", nullptr, 0);
+  plugin->AddParamDef(
+      std::make_unique<ScalarParamDef>(1, u"Raw", 0xB9, nullptr, 0, 1, 0, nullptr, -1));
   ParamStoreMgr stores;
-  EXPECT_EQ("`anonymous-namespace'::unnamed::ReadSettingsFromByteStream",
-            RuntimeErrorText([&] { VPOPresetReader(*plugin).Read(Fixture("HostV1.preset"), stores); }));
+  EXPECT_EQ("`anonymous-namespace'::unnamed::ReadSettingsFromByteStream", RuntimeErrorText([&] {
+              VPOPresetReader(*plugin).Read(Fixture("HostV1.preset"), stores);
+            }));
   EXPECT_EQ(D(0.25), Bytes(stores, 1));  // stores made before the error stay
 }
 
@@ -316,8 +325,8 @@ TEST(PresetFiles, VariantManagerRoutesByExtensionAndProxiesApplyAsGestures) {
   host.calls.clear();
   EXPECT_TRUE(proxies.LoadPresetFile(Fixture("Native.vexapreset")));
   // Stores 1 (its later record), 2, 5, 4242: ids with a proxy each become one gesture.
-  EXPECT_EQ((std::vector<std::string>{"begin 1", "automate 1 0.500000", "end 1", "begin 2", "automate 2 -1.000000",
-                                      "end 2"}),
+  EXPECT_EQ((std::vector<std::string>{"begin 1", "automate 1 0.500000", "end 1", "begin 2",
+                                      "automate 2 -1.000000", "end 2"}),
             host.calls);
   host.calls.clear();
   EXPECT_FALSE(proxies.LoadPresetFile(Fixture("Other.vexapreset")));

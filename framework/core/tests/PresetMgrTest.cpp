@@ -84,10 +84,11 @@ TEST_F(PresetFolders, RanksMergesHidesAndCategorises) {
   mgr.AddFolder(PathToWide(base / "B"));
   mgr.SetHiddenNames({"Init"});
   // The root's own files first (names in byte order), then folders element by element.
-  EXPECT_EQ((std::vector<std::string>{"Warm Pad <12,Warm Pad.vexapreset>", "Bass <Bass.vstpreset>",
-                                      "Solo <Solo.tfx>", "Zed <Zed.vst3preset>", "A B/y <y.aupreset>",
-                                      "Keys/Soft/x <x.vexapreset>", "Sub/Init <Init.vexapreset>"}),
-            Listing(mgr));
+  EXPECT_EQ(
+      (std::vector<std::string>{"Warm Pad <12,Warm Pad.vexapreset>", "Bass <Bass.vstpreset>",
+                                "Solo <Solo.tfx>", "Zed <Zed.vst3preset>", "A B/y <y.aupreset>",
+                                "Keys/Soft/x <x.vexapreset>", "Sub/Init <Init.vexapreset>"}),
+      Listing(mgr));
   EXPECT_EQ(u"", mgr.GetHostPresetPath(0));
 
   // Host presets: listed only once asked for, and a file without extension wins.
@@ -105,8 +106,9 @@ TEST_F(PresetFolders, LazyRescanBadIndexAndPayloads) {
   ByteBlock payload;
   writer->TakeBytes(payload);
   ByteBlock header = format.MakeHeader(payload.Size());
-  Touch("R/3,One.vexapreset", std::string(reinterpret_cast<const char*>(header.Data()), 26) +
-                                  std::string(reinterpret_cast<const char*>(payload.Data()), size_t(payload.Size())));
+  Touch("R/3,One.vexapreset",
+        std::string(reinterpret_cast<const char*>(header.Data()), 26) +
+            std::string(reinterpret_cast<const char*>(payload.Data()), size_t(payload.Size())));
 
   StdPresetMgr mgr(plugin.get(), false);
   mgr.AddFolder(PathToWide(base / "missing"));  // a missing root leaves no trace

@@ -77,8 +77,9 @@ class TestKernel : public Kernel {
     for (int32_t i = 0; i < count; ++i)
       gRec->midiEvents.push_back(Describe(events[i]) + " @" + std::to_string(events[i].offset));
   }
-  void Process(const ChannelRecord* input, ChannelRecord* output, ChannelRecord* sideChains, int32_t sideChainCount,
-               ChannelRecord*, int32_t, const ZunRampValue* ramps, int32_t offset, int32_t length) override {
+  void Process(const ChannelRecord* input, ChannelRecord* output, ChannelRecord* sideChains,
+               int32_t sideChainCount, ChannelRecord*, int32_t, const ZunRampValue* ramps,
+               int32_t offset, int32_t length) override {
     gRec->mxcsr = _mm_getcsr();
     if (gRec->throwInProcess) throw std::runtime_error("kernel failure");
     gRec->slices.push_back({offset, length, ramps ? ramps[0].value : -1.0f});
@@ -87,7 +88,8 @@ class TestKernel : public Kernel {
       gRec->inputSilent.push_back(input && input->channelCount ? input->silent[0] : 2);
       gRec->outputs.emplace_back(output->buffers, output->buffers + output->channelCount);
       gRec->sideChainCounts.clear();
-      for (int32_t b = 0; b < sideChainCount; ++b) gRec->sideChainCounts.push_back(sideChains[b].channelCount);
+      for (int32_t b = 0; b < sideChainCount; ++b)
+        gRec->sideChainCounts.push_back(sideChains[b].channelCount);
     }
     for (int32_t c = 0; c < output->channelCount; ++c) {
       for (int32_t i = offset; i < offset + length; ++i)
@@ -113,12 +115,13 @@ enum Variant : int32_t {
 };
 
 std::unique_ptr<PluginVariantMgr> MakeProduct() {
-  auto mgr = std::make_unique<PluginVariantMgr>(MakeFourCC('P', 'r', 'o', 'c'), kMakerCode, MakeVersion(1), u"Proc",
-                                                nullptr, 0);
+  auto mgr = std::make_unique<PluginVariantMgr>(MakeFourCC('P', 'r', 'o', 'c'), kMakerCode,
+                                                MakeVersion(1), u"Proc", nullptr, 0);
   mgr->AddParamDef(NewScalarParamDef(kLevel, u"Level", 0, nullptr, 0.0, 1.0, 0.5));
   auto add = [&](int32_t id, int32_t in, int32_t out, AudioBundleDescription::AudioBundleList sides,
                  AudioBundleDescription::AudioBundleList aux) {
-    auto v = std::make_unique<PluginVariantTemplate<TestKernel>>(id, std::vector<int32_t>{kLevel}, in, out, sides, aux);
+    auto v = std::make_unique<PluginVariantTemplate<TestKernel>>(id, std::vector<int32_t>{kLevel},
+                                                                 in, out, sides, aux);
     PluginVariant* raw = v.get();
     if (id == kInstrument) raw->AddMIDIBundle(MIDIBundleDescription(u"Notes", 20));
     mgr->AddVariant(std::move(v));
@@ -151,7 +154,8 @@ class Processor : public ::testing::Test {
 
   void Make(int32_t variant, int32_t mode = 0) {
     VexaErrorInfo error = VexaCOM::FreshErrorInfo();
-    effect = static_cast<ZunRenderer*>(static_cast<ZunEffect*>(plugin->CreateEffect(&error, variant, 0)));
+    effect = static_cast<ZunRenderer*>(
+        static_cast<ZunEffect*>(plugin->CreateEffect(&error, variant, 0)));
     ASSERT_NE(nullptr, effect);
     static_cast<IZunEffect*>(effect)->Close(0, 0, 0);
     proc = static_cast<IZunEffect*>(effect)->CreateProc(&error, &context, mode);
@@ -161,7 +165,8 @@ class Processor : public ::testing::Test {
 
   // One host block: fresh host buffers for the inputs (filled with `value`, silent when 0),
   // the render call, then the host frees what it got back. Answers the outputs' first samples.
-  std::vector<float> Block(int32_t inputs, int32_t outputs, float value, std::vector<uint64_t>* statusOut = nullptr) {
+  std::vector<float> Block(int32_t inputs, int32_t outputs, float value,
+                           std::vector<uint64_t>* statusOut = nullptr) {
     const int32_t slots = std::max(inputs, outputs);
     std::vector<float*> buffers(static_cast<size_t>(slots), nullptr);
     std::vector<uint64_t> status(static_cast<size_t>(slots), 0);
@@ -178,7 +183,8 @@ class Processor : public ::testing::Test {
     timeline.Advance(kBlock);
     std::vector<float> first;
     lastOut.assign(buffers.begin(), buffers.begin() + outputs);
-    for (int32_t c = 0; c < outputs; ++c) first.push_back(buffers[size_t(c)] ? buffers[size_t(c)][kBlock - 1] : NAN);
+    for (int32_t c = 0; c < outputs; ++c)
+      first.push_back(buffers[size_t(c)] ? buffers[size_t(c)][kBlock - 1] : NAN);
     for (float* b : buffers) ZunEffectHelper_FreeBuffer(nullptr, b);
     if (statusOut) *statusOut = status;
     return first;
@@ -222,7 +228,8 @@ TEST_F(Processor, SideChainsUpToTwoChannelsAndAuxOutputs) {
   Make(kSideChains21);
   const auto* p = static_cast<Proc*>(static_cast<ZunEffectProc*>(proc));
   EXPECT_EQ(2, p->GetAcceptedSideChainChannels()) << "the mono bus would make three";
-  EXPECT_EQ((std::vector<std::pair<int32_t, std::string>>{{0, "Key L"}, {1, "Key R"}}), context.sideChainNames);
+  EXPECT_EQ((std::vector<std::pair<int32_t, std::string>>{{0, "Key L"}, {1, "Key R"}}),
+            context.sideChainNames);
   EXPECT_EQ((std::vector<std::pair<int32_t, std::string>>{{0, "Aux"}}), context.auxOutputNames);
 
   // Side-chain buffers come from the host each block and go back after it.
@@ -259,7 +266,8 @@ TEST_F(Processor, SideChainsUpToTwoChannelsAndAuxOutputs) {
 
 TEST_F(Processor, OneChannelSideChainsAreBothKept) {
   Make(kSideChains11);
-  EXPECT_EQ(2, static_cast<Proc*>(static_cast<ZunEffectProc*>(proc))->GetAcceptedSideChainChannels());
+  EXPECT_EQ(2,
+            static_cast<Proc*>(static_cast<ZunEffectProc*>(proc))->GetAcceptedSideChainChannels());
   EXPECT_EQ(2u, context.sideChainNames.size());
 }
 
@@ -283,7 +291,8 @@ TEST_F(Processor, TailEndsOnceAfterSilenceAndOutputsAreZeroed) {
     if (c.tail >= 0) {
       EXPECT_EQ(0.0f, out[0]);
       EXPECT_EQ(1u, status[0] & 1);
-      EXPECT_EQ(Proc::kTailEnded, static_cast<Proc*>(static_cast<ZunEffectProc*>(proc))->GetSilentSampleCount());
+      EXPECT_EQ(Proc::kTailEnded,
+                static_cast<Proc*>(static_cast<ZunEffectProc*>(proc))->GetSilentSampleCount());
     }
     // Sound again: the kernel runs, and the outputs are no longer reported silent.
     out = Block(2, 2, 0.25f, &status);
@@ -310,7 +319,8 @@ TEST_F(Processor, SilentKernelOutputsAreReportedSilent) {
 TEST_F(Processor, SlicesFollowTheRampIteratorAndAddUpToTheBlock) {
   rec.wantsTime = false;
   Make(kSideChains11);
-  HostModel::Get().ScriptSlices(Ramps(), {{0, 10, {{kLevel, 0.25f}}}, {10, 30, {{kLevel, 0.75f}}}, {40, 24, {}}});
+  HostModel::Get().ScriptSlices(
+      Ramps(), {{0, 10, {{kLevel, 0.25f}}}, {10, 30, {{kLevel, 0.75f}}}, {40, 24, {}}});
   Block(2, 2, 1.0f);
   ASSERT_EQ(3u, rec.slices.size());
   EXPECT_EQ(0, rec.slices[0].offset);
@@ -321,7 +331,8 @@ TEST_F(Processor, SlicesFollowTheRampIteratorAndAddUpToTheBlock) {
   EXPECT_EQ(24, rec.slices[2].length);
   EXPECT_EQ(0.75f, rec.slices[2].level);
   EXPECT_EQ(40.0, rec.time.samplePositionA) << "the last slice starts where the first two end";
-  EXPECT_EQ(double(kBlock), effect->GetKernel().fTimeInfo.samplePositionA) << "time advances by every slice";
+  EXPECT_EQ(double(kBlock), effect->GetKernel().fTimeInfo.samplePositionA)
+      << "time advances by every slice";
 }
 
 // Slices the iterator gets wrong give way to one slice over the rest of the block with the
@@ -427,9 +438,9 @@ TEST_F(Processor, FrameRateFromTheHost) {
     bool answers;
     int32_t kind, sub, index;
   };
-  const Row rows[] = {{false, 0, 0, 0}, {true, 0, 0, 2}, {true, 1, 0, 3}, {true, 2, 3, 4}, {true, 2, 1, 5},
-                      {true, 3, 2, 7}, {true, 3, 0, 6}, {true, 4, 0, 1},  {true, 5, 3, 8}, {true, 5, 9, 9},
-                      {true, 6, 0, 0}};
+  const Row rows[] = {{false, 0, 0, 0}, {true, 0, 0, 2}, {true, 1, 0, 3}, {true, 2, 3, 4},
+                      {true, 2, 1, 5},  {true, 3, 2, 7}, {true, 3, 0, 6}, {true, 4, 0, 1},
+                      {true, 5, 3, 8},  {true, 5, 9, 9}, {true, 6, 0, 0}};
   for (const Row& r : rows) {
     HostModel::Get().SetHookAnswers(kZunHookFrameRateKind, r.answers);
     HostModel::Get().SetHookValue(kZunHookFrameRateKind, r.kind);
@@ -480,7 +491,8 @@ TEST_F(Processor, MidiReachesTheKernelSliceBySlice) {
   EXPECT_EQ(0xFFFF, info.channelMask);
   EXPECT_EQ(16u, info.channelNames.size());
   EXPECT_EQ(info.context, static_cast<const void*>(static_cast<IZunEffect*>(effect)));
-  midi.Send(port, {vexahost::HostMidi::MakeRecord(5, {0x90, 60, 100}), vexahost::HostMidi::MakeRecord(40, {0x80, 60, 0})});
+  midi.Send(port, {vexahost::HostMidi::MakeRecord(5, {0x90, 60, 100}),
+                   vexahost::HostMidi::MakeRecord(40, {0x80, 60, 0})});
   midi.WaitDelivered();
   HostModel::Get().ScriptSlices(Ramps(), {{0, 32, {}}, {32, 32, {}}});
   Block(0, 2, 0.0f);
@@ -490,5 +502,6 @@ TEST_F(Processor, MidiReachesTheKernelSliceBySlice) {
   EXPECT_NE(std::string::npos, rec.midiEvents[1].find("@8")) << "offsets relative to the slice";
   rec.midiCalls.clear();
   Block(0, 2, 0.0f);
-  EXPECT_EQ((std::vector<std::pair<int32_t, int32_t>>{{0, 0}}), rec.midiCalls) << "also when a slice has none";
+  EXPECT_EQ((std::vector<std::pair<int32_t, int32_t>>{{0, 0}}), rec.midiCalls)
+      << "also when a slice has none";
 }

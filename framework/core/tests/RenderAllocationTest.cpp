@@ -98,28 +98,23 @@ class CountingKernel : public Kernel {
     ++gSeen.midiCalls;
     for (int32_t i = 0; i < count; ++i) {
       switch (events[i].GetKind()) {
-        case Midi::MidiEvent::kNoteOn:
-          ++gSeen.noteOns;
-          break;
-        case Midi::MidiEvent::kNoteOff:
-          ++gSeen.noteOffs;
-          break;
-        case Midi::MidiEvent::kController:
-          ++gSeen.controllers;
-          break;
-        default:
-          break;
+        case Midi::MidiEvent::kNoteOn: ++gSeen.noteOns; break;
+        case Midi::MidiEvent::kNoteOff: ++gSeen.noteOffs; break;
+        case Midi::MidiEvent::kController: ++gSeen.controllers; break;
+        default: break;
       }
     }
     SetReportedValue(static_cast<int32_t>(gSeen.noteOns));
   }
-  void Process(const ChannelRecord* input, ChannelRecord* output, ChannelRecord*, int32_t, ChannelRecord*, int32_t,
-               const ZunRampValue* ramps, int32_t offset, int32_t length) override {
+  void Process(const ChannelRecord* input, ChannelRecord* output, ChannelRecord*, int32_t,
+               ChannelRecord*, int32_t, const ZunRampValue* ramps, int32_t offset,
+               int32_t length) override {
     ++gSeen.slices;
     const float level = ramps[0].value;
     if (level != gSeen.lastLevel) ++gSeen.levelChanges;
     gSeen.lastLevel = level;
-    for (int32_t i = offset; i < offset + length; ++i) output->buffers[0][i] = input->buffers[0][i] * level;
+    for (int32_t i = offset; i < offset + length; ++i)
+      output->buffers[0][i] = input->buffers[0][i] * level;
     output->silent[0] = 0;
   }
   void Activated() override {}
@@ -130,9 +125,9 @@ std::unique_ptr<PluginVariantMgr> MakeProduct() {
   auto mgr = std::make_unique<PluginVariantMgr>(MakeFourCC('R', 'A', 'l', 'c'), kMakerCode,
                                                 MakeVersion(1), u"Alloc", nullptr, 0);
   mgr->AddParamDef(NewScalarParamDef(kLevel, u"Level", 0, nullptr, 0.0, 1.0, 0.5));
-  auto v = std::make_unique<PluginVariantTemplate<CountingKernel>>(0, std::vector<int32_t>{kLevel}, 0, 0,
-                                                                   AudioBundleDescription::AudioBundleList{},
-                                                                   AudioBundleDescription::AudioBundleList{});
+  auto v = std::make_unique<PluginVariantTemplate<CountingKernel>>(
+      0, std::vector<int32_t>{kLevel}, 0, 0, AudioBundleDescription::AudioBundleList{},
+      AudioBundleDescription::AudioBundleList{});
   PluginVariant* raw = v.get();
   raw->AddMIDIBundle(MIDIBundleDescription(u"Keys", 16));
   mgr->AddVariant(std::move(v));
@@ -155,7 +150,8 @@ TEST(RenderAllocation, NoHeapTrafficOnTheAudioThreadAfterTheFirstBlock) {
   IZunEffectProc* proc = effect->CreateProc(&error, &context, 0);
   ASSERT_NE(nullptr, proc) << error.text3;
   ASSERT_TRUE(static_cast<Proc*>(static_cast<ZunEffectProc*>(proc))->HasMIDI());
-  ZunRampSet* ramps = static_cast<ZunRenderer*>(static_cast<ZunEffect*>(effect))->GetRampSetHolder()->rampSet;
+  ZunRampSet* ramps =
+      static_cast<ZunRenderer*>(static_cast<ZunEffect*>(effect))->GetRampSetHolder()->rampSet;
   auto& midi = vexahost::HostMidi::Get();
   const int32_t port = midi.FindPort(" : Keys");
   ASSERT_GE(port, 0);
@@ -168,12 +164,14 @@ TEST(RenderAllocation, NoHeapTrafficOnTheAudioThreadAfterTheFirstBlock) {
     const int64_t at = static_cast<int64_t>(timeline.samplePosition);
     const uint8_t key = static_cast<uint8_t>(36 + block % 48);
     midi.Send(port, {vexahost::HostMidi::MakeRecord(at + 3, {0x90, key, 100}),
-                     vexahost::HostMidi::MakeRecord(at + 20, {0xB0, 7, static_cast<uint8_t>(block % 128)}),
+                     vexahost::HostMidi::MakeRecord(at + 20,
+                                                    {0xB0, 7, static_cast<uint8_t>(block % 128)}),
                      vexahost::HostMidi::MakeRecord(at + 40, {0x80, key, 0})});
     midi.WaitDelivered();
     if (block % 5 != 4) {
       const float a = static_cast<float>(block % 10) / 10.0f;
-      HostModel::Get().ScriptSlices(ramps, {{0, 16, {{kLevel, a}}}, {16, 24, {{kLevel, a + 0.05f}}}, {40, 24, {}}});
+      HostModel::Get().ScriptSlices(
+          ramps, {{0, 16, {{kLevel, a}}}, {16, 24, {{kLevel, a + 0.05f}}}, {40, 24, {}}});
     }
     VexaErrorInfo e = VexaCOM::FreshErrorInfo();
     float* buffers[1] = {ZunEffectHelper_AllocateBuffer(nullptr, &e)};

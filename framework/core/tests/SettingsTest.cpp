@@ -31,7 +31,8 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 class TestEffect : public ParamRenderer {
  public:
   TestEffect(const PluginVariantMgr& plugin, int32_t variantId)
-      : ParamRenderer(plugin, plugin.GetVariant(variantId)), fSettings(new VariantZunEffectSettings(*this)) {
+      : ParamRenderer(plugin, plugin.GetVariant(variantId)),
+        fSettings(new VariantZunEffectSettings(*this)) {
     VexaErrorInfo error = VexaCOM::FreshErrorInfo();
     for (int32_t id : GetVariant().GetRampList()) {
       const bool bypass = plugin.HasBypassParam() && id == plugin.GetBypassParamId();
@@ -50,15 +51,19 @@ class TestEffect : public ParamRenderer {
   bool IsOverridden(int32_t id) override { return ZunEffectRampSet_IsOverridden(Ramps(), id); }
   void BeginGesture(int32_t id) override {
     ++gestures;
-    if (GetPluginVariantMgr().GetParamDef(id)->IsAuto()) ZunEffectRampSet_SetOverride(Ramps(), id, true);
+    if (GetPluginVariantMgr().GetParamDef(id)->IsAuto())
+      ZunEffectRampSet_SetOverride(Ramps(), id, true);
   }
   void SetValue(int32_t id, double value) override { ParamRenderer::SetValue(id, value); }
   using ParamRenderer::SetValue;
   void EndGesture(int32_t id) override {
     --gestures;
-    if (GetPluginVariantMgr().GetParamDef(id)->IsAuto()) ZunEffectRampSet_SetOverride(Ramps(), id, false);
+    if (GetPluginVariantMgr().GetParamDef(id)->IsAuto())
+      ZunEffectRampSet_SetOverride(Ramps(), id, false);
   }
-  double GetCurrentRampValue(int32_t id) override { return ZunEffectRampSet_GetCurrentRampValue(Ramps(), id); }
+  double GetCurrentRampValue(int32_t id) override {
+    return ZunEffectRampSet_GetCurrentRampValue(Ramps(), id);
+  }
   void SetValueFromKernel(int32_t id, double value) override {
     const bool switched = !ZunEffectRampSet_IsOverridden(Ramps(), id);
     if (switched) ZunEffectRampSet_SetOverride(Ramps(), id, true);
@@ -84,8 +89,9 @@ struct StreamRef {
 };
 
 // Values exact in single precision, so ramped ones survive the host's float ramps.
-const std::map<int32_t, double> kValues = {{kGain, 0.75}, {kMode, 2.0},  {kPan, -0.5},   {kDrive, 7.25},
-                                           {kSteps, 9.0}, {kLabel, 0.125}, {kBypass, 1.0}};
+const std::map<int32_t, double> kValues = {{kGain, 0.75},  {kMode, 2.0},  {kPan, -0.5},
+                                           {kDrive, 7.25}, {kSteps, 9.0}, {kLabel, 0.125},
+                                           {kBypass, 1.0}};
 
 void SetAll(TestEffect& effect) {
   for (auto [id, v] : kValues) effect.SetValue(id, v);
@@ -181,7 +187,8 @@ TEST(Settings, EverySettingRoundTripsIntoAFreshEffect) {
   TestEffect whole(*plugin, kStereoVariant);
   VexaErrorInfo error = VexaCOM::FreshErrorInfo();
   chunk->SetPosition(&error, 0);
-  whole.Settings()->ReadSetting(&error, chunk->GetSize(), 0x01020304, 1, chunk.s);  // extra != 0: ignored
+  whole.Settings()->ReadSetting(&error, chunk->GetSize(), 0x01020304, 1,
+                                chunk.s);  // extra != 0: ignored
   EXPECT_EQ(0, +error.code);
   EXPECT_EQ(1.0, whole.GetValue(kGain));
   chunk->SetPosition(&error, 0);
@@ -280,7 +287,8 @@ TEST(Settings, HostTypedValuesBypassAndUnknownIds) {
   EXPECT_EQ(0.0, effect.GetValue(kPan));
 
   // Bypass reads the ramp: anything but exactly 0 is bypassed.
-  for (auto [value, bypassed] : {std::pair{0.5f, true}, std::pair{float(kNaN), true}, std::pair{0.0f, false}}) {
+  for (auto [value, bypassed] :
+       {std::pair{0.5f, true}, std::pair{float(kNaN), true}, std::pair{0.0f, false}}) {
     ZunEffectRampSet_SetOverride(effect.Ramps(), kBypass, true);
     ZunEffectRampSet_SetOverrideValue(effect.Ramps(), kBypass, value);
     ZunEffectRampSet_SetOverride(effect.Ramps(), kBypass, false);
@@ -316,8 +324,8 @@ TEST(Settings, ZunByteStreamSeeksFromTheEndAndReportsFailedReads) {
 TEST(HostSettingsLists, ReadWriteAndPayloads) {
   auto plugin = MakeTestProduct();
   ParamStoreMgr source;
-  for (auto [id, v] : {std::pair{kSteps, 7.0}, std::pair{kGain, 0.5}, std::pair{kBypass, 0.5}, std::pair{ParamId(999), 1.0},
-                       std::pair{kLabel, 0.25}}) {
+  for (auto [id, v] : {std::pair{kSteps, 7.0}, std::pair{kGain, 0.5}, std::pair{kBypass, 0.5},
+                       std::pair{ParamId(999), 1.0}, std::pair{kLabel, 0.25}}) {
     auto store = std::make_unique<ParamStore>(id);
     ByteBlock b = ByteMarshal::DoubleToBytes(v);
     store->SetValueBytes(b.Data(), b.Size());
@@ -339,7 +347,8 @@ TEST(HostSettingsLists, ReadWriteAndPayloads) {
   ParamStoreMgr back;
   ZUN::ReadSettingsFromVexaStream(list.s, *plugin, back);
   EXPECT_EQ(4u, back.Count());
-  for (auto [id, v] : {std::pair{kSteps, 7.0}, std::pair{kGain, 0.5}, std::pair{kBypass, 1.0}, std::pair{kLabel, 0.25}}) {
+  for (auto [id, v] : {std::pair{kSteps, 7.0}, std::pair{kGain, 0.5}, std::pair{kBypass, 1.0},
+                       std::pair{kLabel, 0.25}}) {
     std::vector<uint8_t> got;
     ASSERT_NE(nullptr, back.Find(id)) << id;
     back.Find(id)->GetValueBytes(got);
@@ -376,7 +385,8 @@ TEST(HostSettingsLists, ReadWriteAndPayloads) {
     badList->WriteInt32(&error, length);
     badList->SetPosition(&error, 0);
     ParamStoreMgr none;
-    EXPECT_THROW(ZUN::ReadSettingsFromVexaStream(badList.s, *plugin, none), std::length_error) << length;
+    EXPECT_THROW(ZUN::ReadSettingsFromVexaStream(badList.s, *plugin, none), std::length_error)
+        << length;
   }
 
   // A payload as settings; an empty one fails before touching the stream.

@@ -35,26 +35,27 @@ StringTableStore StoreOver(const std::filesystem::path& file) {
 
 TEST(StringTableStore, LookupAndMergingRules) {
   TempFolder dir("strings");
-  const auto file = dir.Write(
-      "Strings.xml",
-      "<?xml version='1.0' encoding='UTF-8'?>\n"
-      "<StringTables>\n"
-      "  <StringTable id='Modulators'>" +
-          Entry("LFO 1", "LFO un") + Entry("LFO 1", "second wins not") + Entry("Space", "XML_SPACE_ENCODE") +
-          Entry("Caf\xC3\xA9", "Kaffee") + Entry("CDATA", "a<![CDATA[<b>]]>c") +
-          "<String><Key>no val</Key></String><String><Val>no key</Val></String>"
-          "  </StringTable>\n"
-          "  <StringTable>" +
-          Entry("Orphan", "no table id") +
-          "</StringTable>\n"
-          "  <Ignored><StringTable id='Hidden'>" +
-          Entry("x", "y") +
-          "</StringTable></Ignored>\n"
-          "  <StringTable id='Modulators'>" +
-          Entry("Env", "Enveloppe") + Entry("LFO 1", "later table, same key") +
-          "</StringTable>\n"
-          "  <StringTable id='Other'>" +
-          Entry("Env", "autre") + "</StringTable>\n</StringTables>\n");
+  const auto file =
+      dir.Write("Strings.xml",
+                "<?xml version='1.0' encoding='UTF-8'?>\n"
+                "<StringTables>\n"
+                "  <StringTable id='Modulators'>" +
+                    Entry("LFO 1", "LFO un") + Entry("LFO 1", "second wins not") +
+                    Entry("Space", "XML_SPACE_ENCODE") + Entry("Caf\xC3\xA9", "Kaffee") +
+                    Entry("CDATA", "a<![CDATA[<b>]]>c") +
+                    "<String><Key>no val</Key></String><String><Val>no key</Val></String>"
+                    "  </StringTable>\n"
+                    "  <StringTable>" +
+                    Entry("Orphan", "no table id") +
+                    "</StringTable>\n"
+                    "  <Ignored><StringTable id='Hidden'>" +
+                    Entry("x", "y") +
+                    "</StringTable></Ignored>\n"
+                    "  <StringTable id='Modulators'>" +
+                    Entry("Env", "Enveloppe") + Entry("LFO 1", "later table, same key") +
+                    "</StringTable>\n"
+                    "  <StringTable id='Other'>" +
+                    Entry("Env", "autre") + "</StringTable>\n</StringTables>\n");
   StringTableStore store = StoreOver(file);
   struct Case {
     const char* table;
@@ -62,15 +63,23 @@ TEST(StringTableStore, LookupAndMergingRules) {
     const char16_t* text;
   };
   const Case cases[] = {
-      {"Modulators", "LFO 1", u"LFO un"},    {"Modulators", "Space", u" "},
-      {"Modulators", "Caf\xC3\xA9", u"Kaffee"}, {"Modulators", "Cafe", u"Cafe"},
-      {"Modulators", "CDATA", u"a<b>c"},     {"Modulators", "no val", u"no val"},
-      {"Modulators", "Env", u"Enveloppe"},   {"Other", "Env", u"autre"},
-      {"Other", "LFO 1", u"LFO 1"},          {"Missing", "LFO 1", u"LFO 1"},
-      {"", "Orphan", u"Orphan"},             {"Hidden", "x", u"x"},
-      {"modulators", "LFO 1", u"LFO 1"},     {"Modulators", "Caf\xC3", u"Caf"},
+      {"Modulators", "LFO 1", u"LFO un"},
+      {"Modulators", "Space", u" "},
+      {"Modulators", "Caf\xC3\xA9", u"Kaffee"},
+      {"Modulators", "Cafe", u"Cafe"},
+      {"Modulators", "CDATA", u"a<b>c"},
+      {"Modulators", "no val", u"no val"},
+      {"Modulators", "Env", u"Enveloppe"},
+      {"Other", "Env", u"autre"},
+      {"Other", "LFO 1", u"LFO 1"},
+      {"Missing", "LFO 1", u"LFO 1"},
+      {"", "Orphan", u"Orphan"},
+      {"Hidden", "x", u"x"},
+      {"modulators", "LFO 1", u"LFO 1"},
+      {"Modulators", "Caf\xC3", u"Caf"},
   };
-  for (const Case& c : cases) EXPECT_EQ(std::u16string(c.text), store.Lookup(c.table, c.key)) << c.table << "/" << c.key;
+  for (const Case& c : cases)
+    EXPECT_EQ(std::u16string(c.text), store.Lookup(c.table, c.key)) << c.table << "/" << c.key;
   EXPECT_EQ(2u, store.GetTables().size());
 }
 
@@ -92,17 +101,19 @@ TEST(StringTableStore, MalformedDocumentsKeepWhatWasRead) {
   std::string head = "<StringTables><StringTable id='T'>";
   for (int i = 0; i < 400; ++i) head += Entry(Numbered("k", i), Numbered("v", i));
   const std::string tails[] = {
-      "</StringTable>",                                   // cut short
-      "<String><Key>a</Key><Val>b</Wrong></String>",      // mismatched tag
-      "<String><Key>a</Key><Val>&nope;</Val></String>",   // undefined entity
-      "<String><Key>a</Key><Val>\xFF</Val></String>",     // not UTF-8
-      "</StringTable></StringTables><extra/>",            // second root
-      "<String><Key a='1' a='2'>a</Key></String>",        // duplicate attribute
+      "</StringTable>",                                  // cut short
+      "<String><Key>a</Key><Val>b</Wrong></String>",     // mismatched tag
+      "<String><Key>a</Key><Val>&nope;</Val></String>",  // undefined entity
+      "<String><Key>a</Key><Val>\xFF</Val></String>",    // not UTF-8
+      "</StringTable></StringTables><extra/>",           // second root
+      "<String><Key a='1' a='2'>a</Key></String>",       // duplicate attribute
   };
   for (const std::string& tail : tails) {
     TempFolder dir("bad");
     const auto file = dir.Write("Strings.xml", head + tail);
-    ASSERT_NE(0, std::system(("xmllint --noout --nonet '" + file.string() + "' >/dev/null 2>&1").c_str())) << tail;
+    ASSERT_NE(
+        0, std::system(("xmllint --noout --nonet '" + file.string() + "' >/dev/null 2>&1").c_str()))
+        << tail;
     std::ifstream in(file);
     StringTableStore::Tables tables;
     EXPECT_FALSE(StringTableStore::Read(in, tables)) << tail;

@@ -58,7 +58,9 @@ TEST(Utf16ToUtf8, StopRules) {
   } cases[] = {
       {u"A", 1, "A"},
       {std::u16string{u'A', static_cast<char16_t>(0xDC00), u'B'}, 1, "A"},
-      {std::u16string{static_cast<char16_t>(0xD83D), static_cast<char16_t>(0xDE00), u'B'}, 3, "\xF0\x9F\x98\x80" "B"},
+      {std::u16string{static_cast<char16_t>(0xD83D), static_cast<char16_t>(0xDE00), u'B'}, 3,
+       "\xF0\x9F\x98\x80"
+       "B"},
       {std::u16string{u'x', static_cast<char16_t>(0xD83D)}, 1, "x"},
       {std::u16string{static_cast<char16_t>(0xD83D), u'y'}, 0, ""},
       {u"\u00E9\u20AC", 2, "\xC3\xA9\xE2\x82\xAC"},
@@ -77,17 +79,19 @@ TEST(Utf8ToUtf16, StopRules) {
     std::u16string out;
   } cases[] = {
       {"abc", 3, u"abc"},
-      {"\xE0\x80\x80", 0, u""},               // overlong three-byte form
-      {"a\xF0\x80\x80\x80", 1, u"a"},         // overlong four-byte form
-      {"\xF4\x90\x80\x80", 0, u""},           // above U+10FFFF
-      {"\xC0\xAF", 0, u""},                   // C0 lead
-      {"\xC1\xBF", 0, u""},                   // C1 lead
-      {"\xF5\x80\x80\x80", 0, u""},           // above F4
-      {"x\x80", 1, u"x"},                     // lone continuation
-      {"\xE2\x82", 0, u""},                   // cut by the end
-      {"\xC3\x28", 0, u""},                   // wrong continuation
-      {"\xED\xA0\x80", 3, std::u16string(1, static_cast<char16_t>(0xD800))},  // encoded surrogate passes
-      {"\xF0\x9F\x98\x80", 4, std::u16string{static_cast<char16_t>(0xD83D), static_cast<char16_t>(0xDE00)}},
+      {"\xE0\x80\x80", 0, u""},        // overlong three-byte form
+      {"a\xF0\x80\x80\x80", 1, u"a"},  // overlong four-byte form
+      {"\xF4\x90\x80\x80", 0, u""},    // above U+10FFFF
+      {"\xC0\xAF", 0, u""},            // C0 lead
+      {"\xC1\xBF", 0, u""},            // C1 lead
+      {"\xF5\x80\x80\x80", 0, u""},    // above F4
+      {"x\x80", 1, u"x"},              // lone continuation
+      {"\xE2\x82", 0, u""},            // cut by the end
+      {"\xC3\x28", 0, u""},            // wrong continuation
+      {"\xED\xA0\x80", 3,
+       std::u16string(1, static_cast<char16_t>(0xD800))},  // encoded surrogate passes
+      {"\xF0\x9F\x98\x80", 4,
+       std::u16string{static_cast<char16_t>(0xD83D), static_cast<char16_t>(0xDE00)}},
   };
   for (const Case& c : cases) {
     WideString out = u"junk";
@@ -97,13 +101,16 @@ TEST(Utf8ToUtf16, StopRules) {
 }
 
 TEST(Utf8CutPosition, NeverSplitsOrReadsBeforeStart) {
-  const char s[] = "abcd\xE2\x82\xAC" "e";  // bytes 4..6: one three-byte character
+  const char s[] =
+      "abcd\xE2\x82\xAC"
+      "e";  // bytes 4..6: one three-byte character
   struct Case {
     int32_t length, position, expected;
   } cases[] = {
       {8, 0, 0}, {8, -3, 0}, {8, 4, 4}, {8, 5, 4}, {8, 6, 4}, {8, 7, 7}, {8, 8, 8}, {3, 5, 3},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.expected, Utf8CutPosition(s, c.length, c.position)) << c.position;
+  for (const Case& c : cases)
+    EXPECT_EQ(c.expected, Utf8CutPosition(s, c.length, c.position)) << c.position;
 
   // A continuation byte at the very start: no byte before it may be read.
   const char lone[] = "\x82\x82";
@@ -170,11 +177,8 @@ TEST(SmallUtilities, MetersAndLeadingZeros) {
     MeterRecord meter;
     double beatsPerBar, quarterNotesPerBeat;
   } cases[] = {
-      {{6, 8, 2, 1}, 2.0, 1.5},
-      {{4, 4, 2, 0}, 4.0, 1.0},
-      {{4, 4, 1, 0}, 8.0, 0.5},
-      {{7, 16, 0, 0}, 7.0, 0.25},
-      {{3, 2, 3, 0}, 3.0, 2.0},
+      {{6, 8, 2, 1}, 2.0, 1.5},   {{4, 4, 2, 0}, 4.0, 1.0}, {{4, 4, 1, 0}, 8.0, 0.5},
+      {{7, 16, 0, 0}, 7.0, 0.25}, {{3, 2, 3, 0}, 3.0, 2.0},
   };
   for (const Case& c : cases) {
     EXPECT_DOUBLE_EQ(c.beatsPerBar, BeatsPerBar(c.meter));

@@ -13,7 +13,8 @@ namespace {
 
 class Fn : public Test {
  public:
-  Fn(std::string name, std::function<void()> body) : Test(std::move(name)), fBody(std::move(body)) {}
+  Fn(std::string name, std::function<void()> body)
+      : Test(std::move(name)), fBody(std::move(body)) {}
   void Run() override { fBody(); }
 
  private:
@@ -43,7 +44,8 @@ TEST(UnitTestRegistry, PassingSuiteReportsAllSucceeded) {
   int runs = 0;
   for (int i = 0; i < 3; ++i) suite.Add(new Fn("t", [&] { ++runs; }));
   std::string thrown;
-  EXPECT_EQ("Suite\nPASSED: 3 succeded, 0 failed, 0 warnings, 0 skipped (T nanosec)\n", RunSuite(suite, &thrown));
+  EXPECT_EQ("Suite\nPASSED: 3 succeded, 0 failed, 0 warnings, 0 skipped (T nanosec)\n",
+            RunSuite(suite, &thrown));
   EXPECT_EQ("", thrown);
   EXPECT_EQ(3, runs);
 }
@@ -53,7 +55,10 @@ TEST(UnitTestRegistry, BreakStopsTheSuiteAndCountsTheRestSkipped) {
     std::srand(seed);
     TestSuite suite("Suite");
     int ran = 0;
-    suite.Add(new Fn("break", [&] { ++ran; throw FailureBreak("bad"); }));
+    suite.Add(new Fn("break", [&] {
+      ++ran;
+      throw FailureBreak("bad");
+    }));
     for (int i = 0; i < 4; ++i) suite.Add(new Fn("ok", [&] { ++ran; }));
     std::string thrown;
     std::string text = RunSuite(suite, &thrown);
@@ -71,7 +76,8 @@ TEST(UnitTestRegistry, OutcomesByFailureKind) {
   suite.Add(new Fn("cont", [] { throw FailureContinue("c"); }));
   suite.Add(new Fn("pass", [] {}));
   std::string thrown;
-  EXPECT_EQ("Kinds\nFAILED: 1 succeded, 1 failed, 1 warnings, 0 skipped (T nanosec)\n", RunSuite(suite, &thrown));
+  EXPECT_EQ("Kinds\nFAILED: 1 succeded, 1 failed, 1 warnings, 0 skipped (T nanosec)\n",
+            RunSuite(suite, &thrown));
 
   TestSuite exiting("Exit");
   exiting.Add(new Fn("exit", [] { throw FailureExitModule("x"); }));
@@ -100,7 +106,8 @@ TEST(UnitTestRegistry, NestingIndentsCountsAndStopsReportingBelowSixLevels) {
   for (int level = 1; level <= 6; ++level)
     expected += std::string(4 * level, ' ') + "L" + std::to_string(level) + "\n";
   for (int level = 6; level >= 1; --level)
-    expected += std::string(4 * level, ' ') + "FAILED: 0 succeded, 1 failed, 0 warnings, 0 skipped (T nanosec)\n";
+    expected += std::string(4 * level, ' ') +
+                "FAILED: 0 succeded, 1 failed, 0 warnings, 0 skipped (T nanosec)\n";
   expected += "FAILED: 0 succeded, 1 failed, 0 warnings, 0 skipped (T nanosec)\n";
   EXPECT_EQ(expected, text);
 }
@@ -122,7 +129,8 @@ TEST(UnitTestRegistry, RootPrintsOnlyWhenSomethingFailed) {
   EXPECT_NE(std::string::npos, out.find("UnitTests\n"));
   // The abort leaves the root early: nothing counts as failed, and whatever did not run yet
   // counts as skipped.
-  EXPECT_TRUE(std::regex_search(out, std::regex("\n(PASSED: 1 succeded, 0 failed, 0 warnings, 0 skipped|"
-                                                 "PASSED: 0 succeded, 0 failed, 0 warnings, 1 skipped)")))
+  EXPECT_TRUE(
+      std::regex_search(out, std::regex("\n(PASSED: 1 succeded, 0 failed, 0 warnings, 0 skipped|"
+                                        "PASSED: 0 succeded, 0 failed, 0 warnings, 1 skipped)")))
       << out;
 }

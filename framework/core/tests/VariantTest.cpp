@@ -17,8 +17,8 @@ class NullKernel : public Kernel {
   void SampleRateChanged(double) override {}
   void SetMaxFrames(int32_t) override {}
   void TailEnded() override {}
-  void Process(const ChannelRecord*, ChannelRecord*, ChannelRecord*, int32_t, ChannelRecord*, int32_t,
-               const ZunRampValue*, int32_t, int32_t) override {}
+  void Process(const ChannelRecord*, ChannelRecord*, ChannelRecord*, int32_t, ChannelRecord*,
+               int32_t, const ZunRampValue*, int32_t, int32_t) override {}
   void Activated() override {}
   void Deactivated() override {}
 };
@@ -26,12 +26,16 @@ class NullKernel : public Kernel {
 }  // namespace
 
 TEST(Variants, HostListsFollowTheFlagsAndVariantsTheirSubsets) {
-  PluginVariantMgr mgr(MakeFourCC('O', 'v', 'r', 'n'), kMakerCode, MakeVersion(1, {19, 16}), u"Synth", nullptr, 0);
-  for (int32_t id = 80; id < 100; ++id) mgr.AddParamDef(NewScalarParamDef(id, u"p", 0x339, nullptr, 0, 3, 0));
+  PluginVariantMgr mgr(MakeFourCC('O', 'v', 'r', 'n'), kMakerCode, MakeVersion(1, {19, 16}),
+                       u"Synth", nullptr, 0);
+  for (int32_t id = 80; id < 100; ++id)
+    mgr.AddParamDef(NewScalarParamDef(id, u"p", 0x339, nullptr, 0, 3, 0));
   mgr.AddParamDef(std::make_unique<ScalarParamDef>(7, u"", 0x812, nullptr, 0, 0, 0, nullptr, -1));
   mgr.AddParamDef(NewScalarParamDef(8, u"hidden", 0x400, nullptr, 0, 1, 0));
-  mgr.AddParamDef(std::make_unique<ScalarParamDef>(9, u"listed", 0x031, nullptr, 0, 1, 0, nullptr, -1));
-  mgr.AddParamDef(NewScalarParamDef(80, u"again", 0, nullptr, 0, 1, 0));  // a duplicate id is not stored
+  mgr.AddParamDef(
+      std::make_unique<ScalarParamDef>(9, u"listed", 0x031, nullptr, 0, 1, 0, nullptr, -1));
+  mgr.AddParamDef(
+      NewScalarParamDef(80, u"again", 0, nullptr, 0, 1, 0));  // a duplicate id is not stored
   mgr.AddParamDef(NewScalarParamDef(32766, u"Bypass", 0, nullptr, 0, 1, 0));
   EXPECT_EQ(u"p", mgr.GetParamDef(80)->GetName());
   EXPECT_EQ(9, mgr.FindParamDefIter(9)->first);
@@ -44,7 +48,8 @@ TEST(Variants, HostListsFollowTheFlagsAndVariantsTheirSubsets) {
   EXPECT_THROW(mgr.GetListedParamId(22), std::out_of_range);
 
   for (int32_t id : {2, 0, 1}) {
-    auto v = std::make_unique<PluginVariantTemplate<NullKernel>>(id, std::vector<int32_t>{80, 81, 80}, 0, id == 0 ? 0 : 1);
+    auto v = std::make_unique<PluginVariantTemplate<NullKernel>>(
+        id, std::vector<int32_t>{80, 81, 80}, 0, id == 0 ? 0 : 1);
     PluginVariant* raw = v.get();
     mgr.AddVariant(std::move(v));
     raw->InheritParams();
@@ -52,7 +57,8 @@ TEST(Variants, HostListsFollowTheFlagsAndVariantsTheirSubsets) {
       for (int32_t gone = 88; gone <= 92; ++gone) raw->RemoveParam(gone);
     raw->FinishParams();
   }
-  mgr.AddVariant(std::make_unique<PluginVariantTemplate<NullKernel>>(1, std::vector<int32_t>{}, 0, 0));  // duplicate
+  mgr.AddVariant(std::make_unique<PluginVariantTemplate<NullKernel>>(1, std::vector<int32_t>{}, 0,
+                                                                     0));  // duplicate
   mgr.SetBypassParam(32766, true);
   EXPECT_EQ(3, mgr.GetVariantCount());
   EXPECT_EQ(0, mgr.GetVariantIdAt(-3));
@@ -114,7 +120,8 @@ TEST(TimeInfos, FrameRateTablesBothWays) {
   struct Row {
     int32_t index, code;
     uint8_t variant;
-  } rows[] = {{0, 0, 2}, {1, 1, 0}, {2, 2, 0}, {3, 3, 1}, {4, 4, 2}, {5, 4, 3}, {6, 5, 2}, {7, 5, 3}, {8, 6, 2}, {9, 6, 3}};
+  } rows[] = {{0, 0, 2}, {1, 1, 0}, {2, 2, 0}, {3, 3, 1}, {4, 4, 2},
+              {5, 4, 3}, {6, 5, 2}, {7, 5, 3}, {8, 6, 2}, {9, 6, 3}};
   for (const Row& r : rows) {
     FrameRate f = FrameRateFromIndex(r.index);
     EXPECT_EQ(r.code, f.code) << r.index;
@@ -141,7 +148,8 @@ TEST(TimeInfos, FrameRateTablesBothWays) {
   EXPECT_EQ(6, index);  // unknown codes change nothing
 
   TimeInfo t;
-  InitTimeInfo(t, 10, 20, 1, 1000, 3, 0.5, 3, 4, FrameRate{1, 0}, MakeSmpteTime(2.0, 1, 2, 3, 4), 1);
+  InitTimeInfo(t, 10, 20, 1, 1000, 3, 0.5, 3, 4, FrameRate{1, 0}, MakeSmpteTime(2.0, 1, 2, 3, 4),
+               1);
   EXPECT_EQ(3000, t.samplesPerBar);
   EXPECT_DOUBLE_EQ(1.0 / 3000, t.barsPerSample);
   EXPECT_EQ(500, t.samplesPerQuarterNote);

@@ -57,9 +57,10 @@ size_t Utf8ToUtf16(const char* bytes, size_t count, WideString& out) {
       n = 3;
     } else if (b >= 0xF0 && b <= 0xF4) {
       if (!cont(i + 1) || !cont(i + 2) || !cont(i + 3)) break;
-      if (b == 0xF0 && s[i + 1] < 0x90) break;  // overlong
+      if (b == 0xF0 && s[i + 1] < 0x90) break;   // overlong
       if (b == 0xF4 && s[i + 1] >= 0x90) break;  // above U+10FFFF
-      c = ((b & 0x07) << 18) | ((s[i + 1] & 0x3F) << 12) | ((s[i + 2] & 0x3F) << 6) | (s[i + 3] & 0x3F);
+      c = ((b & 0x07) << 18) | ((s[i + 1] & 0x3F) << 12) | ((s[i + 2] & 0x3F) << 6) |
+          (s[i + 3] & 0x3F);
       n = 4;
     } else {
       break;  // continuation byte, C0, C1 or above F4 as a lead byte

@@ -35,7 +35,9 @@ void TestSuite::Run() {
   for (size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[size_t(std::rand()) % i]);
 
   int skipped = int(order.size()), passed = 0, failed = 0, warnings = 0;
-  auto end = [&] { report.EndSuite(passed, failed, warnings, skipped, NowNanoseconds() - fStartTime); };
+  auto end = [&] {
+    report.EndSuite(passed, failed, warnings, skipped, NowNanoseconds() - fStartTime);
+  };
   try {
     for (Test* test : order) {
       --skipped;
@@ -77,8 +79,9 @@ void TestReport::EndSuite(int passed, int failed, int warnings, int skipped, dou
   if (!fNames.empty()) fNames.pop_back();
   size_t depth = fNames.size();
   if (depth > kMaxDepth) return;
-  fText << std::string(4 * depth, ' ') << (failed != 0 ? "FAILED: " : "PASSED: ") << passed << " succeded, "
-        << failed << " failed, " << warnings << " warnings, " << skipped << " skipped "
+  fText << std::string(4 * depth, ' ') << (failed != 0 ? "FAILED: " : "PASSED: ") << passed
+        << " succeded, " << failed << " failed, " << warnings << " warnings, " << skipped
+        << " skipped "
         << "(" << elapsedNanos << " nanosec)\n";
 }
 

@@ -39,7 +39,8 @@ void CopyUtf8Bounded(char* destination, const char* source, int32_t capacity) {
   if (!destination || capacity < 1) return;
   if (!source) source = "";
   int32_t length = static_cast<int32_t>(std::strlen(source));
-  if (length >= capacity - 1) length = capacity - 1 > 0 ? Utf8CutPosition(source, length, capacity - 1) : 0;
+  if (length >= capacity - 1)
+    length = capacity - 1 > 0 ? Utf8CutPosition(source, length, capacity - 1) : 0;
   std::memcpy(destination, source, static_cast<size_t>(length));
   destination[length] = '\0';
 }

@@ -19,13 +19,11 @@ WideString MakeWStringN(const char* bytes, size_t length, int32_t encoding) {
       break;
     case kEncodingLatin1:
       out.reserve(length);
-      for (size_t i = 0; i < length; ++i) out += static_cast<WideChar>(static_cast<unsigned char>(bytes[i]));
+      for (size_t i = 0; i < length; ++i)
+        out += static_cast<WideChar>(static_cast<unsigned char>(bytes[i]));
       break;
-    case kEncodingUtf8:
-      Utf8ToUtf16(bytes, length, out);
-      break;
-    default:
-      break;
+    case kEncodingUtf8: Utf8ToUtf16(bytes, length, out); break;
+    default: break;
   }
   return out;
 }
@@ -51,11 +49,8 @@ std::string MakeStringFromWString(const WideString& text, int32_t encoding, char
       out.reserve(text.size());
       for (WideChar c : text) out += c < 128 ? static_cast<char>(c) : fill;
       break;
-    case kEncodingUtf8:
-      Utf16ToUtf8(text.data(), text.size(), out);
-      break;
-    default:
-      break;
+    case kEncodingUtf8: Utf16ToUtf8(text.data(), text.size(), out); break;
+    default: break;
   }
   return out;
 }

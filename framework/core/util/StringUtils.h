@@ -26,7 +26,8 @@ std::string MakeStringFromWString(const WideString& text, int32_t encoding, char
 size_t CopyCString(char* dest, const char* src, size_t size);
 
 // vsnprintf into the caller's buffer; the result is vsnprintf's.
-int FormatString(char* buffer, size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));
+int FormatString(char* buffer, size_t size, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
 
 // A narrow output stream a caller fills and later flushes (as UTF-8) into a wide target.
 struct OStringStreamHolder {

@@ -21,7 +21,8 @@ class InterfaceFromHostToGUI {
   virtual QD::Rect GetFrame() = 0;
   virtual void Draw(CG::Context& context, const QD::Rect& area) = 0;
   virtual void MouseMove(const QD::Point& point) = 0;
-  virtual bool Wheel(const QD::Point& point, int steps, bool vertical, ModifierKeys::Modifiers modifiers) = 0;
+  virtual bool Wheel(const QD::Point& point, int steps, bool vertical,
+                     ModifierKeys::Modifiers modifiers) = 0;
   virtual bool MouseDown(const QD::Point& point, ModifierKeys::Modifiers modifiers) = 0;
   virtual bool KeyDown(KeyEvent& event) = 0;
   virtual void Activate(bool active) = 0;
@@ -65,8 +66,8 @@ class InterfaceForPluginSubpane {
   virtual void RequestFocus(PluginSubpane* pane) = 0;
   // The pane takes the layout rectangle (set, index) as its frame and joins `parent`, or the
   // root when null; the raw pane is answered.
-  virtual PluginSubpane* AddPaneAtLayoutRect(std::unique_ptr<PluginSubpane> pane, int setId, int index,
-                                             PluginCompoundPane* parent) = 0;
+  virtual PluginSubpane* AddPaneAtLayoutRect(std::unique_ptr<PluginSubpane> pane, int setId,
+                                             int index, PluginCompoundPane* parent) = 0;
   virtual QD::Rect GetLayoutRect(int setId, int index) = 0;
   virtual QD::Rect GetLayoutRect2(int setId, int index) { return GetLayoutRect(setId, index); }
   virtual void Hook7() {}

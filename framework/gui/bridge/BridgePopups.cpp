@@ -15,7 +15,8 @@
 
 using namespace win;
 
-std::vector<int> VPG_HWNDBridge::PopupMenu(Menu& menu, const QD::Point& point, const std::vector<int>& checkedPath) {
+std::vector<int> VPG_HWNDBridge::PopupMenu(Menu& menu, const QD::Point& point,
+                                           const std::vector<int>& checkedPath) {
   PopupRunnerWin runner(menu);
   struct Active {
     PopupRunnerWin*& slot;
@@ -28,8 +29,8 @@ std::vector<int> VPG_HWNDBridge::PopupMenu(Menu& menu, const QD::Point& point, c
   return runner.Run(fWindow, screen, checkedPath);
 }
 
-NavServices::GetFileReply VPG_HWNDBridge::GetFiles(const NavServices::DialogOptions& options,
-                                                   std::shared_ptr<NavServices::FileFilter> filter) {
+NavServices::GetFileReply VPG_HWNDBridge::GetFiles(
+    const NavServices::DialogOptions& options, std::shared_ptr<NavServices::FileFilter> filter) {
   return NavServices::Win::RunOpenDialog(options, std::move(filter), fWindow);
 }
 
@@ -39,8 +40,8 @@ NavServices::PutFileReply VPG_HWNDBridge::PutFile(const NavServices::DialogOptio
 
 namespace {
 
-constexpr UINT kNcMouseFirst = 0x00A0;  // WM_NCMOUSEMOVE
-constexpr UINT kNcMouseLast = 0x00A9;   // WM_NCMBUTTONDBLCLK
+constexpr UINT kNcMouseFirst = 0x00A0;     // WM_NCMOUSEMOVE
+constexpr UINT kNcMouseLast = 0x00A9;      // WM_NCMBUTTONDBLCLK
 constexpr UINT kMouseButtonLast = 0x0209;  // WM_MBUTTONDBLCLK
 constexpr double kClickNanoseconds = 500000000.0;
 
@@ -71,8 +72,8 @@ void VPG_HWNDBridge::PopupCustomMenu(std::unique_ptr<PluginSubpane>& pane, const
     // vertical offset moves the popup up.
     ScreenRect r{float(anchor.x) + ox, (H - float(anchor.y)) - h + oy, w, h};
     r = screen.ConstrainToScreens(r);
-    SetWindowPos(popup, HWND_TOPMOST, int(r.x), int(H - (r.y + std::max(r.h, 0.0f))), int(w), int(h),
-                 SWP_SHOWWINDOW);
+    SetWindowPos(popup, HWND_TOPMOST, int(r.x), int(H - (r.y + std::max(r.h, 0.0f))), int(w),
+                 int(h), SWP_SHOWWINDOW);
 
     SetCapture(fWindow);
     const int64_t t0 = GetTicks();
@@ -97,8 +98,10 @@ void VPG_HWNDBridge::PopupCustomMenu(std::unique_ptr<PluginSubpane>& pane, const
       }
       if (msg.message == WM_LBUTTONUP) {
         // A quick release after the opening press was a click: the popup stays open.
-        if (TicksToNanoseconds(GetTicks() - t0) < kClickNanoseconds) clicked = true;
-        else done = true;
+        if (TicksToNanoseconds(GetTicks() - t0) < kClickNanoseconds)
+          clicked = true;
+        else
+          done = true;
       } else if (msg.message == WM_LBUTTONDOWN) {
         if (!clicked) continue;  // still the opening press
         done = true;

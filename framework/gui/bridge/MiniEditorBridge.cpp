@@ -18,8 +18,9 @@ bool Plugin_ZunMiniEditorBridge::Update(float value1, float value2, double value
   return fNeedsRedraw;
 }
 
-PluginSubpane* Plugin_ZunMiniEditorBridge::AddPaneAtLayoutRect(std::unique_ptr<PluginSubpane> pane, int setId,
-                                                               int index, PluginCompoundPane* parent) {
+PluginSubpane* Plugin_ZunMiniEditorBridge::AddPaneAtLayoutRect(std::unique_ptr<PluginSubpane> pane,
+                                                               int setId, int index,
+                                                               PluginCompoundPane* parent) {
   if (!pane) return nullptr;
   pane->SetFrame(GetLayoutRect(setId, index));
   return (parent ? parent : static_cast<PluginCompoundPane*>(this))->AddChild(pane);
@@ -33,16 +34,17 @@ PluginSubpaneUIFactory::PluginSubpaneUIFactory(std::shared_ptr<PluginSubpaneFact
   InstallZunEditorMaker();
 }
 
-InterfaceFromHostToMiniDisplay* PluginSubpaneUIFactory::CreateMiniDisplayBridge(ZunEditor* editor, float width,
-                                                                               float height) {
+InterfaceFromHostToMiniDisplay* PluginSubpaneUIFactory::CreateMiniDisplayBridge(ZunEditor* editor,
+                                                                                float width,
+                                                                                float height) {
   return CreateMiniDisplayBridge(editor->GetVariant(), editor->GetParamProxyMgr(), width, height);
 }
 
-InterfaceFromHostToMiniDisplay* PluginSubpaneUIFactory::CreateMiniDisplayBridge(PluginVariant* variant,
-                                                                               ParamProxyMgr* proxies,
-                                                                               float width, float height) {
+InterfaceFromHostToMiniDisplay* PluginSubpaneUIFactory::CreateMiniDisplayBridge(
+    PluginVariant* variant, ParamProxyMgr* proxies, float width, float height) {
   auto bridge = std::make_unique<Plugin_ZunMiniEditorBridge>(width, height);
-  std::unique_ptr<PluginSubpane> pane = fPanes->CreateMiniDisplay(variant, bridge.get(), proxies, width, height);
+  std::unique_ptr<PluginSubpane> pane =
+      fPanes->CreateMiniDisplay(variant, bridge.get(), proxies, width, height);
   if (!pane) return nullptr;  // the product has no mini display
   bridge->SetMiniDisplay(dynamic_cast<MiniDisplay*>(pane.get()));
   const QD::Rect frame = pane->GetFrame();

@@ -7,7 +7,8 @@
 namespace VexaPluginFramework {
 
 win::HWND PluginSubpaneUIFactory::CreateEditorWindow(win::HWND parent, InterfaceFromGUIToHost* host,
-                                                     PluginVariant* variant, ParamProxyMgr* proxies) {
+                                                     PluginVariant* variant,
+                                                     ParamProxyMgr* proxies) {
   win::HWND window = CreateBridgeWindow(parent, host);
   VPG_HWNDBridge* bridge = VPG_HWNDBridge::FromWindow(window);
   try {
@@ -18,9 +19,11 @@ win::HWND PluginSubpaneUIFactory::CreateEditorWindow(win::HWND parent, Interface
     const QD::Rect frame = main->GetFrame();
     bridge->AddChild(main);
     bridge->SetFrame(frame);
-    const CG::Point size = bridge->DipsToPixels(CG::Point(float(frame.Width()), float(frame.Height())));
-    win::SetWindowPos(window, nullptr, 0, 0, int(size.x), int(size.y),
-                      win::SWP_NOMOVE | win::SWP_NOZORDER | win::SWP_NOOWNERZORDER | win::SWP_NOACTIVATE);
+    const CG::Point size =
+        bridge->DipsToPixels(CG::Point(float(frame.Width()), float(frame.Height())));
+    win::SetWindowPos(
+        window, nullptr, 0, 0, int(size.x), int(size.y),
+        win::SWP_NOMOVE | win::SWP_NOZORDER | win::SWP_NOOWNERZORDER | win::SWP_NOACTIVATE);
     win::UpdateWindow(window);
   } catch (...) {
     win::DestroyWindow(window);  // takes the bridge and whatever panes it holds with it

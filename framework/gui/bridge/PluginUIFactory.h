@@ -17,11 +17,14 @@ class ZunEditor;
 class PluginSubpaneFactory {
  public:
   virtual ~PluginSubpaneFactory() = default;
-  virtual std::unique_ptr<PluginSubpane> Create(PluginVariant* variant, InterfaceForPluginSubpane* bridge,
+  virtual std::unique_ptr<PluginSubpane> Create(PluginVariant* variant,
+                                                InterfaceForPluginSubpane* bridge,
                                                 ParamProxyMgr* proxies) = 0;
   // Empty when the product has no mini display.
-  virtual std::unique_ptr<PluginSubpane> CreateMiniDisplay(PluginVariant* variant, InterfaceForPluginSubpane* bridge,
-                                                           ParamProxyMgr* proxies, float width, float height) = 0;
+  virtual std::unique_ptr<PluginSubpane> CreateMiniDisplay(PluginVariant* variant,
+                                                           InterfaceForPluginSubpane* bridge,
+                                                           ParamProxyMgr* proxies, float width,
+                                                           float height) = 0;
 };
 
 // The product's factory over its main pane class, made from the three arguments.
@@ -32,8 +35,8 @@ class TypedPluginSubpaneFactory : public PluginSubpaneFactory {
                                         ParamProxyMgr* proxies) override {
     return std::make_unique<MainPane>(variant, bridge, proxies);
   }
-  std::unique_ptr<PluginSubpane> CreateMiniDisplay(PluginVariant*, InterfaceForPluginSubpane*, ParamProxyMgr*, float,
-                                                   float) override {
+  std::unique_ptr<PluginSubpane> CreateMiniDisplay(PluginVariant*, InterfaceForPluginSubpane*,
+                                                   ParamProxyMgr*, float, float) override {
     return nullptr;
   }
 };
@@ -41,10 +44,11 @@ class TypedPluginSubpaneFactory : public PluginSubpaneFactory {
 class PluginUIFactory {
  public:
   virtual ~PluginUIFactory() = default;
-  virtual win::HWND CreateEditorWindow(win::HWND parent, InterfaceFromGUIToHost* host, PluginVariant* variant,
-                                       ParamProxyMgr* proxies) = 0;
+  virtual win::HWND CreateEditorWindow(win::HWND parent, InterfaceFromGUIToHost* host,
+                                       PluginVariant* variant, ParamProxyMgr* proxies) = 0;
   // Null when the product has no mini display.
-  virtual InterfaceFromHostToMiniDisplay* CreateMiniDisplayBridge(ZunEditor* editor, float width, float height) = 0;
+  virtual InterfaceFromHostToMiniDisplay* CreateMiniDisplayBridge(ZunEditor* editor, float width,
+                                                                  float height) = 0;
 };
 
 class PluginSubpaneUIFactory : public PluginUIFactory {
@@ -52,12 +56,14 @@ class PluginSubpaneUIFactory : public PluginUIFactory {
   // Also gives the plug-in's effects their editor object.
   explicit PluginSubpaneUIFactory(std::shared_ptr<PluginSubpaneFactory> panes);
 
-  win::HWND CreateEditorWindow(win::HWND parent, InterfaceFromGUIToHost* host, PluginVariant* variant,
-                               ParamProxyMgr* proxies) override;
-  InterfaceFromHostToMiniDisplay* CreateMiniDisplayBridge(ZunEditor* editor, float width, float height) override;
+  win::HWND CreateEditorWindow(win::HWND parent, InterfaceFromGUIToHost* host,
+                               PluginVariant* variant, ParamProxyMgr* proxies) override;
+  InterfaceFromHostToMiniDisplay* CreateMiniDisplayBridge(ZunEditor* editor, float width,
+                                                          float height) override;
   // The same for a variant and proxies given directly.
-  InterfaceFromHostToMiniDisplay* CreateMiniDisplayBridge(PluginVariant* variant, ParamProxyMgr* proxies,
-                                                          float width, float height);
+  InterfaceFromHostToMiniDisplay* CreateMiniDisplayBridge(PluginVariant* variant,
+                                                          ParamProxyMgr* proxies, float width,
+                                                          float height);
 
   PluginSubpaneFactory& GetPaneFactory() const { return *fPanes; }
 

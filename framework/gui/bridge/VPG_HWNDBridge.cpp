@@ -30,7 +30,8 @@ struct WindowClassInfo {
   WideString className;
 
   WindowClassInfo() {
-    for (const char* p = VexaPluginFramework::kMakerDomainPrefix; *p; ++p) baseName.push_back(char16_t(*p));
+    for (const char* p = VexaPluginFramework::kMakerDomainPrefix; *p; ++p)
+      baseName.push_back(char16_t(*p));
   }
   ~WindowClassInfo() {
     if (atom) UnregisterClassW(className.c_str(), VexaPluginFramework::GetModuleInstance());
@@ -62,7 +63,8 @@ WindowClassInfo& ClassInfo() {
 
 }  // namespace
 
-VPG_HWNDBridge::VPG_HWNDBridge(HWND window, InterfaceFromGUIToHost* host) : fWindow(window), fHost(host) {
+VPG_HWNDBridge::VPG_HWNDBridge(HWND window, InterfaceFromGUIToHost* host)
+    : fWindow(window), fHost(host) {
   VexaPluginFramework::RegisterBridgeWindow(fWindow);  // the first bridge starts the timer
   RegisterDragDrop(fWindow, static_cast<IDropTarget*>(this));
   // What the host (or a test) reads of the window: the pixels of the last paint.
@@ -138,8 +140,8 @@ void VPG_HWNDBridge::RequestFocus(PluginSubpane* pane) {
   PluginCompoundPane::SetFocusedChild(pane);
 }
 
-PluginSubpane* VPG_HWNDBridge::AddPaneAtLayoutRect(std::unique_ptr<PluginSubpane> pane, int setId, int index,
-                                                   PluginCompoundPane* parent) {
+PluginSubpane* VPG_HWNDBridge::AddPaneAtLayoutRect(std::unique_ptr<PluginSubpane> pane, int setId,
+                                                   int index, PluginCompoundPane* parent) {
   if (!pane) return nullptr;
   pane->SetFrame(GetLayoutRect(setId, index));
   return (parent ? parent : static_cast<PluginCompoundPane*>(this))->AddChild(pane);
@@ -214,9 +216,9 @@ bool VPG_HWNDBridge::EnsureRenderTarget(HRESULT& failure) {
   if (fRenderTarget) return true;
   RECT r;
   GetWindowRect(fWindow, &r);
-  std::shared_ptr<gfx::RenderTarget> target(
-      gfx::RenderTarget::ForWindow(uint32_t(std::max(0, int(r.right - r.left))),
-                                   uint32_t(std::max(0, int(r.bottom - r.top))), float(GetDpiForWindow(fWindow))));
+  std::shared_ptr<gfx::RenderTarget> target(gfx::RenderTarget::ForWindow(
+      uint32_t(std::max(0, int(r.right - r.left))), uint32_t(std::max(0, int(r.bottom - r.top))),
+      float(GetDpiForWindow(fWindow))));
   if (!target) {
     failure = E_FAIL;
     return false;
@@ -245,7 +247,8 @@ void VPG_HWNDBridge::ClearBackground() {
     colour = GetPixel(dc, p.x, p.y);
     ReleaseDC(ancestor, dc);
   }
-  const gfx::ColorF c{GetRValue(colour) / 255.0f, GetGValue(colour) / 255.0f, GetBValue(colour) / 255.0f, 1.0f};
+  const gfx::ColorF c{GetRValue(colour) / 255.0f, GetGValue(colour) / 255.0f,
+                      GetBValue(colour) / 255.0f, 1.0f};
   fRenderTarget->Clear(&c);
 }
 
@@ -342,9 +345,12 @@ LRESULT VPG_HWNDBridge::OnWheel(UINT message, WPARAM wParam, LPARAM lParam) {
   const bool vertical = message == WM_MOUSEWHEEL;
   RECT r;
   GetWindowRect(fWindow, &r);
-  const QD::Point screen(int16_t(GET_Y_LPARAM(lParam) - r.top), int16_t(GET_X_LPARAM(lParam) - r.left));
+  const QD::Point screen(int16_t(GET_Y_LPARAM(lParam) - r.top),
+                         int16_t(GET_X_LPARAM(lParam) - r.left));
   UINT lines = 1;
-  if (!SystemParametersInfoW(vertical ? SPI_GETWHEELSCROLLLINES : SPI_GETWHEELSCROLLCHARS, 0, &lines, 0)) lines = 1;
+  if (!SystemParametersInfoW(vertical ? SPI_GETWHEELSCROLLLINES : SPI_GETWHEELSCROLLCHARS, 0,
+                             &lines, 0))
+    lines = 1;
   if (lines == 0) return 0;
   const int steps = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;  // partial deltas are dropped
   if (steps == 0) return 0;
@@ -370,55 +376,32 @@ LRESULT VPG_HWNDBridge::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
     case WM_SIZE:
       OnSize(LOWORD(uintptr_t(lParam)), HIWORD(uintptr_t(lParam)), wParam == SIZE_MINIMIZED);
       return 0;
-    case WM_ACTIVATE:
-      Activate(LOWORD(wParam) != WA_INACTIVE);
-      return 0;
-    case WM_SETFOCUS:
-      Focus(true);
-      return 0;
-    case WM_KILLFOCUS:
-      Focus(false);
-      return 0;
+    case WM_ACTIVATE: Activate(LOWORD(wParam) != WA_INACTIVE); return 0;
+    case WM_SETFOCUS: Focus(true); return 0;
+    case WM_KILLFOCUS: Focus(false); return 0;
     case WM_PAINT:
       OnPaint();
       ValidateRect(fWindow, nullptr);
       return 0;
-    case WM_ERASEBKGND:
-      return 0;
-    case WM_MOUSEACTIVATE:
-      Activate(true);
-      return DefWindowProcW(fWindow, message, wParam, lParam);
-    case WM_CHILDACTIVATE:
-      Activate(win::GetParent(fWindow) == GetActiveWindow());
-      return 0;
-    case WM_DISPLAYCHANGE:
-      InvalidateRect(fWindow, nullptr, 0);
-      return 0;
+    case WM_ERASEBKGND: return 0;
+    case WM_MOUSEACTIVATE: Activate(true); return DefWindowProcW(fWindow, message, wParam, lParam);
+    case WM_CHILDACTIVATE: Activate(win::GetParent(fWindow) == GetActiveWindow()); return 0;
+    case WM_DISPLAYCHANGE: InvalidateRect(fWindow, nullptr, 0); return 0;
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-      return OnKey(message, wParam, lParam);
-    case WM_CHAR:
-      return 0;
+    case WM_SYSKEYDOWN: return OnKey(message, wParam, lParam);
+    case WM_CHAR: return 0;
     case WM_INITMENUPOPUP:
       if (fActivePopupRunner) fActivePopupRunner->OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
       return 0;
-    case WM_MOUSEMOVE:
-      TrackMouse(MessagePoint(lParam), (wParam & MK_LBUTTON) != 0);
-      return 0;
+    case WM_MOUSEMOVE: TrackMouse(MessagePoint(lParam), (wParam & MK_LBUTTON) != 0); return 0;
     case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-      return OnButton(message, wParam, lParam, true);
+    case WM_RBUTTONDOWN: return OnButton(message, wParam, lParam, true);
     case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-      return OnButton(message, wParam, lParam, false);
+    case WM_RBUTTONUP: return OnButton(message, wParam, lParam, false);
     case WM_MOUSEWHEEL:
-    case WM_MOUSEHWHEEL:
-      return OnWheel(message, wParam, lParam);
-    case WM_USER:
-      Tick();
-      return DefWindowProcW(fWindow, message, wParam, lParam);
-    default:
-      return DefWindowProcW(fWindow, message, wParam, lParam);
+    case WM_MOUSEHWHEEL: return OnWheel(message, wParam, lParam);
+    case WM_USER: Tick(); return DefWindowProcW(fWindow, message, wParam, lParam);
+    default: return DefWindowProcW(fWindow, message, wParam, lParam);
   }
 }
 
@@ -453,8 +436,8 @@ HWND CreateBridgeWindow(HWND parent, InterfaceFromGUIToHost* host) {
   HWND window = nullptr;
   for (int attempt = 0; attempt < 2 && !window; ++attempt) {
     if (!info.Register()) throw std::runtime_error("OS error");
-    window = CreateWindowExW(0, info.className.c_str(), info.baseName.c_str(), style, 0, 0, 0, 0, parent, nullptr,
-                             GetModuleInstance(), nullptr);
+    window = CreateWindowExW(0, info.className.c_str(), info.baseName.c_str(), style, 0, 0, 0, 0,
+                             parent, nullptr, GetModuleInstance(), nullptr);
     if (!window) info.atom = 0;  // the class went away (the system was reset): register again
   }
   if (!window) throw std::runtime_error("OS error");

@@ -61,23 +61,31 @@ class VPG_HWNDBridge : public VexaPluginFramework::InterfaceFromHostToGUI,
   void PassUpConst(PaneOperation& op) override { op.Execute(*this); }
   void PassUp(PaneOperation& op) override { op.Execute(*this); }
   void SetFocusedChild(PluginSubpane* pane) override;
-  void MouseMove(const QD::Point& point, bool buttonDown) override { TrackMouse(point, buttonDown); }
+  void MouseMove(const QD::Point& point, bool buttonDown) override {
+    TrackMouse(point, buttonDown);
+  }
   void FrameChanged(const QD::Rect& oldFrame) override;
   void ChildFrameChanged(PluginSubpane* child) override { SetFrame(child->GetFrame()); }
-  void ChildAdded(Children::iterator child) override { fHostBackground = (*child)->GetHostBackground(); }
+  void ChildAdded(Children::iterator child) override {
+    fHostBackground = (*child)->GetHostBackground();
+  }
   // Native popup menus, popup pane windows, file dialogs and drags.
-  std::vector<int> PopupMenu(Menu& menu, const QD::Point& point, const std::vector<int>& checkedPath) override;
-  void PopupCustomMenu(std::unique_ptr<PluginSubpane>& pane, const QD::Point& point, const CG::Point& offset) override;
+  std::vector<int> PopupMenu(Menu& menu, const QD::Point& point,
+                             const std::vector<int>& checkedPath) override;
+  void PopupCustomMenu(std::unique_ptr<PluginSubpane>& pane, const QD::Point& point,
+                       const CG::Point& offset) override;
   NavServices::GetFileReply GetFiles(const NavServices::DialogOptions& options,
                                      std::shared_ptr<NavServices::FileFilter> filter) override;
   NavServices::PutFileReply PutFile(const NavServices::DialogOptions& options) override;
   bool InitiateDrag(DnD::Drag& drag) override;
 
   // IDropTarget: drags from the system reach the pane tree (points in screen pixels).
-  win::HRESULT DragEnter(win::IDataObject* data, win::DWORD keyState, win::POINTL point, win::DWORD* effect) override;
+  win::HRESULT DragEnter(win::IDataObject* data, win::DWORD keyState, win::POINTL point,
+                         win::DWORD* effect) override;
   win::HRESULT DragOver(win::DWORD keyState, win::POINTL point, win::DWORD* effect) override;
   win::HRESULT DragLeave() override;
-  win::HRESULT Drop(win::IDataObject* data, win::DWORD keyState, win::POINTL point, win::DWORD* effect) override;
+  win::HRESULT Drop(win::IDataObject* data, win::DWORD keyState, win::POINTL point,
+                    win::DWORD* effect) override;
   // IDropSource: only the left button holds a drag; Escape cancels it.
   win::HRESULT QueryContinueDrag(win::BOOL escapePressed, win::DWORD keyState) override;
   win::HRESULT GiveFeedback(win::DWORD effect) override;
@@ -119,7 +127,7 @@ class VPG_HWNDBridge : public VexaPluginFramework::InterfaceFromHostToGUI,
   win::HWND fWindow;
   VexaPluginFramework::InterfaceFromGUIToHost* fHost;
   PopupRunnerWin* fActivePopupRunner = nullptr;  // only while a native menu is tracked
-  std::unique_ptr<DnD::WinDrop> fCurrentDrop;     // from a drag's enter to its drop or leave
+  std::unique_ptr<DnD::WinDrop> fCurrentDrop;    // from a drag's enter to its drop or leave
   std::shared_ptr<gfx::RenderTarget> fRenderTarget;
   std::unique_ptr<CG::ContextWin> fContext;
   LayoutResource fLayout;
@@ -133,5 +141,6 @@ namespace VexaPluginFramework {
 // Makes a bridge window of this plug-in file's class: a child of `parent`, or a hidden popup
 // without one. Null when the window cannot be made.
 win::HWND CreateBridgeWindow(win::HWND parent, InterfaceFromGUIToHost* host);
-win::LRESULT BridgeWindowProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam);
+win::LRESULT BridgeWindowProc(win::HWND window, win::UINT message, win::WPARAM wParam,
+                              win::LPARAM lParam);
 }  // namespace VexaPluginFramework

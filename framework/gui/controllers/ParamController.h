@@ -71,7 +71,8 @@ class ParamControllerOwner {
  public:
   virtual ~ParamControllerOwner();
 
-  VexaPluginFrameworkGUI::ParamController* Adopt(std::unique_ptr<VexaPluginFrameworkGUI::ParamController>& controller);
+  VexaPluginFrameworkGUI::ParamController* Adopt(
+      std::unique_ptr<VexaPluginFrameworkGUI::ParamController>& controller);
   template <class C>
   C* Adopt(std::unique_ptr<C>& controller) {
     C* raw = controller.get();

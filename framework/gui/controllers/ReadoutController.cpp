@@ -3,7 +3,8 @@
 
 namespace VexaPluginFrameworkGUI {
 
-ReadoutController::ReadoutController(ScalarParamProxyInterface* proxy, std::unique_ptr<NumericFormater>& formatter,
+ReadoutController::ReadoutController(ScalarParamProxyInterface* proxy,
+                                     std::unique_ptr<NumericFormater>& formatter,
                                      StringPane* target)
     : fProxy(proxy), fFormatter(std::move(formatter)), fTarget(target) {
   fProxy->ControllerAttached();

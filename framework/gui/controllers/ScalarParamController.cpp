@@ -9,7 +9,8 @@ namespace {
 bool Differs(double a, double b) { return !(a == b); }
 }  // namespace
 
-ScalarParamController::ScalarParamController(ScalarParamProxyInterface* proxy, ScalarProvider* control)
+ScalarParamController::ScalarParamController(ScalarParamProxyInterface* proxy,
+                                             ScalarProvider* control)
     : fProxy(proxy), fControl(control) {
   fProxy->ControllerAttached();
   fProxy->AddListener(this);

@@ -7,11 +7,15 @@ bool ButtonDrawer::HitTest(const QD::Rect& frame, int, bool, bool, bool, const Q
   return frame.Contains(point);
 }
 
-IconButtonDrawer::IconButtonDrawer(std::shared_ptr<CGIconSet> icons, int normalBase, int pressedBase,
-                                   bool pixelHitTest)
-    : fIcons(std::move(icons)), fNormalBase(normalBase), fPressedBase(pressedBase), fPixelHitTest(pixelHitTest) {}
+IconButtonDrawer::IconButtonDrawer(std::shared_ptr<CGIconSet> icons, int normalBase,
+                                   int pressedBase, bool pixelHitTest)
+    : fIcons(std::move(icons)),
+      fNormalBase(normalBase),
+      fPressedBase(pressedBase),
+      fPixelHitTest(pixelHitTest) {}
 
-void IconButtonDrawer::Draw(CG::Context& context, const QD::Rect&, int state, bool pressed, bool enabled, bool) {
+void IconButtonDrawer::Draw(CG::Context& context, const QD::Rect&, int state, bool pressed,
+                            bool enabled, bool) {
   if (!fIcons) return;
   int base = fNormalBase;
   if (enabled) {

@@ -11,8 +11,8 @@ class ButtonDrawer {
  public:
   virtual ~ButtonDrawer() = default;
   // `enabled` is the button's enabled-and-usable state; `hot` active and under the mouse.
-  virtual void Draw(CG::Context& context, const QD::Rect& frame, int state, bool pressed, bool enabled,
-                    bool hot) = 0;
+  virtual void Draw(CG::Context& context, const QD::Rect& frame, int state, bool pressed,
+                    bool enabled, bool hot) = 0;
   // Edges inclusive.
   virtual bool HitTest(const QD::Rect& frame, int state, bool pressed, bool enabled, bool mouseOver,
                        const QD::Point& point);
@@ -24,7 +24,8 @@ class ButtonDrawer {
 class IconButtonDrawer : public ButtonDrawer {
  public:
   // With `pixelHitTest`, transparent pixels of the frame do not take clicks.
-  IconButtonDrawer(std::shared_ptr<CGIconSet> icons, int normalBase, int pressedBase, bool pixelHitTest);
+  IconButtonDrawer(std::shared_ptr<CGIconSet> icons, int normalBase, int pressedBase,
+                   bool pixelHitTest);
 
   void Draw(CG::Context& context, const QD::Rect& frame, int state, bool pressed, bool enabled,
             bool hot) override;

@@ -13,7 +13,8 @@ void ButtonPane::FrameWillChange(const QD::Rect& frame) {
 
 void ButtonPane::Draw(CG::Context& context, const QD::Rect&) {
   if (fDrawer)
-    fDrawer->Draw(context, GetFrame(), fState, fPressed, IsEnabledAndUsable(), IsActive() && IsMouseOver());
+    fDrawer->Draw(context, GetFrame(), fState, fPressed, IsEnabledAndUsable(),
+                  IsActive() && IsMouseOver());
 }
 
 void ButtonPane::SelfMouseEnter(const QD::Point&) {
@@ -40,7 +41,8 @@ void ButtonPane::BroadcastEnd(Modifiers modifiers) {
 }
 
 bool ButtonPane::SelfMouseDown(const QD::Point& p, Modifiers modifiers) {
-  if (!fDrawer || !fDrawer->HitTest(GetFrame(), fState, fPressed, IsEnabledAndUsable(), IsMouseOver(), p))
+  if (!fDrawer ||
+      !fDrawer->HitTest(GetFrame(), fState, fPressed, IsEnabledAndUsable(), IsMouseOver(), p))
     return false;
   if (IsEnabled()) {
     BroadcastBegin(modifiers);
@@ -98,6 +100,7 @@ bool ButtonPane::Handler::Move(QD::Point screenPoint, ModifierKeys::Modifiers) {
 
 void ButtonPane::SetValue(double value) {
   // NaN and values beyond int become state 0.
-  const int state = std::isfinite(value) && std::fabs(value) < 2147483647.0 ? static_cast<int>(value) : 0;
+  const int state =
+      std::isfinite(value) && std::fabs(value) < 2147483647.0 ? static_cast<int>(value) : 0;
   SetStateAndNotify(state, Modifiers());
 }

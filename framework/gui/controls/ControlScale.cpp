@@ -10,18 +10,25 @@ double ControlScale::SnapStep(double value, int count, double step) const {
   return v;
 }
 
-double ControlScale::StepBy(double value, int count) const { return SnapStep(value, count, GetStep()); }
+double ControlScale::StepBy(double value, int count) const {
+  return SnapStep(value, count, GetStep());
+}
 
-double ControlScale::FineStepBy(double value, int count) const { return SnapStep(value, count, GetFineStep()); }
+double ControlScale::FineStepBy(double value, int count) const {
+  return SnapStep(value, count, GetFineStep());
+}
 
 LinearControlScale::LinearControlScale(double minimum, double maximum) {
   fSegments.push_back({0.0, 1.0, minimum, maximum});
 }
 
 void LinearControlScale::Clamp(double& value) const {
-  if (std::isnan(value)) value = GetMax();
-  else if (value < GetMin()) value = GetMin();
-  else if (value > GetMax()) value = GetMax();
+  if (std::isnan(value))
+    value = GetMax();
+  else if (value < GetMin())
+    value = GetMin();
+  else if (value > GetMax())
+    value = GetMax();
 }
 
 double LinearControlScale::PositionToValue(double p) const {

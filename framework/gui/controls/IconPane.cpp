@@ -6,7 +6,9 @@ IconPane::IconPane(std::shared_ptr<CGIconSet> icons, int frameIndex) : fFrameInd
   SetIconSet(std::move(icons), frameIndex);
 }
 
-bool IconPane::AcceptsMouse(bool buttonDown) { return buttonDown ? HasButtonDragActions() : HasHoverActions(); }
+bool IconPane::AcceptsMouse(bool buttonDown) {
+  return buttonDown ? HasButtonDragActions() : HasHoverActions();
+}
 
 void IconPane::Draw(CG::Context& context, const QD::Rect&) {
   context.SetAlpha(fAlpha);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-IconKnobDrawer::IconKnobDrawer(std::shared_ptr<CGIconSet> icons, int frameCount, float disabledAlpha,
-                               int firstFrame, bool alternateStrip)
+IconKnobDrawer::IconKnobDrawer(std::shared_ptr<CGIconSet> icons, int frameCount,
+                               float disabledAlpha, int firstFrame, bool alternateStrip)
     : fIcons(std::move(icons)),
       fFrameCount(frameCount),
       fFirstFrame(firstFrame),

@@ -14,7 +14,8 @@ class KnobDrawer {
   // True when the look changed.
   virtual bool SetPosition(double position, bool enabled, bool alternate) = 0;
   // Edges inclusive.
-  virtual bool HitTest(const QD::Rect& frame, bool enabled, bool mouseOver, const QD::Point& point) {
+  virtual bool HitTest(const QD::Rect& frame, bool enabled, bool mouseOver,
+                       const QD::Point& point) {
     (void)enabled;
     (void)mouseOver;
     return frame.Contains(point);
@@ -25,8 +26,8 @@ class KnobDrawer {
 // alternate strip (unused by knobs) starts at the normal strip's last frame.
 class IconKnobDrawer : public KnobDrawer, private Noncopyable<void> {
  public:
-  IconKnobDrawer(std::shared_ptr<CGIconSet> icons, int frameCount, float disabledAlpha, int firstFrame = 0,
-                 bool alternateStrip = false);
+  IconKnobDrawer(std::shared_ptr<CGIconSet> icons, int frameCount, float disabledAlpha,
+                 int firstFrame = 0, bool alternateStrip = false);
 
   void Draw(CG::Context& context, const QD::Rect& area) override;
   bool SetPosition(double position, bool enabled, bool alternate) override;

@@ -48,7 +48,8 @@ void KnobPane::SetValue(double value, Modifiers modifiers) {
   fScale->Clamp(value);
   if (value == fValue && modifiers.IsNone()) return;
   fValue = value;
-  if (fDrawer && fDrawer->SetPosition(fScale->ValueToPosition(value), IsEnabledAndUsable(), false)) Redraw();
+  if (fDrawer && fDrawer->SetPosition(fScale->ValueToPosition(value), IsEnabledAndUsable(), false))
+    Redraw();
   BroadcastValue(modifiers);
 }
 
@@ -72,7 +73,8 @@ void KnobPane::Draw(CG::Context& context, const QD::Rect& area) {
 
 bool KnobPane::SelfMouseDown(const QD::Point& p, Modifiers modifiers) {
   if (!IsEnabled()) return true;
-  if (!fDrawer || !fDrawer->HitTest(GetFrame(), IsEnabledAndUsable(), IsMouseOver(), p)) return false;
+  if (!fDrawer || !fDrawer->HitTest(GetFrame(), IsEnabledAndUsable(), IsMouseOver(), p))
+    return false;
   bool moved = false;
   fDragRemainder = 0;
   EventUtils::BeginMouseTracking();
@@ -88,7 +90,8 @@ bool KnobPane::SelfMouseDown(const QD::Point& p, Modifiers modifiers) {
 
   if (!moved && fResetOnDoubleClick) {
     const int64_t now = GetTicks();
-    if (gLastClickedKnob == this && TicksToNanoseconds(now - gLastClickTicks) <= GetDoubleClickInterval()) {
+    if (gLastClickedKnob == this &&
+        TicksToNanoseconds(now - gLastClickTicks) <= GetDoubleClickInterval()) {
       BroadcastBegin(modifiers);
       SetValue(fDefault, modifiers);
       BroadcastEnd(modifiers);

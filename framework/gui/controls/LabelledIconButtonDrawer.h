@@ -16,12 +16,15 @@ class LabelledIconButtonDrawer : public ButtonDrawer, private Noncopyable<void> 
   // pressed frames; 1: the icon sinks by one unit. Disabled mode 1: the disabled frames;
   // 0: half alpha. The drawer takes the label drawers (the last three may be null).
   LabelledIconButtonDrawer(const WideString& label, std::unique_ptr<StringDrawer> released0,
-                           std::unique_ptr<StringDrawer> pressed0, std::unique_ptr<StringDrawer> releasedOther,
-                           std::unique_ptr<StringDrawer> pressedOther, const Insets& insets, int labelShiftMode,
-                           int pressedMode, int disabledMode, std::shared_ptr<CGIconSet> icons, int normalBase,
-                           int pressedBase, int disabledBase);
+                           std::unique_ptr<StringDrawer> pressed0,
+                           std::unique_ptr<StringDrawer> releasedOther,
+                           std::unique_ptr<StringDrawer> pressedOther, const Insets& insets,
+                           int labelShiftMode, int pressedMode, int disabledMode,
+                           std::shared_ptr<CGIconSet> icons, int normalBase, int pressedBase,
+                           int disabledBase);
 
-  void Draw(CG::Context& context, const QD::Rect& frame, int state, bool pressed, bool enabled, bool hot) override;
+  void Draw(CG::Context& context, const QD::Rect& frame, int state, bool pressed, bool enabled,
+            bool hot) override;
   void FrameWillChange(const QD::Rect& frame) override;
 
  private:

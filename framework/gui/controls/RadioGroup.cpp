@@ -13,18 +13,22 @@ void RadioButtonPane::Advance(Modifiers modifiers) {
   SetStateAndNotify(1, modifiers);
 }
 
-RadioGroup::RadioGroup(PluginCompoundPane* parent, bool toggleMode) : fToggleMode(toggleMode), fParent(parent) {}
+RadioGroup::RadioGroup(PluginCompoundPane* parent, bool toggleMode)
+    : fToggleMode(toggleMode), fParent(parent) {}
 
 int RadioGroup::AddButton(std::unique_ptr<ButtonDrawer>& drawer, const QD::Rect& frame,
                           const LocalizedStrings::HelpTag* helpTag, PluginCompoundPane* target) {
   std::unique_ptr<ButtonPane> button;
-  if (fToggleMode) button = std::make_unique<ButtonPane>(2, drawer);
-  else button = std::make_unique<RadioButtonPane>(drawer);
+  if (fToggleMode)
+    button = std::make_unique<ButtonPane>(2, drawer);
+  else
+    button = std::make_unique<RadioButtonPane>(drawer);
   return AddButtonPane(std::move(button), frame, helpTag, target);
 }
 
 int RadioGroup::AddButtonPane(std::unique_ptr<ButtonPane> button, const QD::Rect& frame,
-                              const LocalizedStrings::HelpTag* helpTag, PluginCompoundPane* target) {
+                              const LocalizedStrings::HelpTag* helpTag,
+                              PluginCompoundPane* target) {
   ButtonPane* raw = button.get();
   const int index = static_cast<int>(fButtons.size());
   fButtons.push_back(raw);
@@ -94,8 +98,10 @@ void RadioGroup::SetValue(double value) {
   const int lowest = fToggleMode ? -1 : 0;
   const int last = static_cast<int>(fButtons.size()) - 1;
   int index;
-  if (std::isnan(value)) index = lowest;
-  else index = static_cast<int>(std::clamp(std::trunc(value), -2147483648.0, 2147483647.0));
+  if (std::isnan(value))
+    index = lowest;
+  else
+    index = static_cast<int>(std::clamp(std::trunc(value), -2147483648.0, 2147483647.0));
   index = std::max(index, lowest);
   if (index > last) index = last;
   if (index == fSelected) return;

@@ -29,13 +29,19 @@ HRESULT ItemPath(IShellItem* item, WideString& path) {
 template <class Dialog>
 bool Configure(Dialog* dialog, const DialogOptions& options, bool save) {
   if (!options.title.empty() && FAILED(dialog->SetTitle(options.title.c_str()))) return false;
-  if (!options.fileNameLabel.empty() && FAILED(dialog->SetFileNameLabel(options.fileNameLabel.c_str()))) return false;
-  if (save && !options.defaultFileName.empty() && FAILED(dialog->SetFileName(options.defaultFileName.c_str())))
+  if (!options.fileNameLabel.empty() &&
+      FAILED(dialog->SetFileNameLabel(options.fileNameLabel.c_str())))
     return false;
-  if (!options.okLabel.empty() && FAILED(dialog->SetOkButtonLabel(options.okLabel.c_str()))) return false;
+  if (save && !options.defaultFileName.empty() &&
+      FAILED(dialog->SetFileName(options.defaultFileName.c_str())))
+    return false;
+  if (!options.okLabel.empty() && FAILED(dialog->SetOkButtonLabel(options.okLabel.c_str())))
+    return false;
   if (!options.cancelLabel.empty()) {
     com_ptr<IFileDialog2> second;
-    if (SUCCEEDED(dialog->QueryInterface(IID_IFileDialog2, reinterpret_cast<void**>(second.put()))) && second)
+    if (SUCCEEDED(
+            dialog->QueryInterface(IID_IFileDialog2, reinterpret_cast<void**>(second.put()))) &&
+        second)
       second->SetCancelButtonLabel(options.cancelLabel.c_str());
   }
   if (!options.fileTypes.empty()) {
@@ -69,11 +75,12 @@ HRESULT ShellItemFilter::IncludeItem(IShellItem* item) {
   }
 }
 
-GetFileReply RunOpenDialog(const DialogOptions& options, std::shared_ptr<FileFilter> filter, HWND owner) {
+GetFileReply RunOpenDialog(const DialogOptions& options, std::shared_ptr<FileFilter> filter,
+                           HWND owner) {
   GetFileReply reply;
   com_ptr<IFileOpenDialog> dialog;
-  if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileOpenDialog,
-                              reinterpret_cast<void**>(dialog.put()))) ||
+  if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
+                              IID_IFileOpenDialog, reinterpret_cast<void**>(dialog.put()))) ||
       !dialog)
     return reply;
   DWORD flags = 0;
@@ -107,8 +114,8 @@ GetFileReply RunOpenDialog(const DialogOptions& options, std::shared_ptr<FileFil
 PutFileReply RunSaveDialog(const DialogOptions& options, HWND owner) {
   PutFileReply reply;
   com_ptr<IFileSaveDialog> dialog;
-  if (FAILED(CoCreateInstance(CLSID_FileSaveDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileSaveDialog,
-                              reinterpret_cast<void**>(dialog.put()))) ||
+  if (FAILED(CoCreateInstance(CLSID_FileSaveDialog, nullptr, CLSCTX_INPROC_SERVER,
+                              IID_IFileSaveDialog, reinterpret_cast<void**>(dialog.put()))) ||
       !dialog)
     return reply;
   DWORD flags = 0;

@@ -9,7 +9,8 @@
 namespace NavServices::Win {
 
 // Not confirmed, with no paths, on any failure or when the user cancels.
-GetFileReply RunOpenDialog(const DialogOptions& options, std::shared_ptr<FileFilter> filter, win::HWND owner);
+GetFileReply RunOpenDialog(const DialogOptions& options, std::shared_ptr<FileFilter> filter,
+                           win::HWND owner);
 PutFileReply RunSaveDialog(const DialogOptions& options, win::HWND owner);
 
 // The item's file-system path, normalised as file names are elsewhere; takes over the
@@ -17,7 +18,8 @@ PutFileReply RunSaveDialog(const DialogOptions& options, win::HWND owner);
 WideString GetShellItemPath(win::IShellItem* item);
 
 // Shows the items the pane's filter includes.
-class ShellItemFilter : public WinUtils::ImplementsCOM<win::IShellItemFilter, win::IID_IShellItemFilter> {
+class ShellItemFilter
+    : public WinUtils::ImplementsCOM<win::IShellItemFilter, win::IID_IShellItemFilter> {
  public:
   explicit ShellItemFilter(std::shared_ptr<FileFilter> filter) : fFilter(std::move(filter)) {}
   win::HRESULT IncludeItem(win::IShellItem* item) override;

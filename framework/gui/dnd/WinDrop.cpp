@@ -25,7 +25,8 @@ std::vector<WideString> WinDrop::GetPromisedFileNames() {
   f.cfFormat = static_cast<CLIPFORMAT>(Pasteboard::FileGroupDescriptorFormat());
   STGMEDIUM medium;
   if (FAILED(fSource->GetData(&f, &medium))) return names;
-  if (medium.tymed == TYMED_HGLOBAL && medium.hGlobal) names = Pasteboard::ReadFileGroupDescriptor(medium.hGlobal);
+  if (medium.tymed == TYMED_HGLOBAL && medium.hGlobal)
+    names = Pasteboard::ReadFileGroupDescriptor(medium.hGlobal);
   ReleaseStgMedium(&medium);
   return names;
 }

@@ -65,17 +65,23 @@ void ZunEditor::SetValueBytes(int32_t id, const void* data, int32_t length) {
   fEffect.SignalHost();
 }
 
-void ZunEditor::GetValueBytes(ByteBlock& out, int32_t id) { Renderer(fEffect).GetValueBytes(out, id); }
+void ZunEditor::GetValueBytes(ByteBlock& out, int32_t id) {
+  Renderer(fEffect).GetValueBytes(out, id);
+}
 
 void* ZunEditor::ForwardToParam(void* out, int32_t id, void* argument, int32_t count) {
   return Renderer(fEffect).ForwardToParam(out, id, argument, count);
 }
 
-void ZunEditor::ParamValueChanged(int32_t id, double value) { fProxies->ParamValueChanged(id, value); }
+void ZunEditor::ParamValueChanged(int32_t id, double value) {
+  fProxies->ParamValueChanged(id, value);
+}
 void ZunEditor::ParamChanged(int32_t id) { fProxies->ParamChanged(id); }
 
 ParamProxyMgr* ZunEditor::GetParamProxyMgr() const { return fProxies->GetParamProxyMgr(); }
-PluginVariant* ZunEditor::GetVariant() const { return const_cast<PluginVariant*>(&fEffect.GetVariant()); }
+PluginVariant* ZunEditor::GetVariant() const {
+  return const_cast<PluginVariant*>(&fEffect.GetVariant());
+}
 
 void ZunEditor::StartIdleTimer() {
   if (fTimer) return;

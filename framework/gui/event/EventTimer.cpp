@@ -51,9 +51,12 @@ Timer::~Timer() {
 void Timer::Start(double periodSeconds) {
   double ms = periodSeconds * 1000.0;
   win::UINT milliseconds;
-  if (!(ms > 0)) milliseconds = 0;
-  else if (ms >= 4294967295.0) milliseconds = 4294967295u;
-  else milliseconds = static_cast<win::UINT>(ms);
+  if (!(ms > 0))
+    milliseconds = 0;
+  else if (ms >= 4294967295.0)
+    milliseconds = 4294967295u;
+  else
+    milliseconds = static_cast<win::UINT>(ms);
   // Restarting keeps the identifier (SetTimer resets an existing thread timer).
   uint64_t id = win::SetTimer(nullptr, *fIdentifier, milliseconds, &TimerProc);
   *fIdentifier = id;

@@ -4,11 +4,12 @@
 
 namespace ModifierKeys {
 
-constexpr uint32_t kCommand = 0x100;   // the Ctrl key
+constexpr uint32_t kCommand = 0x100;  // the Ctrl key
 constexpr uint32_t kShift = 0x200;
 constexpr uint32_t kCapsLock = 0x400;  // no source here; only tested
 constexpr uint32_t kOption = 0x800;    // the Alt key
-constexpr uint32_t kControl = 0x1000;  // right button, or Ctrl on clicks; exactly this word asks for a context menu
+constexpr uint32_t kControl =
+    0x1000;  // right button, or Ctrl on clicks; exactly this word asks for a context menu
 
 inline bool HasCommand(uint32_t word) { return (word & kCommand) != 0; }
 

@@ -60,7 +60,8 @@ void MouseDraggingHandler::ShowCursorAt() {
 void MouseDraggingHandler::Track() {
   win::HWND window = GetCaptureWindow();
   win::SetCapture(window);
-  FinalAction release(ignore_result<int>(std::function<int()>([] { return win::ReleaseCapture(); })));
+  FinalAction release(
+      ignore_result<int>(std::function<int()>([] { return win::ReleaseCapture(); })));
 
   ModifierKeys::Modifiers modifiers = GetModifierKeys();
   int64_t t0 = GetTicks();
@@ -72,11 +73,11 @@ void MouseDraggingHandler::Track() {
     win::DWORD timeout = win::INFINITE;
     if (fTimerInterval != kNoTrackingInterval) {
       double left = std::trunc(fTimerInterval - ElapsedMs(t0));
-      timeout = left <= 0 ? 0 : (left >= 4294967294.0 ? 4294967294u : static_cast<win::DWORD>(left));
+      timeout =
+          left <= 0 ? 0 : (left >= 4294967294.0 ? 4294967294u : static_cast<win::DWORD>(left));
     }
-    win::DWORD r = win::MsgWaitForMultipleObjectsEx(1, &wake, timeout,
-                                                    win::QS_ALLINPUT | win::QS_ALLPOSTMESSAGE,
-                                                    win::MWMO_INPUTAVAILABLE);
+    win::DWORD r = win::MsgWaitForMultipleObjectsEx(
+        1, &wake, timeout, win::QS_ALLINPUT | win::QS_ALLPOSTMESSAGE, win::MWMO_INPUTAVAILABLE);
     if (r == win::WAIT_TIMEOUT) {
       Tick();
       t0 = GetTicks();
@@ -119,8 +120,7 @@ void MouseDraggingHandler::Track() {
           continue;
         case win::WM_LBUTTONDOWN:
         case win::WM_RBUTTONDOWN:
-        case win::WM_MBUTTONDOWN:
-          continue;
+        case win::WM_MBUTTONDOWN: continue;
         case win::WM_KEYDOWN:
           if (fReportKeyChanges) {
             ModifierKeys::Modifiers now = GetModifierKeys();
@@ -131,8 +131,7 @@ void MouseDraggingHandler::Track() {
             }
           }
           break;
-        default:
-          break;
+        default: break;
       }
     }
     win::TranslateMessage(&msg);

@@ -27,10 +27,10 @@ Point AffineTransform::Apply(const Point& p) const {
 AffineTransform AffineTransform::Concat(const AffineTransform& t) const {
   const double a1 = a, b1 = b, c1 = c, d1 = d, x1 = tx, y1 = ty;
   const double a2 = t.a, b2 = t.b, c2 = t.c, d2 = t.d, x2 = t.tx, y2 = t.ty;
-  return AffineTransform(static_cast<float>(a1 * a2 + b1 * c2), static_cast<float>(a1 * b2 + b1 * d2),
-                         static_cast<float>(c1 * a2 + d1 * c2), static_cast<float>(c1 * b2 + d1 * d2),
-                         static_cast<float>(x1 * a2 + y1 * c2 + x2),
-                         static_cast<float>(x1 * b2 + y1 * d2 + y2));
+  return AffineTransform(
+      static_cast<float>(a1 * a2 + b1 * c2), static_cast<float>(a1 * b2 + b1 * d2),
+      static_cast<float>(c1 * a2 + d1 * c2), static_cast<float>(c1 * b2 + d1 * d2),
+      static_cast<float>(x1 * a2 + y1 * c2 + x2), static_cast<float>(x1 * b2 + y1 * d2 + y2));
 }
 
 void AffineTransform::Translate(float dx, float dy) {

@@ -35,8 +35,12 @@ struct Rect {
     return top == o.top && left == o.left && bottom == o.bottom && right == o.right;
   }
   bool operator!=(const Rect& o) const { return !(*this == o); }
-  Rect operator+(const Point& p) const { return Rect(top + p.v, left + p.h, bottom + p.v, right + p.h); }
-  Rect operator-(const Point& p) const { return Rect(top - p.v, left - p.h, bottom - p.v, right - p.h); }
+  Rect operator+(const Point& p) const {
+    return Rect(top + p.v, left + p.h, bottom + p.v, right + p.h);
+  }
+  Rect operator-(const Point& p) const {
+    return Rect(top - p.v, left - p.h, bottom - p.v, right - p.h);
+  }
   // False, with `out` zeroed, when the overlap is empty (rectangles sharing only an edge
   // do not intersect).
   bool Intersect(const Rect& other, Rect& out) const;

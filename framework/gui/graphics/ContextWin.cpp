@@ -30,9 +30,7 @@ gfx::LineJoin JoinFor(int join) {
   }
 }
 
-gfx::RectF Normalised(const Rect& r) {
-  return gfx::RectF{r.MinX(), r.MinY(), r.MaxX(), r.MaxY()};
-}
+gfx::RectF Normalised(const Rect& r) { return gfx::RectF{r.MinX(), r.MinY(), r.MaxX(), r.MaxY()}; }
 
 gfx::Matrix3x2 ToMatrix(const AffineTransform& t) {
   return gfx::Matrix3x2{t.a, t.b, t.c, t.d, t.tx, t.ty};
@@ -52,7 +50,11 @@ Pixels::Pixels(BitmapContext* context, uint32_t* data, int32_t width, int32_t he
     : fContext(context), fData(data), fWidth(width), fHeight(height), fLocked(true) {}
 
 Pixels::Pixels(Pixels&& o) noexcept
-    : fContext(o.fContext), fData(o.fData), fWidth(o.fWidth), fHeight(o.fHeight), fLocked(o.fLocked) {
+    : fContext(o.fContext),
+      fData(o.fData),
+      fWidth(o.fWidth),
+      fHeight(o.fHeight),
+      fLocked(o.fLocked) {
   o.fLocked = false;
 }
 
@@ -254,12 +256,16 @@ void ContextWin::DrawRects(const Rect* rects, int count, bool fill, float width)
   ResumeDrawing();
   const gfx::Matrix3x2 saved = fTarget->GetTransform();
   fTarget->SetTransform(ToMatrix(Top().ctm));
-  if (fill) UpdateFillBrush();
-  else UpdateStrokeBrush();
+  if (fill)
+    UpdateFillBrush();
+  else
+    UpdateStrokeBrush();
   const gfx::StrokeStyle* style = fill ? nullptr : UpdateStrokeStyle();
   for (int i = 0; rects && i < count; ++i) {
-    if (fill) fTarget->FillRectangle(Normalised(rects[i]), fFillBrush);
-    else fTarget->DrawRectangle(Normalised(rects[i]), fStrokeBrush, width, style);
+    if (fill)
+      fTarget->FillRectangle(Normalised(rects[i]), fFillBrush);
+    else
+      fTarget->DrawRectangle(Normalised(rects[i]), fStrokeBrush, width, style);
   }
   fTarget->SetTransform(saved);
   fPath.Reset();
@@ -346,7 +352,8 @@ void ContextWin::DrawPixelBuffer(const Point& at, const PixelBuffer& buffer) {
 void ContextWin::DrawTextLayout(gfx::TextLayout& layout, const Point& point, const Color& color) {
   ResumeDrawing();
   // The state alpha dims text as it dims fills, so disabled labels fade with their panes.
-  fTextBrush = gfx::SolidColorBrush{gfx::ColorF{color.red, color.green, color.blue, color.alpha}, Top().alpha};
+  fTextBrush = gfx::SolidColorBrush{gfx::ColorF{color.red, color.green, color.blue, color.alpha},
+                                    Top().alpha};
   const gfx::Matrix3x2 saved = fTarget->GetTransform();
   AffineTransform t = Top().ctm;
   t.Translate(0, point.y);

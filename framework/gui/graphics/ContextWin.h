@@ -50,7 +50,9 @@ class ContextWin : public BitmapContext {
   void ClosePath() override { fPath.CloseSubpath(); }
   void AddRect(const Rect& r) override { fPath.AddRect(Top().ctm, r); }
   void AddRects(const Rect* rects, int count) override { fPath.AddRects(Top().ctm, rects, count); }
-  void AddLines(const Point* points, int count) override { fPath.AddLines(Top().ctm, points, count); }
+  void AddLines(const Point* points, int count) override {
+    fPath.AddLines(Top().ctm, points, count);
+  }
   void AddArc(float cx, float cy, float radius, float startAngle, float endAngle,
               int clockwise) override {
     fPath.AddArc(Top().ctm, cx, cy, radius, startAngle, endAngle, clockwise);
@@ -88,10 +90,14 @@ class ContextWin : public BitmapContext {
   void ResumeDrawing() override;
 
   void SetGrayFillColor(float gray, float alpha) override { SetFillColor(gray, gray, gray, alpha); }
-  void SetGrayStrokeColor(float gray, float alpha) override { SetStrokeColor(gray, gray, gray, alpha); }
+  void SetGrayStrokeColor(float gray, float alpha) override {
+    SetStrokeColor(gray, gray, gray, alpha);
+  }
   void SetRGBFillColor(float r, float g, float b, float a) override { SetFillColor(r, g, b, a); }
   void SetFillColor(float r, float g, float b, float a) override;
-  void SetRGBStrokeColor(float r, float g, float b, float a) override { SetStrokeColor(r, g, b, a); }
+  void SetRGBStrokeColor(float r, float g, float b, float a) override {
+    SetStrokeColor(r, g, b, a);
+  }
   void SetStrokeColor(float r, float g, float b, float a) override;
   void Reserved51() override {}
   void Reserved52() override {}

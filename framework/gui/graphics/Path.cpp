@@ -25,8 +25,10 @@ const AffineTransform Path::kIdentity;
 
 float NormalizeAngle(float angle) {
   double x = angle;
-  if (x < 0) x += std::ceil(-x / kPeriod) * kPeriod;
-  else if (x > kPeriod) x -= std::floor(x / kPeriod) * kPeriod;
+  if (x < 0)
+    x += std::ceil(-x / kPeriod) * kPeriod;
+  else if (x > kPeriod)
+    x -= std::floor(x / kPeriod) * kPeriod;
   return static_cast<float>(x);
 }
 
@@ -156,7 +158,8 @@ void Path::AddEllipticArc(const AffineTransform& t, float cx, float cy, float rx
   float e = NormalizeAngle(endAngle);
   const double tolerance = kPeriod * 0.001;
   bool full = false;
-  if (std::fabs(double(e) - s) < tolerance && std::fabs(double(endAngle) - startAngle) > tolerance) {
+  if (std::fabs(double(e) - s) < tolerance &&
+      std::fabs(double(endAngle) - startAngle) > tolerance) {
     full = true;
     e = static_cast<float>(clockwise == 1 ? s - 0.99 * kPeriod : s + 0.99 * kPeriod);
   }
@@ -186,7 +189,8 @@ void Path::AddEllipticArc(const AffineTransform& t, float cx, float cy, float rx
   arc.point = ToF(end);
   arc.size = gfx::SizeF{width, height};
   arc.rotationAngle = 0;
-  arc.sweep = sweepClockwise ? gfx::SweepDirection::Clockwise : gfx::SweepDirection::CounterClockwise;
+  arc.sweep =
+      sweepClockwise ? gfx::SweepDirection::Clockwise : gfx::SweepDirection::CounterClockwise;
   arc.arcSize = large ? gfx::ArcSize::Large : gfx::ArcSize::Small;
   d.OpenSink().AddArc(arc);
   if (full) {
@@ -265,8 +269,10 @@ std::shared_ptr<const gfx::Geometry> Path::GetGeometry() const {
     if (d.path) {
       d.CloseSink();
       std::vector<std::shared_ptr<const gfx::Geometry>> members;
-      if (auto g = std::dynamic_pointer_cast<const gfx::GeometryGroup>(d.group)) members = g->Members();
-      else members.push_back(d.group);
+      if (auto g = std::dynamic_pointer_cast<const gfx::GeometryGroup>(d.group))
+        members = g->Members();
+      else
+        members.push_back(d.group);
       members.push_back(d.path);
       d.group = std::make_shared<gfx::GeometryGroup>(gfx::FillMode::Winding, std::move(members));
       // Merged once: a later segment starts a new path geometry, so no figure counts twice.

@@ -59,10 +59,13 @@ int32_t GetKeyCode(int vk) {
     case win::VK_NEXT: return 16;
     case win::VK_HOME: return 17;
     case win::VK_END: return 18;
-    case win::VK_CONTROL: case win::VK_LCONTROL: return 20;
-    case win::VK_SHIFT: case win::VK_LSHIFT: return 21;
+    case win::VK_CONTROL:
+    case win::VK_LCONTROL: return 20;
+    case win::VK_SHIFT:
+    case win::VK_LSHIFT: return 21;
     case win::VK_LWIN: return 22;
-    case win::VK_MENU: case win::VK_LMENU: return 23;
+    case win::VK_MENU:
+    case win::VK_LMENU: return 23;
     case win::VK_RCONTROL: return 24;
     case win::VK_RSHIFT: return 25;
     case win::VK_RWIN: return 26;
@@ -83,7 +86,8 @@ int32_t WinKeyActionInterpreter::GetAction(const KeyEvent& event) const {
   const int32_t k = event.keyCode;
   if (word == 0) {
     switch (k) {
-      case 3: case 4: return 9;
+      case 3:
+      case 4: return 9;
       case 5: return 10;
       case 6: return 31;
       case 7: return 32;

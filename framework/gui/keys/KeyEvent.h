@@ -11,7 +11,10 @@
 struct KeyEvent {
   KeyEvent(WideString characters, int32_t keyCode, ModifierKeys::Modifiers modifiers, bool deadKey,
            int32_t virtualKey)
-      : characters(std::move(characters)), keyCode(keyCode), modifiers(modifiers), virtualKey(virtualKey),
+      : characters(std::move(characters)),
+        keyCode(keyCode),
+        modifiers(modifiers),
+        virtualKey(virtualKey),
         deadKey(deadKey) {}
 
   int32_t action = 0;

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-GridPane::GridPane(int32_t unused, int32_t childrenPerRow) : fUnused(unused), fChildrenPerRow(childrenPerRow) {}
+GridPane::GridPane(int32_t unused, int32_t childrenPerRow)
+    : fUnused(unused), fChildrenPerRow(childrenPerRow) {}
 
 void GridPane::SetFrame(const QD::Rect& frame) {
   if (frame == GetFrame()) return;
@@ -32,7 +33,9 @@ void GridPane::Arrange() {
   PluginSubpane::SetFrame(QD::Rect(own.top, own.left, own.top + largestBottom, own.left + widest));
 }
 
-BasicPaneSwitcher::BasicPaneSwitcher(std::vector<PluginSubpane*> pages) : fPages(std::move(pages)) { Show(0); }
+BasicPaneSwitcher::BasicPaneSwitcher(std::vector<PluginSubpane*> pages) : fPages(std::move(pages)) {
+  Show(0);
+}
 
 void BasicPaneSwitcher::Show(int32_t index) {
   if (fPages.empty()) return;

@@ -76,7 +76,9 @@ void Menu::SetItemStyle(int index, std::shared_ptr<Text::Style> style) {
 
 MenuItem* Menu::GetItem(int index) const { return fItems[Checked(index)].get(); }
 WideString Menu::GetItemName(int index) const { return fItems[Checked(index)]->GetName(); }
-std::shared_ptr<Text::Style> Menu::GetItemStyle(int index) const { return fItems[Checked(index)]->GetStyle(); }
+std::shared_ptr<Text::Style> Menu::GetItemStyle(int index) const {
+  return fItems[Checked(index)]->GetStyle();
+}
 bool Menu::ItemHasSubmenu(int index) const { return fItems[Checked(index)]->HasSubmenu(); }
 Menu* Menu::GetSubmenu(int index) const { return fItems[Checked(index)]->GetSubmenu().get(); }
 

@@ -71,7 +71,9 @@ void MenuPane::SetSelectionPath(const std::vector<int>& path) {
     Menu* menu = fMenu.get();
     for (size_t i = 0; menu && i + 1 < path.size(); ++i) {
       const int index = path[i];
-      menu = (index >= 0 && index < menu->Count() && menu->ItemHasSubmenu(index)) ? menu->GetSubmenu(index) : nullptr;
+      menu = (index >= 0 && index < menu->Count() && menu->ItemHasSubmenu(index))
+                 ? menu->GetSubmenu(index)
+                 : nullptr;
     }
     fCurrentMenu = menu;
     NotifySelectionChanged();
@@ -169,9 +171,12 @@ void MenuPane::PopupDone(Popup* popup) {
   if (popup == fPopup.get()) AfterPopup(popup);
 }
 
-TextMenuDrawer::TextMenuDrawer(std::shared_ptr<Text::Style> style, int justification, const QD::Rect& textBox,
-                               std::shared_ptr<MenuItemLabeller> labeller, bool alternateMetrics)
-    : fText(Text::TextDrawer::CreateWithStyle(std::move(style))), fTextBox(textBox), fLabeller(std::move(labeller)) {
+TextMenuDrawer::TextMenuDrawer(std::shared_ptr<Text::Style> style, int justification,
+                               const QD::Rect& textBox, std::shared_ptr<MenuItemLabeller> labeller,
+                               bool alternateMetrics)
+    : fText(Text::TextDrawer::CreateWithStyle(std::move(style))),
+      fTextBox(textBox),
+      fLabeller(std::move(labeller)) {
   fText->SetJustification(justification);
   fText->SetVerticalAlignment(1);
   fText->SetTruncation(3);
@@ -185,7 +190,8 @@ void TextMenuDrawer::Draw(CG::Context& context, MenuPane& pane) {
     const std::shared_ptr<Text::Style>& itemStyle = item->GetStyle();
     std::shared_ptr<Text::Style> current = fText->GetStyle();
     if (itemStyle && current &&
-        (itemStyle->GetWeight() != current->GetWeight() || itemStyle->GetStretch() != current->GetStretch() ||
+        (itemStyle->GetWeight() != current->GetWeight() ||
+         itemStyle->GetStretch() != current->GetStretch() ||
          itemStyle->GetSlant() != current->GetSlant())) {
       auto merged = std::make_shared<Text::Style>(*current);
       merged->SetWeight(itemStyle->GetWeight());
@@ -199,7 +205,8 @@ void TextMenuDrawer::Draw(CG::Context& context, MenuPane& pane) {
     fText->SetHeight(fTextBox.Height());
   }
   CG::ContextStateSaver saver(context);
-  context.TranslateCTM(fTextBox.left, static_cast<float>(pane.GetFrame().Height() - fTextBox.bottom));
+  context.TranslateCTM(fTextBox.left,
+                       static_cast<float>(pane.GetFrame().Height() - fTextBox.bottom));
   if (!pane.IsEnabledAndUsable()) context.SetAlpha(0.5f);
   fText->Draw(context);
 }

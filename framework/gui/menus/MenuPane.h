@@ -17,7 +17,8 @@ class MenuPane;
 
 class MenuPaneListener : public virtual EZDependent {
  public:
-  virtual void SelectionChanged(MenuPane*, const std::vector<int>& selection, ModifierKeys::Modifiers) {
+  virtual void SelectionChanged(MenuPane*, const std::vector<int>& selection,
+                                ModifierKeys::Modifiers) {
     (void)selection;
   }
   // A click opens the menu or a wheel gesture starts.
@@ -36,7 +37,8 @@ class MenuPane : public PluginSubpane, public ScalarProvider {
  public:
   // Takes the drawer out of the caller's pointer.
   MenuPane(std::shared_ptr<Menu> menu, std::unique_ptr<MenuDrawer>& drawer);
-  MenuPane(std::shared_ptr<Menu> menu, std::unique_ptr<MenuDrawer>&& drawer) : MenuPane(std::move(menu), drawer) {}
+  MenuPane(std::shared_ptr<Menu> menu, std::unique_ptr<MenuDrawer>&& drawer)
+      : MenuPane(std::move(menu), drawer) {}
   ~MenuPane() override;
 
   virtual void ExtraHook() {}

@@ -8,7 +8,8 @@ PopupRunnerWin::PopupRunnerWin(Menu& menu) : fMenu(&menu) {}
 
 PopupRunnerWin::~PopupRunnerWin() { DestroyMenus(); }
 
-std::vector<int> PopupRunnerWin::Run(HWND owner, POINT screenPoint, const std::vector<int>& checkedPath) {
+std::vector<int> PopupRunnerWin::Run(HWND owner, POINT screenPoint,
+                                     const std::vector<int>& checkedPath) {
   if (!fMenu->IsEnabled()) return {};
   std::vector<int> result;
   std::shared_ptr<MenuFiller> filler = fMenu->GetFiller();
@@ -23,7 +24,8 @@ std::vector<int> PopupRunnerWin::Run(HWND owner, POINT screenPoint, const std::v
     }
     UINT flags = TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NOANIMATION;
     if (GetSystemMetrics(SM_MENUDROPALIGNMENT) != 0) flags |= TPM_RIGHTALIGN;
-    auto command = static_cast<unsigned>(TrackPopupMenuEx(fTopMenu, flags, screenPoint.x, screenPoint.y, owner, nullptr));
+    auto command = static_cast<unsigned>(
+        TrackPopupMenuEx(fTopMenu, flags, screenPoint.x, screenPoint.y, owner, nullptr));
     tracking = false;
     if (filler) filler->TrackingEnded();
     if (command != 0) result = GetChosenPath(command);
@@ -66,10 +68,12 @@ void PopupRunnerWin::FillMenu(HMENU hmenu) {
   if (filler && (menu->IsEmpty() || filler->RefillEachTime())) filler->Fill(*menu, path);
 
   int checkedIndex = -1;
-  if (fCheckedPath.size() == path.size() + 1 && std::equal(path.begin(), path.end(), fCheckedPath.begin()))
+  if (fCheckedPath.size() == path.size() + 1 &&
+      std::equal(path.begin(), path.end(), fCheckedPath.begin()))
     checkedIndex = fCheckedPath.back();
 
-  for (int i = GetMenuItemCount(hmenu) - 1; i >= 0; --i) DeleteMenu(hmenu, static_cast<UINT>(i), MF_BYPOSITION);
+  for (int i = GetMenuItemCount(hmenu) - 1; i >= 0; --i)
+    DeleteMenu(hmenu, static_cast<UINT>(i), MF_BYPOSITION);
 
   for (int i = 0; i < menu->Count(); ++i) {
     MenuItem* item = menu->GetItem(i);

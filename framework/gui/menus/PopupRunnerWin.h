@@ -18,7 +18,8 @@ class PopupRunnerWin {
 
   // Empty when the menu is disabled, dismissed, or anything failed; the item of
   // `checkedPath` shows a check mark.
-  std::vector<int> Run(win::HWND owner, win::POINT screenPoint, const std::vector<int>& checkedPath);
+  std::vector<int> Run(win::HWND owner, win::POINT screenPoint,
+                       const std::vector<int>& checkedPath);
   void OnInitMenuPopup(win::HMENU menu);
 
   struct Record {

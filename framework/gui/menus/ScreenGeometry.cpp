@@ -32,14 +32,15 @@ RECT ScreenGeometry::ScreenRectToWindowsRect(const ScreenRect& r) const {
 ScreenRect ScreenGeometry::WindowsRectToScreenRect(const RECT& r) const {
   const float h = PrimaryHeight();
   return ScreenRect{static_cast<float>(r.left), h - static_cast<float>(r.bottom),
-                    std::fabs(static_cast<float>(r.right - r.left)), std::fabs(static_cast<float>(r.bottom - r.top))};
+                    std::fabs(static_cast<float>(r.right - r.left)),
+                    std::fabs(static_cast<float>(r.bottom - r.top))};
 }
 
 namespace {
 
 BOOL AddArea(HMONITOR, void*, RECT* r, LPARAM data) {
-  *reinterpret_cast<double*>(data) +=
-      std::fabs(static_cast<double>(r->right - r->left)) * std::fabs(static_cast<double>(r->bottom - r->top));
+  *reinterpret_cast<double*>(data) += std::fabs(static_cast<double>(r->right - r->left)) *
+                                      std::fabs(static_cast<double>(r->bottom - r->top));
   return 1;
 }
 

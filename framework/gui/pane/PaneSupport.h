@@ -33,7 +33,7 @@ struct OnDragExitAction : virtual OnMouseAction {};
 struct HelpTagRequest {
   bool expanded = false;  // ask for the expanded text
   WideString text;
-  QD::Rect hotRect;       // window coordinates
+  QD::Rect hotRect;  // window coordinates
 };
 
 class ContextMenuHandler {

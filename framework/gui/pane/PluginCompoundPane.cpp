@@ -5,7 +5,8 @@
 #include "gui/event/EventUtils.h"
 
 PluginCompoundPane::PluginCompoundPane()
-    : fChildren(std::make_unique<Children>()), fFocusList(std::make_unique<std::vector<PluginSubpane*>>()) {}
+    : fChildren(std::make_unique<Children>()),
+      fFocusList(std::make_unique<std::vector<PluginSubpane*>>()) {}
 
 PluginCompoundPane::~PluginCompoundPane() {
   for (auto& child : *fChildren) {
@@ -33,7 +34,8 @@ PluginSubpane* PluginCompoundPane::AddChild(std::unique_ptr<PluginSubpane>& chil
 }
 
 std::unique_ptr<PluginSubpane> PluginCompoundPane::RemoveChild(PluginSubpane* child) {
-  auto it = std::find_if(fChildren->begin(), fChildren->end(), [&](const auto& c) { return c.get() == child; });
+  auto it = std::find_if(fChildren->begin(), fChildren->end(),
+                         [&](const auto& c) { return c.get() == child; });
   if (it == fChildren->end()) return nullptr;
   if (child == fFocused) child->LoseFocus();
   if (child == fHover) fHover = nullptr;
@@ -94,7 +96,8 @@ bool PluginCompoundPane::MouseDown(const QD::Point& p, Modifiers modifiers) {
   }
   for (auto it = fChildren->rbegin(); it != fChildren->rend(); ++it) {
     PluginSubpane* c = it->get();
-    if (!c->AcceptsMouse(false) || !c->IsVisible() || !c->IsActive() || !c->IsEnabled() || !c->Contains(lp))
+    if (!c->AcceptsMouse(false) || !c->IsVisible() || !c->IsActive() || !c->IsEnabled() ||
+        !c->Contains(lp))
       continue;
     PluginSubpane* focused = fFocused;
     if (!c->MouseDown(lp, modifiers)) continue;
@@ -114,7 +117,8 @@ bool PluginCompoundPane::MouseUp(const QD::Point& p, Modifiers modifiers) {
   }
   for (auto it = fChildren->rbegin(); it != fChildren->rend(); ++it) {
     PluginSubpane* c = it->get();
-    if (!c->AcceptsMouse(true) || !c->IsVisible() || !c->IsActive() || !c->IsEnabled() || !c->Contains(lp))
+    if (!c->AcceptsMouse(true) || !c->IsVisible() || !c->IsActive() || !c->IsEnabled() ||
+        !c->Contains(lp))
       continue;
     PluginSubpane* focused = fFocused;
     if (!c->MouseUp(lp, modifiers)) continue;
@@ -130,7 +134,9 @@ bool PluginCompoundPane::Wheel(const QD::Point& p, int delta, bool vertical, Mod
   const QD::Point lp = Local(p);
   for (auto it = fChildren->rbegin(); it != fChildren->rend(); ++it) {
     PluginSubpane* c = it->get();
-    if (c->IsVisible() && c->IsActive() && c->Contains(lp) && c->Wheel(lp, delta, vertical, modifiers)) return true;
+    if (c->IsVisible() && c->IsActive() && c->Contains(lp) &&
+        c->Wheel(lp, delta, vertical, modifiers))
+      return true;
   }
   return PluginSubpane::Wheel(lp, delta, vertical, modifiers);
 }
@@ -140,7 +146,8 @@ bool PluginCompoundPane::ClaimsPoint(const QD::Point& p) {
   const QD::Point lp = Local(p);
   for (auto it = fChildren->rbegin(); it != fChildren->rend(); ++it) {
     PluginSubpane* c = it->get();
-    if (c->AcceptsMouse(false) && c->IsVisible() && c->IsActive() && c->Contains(lp) && c->ClaimsPoint(lp))
+    if (c->AcceptsMouse(false) && c->IsVisible() && c->IsActive() && c->Contains(lp) &&
+        c->ClaimsPoint(lp))
       return true;
   }
   return false;
@@ -229,7 +236,8 @@ void PluginCompoundPane::DragMove(DnD::Drop& drop, const QD::Point& p) {
   PluginSubpane* found = nullptr;
   for (auto it = fChildren->rbegin(); it != fChildren->rend() && !found; ++it) {
     PluginSubpane* c = it->get();
-    if (c->IsVisible() && c->Contains(lp) && (c == fDropTarget || c->CanAcceptDrag(drop))) found = c;
+    if (c->IsVisible() && c->Contains(lp) && (c == fDropTarget || c->CanAcceptDrag(drop)))
+      found = c;
   }
   if (found == fDropTarget) {
     if (found) found->DragMove(drop, lp);
@@ -359,8 +367,8 @@ bool PluginCompoundPane::KeyDown(KeyEvent& event) {
     if (!taken) return false;
   } else if (KeyShortcut(event)) {
     taken = true;
-  } else if (event.keyCode == KeyCodes::kTab && !event.modifiers.Command() && !event.modifiers.Control() &&
-             AcceptsFocus()) {
+  } else if (event.keyCode == KeyCodes::kTab && !event.modifiers.Command() &&
+             !event.modifiers.Control() && AcceptsFocus()) {
     TakeFocus(!event.modifiers.Shift());
     taken = true;
   } else {

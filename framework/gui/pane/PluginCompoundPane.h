@@ -78,7 +78,8 @@ class PluginCompoundPane : public PluginSubpane, public Invariable<PluginCompoun
 
  private:
   QD::Point Local(const QD::Point& p) const {
-    return QD::Point(static_cast<int16_t>(p.v - GetFrame().top), static_cast<int16_t>(p.h - GetFrame().left));
+    return QD::Point(static_cast<int16_t>(p.v - GetFrame().top),
+                     static_cast<int16_t>(p.h - GetFrame().left));
   }
   bool Takes(PluginSubpane& c) { return c.IsEnabled() && c.IsVisible() && c.AcceptsFocus(); }
   void HoverChildren(const QD::Point& p, bool buttonDown);

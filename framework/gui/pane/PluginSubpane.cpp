@@ -23,8 +23,10 @@ struct InvalOperation final : PaneOperation {
   bool redraw;
   InvalOperation(const QD::Rect& r, bool redrawNow) : rect(r), redraw(redrawNow) {}
   void Execute(PluginSubpane& root) override {
-    if (redraw) root.RedrawRect(rect + offset);
-    else root.InvalRect(rect + offset);
+    if (redraw)
+      root.RedrawRect(rect + offset);
+    else
+      root.InvalRect(rect + offset);
   }
   void Translate(const PluginSubpane& pane) override { offset += TopLeft(pane.GetFrame()); }
 };
@@ -54,8 +56,10 @@ struct PopupOperation final : PaneOperation {
   const std::vector<int>* selection = nullptr;
   std::vector<int> result;
   void Execute(PluginSubpane& root) override {
-    if (menu) result = root.PopupMenu(*menu, point, *selection);
-    else root.PopupCustomMenu(*pane, point, offset);
+    if (menu)
+      result = root.PopupMenu(*menu, point, *selection);
+    else
+      root.PopupCustomMenu(*pane, point, offset);
   }
   void Translate(const PluginSubpane& p) override { point += TopLeft(p.GetFrame()); }
 };
@@ -98,7 +102,8 @@ struct DragOperation final : PaneOperation {
 // ---- shared state -------------------------------------------------------------------------
 
 std::shared_ptr<ContextMenuHandler> GetDefaultContextMenuHandler() {
-  static const std::shared_ptr<ContextMenuHandler> handler = std::make_shared<DfltContextMenuHandler>();
+  static const std::shared_ptr<ContextMenuHandler> handler =
+      std::make_shared<DfltContextMenuHandler>();
   return handler;
 }
 
@@ -167,8 +172,10 @@ void PluginSubpane::SetVisible(bool visible, bool redrawNow) {
   if (fParent) {
     fParent->ChildVisibilityChanged(this);
     const QD::Rect r = fFrame + TopLeft(fParent->GetFrame());
-    if (redrawNow) fParent->RedrawRect(r);
-    else fParent->InvalRect(r);
+    if (redrawNow)
+      fParent->RedrawRect(r);
+    else
+      fParent->InvalRect(r);
   }
 }
 
@@ -274,7 +281,8 @@ QD::Point PluginSubpane::GetGlobalOffset() {
   return op.point;
 }
 
-std::vector<int> PluginSubpane::PopupMenu(Menu& menu, const QD::Point& p, const std::vector<int>& selection) {
+std::vector<int> PluginSubpane::PopupMenu(Menu& menu, const QD::Point& p,
+                                          const std::vector<int>& selection) {
   if (!fParent) return {};
   PopupOperation op;
   op.menu = &menu;
@@ -384,7 +392,8 @@ QD::Rect PluginSubpane::LocalToWindowRect(const QD::Rect& r) {
 void PluginSubpane::DrawWithClip(CG::Context& context, const QD::Rect& area) {
   if (!fParent || fVisible != 1) return;
   const QD::Rect a = area.IsEmpty() ? fFrame : area;
-  context.ClipToRect(CG::Rect(static_cast<float>(a.left - fFrame.left), static_cast<float>(fFrame.bottom - a.bottom),
+  context.ClipToRect(CG::Rect(static_cast<float>(a.left - fFrame.left),
+                              static_cast<float>(fFrame.bottom - a.bottom),
                               static_cast<float>(a.Width()), static_cast<float>(a.Height())));
   CG::ContextStateSaver outer(context);
   if (!fClipPath.IsEmpty()) {
@@ -601,21 +610,27 @@ void PluginSubpane::PerformActions() {
 void PluginSubpane::MouseEnter(const QD::Point& p, bool buttonDown) {
   fMouseInside = true;
   SelfPointerEnter(p, buttonDown);
-  if (buttonDown) PerformActions<OnDragEnterAction>();
-  else PerformActions<OnEnterAction>();
+  if (buttonDown)
+    PerformActions<OnDragEnterAction>();
+  else
+    PerformActions<OnEnterAction>();
 }
 
 void PluginSubpane::MouseMove(const QD::Point& p, bool buttonDown) {
   SelfPointerMove(p, buttonDown);
-  if (buttonDown) PerformActions<OnDragAction>();
-  else PerformActions<OnMoveAction>();
+  if (buttonDown)
+    PerformActions<OnDragAction>();
+  else
+    PerformActions<OnMoveAction>();
 }
 
 void PluginSubpane::MouseExit(bool buttonDown) {
   fMouseInside = false;
   SelfPointerExit(buttonDown);
-  if (buttonDown) PerformActions<OnDragExitAction>();
-  else PerformActions<OnExitAction>();
+  if (buttonDown)
+    PerformActions<OnDragExitAction>();
+  else
+    PerformActions<OnExitAction>();
 }
 
 void PluginSubpane::CollectDragTypes(std::set<WideString>& types) {

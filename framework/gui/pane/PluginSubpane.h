@@ -25,7 +25,9 @@ class HelpTag;
 
 class PluginCompoundPane;
 
-class PluginSubpane : private Noncopyable<void>, public PopupListener, public Invariable<PluginSubpane> {
+class PluginSubpane : private Noncopyable<void>,
+                      public PopupListener,
+                      public Invariable<PluginSubpane> {
  public:
   using Modifiers = ModifierKeys::Modifiers;
 
@@ -57,8 +59,10 @@ class PluginSubpane : private Noncopyable<void>, public PopupListener, public In
   virtual void Poll();
   virtual QD::Point GetRootOffset();
   virtual QD::Point GetGlobalOffset();
-  virtual std::vector<int> PopupMenu(Menu& menu, const QD::Point& p, const std::vector<int>& selection);
-  virtual void PopupCustomMenu(std::unique_ptr<PluginSubpane>& pane, const QD::Point& p, const CG::Point& offset);
+  virtual std::vector<int> PopupMenu(Menu& menu, const QD::Point& p,
+                                     const std::vector<int>& selection);
+  virtual void PopupCustomMenu(std::unique_ptr<PluginSubpane>& pane, const QD::Point& p,
+                               const CG::Point& offset);
   virtual NavServices::GetFileReply GetFiles(const NavServices::DialogOptions& options,
                                              std::shared_ptr<NavServices::FileFilter> filter);
   virtual NavServices::PutFileReply PutFile(const NavServices::DialogOptions& options);
@@ -198,6 +202,7 @@ class PluginSubpane : private Noncopyable<void>, public PopupListener, public In
   std::vector<int32_t> fMenuItemCounts;
   int32_t fMenuItemTotal = 0;
   int32_t fVisible = 1, fActive = 1, fEnabled = 1, fUsable = 1;
-  bool fHighlighted = false, fMouseInside = false, fDropTargetInside = false, fInitiatingDrag = false;
+  bool fHighlighted = false, fMouseInside = false, fDropTargetInside = false,
+       fInitiatingDrag = false;
   bool fHostBackground = false;
 };

@@ -157,7 +157,8 @@ class FileNamesData : public DataProvider {
 
 class GenericData : public DataProvider {
  public:
-  GenericData(std::shared_ptr<Item> item, WideString type) : fItem(std::move(item)), fType(std::move(type)) {}
+  GenericData(std::shared_ptr<Item> item, WideString type)
+      : fItem(std::move(item)), fType(std::move(type)) {}
   HRESULT GetData(const FORMATETC&, STGMEDIUM& medium) override {
     try {
       auto data = fItem->GetData(fType);
@@ -315,8 +316,9 @@ class PromisedFilesData : public DataProvider {
 };
 
 bool operator<(const FORMATETC& a, const FORMATETC& b) {
-  return std::make_tuple(a.cfFormat, reinterpret_cast<uintptr_t>(a.ptd), a.dwAspect, a.lindex, a.tymed) <
-         std::make_tuple(b.cfFormat, reinterpret_cast<uintptr_t>(b.ptd), b.dwAspect, b.lindex, b.tymed);
+  return std::make_tuple(a.cfFormat, reinterpret_cast<uintptr_t>(a.ptd), a.dwAspect, a.lindex,
+                         a.tymed) < std::make_tuple(b.cfFormat, reinterpret_cast<uintptr_t>(b.ptd),
+                                                    b.dwAspect, b.lindex, b.tymed);
 }
 
 bool SameFormat(const FORMATETC& a, const FORMATETC& b) { return !(a < b) && !(b < a); }
@@ -369,14 +371,17 @@ class DataObject : public WinUtils::ImplementsCOM<IDataObject, IID_IDataObject> 
       return E_NOTIMPL;
     }
   }
-  HRESULT DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return OLE_E_ADVISENOTSUPPORTED; }
+  HRESULT DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override {
+    return OLE_E_ADVISENOTSUPPORTED;
+  }
   HRESULT DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
   HRESULT EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
 
  private:
   void Offer(const FORMATETC& format, std::shared_ptr<DataProvider> provider) {
-    auto at = std::lower_bound(fTable.begin(), fTable.end(), format,
-                               [](const auto& entry, const FORMATETC& f) { return entry.first < f; });
+    auto at =
+        std::lower_bound(fTable.begin(), fTable.end(), format,
+                         [](const auto& entry, const FORMATETC& f) { return entry.first < f; });
     if (at != fTable.end() && SameFormat(at->first, format)) return;
     fTable.insert(at, {format, std::move(provider)});
     fOffers.push_back(format);
@@ -428,6 +433,8 @@ class DataObject : public WinUtils::ImplementsCOM<IDataObject, IID_IDataObject> 
 
 namespace Pasteboard {
 
-IDataObject* CreateDataObject(const std::shared_ptr<Board>& board) { return new unnamed::DataObject(board); }
+IDataObject* CreateDataObject(const std::shared_ptr<Board>& board) {
+  return new unnamed::DataObject(board);
+}
 
 }  // namespace Pasteboard

@@ -77,7 +77,9 @@ const Entry& EntryList::GetEntry(size_t index) const {
   return fEntries[index];
 }
 
-std::vector<WideString> EntryList::GetFilePaths() const { return GetData(FilenamesType())->GetFilePaths(); }
+std::vector<WideString> EntryList::GetFilePaths() const {
+  return GetData(FilenamesType())->GetFilePaths();
+}
 
 const std::shared_ptr<Item>& Board::GetItem(size_t index) const {
   if (index >= fItems.size()) throw std::out_of_range("invalid vector<T> subscript");

@@ -79,7 +79,9 @@ class EntryList {
 
 class Item : public EntryList {
  public:
-  void AddData(std::shared_ptr<Data> data, const WideString& type) { fEntries.emplace_back(type, std::move(data)); }
+  void AddData(std::shared_ptr<Data> data, const WideString& type) {
+    fEntries.emplace_back(type, std::move(data));
+  }
 };
 
 // Allowed drag operations.

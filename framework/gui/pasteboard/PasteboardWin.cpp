@@ -70,7 +70,8 @@ WideString SafePromisedFileName(const WideString& name) {
   return name;
 }
 
-WinProxyData::WinProxyData(IDataObject* source, const FORMATETC& format) : fSource(source), fFormat(format) {
+WinProxyData::WinProxyData(IDataObject* source, const FORMATETC& format)
+    : fSource(source), fFormat(format) {
   fSource->AddRef();
   fFormat.ptd = nullptr;  // the enumerator's target device is not ours to keep
   fMedium.tymed = TYMED_HGLOBAL;
@@ -236,7 +237,8 @@ std::vector<WideString> WinProxyPromisedFilesData::ReceivePromisedFiles(const Wi
     if (name.empty()) continue;
     std::string target;
     try {
-      target = (std::filesystem::path(narrowFolder) / VexaPluginFramework::ToFileSystemNarrow(name)).string();
+      target = (std::filesystem::path(narrowFolder) / VexaPluginFramework::ToFileSystemNarrow(name))
+                   .string();
     } catch (...) {
       continue;
     }
@@ -267,13 +269,15 @@ void ProxyBoard::ReadDataObject(IDataObject* source) {
   while (formats->Next(1, &f, &fetched) == S_OK && fetched == 1) {
     if (f.dwAspect != DVASPECT_CONTENT || !(f.tymed & TYMED_HGLOBAL)) continue;
     if (f.cfFormat == CF_HDROP) {
-      item.AddData(std::make_shared<WinProxyFilePathsData>(source, f), ClipboardFormatToType(CF_HDROP));
+      item.AddData(std::make_shared<WinProxyFilePathsData>(source, f),
+                   ClipboardFormatToType(CF_HDROP));
     } else if (f.cfFormat == group) {
       item.AddData(std::make_shared<WinProxyPromisedFilesData>(source, f), PromisedFilesType());
     } else if (f.cfFormat == contents) {
       continue;
     } else {
-      item.AddData(std::make_shared<WinProxyByteData>(source, f), ClipboardFormatToType(f.cfFormat));
+      item.AddData(std::make_shared<WinProxyByteData>(source, f),
+                   ClipboardFormatToType(f.cfFormat));
     }
   }
 }

@@ -8,13 +8,14 @@ namespace {
 constexpr float kQuarterTurn = 1.570796326794895f;
 }
 
-StandardCGStringDrawer::StandardCGStringDrawer(const Text::TextDrawer::Settings& settings, bool dimsWhenDisabled,
-                                               float disabledAlpha)
+StandardCGStringDrawer::StandardCGStringDrawer(const Text::TextDrawer::Settings& settings,
+                                               bool dimsWhenDisabled, float disabledAlpha)
     : fTextDrawer(Text::TextDrawer::Create(settings)),
       fDimsWhenDisabled(dimsWhenDisabled),
       fDisabledAlpha(disabledAlpha) {}
 
-void StandardCGStringDrawer::ApplySettings(const Text::TextDrawer::Settings& settings, QD::Rect& frame) {
+void StandardCGStringDrawer::ApplySettings(const Text::TextDrawer::Settings& settings,
+                                           QD::Rect& frame) {
   fTextDrawer->ApplySettings(settings);
   frame = fLayoutBounds;
 }
@@ -43,13 +44,16 @@ void StandardCGStringDrawer::BoundsChanged(const QD::Rect& rect) {
   fTextDrawer->SetHeight(rect.Height());
 }
 
-VerticalStringDrawer::VerticalStringDrawer(const Text::TextDrawer::Settings& settings, bool dimsWhenDisabled)
-    : fTextDrawer(Text::TextDrawer::CreateWithStyle(settings.style.value_or(std::make_shared<Text::Style>()))),
+VerticalStringDrawer::VerticalStringDrawer(const Text::TextDrawer::Settings& settings,
+                                           bool dimsWhenDisabled)
+    : fTextDrawer(Text::TextDrawer::CreateWithStyle(
+          settings.style.value_or(std::make_shared<Text::Style>()))),
       fDimsWhenDisabled(dimsWhenDisabled) {
   fTextDrawer->Configure(settings);
 }
 
-void VerticalStringDrawer::ApplySettings(const Text::TextDrawer::Settings& settings, QD::Rect& frame) {
+void VerticalStringDrawer::ApplySettings(const Text::TextDrawer::Settings& settings,
+                                         QD::Rect& frame) {
   fTextDrawer->ApplySettings(settings);
   frame = fLayoutBounds;
 }
@@ -83,8 +87,10 @@ void VerticalStringDrawer::Draw(CG::Context& context, bool enabled) {
 CG::Rect VerticalStringDrawer::ToPane(const CG::Rect& r) const {
   const QD::Rect& b = GetBounds();
   if (fCounterClockwise)
-    return CG::Rect(float(b.Width()) - r.y - r.height, r.x, std::fabs(r.height), std::fabs(r.width));
-  return CG::Rect(r.y, float(b.Height()) - std::fabs(r.width) - r.x, std::fabs(r.height), std::fabs(r.width));
+    return CG::Rect(float(b.Width()) - r.y - r.height, r.x, std::fabs(r.height),
+                    std::fabs(r.width));
+  return CG::Rect(r.y, float(b.Height()) - std::fabs(r.width) - r.x, std::fabs(r.height),
+                  std::fabs(r.width));
 }
 
 CG::Rect VerticalStringDrawer::GetRangeBounds(uint32_t start, uint32_t count) {

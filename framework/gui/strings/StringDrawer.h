@@ -43,7 +43,8 @@ class StringDrawer {
 
 class StandardCGStringDrawer : public StringDrawer {
  public:
-  StandardCGStringDrawer(const Text::TextDrawer::Settings& settings, bool dimsWhenDisabled, float disabledAlpha);
+  StandardCGStringDrawer(const Text::TextDrawer::Settings& settings, bool dimsWhenDisabled,
+                         float disabledAlpha);
 
   void ApplySettings(const Text::TextDrawer::Settings& settings, QD::Rect& frame) override;
   void Draw(CG::Context& context, bool enabled) override;

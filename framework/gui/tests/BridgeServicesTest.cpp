@@ -48,7 +48,9 @@ struct Picker : PluginSubpane {
     log.push_back("up " + std::to_string(p.h) + "," + std::to_string(p.v));
     return true;
   }
-  void SelfPointerMove(const QD::Point&, bool buttonDown) override { log.push_back(buttonDown ? "drag" : "hover"); }
+  void SelfPointerMove(const QD::Point&, bool buttonDown) override {
+    log.push_back(buttonDown ? "drag" : "hover");
+  }
 };
 
 // 200 x 100: a menu pane at the top left; a click elsewhere pops the picker up at the click.
@@ -244,16 +246,19 @@ class Drops : public Services {
     writer->AddParam(gain);
     format.WritePresetFile(*writer, W(dir / "Warm.vexapreset"));
     std::ofstream(dir / "notes.txt") << "not a preset";
-    cache = std::make_unique<ParamProxyEditor>(&host, product->GetVariant(testproduct::kStereoVariant));
+    cache =
+        std::make_unique<ParamProxyEditor>(&host, product->GetVariant(testproduct::kStereoVariant));
     editorFactory = testproduct::MakeEditorFactory();
-    window = Open(static_cast<PluginSubpaneUIFactory&>(*editorFactory), 100, 50, cache->GetParamProxyMgr());
+    window = Open(static_cast<PluginSubpaneUIFactory&>(*editorFactory), 100, 50,
+                  cache->GetParamProxyMgr());
     host.calls.clear();
   }
   void TearDown() override {
     Services::TearDown();
     fs::remove_all(dir);
   }
-  DragSession::Answer DropFiles(const std::vector<WideString>& paths, DWORD* enterEffect, DWORD* overEffect) {
+  DragSession::Answer DropFiles(const std::vector<WideString>& paths, DWORD* enterEffect,
+                                DWORD* overEffect) {
     MemoryDataObject* data = CreateMemoryDataObject();
     MemoryDataObjectAdd(data, CF_HDROP, FileList(paths));
     DragSession session(AsDataObject(data));
@@ -288,7 +293,8 @@ TEST_F(Drops, OnePresetFileLoadsAndAnswersCopy) {
 TEST_F(Drops, TwoFilesOrAnotherFileAnswerNone) {
   struct Row {
     std::vector<WideString> files;
-  } rows[] = {{{W(dir / "Warm.vexapreset"), W(dir / "Warm.vexapreset")}}, {{W(dir / "notes.txt")}},
+  } rows[] = {{{W(dir / "Warm.vexapreset"), W(dir / "Warm.vexapreset")}},
+              {{W(dir / "notes.txt")}},
               {{W(dir / "missing.vexapreset")}}};
   for (auto& row : rows) {
     DWORD enter, over;
@@ -350,8 +356,16 @@ TEST_F(Services, DragsOfferTheBoardAndFollowTheButtons) {
     DWORD okEffects;
     bool taken;
   } rows[] = {
-      {{{{false, MK_LBUTTON}, {true, MK_LBUTTON}}, false, POINT{}, DROPEFFECT_COPY}, 1, DRAGDROP_S_CANCEL, 1, false},
-      {{{{false, MK_LBUTTON | MK_RBUTTON}}, false, POINT{}, DROPEFFECT_COPY}, 1 | 4, DRAGDROP_S_DROP, 3, true},
+      {{{{false, MK_LBUTTON}, {true, MK_LBUTTON}}, false, POINT{}, DROPEFFECT_COPY},
+       1,
+       DRAGDROP_S_CANCEL,
+       1,
+       false},
+      {{{{false, MK_LBUTTON | MK_RBUTTON}}, false, POINT{}, DROPEFFECT_COPY},
+       1 | 4,
+       DRAGDROP_S_DROP,
+       3,
+       true},
       {{{{false, MK_LBUTTON}}, false, POINT{}, DROPEFFECT_LINK}, 2, DRAGDROP_S_DROP, 4, true},
       {{{}, false, POINT{}, DROPEFFECT_COPY}, 0, DRAGDROP_S_DROP, 0, false},
   };
@@ -366,8 +380,8 @@ TEST_F(Services, DragsOfferTheBoardAndFollowTheButtons) {
     EXPECT_EQ(row.okEffects, traces[0].okEffects);
     EXPECT_EQ(row.taken, source->result);
     if (row.result == DRAGDROP_S_DROP) {
-      EXPECT_EQ(DRAGDROP_S_USEDEFAULTCURSORS, traces[0].feedback.empty() ? DRAGDROP_S_USEDEFAULTCURSORS
-                                                                         : traces[0].feedback[0]);
+      EXPECT_EQ(DRAGDROP_S_USEDEFAULTCURSORS,
+                traces[0].feedback.empty() ? DRAGDROP_S_USEDEFAULTCURSORS : traces[0].feedback[0]);
     }
     // What the board offered: the text, with its terminating 0.
     FORMATETC f;

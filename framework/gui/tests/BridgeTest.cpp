@@ -62,8 +62,8 @@ struct Probe : PluginSubpane {
     return takeClick;
   }
   bool Wheel(const QD::Point& p, int delta, bool vertical, Mods m) override {
-    gLog.push_back("wheel " + std::to_string(delta) + (vertical ? " v " : " h ") + std::to_string(p.h) + "," +
-                   std::to_string(p.v));
+    gLog.push_back("wheel " + std::to_string(delta) + (vertical ? " v " : " h ") +
+                   std::to_string(p.h) + "," + std::to_string(p.v));
     lastMods = m;
     return takeWheel;
   }
@@ -147,7 +147,8 @@ std::string Shell(const std::string& command) {
 }
 
 TEST_F(Bridge, EditorRendersAtDpi96And192WithScaledPixelSizes) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("vexa_bridge_" + std::to_string(getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("vexa_bridge_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   std::string files[2];
   const UINT dpis[2] = {96, 192};
@@ -180,7 +181,8 @@ TEST_F(Bridge, EditorRendersAtDpi96And192WithScaledPixelSizes) {
   const std::string halved = (dir / "halved.png").string();
   Shell("convert " + files[1] + " -resize 200x100 " + halved);
   // Resampling may touch a few edge pixels, never the picture.
-  const int differing = std::atoi(Shell("compare -metric AE -fuzz 5% " + files[0] + " " + halved + " null: 2>&1").c_str());
+  const int differing = std::atoi(
+      Shell("compare -metric AE -fuzz 5% " + files[0] + " " + halved + " null: 2>&1").c_str());
   EXPECT_LE(differing, 20);
   std::filesystem::remove_all(dir);
 }
@@ -264,8 +266,8 @@ HWND MakeHostWindow() {
     return RegisterClassExW(&wc);
   }();
   EXPECT_NE(atom, 0);
-  return CreateWindowExW(0, u"bridge-test-host", u"", WS_POPUP | WS_VISIBLE, 100, 100, 400, 300, nullptr, nullptr,
-                         nullptr, nullptr);
+  return CreateWindowExW(0, u"bridge-test-host", u"", WS_POPUP | WS_VISIBLE, 100, 100, 400, 300,
+                         nullptr, nullptr, nullptr, nullptr);
 }
 
 TEST_F(Bridge, UnhandledKeysGoToTheParentWithItsAnswer) {
@@ -378,7 +380,8 @@ TEST_F(Bridge, DestroyRevokesTheDropTargetAndTheLastReferenceDeletes) {
 TEST_F(Bridge, PanesTakeLayoutRectanglesAndAskForFocus) {
   HWND w = Open();
   VPG_HWNDBridge& bridge = BridgeOf(w);
-  const auto dir = std::filesystem::temp_directory_path() / ("vexa_bridge_layout_" + std::to_string(getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("vexa_bridge_layout_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   {
     std::FILE* f = std::fopen((dir / "Layout.xml").c_str(), "w");
@@ -386,8 +389,10 @@ TEST_F(Bridge, PanesTakeLayoutRectanglesAndAskForFocus) {
     std::fclose(f);
   }
   const std::string file = (dir / "Layout.xml").string();
-  bridge.GetLayout() = LayoutResource([file](const char*) { return WideString(file.begin(), file.end()); });
-  PluginSubpane* pane = bridge.AddPaneAtLayoutRect(std::make_unique<Probe>(0, 0, 1), 2, 5, &Main(w));
+  bridge.GetLayout() =
+      LayoutResource([file](const char*) { return WideString(file.begin(), file.end()); });
+  PluginSubpane* pane =
+      bridge.AddPaneAtLayoutRect(std::make_unique<Probe>(0, 0, 1), 2, 5, &Main(w));
   EXPECT_EQ(pane->GetFrame(), QD::Rect(1, 2, 30, 40));
   EXPECT_EQ(pane->GetParent(), &Main(w));
   EXPECT_EQ(bridge.GetLayoutRect(2, 6), QD::Rect());
@@ -409,7 +414,8 @@ TEST_F(Bridge, RefreshTicksReachThePanesUntilTheWindowGoes) {
     MsgWaitForMultipleObjectsEx(0, nullptr, 50, QS_ALLINPUT, 0);
     Pump();
   }
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   EXPECT_GE(probe.idles, 5);
   EXPECT_GE(ms, 3 * 33);  // never faster than the timer
   DestroyWindow(w);

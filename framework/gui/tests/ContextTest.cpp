@@ -74,7 +74,10 @@ TEST(ContextWin, CapAndJoinNumbering) {
   struct Case {
     int cap;
     gfx::CapStyle expected;
-  } caps[] = {{1, gfx::CapStyle::Round}, {2, gfx::CapStyle::Square}, {0, gfx::CapStyle::Flat}, {9, gfx::CapStyle::Flat}};
+  } caps[] = {{1, gfx::CapStyle::Round},
+              {2, gfx::CapStyle::Square},
+              {0, gfx::CapStyle::Flat},
+              {9, gfx::CapStyle::Flat}};
   auto c = Make(1, 1);
   for (const Case& k : caps) {
     c->SetLineCap(k.cap);
@@ -86,7 +89,10 @@ TEST(ContextWin, CapAndJoinNumbering) {
   struct Join {
     int join;
     gfx::LineJoin expected;
-  } joins[] = {{0, gfx::LineJoin::Miter}, {1, gfx::LineJoin::Round}, {2, gfx::LineJoin::Bevel}, {5, gfx::LineJoin::Miter}};
+  } joins[] = {{0, gfx::LineJoin::Miter},
+               {1, gfx::LineJoin::Round},
+               {2, gfx::LineJoin::Bevel},
+               {5, gfx::LineJoin::Miter}};
   for (const Join& j : joins) {
     c->SetLineJoin(j.join);
     EXPECT_EQ(j.expected, c->CurrentStrokeStyle()->Properties().lineJoin);

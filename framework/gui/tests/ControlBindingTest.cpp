@@ -60,11 +60,14 @@ struct RecordingHost : EditorToHostInterface {
 // A product with one 0..1 level beside the test product's parameters.
 constexpr int32_t kLevel = 7;
 std::unique_ptr<PluginVariantMgr> MakeProduct() {
-  auto mgr = std::make_unique<PluginVariantMgr>(testproduct::kProductCode, MakeFourCC('V', 'e', 'x', 'a'),
-                                                MakeVersion(1), u"Knob Product", nullptr, 0);
+  auto mgr =
+      std::make_unique<PluginVariantMgr>(testproduct::kProductCode, MakeFourCC('V', 'e', 'x', 'a'),
+                                         MakeVersion(1), u"Knob Product", nullptr, 0);
   mgr->AddParamDef(NewScalarParamDef(kLevel, u"Level", 0, nullptr, 0.0, 1.0, 0.5));
-  mgr->AddParamDef(NewScalarParamDef(testproduct::kBypass, u"Bypass", 0x100, nullptr, 0.0, 1.0, 0.0));
-  auto variant = std::make_unique<PluginVariantTemplate<testproduct::GainKernel>>(0, std::vector<int32_t>{kLevel}, 1, 1);
+  mgr->AddParamDef(
+      NewScalarParamDef(testproduct::kBypass, u"Bypass", 0x100, nullptr, 0.0, 1.0, 0.0));
+  auto variant = std::make_unique<PluginVariantTemplate<testproduct::GainKernel>>(
+      0, std::vector<int32_t>{kLevel}, 1, 1);
   PluginVariant* raw = variant.get();
   mgr->AddVariant(std::move(variant));
   raw->InheritParams();
@@ -80,7 +83,8 @@ class Root : public PluginCompoundPane {
   void PassUp(PaneOperation& op) override { op.Execute(*this); }
   void InvalRect(const QD::Rect&) override {}
   void RedrawRect(const QD::Rect&) override {}
-  std::vector<int> PopupMenu(Menu& menu, const QD::Point& p, const std::vector<int>& checked) override;
+  std::vector<int> PopupMenu(Menu& menu, const QD::Point& p,
+                             const std::vector<int>& checked) override;
 };
 
 Root* gRoot = nullptr;
@@ -138,8 +142,8 @@ class Bound : public ::testing::Test {
     wc.lpfnWndProc = TreeProc;
     wc.lpszClassName = u"Bound";
     RegisterClassExW(&wc);
-    root.window = CreateWindowExW(0, u"Bound", nullptr, WS_POPUP | WS_VISIBLE, 0, 0, 400, 400, nullptr, nullptr,
-                                  nullptr, nullptr);
+    root.window = CreateWindowExW(0, u"Bound", nullptr, WS_POPUP | WS_VISIBLE, 0, 0, 400, 400,
+                                  nullptr, nullptr, nullptr, nullptr);
     root.SetFrame(QD::Rect(0, 0, 400, 400));
     gRoot = &root;
   }
@@ -150,7 +154,8 @@ class Bound : public ::testing::Test {
   }
   void Drag(int x, int y, const std::vector<std::pair<int, int>>& to) {
     int64_t t = int64_t(fakeclock::NowMs());
-    for (auto [mx, my] : to) fakeclock::ScheduleAt(double(t += 10), [mx = mx, my = my] { InjectMouseMove(mx, my); });
+    for (auto [mx, my] : to)
+      fakeclock::ScheduleAt(double(t += 10), [mx = mx, my = my] { InjectMouseMove(mx, my); });
     fakeclock::ScheduleAt(double(t + 10), [] { InjectMouseButton(0, false); });
     InjectMouseMove(x, y);
     InjectMouseButton(0, true);
@@ -170,9 +175,11 @@ TEST_F(Bound, KnobDragIsOneEditGestureForTheHost) {
   auto& proxy = dynamic_cast<ScalarParamProxy&>(*cache.GetParamProxyMgr()->GetProxy(kLevel));
   host.values[kLevel] = 0.0;
   cache.ParamValueChanged(kLevel, 0.0);
-  auto* knob = Adopt(root, std::make_unique<KnobPane>(std::make_shared<IconKnobDrawer>(Strip(11), 11, 0.5f),
-                                                      std::make_shared<LinearControlScale>(0, 100)),
-                     QD::Rect(100, 100, 140, 140));
+  auto* knob =
+      Adopt(root,
+            std::make_unique<KnobPane>(std::make_shared<IconKnobDrawer>(Strip(11), 11, 0.5f),
+                                       std::make_shared<LinearControlScale>(0, 100)),
+            QD::Rect(100, 100, 140, 140));
   ScalarParamController controller(&proxy, knob);
   EXPECT_EQ(1.0, knob->GetScale()->GetMax()) << "the range comes from the parameter";
   host.calls.clear();
@@ -205,9 +212,12 @@ TEST_F(Bound, KnobDragIsOneEditGestureForTheHost) {
 TEST_F(Bound, ToggleDraggedOffLeavesTheParameterAsItWas) {
   auto product = MakeProduct();
   ParamProxyEditor cache(&host, product->GetVariant(0));
-  auto& proxy = dynamic_cast<ScalarParamProxy&>(*cache.GetParamProxyMgr()->GetProxy(testproduct::kBypass));
-  auto* toggle = Adopt(root, std::make_unique<ButtonPane>(2, std::make_unique<IconButtonDrawer>(Strip(4), 0, 2, false)),
-                       QD::Rect(10, 10, 30, 30));
+  auto& proxy =
+      dynamic_cast<ScalarParamProxy&>(*cache.GetParamProxyMgr()->GetProxy(testproduct::kBypass));
+  auto* toggle = Adopt(
+      root,
+      std::make_unique<ButtonPane>(2, std::make_unique<IconButtonDrawer>(Strip(4), 0, 2, false)),
+      QD::Rect(10, 10, 30, 30));
   ScalarParamController controller(&proxy, toggle);
   host.calls.clear();
   Drag(20, 20, {{200, 200}});
@@ -220,7 +230,8 @@ TEST_F(Bound, ToggleDraggedOffLeavesTheParameterAsItWas) {
 TEST_F(Bound, MenuChoiceInASubmenuChangesTheEnumeratedParameterOnce) {
   auto product = testproduct::MakeTestProduct();
   ParamProxyEditor cache(&host, product->GetVariant(testproduct::kStereoVariant));
-  auto& mode = dynamic_cast<ScalarParamProxy&>(*cache.GetParamProxyMgr()->GetProxy(testproduct::kMode));
+  auto& mode =
+      dynamic_cast<ScalarParamProxy&>(*cache.GetParamProxyMgr()->GetProxy(testproduct::kMode));
   // Items 0 and 2 plain, item 1 opens a submenu of three.
   auto menu = std::make_shared<Menu>();
   menu->AppendItems({u"Clean", u"More", u"Hot"});

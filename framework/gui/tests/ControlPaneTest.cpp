@@ -47,7 +47,9 @@ struct Recorder : ScalarDependent {
     modifiers.push_back(m.Word());
   }
   void EndChange(ScalarProvider*, Modifiers) override { log.push_back("end"); }
-  int Count(const std::string& what) const { return static_cast<int>(std::count(log.begin(), log.end(), what)); }
+  int Count(const std::string& what) const {
+    return static_cast<int>(std::count(log.begin(), log.end(), what));
+  }
 };
 
 Root* gRoot = nullptr;
@@ -59,7 +61,9 @@ LRESULT TreeProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     Modifiers mods;
     mods.SetCommand((wp & MK_CONTROL) != 0);
     mods.SetShift((wp & MK_SHIFT) != 0);
-    gRoot->MouseDown(QD::Point(static_cast<int16_t>(GET_Y_LPARAM(lp)), static_cast<int16_t>(GET_X_LPARAM(lp))), mods);
+    gRoot->MouseDown(
+        QD::Point(static_cast<int16_t>(GET_Y_LPARAM(lp)), static_cast<int16_t>(GET_X_LPARAM(lp))),
+        mods);
     RestoreCaptureWindow(previous);
     PostMessageW(nullptr, kDone, 0, 0);
     return 0;
@@ -89,8 +93,8 @@ class Controls : public ::testing::Test {
     wc.lpfnWndProc = TreeProc;
     wc.lpszClassName = u"Controls";
     RegisterClassExW(&wc);
-    window = CreateWindowExW(0, u"Controls", nullptr, WS_POPUP | WS_VISIBLE, 0, 0, 400, 400, nullptr, nullptr,
-                             nullptr, nullptr);
+    window = CreateWindowExW(0, u"Controls", nullptr, WS_POPUP | WS_VISIBLE, 0, 0, 400, 400,
+                             nullptr, nullptr, nullptr, nullptr);
     root = std::make_unique<Root>();
     root->SetFrame(QD::Rect(0, 0, 400, 400));
     gRoot = root.get();
@@ -230,8 +234,9 @@ TEST_F(Controls, KnobSetValueEchoesOnlyChangesOrModifiers) {
 }
 
 TEST_F(Controls, ToggleFollowsTheMouseOnAndOffTheButton) {
-  auto* toggle = Add(std::make_unique<ButtonPane>(2, std::make_unique<IconButtonDrawer>(Strip(4), 0, 2, false)),
-                     QD::Rect(10, 10, 30, 30));
+  auto* toggle = Add(
+      std::make_unique<ButtonPane>(2, std::make_unique<IconButtonDrawer>(Strip(4), 0, 2, false)),
+      QD::Rect(10, 10, 30, 30));
   Recorder r;
   r.Listen(toggle);
   Drag(20, 20, {{50, 50}, {21, 21}});  // off, back, release over it
@@ -248,16 +253,18 @@ TEST_F(Controls, ToggleFollowsTheMouseOnAndOffTheButton) {
 }
 
 TEST_F(Controls, PushButtonsDisabledButtonsAndValuesFromOutside) {
-  auto* push = Add(std::make_unique<ButtonPane>(1, std::make_unique<IconButtonDrawer>(Strip(2), 0, 1, false)),
-                   QD::Rect(10, 10, 30, 30));
+  auto* push = Add(
+      std::make_unique<ButtonPane>(1, std::make_unique<IconButtonDrawer>(Strip(2), 0, 1, false)),
+      QD::Rect(10, 10, 30, 30));
   Recorder r;
   r.Listen(push);
   Drag(20, 20, {});
   Drag(20, 20, {});
   EXPECT_EQ((std::vector<double>{0, 0}), r.values);
 
-  auto* toggle = Add(std::make_unique<ButtonPane>(2, std::make_unique<IconButtonDrawer>(Strip(4), 0, 2, false)),
-                     QD::Rect(50, 50, 70, 70));
+  auto* toggle = Add(
+      std::make_unique<ButtonPane>(2, std::make_unique<IconButtonDrawer>(Strip(4), 0, 2, false)),
+      QD::Rect(50, 50, 70, 70));
   Recorder t;
   t.Listen(toggle);
   toggle->SetEnabled(false);

@@ -105,8 +105,9 @@ TEST_F(Binding, CacheWritesOnlyChangesAndNeverDropsAFirstWrite) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   fCache.WriteAutomation(77, nan);
   fCache.WriteAutomation(77, nan);
-  EXPECT_EQ(fEditor.Take(), (std::vector<std::string>{"automate 77 0", "set 78 0", "automate 77 0.5",
-                                                      "automate 77 nan", "automate 77 nan"}));
+  EXPECT_EQ(fEditor.Take(),
+            (std::vector<std::string>{"automate 77 0", "set 78 0", "automate 77 0.5",
+                                      "automate 77 nan", "automate 77 nan"}));
 }
 
 TEST_F(Binding, CacheReadsAskTheEditorAsTheirKindRequires) {
@@ -163,8 +164,9 @@ TEST_F(Binding, ControllerTakesRangeDefaultAndValueFromTheProxy) {
 }
 
 TEST(ControllerDefaults, OnlyADefaultInsideTheRangeIsApplied) {
-  const RangeCase cases[] = {{-0.5, false}, {0.0, true}, {1.0, true}, {2.0, true}, {2.5, false},
-                             {std::numeric_limits<double>::quiet_NaN(), false}};
+  const RangeCase cases[] = {{-0.5, false}, {0.0, true},
+                             {1.0, true},   {2.0, true},
+                             {2.5, false},  {std::numeric_limits<double>::quiet_NaN(), false}};
   for (const RangeCase& c : cases) {
     ScalarParamDef def(10, u"X", 0xB9, nullptr, 0.0, 2.0, c.def, nullptr, 0);
     RecordingEditor editor;
@@ -199,7 +201,8 @@ TEST_F(Binding, GestureReachesTheHostOnceAndIsNotEchoedIntoItsControl) {
   knob.End();
   EXPECT_FALSE(a.InGesture());
 
-  EXPECT_EQ(fEditor.Take(), (std::vector<std::string>{"begin 1", "automate 1 0.5", "automate 1 0.75", "end 1"}));
+  EXPECT_EQ(fEditor.Take(),
+            (std::vector<std::string>{"begin 1", "automate 1 0.5", "automate 1 0.75", "end 1"}));
   EXPECT_EQ(knob.setValueCalls, knobSets);  // never told its own values
   EXPECT_EQ(knob.value, 0.75);              // keeps the user's last value
   EXPECT_EQ(twin.value, 0.75);              // the other control follows
@@ -242,7 +245,8 @@ struct TenthsFormater : NumericFormater {
 };
 
 TEST_F(Binding, ReadoutFollowsItsProxyAndFormater) {
-  StringPane label(std::make_unique<StandardCGStringDrawer>(Text::TextDrawer::Settings(), false, 1.0f));
+  StringPane label(
+      std::make_unique<StandardCGStringDrawer>(Text::TextDrawer::Settings(), false, 1.0f));
   ScalarParamProxy& gain = Proxy(testproduct::kGain);
   ScalarParamProxy& drive = Proxy(testproduct::kDrive);
   fCache.ParamValueChanged(testproduct::kGain, 1.0);

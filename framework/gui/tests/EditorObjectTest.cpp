@@ -59,7 +59,8 @@ class EditorObject : public ::testing::Test {
     fPlugin = new ZunPlugin(MakeTestProduct(MakeEditorFactory()), PluginCategories{16, {}});
     fPlugin->SetHostHandle(7);
     VexaErrorInfo error = VexaCOM::FreshErrorInfo();
-    fEffect = static_cast<ZunRenderer*>(static_cast<ZunEffect*>(fPlugin->CreateEffect(&error, kMonoVariant, 0)));
+    fEffect = static_cast<ZunRenderer*>(
+        static_cast<ZunEffect*>(fPlugin->CreateEffect(&error, kMonoVariant, 0)));
     ASSERT_NE(fEffect, nullptr);
   }
   void TearDown() override {
@@ -77,7 +78,8 @@ class EditorObject : public ::testing::Test {
     VPG_HWNDBridge* bridge = VPG_HWNDBridge::FromWindow(window);
     auto* main = dynamic_cast<PluginCompoundPane*>(bridge->ChildrenBegin()->get());
     for (auto it = main->ChildrenBegin(); it != main->ChildrenEnd(); ++it)
-      if (auto* s = dynamic_cast<StringPane*>(it->get()); s && !s->GetText().empty() && s->GetText()[0] <= u'9')
+      if (auto* s = dynamic_cast<StringPane*>(it->get());
+          s && !s->GetText().empty() && s->GetText()[0] <= u'9')
         out.push_back(s);
     return out;
   }
@@ -217,11 +219,12 @@ struct MiniPane : PluginCompoundPane, MiniDisplay {
 bool MiniPane::gThrowInDraw = false;
 struct MiniFactory : PluginSubpaneFactory {
   bool withMini = true;
-  std::unique_ptr<PluginSubpane> Create(PluginVariant*, InterfaceForPluginSubpane*, ParamProxyMgr*) override {
+  std::unique_ptr<PluginSubpane> Create(PluginVariant*, InterfaceForPluginSubpane*,
+                                        ParamProxyMgr*) override {
     return nullptr;
   }
-  std::unique_ptr<PluginSubpane> CreateMiniDisplay(PluginVariant*, InterfaceForPluginSubpane* b, ParamProxyMgr*,
-                                                   float, float) override {
+  std::unique_ptr<PluginSubpane> CreateMiniDisplay(PluginVariant*, InterfaceForPluginSubpane* b,
+                                                   ParamProxyMgr*, float, float) override {
     return withMini ? std::make_unique<MiniPane>(b) : nullptr;
   }
 };
@@ -229,7 +232,8 @@ struct MiniFactory : PluginSubpaneFactory {
 TEST(MiniDisplayBridge, RedrawFlagFollowsInvalidationAndFocusIsIgnored) {
   auto panes = std::make_shared<MiniFactory>();
   PluginSubpaneUIFactory factory(panes);
-  std::unique_ptr<InterfaceFromHostToMiniDisplay> bridge(factory.CreateMiniDisplayBridge(nullptr, nullptr, 20, 10));
+  std::unique_ptr<InterfaceFromHostToMiniDisplay> bridge(
+      factory.CreateMiniDisplayBridge(nullptr, nullptr, 20, 10));
   ASSERT_NE(bridge, nullptr);
   auto& root = dynamic_cast<Plugin_ZunMiniEditorBridge&>(*bridge);
   auto& pane = dynamic_cast<MiniPane&>(**root.ChildrenBegin());
@@ -272,11 +276,13 @@ TEST(MiniView, APaneThrowingInDrawLeavesTheContextsStackAsItWas) {
   static int marker;
   InitializeModuleGlobals(&marker);
   HostModel::Get().Reset();
-  auto* plugin = new ZunPlugin(MakeTestProduct(std::make_shared<PluginSubpaneUIFactory>(std::make_shared<MiniFactory>())),
-                               PluginCategories{16, {}});
+  auto* plugin = new ZunPlugin(
+      MakeTestProduct(std::make_shared<PluginSubpaneUIFactory>(std::make_shared<MiniFactory>())),
+      PluginCategories{16, {}});
   plugin->SetHostHandle(7);
   VexaErrorInfo error = VexaCOM::FreshErrorInfo();
-  auto* effect = static_cast<ZunRenderer*>(static_cast<ZunEffect*>(plugin->CreateEffect(&error, kMonoVariant, 0)));
+  auto* effect = static_cast<ZunRenderer*>(
+      static_cast<ZunEffect*>(plugin->CreateEffect(&error, kMonoVariant, 0)));
   ASSERT_NE(effect, nullptr);
   IZunMiniDisplay* mini = effect->CreateMiniDisplay(20, 10);
   ASSERT_NE(mini, nullptr);

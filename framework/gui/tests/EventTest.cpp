@@ -94,7 +94,8 @@ LRESULT DragProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     if (gHideCursor) {
       RECT r;
       GetWindowRect(w, &r);
-      gHandler->HideCursorAt(QD::Point(int16_t(r.top + GET_Y_LPARAM(lp)), int16_t(r.left + GET_X_LPARAM(lp))));
+      gHandler->HideCursorAt(
+          QD::Point(int16_t(r.top + GET_Y_LPARAM(lp)), int16_t(r.left + GET_X_LPARAM(lp))));
     }
     try {
       gHandler->Track();

@@ -54,7 +54,8 @@ TEST_F(Dialogs, OpenReturnsEveryChosenPathInOrder) {
   auto filter = std::make_shared<Everything>();
   auto reply = NavServices::Win::RunOpenDialog(o, filter, reinterpret_cast<HWND>(0x1234));
   ASSERT_TRUE(reply.confirmed);
-  EXPECT_EQ((std::vector<WideString>{W(dir / "b.vexapreset"), W(dir / "a.vexapreset")}), reply.files);
+  EXPECT_EQ((std::vector<WideString>{W(dir / "b.vexapreset"), W(dir / "a.vexapreset")}),
+            reply.files);
   EXPECT_EQ(2, filter->asked);
   auto traces = TakeFileDialogTraces();
   ASSERT_EQ(1u, traces.size());
@@ -67,7 +68,8 @@ TEST_F(Dialogs, OpenReturnsEveryChosenPathInOrder) {
   EXPECT_EQ(u"*.vexapreset", t.fileTypes[0].first);
   EXPECT_EQ(u"*.vexapreset", t.fileTypes[0].second);
   EXPECT_EQ(FOS_ALLOWMULTISELECT | FOS_FORCEFILESYSTEM,
-            t.options & (FOS_ALLOWMULTISELECT | FOS_FORCEFILESYSTEM | FOS_PICKFOLDERS | FOS_NODEREFERENCELINKS));
+            t.options & (FOS_ALLOWMULTISELECT | FOS_FORCEFILESYSTEM | FOS_PICKFOLDERS |
+                         FOS_NODEREFERENCELINKS));
 }
 
 TEST_F(Dialogs, FiltersCancelsAndDefaults) {

@@ -18,7 +18,8 @@ constexpr float kPi = std::numbers::pi_v<float>;
 
 class TempDir {
  public:
-  TempDir() : fPath(std::filesystem::temp_directory_path() / ("vexa_img_" + std::to_string(getpid()))) {
+  TempDir()
+      : fPath(std::filesystem::temp_directory_path() / ("vexa_img_" + std::to_string(getpid()))) {
     std::filesystem::create_directories(fPath);
   }
   ~TempDir() { std::filesystem::remove_all(fPath); }
@@ -80,12 +81,14 @@ TEST(Images, IdentitiesCopiesAndEmptiness) {
 TEST(Images, FilesDecodeOrThrow) {
   TempDir dir;
   std::string path = dir.File("two.png");
-  ASSERT_EQ(0, std::system(("convert -size 5x4 'xc:rgba(0,0,255,0.25)' PNG32:'" + path + "'").c_str()));
+  ASSERT_EQ(
+      0, std::system(("convert -size 5x4 'xc:rgba(0,0,255,0.25)' PNG32:'" + path + "'").c_str()));
   auto image = CG::ImageWin::CreateFromFile(FromUtf8(path));
   EXPECT_EQ(5u, image->GetWidth());
   EXPECT_EQ(4u, image->GetHeight());
   auto other = CG::ImageWin::CreateFromFile(FromUtf8(path));
-  EXPECT_NE(static_cast<CG::ImageWin&>(*image).Identity(), static_cast<CG::ImageWin&>(*other).Identity());
+  EXPECT_NE(static_cast<CG::ImageWin&>(*image).Identity(),
+            static_cast<CG::ImageWin&>(*other).Identity());
   try {
     CG::ImageWin::CreateFromFile(FromUtf8(dir.File("none.png")));
     FAIL() << "no exception";
@@ -99,12 +102,13 @@ TEST(Images, HitTesterAsksForInkAtAPoint) {
     CG::Point at;
     float threshold;
     bool expected;
-  } cases[] = {{{5, 5}, 1.0f, true}, {{5, 5}, 0.01f, true}, {{12, 5}, 0.01f, false}, {{12, 5}, 0.0f, true},
-               {{9, 9}, 1.0f, true}, {{10, 9}, 0.01f, false}};
+  } cases[] = {{{5, 5}, 1.0f, true},  {{5, 5}, 0.01f, true}, {{12, 5}, 0.01f, false},
+               {{12, 5}, 0.0f, true}, {{9, 9}, 1.0f, true},  {{10, 9}, 0.01f, false}};
   for (const Case& c : cases) {
     CG::PixelHitTester tester(c.at);
     tester.GetContext().FillRect(Rect(0, 0, 10, 10));
-    EXPECT_EQ(c.expected, tester.Test(c.threshold)) << c.at.x << "," << c.at.y << " " << c.threshold;
+    EXPECT_EQ(c.expected, tester.Test(c.threshold))
+        << c.at.x << "," << c.at.y << " " << c.threshold;
   }
 }
 
@@ -158,7 +162,8 @@ TEST(IconSets, AKnobStripDrawsTheRequestedFrame) {
     for (int y = 0; y < kCell; ++y)
       for (int x = 0; x < kCell; ++x)
         for (int ch = 0; ch < 32; ch += 8)
-          off += std::abs(int((s.At(x, y) >> ch) & 0xFF) - int((stripShot.At(x0 + x, y0 + y) >> ch) & 0xFF)) > 2;
+          off += std::abs(int((s.At(x, y) >> ch) & 0xFF) -
+                          int((stripShot.At(x0 + x, y0 + y) >> ch) & 0xFF)) > 2;
     EXPECT_EQ(0, off) << "asked " << c.asked;
   }
   // Twice the cell size: the frame scaled by 2.

@@ -12,10 +12,22 @@ using ModifierKeys::Modifiers;
 TEST(Keys, CodesTable) {
   struct Case {
     int vk, code;
-  } cases[] = {{win::VK_SPACE, 1}, {win::VK_TAB, 2}, {win::VK_RETURN, 3}, {win::VK_ESCAPE, 5},
-               {win::VK_LEFT, 11}, {win::VK_END, 18}, {win::VK_LCONTROL, 20}, {win::VK_RMENU, 27},
-               {win::VK_F1, 28}, {win::VK_F1 + 12, 40}, {win::VK_F1 + 16, 0}, {'5', 49},
-               {win::VK_NUMPAD0 + 5, 49}, {'A', 54}, {'Z', 79}, {win::VK_OEM_1, 0}};
+  } cases[] = {{win::VK_SPACE, 1},
+               {win::VK_TAB, 2},
+               {win::VK_RETURN, 3},
+               {win::VK_ESCAPE, 5},
+               {win::VK_LEFT, 11},
+               {win::VK_END, 18},
+               {win::VK_LCONTROL, 20},
+               {win::VK_RMENU, 27},
+               {win::VK_F1, 28},
+               {win::VK_F1 + 12, 40},
+               {win::VK_F1 + 16, 0},
+               {'5', 49},
+               {win::VK_NUMPAD0 + 5, 49},
+               {'A', 54},
+               {'Z', 79},
+               {win::VK_OEM_1, 0}};
   for (const Case& c : cases) EXPECT_EQ(c.code, GetKeyCode(c.vk)) << c.vk;
 }
 
@@ -24,10 +36,22 @@ TEST(Keys, ActionsByModifierCase) {
     int vk;
     uint32_t modifiers;
     int32_t action;
-  } cases[] = {{'C', 0x100, 2}, {'Z', 0x100, 5}, {'Z', 0x300, 6}, {'Z', 0x900, 0}, {'Z', 0x700, 6},
-               {win::VK_RETURN, 0, 9}, {win::VK_RETURN, 0x200, 0}, {win::VK_LEFT, 0x200, 21},
-               {win::VK_LEFT, 0x300, 25}, {win::VK_BACK, 0x100, 33}, {win::VK_DELETE, 0, 32},
-               {win::VK_UP, 0x100, 0}, {'A', 0, 0}, {'X', 0x100, 1}, {'V', 0x100, 3}, {win::VK_HOME, 0x200, 27}};
+  } cases[] = {{'C', 0x100, 2},
+               {'Z', 0x100, 5},
+               {'Z', 0x300, 6},
+               {'Z', 0x900, 0},
+               {'Z', 0x700, 6},
+               {win::VK_RETURN, 0, 9},
+               {win::VK_RETURN, 0x200, 0},
+               {win::VK_LEFT, 0x200, 21},
+               {win::VK_LEFT, 0x300, 25},
+               {win::VK_BACK, 0x100, 33},
+               {win::VK_DELETE, 0, 32},
+               {win::VK_UP, 0x100, 0},
+               {'A', 0, 0},
+               {'X', 0x100, 1},
+               {'V', 0x100, 3},
+               {win::VK_HOME, 0x200, 27}};
   auto interpreter = GetKeyActionInterpreter();
   EXPECT_EQ(interpreter, GetKeyActionInterpreter()) << "one shared interpreter";
   for (const Case& c : cases) {
@@ -42,7 +66,8 @@ TEST(Keys, TranslationUsesTheGivenModifiersOnly) {
   EXPECT_EQ(u"\u0003", TranslateVirtualKey('C', Modifiers(0x100)).characters);
   EXPECT_EQ(u"a", TranslateVirtualKey('A', Modifiers(0)).characters);
   EXPECT_EQ(u"A", TranslateVirtualKey('A', Modifiers(0x200)).characters);
-  EXPECT_EQ(u"A", TranslateVirtualKey('A', Modifiers(0x400)).characters) << "caps lock from the word";
+  EXPECT_EQ(u"A", TranslateVirtualKey('A', Modifiers(0x400)).characters)
+      << "caps lock from the word";
   EXPECT_EQ(u"%", TranslateVirtualKey('5', Modifiers(0x200)).characters);
   EXPECT_EQ(u"5", TranslateVirtualKey(win::VK_NUMPAD0 + 5, Modifiers(0)).characters);
   EXPECT_EQ(u"\r", TranslateVirtualKey(win::VK_RETURN, Modifiers(0)).characters);
@@ -112,7 +137,10 @@ TEST(Menus, IndexChecksPathsAndSubmenus) {
     std::function<void()> call;
   } bad[] = {{"GetItem", [&] { m.GetItem(3); }},
              {"SetItemEnabled", [&] { m.SetItemEnabled(-1, true); }},
-             {"GetItemAtPath", [&] { m.GetItemAtPath({1, 5}); }},
+             {"GetItemAtPath",
+              [&] {
+                m.GetItemAtPath({1, 5});
+              }},
              {"Remove", [&] { m.Remove(3); }},
              {"Delete", [&] { m.Delete(-1); }}};
   for (auto& b : bad) {
@@ -169,7 +197,8 @@ TEST(Popups, ShowTellsTheListeners) {
   l.heard.clear();
   owner.throws = true;
   EXPECT_TRUE(popup.Show(owner, QD::Point()));
-  EXPECT_EQ((std::vector<std::string>{"opening", "done"}), l.heard) << "a window error is no choice";
+  EXPECT_EQ((std::vector<std::string>{"opening", "done"}), l.heard)
+      << "a window error is no choice";
   l.heard.clear();
   menu->SetEnabled(false);
   EXPECT_FALSE(popup.Show(owner, QD::Point()));

@@ -28,8 +28,8 @@ std::unique_ptr<StringDrawer> Label(float gray) {
 }
 
 TEST(LabelledIconButtonDrawer, StatesPickFramesAndLabels) {
-  LabelledIconButtonDrawer d(u"Go", Label(1.0f), Label(0.0f), nullptr, nullptr, {2, 4, 2, 4}, 1, 1, 0, Faces(), 0, 1,
-                             -1);
+  LabelledIconButtonDrawer d(u"Go", Label(1.0f), Label(0.0f), nullptr, nullptr, {2, 4, 2, 4}, 1, 1,
+                             0, Faces(), 0, 1, -1);
   const QD::Rect frame(0, 0, 24, 60);
   d.FrameWillChange(frame);
   auto canvas = CG::BitmapContext::Create(280, 24);

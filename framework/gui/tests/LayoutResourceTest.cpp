@@ -43,8 +43,8 @@ TEST(ParseTLBR, AcceptsBlanksAndSignsRejectsOtherShapes) {
   EXPECT_EQ(ParseTLBR(u"  -5 ,0,  10 , 20  "), R(-5, 0, 10, 20));
   EXPECT_EQ(ParseTLBR(u"\n\t1,2,3,4\n"), R(1, 2, 3, 4));
   EXPECT_EQ(ParseTLBR(u"-32768,0,32767,0"), R(-32768, 0, 32767, 0));
-  const char16_t* bad[] = {u"1,2,3",     u"1,2,3,4,5", u"1;2;3;4",  u"",
-                           u"1,2,3,4x",  u"+1,2,3,4",  u"1.5,2,3,4",
+  const char16_t* bad[] = {u"1,2,3", u"1,2,3,4,5", u"1;2;3;4", u"", u"1,2,3,4x", u"+1,2,3,4",
+                           u"1.5,2,3,4",
                            // would wrap in a 16-bit rectangle
                            u"32768,0,0,0", u"0,-32769,0,0", u"0,0,0,99999999999999999999"};
   for (const char16_t* text : bad) {
@@ -75,11 +75,11 @@ TEST_F(LayoutFile, ReadsSetsSkipsBadEntriesAndKeepsFirstOfDuplicates) {
 </Layout>)");
   EXPECT_EQ(layout.GetRect(1, 7), R(-5, 0, 10, 20));
   EXPECT_EQ(layout.GetRect(1, 1), R(1, 2, 3, 4));  // first of the two wins
-  EXPECT_EQ(layout.GetRect(1, 3), QD::Rect());      // three numbers
-  EXPECT_EQ(layout.GetRect(1, 2), QD::Rect());      // five numbers
-  EXPECT_EQ(layout.GetRect(1, 4), QD::Rect());      // out of 16 bits
-  EXPECT_EQ(layout.GetRect(1, 9), QD::Rect());      // not a TLBR
-  EXPECT_EQ(layout.GetRect(0, 1), QD::Rect());      // the set without id gives nothing
+  EXPECT_EQ(layout.GetRect(1, 3), QD::Rect());     // three numbers
+  EXPECT_EQ(layout.GetRect(1, 2), QD::Rect());     // five numbers
+  EXPECT_EQ(layout.GetRect(1, 4), QD::Rect());     // out of 16 bits
+  EXPECT_EQ(layout.GetRect(1, 9), QD::Rect());     // not a TLBR
+  EXPECT_EQ(layout.GetRect(0, 1), QD::Rect());     // the set without id gives nothing
   EXPECT_EQ(layout.GetRect(-2, 0), R(0, 0, 30, 40));
   EXPECT_EQ(fLookups, 1);
 }

@@ -35,7 +35,8 @@ class Root : public PluginCompoundPane {
   void PassUp(PaneOperation& op) override { op.Execute(*this); }
   void InvalRect(const QD::Rect&) override {}
   void RedrawRect(const QD::Rect&) override {}
-  std::vector<int> PopupMenu(Menu& menu, const QD::Point& p, const std::vector<int>& checked) override {
+  std::vector<int> PopupMenu(Menu& menu, const QD::Point& p,
+                             const std::vector<int>& checked) override {
     lastPoint = p;
     lastChecked = checked;
     PopupRunnerWin runner(menu);
@@ -56,7 +57,9 @@ struct Listener : MenuPaneListener, ScalarDependent {
   void BeginChange(MenuPane*, Modifiers) override { log.push_back("menu-begin"); }
   void EndChange(MenuPane*, Modifiers) override { log.push_back("menu-end"); }
   void BeginChange(ScalarProvider*, Modifiers) override { log.push_back("begin"); }
-  void ValueChanged(ScalarProvider* c, Modifiers) override { log.push_back("value " + std::to_string(int(c->GetValue()))); }
+  void ValueChanged(ScalarProvider* c, Modifiers) override {
+    log.push_back("value " + std::to_string(int(c->GetValue())));
+  }
   void EndChange(ScalarProvider*, Modifiers) override { log.push_back("end"); }
 };
 
@@ -72,8 +75,8 @@ class MenuPanes : public ::testing::Test {
     wc.hInstance = &gToken;
     wc.lpszClassName = u"MenuPane.Owner";
     RegisterClassExW(&wc);
-    root.window = CreateWindowExW(0, u"MenuPane.Owner", u"", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300, nullptr, nullptr,
-                                  &gToken, nullptr);
+    root.window = CreateWindowExW(0, u"MenuPane.Owner", u"", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300,
+                                  nullptr, nullptr, &gToken, nullptr);
     root.SetFrame(QD::Rect(0, 0, 300, 300));
     flat = std::make_shared<Menu>();
     flat->AppendItems({u"Sine", u"Square", u"Saw", u"Noise"});
@@ -111,7 +114,9 @@ TEST_F(MenuPanes, ChoosingInASubmenuAnswersItsPath) {
   EXPECT_TRUE(pane->MouseDown(QD::Point(20, 40), Modifiers()));
   EXPECT_EQ((std::vector<int>{1, 2}), pane->GetSelection());
   EXPECT_EQ(u"z", pane->GetSelectedItemName());
-  EXPECT_EQ((std::vector<std::string>{"menu-begin", "begin", "selection", "value 1", "end", "menu-end"}), l.log);
+  EXPECT_EQ(
+      (std::vector<std::string>{"menu-begin", "begin", "selection", "value 1", "end", "menu-end"}),
+      l.log);
   EXPECT_EQ(12, root.lastPoint.v);  // 8 above the click
   EXPECT_EQ(11, root.lastPoint.h);
   EXPECT_EQ((std::vector<int>{0}), root.lastChecked);
@@ -125,7 +130,8 @@ TEST_F(MenuPanes, RepeatsAndDismissalsSendNoValue) {
   QueuePopupMenuScript({{}, -1});  // dismissed
   pane->MouseDown(QD::Point(20, 40), Modifiers());
   pane->MouseDown(QD::Point(20, 40), Modifiers());
-  EXPECT_EQ((std::vector<std::string>{"menu-begin", "begin", "end", "menu-end", "menu-begin", "begin", "end", "menu-end"}),
+  EXPECT_EQ((std::vector<std::string>{"menu-begin", "begin", "end", "menu-end", "menu-begin",
+                                      "begin", "end", "menu-end"}),
             l.log);
   auto traces = TakePopupMenuTraces();
   ASSERT_EQ(2u, traces.size());
@@ -145,14 +151,9 @@ TEST_F(MenuPanes, ValuesAndPathsFromOutside) {
     std::vector<int> path;
     std::vector<int> kept;
   } rows[] = {
-      {{1, 2}, {1, 2}},
-      {{1, 3}, {}},     // past the submenu's end
-      {{0, 0}, {}},     // item 0 has no submenu
-      {{1, -1}, {}},
-      {{2}, {}},
-      {{-1}, {}},
-      {{}, {}},
-      {{1}, {1}},
+      {{1, 2}, {1, 2}}, {{1, 3}, {}},  // past the submenu's end
+      {{0, 0}, {}},                    // item 0 has no submenu
+      {{1, -1}, {}},    {{2}, {}},    {{-1}, {}}, {{}, {}}, {{1}, {1}},
   };
   for (auto& row : rows) {
     pane->SetSelection(row.path);
@@ -179,7 +180,9 @@ TEST_F(MenuPanes, WheelStepsWithinTheTopMenu) {
   pane->WheelStep(QD::Point(), 0, true, Modifiers());
   pane->WheelStep(QD::Point(), 3, true, Modifiers());
   pane->WheelGestureEnd();
-  EXPECT_EQ((std::vector<std::string>{"menu-begin", "begin", "selection", "value 1", "end", "menu-end"}), l.log);
+  EXPECT_EQ(
+      (std::vector<std::string>{"menu-begin", "begin", "selection", "value 1", "end", "menu-end"}),
+      l.log);
   pane->SetValue(-1);
   pane->WheelStep(QD::Point(), 1, true, Modifiers());
   EXPECT_EQ(0, pane->GetValue());

@@ -78,7 +78,9 @@ struct Container : PluginCompoundPane {
   Log* log;
   std::string name;
   Container(Log* l, std::string n) : log(l), name(std::move(n)) {}
-  void ChildRemoved(Children::iterator at) override { log->push_back(name + " removed-at " + static_cast<Probe&>(**at).name); }
+  void ChildRemoved(Children::iterator at) override {
+    log->push_back(name + " removed-at " + static_cast<Probe&>(**at).name);
+  }
   void FocusChanged(bool on) override {
     PluginCompoundPane::FocusChanged(on);
     log->push_back(name + (on ? " focus" : " unfocus"));
@@ -104,7 +106,8 @@ struct MenuHandler : ContextMenuHandler {
   }
   bool IncludesParentItems() override { return includeParents; }
   void DoCommand(int index, int sub, int tag) override {
-    log->push_back(name + " command " + std::to_string(index) + " " + std::to_string(sub) + " " + std::to_string(tag));
+    log->push_back(name + " command " + std::to_string(index) + " " + std::to_string(sub) + " " +
+                   std::to_string(tag));
   }
   bool WantsSeparator() override { return true; }
 };
@@ -204,7 +207,8 @@ TEST_F(Panes, TabAndShiftTabWalkTheFocusOrderAndWrapAtTheRoot) {
     root.KeyDown(tab);
     walk.push_back(focused());
   }
-  EXPECT_EQ((std::vector<std::string>{"B", "C", "D", "A"}), walk) << "into the group, out, and round";
+  EXPECT_EQ((std::vector<std::string>{"B", "C", "D", "A"}), walk)
+      << "into the group, out, and round";
   walk.clear();
   for (int i = 0; i < 4; ++i) {
     root.KeyDown(back);
@@ -289,7 +293,8 @@ TEST_F(Panes, FramesOffsetsAndRequests) {
   a->SetFrame(a->GetFrame());
   EXPECT_TRUE(root.invalidated.empty());
   a->SetFrame(QD::Rect(5, 6, 25, 16));
-  EXPECT_EQ((std::vector<QD::Rect>{QD::Rect(15, 26, 25, 36), QD::Rect(15, 26, 35, 36)}), root.invalidated);
+  EXPECT_EQ((std::vector<QD::Rect>{QD::Rect(15, 26, 25, 36), QD::Rect(15, 26, 35, 36)}),
+            root.invalidated);
   // Window coordinates: global offset (v 100, h 200), scale 2.
   EXPECT_EQ(QD::Point(100 + 2 * 15, 200 + 2 * 26), a->LocalToWindowPoint(QD::Point(5, 6)));
   EXPECT_EQ(QD::Point(5, 6), a->WindowToLocal(QD::Point(130, 252)));
@@ -404,7 +409,8 @@ TEST_F(Panes, RemovalHooksAndDrops) {
   EXPECT_EQ(nullptr, box->RemoveChild(x)) << "not a child any more";
   EXPECT_EQ(nullptr, x->GetParent());
 
-  struct AnyDrop : DnD::Drop {} drop;
+  struct AnyDrop : DnD::Drop {
+  } drop;
   log.clear();
   root.DragEnter(drop, QD::Point(5, 25));
   EXPECT_FALSE(root.Drop(drop, QD::Point(6, 27))) << "no handler took it";

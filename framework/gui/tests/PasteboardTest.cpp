@@ -23,8 +23,8 @@ std::vector<uint8_t> Bytes(const void* p, size_t n) {
   return std::vector<uint8_t>(b, b + n);
 }
 
-std::vector<uint8_t> Fetch(IDataObject* d, UINT format, LONG lindex = -1, DWORD tymed = TYMED_HGLOBAL,
-                           HRESULT* result = nullptr) {
+std::vector<uint8_t> Fetch(IDataObject* d, UINT format, LONG lindex = -1,
+                           DWORD tymed = TYMED_HGLOBAL, HRESULT* result = nullptr) {
   FORMATETC f;
   f.cfFormat = static_cast<CLIPFORMAT>(format);
   f.lindex = lindex;
@@ -40,7 +40,8 @@ std::vector<uint8_t> Fetch(IDataObject* d, UINT format, LONG lindex = -1, DWORD 
   } else if (m.tymed == TYMED_ISTREAM) {
     uint8_t buffer[7];
     ULONG n;
-    while (m.pstm->Read(buffer, sizeof buffer, &n) == S_OK && n) out.insert(out.end(), buffer, buffer + n);
+    while (m.pstm->Read(buffer, sizeof buffer, &n) == S_OK && n)
+      out.insert(out.end(), buffer, buffer + n);
   } else if (m.tymed == TYMED_FILE) {
     std::u16string path(m.lpszFileName);
     std::ifstream in(std::string(path.begin(), path.end()), std::ios::binary);
@@ -85,15 +86,17 @@ std::shared_ptr<Board> BoardOf(std::vector<std::pair<WideString, std::shared_ptr
 }
 
 TEST(OutgoingBoard, OffersTheFirstItemInItsFormats) {
-  auto board = BoardOf({{UtxtType(), ByteData::FromText(u"hey")},
-                        {FilenamesType(), std::make_shared<FilePathsData>(std::vector<WideString>{u"/a", u"/bc"})},
-                        {u"org.example.raw", std::make_shared<ByteData>(std::vector<uint8_t>{1, 2, 3})}});
+  auto board = BoardOf(
+      {{UtxtType(), ByteData::FromText(u"hey")},
+       {FilenamesType(), std::make_shared<FilePathsData>(std::vector<WideString>{u"/a", u"/bc"})},
+       {u"org.example.raw", std::make_shared<ByteData>(std::vector<uint8_t>{1, 2, 3})}});
   auto second = std::make_shared<Item>();
   second->AddData(ByteData::FromText(u"ignored"), u"org.example.second");
   board->AddItem(second);
   WinUtils::com_ptr<IDataObject> d(CreateDataObject(board));
   UINT raw = TypeToClipboardFormat(u"org.example.raw");
-  EXPECT_EQ((std::vector<CLIPFORMAT>{CF_UNICODETEXT, CF_HDROP, static_cast<CLIPFORMAT>(raw)}), Offered(d.get()));
+  EXPECT_EQ((std::vector<CLIPFORMAT>{CF_UNICODETEXT, CF_HDROP, static_cast<CLIPFORMAT>(raw)}),
+            Offered(d.get()));
   EXPECT_EQ(Bytes(u"hey", 8), Fetch(d.get(), CF_UNICODETEXT));  // with the 16-bit 0
   EXPECT_EQ((std::vector<uint8_t>{1, 2, 3}), Fetch(d.get(), raw));
   std::vector<uint8_t> drop = Fetch(d.get(), CF_HDROP);
@@ -120,7 +123,8 @@ TEST(Clipboard, ABoardComesBackAsProxies) {
   ResetOle();
   EXPECT_EQ(0u, GetClipboardBoard().GetItemCount());
   PutBoardOnClipboard(BoardOf({{UtxtType(), ByteData::FromText(u"ab")},
-                               {FilenamesType(), std::make_shared<FilePathsData>(std::vector<WideString>{u"/x/1", u"/y/2"})}}));
+                               {FilenamesType(), std::make_shared<FilePathsData>(
+                                                     std::vector<WideString>{u"/x/1", u"/y/2"})}}));
   ProxyBoard board = GetClipboardBoard();
   ASSERT_EQ(1u, board.GetItemCount());
   const ProxyItem& item = board.GetItem(0);
@@ -138,7 +142,8 @@ struct PromisingSource {
   ~PromisingSource() { AsDataObject(object)->Release(); }
   void Promise(const std::vector<WideString>& names, uint32_t claimedCount = 0xFFFFFFFF) {
     std::vector<uint8_t> block(4 + sizeof(FILEDESCRIPTORW) * names.size());
-    uint32_t count = claimedCount == 0xFFFFFFFF ? static_cast<uint32_t>(names.size()) : claimedCount;
+    uint32_t count =
+        claimedCount == 0xFFFFFFFF ? static_cast<uint32_t>(names.size()) : claimedCount;
     std::memcpy(block.data(), &count, 4);
     for (size_t i = 0; i < names.size(); ++i) {
       FILEDESCRIPTORW d{};
@@ -146,8 +151,8 @@ struct PromisingSource {
       std::copy_n(names[i].begin(), std::min<size_t>(names[i].size(), 259), d.cFileName);
       std::memcpy(block.data() + 4 + i * sizeof d, &d, sizeof d);
       std::string body = "content " + std::to_string(i);
-      MemoryDataObjectAdd(object, static_cast<CLIPFORMAT>(FileContentsFormat()), Bytes(body.data(), body.size()),
-                          static_cast<LONG>(i), TYMED_ISTREAM);
+      MemoryDataObjectAdd(object, static_cast<CLIPFORMAT>(FileContentsFormat()),
+                          Bytes(body.data(), body.size()), static_cast<LONG>(i), TYMED_ISTREAM);
     }
     MemoryDataObjectAdd(object, static_cast<CLIPFORMAT>(FileGroupDescriptorFormat()), block);
   }
@@ -177,7 +182,8 @@ class PromisedFiles : public ::testing::Test {
 TEST_F(PromisedFiles, UnsafeNamesAreRefusedAndExistingFilesKept) {
   std::ofstream(root / "target" / "taken.txt") << "mine";
   PromisingSource source;
-  source.Promise({u"../x", u"ok.vexapreset", u"/abs", u"a\\b", u"C:drive", u"..", u"", u"taken.txt", u"plain"});
+  source.Promise({u"../x", u"ok.vexapreset", u"/abs", u"a\\b", u"C:drive", u"..", u"", u"taken.txt",
+                  u"plain"});
   ProxyBoard board = source.Read();
   auto data = board.GetItem(0).GetData(PromisedFilesType());
   EXPECT_EQ(9u, data->GetPromisedFileTypes().size());
@@ -216,7 +222,7 @@ TEST(IncomingBoard, FormatsOfOtherProgramsBecomeTypes) {
   MemoryDataObjectAdd(object, CF_DIB, {1});
   MemoryDataObjectAdd(object, 0x200, {2});
   MemoryDataObjectAdd(object, CF_UNICODETEXT, Bytes(u"again", 12));  // first of a type wins
-  MemoryDataObjectAdd(object, CF_BITMAP, {3}, -1, TYMED_ISTREAM);   // no global block: skipped
+  MemoryDataObjectAdd(object, CF_BITMAP, {3}, -1, TYMED_ISTREAM);    // no global block: skipped
   ProxyBoard board;
   board.ReadDataObject(AsDataObject(object));  // takes the reference
   const ProxyItem& item = board.GetItem(0);
@@ -283,12 +289,14 @@ std::vector<WideString> DescriptorNames(IDataObject* d) {
 }
 
 TEST(OutgoingPromisedFiles, ServedAsStreamsBlocksAndFiles) {
-  WinUtils::com_ptr<IDataObject> d(CreateDataObject(BoardOf({{PromisedFilesType(), std::make_shared<StreamPromises>()}})));
+  WinUtils::com_ptr<IDataObject> d(
+      CreateDataObject(BoardOf({{PromisedFilesType(), std::make_shared<StreamPromises>()}})));
   EXPECT_EQ((std::vector<WideString>{u"first.bin", u"second.bin"}), DescriptorNames(d.get()));
   const UINT contents = FileContentsFormat();
   std::string want = "payload 1";
   EXPECT_EQ(Bytes(want.data(), want.size()), Fetch(d.get(), contents, 1, TYMED_ISTREAM));
-  EXPECT_EQ(Bytes(want.data(), want.size()), Fetch(d.get(), contents, 1, TYMED_ISTREAM));  // read again from the start
+  EXPECT_EQ(Bytes(want.data(), want.size()),
+            Fetch(d.get(), contents, 1, TYMED_ISTREAM));  // read again from the start
   EXPECT_EQ(Bytes(want.data(), want.size()), Fetch(d.get(), contents, 1, TYMED_HGLOBAL));
   HRESULT hr;
   Fetch(d.get(), contents, 2, TYMED_ISTREAM, &hr);

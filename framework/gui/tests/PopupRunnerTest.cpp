@@ -53,8 +53,8 @@ class PopupRunner : public ::testing::Test {
     wc.hInstance = &gToken;
     wc.lpszClassName = u"Runner.Owner";
     ASSERT_NE(0, RegisterClassExW(&wc));
-    owner = CreateWindowExW(0, u"Runner.Owner", u"", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
-                            &gToken, nullptr);
+    owner = CreateWindowExW(0, u"Runner.Owner", u"", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr,
+                            nullptr, &gToken, nullptr);
     // top: "zero" -> [a, b, c, d], "one" -> lazily filled, separator, "three" (disabled)
     top = std::make_shared<Menu>();
     filler = std::make_shared<CountingFiller>();
@@ -146,7 +146,8 @@ TEST(ScreenGeometry, ConversionsAndPlacementOnMonitors) {
   auto& g = ScreenGeometry::Get();
   EXPECT_EQ(800, g.PrimaryHeight());
   RECT r = g.ScreenRectToWindowsRect(ScreenRect{10, 100, 50, -30});
-  EXPECT_EQ((std::vector<LONG>{10, 700, 60, 730}), (std::vector<LONG>{r.left, r.top, r.right, r.bottom}));
+  EXPECT_EQ((std::vector<LONG>{10, 700, 60, 730}),
+            (std::vector<LONG>{r.left, r.top, r.right, r.bottom}));
   ScreenRect back = g.WindowsRectToScreenRect(RECT{10, 700, 60, 730});
   EXPECT_EQ(70, back.y);
   EXPECT_EQ(30, back.h);
@@ -155,12 +156,12 @@ TEST(ScreenGeometry, ConversionsAndPlacementOnMonitors) {
     RECT in;
     LONG top;
   } rows[] = {
-      {{100, 700, 300, 900}, 560},     // hangs below: its bottom meets the work area
-      {{100, -50, 300, 100}, 0},       // hangs above: its top meets the monitor's work top
-      {{1100, 500, 1300, 700}, 400},   // the second monitor's work area
-      {{900, 700, 1100, 900}, 560},    // straddles both: the left side decides first
+      {{100, 700, 300, 900}, 560},       // hangs below: its bottom meets the work area
+      {{100, -50, 300, 100}, 0},         // hangs above: its top meets the monitor's work top
+      {{1100, 500, 1300, 700}, 400},     // the second monitor's work area
+      {{900, 700, 1100, 900}, 560},      // straddles both: the left side decides first
       {{5000, 5000, 5100, 5100}, 5000},  // off every monitor: left where it is
-      {{100, 100, 300, 200}, 100},     // already inside
+      {{100, 100, 300, 200}, 100},       // already inside
   };
   for (auto& row : rows) {
     RECT out = g.PlaceOnMonitors(row.in);

@@ -41,7 +41,8 @@ void Pump(int ms) {
   for (;;) {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
     if (left <= 0) return;
     MsgWaitForMultipleObjectsEx(0, nullptr, DWORD(left), QS_ALLINPUT, 0);
   }
@@ -92,7 +93,8 @@ TEST(RefreshTimer, TicksEveryListedWindowAndStopsForRemovedOnes) {
 
 TEST(RefreshTimer, RemovesTheFirstOfEqualEntriesKeepingOrder) {
   auto& list = BridgeWindowList::Get();
-  HWND x = reinterpret_cast<HWND>(0x10), y = reinterpret_cast<HWND>(0x20), z = reinterpret_cast<HWND>(0x30);
+  HWND x = reinterpret_cast<HWND>(0x10), y = reinterpret_cast<HWND>(0x20),
+       z = reinterpret_cast<HWND>(0x30);
   for (HWND w : {x, y, x, z}) list.Add(w);
   list.Remove(x);
   EXPECT_EQ(list.Windows(), (std::vector<HWND>{y, x, z}));

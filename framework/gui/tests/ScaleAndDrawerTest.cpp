@@ -87,15 +87,15 @@ TEST(IconButtonDrawer, PixelHitTestFollowsTheDrawnFrame) {
     int h;
     bool hit;
   } rows[] = {
-      {0, false, 50, true},   // frame 0: one opaque column
-      {0, false, 51, false},  // transparent pixel inside the frame
-      {0, true, 52, true},    // pressed: frame 2 has three columns
-      {0, true, 53, false},
-      {1, false, 51, true},   // state 1: frame 1
-      {1, true, 53, true},    // frame 3
+      {0, false, 50, true},                         // frame 0: one opaque column
+      {0, false, 51, false},                        // transparent pixel inside the frame
+      {0, true, 52, true},                          // pressed: frame 2 has three columns
+      {0, true, 53, false},  {1, false, 51, true},  // state 1: frame 1
+      {1, true, 53, true},                          // frame 3
   };
   for (auto& r : rows)
-    EXPECT_EQ(r.hit, d.HitTest(frame, r.state, r.pressed, true, true, QD::Point(105, static_cast<int16_t>(r.h))))
+    EXPECT_EQ(r.hit, d.HitTest(frame, r.state, r.pressed, true, true,
+                               QD::Point(105, static_cast<int16_t>(r.h))))
         << r.state << " " << r.pressed << " " << r.h;
   EXPECT_FALSE(d.HitTest(frame, 0, false, true, true, QD::Point(111, 50)));
   IconButtonDrawer plain(Strip(2), 0, 1, false);

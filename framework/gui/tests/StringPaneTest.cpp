@@ -25,7 +25,8 @@ Text::TextDrawer::Settings Big() {
   return s;
 }
 
-StringPane* AddLabel(RecordingRoot& root, std::unique_ptr<StringDrawer> drawer, const QD::Rect& frame) {
+StringPane* AddLabel(RecordingRoot& root, std::unique_ptr<StringDrawer> drawer,
+                     const QD::Rect& frame) {
   std::unique_ptr<PluginSubpane> pane = std::make_unique<StringPane>(std::move(drawer));
   pane->SetFrame(frame);
   return static_cast<StringPane*>(root.AddChild(pane));
@@ -56,8 +57,8 @@ Ink DrawAndMeasure(StringPane& pane) {
 TEST(StringPane, EqualTextCostsNothingAndChangesInvalidate) {
   RecordingRoot root;
   root.SetFrame(QD::Rect(0, 0, 100, 200));
-  StringPane* label =
-      AddLabel(root, std::make_unique<StandardCGStringDrawer>(Big(), false, 0.5f), QD::Rect(10, 20, 40, 120));
+  StringPane* label = AddLabel(root, std::make_unique<StandardCGStringDrawer>(Big(), false, 0.5f),
+                               QD::Rect(10, 20, 40, 120));
   root.invalidated.clear();
   label->SetText(u"Gain");
   EXPECT_EQ(label->GetText(), u"Gain");
@@ -73,8 +74,8 @@ TEST(StringPane, DisabledTextIsDimmedOnlyWhenTheDrawerSaysSo) {
   for (bool dims : {false, true}) {
     RecordingRoot root;
     root.SetFrame(QD::Rect(0, 0, 40, 120));
-    StringPane* label =
-        AddLabel(root, std::make_unique<StandardCGStringDrawer>(Big(), dims, 0.25f), QD::Rect(0, 0, 40, 120));
+    StringPane* label = AddLabel(root, std::make_unique<StandardCGStringDrawer>(Big(), dims, 0.25f),
+                                 QD::Rect(0, 0, 40, 120));
     label->SizeToText(u"MWM");
     const int enabled = DrawAndMeasure(*label).maxAlpha;
     label->SetEnabled(false);
@@ -105,8 +106,8 @@ TEST(StringPane, VerticalTextRunsAlongThePanesHeight) {
 TEST(StringPane, EmptyTextDrawsNothingAndDrawersCanBeSwapped) {
   RecordingRoot root;
   root.SetFrame(QD::Rect(0, 0, 40, 120));
-  StringPane* label =
-      AddLabel(root, std::make_unique<StandardCGStringDrawer>(Big(), false, 1.0f), QD::Rect(0, 0, 40, 120));
+  StringPane* label = AddLabel(root, std::make_unique<StandardCGStringDrawer>(Big(), false, 1.0f),
+                               QD::Rect(0, 0, 40, 120));
   EXPECT_EQ(DrawAndMeasure(*label).maxAlpha, 0);
   label->SetText(u"Hi");
   label->SetDrawer(std::make_unique<VerticalStringDrawer>(Big(), false));

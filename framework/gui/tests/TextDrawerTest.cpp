@@ -144,7 +144,8 @@ TEST(TextDrawer, LongSingleLineScrollsToKeepTheCaretInView) {
   EXPECT_LE(x, 60);
   EXPECT_FALSE(d->IsOffsetVisible(0));
   d->ScrollBackToShow(0);
-  EXPECT_NEAR(0, d->PointFromPosition(TextPosition{0, false}).x, 0.01) << "the start never passes the left edge";
+  EXPECT_NEAR(0, d->PointFromPosition(TextPosition{0, false}).x, 0.01)
+      << "the start never passes the left edge";
   d->DeleteRange(2, d->GetLength());
   EXPECT_EQ(0, d->ScrollOffset());
 }
@@ -171,7 +172,11 @@ TEST(TextDrawer, WrappedLinesNavigationAndVisibleLines) {
 
   TextPosition start{lines[1].first, false};
   EXPECT_TRUE(d->IsAtLineStart(start));
-  EXPECT_EQ(1u, [&] { uint32_t l; d->GetLineOfOffset(d->NextLinePosition(TextPosition{1, false}).index, &l, nullptr); return l; }());
+  EXPECT_EQ(1u, [&] {
+    uint32_t l;
+    d->GetLineOfOffset(d->NextLinePosition(TextPosition{1, false}).index, &l, nullptr);
+    return l;
+  }());
   EXPECT_EQ((TextPosition{0, false}), d->PreviousLinePosition(TextPosition{2, false}));
   EXPECT_EQ(start, d->LineStartPosition(TextPosition{lines[1].first + 3, false}));
   TextPosition end = d->LineEndPosition(start);
@@ -230,13 +235,15 @@ TEST(TextDrawer, ParagraphMatchesTheGolden) {
   d->SetHeight(70);
   d->SetJustification(0);
   d->SetVerticalAlignment(0);
-  d->SetText(u"The quick brown fox jumps over the lazy dog. Caf\u00E9 na\u00EFve \u00C5ngstr\u00F6m.");
+  d->SetText(
+      u"The quick brown fox jumps over the lazy dog. Caf\u00E9 na\u00EFve \u00C5ngstr\u00F6m.");
   auto c = CG::BitmapContext::Create(160, 80);
   c->SetRGBFillColor(1, 1, 1, 1);
   c->FillRect(CG::Rect(0, 0, 160, 80));
   c->TranslateCTM(5, 5);
   d->Draw(*c);
-  auto bold = Drawer(u"Bold italic, clipped", 150, 20, MakeTextStyle(11, MakeColor(0.6f, 0, 0, 1), 2, 0, 1));
+  auto bold = Drawer(u"Bold italic, clipped", 150, 20,
+                     MakeTextStyle(11, MakeColor(0.6f, 0, 0, 1), 2, 0, 1));
   bold->SetJustification(1);
   bold->DrawRange(*c, 0, 10);
   ExpectMatchesGolden(Snap(*c), "framework/gui/tests/testdata/paragraph.png", 8, 30,

@@ -28,7 +28,9 @@ int StretchFor(int code) {
   }
 }
 
-gfx::FontStyle SlantFor(int code) { return code == 1 ? gfx::FontStyle::Italic : gfx::FontStyle::Normal; }
+gfx::FontStyle SlantFor(int code) {
+  return code == 1 ? gfx::FontStyle::Italic : gfx::FontStyle::Normal;
+}
 
 // The horizontal scale that simulates a stretch the family has no face for.
 float GetStretchScale(int stretch) {
@@ -144,9 +146,12 @@ void TextDrawerWin::SetTruncation(int mode) {
 }
 
 void TextDrawerWin::UpdateHorizontalOffset() {
-  if (fWrap || Trimming() || fJustification == 0) fAlignOffset = 0;
-  else if (fJustification == 1) fAlignOffset = fBoxWidth - fWidthLimit;
-  else if (fJustification == 2) fAlignOffset = (fBoxWidth - fWidthLimit) / 2;
+  if (fWrap || Trimming() || fJustification == 0)
+    fAlignOffset = 0;
+  else if (fJustification == 1)
+    fAlignOffset = fBoxWidth - fWidthLimit;
+  else if (fJustification == 2)
+    fAlignOffset = (fBoxWidth - fWidthLimit) / 2;
 }
 
 // ---- the four stages ------------------------------------------------------------------
@@ -158,7 +163,8 @@ void TextDrawerWin::Ensure() {
     fRequestedStyle = SlantFor(fStyle->GetSlant());
     gfx::FontFace face = gfx::MatchFont(fStyle->GetFontName(), fRequestedWeight, fRequestedStretch,
                                         fRequestedStyle, &fDesign);
-    fScale = (fRequestedStretch != 5 && face.stretch == 5) ? GetStretchScale(fRequestedStretch) : 1.0f;
+    fScale =
+        (fRequestedStretch != 5 && face.stretch == 5) ? GetStretchScale(fRequestedStretch) : 1.0f;
     fWidthLimit = (fWrap || Trimming()) ? fBoxWidth : kUnlimited;
     UpdateHorizontalOffset();
     // A missing face lays out in the fallback, so that metrics and glyphs agree.
@@ -172,9 +178,10 @@ void TextDrawerWin::Ensure() {
   }
   if (fFormatDirty) {
     fFormat.wrap = fWrap;
-    fFormat.textAlignment = (fJustification == 0 || fJustification == 4)   ? gfx::TextAlignment::Leading
-                            : (fJustification == 1 || fJustification == 5) ? gfx::TextAlignment::Trailing
-                                                                            : gfx::TextAlignment::Center;
+    fFormat.textAlignment =
+        (fJustification == 0 || fJustification == 4)   ? gfx::TextAlignment::Leading
+        : (fJustification == 1 || fJustification == 5) ? gfx::TextAlignment::Trailing
+                                                       : gfx::TextAlignment::Center;
     fFormat.paragraphAlignment = fVerticalAlignment == 0   ? gfx::ParagraphAlignment::Near
                                  : fVerticalAlignment == 2 ? gfx::ParagraphAlignment::Far
                                                            : gfx::ParagraphAlignment::Center;
@@ -253,7 +260,8 @@ void TextDrawerWin::UpdateVisibleLines() {
     fVisibleCount = 1;
     fFirstVisible = 0;
   } else {
-    fFirstVisible = std::min<uint32_t>(fFirstVisible, fLines.empty() ? 0 : uint32_t(fLines.size() - 1));
+    fFirstVisible =
+        std::min<uint32_t>(fFirstVisible, fLines.empty() ? 0 : uint32_t(fLines.size() - 1));
     fVisibleCount = 0;
     float sum = 0;
     for (size_t i = fFirstVisible; i < fLines.size(); ++i) {
@@ -269,7 +277,8 @@ void TextDrawerWin::UpdateVerticalPosition() {
   if (fText.empty() || !fWrap) {
     fVerticalOffset = 0;
   } else {
-    fVerticalOffset = k * (fHeightLimit - fBoxHeight) + (fFirstVisible < fLines.size() ? fLines[fFirstVisible].top : 0);
+    fVerticalOffset = k * (fHeightLimit - fBoxHeight) +
+                      (fFirstVisible < fLines.size() ? fLines[fFirstVisible].top : 0);
   }
   // The first baseline falls on the middle of a pixel row.
   const float t = fBoxHeight - GetLineTop() + fVerticalOffset;
@@ -289,7 +298,9 @@ float TextDrawerWin::GetLineTop() {
   return (fMetricsMode == 1 || fMetricsMode == 2) ? fCapHeight : fAscent;
 }
 
-float TextDrawerWin::GetLineBottom() { return (fMetricsMode == 0 || fMetricsMode == 1) ? fDescent : 0.0f; }
+float TextDrawerWin::GetLineBottom() {
+  return (fMetricsMode == 0 || fMetricsMode == 1) ? fDescent : 0.0f;
+}
 
 // ---- geometry -------------------------------------------------------------------------
 
@@ -311,13 +322,15 @@ CG::Point TextDrawerWin::PointFromPosition(TextPosition p) {
 Text::TextPosition TextDrawerWin::PositionFromPoint(const CG::Point& p) {
   Ensure();
   bool trailing = false, inside = false;
-  gfx::HitTestMetrics m = fLayout->HitTestPoint((p.x - LayoutLeft()) / fScale, LayoutTop() - p.y, &trailing, &inside);
+  gfx::HitTestMetrics m =
+      fLayout->HitTestPoint((p.x - LayoutLeft()) / fScale, LayoutTop() - p.y, &trailing, &inside);
   return FromHit(m, trailing);
 }
 
 CG::Rect TextDrawerWin::BoxToRect(const gfx::HitTestMetrics& m) const {
   const float top = LayoutTop();
-  return CG::Rect(m.left * fScale + LayoutLeft(), top - (m.top + m.height), m.width * fScale, m.height);
+  return CG::Rect(m.left * fScale + LayoutLeft(), top - (m.top + m.height), m.width * fScale,
+                  m.height);
 }
 
 CG::Path TextDrawerWin::GetRangePath(TextPosition start, TextPosition end) {
@@ -325,7 +338,8 @@ CG::Path TextDrawerWin::GetRangePath(TextPosition start, TextPosition end) {
   CG::Path path;
   const uint32_t s = start.Offset(), e = end.Offset();
   if (e <= s) return path;
-  for (const gfx::HitTestMetrics& m : fLayout->HitTestTextRange(s, e - s)) path.AddRect(BoxToRect(m));
+  for (const gfx::HitTestMetrics& m : fLayout->HitTestTextRange(s, e - s))
+    path.AddRect(BoxToRect(m));
   return path;
 }
 
@@ -364,7 +378,8 @@ Text::TextDrawer::CaretShape TextDrawerWin::GetCaretShape(TextPosition p) {
   const float x = h.x * fScale + LayoutLeft();
   const float top = LayoutTop() - h.y;
   const float bottom = top - m.height;
-  return CaretShape{{CG::Point(x, bottom), CG::Point(x, top), CG::Point(x, bottom), CG::Point(x, top)}};
+  return CaretShape{
+      {CG::Point(x, bottom), CG::Point(x, top), CG::Point(x, bottom), CG::Point(x, top)}};
 }
 
 // ---- drawing --------------------------------------------------------------------------
@@ -498,7 +513,8 @@ void TextDrawerWin::GetLineOfOffset(uint32_t offset, uint32_t* line, uint32_t* c
         }
   }
   if (line) *line = l;
-  if (column) *column = (fText.empty() || offset == 0 || fLines.empty()) ? 0 : offset - fLines[l].first;
+  if (column)
+    *column = (fText.empty() || offset == 0 || fLines.empty()) ? 0 : offset - fLines[l].first;
 }
 
 uint32_t TextDrawerWin::LineIndexOf(uint32_t index) {
@@ -586,7 +602,8 @@ void TextDrawerWin::ScrollBackToShow(uint32_t offset) {
   if (!fWrap) {
     if (fText.empty()) return;
     const float x = CaretX(offset);
-    if (x < 0) fScrollX += std::min(fBoxWidth / 2 - x, -PointFromPosition(TextPosition{0, false}).x);
+    if (x < 0)
+      fScrollX += std::min(fBoxWidth / 2 - x, -PointFromPosition(TextPosition{0, false}).x);
     return;
   }
   if (fVisibleCount < fLines.size()) {
@@ -600,7 +617,8 @@ void TextDrawerWin::ScrollForwardToShow(uint32_t offset) {
   offset = std::min<uint32_t>(offset, static_cast<uint32_t>(fText.size()));
   if (!fWrap) {
     const float x = CaretX(offset);
-    if (x > fBoxWidth) fScrollX -= std::min(x - fBoxWidth / 2, PointFromPosition(EndPosition()).x - fBoxWidth);
+    if (x > fBoxWidth)
+      fScrollX -= std::min(x - fBoxWidth / 2, PointFromPosition(EndPosition()).x - fBoxWidth);
     return;
   }
   if (fVisibleCount < fLines.size()) {

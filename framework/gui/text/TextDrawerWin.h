@@ -35,7 +35,9 @@ class TextDrawerWin : public Text::TextDrawer {
   std::shared_ptr<Text::Style> GetStyle() const override { return fStyle; }
   CG::Rect GetRangeBounds(uint32_t start, uint32_t count) override;
   CG::Rect GetTextMetricsRect() override;
-  CG::Rect GetRangeBounds2(uint32_t start, uint32_t count) override { return GetRangeBounds(start, count); }
+  CG::Rect GetRangeBounds2(uint32_t start, uint32_t count) override {
+    return GetRangeBounds(start, count);
+  }
   CG::Rect GetTextBounds() override { return GetRangeBounds(0, GetLength()); }
   void DrawRange(CG::Context& context, uint32_t start, uint32_t end) override;
   void Draw(CG::Context& context) override;
@@ -88,13 +90,17 @@ class TextDrawerWin : public Text::TextDrawer {
   uint32_t FirstVisibleLine() { return Ensure(), fFirstVisible; }
   uint32_t VisibleLineCount() { return Ensure(), fVisibleCount; }
   const std::vector<uint32_t>& WordStarts();
-  const std::vector<std::pair<uint32_t, uint32_t>>& AlternateFaceRanges() { return Ensure(), fAltRanges; }
+  const std::vector<std::pair<uint32_t, uint32_t>>& AlternateFaceRanges() {
+    return Ensure(), fAltRanges;
+  }
   float ScrollOffset() { return Ensure(), fScrollX; }
 
   // The Unicode scripts given the alternate face, by the ids the analysis reports.
   static const char* ScriptForId(int id);
   // The alternate face's size for a style size: 2 smaller above 8, 1 smaller at 8.
-  static float AlternateFaceSize(float size) { return size > 8 ? size - 2 : (size == 8 ? size - 1 : size); }
+  static float AlternateFaceSize(float size) {
+    return size > 8 ? size - 2 : (size == 8 ? size - 1 : size);
+  }
 
  private:
   void Ensure();

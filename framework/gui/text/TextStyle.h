@@ -13,7 +13,12 @@ class Style {
   // weight: -1 light, 0 regular, 1 medium, 2 bold, 3 black; stretch: -1 condensed,
   // 0 normal, 1 expanded; slant: 1 italic, else upright.
   Style(std::string face, int weight, int stretch, int slant, double size, const CG::Color& color)
-      : fFace(std::move(face)), fSize(size), fColor(color), fWeight(weight), fStretch(stretch), fSlant(slant) {}
+      : fFace(std::move(face)),
+        fSize(size),
+        fColor(color),
+        fWeight(weight),
+        fStretch(stretch),
+        fSlant(slant) {}
 
   const std::string& GetFontName() const { return fFace; }
   double GetSize() const { return fSize; }

@@ -67,7 +67,9 @@ double ParamProxyEditor::ReadValue(int32_t id) {
 void ParamProxyEditor::SetValueBytes(int32_t id, const void* data, int32_t length) {
   fEditor->SetValueBytes(id, data, length);
 }
-void ParamProxyEditor::GetValueBytes(ByteBlock& out, int32_t id) { fEditor->GetValueBytes(out, id); }
+void ParamProxyEditor::GetValueBytes(ByteBlock& out, int32_t id) {
+  fEditor->GetValueBytes(out, id);
+}
 void* ParamProxyEditor::ForwardToParam(void* out, int32_t id, void* argument, int32_t count) {
   return fEditor->ForwardToParam(out, id, argument, count);
 }

@@ -41,7 +41,9 @@ bool ZunEffectPane::QueryFeature(int32_t kind, intptr_t, bool* answer) {
   return false;
 }
 
-IZunEffect* ZunEffectPane::GetEffect() { return fRenderer ? static_cast<IZunEffect*>(fRenderer) : nullptr; }
+IZunEffect* ZunEffectPane::GetEffect() {
+  return fRenderer ? static_cast<IZunEffect*>(fRenderer) : nullptr;
+}
 
 void ZunEffectPane::OpenView(VexaErrorInfo* error) {
   VexaCOM::GuardWithErrorInfo(error, [&] { CreateView(); });

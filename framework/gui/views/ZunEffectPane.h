@@ -105,14 +105,28 @@ class ZunView : public ZunEffectPane, public EffectView {
 
   void CreateView() override;
 
-  void InnerSetBounds(const QD::Rect& r) override { if (fImpl) fImpl->SetBounds(r); }
-  void InnerPointRequest(const QD::Point& p, int32_t v) override { if (fImpl) fImpl->PointRequest(p, v); }
+  void InnerSetBounds(const QD::Rect& r) override {
+    if (fImpl) fImpl->SetBounds(r);
+  }
+  void InnerPointRequest(const QD::Point& p, int32_t v) override {
+    if (fImpl) fImpl->PointRequest(p, v);
+  }
   bool InnerQuery() override { return fImpl && fImpl->BoolQuery(); }
-  void InnerFlagRequest(bool f) override { if (fImpl) fImpl->FlagRequest(f); }
-  void InnerPlainRequest() override { if (fImpl) fImpl->PlainRequest(); }
-  void InnerPointRequest2(const QD::Point& p) override { if (fImpl) fImpl->PointRequest2(p); }
-  void InnerFlagRequest2(bool f) override { if (fImpl) fImpl->FlagRequest2(f); }
-  void InnerForwardedRequest() override { if (fImpl) fImpl->ForwardedRequest(); }
+  void InnerFlagRequest(bool f) override {
+    if (fImpl) fImpl->FlagRequest(f);
+  }
+  void InnerPlainRequest() override {
+    if (fImpl) fImpl->PlainRequest();
+  }
+  void InnerPointRequest2(const QD::Point& p) override {
+    if (fImpl) fImpl->PointRequest2(p);
+  }
+  void InnerFlagRequest2(bool f) override {
+    if (fImpl) fImpl->FlagRequest2(f);
+  }
+  void InnerForwardedRequest() override {
+    if (fImpl) fImpl->ForwardedRequest();
+  }
   bool HasOwnWindow() override { return fImpl && fImpl->HasOwnWindow(); }
 
   // EffectView.

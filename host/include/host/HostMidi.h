@@ -45,7 +45,8 @@ class __attribute__((visibility("default"))) HostMidi {
   IZunMIDIService* AcquireService(const void* context);
 
   // Builds one record of raw bytes (at most 256 kept).
-  static ZunMIDIEventRecord MakeRecord(int64_t time, const std::vector<uint8_t>& bytes, uint16_t kind = 0);
+  static ZunMIDIEventRecord MakeRecord(int64_t time, const std::vector<uint8_t>& bytes,
+                                       uint16_t kind = 0);
 
   ~HostMidi();
 

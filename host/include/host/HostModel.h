@@ -29,7 +29,10 @@ class __attribute__((visibility("default"))) HostModel {
   // Back to a fresh host: version 8.0, 48 kHz, 512-sample blocks, every hook answering.
   void Reset();
 
-  void SetVersion(int32_t major, int32_t minor) { fMajor = major; fMinor = minor; }
+  void SetVersion(int32_t major, int32_t minor) {
+    fMajor = major;
+    fMinor = minor;
+  }
   void SetSampleRate(double rate) { fSampleRate = rate; }
   void SetBlockSize(int32_t samples) { fBlockSize = samples; }
   double SampleRate() const { return fSampleRate; }

@@ -57,14 +57,15 @@ class __attribute__((visibility("default"))) HostTimeline final : public IZunTim
 
 // The processing context: block size and buffers for the processor, side-chain buffers
 // the host provides by channel number, and the channel names the processor gives.
-class __attribute__((visibility("default"))) HostProcessingContext final : public IZunProcessingContext {
+class __attribute__((visibility("default"))) HostProcessingContext final
+    : public IZunProcessingContext {
  public:
   HostProcessingContext();
 
   // What the context answers; a kind switched off is not answered.
   int32_t blockSize = 0;  // 0: not answered (the host library's size applies)
   bool answersBuffers = true;
-  int32_t mode8 = 0;  // query 8
+  int32_t mode8 = 0;       // query 8
   int32_t midiExtra = -1;  // query 1; -1 not answered
   // Side-chain buffers by channel number, with their flags word; a missing number answers null.
   std::map<int32_t, std::pair<float*, uint32_t>> sideChains;

@@ -49,7 +49,8 @@ enum ZunHookSelector : int32_t {
 
 #define VEXA_HOST_API extern "C" __attribute__((visibility("default")))
 
-VEXA_HOST_API bool ZunEffectHelper_Hook(uint64_t handle, int32_t selector, const void* input, void* output);
+VEXA_HOST_API bool ZunEffectHelper_Hook(uint64_t handle, int32_t selector, const void* input,
+                                        void* output);
 VEXA_HOST_API double ZunEffectHelper_SampleRate(uint64_t handle);
 VEXA_HOST_API int32_t ZunEffectHelper_SamplesPerBuffer(void* scratch);
 VEXA_HOST_API float* ZunEffectHelper_AllocateBuffer(void* scratch, VexaErrorInfo* error);
@@ -58,14 +59,16 @@ VEXA_HOST_API void ZunEffectHelper_FreeBuffer(void* scratch, float* buffer);
 VEXA_HOST_API ZunRampSet* ZunEffectRampSet_MakeRampSetForSettings(IZunEffectSettings* settings);
 VEXA_HOST_API ZunRampIter* ZunEffectRampSet_GetRampIter(ZunRampSet* set);
 VEXA_HOST_API void ZunEffectRampSet_Delete(ZunRampSet* set);
-VEXA_HOST_API void ZunEffectRampSet_AddRamp(ZunRampSet* set, VexaErrorInfo* error, int32_t id, float initial);
+VEXA_HOST_API void ZunEffectRampSet_AddRamp(ZunRampSet* set, VexaErrorInfo* error, int32_t id,
+                                            float initial);
 VEXA_HOST_API float ZunEffectRampSet_GetCurrentRampValue(ZunRampSet* set, int32_t id);
-VEXA_HOST_API void ZunEffectRampSet_GetCurrentRampValues(ZunRampSet* set, void* scratch, ZunRampValue* values,
-                                                         int32_t count);
+VEXA_HOST_API void ZunEffectRampSet_GetCurrentRampValues(ZunRampSet* set, void* scratch,
+                                                         ZunRampValue* values, int32_t count);
 VEXA_HOST_API bool ZunEffectRampSet_IsOverridden(ZunRampSet* set, int32_t id);
 VEXA_HOST_API void ZunEffectRampSet_SetOverride(ZunRampSet* set, int32_t id, bool overridden);
 VEXA_HOST_API void ZunEffectRampSet_SetOverrideValue(ZunRampSet* set, int32_t id, float value);
 
 VEXA_HOST_API void ZunEffectRampIter_FocusAndLock(ZunRampIter* iter, ZunRampIterState* state);
-VEXA_HOST_API bool ZunEffectRampIter_Next(ZunRampIter* iter, ZunRampIterState* state, int32_t* offset,
-                                          int32_t* length, ZunRampValue* values, int32_t count);
+VEXA_HOST_API bool ZunEffectRampIter_Next(ZunRampIter* iter, ZunRampIterState* state,
+                                          int32_t* offset, int32_t* length, ZunRampValue* values,
+                                          int32_t count);

@@ -25,15 +25,17 @@ struct VexaString {
 
 VEXA_HOST_API void* VPOAllocate(uint64_t size);
 VEXA_HOST_API void VPODeallocate(void* block);
-// Copies `text` (decoded by `flag`: 1 UTF-8, 0 Mac Roman) into the host string, bounded by its capacity.
+// Copies `text` (decoded by `flag`: 1 UTF-8, 0 Mac Roman) into the host string, bounded by its
+// capacity.
 VEXA_HOST_API void VPOCopyCString2VexaString(VexaString* target, const char* text, int32_t flag);
 // Copies the host string into `buffer` as UTF-8, bounded by `capacity` bytes.
-VEXA_HOST_API void VPOCopyVexaString2CString(const VexaString* source, char* buffer, int32_t capacity);
+VEXA_HOST_API void VPOCopyVexaString2CString(const VexaString* source, char* buffer,
+                                             int32_t capacity);
 
 class IVexaStream;
 // Reads a preset file into a host settings stream as a settings list: a host ".preset" file
 // (extension empty or ".preset") gives the settings of its effect entry, any other file must
 // hold a native preset, which arrives as the one whole-state setting. A file that cannot be
 // read leaves a non-zero code in `error` and nothing in the stream; `out` receives 0.
-VEXA_HOST_API void VPOReadPresetFromFile(const VPOTextView* name, const VPOPathView* path, VexaErrorInfo* error,
-                                         IVexaStream* settings, int32_t* out);
+VEXA_HOST_API void VPOReadPresetFromFile(const VPOTextView* name, const VPOPathView* path,
+                                         VexaErrorInfo* error, IVexaStream* settings, int32_t* out);

@@ -46,35 +46,41 @@ static_assert(sizeof(ZunPresetTypeRecord) == 14);
 
 class IZunEffectClass : public VexaCOM::IVexaUnknown {
  public:
-  virtual void GetCodes(int32_t* maker, int32_t* product) = 0;                                  // 4
-  virtual void GetName(HostTextRecord* name) = 0;                                               // 5
-  virtual void SetHostHandle(uint64_t handle) = 0;                                              // 6
-  virtual uint64_t GetHostHandle() = 0;                                                         // 7
-  virtual void SetPreferredCategory(const HostTextRecord* name) = 0;                            // 8
-  virtual void GetCategory(HostTextRecord* name) = 0;                                           // 9
-  virtual void HandleClassEvent(int32_t event) = 0;                                             // 10
-  virtual int32_t GetPresetCount() = 0;                                                         // 11
-  virtual void GetPresetName(VexaErrorInfo* error, int32_t index, HostTextRecord* name) = 0;    // 12
-  virtual void LoadPreset(VexaErrorInfo* error, int32_t index, IVexaStream* settings, int32_t* out) = 0;  // 13
-  virtual int32_t GetVariantCount() = 0;                                                        // 14
-  virtual int32_t GetVariantIDAt(int32_t index) = 0;                                            // 15
-  virtual int32_t GetVariantChannels(int32_t variantId, int32_t* inputs, int32_t* outputs) = 0;  // 16
-  virtual IZunEffect* CreateEffect(VexaErrorInfo* error, int32_t variantId, int32_t mode) = 0;  // 17
-  virtual int32_t GetParameterCount() = 0;                                                      // 18
-  virtual int32_t GetParameterID(int32_t index) = 0;                                            // 19
-  virtual void GetParameterInfo(int32_t id, HostTextRecord* name, uint16_t* type, uint16_t* flags) = 0;  // 20
-  virtual void GetParameterRange(int32_t id, double* minimum, double* maximum, double* mid, double* def) = 0;  // 21
-  virtual bool QueryVariantParameter(int32_t variantId, int32_t paramId) = 0;                   // 22
-  virtual bool GetBypassParameter(int32_t* id) = 0;                                             // 23
-  virtual bool CheckScalarValues(int32_t id, double a, double b) = 0;                           // 24
-  virtual bool BytesValuesEqual(int32_t id, const void* a, int32_t aLength, const void* b, int32_t bLength) = 0;  // 25
-  virtual bool ScalarValuesEqual(int32_t id, double a, double b) = 0;                           // 26
-  virtual void GetValueText(int32_t id, double value, HostTextRecord* text) = 0;                // 27
-  virtual int32_t Reserved28() = 0;                                                             // 28
-  virtual bool Reserved29() = 0;                                                                // 29
-  virtual int32_t Reserved30() = 0;                                                             // 30
-  virtual int32_t Reserved31() = 0;                                                             // 31
-  virtual bool TypedQuery(int32_t type, const void* in, void* out) = 0;                         // 32
+  virtual void GetCodes(int32_t* maker, int32_t* product) = 0;                                // 4
+  virtual void GetName(HostTextRecord* name) = 0;                                             // 5
+  virtual void SetHostHandle(uint64_t handle) = 0;                                            // 6
+  virtual uint64_t GetHostHandle() = 0;                                                       // 7
+  virtual void SetPreferredCategory(const HostTextRecord* name) = 0;                          // 8
+  virtual void GetCategory(HostTextRecord* name) = 0;                                         // 9
+  virtual void HandleClassEvent(int32_t event) = 0;                                           // 10
+  virtual int32_t GetPresetCount() = 0;                                                       // 11
+  virtual void GetPresetName(VexaErrorInfo* error, int32_t index, HostTextRecord* name) = 0;  // 12
+  virtual void LoadPreset(VexaErrorInfo* error, int32_t index, IVexaStream* settings,
+                          int32_t* out) = 0;          // 13
+  virtual int32_t GetVariantCount() = 0;              // 14
+  virtual int32_t GetVariantIDAt(int32_t index) = 0;  // 15
+  virtual int32_t GetVariantChannels(int32_t variantId, int32_t* inputs,
+                                     int32_t* outputs) = 0;  // 16
+  virtual IZunEffect* CreateEffect(VexaErrorInfo* error, int32_t variantId,
+                                   int32_t mode) = 0;  // 17
+  virtual int32_t GetParameterCount() = 0;             // 18
+  virtual int32_t GetParameterID(int32_t index) = 0;   // 19
+  virtual void GetParameterInfo(int32_t id, HostTextRecord* name, uint16_t* type,
+                                uint16_t* flags) = 0;  // 20
+  virtual void GetParameterRange(int32_t id, double* minimum, double* maximum, double* mid,
+                                 double* def) = 0;                             // 21
+  virtual bool QueryVariantParameter(int32_t variantId, int32_t paramId) = 0;  // 22
+  virtual bool GetBypassParameter(int32_t* id) = 0;                            // 23
+  virtual bool CheckScalarValues(int32_t id, double a, double b) = 0;          // 24
+  virtual bool BytesValuesEqual(int32_t id, const void* a, int32_t aLength, const void* b,
+                                int32_t bLength) = 0;                             // 25
+  virtual bool ScalarValuesEqual(int32_t id, double a, double b) = 0;             // 26
+  virtual void GetValueText(int32_t id, double value, HostTextRecord* text) = 0;  // 27
+  virtual int32_t Reserved28() = 0;                                               // 28
+  virtual bool Reserved29() = 0;                                                  // 29
+  virtual int32_t Reserved30() = 0;                                               // 30
+  virtual int32_t Reserved31() = 0;                                               // 31
+  virtual bool TypedQuery(int32_t type, const void* in, void* out) = 0;           // 32
 
  protected:
   ~IZunEffectClass() = default;
@@ -103,20 +109,21 @@ class IZunEffectListTarget : public VexaCOM::IVexaUnknown {
 
 class IZunEffect : public VexaCOM::IVexaUnknown {
  public:
-  virtual void Open(const HostTextRecord* name) = 0;                                           // 4
-  virtual void Close(intptr_t a, intptr_t b, intptr_t c) = 0;                                  // 5
-  virtual void SetName(const HostTextRecord* name) = 0;                                        // 6
-  virtual IZunEffectClass* GetClass() = 0;                                                     // 7
-  virtual IZunEffectSettings* GetSettings() = 0;                                               // 8
-  virtual IZunEffectPane* GetView(VexaErrorInfo* error) = 0;                                   // 9
-  virtual IZunEffectProc* CreateProc(VexaErrorInfo* error, IZunProcessingContext* context, int32_t mode) = 0;  // 10
-  virtual int32_t GetMode() = 0;                                                               // 11
-  virtual int32_t GetVariantID() = 0;                                                          // 12
-  virtual int32_t GetExtraOutputCount() = 0;                                                   // 13
-  virtual void GetParameterText(int32_t id, double value, HostTextRecord* text) = 0;           // 14
-  virtual uint8_t IsOpen() = 0;                                                                // 15
-  virtual void ForwardToKernel(intptr_t a, intptr_t b, intptr_t c) = 0;                        // 16
-  virtual bool HandleRequest(int32_t type, intptr_t word, void* request) = 0;                  // 17
+  virtual void Open(const HostTextRecord* name) = 0;           // 4
+  virtual void Close(intptr_t a, intptr_t b, intptr_t c) = 0;  // 5
+  virtual void SetName(const HostTextRecord* name) = 0;        // 6
+  virtual IZunEffectClass* GetClass() = 0;                     // 7
+  virtual IZunEffectSettings* GetSettings() = 0;               // 8
+  virtual IZunEffectPane* GetView(VexaErrorInfo* error) = 0;   // 9
+  virtual IZunEffectProc* CreateProc(VexaErrorInfo* error, IZunProcessingContext* context,
+                                     int32_t mode) = 0;                               // 10
+  virtual int32_t GetMode() = 0;                                                      // 11
+  virtual int32_t GetVariantID() = 0;                                                 // 12
+  virtual int32_t GetExtraOutputCount() = 0;                                          // 13
+  virtual void GetParameterText(int32_t id, double value, HostTextRecord* text) = 0;  // 14
+  virtual uint8_t IsOpen() = 0;                                                       // 15
+  virtual void ForwardToKernel(intptr_t a, intptr_t b, intptr_t c) = 0;               // 16
+  virtual bool HandleRequest(int32_t type, intptr_t word, void* request) = 0;         // 17
 
  protected:
   ~IZunEffect() = default;
@@ -124,9 +131,10 @@ class IZunEffect : public VexaCOM::IVexaUnknown {
 
 class IZunEffectPublicSettingsAPI : public VexaCOM::IVexaUnknown {
  public:
-  virtual int32_t GetParameterValue(int32_t id, double* value) = 0;                            // 4
-  virtual int32_t SetParameterValue(int32_t id, double value) = 0;                             // 5
-  virtual int32_t GetParameterValueText(int32_t id, double value, char* buffer, int32_t capacity) = 0;  // 6
+  virtual int32_t GetParameterValue(int32_t id, double* value) = 0;  // 4
+  virtual int32_t SetParameterValue(int32_t id, double value) = 0;   // 5
+  virtual int32_t GetParameterValueText(int32_t id, double value, char* buffer,
+                                        int32_t capacity) = 0;  // 6
 
  protected:
   ~IZunEffectPublicSettingsAPI() = default;
@@ -134,8 +142,8 @@ class IZunEffectPublicSettingsAPI : public VexaCOM::IVexaUnknown {
 
 class IZunMiniDisplayProvider : public VexaCOM::IVexaUnknown {
  public:
-  virtual IZunMiniDisplay* CreateMiniDisplay(double width, double height) = 0;                 // 4
-  virtual void ReleaseMiniDisplay(IZunMiniDisplay* display, intptr_t a, intptr_t b) = 0;       // 5
+  virtual IZunMiniDisplay* CreateMiniDisplay(double width, double height) = 0;            // 4
+  virtual void ReleaseMiniDisplay(IZunMiniDisplay* display, intptr_t a, intptr_t b) = 0;  // 5
 
  protected:
   ~IZunMiniDisplayProvider() = default;
@@ -143,16 +151,19 @@ class IZunMiniDisplayProvider : public VexaCOM::IVexaUnknown {
 
 class IZunEffectUserPresetMgr : public VexaCOM::IVexaUnknown {
  public:
-  virtual int32_t GetUserPresetCount(VexaErrorInfo* error, intptr_t a, intptr_t b) = 0;        // 4
+  virtual int32_t GetUserPresetCount(VexaErrorInfo* error, intptr_t a, intptr_t b) = 0;  // 4
   virtual void GetUserPresetInfo(VexaErrorInfo* error, int32_t index, HostTextRecord* name,
-                                 HostTextRecordList* categories) = 0;                          // 5
-  virtual void LoadUserPreset(VexaErrorInfo* error, int32_t index, IVexaStream* settings, int32_t* out) = 0;  // 6
+                                 HostTextRecordList* categories) = 0;  // 5
+  virtual void LoadUserPreset(VexaErrorInfo* error, int32_t index, IVexaStream* settings,
+                              int32_t* out) = 0;  // 6
   virtual void GetPresetFromFile(VexaErrorInfo* error, IVexaStream* file, ZunPresetTypeRecord* type,
-                                 IVexaStream* settings, int32_t* out) = 0;                     // 7
-  virtual void MarkPresetsDirty() = 0;                                                         // 8
-  virtual bool GetUserPresetFolder(VexaErrorInfo* error, HostTextRecord* folder, bool create) = 0;  // 9
-  virtual void SavePresetToFile(VexaErrorInfo* error, IVexaStream* settings, intptr_t word, IVexaStream* file) = 0;  // 10
-  virtual void GetPresetFileType(int32_t* type, HostTextRecord* extension) = 0;                // 11
+                                 IVexaStream* settings, int32_t* out) = 0;  // 7
+  virtual void MarkPresetsDirty() = 0;                                      // 8
+  virtual bool GetUserPresetFolder(VexaErrorInfo* error, HostTextRecord* folder,
+                                   bool create) = 0;  // 9
+  virtual void SavePresetToFile(VexaErrorInfo* error, IVexaStream* settings, intptr_t word,
+                                IVexaStream* file) = 0;                          // 10
+  virtual void GetPresetFileType(int32_t* type, HostTextRecord* extension) = 0;  // 11
 
  protected:
   ~IZunEffectUserPresetMgr() = default;
@@ -166,8 +177,9 @@ class IZunProcessingContext : public VexaCOM::IVexaUnknown {
   virtual void Reserved5() = 0;
   virtual void Reserved6() = 0;
   virtual void Reserved7() = 0;
-  virtual float* GetSideChainBuffer(VexaErrorInfo* error, int32_t channel, uint32_t* flags) = 0;  // 8
-  virtual bool Query(int32_t kind, intptr_t word, void* out) = 0;                                 // 9
+  virtual float* GetSideChainBuffer(VexaErrorInfo* error, int32_t channel,
+                                    uint32_t* flags) = 0;          // 8
+  virtual bool Query(int32_t kind, intptr_t word, void* out) = 0;  // 9
 
  protected:
   ~IZunProcessingContext() = default;
@@ -181,12 +193,13 @@ struct ZunBufferRequest {
 
 class IZunEffectProc : public VexaCOM::IVexaUnknown {
  public:
-  virtual IZunEffect* GetEffect() = 0;                                                         // 4
-  virtual int32_t GetReportedValue() = 0;                                                      // 5
-  virtual void Slot6(intptr_t a, intptr_t b, intptr_t c) = 0;                                  // 6
-  virtual void Render(VexaErrorInfo* error, float** buffers, uint64_t* status, IZunTimeline* timeline) = 0;  // 7
-  virtual bool Query(int32_t kind, intptr_t argument, void* out) = 0;                          // 8
-  virtual float* TakeAuxOutput(VexaErrorInfo* error, int32_t channel, uint32_t* status) = 0;   // 9
+  virtual IZunEffect* GetEffect() = 0;                         // 4
+  virtual int32_t GetReportedValue() = 0;                      // 5
+  virtual void Slot6(intptr_t a, intptr_t b, intptr_t c) = 0;  // 6
+  virtual void Render(VexaErrorInfo* error, float** buffers, uint64_t* status,
+                      IZunTimeline* timeline) = 0;                                            // 7
+  virtual bool Query(int32_t kind, intptr_t argument, void* out) = 0;                         // 8
+  virtual float* TakeAuxOutput(VexaErrorInfo* error, int32_t channel, uint32_t* status) = 0;  // 9
 
  protected:
   ~IZunEffectProc() = default;

@@ -12,10 +12,10 @@
 // One host MIDI event record: 270 bytes, packed.
 #pragma pack(push, 1)
 struct ZunMIDIEventRecord {
-  int64_t time;      // in the host's time base (samples for the framework's queues)
-  uint16_t kind;     // carried through unchanged
-  uint16_t length;   // bytes used in data
-  uint16_t word;     // not carried by the queues
+  int64_t time;       // in the host's time base (samples for the framework's queues)
+  uint16_t kind;      // carried through unchanged
+  uint16_t length;    // bytes used in data
+  uint16_t word;      // not carried by the queues
   uint8_t data[256];  // one or more complete MIDI messages
 };
 #pragma pack(pop)
@@ -43,13 +43,14 @@ static_assert(sizeof(ZunMIDIChannelName) == 16);
 
 class IZunMIDIPort : public VexaCOM::IVexaUnknown {
  public:
-  virtual void Rename(const HostTextRecord* name) = 0;                                  // 4
-  virtual void Slot5() = 0;                                                             // 5
-  virtual void Slot6() = 0;                                                             // 6
-  virtual void Slot7(uint64_t value, const HostTextRecord* name1, const HostTextRecord* name2) = 0;  // 7
-  virtual void SetLatency(int32_t samples) = 0;                                         // 8
-  virtual void SetChannelNames(const ZunMIDIChannelName* names, int32_t count) = 0;     // 9
-  virtual int32_t Slot10() = 0;                                                         // 10
+  virtual void Rename(const HostTextRecord* name) = 0;  // 4
+  virtual void Slot5() = 0;                             // 5
+  virtual void Slot6() = 0;                             // 6
+  virtual void Slot7(uint64_t value, const HostTextRecord* name1,
+                     const HostTextRecord* name2) = 0;                               // 7
+  virtual void SetLatency(int32_t samples) = 0;                                      // 8
+  virtual void SetChannelNames(const ZunMIDIChannelName* names, int32_t count) = 0;  // 9
+  virtual int32_t Slot10() = 0;                                                      // 10
 
  protected:
   ~IZunMIDIPort() = default;
@@ -65,10 +66,11 @@ struct ZunMIDIOutputRequest {
 class IZunMIDIService : public VexaCOM::IVexaUnknown {
  public:
   // Answers a port carrying one reference, or null.
-  virtual IZunMIDIPort* CreateDestinationPort(IZunMIDIDestination* receiver, const HostTextRecord* name1,
+  virtual IZunMIDIPort* CreateDestinationPort(IZunMIDIDestination* receiver,
+                                              const HostTextRecord* name1,
                                               const HostTextRecord* name2, uint8_t flag,
                                               const HostTextRecord* portName, int32_t channelMask,
-                                              int32_t id) = 0;  // 4
+                                              int32_t id) = 0;                   // 4
   virtual bool Output(int32_t a, int32_t b, ZunMIDIOutputRequest* request) = 0;  // 5
 
  protected:

@@ -11,12 +11,12 @@ class IZunPaneSite;
 
 class IVexaHostedPane : public VexaCOM::IVexaUnknown {
  public:
-  virtual void SetHostSite(IZunPaneSite* site) = 0;                           // 4
-  virtual void ForwardRequest() = 0;                                          // 5
+  virtual void SetHostSite(IZunPaneSite* site) = 0;  // 4
+  virtual void ForwardRequest() = 0;                 // 5
   // Kind 0: whether the pane has a window of its own; kind 2: always true. Other kinds
   // answer false and leave `answer` alone.
   virtual bool QueryFeature(int32_t kind, intptr_t ignored, bool* answer) = 0;  // 6
-  virtual void CreateView() = 0;                                              // 7
+  virtual void CreateView() = 0;                                                // 7
 
  protected:
   ~IVexaHostedPane() = default;
@@ -41,7 +41,7 @@ class IZunPaneSite {
   virtual void Reserved2() {}
   virtual void Reserved3() {}
   virtual void Reserved4() {}
-  virtual void SizeChanged(int16_t height, int16_t width) = 0;             // 5
+  virtual void SizeChanged(int16_t height, int16_t width) = 0;  // 5
   virtual void Reserved6() {}
   virtual void Reserved7() {}
   virtual void AttachWindow(int32_t code, void* window, intptr_t zero) = 0;  // 8

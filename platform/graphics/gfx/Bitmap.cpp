@@ -17,8 +17,8 @@ Bitmap::~Bitmap() { cairo_surface_destroy(fSurface); }
 std::shared_ptr<Bitmap> Bitmap::Create(uint32_t width, uint32_t height) {
   // Cairo's limit; also keeps width * 4 * height far inside size_t.
   if (width == 0 || height == 0 || width > 32767 || height > 32767) return nullptr;
-  cairo_surface_t* s =
-      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width), static_cast<int>(height));
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width),
+                                                  static_cast<int>(height));
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(s);
     return nullptr;
@@ -33,9 +33,9 @@ std::shared_ptr<Bitmap> Bitmap::Create(uint32_t width, uint32_t height) {
 
 std::shared_ptr<Bitmap> Bitmap::WrapPixels(uint32_t* pixels, uint32_t width, uint32_t height) {
   if (!pixels || width == 0 || height == 0 || width > 32767 || height > 32767) return nullptr;
-  cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels),
-                                                          CAIRO_FORMAT_ARGB32, static_cast<int>(width),
-                                                          static_cast<int>(height), static_cast<int>(width) * 4);
+  cairo_surface_t* s = cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, static_cast<int>(width),
+      static_cast<int>(height), static_cast<int>(width) * 4);
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(s);
     return nullptr;

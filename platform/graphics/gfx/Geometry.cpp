@@ -17,8 +17,10 @@ double VectorAngle(double ux, double uy, double vx, double vy) {
 
 void PathPoint(cairo_t* cr, const Matrix3x2& m, PointF p, bool move) {
   PointF q = m.Apply(p);
-  if (move) cairo_move_to(cr, q.x, q.y);
-  else cairo_line_to(cr, q.x, q.y);
+  if (move)
+    cairo_move_to(cr, q.x, q.y);
+  else
+    cairo_line_to(cr, q.x, q.y);
 }
 
 // A scratch context for measuring paths.

@@ -24,8 +24,8 @@ class Geometry {
 };
 
 struct ArcSegment {
-  PointF point;  // the end
-  SizeF size;    // the radii
+  PointF point;                // the end
+  SizeF size;                  // the radii
   float rotationAngle = 0.0f;  // degrees
   SweepDirection sweep = SweepDirection::Clockwise;
   ArcSize arcSize = ArcSize::Small;

@@ -7,7 +7,6 @@
 
 #include "gfx/TextLayout.h"
 
-
 namespace gfx {
 namespace {
 
@@ -130,8 +129,10 @@ void RenderTarget::ApplyStroke(float width, const StrokeStyle* style) {
     d *= width;
     sum += d;
   }
-  if (dashes.empty() || !(sum > 0)) cairo_set_dash(fCairo, nullptr, 0, 0);
-  else cairo_set_dash(fCairo, dashes.data(), static_cast<int>(dashes.size()), p.dashOffset * width);
+  if (dashes.empty() || !(sum > 0))
+    cairo_set_dash(fCairo, nullptr, 0, 0);
+  else
+    cairo_set_dash(fCairo, dashes.data(), static_cast<int>(dashes.size()), p.dashOffset * width);
 }
 
 void RenderTarget::Clear(const ColorF* color) {
@@ -139,8 +140,10 @@ void RenderTarget::Clear(const ColorF* color) {
   Prepare(nullptr);
   cairo_identity_matrix(fCairo);
   cairo_set_operator(fCairo, CAIRO_OPERATOR_SOURCE);
-  if (color) cairo_set_source_rgba(fCairo, color->r, color->g, color->b, color->a);
-  else cairo_set_source_rgba(fCairo, 0, 0, 0, 0);
+  if (color)
+    cairo_set_source_rgba(fCairo, color->r, color->g, color->b, color->a);
+  else
+    cairo_set_source_rgba(fCairo, 0, 0, 0, 0);
   cairo_paint(fCairo);
 }
 
@@ -165,7 +168,7 @@ void RenderTarget::FillGeometry(const Geometry& g, const SolidColorBrush& brush)
   Prepare(&brush);
   g.AppendTo(fCairo, Matrix3x2{});
   cairo_set_fill_rule(fCairo, g.GetFillMode() == FillMode::Winding ? CAIRO_FILL_RULE_WINDING
-                                                                    : CAIRO_FILL_RULE_EVEN_ODD);
+                                                                   : CAIRO_FILL_RULE_EVEN_ODD);
   cairo_fill(fCairo);
 }
 

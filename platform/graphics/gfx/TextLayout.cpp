@@ -15,7 +15,7 @@ namespace {
 // become U+FFFD so that Pango always sees valid UTF-8.
 struct TextMap {
   std::string utf8;
-  std::vector<uint32_t> byteOf16;  // n16 + 1 entries
+  std::vector<uint32_t> byteOf16;   // n16 + 1 entries
   std::vector<uint32_t> u16OfByte;  // bytes + 1 entries; inner bytes map to their sequence
   std::vector<uint32_t> cpOf16;     // n16 + 1 entries
   std::vector<uint32_t> u16OfCp;    // code points + 1 entries
@@ -206,7 +206,8 @@ struct TextLayout::Impl {
   }
 
   void AddAttribute(PangoAttribute* a, uint32_t start, uint32_t length) {
-    const uint32_t end = static_cast<uint32_t>(std::min<uint64_t>(uint64_t(start) + length, map.Length16()));
+    const uint32_t end =
+        static_cast<uint32_t>(std::min<uint64_t>(uint64_t(start) + length, map.Length16()));
     a->start_index = map.Byte(std::min(start, map.Length16()));
     a->end_index = map.Byte(end);
     pango_attr_list_change(attrs, a);
@@ -266,7 +267,7 @@ struct TextLayout::Impl {
 
     const float factor = format.textAlignment == TextAlignment::Leading    ? 0.0f
                          : format.textAlignment == TextAlignment::Trailing ? 1.0f
-                                                                             : 0.5f;
+                                                                           : 0.5f;
     for (Line& l : lines) {
       if (!format.wrap && format.trimCharacters && l.width > maxWidth) {
         l.xOffset = 0;
@@ -283,7 +284,7 @@ struct TextLayout::Impl {
     float total = lines.empty() ? 0 : lines.back().top + lines.back().height;
     const float vf = format.paragraphAlignment == ParagraphAlignment::Near  ? 0.0f
                      : format.paragraphAlignment == ParagraphAlignment::Far ? 1.0f
-                                                                              : 0.5f;
+                                                                            : 0.5f;
     paragraphOffset = (maxHeight - total) * vf;
   }
 
@@ -333,7 +334,8 @@ struct TextLayout::Impl {
   }
 };
 
-TextLayout::TextLayout(WideStringView text, const TextFormat& format, float maxWidth, float maxHeight)
+TextLayout::TextLayout(WideStringView text, const TextFormat& format, float maxWidth,
+                       float maxHeight)
     : fImpl(std::make_unique<Impl>(text, format, maxWidth, maxHeight)) {}
 TextLayout::~TextLayout() = default;
 
@@ -343,16 +345,22 @@ void TextLayout::SetFontFamily(const std::string& family, uint32_t start, uint32
   fImpl->AddAttribute(pango_attr_family_new(family.c_str()), start, length);
 }
 void TextLayout::SetFontWeight(int weight, uint32_t start, uint32_t length) {
-  fImpl->AddAttribute(pango_attr_weight_new(static_cast<PangoWeight>(std::clamp(weight, 100, 1000))), start, length);
+  fImpl->AddAttribute(
+      pango_attr_weight_new(static_cast<PangoWeight>(std::clamp(weight, 100, 1000))), start,
+      length);
 }
 void TextLayout::SetFontStretch(int stretch, uint32_t start, uint32_t length) {
-  fImpl->AddAttribute(pango_attr_stretch_new(static_cast<PangoStretch>(std::clamp(stretch, 1, 9) - 1)), start, length);
+  fImpl->AddAttribute(
+      pango_attr_stretch_new(static_cast<PangoStretch>(std::clamp(stretch, 1, 9) - 1)), start,
+      length);
 }
 void TextLayout::SetFontStyle(FontStyle style, uint32_t start, uint32_t length) {
   fImpl->AddAttribute(pango_attr_style_new(static_cast<PangoStyle>(style)), start, length);
 }
 void TextLayout::SetFontSize(float size, uint32_t start, uint32_t length) {
-  fImpl->AddAttribute(pango_attr_size_new_absolute(static_cast<int>(std::max(0.0f, size) * PANGO_SCALE)), start, length);
+  fImpl->AddAttribute(
+      pango_attr_size_new_absolute(static_cast<int>(std::max(0.0f, size) * PANGO_SCALE)), start,
+      length);
 }
 
 void TextLayout::SetUniformLineSpacing(float lineHeight, float baseline) {
@@ -409,8 +417,8 @@ HitTestMetrics TextLayout::HitTestPoint(float x, float y, bool* isTrailingHit, b
   while (i + 1 < d.lines.size() && ly >= d.lines[i].top + d.lines[i].height) ++i;
   const auto& l = d.lines[i];
   int index = 0, trailing = 0;
-  bool inX = pango_layout_line_x_to_index(l.line, static_cast<int>(std::lround((x - l.xOffset) * PANGO_SCALE)),
-                                          &index, &trailing);
+  bool inX = pango_layout_line_x_to_index(
+      l.line, static_cast<int>(std::lround((x - l.xOffset) * PANGO_SCALE)), &index, &trailing);
   uint32_t pos = d.map.U16(index);
   // A line's end may point at its break; keep to the line's own characters.
   if (l.length16 > 0) pos = std::clamp(pos, l.start16, l.start16 + l.length16 - 1);
@@ -440,7 +448,8 @@ std::vector<HitTestMetrics> TextLayout::HitTestTextRange(uint32_t start, uint32_
       HitTestMetrics m;
       m.textPosition = s;
       m.length = e - s;
-      float x0 = std::max(0.0f, ranges[2 * k] / kScale), x1 = std::min(l.width, ranges[2 * k + 1] / kScale);
+      float x0 = std::max(0.0f, ranges[2 * k] / kScale),
+            x1 = std::min(l.width, ranges[2 * k + 1] / kScale);
       m.left = l.xOffset + x0;
       m.width = std::max(0.0f, x1 - x0);
       m.top = d.paragraphOffset + l.top;

@@ -58,6 +58,13 @@ enum class ArcSize { Small, Large };
 // Numbered as the original graphics library numbers them.
 enum class CapStyle : uint32_t { Flat = 0, Square = 1, Round = 2, Triangle = 3 };
 enum class LineJoin : uint32_t { Miter = 0, Bevel = 1, Round = 2, MiterOrBevel = 3 };
-enum class DashStyle : uint32_t { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4, Custom = 5 };
+enum class DashStyle : uint32_t {
+  Solid = 0,
+  Dash = 1,
+  Dot = 2,
+  DashDot = 3,
+  DashDotDot = 4,
+  Custom = 5
+};
 
 }  // namespace gfx

@@ -23,7 +23,9 @@ TEST(Fonts, MissingFamiliesFallBackToArialsMetricTwin) {
 
 TEST(TextLayout, OffsetsAreUtf16UnitsOutsideTheBasicPlane) {
   // 'a', U+1D11E (two units), 'b', 'e' + combining acute (two units).
-  const WideString text = u"a\U0001D11Eb" u"e\u0301";
+  const WideString text =
+      u"a\U0001D11Eb"
+      u"e\u0301";
   ASSERT_EQ(6u, text.size());
   TextFormat f;
   TextLayout layout(text, f, 1000, 100);
@@ -74,7 +76,8 @@ TEST(TextLayout, WrappingAlignmentAndUniformLines) {
   layout.SetUniformLineSpacing(15, 11);
   lines = layout.GetLineMetrics();
   EXPECT_FLOAT_EQ(15, lines[1].height);
-  EXPECT_FLOAT_EQ(30, layout.HitTestTextPosition(lines[0].length + lines[1].length, false, nullptr).y);
+  EXPECT_FLOAT_EQ(30,
+                  layout.HitTestTextPosition(lines[0].length + lines[1].length, false, nullptr).y);
 }
 
 TEST(TextLayout, TrimmingDrawsWholeCharactersOnly) {

@@ -151,8 +151,8 @@ struct HWND__ {
   win::WNDPROC proc = nullptr;
   win::DWORD style = 0;
   win::DWORD exStyle = 0;
-  HWND__* parent = nullptr;  // children only
-  HWND__* owner = nullptr;   // popups created with a parent
+  HWND__* parent = nullptr;       // children only
+  HWND__* owner = nullptr;        // popups created with a parent
   std::vector<HWND__*> children;  // topmost last
   int x = 0, y = 0, width = 0, height = 0;
   std::vector<uint8_t> extra;

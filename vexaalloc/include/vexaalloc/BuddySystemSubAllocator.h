@@ -53,8 +53,7 @@ VEXA_ALLOC_API bool CanAccessPrecedingBytes(const void* p, uint64_t count);
 
 class HydraGlobalPool;
 
-class VEXA_ALLOC_API BuddySystemSubAllocator
-    : public Stackable<BuddySystemSubAllocator> {
+class VEXA_ALLOC_API BuddySystemSubAllocator : public Stackable<BuddySystemSubAllocator> {
  public:
   using Allocation = HydraAllocation<BuddySystemSubAllocator>;
 

@@ -15,13 +15,13 @@
 #include "VexaPerformance/Export.h"
 
 enum WindowType : int32_t {
-    kRectangularWindow = 0,
-    kRaisedCosineWindow = 2,  // Hann window of N + 2 points without its two zero end points
+  kRectangularWindow = 0,
+  kRaisedCosineWindow = 2,  // Hann window of N + 2 points without its two zero end points
 };
 
 enum ScaleMode : int32_t {
-    kUnscaled = 0,
-    kScaleByInverseSize = 1,  // split-form forward result times 1/N
+  kUnscaled = 0,
+  kScaleByInverseSize = 1,  // split-form forward result times 1/N
 };
 
 template <typename T>
@@ -29,33 +29,33 @@ struct FFTComputerImpl;
 
 template <typename T>
 class VEXAPERFORMANCE_API FFTComputer {
-public:
-    // n must be a power of two of at least 2 that the real FFT supports, and type a known
-    // window: std::invalid_argument otherwise. std::bad_alloc when memory runs out.
-    FFTComputer(size_t n, WindowType type);
-    ~FFTComputer();
-    FFTComputer(const FFTComputer&) = delete;
-    FFTComputer& operator=(const FFTComputer&) = delete;
+ public:
+  // n must be a power of two of at least 2 that the real FFT supports, and type a known
+  // window: std::invalid_argument otherwise. std::bad_alloc when memory runs out.
+  FFTComputer(size_t n, WindowType type);
+  ~FFTComputer();
+  FFTComputer(const FFTComputer&) = delete;
+  FFTComputer& operator=(const FFTComputer&) = delete;
 
-    int32_t GetFFTSize() const;
-    const T* GetWindow();  // N values
+  int32_t GetFFTSize() const;
+  const T* GetWindow();  // N values
 
-    // Windowed forward transform of in (N values) to re and im (N/2 + 1 values each).
-    void Transform(const T* in, T* re, T* im);
-    // Windowed forward transform to magnitudes (N/2 + 1 values).
-    void TransformMag(const T* in, T* mag);
-    // Inverse of a half spectrum (im[0] and im[N/2] are not read), scaled by 1/N, to N values.
-    void InverseTransform(const T* re, const T* im, T* out);
-    // Split-form signal to split-form spectrum in place, no window; times 1/N with
-    // kScaleByInverseSize.
-    void VDSPTransformInPlace(T* re, T* im, ScaleMode mode) const;
-    // Split-form spectrum to split-form signal in place, unscaled.
-    void VDSPTransformInPlaceBackwards(T* re, T* im) const;
+  // Windowed forward transform of in (N values) to re and im (N/2 + 1 values each).
+  void Transform(const T* in, T* re, T* im);
+  // Windowed forward transform to magnitudes (N/2 + 1 values).
+  void TransformMag(const T* in, T* mag);
+  // Inverse of a half spectrum (im[0] and im[N/2] are not read), scaled by 1/N, to N values.
+  void InverseTransform(const T* re, const T* im, T* out);
+  // Split-form signal to split-form spectrum in place, no window; times 1/N with
+  // kScaleByInverseSize.
+  void VDSPTransformInPlace(T* re, T* im, ScaleMode mode) const;
+  // Split-form spectrum to split-form signal in place, unscaled.
+  void VDSPTransformInPlaceBackwards(T* re, T* im) const;
 
-private:
-    void InitializeWindow(WindowType type);
+ private:
+  void InitializeWindow(WindowType type);
 
-    FFTComputerImpl<T>* fImpl;
+  FFTComputerImpl<T>* fImpl;
 };
 
 extern template class FFTComputer<float>;

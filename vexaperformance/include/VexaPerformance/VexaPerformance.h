@@ -36,21 +36,27 @@ VEXAPERFORMANCE_API void PointwiseInterpolate(const T* a, const T* b, T* dst, do
 // Sums are formed in T. Long windows go through the real FFT: a window it cannot compute (no
 // memory for its buffers) reads NaN. Instantiated for float and double.
 template <typename T>
-VEXAPERFORMANCE_API void CrossCorrelation(const T* a, size_t na, const T* b, size_t nb, T* dst, size_t ndst);
+VEXAPERFORMANCE_API void CrossCorrelation(const T* a, size_t na, const T* b, size_t nb, T* dst,
+                                          size_t ndst);
 
 extern template unsigned char Max<unsigned char>(const unsigned char*, size_t);
 extern template short Max<short>(const short*, size_t);
 extern template unsigned short Max<unsigned short>(const unsigned short*, size_t);
 extern template float Max<float>(const float*, size_t);
-extern template void PointwiseMax<unsigned char>(const unsigned char*, const unsigned char*, unsigned char*, size_t);
-extern template void PointwiseMax<unsigned short>(const unsigned short*, const unsigned short*, unsigned short*, size_t);
+extern template void PointwiseMax<unsigned char>(const unsigned char*, const unsigned char*,
+                                                 unsigned char*, size_t);
+extern template void PointwiseMax<unsigned short>(const unsigned short*, const unsigned short*,
+                                                  unsigned short*, size_t);
 extern template void PointwiseMax<float>(const float*, const float*, float*, size_t);
 extern template void PointwiseMax<double>(const double*, const double*, double*, size_t);
 extern template float DotProduct<float>(const float*, const float*, size_t);
 extern template double DotProduct<double>(const double*, const double*, size_t);
-extern template void CrossCorrelation<float>(const float*, size_t, const float*, size_t, float*, size_t);
-extern template void CrossCorrelation<double>(const double*, size_t, const double*, size_t, double*, size_t);
-extern template void PointwiseInterpolate<unsigned short>(const unsigned short*, const unsigned short*, unsigned short*,
+extern template void CrossCorrelation<float>(const float*, size_t, const float*, size_t, float*,
+                                             size_t);
+extern template void CrossCorrelation<double>(const double*, size_t, const double*, size_t, double*,
+                                              size_t);
+extern template void PointwiseInterpolate<unsigned short>(const unsigned short*,
+                                                          const unsigned short*, unsigned short*,
                                                           double, size_t);
 
 }  // namespace VexaPerformance

@@ -6,16 +6,16 @@
 namespace vexaperf {
 
 VEXA_DISPATCH_DEFINE(int32_t, CrossCorrelationF32,
-                     (const float* src1, int32_t len1, const float* src2, int32_t len2, float* dst, int32_t dstLen,
-                      int32_t lowLag),
-                     (src1, len1, src2, len2, dst, dstLen, lowLag), CrossCorrelationF32_L0, CrossCorrelationF32_L0,
-                     CrossCorrelationF32_L0, CrossCorrelationF32_L0, CrossCorrelationF32_L0, CrossCorrelationF32_L0,
-                     CrossCorrelationF32_L0)
+                     (const float* src1, int32_t len1, const float* src2, int32_t len2, float* dst,
+                      int32_t dstLen, int32_t lowLag),
+                     (src1, len1, src2, len2, dst, dstLen, lowLag), CrossCorrelationF32_L0,
+                     CrossCorrelationF32_L0, CrossCorrelationF32_L0, CrossCorrelationF32_L0,
+                     CrossCorrelationF32_L0, CrossCorrelationF32_L0, CrossCorrelationF32_L0)
 VEXA_DISPATCH_DEFINE(int32_t, CrossCorrelationF64,
-                     (const double* src1, int32_t len1, const double* src2, int32_t len2, double* dst, int32_t dstLen,
-                      int32_t lowLag),
-                     (src1, len1, src2, len2, dst, dstLen, lowLag), CrossCorrelationF64_L0, CrossCorrelationF64_L0,
-                     CrossCorrelationF64_L0, CrossCorrelationF64_L0, CrossCorrelationF64_L0, CrossCorrelationF64_L0,
-                     CrossCorrelationF64_L0)
+                     (const double* src1, int32_t len1, const double* src2, int32_t len2,
+                      double* dst, int32_t dstLen, int32_t lowLag),
+                     (src1, len1, src2, len2, dst, dstLen, lowLag), CrossCorrelationF64_L0,
+                     CrossCorrelationF64_L0, CrossCorrelationF64_L0, CrossCorrelationF64_L0,
+                     CrossCorrelationF64_L0, CrossCorrelationF64_L0, CrossCorrelationF64_L0)
 
 }  // namespace vexaperf

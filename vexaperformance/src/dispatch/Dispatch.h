@@ -4,7 +4,8 @@
 // Adding a dispatched operation (the pattern every family follows):
 //  1. Declare it once in dispatch/Operations.h with VEXA_DISPATCH_DECLARE(ret, Name, (params)).
 //     That declares `Name` and its table `NameTable`.
-//  2. Define the table and the dispatcher in the family's own file, src/dispatch/<Family>Dispatch.cpp:
+//  2. Define the table and the dispatcher in the family's own file,
+//  src/dispatch/<Family>Dispatch.cpp:
 //       VEXA_DISPATCH_DEFINE(ret, Name, (params), (args), L0, L1, L2, L3, L4, L5, L6)
 //     listing the seven instances for levels 0 to 6 (two slots may name the same instance).
 //     Slots 7 and 8 are null. The tables are constant data, complete at load time.
@@ -34,10 +35,10 @@ inline constexpr int kDispatchSlots = 9;
 }  // namespace vexaperf
 
 #define VEXA_DISPATCH_DECLARE(Ret, Name, Params) \
-    Ret Name Params;                             \
-    extern Ret(*const Name##Table[::vexaperf::kDispatchSlots]) Params;
+  Ret Name Params;                               \
+  extern Ret(*const Name##Table[::vexaperf::kDispatchSlots]) Params;
 
-#define VEXA_DISPATCH_DEFINE(Ret, Name, Params, Args, L0, L1, L2, L3, L4, L5, L6)               \
-    Ret(*const Name##Table[::vexaperf::kDispatchSlots]) Params = {L0, L1, L2, L3, L4, L5, L6, \
-                                                                  nullptr, nullptr};           \
-    Ret Name Params { return Name##Table[::vexaperf::g_cpuLevel] Args; }
+#define VEXA_DISPATCH_DEFINE(Ret, Name, Params, Args, L0, L1, L2, L3, L4, L5, L6) \
+  Ret(*const Name##Table[::vexaperf::kDispatchSlots])                             \
+      Params = {L0, L1, L2, L3, L4, L5, L6, nullptr, nullptr};                    \
+  Ret Name Params { return Name##Table[::vexaperf::g_cpuLevel] Args; }

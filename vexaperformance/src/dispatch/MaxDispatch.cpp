@@ -9,24 +9,21 @@ namespace vexaperf {
 namespace {
 
 template <typename T, typename Dim, void (*Kernel)(const T*, int32_t, Dim, Dim, T*)>
-int32_t MaxEntry(const T* src, int32_t step, ImageSize size, T* out)
-{
-    if (!src || !out)
-        return kStatusNullPointer;
-    if (size.width < 1 || size.height < 1)
-        return kStatusBadSize;
-    Kernel(src, step, Dim(size.width), Dim(size.height), out);
-    return kStatusOk;
+int32_t MaxEntry(const T* src, int32_t step, ImageSize size, T* out) {
+  if (!src || !out) return kStatusNullPointer;
+  if (size.width < 1 || size.height < 1) return kStatusBadSize;
+  Kernel(src, step, Dim(size.width), Dim(size.height), out);
+  return kStatusOk;
 }
 
 }  // namespace
 
-#define VEXA_MAX_TABLE(S, T, Dim, K6)                                                                      \
-    VEXA_DISPATCH_DEFINE(int32_t, Max##S##Op, (const T* src, int32_t step, ImageSize size, T* out),          \
-                         (src, step, size, out), Max##S##Op_L0, (MaxEntry<T, Dim, Max##S##_L1>),              \
-                         (MaxEntry<T, Dim, Max##S##_L2>), (MaxEntry<T, Dim, Max##S##_L2>),                    \
-                         (MaxEntry<T, Dim, Max##S##_L4>), (MaxEntry<T, Dim, Max##S##_L5>),                    \
-                         (MaxEntry<T, Dim, K6>))
+#define VEXA_MAX_TABLE(S, T, Dim, K6)                                                             \
+  VEXA_DISPATCH_DEFINE(int32_t, Max##S##Op, (const T* src, int32_t step, ImageSize size, T* out), \
+                       (src, step, size, out), Max##S##Op_L0, (MaxEntry<T, Dim, Max##S##_L1>),    \
+                       (MaxEntry<T, Dim, Max##S##_L2>), (MaxEntry<T, Dim, Max##S##_L2>),          \
+                       (MaxEntry<T, Dim, Max##S##_L4>), (MaxEntry<T, Dim, Max##S##_L5>),          \
+                       (MaxEntry<T, Dim, K6>))
 
 VEXA_MAX_TABLE(U8, uint8_t, uint32_t, MaxU8_L6)
 VEXA_MAX_TABLE(S16, int16_t, uint32_t, MaxS16_L6)

@@ -8,26 +8,24 @@ namespace vexaperf {
 namespace {
 
 template <typename T, void (*Kernel)(const T*, const T*, T*, uint32_t)>
-int32_t PointwiseEntry(const T* a, const T* b, T* dst, uint32_t n)
-{
-    if (!a || !b || !dst)
-        return kStatusNullPointer;
-    if (n == 0)
-        return kStatusBadSize;
-    Kernel(a, b, dst, n);
-    return kStatusOk;
+int32_t PointwiseEntry(const T* a, const T* b, T* dst, uint32_t n) {
+  if (!a || !b || !dst) return kStatusNullPointer;
+  if (n == 0) return kStatusBadSize;
+  Kernel(a, b, dst, n);
+  return kStatusOk;
 }
 
 }  // namespace
 
-#define VEXA_POINTWISE_TABLE(Suffix, T)                                                                       \
-    VEXA_DISPATCH_DEFINE(int32_t, PointwiseMax##Suffix##Op, (const T* a, const T* b, T* dst, uint32_t n),     \
-                         (a, b, dst, n), PointwiseMax##Suffix##Op_L0, PointwiseMax##Suffix##Op_L1,            \
-                         (PointwiseEntry<T, PointwiseMax##Suffix##_L2>),                                      \
-                         (PointwiseEntry<T, PointwiseMax##Suffix##_L2>),                                      \
-                         (PointwiseEntry<T, PointwiseMax##Suffix##_L4>),                                      \
-                         (PointwiseEntry<T, PointwiseMax##Suffix##_L5>),                                      \
-                         (PointwiseEntry<T, PointwiseMax##Suffix##_L6>))
+#define VEXA_POINTWISE_TABLE(Suffix, T)                                              \
+  VEXA_DISPATCH_DEFINE(int32_t, PointwiseMax##Suffix##Op,                            \
+                       (const T* a, const T* b, T* dst, uint32_t n), (a, b, dst, n), \
+                       PointwiseMax##Suffix##Op_L0, PointwiseMax##Suffix##Op_L1,     \
+                       (PointwiseEntry<T, PointwiseMax##Suffix##_L2>),               \
+                       (PointwiseEntry<T, PointwiseMax##Suffix##_L2>),               \
+                       (PointwiseEntry<T, PointwiseMax##Suffix##_L4>),               \
+                       (PointwiseEntry<T, PointwiseMax##Suffix##_L5>),               \
+                       (PointwiseEntry<T, PointwiseMax##Suffix##_L6>))
 
 VEXA_POINTWISE_TABLE(U8, uint8_t)
 VEXA_POINTWISE_TABLE(U16, uint16_t)

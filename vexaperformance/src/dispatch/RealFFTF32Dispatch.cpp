@@ -5,11 +5,12 @@
 
 namespace vexaperf {
 
-#define VEXA_REALFFT_F32_DISPATCH(Kind)                                                                   \
-  VEXA_DISPATCH_DEFINE(int32_t, DispatchRealFFT##Kind##F32,                                               \
-                       (const float* src, float* dst, const RealFFTSpecF32* spec, uint8_t* work),         \
-                       (src, dst, spec, work), RealFFT##Kind##F32, RealFFT##Kind##F32, RealFFT##Kind##F32, \
-                       RealFFT##Kind##F32, RealFFT##Kind##F32, RealFFT##Kind##F32, RealFFT##Kind##F32)
+#define VEXA_REALFFT_F32_DISPATCH(Kind)                                                           \
+  VEXA_DISPATCH_DEFINE(int32_t, DispatchRealFFT##Kind##F32,                                       \
+                       (const float* src, float* dst, const RealFFTSpecF32* spec, uint8_t* work), \
+                       (src, dst, spec, work), RealFFT##Kind##F32, RealFFT##Kind##F32,            \
+                       RealFFT##Kind##F32, RealFFT##Kind##F32, RealFFT##Kind##F32,                \
+                       RealFFT##Kind##F32, RealFFT##Kind##F32)
 VEXA_REALFFT_F32_DISPATCH(ForwardToPack)
 VEXA_REALFFT_F32_DISPATCH(ForwardToCCS)
 VEXA_REALFFT_F32_DISPATCH(InverseFromPack)

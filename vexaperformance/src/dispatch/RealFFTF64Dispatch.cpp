@@ -5,11 +5,12 @@
 
 namespace vexaperf {
 
-#define VEXA_REALFFT_F64_DISPATCH(Kind)                                                                   \
-  VEXA_DISPATCH_DEFINE(int32_t, DispatchRealFFT##Kind##F64,                                               \
-                       (const double* src, double* dst, const RealFFTSpecF64* spec, uint8_t* work),       \
-                       (src, dst, spec, work), RealFFT##Kind##F64, RealFFT##Kind##F64, RealFFT##Kind##F64, \
-                       RealFFT##Kind##F64, RealFFT##Kind##F64, RealFFT##Kind##F64, RealFFT##Kind##F64)
+#define VEXA_REALFFT_F64_DISPATCH(Kind)                                                   \
+  VEXA_DISPATCH_DEFINE(                                                                   \
+      int32_t, DispatchRealFFT##Kind##F64,                                                \
+      (const double* src, double* dst, const RealFFTSpecF64* spec, uint8_t* work),        \
+      (src, dst, spec, work), RealFFT##Kind##F64, RealFFT##Kind##F64, RealFFT##Kind##F64, \
+      RealFFT##Kind##F64, RealFFT##Kind##F64, RealFFT##Kind##F64, RealFFT##Kind##F64)
 VEXA_REALFFT_F64_DISPATCH(ForwardToPack)
 VEXA_REALFFT_F64_DISPATCH(ForwardToCCS)
 VEXA_REALFFT_F64_DISPATCH(InverseFromPack)

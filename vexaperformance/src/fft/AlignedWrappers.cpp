@@ -5,7 +5,7 @@
 
 namespace vexaperf {
 
-#define VEXA_ALIGNED_WRAPPERS(L)                                          \
+#define VEXA_ALIGNED_WRAPPERS(L)                                                  \
   void* AlignedMalloc_L##L(int n) { return n <= 0 ? nullptr : AlignedMalloc(n); } \
   void AlignedFree_L##L(void* p) { AlignedFree(p); }
 VEXA_ALIGNED_WRAPPERS(0)

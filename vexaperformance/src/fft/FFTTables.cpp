@@ -130,8 +130,8 @@ uint8_t* BuildInverseRecombine(int order, const Real* T, int s, uint8_t* out) {
 }
 
 template <typename Real>
-uint8_t* BuildLargeOrderLevel(RealFFTSpec<Real>* spec, int m, const Real* T, int s, int depth, uint8_t* out,
-                              uint8_t* scratch) {
+uint8_t* BuildLargeOrderLevel(RealFFTSpec<Real>* spec, int m, const Real* T, int s, int depth,
+                              uint8_t* out, uint8_t* scratch) {
   const int b = Traits<Real>::split(m);
   const int r = m - b;
   // Rows.
@@ -198,7 +198,9 @@ template <typename Real>
 void LargeOrderSizeStep(int m, int* rowBytes, int* initBytes, int* workBytes) {
   const int64_t E = 2 * sizeof(Real);
   const int b = Traits<Real>::split(m);
-  auto unsplitRows = [&](int r) { return Ceil64(E * (int64_t(1) << r) / 4) + (E == 8 ? 8256 : 16448); };
+  auto unsplitRows = [&](int r) {
+    return Ceil64(E * (int64_t(1) << r) / 4) + (E == 8 ? 8256 : 16448);
+  };
   if (b == 0) {
     *rowBytes = int(unsplitRows(m));
     return;
@@ -260,8 +262,12 @@ void BitReverseInPlace(Real* x, int n, const int32_t* t) {
 
 }  // namespace
 
-uint8_t* BuildSineTableF32(int order, uint8_t* buffer) { return BuildSineTable<float>(order, buffer); }
-uint8_t* BuildSineTableF64(int order, uint8_t* buffer) { return BuildSineTable<double>(order, buffer); }
+uint8_t* BuildSineTableF32(int order, uint8_t* buffer) {
+  return BuildSineTable<float>(order, buffer);
+}
+uint8_t* BuildSineTableF64(int order, uint8_t* buffer) {
+  return BuildSineTable<double>(order, buffer);
+}
 
 uint8_t* BuildBitReversalTable(int a, uint8_t* out) {
   if (a < 2) return out;
@@ -288,10 +294,18 @@ uint8_t* BuildBitReversalTable(int a, uint8_t* out) {
   return Ceil64(reinterpret_cast<uint8_t*>(t + q + 1));
 }
 
-uint8_t* BuildRadix4TwiddlesF32(int a, const float* T, int s, uint8_t* out) { return BuildRadix4Twiddles(a, T, s, out); }
-uint8_t* BuildRadix4TwiddlesF64(int a, const double* T, int s, uint8_t* out) { return BuildRadix4Twiddles(a, T, s, out); }
-uint8_t* BuildQuarterWaveTwiddlesF32(int a, const float* T, int s, uint8_t* out) { return BuildQuarterWave(a, T, s, out); }
-uint8_t* BuildQuarterWaveTwiddlesF64(int a, const double* T, int s, uint8_t* out) { return BuildQuarterWave(a, T, s, out); }
+uint8_t* BuildRadix4TwiddlesF32(int a, const float* T, int s, uint8_t* out) {
+  return BuildRadix4Twiddles(a, T, s, out);
+}
+uint8_t* BuildRadix4TwiddlesF64(int a, const double* T, int s, uint8_t* out) {
+  return BuildRadix4Twiddles(a, T, s, out);
+}
+uint8_t* BuildQuarterWaveTwiddlesF32(int a, const float* T, int s, uint8_t* out) {
+  return BuildQuarterWave(a, T, s, out);
+}
+uint8_t* BuildQuarterWaveTwiddlesF64(int a, const double* T, int s, uint8_t* out) {
+  return BuildQuarterWave(a, T, s, out);
+}
 uint8_t* BuildForwardRecombineF32(int order, const float* T, int s, uint8_t* out) {
   return BuildForwardRecombine(order, T, s, out);
 }
@@ -304,24 +318,28 @@ uint8_t* BuildInverseRecombineF32(int order, const float* T, int s, uint8_t* out
 uint8_t* BuildInverseRecombineF64(int order, const double* T, int s, uint8_t* out) {
   return BuildInverseRecombine(order, T, s, out);
 }
-uint8_t* BuildLargeOrderTablesF32(RealFFTSpecF32* spec, int m, const float* T, int s, uint8_t* out, uint8_t* scratch) {
+uint8_t* BuildLargeOrderTablesF32(RealFFTSpecF32* spec, int m, const float* T, int s, uint8_t* out,
+                                  uint8_t* scratch) {
   return BuildLargeOrderTables(spec, m, T, s, out, scratch);
 }
-uint8_t* BuildLargeOrderTablesF64(RealFFTSpecF64* spec, int m, const double* T, int s, uint8_t* out, uint8_t* scratch) {
+uint8_t* BuildLargeOrderTablesF64(RealFFTSpecF64* spec, int m, const double* T, int s, uint8_t* out,
+                                  uint8_t* scratch) {
   return BuildLargeOrderTables(spec, m, T, s, out, scratch);
 }
-uint8_t* BuildLargeOrderLevelF32(RealFFTSpecF32* spec, int m, const float* T, int s, int depth, uint8_t* out,
-                                 uint8_t* scratch) {
+uint8_t* BuildLargeOrderLevelF32(RealFFTSpecF32* spec, int m, const float* T, int s, int depth,
+                                 uint8_t* out, uint8_t* scratch) {
   return BuildLargeOrderLevel(spec, m, T, s, depth, out, scratch);
 }
-uint8_t* BuildLargeOrderLevelF64(RealFFTSpecF64* spec, int m, const double* T, int s, int depth, uint8_t* out,
-                                 uint8_t* scratch) {
+uint8_t* BuildLargeOrderLevelF64(RealFFTSpecF64* spec, int m, const double* T, int s, int depth,
+                                 uint8_t* out, uint8_t* scratch) {
   return BuildLargeOrderLevel(spec, m, T, s, depth, out, scratch);
 }
 void LargeOrderSizeF32(int m, int* a, int* b, int* c) { LargeOrderSize<float>(m, a, b, c); }
 void LargeOrderSizeF64(int m, int* a, int* b, int* c) { LargeOrderSize<double>(m, a, b, c); }
 void LargeOrderSizeStepF32(int m, int* a, int* b, int* c) { LargeOrderSizeStep<float>(m, a, b, c); }
-void LargeOrderSizeStepF64(int m, int* a, int* b, int* c) { LargeOrderSizeStep<double>(m, a, b, c); }
+void LargeOrderSizeStepF64(int m, int* a, int* b, int* c) {
+  LargeOrderSizeStep<double>(m, a, b, c);
+}
 void BitReverseInPlaceF32(float* x, int n, const int32_t* t) { BitReverseInPlace(x, n, t); }
 void BitReverseInPlaceF64(double* x, int n, const int32_t* t) { BitReverseInPlace(x, n, t); }
 

@@ -23,12 +23,9 @@ struct LevelShape {
 
 // Indexed by level; [0] single, [1] double precision.
 constexpr LevelShape kShapes[7][2] = {
-    {{28, 5, 7, 12, 19, 0}, {27, 5, 7, 12, 18, 0}},
-    {{29, 4, 7, 18, 19, 4}, {28, 5, 7, 16, 18, 8}},
-    {{29, 4, 7, 19, 19, 4}, {28, 5, 7, 18, 17, 8}},
-    {{29, 4, 7, 17, 18, 4}, {27, 5, 7, 14, 18, 0}},
-    {{29, 4, 7, 19, 21, 4}, {28, 5, 7, 18, 19, 8}},
-    {{29, 4, 8, 20, 19, 4}, {28, 4, 8, 19, 17, 8}},
+    {{28, 5, 7, 12, 19, 0}, {27, 5, 7, 12, 18, 0}}, {{29, 4, 7, 18, 19, 4}, {28, 5, 7, 16, 18, 8}},
+    {{29, 4, 7, 19, 19, 4}, {28, 5, 7, 18, 17, 8}}, {{29, 4, 7, 17, 18, 4}, {27, 5, 7, 14, 18, 0}},
+    {{29, 4, 7, 19, 21, 4}, {28, 5, 7, 18, 19, 8}}, {{29, 4, 8, 20, 19, 4}, {28, 4, 8, 19, 17, 8}},
     {{29, 4, 8, 20, 19, 4}, {28, 4, 8, 19, 17, 8}},
 };
 
@@ -37,8 +34,9 @@ using MallocFn = void* (*)(int);
 using FreeFn = void (*)(void*);
 constexpr ClearFn kClear[7] = {ClearBytes_L0, ClearBytes_L1, ClearBytes_L2, ClearBytes_L3,
                                ClearBytes_L4, ClearBytes_L5, ClearBytes_L6};
-constexpr MallocFn kMalloc[7] = {AlignedMalloc_L0, AlignedMalloc_L1, AlignedMalloc_L2, AlignedMalloc_L3,
-                                 AlignedMalloc_L4, AlignedMalloc_L5, AlignedMalloc_L6};
+constexpr MallocFn kMalloc[7] = {AlignedMalloc_L0, AlignedMalloc_L1, AlignedMalloc_L2,
+                                 AlignedMalloc_L3, AlignedMalloc_L4, AlignedMalloc_L5,
+                                 AlignedMalloc_L6};
 constexpr FreeFn kFree[7] = {AlignedFree_L0, AlignedFree_L1, AlignedFree_L2, AlignedFree_L3,
                              AlignedFree_L4, AlignedFree_L5, AlignedFree_L6};
 
@@ -52,14 +50,22 @@ struct Precision<float> {
   static uint8_t* sine(int order, uint8_t* p) { return BuildSineTableF32(order, p); }
   static void largeSize(int m, int* a, int* b, int* c) { LargeOrderSizeF32(m, a, b, c); }
   static uint8_t* bitRev(int a, uint8_t* p) { return BuildBitReversalTable(a, p); }
-  static uint8_t* radix4(int a, const float* T, int s, uint8_t* p) { return BuildRadix4TwiddlesF32(a, T, s, p); }
+  static uint8_t* radix4(int a, const float* T, int s, uint8_t* p) {
+    return BuildRadix4TwiddlesF32(a, T, s, p);
+  }
   static uint8_t* large(RealFFTSpecF32* r, int m, const float* T, int s, uint8_t* o, uint8_t* w) {
     return BuildLargeOrderTablesF32(r, m, T, s, o, w);
   }
-  static uint8_t* fwd(int o, const float* T, int s, uint8_t* p) { return BuildForwardRecombineF32(o, T, s, p); }
-  static uint8_t* inv(int o, const float* T, int s, uint8_t* p) { return BuildInverseRecombineF32(o, T, s, p); }
+  static uint8_t* fwd(int o, const float* T, int s, uint8_t* p) {
+    return BuildForwardRecombineF32(o, T, s, p);
+  }
+  static uint8_t* inv(int o, const float* T, int s, uint8_t* p) {
+    return BuildInverseRecombineF32(o, T, s, p);
+  }
   static float inverseN(int order) { return 1.0f / float(int64_t(1) << order); }
-  static float inverseSqrtN(int order) { return float(1.0 / std::sqrt(double(int64_t(1) << order))); }
+  static float inverseSqrtN(int order) {
+    return float(1.0 / std::sqrt(double(int64_t(1) << order)));
+  }
 };
 template <>
 struct Precision<double> {
@@ -69,12 +75,18 @@ struct Precision<double> {
   static uint8_t* sine(int order, uint8_t* p) { return BuildSineTableF64(order, p); }
   static void largeSize(int m, int* a, int* b, int* c) { LargeOrderSizeF64(m, a, b, c); }
   static uint8_t* bitRev(int a, uint8_t* p) { return BuildBitReversalTable(a, p); }
-  static uint8_t* radix4(int a, const double* T, int s, uint8_t* p) { return BuildRadix4TwiddlesF64(a, T, s, p); }
+  static uint8_t* radix4(int a, const double* T, int s, uint8_t* p) {
+    return BuildRadix4TwiddlesF64(a, T, s, p);
+  }
   static uint8_t* large(RealFFTSpecF64* r, int m, const double* T, int s, uint8_t* o, uint8_t* w) {
     return BuildLargeOrderTablesF64(r, m, T, s, o, w);
   }
-  static uint8_t* fwd(int o, const double* T, int s, uint8_t* p) { return BuildForwardRecombineF64(o, T, s, p); }
-  static uint8_t* inv(int o, const double* T, int s, uint8_t* p) { return BuildInverseRecombineF64(o, T, s, p); }
+  static uint8_t* fwd(int o, const double* T, int s, uint8_t* p) {
+    return BuildForwardRecombineF64(o, T, s, p);
+  }
+  static uint8_t* inv(int o, const double* T, int s, uint8_t* p) {
+    return BuildInverseRecombineF64(o, T, s, p);
+  }
   static double inverseN(int order) { return 1.0 / double(int64_t(1) << order); }
   static double inverseSqrtN(int order) { return 1.0 / std::sqrt(double(int64_t(1) << order)); }
 };
@@ -82,7 +94,8 @@ struct Precision<double> {
 bool ValidFlag(int flag) { return flag == 1 || flag == 2 || flag == 4 || flag == 8; }
 
 template <typename Real>
-int GetSize(int level, int order, int flag, int /*hint*/, int* specBytes, int* initBytes, int* workBytes) {
+int GetSize(int level, int order, int flag, int /*hint*/, int* specBytes, int* initBytes,
+            int* workBytes) {
   const LevelShape& shape = kShapes[level][Precision<Real>::kIndex];
   constexpr int64_t E = 2 * sizeof(Real);
   if (static_cast<unsigned>(order) > 30u) return kStatusBadOrder;
@@ -140,9 +153,18 @@ int Init(int level, RealFFTSpec<Real>** spec, int order, int flag, int hint, uin
   rec->hint = hint;
   rec->owned = 0;
   switch (flag) {
-    case 1: rec->scaleForward = 1; rec->scale = P::inverseN(order); break;
-    case 2: rec->scaleInverse = 1; rec->scale = P::inverseN(order); break;
-    case 4: rec->scaleForward = rec->scaleInverse = 1; rec->scale = P::inverseSqrtN(order); break;
+    case 1:
+      rec->scaleForward = 1;
+      rec->scale = P::inverseN(order);
+      break;
+    case 2:
+      rec->scaleInverse = 1;
+      rec->scale = P::inverseN(order);
+      break;
+    case 4:
+      rec->scaleForward = rec->scaleInverse = 1;
+      rec->scale = P::inverseSqrtN(order);
+      break;
     case 8: rec->scale = 0; break;
     default: rec->kind = 0; return kStatusBadFlag;
   }
@@ -231,22 +253,26 @@ int Free(int level, RealFFTSpec<Real>* spec) {
 
 }  // namespace
 
-#define VEXA_REALFFT_MEMBERS(SUFFIX, LEVEL)                                                                  \
-  int RealFFTGetSizeF32##SUFFIX(int o, int f, int h, int* a, int* b, int* c) {                              \
-    return GetSize<float>(LEVEL, o, f, h, a, b, c);                                                           \
-  }                                                                                                           \
-  int RealFFTGetSizeF64##SUFFIX(int o, int f, int h, int* a, int* b, int* c) {                              \
-    return GetSize<double>(LEVEL, o, f, h, a, b, c);                                                          \
-  }                                                                                                           \
-  int RealFFTInitF32##SUFFIX(RealFFTSpecF32** s, int o, int f, int h, uint8_t* m, uint8_t* i) {             \
-    return Init<float>(LEVEL, s, o, f, h, m, i);                                                              \
-  }                                                                                                           \
-  int RealFFTInitF64##SUFFIX(RealFFTSpecF64** s, int o, int f, int h, uint8_t* m, uint8_t* i) {             \
-    return Init<double>(LEVEL, s, o, f, h, m, i);                                                             \
-  }                                                                                                           \
-  int RealFFTCreateF32##SUFFIX(RealFFTSpecF32** s, int o, int f, int h) { return Create<float>(LEVEL, s, o, f, h); } \
-  int RealFFTCreateF64##SUFFIX(RealFFTSpecF64** s, int o, int f, int h) { return Create<double>(LEVEL, s, o, f, h); } \
-  int RealFFTFreeF32##SUFFIX(RealFFTSpecF32* s) { return Free<float>(LEVEL, s); }                          \
+#define VEXA_REALFFT_MEMBERS(SUFFIX, LEVEL)                                                     \
+  int RealFFTGetSizeF32##SUFFIX(int o, int f, int h, int* a, int* b, int* c) {                  \
+    return GetSize<float>(LEVEL, o, f, h, a, b, c);                                             \
+  }                                                                                             \
+  int RealFFTGetSizeF64##SUFFIX(int o, int f, int h, int* a, int* b, int* c) {                  \
+    return GetSize<double>(LEVEL, o, f, h, a, b, c);                                            \
+  }                                                                                             \
+  int RealFFTInitF32##SUFFIX(RealFFTSpecF32** s, int o, int f, int h, uint8_t* m, uint8_t* i) { \
+    return Init<float>(LEVEL, s, o, f, h, m, i);                                                \
+  }                                                                                             \
+  int RealFFTInitF64##SUFFIX(RealFFTSpecF64** s, int o, int f, int h, uint8_t* m, uint8_t* i) { \
+    return Init<double>(LEVEL, s, o, f, h, m, i);                                               \
+  }                                                                                             \
+  int RealFFTCreateF32##SUFFIX(RealFFTSpecF32** s, int o, int f, int h) {                       \
+    return Create<float>(LEVEL, s, o, f, h);                                                    \
+  }                                                                                             \
+  int RealFFTCreateF64##SUFFIX(RealFFTSpecF64** s, int o, int f, int h) {                       \
+    return Create<double>(LEVEL, s, o, f, h);                                                   \
+  }                                                                                             \
+  int RealFFTFreeF32##SUFFIX(RealFFTSpecF32* s) { return Free<float>(LEVEL, s); }               \
   int RealFFTFreeF64##SUFFIX(RealFFTSpecF64* s) { return Free<double>(LEVEL, s); }
 
 VEXA_REALFFT_MEMBERS(, 0)

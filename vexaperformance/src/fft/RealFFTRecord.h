@@ -40,19 +40,19 @@ struct RealFFTSpec<float> {
   int32_t owned;         // 1: the block came from create and free releases it
   int32_t reserved[2];
   void* allocation;
-  int32_t* bitReversal;         // exchange-pair table of the half-length complex transform
-  float* twiddles;              // radix-4 twiddles of the complex kernel / innermost rows
-  float* blockTwiddles;         // quarter-wave table joining 1024-point blocks into a row
-  float* wideBlockTwiddles;     // joins 16384-point blocks; never set at level 0
+  int32_t* bitReversal;      // exchange-pair table of the half-length complex transform
+  float* twiddles;           // radix-4 twiddles of the complex kernel / innermost rows
+  float* blockTwiddles;      // quarter-wave table joining 1024-point blocks into a row
+  float* wideBlockTwiddles;  // joins 16384-point blocks; never set at level 0
   float* recombineForward;
   float* recombineInverse;
-  float* columnTwiddles[3];     // radix-4 twiddles of the column transforms, per depth
-  float* stageTwiddles[3];      // inter-stage twiddles of the decomposition, per depth
+  float* columnTwiddles[3];  // radix-4 twiddles of the column transforms, per depth
+  float* stageTwiddles[3];   // inter-stage twiddles of the decomposition, per depth
 };
 
 template <>
 struct RealFFTSpec<double> {
-  int32_t kind;          // 9 valid, 0 freed or flag rejected
+  int32_t kind;  // 9 valid, 0 freed or flag rejected
   int32_t order;
   int32_t scaleForward;
   int32_t scaleInverse;
@@ -76,8 +76,10 @@ using RealFFTSpecF64 = RealFFTSpec<double>;
 
 static_assert(sizeof(RealFFTSpecF32) == kRealFFTHeaderBytes);
 static_assert(sizeof(RealFFTSpecF64) == kRealFFTHeaderBytes);
-static_assert(offsetof(RealFFTSpecF32, allocation) == 40 && offsetof(RealFFTSpecF64, allocation) == 40);
-static_assert(offsetof(RealFFTSpecF32, bitReversal) == 48 && offsetof(RealFFTSpecF64, bitReversal) == 48);
+static_assert(offsetof(RealFFTSpecF32, allocation) == 40 &&
+              offsetof(RealFFTSpecF64, allocation) == 40);
+static_assert(offsetof(RealFFTSpecF32, bitReversal) == 48 &&
+              offsetof(RealFFTSpecF64, bitReversal) == 48);
 static_assert(offsetof(RealFFTSpecF32, recombineForward) == 80);
 static_assert(offsetof(RealFFTSpecF64, workBytes) == 28);
 static_assert(offsetof(RealFFTSpecF64, stageTwiddles) == 120);
@@ -99,25 +101,31 @@ int SplitOrderF64(int m);
 
 // Size query: bytes of the record's block, of the temporary init buffer, of one call's scratch
 // (+64 for aligning a caller's buffer; 0 when none is needed).
-int RealFFTGetSizeF32(int order, int flag, int hint, int* specBytes, int* initBytes, int* workBytes);
-int RealFFTGetSizeF64(int order, int flag, int hint, int* specBytes, int* initBytes, int* workBytes);
-int RealFFTInitF32(RealFFTSpecF32** spec, int order, int flag, int hint, uint8_t* specMemory, uint8_t* initBuffer);
-int RealFFTInitF64(RealFFTSpecF64** spec, int order, int flag, int hint, uint8_t* specMemory, uint8_t* initBuffer);
+int RealFFTGetSizeF32(int order, int flag, int hint, int* specBytes, int* initBytes,
+                      int* workBytes);
+int RealFFTGetSizeF64(int order, int flag, int hint, int* specBytes, int* initBytes,
+                      int* workBytes);
+int RealFFTInitF32(RealFFTSpecF32** spec, int order, int flag, int hint, uint8_t* specMemory,
+                   uint8_t* initBuffer);
+int RealFFTInitF64(RealFFTSpecF64** spec, int order, int flag, int hint, uint8_t* specMemory,
+                   uint8_t* initBuffer);
 int RealFFTCreateF32(RealFFTSpecF32** spec, int order, int flag, int hint);
 int RealFFTCreateF64(RealFFTSpecF64** spec, int order, int flag, int hint);
 int RealFFTFreeF32(RealFFTSpecF32* spec);
 int RealFFTFreeF64(RealFFTSpecF64* spec);
 
-#define VEXA_REALFFT_LEVEL_MEMBERS(L)                                                                      \
-  int RealFFTGetSizeF32_L##L(int order, int flag, int hint, int* specBytes, int* initBytes, int* workBytes); \
-  int RealFFTGetSizeF64_L##L(int order, int flag, int hint, int* specBytes, int* initBytes, int* workBytes); \
-  int RealFFTInitF32_L##L(RealFFTSpecF32** spec, int order, int flag, int hint, uint8_t* specMemory,         \
-                          uint8_t* initBuffer);                                                              \
-  int RealFFTInitF64_L##L(RealFFTSpecF64** spec, int order, int flag, int hint, uint8_t* specMemory,         \
-                          uint8_t* initBuffer);                                                              \
-  int RealFFTCreateF32_L##L(RealFFTSpecF32** spec, int order, int flag, int hint);                           \
-  int RealFFTCreateF64_L##L(RealFFTSpecF64** spec, int order, int flag, int hint);                           \
-  int RealFFTFreeF32_L##L(RealFFTSpecF32* spec);                                                             \
+#define VEXA_REALFFT_LEVEL_MEMBERS(L)                                                       \
+  int RealFFTGetSizeF32_L##L(int order, int flag, int hint, int* specBytes, int* initBytes, \
+                             int* workBytes);                                               \
+  int RealFFTGetSizeF64_L##L(int order, int flag, int hint, int* specBytes, int* initBytes, \
+                             int* workBytes);                                               \
+  int RealFFTInitF32_L##L(RealFFTSpecF32** spec, int order, int flag, int hint,             \
+                          uint8_t* specMemory, uint8_t* initBuffer);                        \
+  int RealFFTInitF64_L##L(RealFFTSpecF64** spec, int order, int flag, int hint,             \
+                          uint8_t* specMemory, uint8_t* initBuffer);                        \
+  int RealFFTCreateF32_L##L(RealFFTSpecF32** spec, int order, int flag, int hint);          \
+  int RealFFTCreateF64_L##L(RealFFTSpecF64** spec, int order, int flag, int hint);          \
+  int RealFFTFreeF32_L##L(RealFFTSpecF32* spec);                                            \
   int RealFFTFreeF64_L##L(RealFFTSpecF64* spec);
 VEXA_REALFFT_LEVEL_MEMBERS(1)
 VEXA_REALFFT_LEVEL_MEMBERS(2)
@@ -168,12 +176,14 @@ uint8_t* BuildForwardRecombineF32(int order, const float* T, int s, uint8_t* out
 uint8_t* BuildForwardRecombineF64(int order, const double* T, int s, uint8_t* out);
 uint8_t* BuildInverseRecombineF32(int order, const float* T, int s, uint8_t* out);
 uint8_t* BuildInverseRecombineF64(int order, const double* T, int s, uint8_t* out);
-uint8_t* BuildLargeOrderTablesF32(RealFFTSpecF32* spec, int m, const float* T, int s, uint8_t* out, uint8_t* scratch);
-uint8_t* BuildLargeOrderTablesF64(RealFFTSpecF64* spec, int m, const double* T, int s, uint8_t* out, uint8_t* scratch);
-uint8_t* BuildLargeOrderLevelF32(RealFFTSpecF32* spec, int m, const float* T, int s, int depth, uint8_t* out,
-                                 uint8_t* scratch);
-uint8_t* BuildLargeOrderLevelF64(RealFFTSpecF64* spec, int m, const double* T, int s, int depth, uint8_t* out,
-                                 uint8_t* scratch);
+uint8_t* BuildLargeOrderTablesF32(RealFFTSpecF32* spec, int m, const float* T, int s, uint8_t* out,
+                                  uint8_t* scratch);
+uint8_t* BuildLargeOrderTablesF64(RealFFTSpecF64* spec, int m, const double* T, int s, uint8_t* out,
+                                  uint8_t* scratch);
+uint8_t* BuildLargeOrderLevelF32(RealFFTSpecF32* spec, int m, const float* T, int s, int depth,
+                                 uint8_t* out, uint8_t* scratch);
+uint8_t* BuildLargeOrderLevelF64(RealFFTSpecF64* spec, int m, const double* T, int s, int depth,
+                                 uint8_t* out, uint8_t* scratch);
 
 // Reservations of the large-order tables of complex order m (m >= 11) for the size query.
 void LargeOrderSizeF32(int m, int* specBytes, int* initBytes, int* workBytes);

@@ -8,7 +8,9 @@ namespace {
 
 enum Kind { kForwardPack = 0, kForwardCCS = 1, kInversePack = 2, kInverseCCS = 3 };
 
-void CallCodelet(AnyCodeletF32 slot, const float* src, float* dst) { reinterpret_cast<CodeletF32>(slot)(src, dst); }
+void CallCodelet(AnyCodeletF32 slot, const float* src, float* dst) {
+  reinterpret_cast<CodeletF32>(slot)(src, dst);
+}
 void CallScaled(AnyCodeletF32 slot, const float* src, float* dst, float f) {
   reinterpret_cast<ScaledCodeletF32>(slot)(src, dst, f);
 }
@@ -46,7 +48,8 @@ class Work {
   bool failed_ = false;
 };
 
-int Forward(Kind kind, const float* src, float* dst, const RealFFTSpecF32* spec, uint8_t* workBuffer) {
+int Forward(Kind kind, const float* src, float* dst, const RealFFTSpecF32* spec,
+            uint8_t* workBuffer) {
   if (const int status = CheckRecord(spec, src, dst)) return status;
   const int order = spec->order;
   const int N = 1 << order, n = N / 2;
@@ -96,7 +99,8 @@ int Forward(Kind kind, const float* src, float* dst, const RealFFTSpecF32* spec,
   return kStatusOk;
 }
 
-int Inverse(Kind kind, const float* src, float* dst, const RealFFTSpecF32* spec, uint8_t* workBuffer) {
+int Inverse(Kind kind, const float* src, float* dst, const RealFFTSpecF32* spec,
+            uint8_t* workBuffer) {
   if (const int status = CheckRecord(spec, src, dst)) return status;
   const int order = spec->order;
   const int N = 1 << order, n = N / 2;
@@ -160,16 +164,20 @@ int Inverse(Kind kind, const float* src, float* dst, const RealFFTSpecF32* spec,
 
 }  // namespace
 
-int RealFFTForwardToPackF32(const float* src, float* dst, const RealFFTSpecF32* spec, uint8_t* work) {
+int RealFFTForwardToPackF32(const float* src, float* dst, const RealFFTSpecF32* spec,
+                            uint8_t* work) {
   return Forward(kForwardPack, src, dst, spec, work);
 }
-int RealFFTForwardToCCSF32(const float* src, float* dst, const RealFFTSpecF32* spec, uint8_t* work) {
+int RealFFTForwardToCCSF32(const float* src, float* dst, const RealFFTSpecF32* spec,
+                           uint8_t* work) {
   return Forward(kForwardCCS, src, dst, spec, work);
 }
-int RealFFTInverseFromPackF32(const float* src, float* dst, const RealFFTSpecF32* spec, uint8_t* work) {
+int RealFFTInverseFromPackF32(const float* src, float* dst, const RealFFTSpecF32* spec,
+                              uint8_t* work) {
   return Inverse(kInversePack, src, dst, spec, work);
 }
-int RealFFTInverseFromCCSF32(const float* src, float* dst, const RealFFTSpecF32* spec, uint8_t* work) {
+int RealFFTInverseFromCCSF32(const float* src, float* dst, const RealFFTSpecF32* spec,
+                             uint8_t* work) {
   return Inverse(kInverseCCS, src, dst, spec, work);
 }
 

@@ -8,10 +8,13 @@
 namespace vexaperf {
 
 // ---- Entry points (level 0): src, dst, record, optional work buffer -----------------------------
-int RealFFTForwardToPackF32(const float* src, float* dst, const RealFFTSpecF32* spec, uint8_t* work);
+int RealFFTForwardToPackF32(const float* src, float* dst, const RealFFTSpecF32* spec,
+                            uint8_t* work);
 int RealFFTForwardToCCSF32(const float* src, float* dst, const RealFFTSpecF32* spec, uint8_t* work);
-int RealFFTInverseFromPackF32(const float* src, float* dst, const RealFFTSpecF32* spec, uint8_t* work);
-int RealFFTInverseFromCCSF32(const float* src, float* dst, const RealFFTSpecF32* spec, uint8_t* work);
+int RealFFTInverseFromPackF32(const float* src, float* dst, const RealFFTSpecF32* spec,
+                              uint8_t* work);
+int RealFFTInverseFromCCSF32(const float* src, float* dst, const RealFFTSpecF32* spec,
+                             uint8_t* work);
 
 // ---- Codelets --------------------------------------------------------------------------------
 using CodeletF32 = void (*)(const float* src, float* dst);
@@ -27,18 +30,18 @@ inline constexpr int kCodeletSlotsL0 = 29;
 // packed, 3 inverse from CCS.
 extern const AnyCodeletF32 kCodeletTableF32[4][kCodeletSlotsL0];
 
-#define VEXA_REAL_CODELETS(S)                                                   \
-  void RealFFT1F32##S(const float*, float*);                                    \
-  void RealFFT2F32##S(const float*, float*);                                    \
-  void RealFFT4F32##S(const float*, float*);                                    \
-  void RealFFT8F32##S(const float*, float*);                                    \
-  void RealFFT16F32##S(const float*, float*);                                   \
-  void RealFFT32F32##S(const float*, float*);                                   \
-  void RealFFT1ScaledF32##S(const float*, float*, float);                       \
-  void RealFFT2ScaledF32##S(const float*, float*, float);                       \
-  void RealFFT4ScaledF32##S(const float*, float*, float);                       \
-  void RealFFT8ScaledF32##S(const float*, float*, float);                       \
-  void RealFFT16ScaledF32##S(const float*, float*, float);                      \
+#define VEXA_REAL_CODELETS(S)                              \
+  void RealFFT1F32##S(const float*, float*);               \
+  void RealFFT2F32##S(const float*, float*);               \
+  void RealFFT4F32##S(const float*, float*);               \
+  void RealFFT8F32##S(const float*, float*);               \
+  void RealFFT16F32##S(const float*, float*);              \
+  void RealFFT32F32##S(const float*, float*);              \
+  void RealFFT1ScaledF32##S(const float*, float*, float);  \
+  void RealFFT2ScaledF32##S(const float*, float*, float);  \
+  void RealFFT4ScaledF32##S(const float*, float*, float);  \
+  void RealFFT8ScaledF32##S(const float*, float*, float);  \
+  void RealFFT16ScaledF32##S(const float*, float*, float); \
   void RealFFT32ScaledF32##S(const float*, float*, float);
 VEXA_REAL_CODELETS()
 VEXA_REAL_CODELETS(_L1)
@@ -61,22 +64,22 @@ void ComplexFFT16ScaledF32(const float*, float*, float);
 void ComplexFFT32ScaledF32(const float*, float*, float);
 
 // Inverse codelets of levels 0, 1 and 2: real (codelet order in, N samples out) and complex.
-#define VEXA_INVERSE_CODELETS(S)                                          \
-  void RealInvCodeletF32_4##S(const float*, float*);                      \
-  void RealInvCodeletF32_8##S(const float*, float*);                      \
-  void RealInvCodeletF32_16##S(const float*, float*);                     \
-  void RealInvCodeletF32_32##S(const float*, float*);                     \
-  void RealInvCodeletScaledF32_4##S(const float*, float*, float);         \
-  void RealInvCodeletScaledF32_8##S(const float*, float*, float);         \
-  void RealInvCodeletScaledF32_16##S(const float*, float*, float);        \
-  void RealInvCodeletScaledF32_32##S(const float*, float*, float);        \
-  void ComplexInvCodeletF32_4##S(const float*, float*);                   \
-  void ComplexInvCodeletF32_8##S(const float*, float*);                   \
-  void ComplexInvCodeletF32_16##S(const float*, float*);                  \
-  void ComplexInvCodeletF32_32##S(const float*, float*);                  \
-  void ComplexInvCodeletScaledF32_4##S(const float*, float*, float);      \
-  void ComplexInvCodeletScaledF32_8##S(const float*, float*, float);      \
-  void ComplexInvCodeletScaledF32_16##S(const float*, float*, float);     \
+#define VEXA_INVERSE_CODELETS(S)                                      \
+  void RealInvCodeletF32_4##S(const float*, float*);                  \
+  void RealInvCodeletF32_8##S(const float*, float*);                  \
+  void RealInvCodeletF32_16##S(const float*, float*);                 \
+  void RealInvCodeletF32_32##S(const float*, float*);                 \
+  void RealInvCodeletScaledF32_4##S(const float*, float*, float);     \
+  void RealInvCodeletScaledF32_8##S(const float*, float*, float);     \
+  void RealInvCodeletScaledF32_16##S(const float*, float*, float);    \
+  void RealInvCodeletScaledF32_32##S(const float*, float*, float);    \
+  void ComplexInvCodeletF32_4##S(const float*, float*);               \
+  void ComplexInvCodeletF32_8##S(const float*, float*);               \
+  void ComplexInvCodeletF32_16##S(const float*, float*);              \
+  void ComplexInvCodeletF32_32##S(const float*, float*);              \
+  void ComplexInvCodeletScaledF32_4##S(const float*, float*, float);  \
+  void ComplexInvCodeletScaledF32_8##S(const float*, float*, float);  \
+  void ComplexInvCodeletScaledF32_16##S(const float*, float*, float); \
   void ComplexInvCodeletScaledF32_32##S(const float*, float*, float);
 VEXA_INVERSE_CODELETS()
 VEXA_INVERSE_CODELETS(_L1)
@@ -102,15 +105,19 @@ extern const AnyCodeletF32 kInverseCodeletRowF32_L2[kCodeletSlotsL0];
 // ---- Kernels of level 0 ----------------------------------------------------------------------
 int MultiplyConstInPlaceF32(float factor, float* data, int count);
 void RealFFTRecombineF32(float* data, int n, const float* table);
-void RealFFTRecombineInvF32(const float* src, float* dst, int count, int direction, const float* table);
+void RealFFTRecombineInvF32(const float* src, float* dst, int count, int direction,
+                            const float* table);
 void BitReverseCopyF32(const float* src, float* dst, int n, const int32_t* table);
 void ComplexFFTButterfliesF32(float* data, int n, const float* twiddles);
 void ComplexFFTInverseF32(float* data, int n, const float* twiddles);
-void ComplexFFTLargeF32(const RealFFTSpecF32* spec, const float* src, float* dst, int index, float* work);
+void ComplexFFTLargeF32(const RealFFTSpecF32* spec, const float* src, float* dst, int index,
+                        float* work);
 void ComplexFFTSplitF32(const RealFFTSpecF32* spec, float* data, int index, int depth, float* work);
 void ComplexFFTCombineF32(float* data, int a, int b, const float* table);
-void ComplexFFTLargeInverseF32(const RealFFTSpecF32* spec, const float* src, float* dst, int index, float* work);
-void ComplexFFTLargeInverseStepF32(const RealFFTSpecF32* spec, float* data, int index, int depth, float* work);
+void ComplexFFTLargeInverseF32(const RealFFTSpecF32* spec, const float* src, float* dst, int index,
+                               float* work);
+void ComplexFFTLargeInverseStepF32(const RealFFTSpecF32* spec, float* data, int index, int depth,
+                                   float* work);
 void ComplexFFTInvRadix2PassesF32(float* data, int total, int block, const float* table);
 
 // ---- Scaling and recombination of levels 1 to 3 ------------------------------------------------
@@ -124,7 +131,9 @@ int MultiplyConstInPlaceF32_L3(float factor, float* data, int count);
 void RealFFTRecombineF32_L1(float* data, int n, const float* table);
 void RealFFTRecombineF32_L2(float* data, int n, const float* table);
 void RealFFTRecombineF32_L3(float* data, int n, const float* table);
-void RealFFTRecombineInvF32_L1(const float* src, float* dst, int count, int direction, const float* table);
-void RealFFTRecombineInvF32_L2(const float* src, float* dst, int count, int direction, const float* table);
+void RealFFTRecombineInvF32_L1(const float* src, float* dst, int count, int direction,
+                               const float* table);
+void RealFFTRecombineInvF32_L2(const float* src, float* dst, int count, int direction,
+                               const float* table);
 
 }  // namespace vexaperf

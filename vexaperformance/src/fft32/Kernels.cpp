@@ -76,7 +76,8 @@ void RealFFTRecombineF32(float* Z, int n, const float* table) {
   Z[n + 1] = -Z[n + 1];  // pair n/2 becomes its conjugate
 }
 
-void RealFFTRecombineInvF32(const float* src, float* dst, int count, int /*direction*/, const float* table) {
+void RealFFTRecombineInvF32(const float* src, float* dst, int count, int /*direction*/,
+                            const float* table) {
   if (count <= 1) return;
   const int quarter = count / 2;  // N/4
   auto pair = [&](int k, float t0, float t1) {
@@ -157,9 +158,13 @@ inline void Store(float* p, C2 v) {
   p[0] = v.re;
   p[1] = v.im;
 }
-inline C2 Mul(C2 q, const float* w) { return {q.re * w[0] - q.im * w[1], q.re * w[1] + q.im * w[0]}; }
+inline C2 Mul(C2 q, const float* w) {
+  return {q.re * w[0] - q.im * w[1], q.re * w[1] + q.im * w[0]};
+}
 // conj(w) * v
-inline C2 MulConj(C2 v, const float* w) { return {w[0] * v.re + w[1] * v.im, w[0] * v.im - w[1] * v.re}; }
+inline C2 MulConj(C2 v, const float* w) {
+  return {w[0] * v.re + w[1] * v.im, w[0] * v.im - w[1] * v.re};
+}
 
 // Radix-4 butterfly of the forward kernel with the products already formed.
 inline void Forward4(float* x0, float* x1, float* x2, float* x3, C2 q0, C2 A1, C2 A2, C2 A3) {
@@ -176,7 +181,8 @@ void ForwardRadix4Pass(float* data, int n, int G, const float* tw) {
   for (int b = 0; b < n; b += G) {
     float* x = data + 2 * b;
     {
-      Forward4(x, x + 2 * L, x + 4 * L, x + 6 * L, Load(x), Load(x + 2 * L), Load(x + 4 * L), Load(x + 6 * L));
+      Forward4(x, x + 2 * L, x + 4 * L, x + 6 * L, Load(x), Load(x + 2 * L), Load(x + 4 * L),
+               Load(x + 6 * L));
     }
     const float* w = tw + 6 * stride;
     for (int k = 1; k < L; ++k, w += 6 * stride) {
@@ -184,7 +190,8 @@ void ForwardRadix4Pass(float* data, int n, int G, const float* tw) {
       float* p1 = p0 + 2 * L;
       float* p2 = p1 + 2 * L;
       float* p3 = p2 + 2 * L;
-      Forward4(p0, p1, p2, p3, Load(p0), Mul(Load(p1), w + 2), Mul(Load(p2), w), Mul(Load(p3), w + 4));
+      Forward4(p0, p1, p2, p3, Load(p0), Mul(Load(p1), w + 2), Mul(Load(p2), w),
+               Mul(Load(p3), w + 4));
     }
   }
 }
@@ -195,7 +202,8 @@ void Forward16Pass(float* data, int n, const float* tw) {
   for (int b = 0; b < n; b += 16) {
     float* x = data + 2 * b;
     auto at = [x](int k, int q) { return x + 2 * (k + 4 * q); };
-    Forward4(at(0, 0), at(0, 1), at(0, 2), at(0, 3), Load(at(0, 0)), Load(at(0, 1)), Load(at(0, 2)), Load(at(0, 3)));
+    Forward4(at(0, 0), at(0, 1), at(0, 2), at(0, 3), Load(at(0, 0)), Load(at(0, 1)), Load(at(0, 2)),
+             Load(at(0, 3)));
     {
       const C2 q1 = Load(at(1, 1)), q2 = Load(at(1, 2)), q3 = Load(at(1, 3));
       const C2 A2{q2.re * c1 - q2.im * s1, q2.re * s1 + q2.im * c1};

@@ -16,8 +16,12 @@ inline void Store(float* p, C2 v) {
   p[0] = v.re;
   p[1] = v.im;
 }
-inline C2 Mul(C2 a, const float* w) { return {a.re * w[0] - a.im * w[1], a.re * w[1] + a.im * w[0]}; }
-inline C2 MulConj(C2 v, const float* w) { return {w[0] * v.re + w[1] * v.im, w[0] * v.im - w[1] * v.re}; }
+inline C2 Mul(C2 a, const float* w) {
+  return {a.re * w[0] - a.im * w[1], a.re * w[1] + a.im * w[0]};
+}
+inline C2 MulConj(C2 v, const float* w) {
+  return {w[0] * v.re + w[1] * v.im, w[0] * v.im - w[1] * v.re};
+}
 
 void ScaleIf(bool flag, float scale, float* data, int floats) {
   if (flag) MultiplyConstInPlaceF32(scale, data, floats);
@@ -94,7 +98,8 @@ void ComplexFFTInvRadix2PassesF32(float* data, int total, int block, const float
   }
 }
 
-void ComplexFFTLargeF32(const RealFFTSpecF32* spec, const float* src, float* dst, int index, float* work) {
+void ComplexFFTLargeF32(const RealFFTSpecF32* spec, const float* src, float* dst, int index,
+                        float* work) {
   const int n = 1 << index;
   if (src != dst)
     BitReverseCopyF32(src, dst, n, spec->bitReversal);
@@ -106,7 +111,8 @@ void ComplexFFTLargeF32(const RealFFTSpecF32* spec, const float* src, float* dst
     ForwardBlocks(spec, dst, n);
 }
 
-void ComplexFFTSplitF32(const RealFFTSpecF32* spec, float* data, int index, int depth, float* work) {
+void ComplexFFTSplitF32(const RealFFTSpecF32* spec, float* data, int index, int depth,
+                        float* work) {
   const int s = SplitOrderF32(index);
   const int N1 = 1 << s, sub = index - s, N2 = 1 << sub;
   for (int r = 0; r < N1; ++r) {
@@ -135,7 +141,8 @@ void ComplexFFTSplitF32(const RealFFTSpecF32* spec, float* data, int index, int 
   }
 }
 
-void ComplexFFTLargeInverseF32(const RealFFTSpecF32* spec, const float* src, float* dst, int index, float* work) {
+void ComplexFFTLargeInverseF32(const RealFFTSpecF32* spec, const float* src, float* dst, int index,
+                               float* work) {
   const int n = 1 << index;
   if (src != dst) std::memcpy(dst, src, size_t(n) * 8);
   BitReverseInPlaceF32(dst, n, spec->bitReversal);
@@ -145,7 +152,8 @@ void ComplexFFTLargeInverseF32(const RealFFTSpecF32* spec, const float* src, flo
     InverseBlocks(spec, dst, n);
 }
 
-void ComplexFFTLargeInverseStepF32(const RealFFTSpecF32* spec, float* data, int index, int depth, float* work) {
+void ComplexFFTLargeInverseStepF32(const RealFFTSpecF32* spec, float* data, int index, int depth,
+                                   float* work) {
   const int c = SplitOrderF32(index);
   const int m = index - c, L = 1 << m, P = 1 << c;
   for (int j = 0; j < P; ++j) {
@@ -164,7 +172,8 @@ void ComplexFFTLargeInverseStepF32(const RealFFTSpecF32* spec, float* data, int 
   for (int g = 0; g < L / 4; ++g) {
     for (int j = 0; j < P; ++j) {
       const float* in = data + 2 * (int64_t(j) * L + 4 * g);
-      for (int l = 0; l < 4; ++l, T += 2) Store(work + 2 * (l * P + j), MulConj(Load(in + 2 * l), T));
+      for (int l = 0; l < 4; ++l, T += 2)
+        Store(work + 2 * (l * P + j), MulConj(Load(in + 2 * l), T));
     }
     for (int l = 0; l < 4; ++l) ComplexFFTInverseF32(work + 2 * l * P, P, rows);
     for (int j = 0; j < P; ++j) {

@@ -8,7 +8,9 @@ namespace {
 #include "fft32/Recombine.inc"
 }  // namespace
 
-void MultiplyConstBodyF32_L1(float factor, float* data, int count) { MultiplyConstBody(factor, data, count); }
+void MultiplyConstBodyF32_L1(float factor, float* data, int count) {
+  MultiplyConstBody(factor, data, count);
+}
 
 int MultiplyConstInPlaceF32_L1(float factor, float* data, int count) {
   if (!data) return kStatusNullPointer;
@@ -19,9 +21,12 @@ int MultiplyConstInPlaceF32_L1(float factor, float* data, int count) {
   return kStatusOk;
 }
 
-void RealFFTRecombineF32_L1(float* data, int n, const float* table) { RecombineSplitLanes(data, n, table, 1 << 18); }
+void RealFFTRecombineF32_L1(float* data, int n, const float* table) {
+  RecombineSplitLanes(data, n, table, 1 << 18);
+}
 
-void RealFFTRecombineInvF32_L1(const float* src, float* dst, int count, int /*direction*/, const float* table) {
+void RealFFTRecombineInvF32_L1(const float* src, float* dst, int count, int /*direction*/,
+                               const float* table) {
   RecombineInvSplitLanes(src, dst, count, table);
 }
 

@@ -17,9 +17,12 @@ int MultiplyConstInPlaceF32_L2(float factor, float* data, int count) {
   return kStatusOk;
 }
 
-void RealFFTRecombineF32_L2(float* data, int n, const float* table) { RecombinePairs(data, n, table, 1 << 18); }
+void RealFFTRecombineF32_L2(float* data, int n, const float* table) {
+  RecombinePairs(data, n, table, 1 << 18);
+}
 
-void RealFFTRecombineInvF32_L2(const float* src, float* dst, int count, int /*direction*/, const float* table) {
+void RealFFTRecombineInvF32_L2(const float* src, float* dst, int count, int /*direction*/,
+                               const float* table) {
   RecombineInvPairs(src, dst, count, table);
 }
 

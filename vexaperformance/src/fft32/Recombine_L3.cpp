@@ -8,7 +8,9 @@ namespace {
 #include "fft32/Recombine.inc"
 }  // namespace
 
-void MultiplyConstBodyF32_L3(float factor, float* data, int count) { MultiplyConstBody(factor, data, count); }
+void MultiplyConstBodyF32_L3(float factor, float* data, int count) {
+  MultiplyConstBody(factor, data, count);
+}
 
 int MultiplyConstInPlaceF32_L3(float factor, float* data, int count) {
   if (!data) return kStatusNullPointer;
@@ -19,6 +21,8 @@ int MultiplyConstInPlaceF32_L3(float factor, float* data, int count) {
   return kStatusOk;
 }
 
-void RealFFTRecombineF32_L3(float* data, int n, const float* table) { RecombineSplitLanes(data, n, table, 1 << 17); }
+void RealFFTRecombineF32_L3(float* data, int n, const float* table) {
+  RecombineSplitLanes(data, n, table, 1 << 17);
+}
 
 }  // namespace vexaperf

@@ -16,8 +16,8 @@ union CodeletSlotF64 {
   ScaledCodeletF64 scaled;
 };
 
-inline constexpr int kCodeletSlotsF64 = 24;          // forward tables of levels 0-4
-inline constexpr int kInverseCodeletSlotsF64 = 29;   // inverse tables of levels 0-4 (24-28 empty)
+inline constexpr int kCodeletSlotsF64 = 24;         // forward tables of levels 0-4
+inline constexpr int kInverseCodeletSlotsF64 = 29;  // inverse tables of levels 0-4 (24-28 empty)
 
 // Forward codelets, level 0. Real codelets write the head-packed spectrum
 // [R0, R(N/2), R1, I1, ...]; complex codelets work on interleaved points in natural order.

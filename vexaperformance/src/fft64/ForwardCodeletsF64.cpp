@@ -2,8 +2,8 @@
 // for real data (orders 0-5) and radix-4/radix-2 decimation in frequency for complex data
 // (1-32 points). Sizes are template arguments, so every member compiles to straight-line code;
 // each member loads its whole input before it stores, which makes it safe in place.
-#include "fft64/CodeletsF64.h"
 #include "fft64/CodeletMathF64.h"
+#include "fft64/CodeletsF64.h"
 
 #include <utility>
 
@@ -79,7 +79,8 @@ inline void ComplexFwd(const Cx* z, Cx* out, double f) {
       ((s[n] = Add(z[n], z[n + 4]), t[n] = Sub(z[n], z[n + 4])), ...);
       if constexpr (Scaled) ((s[n] = Scale(s[n], f), t[n] = Scale(t[n], f)), ...);
       ((t[n] = RotFwd<4 * n>(t[n])), ...);
-    }(std::make_integer_sequence<int, 4>{});
+    }
+    (std::make_integer_sequence<int, 4>{});
     Cx e[4], o[4];
     ComplexFwd<4, false>(s, e, f);
     ComplexFwd<4, false>(t, o, f);
@@ -103,7 +104,8 @@ inline void ComplexFwd(const Cx* z, Cx* out, double f) {
             branch[3][n] = RotFwd<3 * n * 32 / M>(y[3]);
           }(),
           ...);
-    }(std::make_integer_sequence<int, Q>{});
+    }
+    (std::make_integer_sequence<int, Q>{});
     for (int j = 0; j < 4; ++j) {
       Cx r[Q];
       ComplexFwd<Q, false>(branch[j], r, f);
@@ -151,7 +153,8 @@ inline void RealFwdFromStage(const double* s, const double* d, double* R, double
     Cx y[Q], Y[Q];
     [&]<int... n>(std::integer_sequence<int, n...>) {
       ((y[n] = RotFwd<n * 32 / N>(Cx{d[n], -d[n + Q]})), ...);
-    }(std::make_integer_sequence<int, Q>{});
+    }
+    (std::make_integer_sequence<int, Q>{});
     ComplexFwd<Q, false>(y, Y, 1.0);
     for (int k = 0; k < Q; ++k) {
       const int bin = 4 * k + 1;
@@ -204,47 +207,91 @@ inline void ComplexCodelet(const double* src, double* dst, double f) {
 
 // Order 0 and the 1-point codelet copy bit patterns unchanged (NaN payloads, -0.0).
 void RealFFTCodeletF64_Order0(const double* src, double* dst) { dst[0] = src[0]; }
-void RealFFTCodeletF64_Order1(const double* src, double* dst) { RealCodelet<2, false>(src, dst, 1.0); }
-void RealFFTCodeletF64_Order2(const double* src, double* dst) { RealCodelet<4, false>(src, dst, 1.0); }
-void RealFFTCodeletF64_Order3(const double* src, double* dst) { RealCodelet<8, false>(src, dst, 1.0); }
-void RealFFTCodeletF64_Order4(const double* src, double* dst) { RealCodelet<16, false>(src, dst, 1.0); }
-void RealFFTCodeletF64_Order5(const double* src, double* dst) { RealCodelet<32, false>(src, dst, 1.0); }
-void RealFFTCodeletScaledF64_Order0(const double* src, double* dst, double f) { RealCodelet<1, true>(src, dst, f); }
-void RealFFTCodeletScaledF64_Order1(const double* src, double* dst, double f) { RealCodelet<2, true>(src, dst, f); }
-void RealFFTCodeletScaledF64_Order2(const double* src, double* dst, double f) { RealCodelet<4, true>(src, dst, f); }
-void RealFFTCodeletScaledF64_Order3(const double* src, double* dst, double f) { RealCodelet<8, true>(src, dst, f); }
-void RealFFTCodeletScaledF64_Order4(const double* src, double* dst, double f) { RealCodelet<16, true>(src, dst, f); }
-void RealFFTCodeletScaledF64_Order5(const double* src, double* dst, double f) { RealCodelet<32, true>(src, dst, f); }
+void RealFFTCodeletF64_Order1(const double* src, double* dst) {
+  RealCodelet<2, false>(src, dst, 1.0);
+}
+void RealFFTCodeletF64_Order2(const double* src, double* dst) {
+  RealCodelet<4, false>(src, dst, 1.0);
+}
+void RealFFTCodeletF64_Order3(const double* src, double* dst) {
+  RealCodelet<8, false>(src, dst, 1.0);
+}
+void RealFFTCodeletF64_Order4(const double* src, double* dst) {
+  RealCodelet<16, false>(src, dst, 1.0);
+}
+void RealFFTCodeletF64_Order5(const double* src, double* dst) {
+  RealCodelet<32, false>(src, dst, 1.0);
+}
+void RealFFTCodeletScaledF64_Order0(const double* src, double* dst, double f) {
+  RealCodelet<1, true>(src, dst, f);
+}
+void RealFFTCodeletScaledF64_Order1(const double* src, double* dst, double f) {
+  RealCodelet<2, true>(src, dst, f);
+}
+void RealFFTCodeletScaledF64_Order2(const double* src, double* dst, double f) {
+  RealCodelet<4, true>(src, dst, f);
+}
+void RealFFTCodeletScaledF64_Order3(const double* src, double* dst, double f) {
+  RealCodelet<8, true>(src, dst, f);
+}
+void RealFFTCodeletScaledF64_Order4(const double* src, double* dst, double f) {
+  RealCodelet<16, true>(src, dst, f);
+}
+void RealFFTCodeletScaledF64_Order5(const double* src, double* dst, double f) {
+  RealCodelet<32, true>(src, dst, f);
+}
 
 void ComplexFFTCodeletF64_Size1(const double* src, double* dst) {
   const double re = src[0], im = src[1];
   dst[0] = re;
   dst[1] = im;
 }
-void ComplexFFTCodeletF64_Size2(const double* src, double* dst) { ComplexCodelet<2, false>(src, dst, 1.0); }
-void ComplexFFTCodeletF64_Size4(const double* src, double* dst) { ComplexCodelet<4, false>(src, dst, 1.0); }
-void ComplexFFTCodeletF64_Size8(const double* src, double* dst) { ComplexCodelet<8, false>(src, dst, 1.0); }
-void ComplexFFTCodeletF64_Size16(const double* src, double* dst) { ComplexCodelet<16, false>(src, dst, 1.0); }
-void ComplexFFTCodeletF64_Size32(const double* src, double* dst) { ComplexCodelet<32, false>(src, dst, 1.0); }
-void ComplexFFTCodeletScaledF64_Size1(const double* src, double* dst, double f) { ComplexCodelet<1, true>(src, dst, f); }
-void ComplexFFTCodeletScaledF64_Size2(const double* src, double* dst, double f) { ComplexCodelet<2, true>(src, dst, f); }
-void ComplexFFTCodeletScaledF64_Size4(const double* src, double* dst, double f) { ComplexCodelet<4, true>(src, dst, f); }
-void ComplexFFTCodeletScaledF64_Size8(const double* src, double* dst, double f) { ComplexCodelet<8, true>(src, dst, f); }
-void ComplexFFTCodeletScaledF64_Size16(const double* src, double* dst, double f) { ComplexCodelet<16, true>(src, dst, f); }
-void ComplexFFTCodeletScaledF64_Size32(const double* src, double* dst, double f) { ComplexCodelet<32, true>(src, dst, f); }
+void ComplexFFTCodeletF64_Size2(const double* src, double* dst) {
+  ComplexCodelet<2, false>(src, dst, 1.0);
+}
+void ComplexFFTCodeletF64_Size4(const double* src, double* dst) {
+  ComplexCodelet<4, false>(src, dst, 1.0);
+}
+void ComplexFFTCodeletF64_Size8(const double* src, double* dst) {
+  ComplexCodelet<8, false>(src, dst, 1.0);
+}
+void ComplexFFTCodeletF64_Size16(const double* src, double* dst) {
+  ComplexCodelet<16, false>(src, dst, 1.0);
+}
+void ComplexFFTCodeletF64_Size32(const double* src, double* dst) {
+  ComplexCodelet<32, false>(src, dst, 1.0);
+}
+void ComplexFFTCodeletScaledF64_Size1(const double* src, double* dst, double f) {
+  ComplexCodelet<1, true>(src, dst, f);
+}
+void ComplexFFTCodeletScaledF64_Size2(const double* src, double* dst, double f) {
+  ComplexCodelet<2, true>(src, dst, f);
+}
+void ComplexFFTCodeletScaledF64_Size4(const double* src, double* dst, double f) {
+  ComplexCodelet<4, true>(src, dst, f);
+}
+void ComplexFFTCodeletScaledF64_Size8(const double* src, double* dst, double f) {
+  ComplexCodelet<8, true>(src, dst, f);
+}
+void ComplexFFTCodeletScaledF64_Size16(const double* src, double* dst, double f) {
+  ComplexCodelet<16, true>(src, dst, f);
+}
+void ComplexFFTCodeletScaledF64_Size32(const double* src, double* dst, double f) {
+  ComplexCodelet<32, true>(src, dst, f);
+}
 
 const CodeletSlotF64 ForwardCodeletTableF64[kCodeletSlotsF64] = {
-    {.plain = RealFFTCodeletF64_Order0},         {.plain = RealFFTCodeletF64_Order1},
-    {.plain = RealFFTCodeletF64_Order2},         {.plain = RealFFTCodeletF64_Order3},
-    {.plain = RealFFTCodeletF64_Order4},         {.plain = RealFFTCodeletF64_Order5},
-    {.scaled = RealFFTCodeletScaledF64_Order0},  {.scaled = RealFFTCodeletScaledF64_Order1},
-    {.scaled = RealFFTCodeletScaledF64_Order2},  {.scaled = RealFFTCodeletScaledF64_Order3},
-    {.scaled = RealFFTCodeletScaledF64_Order4},  {.scaled = RealFFTCodeletScaledF64_Order5},
-    {.plain = ComplexFFTCodeletF64_Size1},       {.plain = ComplexFFTCodeletF64_Size2},
-    {.plain = ComplexFFTCodeletF64_Size4},       {.plain = ComplexFFTCodeletF64_Size8},
-    {.plain = ComplexFFTCodeletF64_Size16},      {.plain = ComplexFFTCodeletF64_Size32},
-    {.scaled = ComplexFFTCodeletScaledF64_Size1}, {.scaled = ComplexFFTCodeletScaledF64_Size2},
-    {.scaled = ComplexFFTCodeletScaledF64_Size4}, {.scaled = ComplexFFTCodeletScaledF64_Size8},
+    {.plain = RealFFTCodeletF64_Order0},           {.plain = RealFFTCodeletF64_Order1},
+    {.plain = RealFFTCodeletF64_Order2},           {.plain = RealFFTCodeletF64_Order3},
+    {.plain = RealFFTCodeletF64_Order4},           {.plain = RealFFTCodeletF64_Order5},
+    {.scaled = RealFFTCodeletScaledF64_Order0},    {.scaled = RealFFTCodeletScaledF64_Order1},
+    {.scaled = RealFFTCodeletScaledF64_Order2},    {.scaled = RealFFTCodeletScaledF64_Order3},
+    {.scaled = RealFFTCodeletScaledF64_Order4},    {.scaled = RealFFTCodeletScaledF64_Order5},
+    {.plain = ComplexFFTCodeletF64_Size1},         {.plain = ComplexFFTCodeletF64_Size2},
+    {.plain = ComplexFFTCodeletF64_Size4},         {.plain = ComplexFFTCodeletF64_Size8},
+    {.plain = ComplexFFTCodeletF64_Size16},        {.plain = ComplexFFTCodeletF64_Size32},
+    {.scaled = ComplexFFTCodeletScaledF64_Size1},  {.scaled = ComplexFFTCodeletScaledF64_Size2},
+    {.scaled = ComplexFFTCodeletScaledF64_Size4},  {.scaled = ComplexFFTCodeletScaledF64_Size8},
     {.scaled = ComplexFFTCodeletScaledF64_Size16}, {.scaled = ComplexFFTCodeletScaledF64_Size32},
 };
 

@@ -1,8 +1,8 @@
 // Level-0 inverse codelets of the double-precision real FFT (unnormalised, sign +). The
 // rounding steps follow fixed rules (which products are formed first, where the factor of a
 // scaled member enters), so these members give the same bits wherever they are rebuilt.
-#include "fft64/CodeletsF64.h"
 #include "fft64/CodeletMathF64.h"
+#include "fft64/CodeletsF64.h"
 
 #include <utility>
 
@@ -130,7 +130,8 @@ inline void RealInvFromLayer(const FirstLayer<M>& L, double* x) {
             W[2 * kk + 1] = w.im;
           }(),
           ...);
-    }(std::make_integer_sequence<int, E - 1>{});
+    }
+    (std::make_integer_sequence<int, E - 1>{});
   }
   double xv[Q], xw[Q];
   RealInv<Q>(V, xv);
@@ -186,12 +187,16 @@ inline Cx RotInv(Cx u) {
     return {u.im, -u.re};
   } else if constexpr (j == 4 || j == 12) {
     if constexpr (F == QuarterForm::SumFirst) {
-      if constexpr (j == 4) return {(u.re - u.im) * kSqrtHalf, (u.re + u.im) * kSqrtHalf};
-      else return {-((u.re + u.im) * kSqrtHalf), (u.re - u.im) * kSqrtHalf};
+      if constexpr (j == 4)
+        return {(u.re - u.im) * kSqrtHalf, (u.re + u.im) * kSqrtHalf};
+      else
+        return {-((u.re + u.im) * kSqrtHalf), (u.re - u.im) * kSqrtHalf};
     } else {
       const Cx p = {u.re * kSqrtHalf, u.im * kSqrtHalf};
-      if constexpr (j == 4) return {p.re - p.im, p.re + p.im};
-      else return {-p.re - p.im, p.re - p.im};
+      if constexpr (j == 4)
+        return {p.re - p.im, p.re + p.im};
+      else
+        return {-p.re - p.im, p.re - p.im};
     }
   } else {
     static_assert(j % 4 != 0, "odd multiples of π/4 other than π/4 and 3π/4 do not occur");
@@ -221,7 +226,8 @@ inline void ComplexInv(const Cx* z, Cx* X, double f) {
           y[3][n] = RotInv<3 * n * 32 / P, form>(SubTimesI(s1, t1));
         }(),
         ...);
-  }(std::make_integer_sequence<int, Q>{});
+  }
+  (std::make_integer_sequence<int, Q>{});
   for (int j = 0; j < 4; ++j) {
     if constexpr (P == 4) {
       X[j] = y[j][0];
@@ -250,39 +256,85 @@ inline void ComplexInvCodelet(const double* src, double* dst, double f) {
 
 }  // namespace
 
-void RealFFTInvCodelet4F64(const double* src, double* dst) { RealInvCodelet<4, false>(src, dst, 1.0); }
-void RealFFTInvCodelet8F64(const double* src, double* dst) { RealInvCodelet<8, false>(src, dst, 1.0); }
-void RealFFTInvCodelet16F64(const double* src, double* dst) { RealInvCodelet<16, false>(src, dst, 1.0); }
-void RealFFTInvCodelet32F64(const double* src, double* dst) { RealInvCodelet<32, false>(src, dst, 1.0); }
-void RealFFTInvScaledCodelet4F64(const double* src, double* dst, double f) { RealInvCodelet<4, true>(src, dst, f); }
-void RealFFTInvScaledCodelet8F64(const double* src, double* dst, double f) { RealInvCodelet<8, true>(src, dst, f); }
-void RealFFTInvScaledCodelet16F64(const double* src, double* dst, double f) { RealInvCodelet<16, true>(src, dst, f); }
-void RealFFTInvScaledCodelet32F64(const double* src, double* dst, double f) { RealInvCodelet<32, true>(src, dst, f); }
+void RealFFTInvCodelet4F64(const double* src, double* dst) {
+  RealInvCodelet<4, false>(src, dst, 1.0);
+}
+void RealFFTInvCodelet8F64(const double* src, double* dst) {
+  RealInvCodelet<8, false>(src, dst, 1.0);
+}
+void RealFFTInvCodelet16F64(const double* src, double* dst) {
+  RealInvCodelet<16, false>(src, dst, 1.0);
+}
+void RealFFTInvCodelet32F64(const double* src, double* dst) {
+  RealInvCodelet<32, false>(src, dst, 1.0);
+}
+void RealFFTInvScaledCodelet4F64(const double* src, double* dst, double f) {
+  RealInvCodelet<4, true>(src, dst, f);
+}
+void RealFFTInvScaledCodelet8F64(const double* src, double* dst, double f) {
+  RealInvCodelet<8, true>(src, dst, f);
+}
+void RealFFTInvScaledCodelet16F64(const double* src, double* dst, double f) {
+  RealInvCodelet<16, true>(src, dst, f);
+}
+void RealFFTInvScaledCodelet32F64(const double* src, double* dst, double f) {
+  RealInvCodelet<32, true>(src, dst, f);
+}
 
-void ComplexFFTInvCodelet4F64(const double* src, double* dst) { ComplexInvCodelet<4, false>(src, dst, 1.0); }
-void ComplexFFTInvCodelet8F64(const double* src, double* dst) { ComplexInvCodelet<8, false>(src, dst, 1.0); }
-void ComplexFFTInvCodelet16F64(const double* src, double* dst) { ComplexInvCodelet<16, false>(src, dst, 1.0); }
-void ComplexFFTInvCodelet32F64(const double* src, double* dst) { ComplexInvCodelet<32, false>(src, dst, 1.0); }
-void ComplexFFTInvScaledCodelet4F64(const double* src, double* dst, double f) { ComplexInvCodelet<4, true>(src, dst, f); }
-void ComplexFFTInvScaledCodelet8F64(const double* src, double* dst, double f) { ComplexInvCodelet<8, true>(src, dst, f); }
-void ComplexFFTInvScaledCodelet16F64(const double* src, double* dst, double f) { ComplexInvCodelet<16, true>(src, dst, f); }
-void ComplexFFTInvScaledCodelet32F64(const double* src, double* dst, double f) { ComplexInvCodelet<32, true>(src, dst, f); }
+void ComplexFFTInvCodelet4F64(const double* src, double* dst) {
+  ComplexInvCodelet<4, false>(src, dst, 1.0);
+}
+void ComplexFFTInvCodelet8F64(const double* src, double* dst) {
+  ComplexInvCodelet<8, false>(src, dst, 1.0);
+}
+void ComplexFFTInvCodelet16F64(const double* src, double* dst) {
+  ComplexInvCodelet<16, false>(src, dst, 1.0);
+}
+void ComplexFFTInvCodelet32F64(const double* src, double* dst) {
+  ComplexInvCodelet<32, false>(src, dst, 1.0);
+}
+void ComplexFFTInvScaledCodelet4F64(const double* src, double* dst, double f) {
+  ComplexInvCodelet<4, true>(src, dst, f);
+}
+void ComplexFFTInvScaledCodelet8F64(const double* src, double* dst, double f) {
+  ComplexInvCodelet<8, true>(src, dst, f);
+}
+void ComplexFFTInvScaledCodelet16F64(const double* src, double* dst, double f) {
+  ComplexInvCodelet<16, true>(src, dst, f);
+}
+void ComplexFFTInvScaledCodelet32F64(const double* src, double* dst, double f) {
+  ComplexInvCodelet<32, true>(src, dst, f);
+}
 
 const CodeletSlotF64 InverseCodeletTableF64[kInverseCodeletSlotsF64] = {
-    {.plain = RealFFTCodeletF64_Order0},          {.plain = RealFFTCodeletF64_Order1},
-    {.plain = RealFFTInvCodelet4F64},             {.plain = RealFFTInvCodelet8F64},
-    {.plain = RealFFTInvCodelet16F64},            {.plain = RealFFTInvCodelet32F64},
-    {.scaled = RealFFTCodeletScaledF64_Order0},   {.scaled = RealFFTCodeletScaledF64_Order1},
-    {.scaled = RealFFTInvScaledCodelet4F64},      {.scaled = RealFFTInvScaledCodelet8F64},
-    {.scaled = RealFFTInvScaledCodelet16F64},     {.scaled = RealFFTInvScaledCodelet32F64},
-    {.plain = ComplexFFTCodeletF64_Size1},        {.plain = ComplexFFTCodeletF64_Size2},
-    {.plain = ComplexFFTInvCodelet4F64},          {.plain = ComplexFFTInvCodelet8F64},
-    {.plain = ComplexFFTInvCodelet16F64},         {.plain = ComplexFFTInvCodelet32F64},
-    {.scaled = ComplexFFTCodeletScaledF64_Size1}, {.scaled = ComplexFFTCodeletScaledF64_Size2},
-    {.scaled = ComplexFFTInvScaledCodelet4F64},   {.scaled = ComplexFFTInvScaledCodelet8F64},
-    {.scaled = ComplexFFTInvScaledCodelet16F64},  {.scaled = ComplexFFTInvScaledCodelet32F64},
-    {.plain = nullptr},                           {.plain = nullptr},
-    {.plain = nullptr},                           {.plain = nullptr},
+    {.plain = RealFFTCodeletF64_Order0},
+    {.plain = RealFFTCodeletF64_Order1},
+    {.plain = RealFFTInvCodelet4F64},
+    {.plain = RealFFTInvCodelet8F64},
+    {.plain = RealFFTInvCodelet16F64},
+    {.plain = RealFFTInvCodelet32F64},
+    {.scaled = RealFFTCodeletScaledF64_Order0},
+    {.scaled = RealFFTCodeletScaledF64_Order1},
+    {.scaled = RealFFTInvScaledCodelet4F64},
+    {.scaled = RealFFTInvScaledCodelet8F64},
+    {.scaled = RealFFTInvScaledCodelet16F64},
+    {.scaled = RealFFTInvScaledCodelet32F64},
+    {.plain = ComplexFFTCodeletF64_Size1},
+    {.plain = ComplexFFTCodeletF64_Size2},
+    {.plain = ComplexFFTInvCodelet4F64},
+    {.plain = ComplexFFTInvCodelet8F64},
+    {.plain = ComplexFFTInvCodelet16F64},
+    {.plain = ComplexFFTInvCodelet32F64},
+    {.scaled = ComplexFFTCodeletScaledF64_Size1},
+    {.scaled = ComplexFFTCodeletScaledF64_Size2},
+    {.scaled = ComplexFFTInvScaledCodelet4F64},
+    {.scaled = ComplexFFTInvScaledCodelet8F64},
+    {.scaled = ComplexFFTInvScaledCodelet16F64},
+    {.scaled = ComplexFFTInvScaledCodelet32F64},
+    {.plain = nullptr},
+    {.plain = nullptr},
+    {.plain = nullptr},
+    {.plain = nullptr},
     {.plain = nullptr},
 };
 

@@ -19,13 +19,17 @@ struct Direction {
     return Inverse ? spec->scaleInverse != 0 : spec->scaleForward != 0;
   }
   static void butterflies(double* x, int n, const double* twiddles) {
-    if constexpr (Inverse) ComplexFFTInvButterfliesF64(x, n, twiddles);
-    else ComplexFFTButterfliesF64(x, n, twiddles);
+    if constexpr (Inverse)
+      ComplexFFTInvButterfliesF64(x, n, twiddles);
+    else
+      ComplexFFTButterfliesF64(x, n, twiddles);
   }
   // w·z forward, conj(w)·z inverse: one table of forward-signed values serves both.
   static Cx twiddle(Cx w, Cx z) {
-    if constexpr (Inverse) return {w.re * z.re + w.im * z.im, w.re * z.im - w.im * z.re};
-    else return {w.re * z.re - w.im * z.im, w.re * z.im + w.im * z.re};
+    if constexpr (Inverse)
+      return {w.re * z.re + w.im * z.im, w.re * z.im - w.im * z.re};
+    else
+      return {w.re * z.re - w.im * z.im, w.re * z.im + w.im * z.re};
   }
 };
 
@@ -122,12 +126,17 @@ void LargeStep(const RealFFTSpecF64* spec, double* x, int m, uint8_t* work) {
 }
 
 template <bool Inverse>
-void LargeTransform(const RealFFTSpecF64* spec, const double* src, double* dst, int m, uint8_t* work) {
+void LargeTransform(const RealFFTSpecF64* spec, const double* src, double* dst, int m,
+                    uint8_t* work) {
   const int n = 1 << m;
-  if (src == dst) BitReverseInPlaceF64(dst, n, spec->bitReversal);
-  else BitReverseCopyF64(src, dst, n, spec->bitReversal);
-  if (SplitOrderF64(m) != 0) LargeStep<Inverse, 0>(spec, dst, m, work);
-  else BlockedRoad<Inverse>(spec, dst, n);
+  if (src == dst)
+    BitReverseInPlaceF64(dst, n, spec->bitReversal);
+  else
+    BitReverseCopyF64(src, dst, n, spec->bitReversal);
+  if (SplitOrderF64(m) != 0)
+    LargeStep<Inverse, 0>(spec, dst, m, work);
+  else
+    BlockedRoad<Inverse>(spec, dst, n);
 }
 
 template <bool Inverse>
@@ -147,7 +156,8 @@ void ComplexFFTLargeForwardF64(const RealFFTSpecF64* spec, const double* src, do
   LargeTransform<false>(spec, src, dst, m, work);
 }
 
-void ComplexFFTLargeStepF64(const RealFFTSpecF64* spec, double* x, int m, int depth, uint8_t* work) {
+void ComplexFFTLargeStepF64(const RealFFTSpecF64* spec, double* x, int m, int depth,
+                            uint8_t* work) {
   LargeStepAt<false>(spec, x, m, depth, work);
 }
 

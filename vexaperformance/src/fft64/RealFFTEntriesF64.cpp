@@ -11,7 +11,7 @@ constexpr int kLargestCodeletOrder = 5;
 constexpr int kHalfSizeCodeletOrder = 6;
 constexpr int kLargeOrderFrom = 12;
 constexpr int kScaledSlotOffset = 6;
-constexpr int kHalfSizeSlot = 17;        // 32-point complex codelet
+constexpr int kHalfSizeSlot = 17;  // 32-point complex codelet
 constexpr int kHalfSizeScaledSlot = 23;
 
 enum class Layout { Pack, CCS };
@@ -52,7 +52,8 @@ class WorkBuffer {
   bool failed_ = false;
 };
 
-int32_t Forward(const double* src, double* dst, const RealFFTSpecF64* spec, uint8_t* work, Layout layout) {
+int32_t Forward(const double* src, double* dst, const RealFFTSpecF64* spec, uint8_t* work,
+                Layout layout) {
   if (const int32_t status = CheckArguments(src, dst, spec); status != kStatusOk) return status;
   const int b = spec->order;
   const int N = 1 << b;
@@ -60,18 +61,24 @@ int32_t Forward(const double* src, double* dst, const RealFFTSpecF64* spec, uint
   const CodeletSlotF64* table = ForwardCodeletTableF64;
 
   if (b <= kLargestCodeletOrder) {
-    if (scaled) table[b + kScaledSlotOffset].scaled(src, dst, spec->scale);
-    else table[b].plain(src, dst);
+    if (scaled)
+      table[b + kScaledSlotOffset].scaled(src, dst, spec->scale);
+    else
+      table[b].plain(src, dst);
   } else {
     WorkBuffer buffer(spec, work);
     if (buffer.failed()) return kStatusNoMemory;
     const int h = N / 2;
     if (b == kHalfSizeCodeletOrder) {
-      if (scaled) table[kHalfSizeScaledSlot].scaled(src, dst, spec->scale);
-      else table[kHalfSizeSlot].plain(src, dst);
+      if (scaled)
+        table[kHalfSizeScaledSlot].scaled(src, dst, spec->scale);
+      else
+        table[kHalfSizeSlot].plain(src, dst);
     } else if (b < kLargeOrderFrom) {
-      if (src == dst) BitReverseInPlaceF64(dst, h, spec->bitReversal);
-      else BitReverseCopyF64(src, dst, h, spec->bitReversal);
+      if (src == dst)
+        BitReverseInPlaceF64(dst, h, spec->bitReversal);
+      else
+        BitReverseCopyF64(src, dst, h, spec->bitReversal);
       ComplexFFTButterfliesF64(dst, h, spec->twiddles);
       if (scaled) MultiplyConstInPlaceF64(spec->scale, dst, N);
     } else {
@@ -101,7 +108,8 @@ int32_t Forward(const double* src, double* dst, const RealFFTSpecF64* spec, uint
   return kStatusOk;
 }
 
-int32_t Inverse(const double* src, double* dst, const RealFFTSpecF64* spec, uint8_t* work, Layout layout) {
+int32_t Inverse(const double* src, double* dst, const RealFFTSpecF64* spec, uint8_t* work,
+                Layout layout) {
   if (const int32_t status = CheckArguments(src, dst, spec); status != kStatusOk) return status;
   const int b = spec->order;
   const int N = 1 << b;
@@ -123,8 +131,10 @@ int32_t Inverse(const double* src, double* dst, const RealFFTSpecF64* spec, uint
       if (N >= 2) dst[1] = src[N];
       for (int k = 2; k < N; ++k) dst[k] = src[k];
     }
-    if (scaled) table[b + kScaledSlotOffset].scaled(dst, dst, spec->scale);
-    else table[b].plain(dst, dst);
+    if (scaled)
+      table[b + kScaledSlotOffset].scaled(dst, dst, spec->scale);
+    else
+      table[b].plain(dst, dst);
     return kStatusOk;
   }
 
@@ -143,8 +153,10 @@ int32_t Inverse(const double* src, double* dst, const RealFFTSpecF64* spec, uint
   RealFFTInverseRecombineF64(from, dst, h, -1, spec->recombineInverse);
 
   if (b == kHalfSizeCodeletOrder) {
-    if (scaled) table[kHalfSizeScaledSlot].scaled(dst, dst, spec->scale);
-    else table[kHalfSizeSlot].plain(dst, dst);
+    if (scaled)
+      table[kHalfSizeScaledSlot].scaled(dst, dst, spec->scale);
+    else
+      table[kHalfSizeSlot].plain(dst, dst);
   } else if (b < kLargeOrderFrom) {
     BitReverseInPlaceF64(dst, h, spec->bitReversal);
     ComplexFFTInvButterfliesF64(dst, h, spec->twiddles);
@@ -157,19 +169,23 @@ int32_t Inverse(const double* src, double* dst, const RealFFTSpecF64* spec, uint
 
 }  // namespace
 
-int32_t RealFFTForwardToPackF64(const double* src, double* dst, const RealFFTSpecF64* spec, uint8_t* work) {
+int32_t RealFFTForwardToPackF64(const double* src, double* dst, const RealFFTSpecF64* spec,
+                                uint8_t* work) {
   return Forward(src, dst, spec, work, Layout::Pack);
 }
 
-int32_t RealFFTForwardToCCSF64(const double* src, double* dst, const RealFFTSpecF64* spec, uint8_t* work) {
+int32_t RealFFTForwardToCCSF64(const double* src, double* dst, const RealFFTSpecF64* spec,
+                               uint8_t* work) {
   return Forward(src, dst, spec, work, Layout::CCS);
 }
 
-int32_t RealFFTInverseFromPackF64(const double* src, double* dst, const RealFFTSpecF64* spec, uint8_t* work) {
+int32_t RealFFTInverseFromPackF64(const double* src, double* dst, const RealFFTSpecF64* spec,
+                                  uint8_t* work) {
   return Inverse(src, dst, spec, work, Layout::Pack);
 }
 
-int32_t RealFFTInverseFromCCSF64(const double* src, double* dst, const RealFFTSpecF64* spec, uint8_t* work) {
+int32_t RealFFTInverseFromCCSF64(const double* src, double* dst, const RealFFTSpecF64* spec,
+                                 uint8_t* work) {
   return Inverse(src, dst, spec, work, Layout::CCS);
 }
 

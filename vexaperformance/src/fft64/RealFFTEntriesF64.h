@@ -15,9 +15,13 @@
 
 namespace vexaperf {
 
-int32_t RealFFTForwardToPackF64(const double* src, double* dst, const RealFFTSpecF64* spec, uint8_t* work);
-int32_t RealFFTForwardToCCSF64(const double* src, double* dst, const RealFFTSpecF64* spec, uint8_t* work);
-int32_t RealFFTInverseFromPackF64(const double* src, double* dst, const RealFFTSpecF64* spec, uint8_t* work);
-int32_t RealFFTInverseFromCCSF64(const double* src, double* dst, const RealFFTSpecF64* spec, uint8_t* work);
+int32_t RealFFTForwardToPackF64(const double* src, double* dst, const RealFFTSpecF64* spec,
+                                uint8_t* work);
+int32_t RealFFTForwardToCCSF64(const double* src, double* dst, const RealFFTSpecF64* spec,
+                               uint8_t* work);
+int32_t RealFFTInverseFromPackF64(const double* src, double* dst, const RealFFTSpecF64* spec,
+                                  uint8_t* work);
+int32_t RealFFTInverseFromCCSF64(const double* src, double* dst, const RealFFTSpecF64* spec,
+                                 uint8_t* work);
 
 }  // namespace vexaperf

@@ -6,17 +6,15 @@ namespace vexaperf {
 namespace {  // internal linkage: each level file keeps its own copy
 
 template <typename T>
-inline T Ld(const T* p)
-{
-    T v;
-    __builtin_memcpy(&v, p, sizeof v);
-    return v;
+inline T Ld(const T* p) {
+  T v;
+  __builtin_memcpy(&v, p, sizeof v);
+  return v;
 }
 
 template <typename T>
-inline void St(T* p, T v)
-{
-    __builtin_memcpy(p, &v, sizeof v);
+inline void St(T* p, T v) {
+  __builtin_memcpy(p, &v, sizeof v);
 }
 
 }  // namespace

@@ -13,32 +13,33 @@ namespace vexaperf {
 
 // CpuFeatureWord bits.
 enum : uint64_t {
-    kCpuMmx = 1ull << 0,
-    kCpuSse = 1ull << 1,
-    kCpuSse2 = 1ull << 2,
-    kCpuSse3 = 1ull << 3,
-    kCpuSsse3 = 1ull << 4,
-    kCpuMovbe = 1ull << 5,
-    kCpuSse41 = 1ull << 6,
-    kCpuSse42 = 1ull << 7,
-    kCpuAvx = 1ull << 8,
-    kCpuAvxOsEnabled = 1ull << 9,
-    kCpuAes = 1ull << 10,
-    kCpuPclmulqdq = 1ull << 11,
-    kCpuLeaf20000001 = 1ull << 12,
-    kCpuRdrand = 1ull << 13,
-    kCpuF16c = 1ull << 14,
-    kCpuAvx2FmaBmi = 1ull << 15,
-    kCpuAdx = 1ull << 16,
-    kCpuRdseed = 1ull << 17,
-    kCpuPrefetchw = 1ull << 18,
-    kCpuFamilyB1 = 1ull << 31,
+  kCpuMmx = 1ull << 0,
+  kCpuSse = 1ull << 1,
+  kCpuSse2 = 1ull << 2,
+  kCpuSse3 = 1ull << 3,
+  kCpuSsse3 = 1ull << 4,
+  kCpuMovbe = 1ull << 5,
+  kCpuSse41 = 1ull << 6,
+  kCpuSse42 = 1ull << 7,
+  kCpuAvx = 1ull << 8,
+  kCpuAvxOsEnabled = 1ull << 9,
+  kCpuAes = 1ull << 10,
+  kCpuPclmulqdq = 1ull << 11,
+  kCpuLeaf20000001 = 1ull << 12,
+  kCpuRdrand = 1ull << 13,
+  kCpuF16c = 1ull << 14,
+  kCpuAvx2FmaBmi = 1ull << 15,
+  kCpuAdx = 1ull << 16,
+  kCpuRdseed = 1ull << 17,
+  kCpuPrefetchw = 1ull << 18,
+  kCpuFamilyB1 = 1ull << 31,
 };
 
 constexpr int32_t kCpuLevelCount = 7;
 
 // Enabled mask of each level (ANDed with the detected word by automatic selection).
-constexpr uint64_t kLevelEnabledMask[kCpuLevelCount] = {0x7, 0xF, 0x1F, 0x3F, 0xCDF, 0x6FDF, 0x7EFFF};
+constexpr uint64_t kLevelEnabledMask[kCpuLevelCount] = {0x7,   0xF,    0x1F,   0x3F,
+                                                        0xCDF, 0x6FDF, 0x7EFFF};
 
 // Features a level's instances execute; a level is never committed without them.
 constexpr uint64_t kLevelRequired[kCpuLevelCount] = {
@@ -66,8 +67,8 @@ int32_t SelectCpuLevelAuto();
 
 // The level automatic selection picks for a detected word, and the enabled word it stores.
 struct LevelChoice {
-    int32_t level;
-    uint64_t enabled;
+  int32_t level;
+  uint64_t enabled;
 };
 LevelChoice ChooseCpuLevel(uint64_t detected);
 

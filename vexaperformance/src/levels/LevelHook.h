@@ -16,14 +16,14 @@ void ResetCpuStateForTesting();
 
 // Runs a scope at one level and restores the previous level when it ends.
 class ScopedCpuLevel {
-public:
-    explicit ScopedCpuLevel(int32_t level) : previous_(SetCpuLevelForTesting(level)) {}
-    ~ScopedCpuLevel() { SetCpuLevelForTesting(previous_); }
-    ScopedCpuLevel(const ScopedCpuLevel&) = delete;
-    ScopedCpuLevel& operator=(const ScopedCpuLevel&) = delete;
+ public:
+  explicit ScopedCpuLevel(int32_t level) : previous_(SetCpuLevelForTesting(level)) {}
+  ~ScopedCpuLevel() { SetCpuLevelForTesting(previous_); }
+  ScopedCpuLevel(const ScopedCpuLevel&) = delete;
+  ScopedCpuLevel& operator=(const ScopedCpuLevel&) = delete;
 
-private:
-    int32_t previous_;
+ private:
+  int32_t previous_;
 };
 
 }  // namespace vexaperf

@@ -6,17 +6,17 @@
 namespace vexaperf {
 
 enum : int32_t {
-    kStatusOk = 0,
-    kStatusBadSize = -6,
-    kStatusNullPointer = -8,
-    kStatusNoMemory = -9,
-    kStatusBadOrder = -15,
-    kStatusBadFlag = -16,
-    kStatusBadSpec = -17,
-    kStatusNotGenuineIntel = 20,
-    kStatusUnknownCpuCode = 21,
-    kStatusNoCpuInfo = 36,
-    kStatusCacheSizeUnknown = 37,
+  kStatusOk = 0,
+  kStatusBadSize = -6,
+  kStatusNullPointer = -8,
+  kStatusNoMemory = -9,
+  kStatusBadOrder = -15,
+  kStatusBadFlag = -16,
+  kStatusBadSpec = -17,
+  kStatusNotGenuineIntel = 20,
+  kStatusUnknownCpuCode = 21,
+  kStatusNoCpuInfo = 36,
+  kStatusCacheSizeUnknown = 37,
 };
 
 }  // namespace vexaperf

@@ -9,44 +9,44 @@ namespace vexaperf {
 // The four registers of the processor-identification instruction, in this order.
 // As input, eax holds the leaf and ecx the sub-leaf.
 struct CpuidRegisters {
-    uint32_t eax;
-    uint32_t ebx;
-    uint32_t ecx;
-    uint32_t edx;
+  uint32_t eax;
+  uint32_t ebx;
+  uint32_t ecx;
+  uint32_t edx;
 };
 
 // Filled by GetCpuInfo; field order is part of the record's layout.
 struct CpuInfo {
-    int32_t family;
-    int32_t stepping;
-    int32_t model;
-    int32_t processorType;
-    int32_t featureFlags;
-    int32_t leaf2Eax;
-    int32_t leaf2Edx;
-    int32_t hasMmx;
-    int32_t reserved;  // never written
-    int32_t hasSse;
-    int32_t hasSse2;
-    int32_t hasHyperThreading;
-    int32_t hasSse3;
-    int32_t hasLongMode;
-    int32_t hasSsse3;
-    int32_t coresPerPackage;
-    int32_t hasSse41;
-    int32_t hasSse42;
-    int32_t extendedFamily;
-    int32_t extendedModel;
-    int32_t hasMovbe;
-    int32_t hasAvx;
-    int32_t hasOsxsave;
+  int32_t family;
+  int32_t stepping;
+  int32_t model;
+  int32_t processorType;
+  int32_t featureFlags;
+  int32_t leaf2Eax;
+  int32_t leaf2Edx;
+  int32_t hasMmx;
+  int32_t reserved;  // never written
+  int32_t hasSse;
+  int32_t hasSse2;
+  int32_t hasHyperThreading;
+  int32_t hasSse3;
+  int32_t hasLongMode;
+  int32_t hasSsse3;
+  int32_t coresPerPackage;
+  int32_t hasSse41;
+  int32_t hasSse42;
+  int32_t extendedFamily;
+  int32_t extendedModel;
+  int32_t hasMovbe;
+  int32_t hasAvx;
+  int32_t hasOsxsave;
 };
 static_assert(sizeof(CpuInfo) == 23 * 4);
 
 // One entry of a cache-descriptor table; a table ends with descriptor 0.
 struct CacheDescriptor {
-    uint32_t descriptor;
-    int32_t size;
+  uint32_t descriptor;
+  int32_t size;
 };
 
 // Identification.
@@ -88,21 +88,21 @@ uint32_t ClearX87Status();
 
 // Abstract x87 control encoding (independent of the hardware bit layout).
 enum : uint32_t {
-    kX87Invalid = 0x10,
-    kX87ZeroDivide = 0x08,
-    kX87Overflow = 0x04,
-    kX87Underflow = 0x02,
-    kX87Inexact = 0x01,
-    kX87Denormal = 0x80000,
-    kX87RoundMask = 0x300,
-    kX87RoundDown = 0x100,
-    kX87RoundUp = 0x200,
-    kX87RoundZero = 0x300,
-    kX87PrecisionMask = 0x30000,
-    kX87Precision24 = 0x20000,
-    kX87Precision53 = 0x10000,
-    kX87Precision64 = 0,
-    kX87Infinity = 0x40000,
+  kX87Invalid = 0x10,
+  kX87ZeroDivide = 0x08,
+  kX87Overflow = 0x04,
+  kX87Underflow = 0x02,
+  kX87Inexact = 0x01,
+  kX87Denormal = 0x80000,
+  kX87RoundMask = 0x300,
+  kX87RoundDown = 0x100,
+  kX87RoundUp = 0x200,
+  kX87RoundZero = 0x300,
+  kX87PrecisionMask = 0x30000,
+  kX87Precision24 = 0x20000,
+  kX87Precision53 = 0x10000,
+  kX87Precision64 = 0,
+  kX87Infinity = 0x40000,
 };
 uint32_t ControlX87(uint32_t value, uint32_t mask);
 uint32_t GetX87StatusAbstract();
@@ -116,8 +116,8 @@ int32_t IsFinite(double x);
 // that detection and selection can be tried on processors other than the one running the
 // tests. Null restores the real instructions. Not exported.
 struct ProbeHooks {
-    void (*cpuid)(uint32_t leaf, uint32_t subLeaf, CpuidRegisters* out);
-    uint64_t (*xgetbv0)();
+  void (*cpuid)(uint32_t leaf, uint32_t subLeaf, CpuidRegisters* out);
+  uint64_t (*xgetbv0)();
 };
 void SetProbeHooksForTesting(const ProbeHooks* hooks);
 

@@ -11,6 +11,8 @@ namespace {
 #include "scalebodies/MultiplyConstBody.inc"
 }  // namespace
 
-void MultiplyConstBodyF64_L1(double factor, double* data, int32_t n) { MultiplyConstBody(factor, data, n); }
+void MultiplyConstBodyF64_L1(double factor, double* data, int32_t n) {
+  MultiplyConstBody(factor, data, n);
+}
 
 }  // namespace vexaperf

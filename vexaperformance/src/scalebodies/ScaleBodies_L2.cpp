@@ -13,7 +13,9 @@ namespace {
 #include "scalebodies/MultiplyConstBody.inc"
 }  // namespace
 
-void MultiplyConstBodyF64_L2(double factor, double* data, int32_t n) { MultiplyConstBody(factor, data, n); }
+void MultiplyConstBodyF64_L2(double factor, double* data, int32_t n) {
+  MultiplyConstBody(factor, data, n);
+}
 
 int32_t ZeroFillF64_L2(double* data, int32_t n) {
   if (!data) return kStatusNullPointer;

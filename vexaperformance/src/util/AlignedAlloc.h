@@ -11,10 +11,10 @@ namespace vexaperf {
 
 // allocate, allocate zeroed, reallocate, free; initialised to the C runtime's functions.
 struct AllocatorHooks {
-    void* (*allocate)(size_t bytes);
-    void* (*allocateZeroed)(size_t count, size_t size);
-    void* (*reallocate)(void* p, size_t bytes);
-    void (*free)(void* p);
+  void* (*allocate)(size_t bytes);
+  void* (*allocateZeroed)(size_t count, size_t size);
+  void* (*reallocate)(void* p, size_t bytes);
+  void (*free)(void* p);
 };
 extern AllocatorHooks g_allocatorHooks;
 

@@ -22,14 +22,14 @@ int64_t CacheSizeFromDescriptors(bool perCore);
 bool CopyStreams_L1(int64_t remaining);
 bool CopyStreams_L3(int64_t remaining);
 bool CopyStreams_L4(int64_t remaining);
-bool ZeroStreams_L1(int64_t remaining);  // levels 1 to 4 share the zero body
+bool ZeroStreams_L1(int64_t remaining);   // levels 1 to 4 share the zero body
 bool ZeroLargeStreams_L5(int64_t count);  // levels 5 and 6, by GetCacheSize
 
 // ---- Copy --------------------------------------------------------------------------------------
 int CopyF32(const float* src, float* dst, int n);
 int CopyF64(const double* src, double* dst, int n);
-#define VEXA_COPY_MEMBERS(L)                              \
-  int CopyF32_L##L(const float* src, float* dst, int n);  \
+#define VEXA_COPY_MEMBERS(L)                             \
+  int CopyF32_L##L(const float* src, float* dst, int n); \
   int CopyF64_L##L(const double* src, double* dst, int n);
 VEXA_COPY_MEMBERS(1)
 VEXA_COPY_MEMBERS(3)
@@ -66,8 +66,8 @@ void ZeroBytesLarge_L5(void* dst, int n);
 void ZeroBytesLarge_L6(void* dst, int n);
 int ZeroF32(float* p, int n);
 int ZeroF64(double* p, int n);
-#define VEXA_ZERO_MEMBERS(L)          \
-  int ZeroF32_L##L(float* p, int n);  \
+#define VEXA_ZERO_MEMBERS(L)         \
+  int ZeroF32_L##L(float* p, int n); \
   int ZeroF64_L##L(double* p, int n);
 VEXA_ZERO_MEMBERS(1)
 VEXA_ZERO_MEMBERS(3)
@@ -92,8 +92,8 @@ void FlipInPlaceF32_L6(float* p, uint32_t n);
 // ---- Multiply in place -------------------------------------------------------------------------
 int MultiplyInPlaceF32(const float* src, float* srcDst, int n);
 int MultiplyInPlaceF64(const double* src, double* srcDst, int n);
-#define VEXA_MUL_MEMBERS(L)                                               \
-  int MultiplyInPlaceF32_L##L(const float* src, float* srcDst, int n);    \
+#define VEXA_MUL_MEMBERS(L)                                            \
+  int MultiplyInPlaceF32_L##L(const float* src, float* srcDst, int n); \
   int MultiplyInPlaceF64_L##L(const double* src, double* srcDst, int n);
 VEXA_MUL_MEMBERS(1)
 VEXA_MUL_MEMBERS(3)
@@ -111,8 +111,8 @@ void MultiplyInPlaceBodyF64_L4(const double* src, double* srcDst, int n);
 // ---- Complex magnitude -------------------------------------------------------------------------
 int ComplexMagnitudeF32(const float* src, float* dst, int n);
 int ComplexMagnitudeF64(const double* src, double* dst, int n);
-#define VEXA_MAG_MEMBERS(L)                                              \
-  int ComplexMagnitudeF32_L##L(const float* src, float* dst, int n);     \
+#define VEXA_MAG_MEMBERS(L)                                          \
+  int ComplexMagnitudeF32_L##L(const float* src, float* dst, int n); \
   int ComplexMagnitudeF64_L##L(const double* src, double* dst, int n);
 VEXA_MAG_MEMBERS(1)
 VEXA_MAG_MEMBERS(3)

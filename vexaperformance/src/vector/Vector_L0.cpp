@@ -32,10 +32,12 @@ void CopyBody_L0(const void* srcv, void* dstv, int n) {
   const int end = n - ((n - head) % 16);
   if ((reinterpret_cast<uintptr_t>(s + head) & 15) == 0) {
     for (int i = head; i < end; i += 16)
-      _mm_store_si128(reinterpret_cast<__m128i*>(d + i), _mm_load_si128(reinterpret_cast<const __m128i*>(s + i)));
+      _mm_store_si128(reinterpret_cast<__m128i*>(d + i),
+                      _mm_load_si128(reinterpret_cast<const __m128i*>(s + i)));
   } else {
     for (int i = head; i < end; i += 16)
-      _mm_store_si128(reinterpret_cast<__m128i*>(d + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+      _mm_store_si128(reinterpret_cast<__m128i*>(d + i),
+                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
   }
   for (int i = end; i < n; ++i) d[i] = s[i];
 }
@@ -44,7 +46,8 @@ int CopyF32(const float* src, float* dst, int n) {
   if (!src || !dst) return kStatusNullPointer;
   if (n < 1) return kStatusBadSize;
   ForEachBytePiece(n, 4, [&](int64_t off, int bytes) {
-    CopyBody_L0(reinterpret_cast<const uint8_t*>(src) + off, reinterpret_cast<uint8_t*>(dst) + off, bytes);
+    CopyBody_L0(reinterpret_cast<const uint8_t*>(src) + off, reinterpret_cast<uint8_t*>(dst) + off,
+                bytes);
   });
   return kStatusOk;
 }
@@ -53,7 +56,8 @@ int CopyF64(const double* src, double* dst, int n) {
   if (!src || !dst) return kStatusNullPointer;
   if (n < 1) return kStatusBadSize;
   ForEachBytePiece(n, 8, [&](int64_t off, int bytes) {
-    CopyBody_L0(reinterpret_cast<const uint8_t*>(src) + off, reinterpret_cast<uint8_t*>(dst) + off, bytes);
+    CopyBody_L0(reinterpret_cast<const uint8_t*>(src) + off, reinterpret_cast<uint8_t*>(dst) + off,
+                bytes);
   });
   return kStatusOk;
 }
@@ -80,14 +84,18 @@ int ClearBytes_L0(void* p, int n) {
 int ZeroF32(float* p, int n) {
   if (!p) return kStatusNullPointer;
   if (n < 1) return kStatusBadSize;
-  ForEachBytePiece(n, 4, [&](int64_t off, int bytes) { ZeroBytes_L0(reinterpret_cast<uint8_t*>(p) + off, bytes); });
+  ForEachBytePiece(n, 4, [&](int64_t off, int bytes) {
+    ZeroBytes_L0(reinterpret_cast<uint8_t*>(p) + off, bytes);
+  });
   return kStatusOk;
 }
 
 int ZeroF64(double* p, int n) {
   if (!p) return kStatusNullPointer;
   if (n < 1) return kStatusBadSize;
-  ForEachBytePiece(n, 8, [&](int64_t off, int bytes) { ZeroBytes_L0(reinterpret_cast<uint8_t*>(p) + off, bytes); });
+  ForEachBytePiece(n, 8, [&](int64_t off, int bytes) {
+    ZeroBytes_L0(reinterpret_cast<uint8_t*>(p) + off, bytes);
+  });
   return kStatusOk;
 }
 
@@ -139,12 +147,14 @@ int MultiplyInPlaceF32(const float* src, float* srcDst, int n) {
   if ((reinterpret_cast<uintptr_t>(src + head) & 15) == 0) {
     for (int i = head; i < end; i += 8) {
       _mm_store_ps(srcDst + i, _mm_mul_ps(_mm_load_ps(src + i), _mm_load_ps(srcDst + i)));
-      _mm_store_ps(srcDst + i + 4, _mm_mul_ps(_mm_load_ps(src + i + 4), _mm_load_ps(srcDst + i + 4)));
+      _mm_store_ps(srcDst + i + 4,
+                   _mm_mul_ps(_mm_load_ps(src + i + 4), _mm_load_ps(srcDst + i + 4)));
     }
   } else {
     for (int i = head; i < end; i += 8) {
       _mm_store_ps(srcDst + i, _mm_mul_ps(_mm_loadu_ps(src + i), _mm_load_ps(srcDst + i)));
-      _mm_store_ps(srcDst + i + 4, _mm_mul_ps(_mm_loadu_ps(src + i + 4), _mm_load_ps(srcDst + i + 4)));
+      _mm_store_ps(srcDst + i + 4,
+                   _mm_mul_ps(_mm_loadu_ps(src + i + 4), _mm_load_ps(srcDst + i + 4)));
     }
   }
   singly(end, n);
@@ -172,7 +182,8 @@ int MultiplyInPlaceF64(const double* src, double* srcDst, int n) {
   const bool srcAligned = (reinterpret_cast<uintptr_t>(src + head) & 15) == 0;
   for (int i = head; i < end; i += 8) {
     for (int k = 0; k < 8; k += 2) {
-      const __m128d a = srcAligned ? _mm_load_pd(src + i + k) : _mm_loadh_pd(_mm_load_sd(src + i + k), src + i + k + 1);
+      const __m128d a = srcAligned ? _mm_load_pd(src + i + k)
+                                   : _mm_loadh_pd(_mm_load_sd(src + i + k), src + i + k + 1);
       _mm_store_pd(srcDst + i + k, _mm_mul_pd(a, _mm_load_pd(srcDst + i + k)));
     }
   }

@@ -25,7 +25,8 @@ void SmallCopy_L1(const uint8_t* s, uint8_t* d, int64_t n) {
     return;
   }
   Move8(d + n - 8, s + n - 8);
-  int64_t p = int64_t(((reinterpret_cast<uintptr_t>(d) + n - 8) & ~uintptr_t(7)) - reinterpret_cast<uintptr_t>(d));
+  int64_t p = int64_t(((reinterpret_cast<uintptr_t>(d) + n - 8) & ~uintptr_t(7)) -
+                      reinterpret_cast<uintptr_t>(d));
   if (p == n - 8) p -= 8;
   for (; p > 0; p -= 8) Move8(d + p, s + p);
   Move8(d, s);
@@ -74,7 +75,8 @@ int CopyF32_L1(const float* src, float* dst, int n) {
   if (!src || !dst) return kStatusNullPointer;
   if (n < 1) return kStatusBadSize;
   ForEachBytePiece(n, 4, [&](int64_t off, int bytes) {
-    CopyBody_L1(reinterpret_cast<const uint8_t*>(src) + off, reinterpret_cast<uint8_t*>(dst) + off, bytes);
+    CopyBody_L1(reinterpret_cast<const uint8_t*>(src) + off, reinterpret_cast<uint8_t*>(dst) + off,
+                bytes);
   });
   return kStatusOk;
 }
@@ -83,7 +85,8 @@ int CopyF64_L1(const double* src, double* dst, int n) {
   if (!src || !dst) return kStatusNullPointer;
   if (n < 1) return kStatusBadSize;
   ForEachBytePiece(n, 8, [&](int64_t off, int bytes) {
-    CopyBody_L1(reinterpret_cast<const uint8_t*>(src) + off, reinterpret_cast<uint8_t*>(dst) + off, bytes);
+    CopyBody_L1(reinterpret_cast<const uint8_t*>(src) + off, reinterpret_cast<uint8_t*>(dst) + off,
+                bytes);
   });
   return kStatusOk;
 }
@@ -100,14 +103,18 @@ int ClearBytes_L1(void* p, int n) {
 int ZeroF32_L1(float* p, int n) {
   if (!p) return kStatusNullPointer;
   if (n < 1) return kStatusBadSize;
-  ForEachBytePiece(n, 4, [&](int64_t off, int bytes) { ZeroBytes_L1(reinterpret_cast<uint8_t*>(p) + off, bytes); });
+  ForEachBytePiece(n, 4, [&](int64_t off, int bytes) {
+    ZeroBytes_L1(reinterpret_cast<uint8_t*>(p) + off, bytes);
+  });
   return kStatusOk;
 }
 
 int ZeroF64_L1(double* p, int n) {
   if (!p) return kStatusNullPointer;
   if (n < 1) return kStatusBadSize;
-  ForEachBytePiece(n, 8, [&](int64_t off, int bytes) { ZeroBytes_L1(reinterpret_cast<uint8_t*>(p) + off, bytes); });
+  ForEachBytePiece(n, 8, [&](int64_t off, int bytes) {
+    ZeroBytes_L1(reinterpret_cast<uint8_t*>(p) + off, bytes);
+  });
   return kStatusOk;
 }
 
@@ -121,7 +128,9 @@ int FlipF32_L1(float* p, int n) {
 }
 
 void MultiplyInPlaceBodyF32_L1(const float* src, float* sd, int n) { MultiplyBodyF32(src, sd, n); }
-void MultiplyInPlaceBodyF64_L1(const double* src, double* sd, int n) { MultiplyBodyF64(src, sd, n); }
+void MultiplyInPlaceBodyF64_L1(const double* src, double* sd, int n) {
+  MultiplyBodyF64(src, sd, n);
+}
 
 int MultiplyInPlaceF32_L1(const float* src, float* sd, int n) {
   if (!src || !sd) return kStatusNullPointer;

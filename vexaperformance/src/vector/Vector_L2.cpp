@@ -11,9 +11,12 @@
 namespace vexaperf {
 namespace {
 constexpr uint64_t kZero64 = 0;
+// Order matters: each piece uses the ones before it.
+// clang-format off
 #include "vector/CopySmall.inc"
 #include "vector/CopyBodyShift.inc"
 #include "vector/ZeroBody16.inc"
+// clang-format on
 }  // namespace
 
 void CopyBody_L2(const void* src, void* dst, int n) {

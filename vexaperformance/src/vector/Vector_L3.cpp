@@ -21,8 +21,14 @@ constexpr uint64_t kZero64 = 0;
 // from the end.
 void SmallCopy_L3(const uint8_t* s, uint8_t* d, int64_t n) {
   int64_t i = 0;
-  if (n & 8) { Move8(d, s); i = 8; }
-  if (n & 4) { Move4(d + i, s + i); i += 4; }
+  if (n & 8) {
+    Move8(d, s);
+    i = 8;
+  }
+  if (n & 4) {
+    Move4(d + i, s + i);
+    i += 4;
+  }
   for (int64_t k = n - 1; k >= i; --k) d[k] = s[k];
 }
 
@@ -43,10 +49,28 @@ void CopyBody_L3(const void* srcv, void* dstv, int count) {
     return;
   }
   // Align the destination with 1-, 2-, 4- and 8-byte moves as its low address bits require.
-  if (reinterpret_cast<uintptr_t>(d) & 1) { *d++ = *s++; --n; }
-  if (reinterpret_cast<uintptr_t>(d) & 2) { Move2(d, s); d += 2; s += 2; n -= 2; }
-  if (reinterpret_cast<uintptr_t>(d) & 4) { Move4(d, s); d += 4; s += 4; n -= 4; }
-  if (reinterpret_cast<uintptr_t>(d) & 8) { Move8(d, s); d += 8; s += 8; n -= 8; }
+  if (reinterpret_cast<uintptr_t>(d) & 1) {
+    *d++ = *s++;
+    --n;
+  }
+  if (reinterpret_cast<uintptr_t>(d) & 2) {
+    Move2(d, s);
+    d += 2;
+    s += 2;
+    n -= 2;
+  }
+  if (reinterpret_cast<uintptr_t>(d) & 4) {
+    Move4(d, s);
+    d += 4;
+    s += 4;
+    n -= 4;
+  }
+  if (reinterpret_cast<uintptr_t>(d) & 8) {
+    Move8(d, s);
+    d += 8;
+    s += 8;
+    n -= 8;
+  }
   const bool srcAligned = (reinterpret_cast<uintptr_t>(s) & 15) == 0;
   if (CopyStreams_L3(n)) {
     n = StreamCopy(s, d, n, 0);
@@ -71,7 +95,9 @@ void CopyBody_L3(const void* srcv, void* dstv, int count) {
 void ZeroBytes_L3(void* dst, int n) { ZeroBody16(dst, n); }
 
 void MultiplyInPlaceBodyF32_L3(const float* src, float* sd, int n) { MultiplyBodyF32(src, sd, n); }
-void MultiplyInPlaceBodyF64_L3(const double* src, double* sd, int n) { MultiplyBodyF64(src, sd, n); }
+void MultiplyInPlaceBodyF64_L3(const double* src, double* sd, int n) {
+  MultiplyBodyF64(src, sd, n);
+}
 
 int MultiplyInPlaceF32_L3(const float* src, float* sd, int n) {
   if (!src || !sd) return kStatusNullPointer;

@@ -10,6 +10,8 @@
 namespace vexaperf {
 namespace {
 constexpr uint64_t kZero64 = 0;
+// Order matters: each piece uses the ones before it.
+// clang-format off
 #include "vector/CopySmall.inc"
 #include "vector/CopyBodyShift.inc"
 #include "vector/ElementCount.inc"
@@ -17,6 +19,7 @@ constexpr uint64_t kZero64 = 0;
 #include "vector/MagnitudeBody.inc"
 #include "vector/MultiplyBody.inc"
 #include "vector/ZeroBody16.inc"
+// clang-format on
 }  // namespace
 
 void CopyBody_L4(const void* src, void* dst, int n) {
@@ -26,7 +29,9 @@ void CopyBody_L4(const void* src, void* dst, int n) {
 void ZeroBytes_L4(void* dst, int n) { ZeroBody16(dst, n); }
 
 void MultiplyInPlaceBodyF32_L4(const float* src, float* sd, int n) { MultiplyBodyF32(src, sd, n); }
-void MultiplyInPlaceBodyF64_L4(const double* src, double* sd, int n) { MultiplyBodyF64(src, sd, n); }
+void MultiplyInPlaceBodyF64_L4(const double* src, double* sd, int n) {
+  MultiplyBodyF64(src, sd, n);
+}
 
 int MultiplyInPlaceF32_L4(const float* src, float* sd, int n) {
   if (!src || !sd) return kStatusNullPointer;

@@ -10,24 +10,57 @@
 namespace vexaperf {
 namespace {
 constexpr uint64_t kZero64 = 0;
+// Order matters: each piece uses the ones before it.
+// clang-format off
 #include "vector/CopySmall.inc"
 #include "vector/AvxBodies.inc"
 #include "vector/ElementCount.inc"
 #include "vector/FlipBody.inc"
 #include "vector/MagnitudeBody.inc"
+// clang-format on
 
 inline void Move32u(uint8_t* d, const uint8_t* s) {
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
+                      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)));
 }
 
 void CopyPieces_L5(const uint8_t* s, uint8_t* d, int64_t n) {  // n below 256
-  if (n & 128) { for (int k = 0; k < 128; k += 32) Move32u(d + k, s + k); d += 128; s += 128; }
-  if (n & 64) { Move32u(d, s); Move32u(d + 32, s + 32); d += 64; s += 64; }
-  if (n & 32) { Move32u(d, s); d += 32; s += 32; }
-  if (n & 16) { Move16u(d, s); d += 16; s += 16; }
-  if (n & 8) { Move8(d, s); d += 8; s += 8; }
-  if (n & 4) { Move4(d, s); d += 4; s += 4; }
-  if (n & 2) { Move2(d, s); d += 2; s += 2; }
+  if (n & 128) {
+    for (int k = 0; k < 128; k += 32) Move32u(d + k, s + k);
+    d += 128;
+    s += 128;
+  }
+  if (n & 64) {
+    Move32u(d, s);
+    Move32u(d + 32, s + 32);
+    d += 64;
+    s += 64;
+  }
+  if (n & 32) {
+    Move32u(d, s);
+    d += 32;
+    s += 32;
+  }
+  if (n & 16) {
+    Move16u(d, s);
+    d += 16;
+    s += 16;
+  }
+  if (n & 8) {
+    Move8(d, s);
+    d += 8;
+    s += 8;
+  }
+  if (n & 4) {
+    Move4(d, s);
+    d += 4;
+    s += 4;
+  }
+  if (n & 2) {
+    Move2(d, s);
+    d += 2;
+    s += 2;
+  }
   if (n & 1) *d = *s;
 }
 }  // namespace
@@ -55,7 +88,8 @@ void CopyBody_L5(const void* srcv, void* dstv, int count) {
     } else {
       for (; n >= 256; n -= 256, s += 256, d += 256)
         for (int k = 0; k < 256; k += 32)
-          _mm256_store_si256(reinterpret_cast<__m256i*>(d + k), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + k)));
+          _mm256_store_si256(reinterpret_cast<__m256i*>(d + k),
+                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + k)));
       CopyPieces_L5(s, d, n);
     }
   } else {
@@ -65,7 +99,8 @@ void CopyBody_L5(const void* srcv, void* dstv, int count) {
       n -= n % 64;
     }
     for (int64_t i = n - 64; i >= 0; i -= 64) {
-      _mm256_store_si256(reinterpret_cast<__m256i*>(d + i), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)));
+      _mm256_store_si256(reinterpret_cast<__m256i*>(d + i),
+                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)));
       _mm256_store_si256(reinterpret_cast<__m256i*>(d + i + 32),
                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + 32)));
     }
@@ -135,7 +170,8 @@ int MultiplyInPlaceF64_L5(const double* src, double* sd, int n) {
     const int end = n - ((n - head) % 16);
     for (; i < end; i += 16)
       for (int k = 0; k < 16; k += 4)
-        _mm256_store_pd(sd + i + k, _mm256_mul_pd(_mm256_loadu_pd(src + i + k), _mm256_load_pd(sd + i + k)));
+        _mm256_store_pd(sd + i + k,
+                        _mm256_mul_pd(_mm256_loadu_pd(src + i + k), _mm256_load_pd(sd + i + k)));
     for (; i < n; ++i) sd[i] = src[i] * sd[i];
   }
   _mm256_zeroupper();

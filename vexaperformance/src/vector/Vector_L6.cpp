@@ -10,16 +10,20 @@
 namespace vexaperf {
 namespace {
 constexpr uint64_t kZero64 = 0;
+// Order matters: each piece uses the ones before it.
+// clang-format off
 #include "vector/CopySmall.inc"
 #include "vector/AvxBodies.inc"
 #include "vector/ElementCount.inc"
 #include "vector/FlipBody.inc"
+// clang-format on
 
 constexpr float kTinyF32 = 0x1p-126f;
 constexpr int kShortPieces[] = {4, 2, 1};
 
 inline void Move32u(uint8_t* d, const uint8_t* s) {
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
+                      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)));
 }
 
 // Square sum with the imaginary square rounded first and the rest fused.
@@ -34,7 +38,8 @@ inline __m256 RefinedRoot(__m256 x, __m256* bad) {
   const __m256 er = _mm256_mul_ps(e, r);
   const __m256 t = _mm256_fmadd_ps(_mm256_set1_ps(0.375f), e, _mm256_set1_ps(0.5f));
   const __m256 r2 = _mm256_fmadd_ps(t, er, r);
-  *bad = _mm256_or_ps(_mm256_cmp_ps(er, er, _CMP_UNORD_Q), _mm256_cmp_ps(x, _mm256_set1_ps(kTinyF32), _CMP_LT_OQ));
+  *bad = _mm256_or_ps(_mm256_cmp_ps(er, er, _CMP_UNORD_Q),
+                      _mm256_cmp_ps(x, _mm256_set1_ps(kTinyF32), _CMP_LT_OQ));
   return _mm256_mul_ps(r2, x);
 }
 }  // namespace
@@ -44,18 +49,46 @@ void CopyBody_L6(const void* srcv, void* dstv, int count) {
   auto* d = static_cast<uint8_t*>(dstv);
   int64_t n = count;
   if (n < 128) {
-    if (n & 64) { Move32u(d, s); Move32u(d + 32, s + 32); d += 64; s += 64; }
-    if (n & 32) { Move32u(d, s); d += 32; s += 32; }
-    if (n & 16) { Move16u(d, s); d += 16; s += 16; }
-    if (n & 8) { Move8(d, s); d += 8; s += 8; }
-    if (n & 4) { Move4(d, s); d += 4; s += 4; }
-    if (n & 2) { Move2(d, s); d += 2; s += 2; }
+    if (n & 64) {
+      Move32u(d, s);
+      Move32u(d + 32, s + 32);
+      d += 64;
+      s += 64;
+    }
+    if (n & 32) {
+      Move32u(d, s);
+      d += 32;
+      s += 32;
+    }
+    if (n & 16) {
+      Move16u(d, s);
+      d += 16;
+      s += 16;
+    }
+    if (n & 8) {
+      Move8(d, s);
+      d += 8;
+      s += 8;
+    }
+    if (n & 4) {
+      Move4(d, s);
+      d += 4;
+      s += 4;
+    }
+    if (n & 2) {
+      Move2(d, s);
+      d += 2;
+      s += 2;
+    }
     if (n & 1) *d = *s;
     _mm256_zeroupper();
     return;
   }
   if (n >= 225) {
-    while (reinterpret_cast<uintptr_t>(d) & 31) { *d++ = *s++; --n; }
+    while (reinterpret_cast<uintptr_t>(d) & 31) {
+      *d++ = *s++;
+      --n;
+    }
   }
   for (; n >= 64; n -= 64, d += 64, s += 64) {
     Move32u(d, s);
@@ -105,7 +138,8 @@ int MultiplyInPlaceF32_L6(const float* src, float* sd, int n) {
   } else if (n <= 32) {
     for (; i + 16 <= n; i += 16)
       for (int k = 0; k < 16; k += 8)
-        _mm256_storeu_ps(sd + i + k, _mm256_mul_ps(_mm256_loadu_ps(src + i + k), _mm256_loadu_ps(sd + i + k)));
+        _mm256_storeu_ps(sd + i + k,
+                         _mm256_mul_ps(_mm256_loadu_ps(src + i + k), _mm256_loadu_ps(sd + i + k)));
   } else if ((addr & 3) == 0) {
     const int head = int(((32 - (addr & 31)) & 31) / 4);
     for (; i < head; ++i) sd[i] = src[i] * sd[i];
@@ -114,8 +148,10 @@ int MultiplyInPlaceF32_L6(const float* src, float* sd, int n) {
   if (aligned) {
     for (; i + 16 <= n; i += 16)
       for (int k = 0; k < 16; k += 8)
-        _mm256_store_ps(sd + i + k, _mm256_mul_ps(_mm256_loadu_ps(src + i + k), _mm256_load_ps(sd + i + k)));
-    for (; i + 8 <= n; i += 8) _mm256_store_ps(sd + i, _mm256_mul_ps(_mm256_loadu_ps(src + i), _mm256_load_ps(sd + i)));
+        _mm256_store_ps(sd + i + k,
+                        _mm256_mul_ps(_mm256_loadu_ps(src + i + k), _mm256_load_ps(sd + i + k)));
+    for (; i + 8 <= n; i += 8)
+      _mm256_store_ps(sd + i, _mm256_mul_ps(_mm256_loadu_ps(src + i), _mm256_load_ps(sd + i)));
   }
   for (; i < n; ++i) sd[i] = src[i] * sd[i];
   _mm256_zeroupper();
@@ -140,8 +176,10 @@ int MultiplyInPlaceF64_L6(const double* src, double* sd, int n) {
   if (aligned) {
     for (; i + 16 <= n; i += 16)
       for (int k = 0; k < 16; k += 4)
-        _mm256_store_pd(sd + i + k, _mm256_mul_pd(_mm256_loadu_pd(src + i + k), _mm256_load_pd(sd + i + k)));
-    for (; i + 4 <= n; i += 4) _mm256_store_pd(sd + i, _mm256_mul_pd(_mm256_loadu_pd(src + i), _mm256_load_pd(sd + i)));
+        _mm256_store_pd(sd + i + k,
+                        _mm256_mul_pd(_mm256_loadu_pd(src + i + k), _mm256_load_pd(sd + i + k)));
+    for (; i + 4 <= n; i += 4)
+      _mm256_store_pd(sd + i, _mm256_mul_pd(_mm256_loadu_pd(src + i), _mm256_load_pd(sd + i)));
   }
   for (; i < n; ++i) sd[i] = src[i] * sd[i];
   _mm256_zeroupper();
@@ -152,7 +190,10 @@ int SqrtShortF32_L6(const float* src, float* dst, int count) {
   alignas(32) float a[8], b[8];
   for (int k = 0; k < 8; ++k) a[k] = b[k] = 1.0f;
   int at = 0, bAt = 0;
-  if (count & 8) { for (int k = 0; k < 8; ++k) a[k] = src[k]; at = 8; }
+  if (count & 8) {
+    for (int k = 0; k < 8; ++k) a[k] = src[k];
+    at = 8;
+  }
   for (int piece : kShortPieces) {
     if (count & piece) {
       for (int k = 0; k < piece; ++k) b[bAt + k] = src[at + k];
@@ -168,13 +209,17 @@ int SqrtShortF32_L6(const float* src, float* dst, int count) {
     ra = _mm256_sqrt_ps(va);
     rb = _mm256_sqrt_ps(vb);
     const __m256 zero = _mm256_setzero_ps();
-    result = _mm256_movemask_ps(_mm256_cmp_ps(va, zero, _CMP_LT_OQ)) | _mm256_movemask_ps(_mm256_cmp_ps(vb, zero, _CMP_LT_OQ));
+    result = _mm256_movemask_ps(_mm256_cmp_ps(va, zero, _CMP_LT_OQ)) |
+             _mm256_movemask_ps(_mm256_cmp_ps(vb, zero, _CMP_LT_OQ));
   }
   _mm256_store_ps(a, ra);
   _mm256_store_ps(b, rb);
   at = 0;
   bAt = 0;
-  if (count & 8) { for (int k = 0; k < 8; ++k) dst[k] = a[k]; at = 8; }
+  if (count & 8) {
+    for (int k = 0; k < 8; ++k) dst[k] = a[k];
+    at = 8;
+  }
   for (int piece : kShortPieces) {
     if (count & piece) {
       for (int k = 0; k < piece; ++k) dst[at + k] = b[bAt + k];
@@ -207,7 +252,8 @@ int ComplexMagnitudeBodyF32_L6(const float* src, float* dst, int n) {
         const __m256 sl = _mm256_mul_ps(lo, lo), sh = _mm256_mul_ps(hi, hi);
         // Pairwise sums re^2 + im^2, back in element order.
         const __m256 sum = _mm256_hadd_ps(sl, sh);
-        x[h] = _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(sum), _MM_SHUFFLE(3, 1, 2, 0)));
+        x[h] =
+            _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(sum), _MM_SHUFFLE(3, 1, 2, 0)));
       }
       __m256 bad0, bad1;
       __m256 y0 = RefinedRoot(x[0], &bad0), y1 = RefinedRoot(x[1], &bad1);

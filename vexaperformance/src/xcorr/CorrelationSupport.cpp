@@ -79,8 +79,12 @@ void ReverseWords(T* p, int32_t n) {
 
 }  // namespace
 
-int32_t RealFFTWorkSizeF32(const RealFFTSpecF32* spec, int32_t* out) { return WorkSize(spec, out, kRealFFTKindF32); }
-int32_t RealFFTWorkSizeF64(const RealFFTSpecF64* spec, int32_t* out) { return WorkSize(spec, out, kRealFFTKindF64); }
+int32_t RealFFTWorkSizeF32(const RealFFTSpecF32* spec, int32_t* out) {
+  return WorkSize(spec, out, kRealFFTKindF32);
+}
+int32_t RealFFTWorkSizeF64(const RealFFTSpecF64* spec, int32_t* out) {
+  return WorkSize(spec, out, kRealFFTKindF64);
+}
 
 float* AllocF32(int32_t n) { return AllocTyped<float>(n); }
 double* AllocF64(int32_t n) { return AllocTyped<double>(n); }

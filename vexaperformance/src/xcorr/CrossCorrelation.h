@@ -10,9 +10,9 @@
 
 namespace vexaperf {
 
-int32_t CrossCorrelationF32_L0(const float* src1, int32_t len1, const float* src2, int32_t len2, float* dst,
-                               int32_t dstLen, int32_t lowLag);
-int32_t CrossCorrelationF64_L0(const double* src1, int32_t len1, const double* src2, int32_t len2, double* dst,
-                               int32_t dstLen, int32_t lowLag);
+int32_t CrossCorrelationF32_L0(const float* src1, int32_t len1, const float* src2, int32_t len2,
+                               float* dst, int32_t dstLen, int32_t lowLag);
+int32_t CrossCorrelationF64_L0(const double* src1, int32_t len1, const double* src2, int32_t len2,
+                               double* dst, int32_t dstLen, int32_t lowLag);
 
 }  // namespace vexaperf

@@ -17,7 +17,8 @@ std::vector<double> RandomReals(size_t n, uint64_t seed) {
   return v;
 }
 
-std::vector<std::complex<long double>> ForwardOracle(const std::vector<long double>& x, bool longDouble) {
+std::vector<std::complex<long double>> ForwardOracle(const std::vector<long double>& x,
+                                                     bool longDouble) {
   const int N = int(x.size());
   std::vector<std::complex<long double>> X(size_t(N / 2 + 1));
   if (longDouble) {
@@ -39,7 +40,8 @@ std::vector<std::complex<long double>> ForwardOracle(const std::vector<long doub
   return X;
 }
 
-std::vector<long double> InverseOracle(const std::vector<std::complex<long double>>& X, int N, bool longDouble) {
+std::vector<long double> InverseOracle(const std::vector<std::complex<long double>>& X, int N,
+                                       bool longDouble) {
   std::vector<long double> x(static_cast<size_t>(N));
   if (N == 1) {
     x[0] = X[0].real();
@@ -83,7 +85,8 @@ std::vector<std::complex<long double>> FromPacked(const Real* p, int N) {
 template <typename Real>
 std::vector<std::complex<long double>> FromCCS(const Real* p, int N) {
   std::vector<std::complex<long double>> X(size_t(N / 2 + 1));
-  for (int k = 0; k <= N / 2; ++k) X[size_t(k)] = {p[2 * k], (k == 0 || k == N / 2) ? 0.0L : p[2 * k + 1]};
+  for (int k = 0; k <= N / 2; ++k)
+    X[size_t(k)] = {p[2 * k], (k == 0 || k == N / 2) ? 0.0L : p[2 * k + 1]};
   return X;
 }
 
@@ -125,8 +128,8 @@ long double SpectrumNorm2(const std::vector<std::complex<long double>>& X, int N
 }
 
 template <typename Real>
-::testing::AssertionResult WithinTolerance(const Real* got, const std::vector<long double>& expect, int order,
-                                           long double inputNorm, long double scale) {
+::testing::AssertionResult WithinTolerance(const Real* got, const std::vector<long double>& expect,
+                                           int order, long double inputNorm, long double scale) {
   const long double u = kUnit<Real>, L = order;
   long double err2 = 0, ref2 = 0, worst = 0;
   size_t worstAt = 0;
@@ -143,9 +146,10 @@ template <typename Real>
   const long double perBin = 8 * u * L * inputNorm * std::fabs(scale);
   if (rel <= 2 * u * L && worst <= perBin) return ::testing::AssertionSuccess();
   std::ostringstream msg;
-  msg << "order " << order << ": relative L2 error " << double(rel) << " (limit " << double(2 * u * L)
-      << "), worst element " << worstAt << " off by " << double(worst) << " (limit " << double(perBin) << "), got "
-      << double(got[worstAt]) << " expected " << double(expect[worstAt]);
+  msg << "order " << order << ": relative L2 error " << double(rel) << " (limit "
+      << double(2 * u * L) << "), worst element " << worstAt << " off by " << double(worst)
+      << " (limit " << double(perBin) << "), got " << double(got[worstAt]) << " expected "
+      << double(expect[worstAt]);
   return ::testing::AssertionFailure() << msg.str();
 }
 
@@ -153,14 +157,17 @@ template std::vector<std::complex<long double>> FromPacked<float>(const float*, 
 template std::vector<std::complex<long double>> FromPacked<double>(const double*, int);
 template std::vector<std::complex<long double>> FromCCS<float>(const float*, int);
 template std::vector<std::complex<long double>> FromCCS<double>(const double*, int);
-template ::testing::AssertionResult WithinTolerance<float>(const float*, const std::vector<long double>&, int,
+template ::testing::AssertionResult WithinTolerance<float>(const float*,
+                                                           const std::vector<long double>&, int,
                                                            long double, long double);
-template ::testing::AssertionResult WithinTolerance<double>(const double*, const std::vector<long double>&, int,
+template ::testing::AssertionResult WithinTolerance<double>(const double*,
+                                                            const std::vector<long double>&, int,
                                                             long double, long double);
 
 namespace {
-const bool kLevels[7] = {ProcessorSupportsLevel(0), ProcessorSupportsLevel(1), ProcessorSupportsLevel(2),
-                         ProcessorSupportsLevel(3), ProcessorSupportsLevel(4), ProcessorSupportsLevel(5),
+const bool kLevels[7] = {ProcessorSupportsLevel(0), ProcessorSupportsLevel(1),
+                         ProcessorSupportsLevel(2), ProcessorSupportsLevel(3),
+                         ProcessorSupportsLevel(4), ProcessorSupportsLevel(5),
                          ProcessorSupportsLevel(6)};
 }  // namespace
 

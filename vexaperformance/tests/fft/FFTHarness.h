@@ -28,10 +28,12 @@ std::vector<double> RandomReals(size_t n, uint64_t seed);
 // Forward real DFT of x (N = x.size() values): bins 0..N/2, unnormalised, exponent -2 pi i jk/N.
 // Computed by FFTW in double precision (for single-precision results) or long double (for
 // double-precision results).
-std::vector<std::complex<long double>> ForwardOracle(const std::vector<long double>& x, bool longDouble);
+std::vector<std::complex<long double>> ForwardOracle(const std::vector<long double>& x,
+                                                     bool longDouble);
 // Inverse of a half spectrum (bins 0..N/2; the imaginary parts of bins 0 and N/2 ignored):
 // N samples, unnormalised, exponent +2 pi i jk/N.
-std::vector<long double> InverseOracle(const std::vector<std::complex<long double>>& X, int N, bool longDouble);
+std::vector<long double> InverseOracle(const std::vector<std::complex<long double>>& X, int N,
+                                       bool longDouble);
 
 // Spectrum layouts of N real samples.
 template <typename Real>
@@ -47,14 +49,16 @@ long double SpectrumNorm2(const std::vector<std::complex<long double>>& X, int N
 
 // Compares `got` with `expect` element by element under the tolerances above.
 template <typename Real>
-::testing::AssertionResult WithinTolerance(const Real* got, const std::vector<long double>& expect, int order,
-                                           long double inputNorm, long double scale = 1.0L);
+::testing::AssertionResult WithinTolerance(const Real* got, const std::vector<long double>& expect,
+                                           int order, long double inputNorm,
+                                           long double scale = 1.0L);
 
 template <typename Real>
 ::testing::AssertionResult BitwiseEqual(const Real* a, const Real* b, size_t n) {
   for (size_t i = 0; i < n; ++i)
     if (std::memcmp(a + i, b + i, sizeof(Real)) != 0)
-      return ::testing::AssertionFailure() << "element " << i << ": " << double(a[i]) << " vs " << double(b[i]);
+      return ::testing::AssertionFailure()
+             << "element " << i << ": " << double(a[i]) << " vs " << double(b[i]);
   return ::testing::AssertionSuccess();
 }
 
@@ -62,7 +66,8 @@ template <typename Real>
 template <typename Real>
 class OffsetBuffer {
  public:
-  OffsetBuffer(size_t count, size_t offsetBytes) : count_(count), raw_(count * sizeof(Real) + offsetBytes + 256) {
+  OffsetBuffer(size_t count, size_t offsetBytes)
+      : count_(count), raw_(count * sizeof(Real) + offsetBytes + 256) {
     const uintptr_t base = (reinterpret_cast<uintptr_t>(raw_.data()) + 63 + 64) & ~uintptr_t(63);
     data_ = reinterpret_cast<Real*>(base + offsetBytes);
     std::memset(raw_.data(), kGuard, raw_.size());
@@ -95,8 +100,8 @@ bool LevelAvailable(int level);
 }  // namespace vexaperf::fftest
 
 // Skips the rest of a test, with a message, when the processor lacks the level.
-#define VEXA_REQUIRE_LEVEL(level)                                              \
-  do {                                                                         \
-    if (!::vexaperf::fftest::LevelAvailable(level))                            \
-      GTEST_SKIP() << "processor lacks level " << (level);                     \
+#define VEXA_REQUIRE_LEVEL(level)                          \
+  do {                                                     \
+    if (!::vexaperf::fftest::LevelAvailable(level))        \
+      GTEST_SKIP() << "processor lacks level " << (level); \
   } while (0)

@@ -2,8 +2,8 @@
 // FFTW in double precision: the radix kernel and the inverse middle-order transform (4 to 4096
 // points, tables built for the size), the bit-reversal copy, and the radix-2 joins of 1024-point
 // blocks in both directions.
-#include <gtest/gtest.h>
 #include <fftw3.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <complex>
@@ -33,7 +33,8 @@ std::vector<long double> Dft(const std::vector<float>& z, int sign) {
     in[i][0] = z[size_t(2 * i)];
     in[i][1] = z[size_t(2 * i + 1)];
   }
-  fftw_plan p = fftw_plan_dft_1d(n, in, out, sign < 0 ? FFTW_FORWARD : FFTW_BACKWARD, FFTW_ESTIMATE);
+  fftw_plan p =
+      fftw_plan_dft_1d(n, in, out, sign < 0 ? FFTW_FORWARD : FFTW_BACKWARD, FFTW_ESTIMATE);
   fftw_execute(p);
   fftw_destroy_plan(p);
   std::vector<long double> r(size_t(2 * n));
@@ -85,7 +86,8 @@ TEST(KernelsF32, RadixKernelAndInverseMiddleOrderEverySize) {
       // The kernels take bit-reversed input.
       fftest::OffsetBuffer<float> a(z.size(), off), b(z.size(), off);
       for (int i = 0; i < n; ++i)
-        for (int c = 0; c < 2; ++c) a[size_t(2 * i + c)] = b[size_t(2 * i + c)] = z[size_t(2 * Rev(i, m) + c)];
+        for (int c = 0; c < 2; ++c)
+          a[size_t(2 * i + c)] = b[size_t(2 * i + c)] = z[size_t(2 * Rev(i, m) + c)];
       ComplexFFTButterfliesF32(a.data(), n, t.tw.data());
       ComplexFFTInverseF32(b.data(), n, t.tw.data());
       ASSERT_TRUE(fftest::WithinTolerance(a.data(), forward, m, Norm(z))) << "forward, n " << n;
@@ -144,7 +146,8 @@ TEST(KernelsF32, RadixTwoJoinsOfBlocks) {
         ComplexFFTCombineF32(a.data(), n, 1024, quarter.data());
       else
         ComplexFFTInvRadix2PassesF32(a.data(), n, 1024, quarter.data());
-      ASSERT_TRUE(fftest::WithinTolerance(a.data(), Dft(z, sign), m, Norm(z))) << "n " << n << " sign " << sign;
+      ASSERT_TRUE(fftest::WithinTolerance(a.data(), Dft(z, sign), m, Norm(z)))
+          << "n " << n << " sign " << sign;
     }
   }
 }

@@ -30,11 +30,13 @@ constexpr int kFirstOrder = 0, kLastOrder = 22;
 #endif
 
 using EntryF32 = int (*)(const float*, float*, const RealFFTSpecF32*, uint8_t*);
-const EntryF32 kEntries[4] = {RealFFTForwardToPackF32, RealFFTForwardToCCSF32, RealFFTInverseFromPackF32,
-                              RealFFTInverseFromCCSF32};
+const EntryF32 kEntries[4] = {RealFFTForwardToPackF32, RealFFTForwardToCCSF32,
+                              RealFFTInverseFromPackF32, RealFFTInverseFromCCSF32};
 
 struct Spec {
-  explicit Spec(int order, int flag) { EXPECT_EQ(RealFFTCreateF32(&spec, order, flag, 0), kStatusOk); }
+  explicit Spec(int order, int flag) {
+    EXPECT_EQ(RealFFTCreateF32(&spec, order, flag, 0), kStatusOk);
+  }
   ~Spec() {
     if (spec) RealFFTFreeF32(spec);
   }
@@ -56,7 +58,8 @@ size_t InputCount(int kind, int N) { return kind == 3 ? size_t(N) + 2 : size_t(N
   const long double xNorm = fftest::Norm2(x);
 
   // A random spectrum for the inverse kinds; its packed and CCS forms hold the same values.
-  const std::vector<double> spectrumValues = fftest::RandomReals(size_t(N) + 2, 2000 + uint64_t(order));
+  const std::vector<double> spectrumValues =
+      fftest::RandomReals(size_t(N) + 2, 2000 + uint64_t(order));
   std::vector<float> ccs(size_t(N) + 2);
   for (size_t i = 0; i < ccs.size(); ++i) ccs[i] = float(spectrumValues[i]);
   ccs[1] = 1e30f;  // imaginary parts of bins 0 and N/2 are not read
@@ -71,10 +74,12 @@ size_t InputCount(int kind, int N) { return kind == 3 ? size_t(N) + 2 : size_t(N
     Spec s(order, flag);
     ASSERT_NE(s.spec, nullptr);
     const long double scale = s.spec->scale;
-    const long double fwd = s.spec->scaleForward ? scale : 1.0L, inv = s.spec->scaleInverse ? scale : 1.0L;
+    const long double fwd = s.spec->scaleForward ? scale : 1.0L,
+                      inv = s.spec->scaleInverse ? scale : 1.0L;
     for (int kind = 0; kind < 4; ++kind) {
       const bool forward = kind < 2;
-      const size_t inCount = InputCount(kind, N), outCount = OutputCount(kind, N == 1 && kind == 1 ? 0 : N);
+      const size_t inCount = InputCount(kind, N),
+                   outCount = OutputCount(kind, N == 1 && kind == 1 ? 0 : N);
       const size_t outN = kind == 1 ? (N == 1 ? 2 : size_t(N) + 2) : size_t(N);
       (void)outCount;
       std::vector<long double> expect;
@@ -87,11 +92,13 @@ size_t InputCount(int kind, int N) { return kind == 3 ? size_t(N) + 2 : size_t(N
         for (auto& v : expect) v *= inv;
       }
       const float* input = forward ? xf.data() : kind == 2 ? packed.data() : ccs.data();
-      const size_t offIn = size_t((order * 4 + kind * 12 + flag * 4) % 64), offOut = size_t((order * 8 + kind * 20) % 64);
+      const size_t offIn = size_t((order * 4 + kind * 12 + flag * 4) % 64),
+                   offOut = size_t((order * 8 + kind * 20) % 64);
       OffsetBuffer<float> src(inCount, offIn), dst(outN, offOut);
       std::memcpy(src.data(), input, inCount * 4);
       ASSERT_EQ(kEntries[kind](src.data(), dst.data(), s.spec, nullptr), kStatusOk);
-      ASSERT_TRUE(fftest::WithinTolerance(dst.data(), expect, order, forward ? xNorm : hNorm, forward ? fwd : inv))
+      ASSERT_TRUE(fftest::WithinTolerance(dst.data(), expect, order, forward ? xNorm : hNorm,
+                                          forward ? fwd : inv))
           << "kind " << kind << " flag " << flag;
       ASSERT_TRUE(dst.GuardsIntact()) << "kind " << kind << " order " << order;
       ASSERT_EQ(std::memcmp(src.data(), input, inCount * 4), 0) << "source changed, kind " << kind;
@@ -99,7 +106,8 @@ size_t InputCount(int kind, int N) { return kind == 3 ? size_t(N) + 2 : size_t(N
       OffsetBuffer<float> both(std::max(inCount, outN), offOut);
       std::memcpy(both.data(), input, inCount * 4);
       ASSERT_EQ(kEntries[kind](both.data(), both.data(), s.spec, nullptr), kStatusOk);
-      ASSERT_TRUE(fftest::BitwiseEqual(both.data(), dst.data(), outN)) << "in place, kind " << kind << " flag " << flag;
+      ASSERT_TRUE(fftest::BitwiseEqual(both.data(), dst.data(), outN))
+          << "in place, kind " << kind << " flag " << flag;
     }
   }
 }
@@ -110,7 +118,9 @@ class RealFFTF32Orders : public ::testing::TestWithParam<int> {};
 TEST_P(RealFFTF32Orders, AllKindsAndFlagsAgreeWithFFTW) { CheckOrder(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Level0, RealFFTF32Orders, ::testing::Range(kFirstOrder, kLastOrder + 1),
-                         [](const ::testing::TestParamInfo<int>& i) { return "order" + std::to_string(i.param); });
+                         [](const ::testing::TestParamInfo<int>& i) {
+                           return "order" + std::to_string(i.param);
+                         });
 #else
 // Orders of gigabytes, with lean buffers: the forward transform against FFTW (double precision,
 // compared on the fly) and the round trip back to N x, in both formats, unscaled and with the
@@ -127,8 +137,8 @@ void CheckLargeOrder(int order) {
   long double xNorm2 = 0;
   for (float v : x) xNorm2 += (long double)v * v;
   {
-    fftw_plan p = fftw_plan_dft_r2c_1d(int(N), oracle.data(), reinterpret_cast<fftw_complex*>(oracle.data()),
-                                       FFTW_ESTIMATE);
+    fftw_plan p = fftw_plan_dft_r2c_1d(
+        int(N), oracle.data(), reinterpret_cast<fftw_complex*>(oracle.data()), FFTW_ESTIMATE);
     fftw_execute(p);
     fftw_destroy_plan(p);
   }
@@ -159,22 +169,27 @@ void CheckLargeOrder(int order) {
       EXPECT_LE(worst, 8 * u * L * std::sqrt(xNorm2)) << "order " << order << " kind " << kind;
       // Back to the samples, in place.
       ASSERT_EQ(kEntries[kind + 2](out.data(), out.data(), s.spec, nullptr), kStatusOk);
-      const long double factor = s.spec->scaleInverse ? (long double)s.spec->scale * N : (long double)N;
+      const long double factor =
+          s.spec->scaleInverse ? (long double)s.spec->scale * N : (long double)N;
       long double rt2 = 0, x2 = 0;
       for (size_t i = 0; i < N; ++i) {
         const long double e = out[i] - factor * x[i];
         rt2 += e * e;
         x2 += factor * factor * x[i] * x[i];
       }
-      EXPECT_LE(std::sqrt(rt2 / x2), 4 * u * L) << "round trip, order " << order << " kind " << kind;
+      EXPECT_LE(std::sqrt(rt2 / x2), 4 * u * L)
+          << "round trip, order " << order << " kind " << kind;
     }
   }
 }
 
 class RealFFTF32LargeOrders : public ::testing::TestWithParam<int> {};
 TEST_P(RealFFTF32LargeOrders, AgainstFFTWAndRoundTrip) { CheckLargeOrder(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Level0, RealFFTF32LargeOrders, ::testing::Range(kFirstOrder, kLastOrder + 1),
-                         [](const ::testing::TestParamInfo<int>& i) { return "order" + std::to_string(i.param); });
+INSTANTIATE_TEST_SUITE_P(Level0, RealFFTF32LargeOrders,
+                         ::testing::Range(kFirstOrder, kLastOrder + 1),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                           return "order" + std::to_string(i.param);
+                         });
 #endif
 
 SMALL_TEST(RealFFTF32, StatusCodesInTheirOrder) {
@@ -187,7 +202,8 @@ SMALL_TEST(RealFFTF32, StatusCodesInTheirOrder) {
     EXPECT_EQ(entry(src, dst, nullptr, nullptr), kStatusNullPointer);
     EXPECT_EQ(entry(src, dst, reinterpret_cast<RealFFTSpecF32*>(d), nullptr), kStatusBadSpec);
     EXPECT_EQ(entry(nullptr, dst, reinterpret_cast<RealFFTSpecF32*>(d), nullptr), kStatusBadSpec);
-    EXPECT_EQ(entry(nullptr, nullptr, reinterpret_cast<RealFFTSpecF32*>(d), nullptr), kStatusBadSpec);
+    EXPECT_EQ(entry(nullptr, nullptr, reinterpret_cast<RealFFTSpecF32*>(d), nullptr),
+              kStatusBadSpec);
     EXPECT_EQ(entry(nullptr, dst, s.spec, nullptr), kStatusNullPointer);
     EXPECT_EQ(entry(src, nullptr, s.spec, nullptr), kStatusNullPointer);
   }
@@ -264,7 +280,8 @@ SMALL_TEST(RealFFTF32, AllocationFailureLeavesTheOutputAlone) {
   std::vector<float> x(size_t(N), 1.0f), out(size_t(N) + 2, 5.0f);
   const AllocatorHooks saved = g_allocatorHooks;
   g_allocatorHooks.allocate = [](size_t) -> void* { return nullptr; };
-  for (EntryF32 entry : kEntries) EXPECT_EQ(entry(x.data(), out.data(), s.spec, nullptr), kStatusNoMemory);
+  for (EntryF32 entry : kEntries)
+    EXPECT_EQ(entry(x.data(), out.data(), s.spec, nullptr), kStatusNoMemory);
   g_allocatorHooks = saved;
   for (float v : out) ASSERT_EQ(v, 5.0f);
 }
@@ -275,45 +292,53 @@ using Plain = void (*)(const float*, float*);
 using Scaled = void (*)(const float*, float*, float);
 
 struct RealCodeletRow {
-  Plain plain[4][6];   // levels 0..3, orders 0..5
+  Plain plain[4][6];  // levels 0..3, orders 0..5
   Scaled scaled[4][6];
 };
 const RealCodeletRow kForwardReal = {
     {{RealFFT1F32, RealFFT2F32, RealFFT4F32, RealFFT8F32, RealFFT16F32, RealFFT32F32},
-     {RealFFT1F32_L1, RealFFT2F32_L1, RealFFT4F32_L1, RealFFT8F32_L1, RealFFT16F32_L1, RealFFT32F32_L1},
-     {RealFFT1F32_L2, RealFFT2F32_L2, RealFFT4F32_L2, RealFFT8F32_L2, RealFFT16F32_L2, RealFFT32F32_L2},
-     {RealFFT1F32_L3, RealFFT2F32_L3, RealFFT4F32_L3, RealFFT8F32_L3, RealFFT16F32_L3, RealFFT32F32_L3}},
-    {{RealFFT1ScaledF32, RealFFT2ScaledF32, RealFFT4ScaledF32, RealFFT8ScaledF32, RealFFT16ScaledF32,
-      RealFFT32ScaledF32},
-     {RealFFT1ScaledF32_L1, RealFFT2ScaledF32_L1, RealFFT4ScaledF32_L1, RealFFT8ScaledF32_L1, RealFFT16ScaledF32_L1,
-      RealFFT32ScaledF32_L1},
-     {RealFFT1ScaledF32_L2, RealFFT2ScaledF32_L2, RealFFT4ScaledF32_L2, RealFFT8ScaledF32_L2, RealFFT16ScaledF32_L2,
-      RealFFT32ScaledF32_L2},
-     {RealFFT1ScaledF32_L3, RealFFT2ScaledF32_L3, RealFFT4ScaledF32_L3, RealFFT8ScaledF32_L3, RealFFT16ScaledF32_L3,
-      RealFFT32ScaledF32_L3}}};
+     {RealFFT1F32_L1, RealFFT2F32_L1, RealFFT4F32_L1, RealFFT8F32_L1, RealFFT16F32_L1,
+      RealFFT32F32_L1},
+     {RealFFT1F32_L2, RealFFT2F32_L2, RealFFT4F32_L2, RealFFT8F32_L2, RealFFT16F32_L2,
+      RealFFT32F32_L2},
+     {RealFFT1F32_L3, RealFFT2F32_L3, RealFFT4F32_L3, RealFFT8F32_L3, RealFFT16F32_L3,
+      RealFFT32F32_L3}},
+    {{RealFFT1ScaledF32, RealFFT2ScaledF32, RealFFT4ScaledF32, RealFFT8ScaledF32,
+      RealFFT16ScaledF32, RealFFT32ScaledF32},
+     {RealFFT1ScaledF32_L1, RealFFT2ScaledF32_L1, RealFFT4ScaledF32_L1, RealFFT8ScaledF32_L1,
+      RealFFT16ScaledF32_L1, RealFFT32ScaledF32_L1},
+     {RealFFT1ScaledF32_L2, RealFFT2ScaledF32_L2, RealFFT4ScaledF32_L2, RealFFT8ScaledF32_L2,
+      RealFFT16ScaledF32_L2, RealFFT32ScaledF32_L2},
+     {RealFFT1ScaledF32_L3, RealFFT2ScaledF32_L3, RealFFT4ScaledF32_L3, RealFFT8ScaledF32_L3,
+      RealFFT16ScaledF32_L3, RealFFT32ScaledF32_L3}}};
 
 // Inverse codelets of 4 to 32 points, levels 0 to 2: real, real scaled, complex, complex scaled.
 const Plain kInvReal[3][4] = {
     {RealInvCodeletF32_4, RealInvCodeletF32_8, RealInvCodeletF32_16, RealInvCodeletF32_32},
-    {RealInvCodeletF32_4_L1, RealInvCodeletF32_8_L1, RealInvCodeletF32_16_L1, RealInvCodeletF32_32_L1},
-    {RealInvCodeletF32_4_L2, RealInvCodeletF32_8_L2, RealInvCodeletF32_16_L2, RealInvCodeletF32_32_L2}};
+    {RealInvCodeletF32_4_L1, RealInvCodeletF32_8_L1, RealInvCodeletF32_16_L1,
+     RealInvCodeletF32_32_L1},
+    {RealInvCodeletF32_4_L2, RealInvCodeletF32_8_L2, RealInvCodeletF32_16_L2,
+     RealInvCodeletF32_32_L2}};
 const Scaled kInvRealScaled[3][4] = {
-    {RealInvCodeletScaledF32_4, RealInvCodeletScaledF32_8, RealInvCodeletScaledF32_16, RealInvCodeletScaledF32_32},
+    {RealInvCodeletScaledF32_4, RealInvCodeletScaledF32_8, RealInvCodeletScaledF32_16,
+     RealInvCodeletScaledF32_32},
     {RealInvCodeletScaledF32_4_L1, RealInvCodeletScaledF32_8_L1, RealInvCodeletScaledF32_16_L1,
      RealInvCodeletScaledF32_32_L1},
     {RealInvCodeletScaledF32_4_L2, RealInvCodeletScaledF32_8_L2, RealInvCodeletScaledF32_16_L2,
      RealInvCodeletScaledF32_32_L2}};
-const Plain kInvComplex[3][4] = {
-    {ComplexInvCodeletF32_4, ComplexInvCodeletF32_8, ComplexInvCodeletF32_16, ComplexInvCodeletF32_32},
-    {ComplexInvCodeletF32_4_L1, ComplexInvCodeletF32_8_L1, ComplexInvCodeletF32_16_L1, ComplexInvCodeletF32_32_L1},
-    {ComplexInvCodeletF32_4_L2, ComplexInvCodeletF32_8_L2, ComplexInvCodeletF32_16_L2, ComplexInvCodeletF32_32_L2}};
+const Plain kInvComplex[3][4] = {{ComplexInvCodeletF32_4, ComplexInvCodeletF32_8,
+                                  ComplexInvCodeletF32_16, ComplexInvCodeletF32_32},
+                                 {ComplexInvCodeletF32_4_L1, ComplexInvCodeletF32_8_L1,
+                                  ComplexInvCodeletF32_16_L1, ComplexInvCodeletF32_32_L1},
+                                 {ComplexInvCodeletF32_4_L2, ComplexInvCodeletF32_8_L2,
+                                  ComplexInvCodeletF32_16_L2, ComplexInvCodeletF32_32_L2}};
 const Scaled kInvComplexScaled[3][4] = {
     {ComplexInvCodeletScaledF32_4, ComplexInvCodeletScaledF32_8, ComplexInvCodeletScaledF32_16,
      ComplexInvCodeletScaledF32_32},
-    {ComplexInvCodeletScaledF32_4_L1, ComplexInvCodeletScaledF32_8_L1, ComplexInvCodeletScaledF32_16_L1,
-     ComplexInvCodeletScaledF32_32_L1},
-    {ComplexInvCodeletScaledF32_4_L2, ComplexInvCodeletScaledF32_8_L2, ComplexInvCodeletScaledF32_16_L2,
-     ComplexInvCodeletScaledF32_32_L2}};
+    {ComplexInvCodeletScaledF32_4_L1, ComplexInvCodeletScaledF32_8_L1,
+     ComplexInvCodeletScaledF32_16_L1, ComplexInvCodeletScaledF32_32_L1},
+    {ComplexInvCodeletScaledF32_4_L2, ComplexInvCodeletScaledF32_8_L2,
+     ComplexInvCodeletScaledF32_16_L2, ComplexInvCodeletScaledF32_32_L2}};
 
 std::vector<float> Floats(size_t n, uint64_t seed) {
   const std::vector<double> v = fftest::RandomReals(n, seed);
@@ -333,10 +358,12 @@ SMALL_TEST(Codelets, ForwardRealCodeletsOfLevelsOneToThreeEqualLevelZero) {
         std::vector<float> a(N), b(N);
         kForwardReal.plain[0][order](x.data(), a.data());
         kForwardReal.plain[level][order](x.data(), b.data());
-        ASSERT_TRUE(fftest::BitwiseEqual(a.data(), b.data(), N)) << "level " << level << " order " << order;
+        ASSERT_TRUE(fftest::BitwiseEqual(a.data(), b.data(), N))
+            << "level " << level << " order " << order;
         kForwardReal.scaled[0][order](x.data(), a.data(), 0.3f);
         kForwardReal.scaled[level][order](x.data(), b.data(), 0.3f);
-        ASSERT_TRUE(fftest::BitwiseEqual(a.data(), b.data(), N)) << "scaled, level " << level << " order " << order;
+        ASSERT_TRUE(fftest::BitwiseEqual(a.data(), b.data(), N))
+            << "scaled, level " << level << " order " << order;
       }
     }
   }
@@ -345,10 +372,13 @@ SMALL_TEST(Codelets, ForwardRealCodeletsOfLevelsOneToThreeEqualLevelZero) {
 SMALL_TEST(Codelets, ForwardRealCodeletProperties) {
   for (int order = 0; order <= 5; ++order) {
     const int N = 1 << order;
-    std::vector<float> impulse(size_t(N), 0.0f), out(static_cast<size_t>(N)), out2(static_cast<size_t>(N));
+    std::vector<float> impulse(size_t(N), 0.0f), out(static_cast<size_t>(N)),
+        out2(static_cast<size_t>(N));
     impulse[0] = 1.0f;
     kForwardReal.plain[0][order](impulse.data(), out.data());
-    for (int i = 0; i < N; ++i) EXPECT_EQ(out[size_t(i)], (i == 0 || (i == 1 && N > 1) || i % 2 == 0) ? 1.0f : 0.0f) << order << " " << i;
+    for (int i = 0; i < N; ++i)
+      EXPECT_EQ(out[size_t(i)], (i == 0 || (i == 1 && N > 1) || i % 2 == 0) ? 1.0f : 0.0f)
+          << order << " " << i;
     // Scale 1.0 gives the unscaled bits; in place gives the out-of-place bits.
     const std::vector<float> x = Floats(size_t(N), 99);
     kForwardReal.plain[0][order](x.data(), out.data());
@@ -372,14 +402,17 @@ SMALL_TEST(Codelets, InverseCodeletsOfLevelsZeroToTwo) {
     std::vector<std::complex<long double>> H(size_t(N / 2 + 1));
     H[0] = spectrum[0];
     H[size_t(N / 2)] = spectrum[1];
-    for (int k = 1; k < N / 2; ++k) H[size_t(k)] = {spectrum[size_t(2 * k)], spectrum[size_t(2 * k + 1)]};
+    for (int k = 1; k < N / 2; ++k)
+      H[size_t(k)] = {spectrum[size_t(2 * k)], spectrum[size_t(2 * k + 1)]};
     const auto y = fftest::InverseOracle(H, N, false);
     const long double norm = fftest::SpectrumNorm2(H, N);
     // Complex: oracle by the definition in long double.
     const std::vector<float> z = Floats(size_t(2 * N), 50 + uint64_t(i));
     std::vector<long double> zy(size_t(2 * N), 0.0L);
     long double zNorm = 0;
-    for (int k = 0; k < N; ++k) zNorm += (long double)z[size_t(2 * k)] * z[size_t(2 * k)] + (long double)z[size_t(2 * k + 1)] * z[size_t(2 * k + 1)];
+    for (int k = 0; k < N; ++k)
+      zNorm += (long double)z[size_t(2 * k)] * z[size_t(2 * k)] +
+               (long double)z[size_t(2 * k + 1)] * z[size_t(2 * k + 1)];
     zNorm = std::sqrt(zNorm);
     const long double pi = 3.141592653589793238462643383279502884L;
     for (int n = 0; n < N; ++n)
@@ -396,7 +429,8 @@ SMALL_TEST(Codelets, InverseCodeletsOfLevelsZeroToTwo) {
       std::vector<float> out(static_cast<size_t>(N)), scaledOut(static_cast<size_t>(N));
       kInvReal[level][i](spectrum.data(), out.data());
       ASSERT_TRUE(fftest::WithinTolerance(out.data(), y, i + 2, norm)) << "real, level " << level;
-      ASSERT_TRUE(fftest::BitwiseEqual(out.data(), real0.data(), size_t(N))) << "real, level " << level;
+      ASSERT_TRUE(fftest::BitwiseEqual(out.data(), real0.data(), size_t(N)))
+          << "real, level " << level;
       kInvRealScaled[level][i](spectrum.data(), scaledOut.data(), 1.0f);
       ASSERT_TRUE(fftest::BitwiseEqual(out.data(), scaledOut.data(), size_t(N)));
       std::vector<float> inPlace(spectrum);
@@ -406,24 +440,29 @@ SMALL_TEST(Codelets, InverseCodeletsOfLevelsZeroToTwo) {
       kInvRealScaled[level][i](spectrum.data(), scaledOut.data(), f);
       std::vector<long double> ys(y);
       for (auto& v : ys) v *= f;
-      ASSERT_TRUE(fftest::WithinTolerance(scaledOut.data(), ys, i + 2, norm, f)) << "real scaled, level " << level;
+      ASSERT_TRUE(fftest::WithinTolerance(scaledOut.data(), ys, i + 2, norm, f))
+          << "real scaled, level " << level;
 
       // Complex, at 16-byte-aligned and 4-byte-aligned addresses, out of place and in place.
       for (size_t off : {size_t(0), size_t(4)}) {
         OffsetBuffer<float> in(size_t(2 * N), off), o(size_t(2 * N), off), o2(size_t(2 * N), 0);
         std::memcpy(in.data(), z.data(), z.size() * 4);
         kInvComplex[level][i](in.data(), o.data());
-        ASSERT_TRUE(fftest::WithinTolerance(o.data(), zy, i + 2, zNorm)) << "complex, level " << level;
+        ASSERT_TRUE(fftest::WithinTolerance(o.data(), zy, i + 2, zNorm))
+            << "complex, level " << level;
         ASSERT_TRUE(o.GuardsIntact());
         std::memcpy(o2.data(), z.data(), z.size() * 4);
         kInvComplex[level][i](o2.data(), o2.data());
-        ASSERT_TRUE(fftest::BitwiseEqual(o.data(), o2.data(), size_t(2 * N))) << "complex in place, level " << level;
+        ASSERT_TRUE(fftest::BitwiseEqual(o.data(), o2.data(), size_t(2 * N)))
+            << "complex in place, level " << level;
         kInvComplexScaled[level][i](in.data(), o2.data(), 1.0f);
-        ASSERT_TRUE(fftest::BitwiseEqual(o.data(), o2.data(), size_t(2 * N))) << "complex scale 1, level " << level;
+        ASSERT_TRUE(fftest::BitwiseEqual(o.data(), o2.data(), size_t(2 * N)))
+            << "complex scale 1, level " << level;
         kInvComplexScaled[level][i](in.data(), o2.data(), f);
         std::vector<long double> zs(zy);
         for (auto& v : zs) v *= f;
-        ASSERT_TRUE(fftest::WithinTolerance(o2.data(), zs, i + 2, zNorm, f)) << "complex scaled, level " << level;
+        ASSERT_TRUE(fftest::WithinTolerance(o2.data(), zs, i + 2, zNorm, f))
+            << "complex scaled, level " << level;
       }
     }
   }
@@ -446,7 +485,8 @@ SMALL_TEST(Codelets, TablesHoldTheirMembers) {
                              : reinterpret_cast<AnyCodeletF32>(ComplexInvCodeletScaledF32_32));
   }
   EXPECT_EQ(kInverseCodeletRowF32_L1[1], reinterpret_cast<AnyCodeletF32>(RealFFT2F32_L1));
-  EXPECT_EQ(kInverseCodeletRowF32_L2[16], reinterpret_cast<AnyCodeletF32>(ComplexInvCodeletF32_16_L2));
+  EXPECT_EQ(kInverseCodeletRowF32_L2[16],
+            reinterpret_cast<AnyCodeletF32>(ComplexInvCodeletF32_16_L2));
 }
 
 }  // namespace

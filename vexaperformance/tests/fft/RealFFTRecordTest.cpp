@@ -26,15 +26,18 @@ namespace {
 #define LARGE_TEST(suite, name) TEST(suite, DISABLED_##name)
 #endif
 
-const bool kSupported[7] = {ProcessorSupportsLevel(0), ProcessorSupportsLevel(1), ProcessorSupportsLevel(2),
-                            ProcessorSupportsLevel(3), ProcessorSupportsLevel(4), ProcessorSupportsLevel(5),
+const bool kSupported[7] = {ProcessorSupportsLevel(0), ProcessorSupportsLevel(1),
+                            ProcessorSupportsLevel(2), ProcessorSupportsLevel(3),
+                            ProcessorSupportsLevel(4), ProcessorSupportsLevel(5),
                             ProcessorSupportsLevel(6)};
 
 using SizeFn = int (*)(int, int, int, int*, int*, int*);
-const SizeFn kSizeF32[7] = {RealFFTGetSizeF32,    RealFFTGetSizeF32_L1, RealFFTGetSizeF32_L2, RealFFTGetSizeF32_L3,
-                            RealFFTGetSizeF32_L4, RealFFTGetSizeF32_L5, RealFFTGetSizeF32_L6};
-const SizeFn kSizeF64[7] = {RealFFTGetSizeF64,    RealFFTGetSizeF64_L1, RealFFTGetSizeF64_L2, RealFFTGetSizeF64_L3,
-                            RealFFTGetSizeF64_L4, RealFFTGetSizeF64_L5, RealFFTGetSizeF64_L6};
+const SizeFn kSizeF32[7] = {RealFFTGetSizeF32,    RealFFTGetSizeF32_L1, RealFFTGetSizeF32_L2,
+                            RealFFTGetSizeF32_L3, RealFFTGetSizeF32_L4, RealFFTGetSizeF32_L5,
+                            RealFFTGetSizeF32_L6};
+const SizeFn kSizeF64[7] = {RealFFTGetSizeF64,    RealFFTGetSizeF64_L1, RealFFTGetSizeF64_L2,
+                            RealFFTGetSizeF64_L3, RealFFTGetSizeF64_L4, RealFFTGetSizeF64_L5,
+                            RealFFTGetSizeF64_L6};
 
 struct Sizes {
   int status, spec, init, work;
@@ -55,16 +58,20 @@ SMALL_TEST(RealFFTSize, FiguresOfTheLevel0Query) {
     bool f64;
     int order, spec, init, work;
   } rows[] = {
-      {false, 0, 208, 0, 0},       {false, 5, 208, 0, 0},       {true, 5, 208, 0, 0},
-      {false, 6, 512, 0, 0},       {true, 6, 768, 0, 0},        {false, 10, 9088, 0, 0},
-      {true, 10, 17280, 0, 0},     {false, 11, 17792, 2176, 0}, {true, 11, 34176, 4224, 0},
-      {true, 13, 139968, 17600, 1088}, {false, 13, -1, -1, 0},  {false, 14, -1, -1, 1024 + 64},
+      {false, 0, 208, 0, 0},           {false, 5, 208, 0, 0},       {true, 5, 208, 0, 0},
+      {false, 6, 512, 0, 0},           {true, 6, 768, 0, 0},        {false, 10, 9088, 0, 0},
+      {true, 10, 17280, 0, 0},         {false, 11, 17792, 2176, 0}, {true, 11, 34176, 4224, 0},
+      {true, 13, 139968, 17600, 1088}, {false, 13, -1, -1, 0},      {false, 14, -1, -1, 1024 + 64},
   };
   for (const Row& r : rows) {
     const Sizes s = r.f64 ? QueryF64(r.order) : QueryF32(r.order);
     ASSERT_EQ(s.status, kStatusOk) << r.order;
-    if (r.spec >= 0) { EXPECT_EQ(s.spec, r.spec) << (r.f64 ? "F64 " : "F32 ") << r.order; }
-    if (r.init >= 0) { EXPECT_EQ(s.init, r.init) << r.order; }
+    if (r.spec >= 0) {
+      EXPECT_EQ(s.spec, r.spec) << (r.f64 ? "F64 " : "F32 ") << r.order;
+    }
+    if (r.init >= 0) {
+      EXPECT_EQ(s.init, r.init) << r.order;
+    }
     EXPECT_EQ(s.work, r.work) << (r.f64 ? "F64 " : "F32 ") << r.order;
   }
   // The largest orders stay within int32.
@@ -84,7 +91,9 @@ SMALL_TEST(RealFFTSize, ChecksInTheirOrder) {
   EXPECT_EQ(RealFFTGetSizeF64(31, 3, 0, nullptr, nullptr, nullptr), kStatusBadOrder);
   EXPECT_EQ(RealFFTGetSizeF32(5, 8, 0, &a, &a, nullptr), kStatusNullPointer);
   EXPECT_EQ(RealFFTGetSizeF32(29, 3, 0, &a, &a, nullptr), kStatusNullPointer);
-  for (int flag : {0, 3, 5, 7, 16}) { EXPECT_EQ(QueryF32(5, flag).status, kStatusBadFlag) << flag; }
+  for (int flag : {0, 3, 5, 7, 16}) {
+    EXPECT_EQ(QueryF32(5, flag).status, kStatusBadFlag) << flag;
+  }
   EXPECT_EQ(QueryF32(29, 0).status, kStatusBadFlag);  // the flag before the level's largest order
   EXPECT_EQ(QueryF32(29).status, kStatusBadOrder);
   EXPECT_EQ(QueryF32(29, 8, 1).status, kStatusOk);
@@ -117,7 +126,9 @@ SMALL_TEST(RealFFTInit, HeaderByFlag) {
       EXPECT_EQ(spec->hint, 77);
       EXPECT_EQ(spec->owned, 0);
       const float n = float(1 << order);
-      const float expect32 = r.flag == 8 ? 0.0f : r.flag == 4 ? float(1.0 / std::sqrt(double(n))) : 1.0f / n;
+      const float expect32 = r.flag == 8   ? 0.0f
+                             : r.flag == 4 ? float(1.0 / std::sqrt(double(n)))
+                                           : 1.0f / n;
       EXPECT_EQ(spec->scale, expect32) << order << " " << r.flag;
       EXPECT_EQ(spec->reserved[0], 0);
       EXPECT_EQ(spec->reserved[1], 0);
@@ -127,7 +138,9 @@ SMALL_TEST(RealFFTInit, HeaderByFlag) {
       RealFFTSpecF64* spec64 = nullptr;
       ASSERT_EQ(RealFFTInitF64(&spec64, order, r.flag, 5, mem64.data(), init64.data()), kStatusOk);
       EXPECT_EQ(spec64->kind, 9);
-      const double expect64 = r.flag == 8 ? 0.0 : r.flag == 4 ? 1.0 / std::sqrt(double(n)) : 1.0 / double(n);
+      const double expect64 = r.flag == 8   ? 0.0
+                              : r.flag == 4 ? 1.0 / std::sqrt(double(n))
+                                            : 1.0 / double(n);
       EXPECT_EQ(spec64->scale, expect64);
       EXPECT_EQ(spec64->scaleForward, r.sf);
       EXPECT_EQ(spec64->scaleInverse, r.si);
@@ -186,7 +199,8 @@ template <typename Real>
 void Build(Built<Real>& b, int order, int flag = 8) {
   int s = 0, i = 0, w = 0;
   const bool f32 = sizeof(Real) == 4;
-  ASSERT_EQ(f32 ? RealFFTGetSizeF32(order, flag, 0, &s, &i, &w) : RealFFTGetSizeF64(order, flag, 0, &s, &i, &w),
+  ASSERT_EQ(f32 ? RealFFTGetSizeF32(order, flag, 0, &s, &i, &w)
+                : RealFFTGetSizeF64(order, flag, 0, &s, &i, &w),
             kStatusOk);
   // Exactly sized heap blocks with the record at an unaligned start: the sanitizer reports any
   // byte written past the reservations.
@@ -237,13 +251,16 @@ SMALL_TEST(RealFFTLayout, WorkedLayouts) {
   {
     Built<float> b;
     Build(b, 19);  // first two-level recombination table: 1024 fine and 128 coarse entries
-    EXPECT_EQ(Off(b.spec, b.spec->recombineInverse) - Off(b.spec, b.spec->recombineForward), (1024 + 128) * 8);
+    EXPECT_EQ(Off(b.spec, b.spec->recombineInverse) - Off(b.spec, b.spec->recombineForward),
+              (1024 + 128) * 8);
     Built<double> d;
     Build(d, 18);
-    EXPECT_EQ(Off(d.spec, d.spec->recombineInverse) - Off(d.spec, d.spec->recombineForward), (512 + 128) * 16);
+    EXPECT_EQ(Off(d.spec, d.spec->recombineInverse) - Off(d.spec, d.spec->recombineForward),
+              (512 + 128) * 16);
     Built<double> e;
     Build(e, 17);
-    EXPECT_EQ(Off(e.spec, e.spec->recombineInverse) - Off(e.spec, e.spec->recombineForward), (1 << 15) * 16);
+    EXPECT_EQ(Off(e.spec, e.spec->recombineInverse) - Off(e.spec, e.spec->recombineForward),
+              (1 << 15) * 16);
   }
 }
 
@@ -273,14 +290,21 @@ void CheckOrders(int last) {
     EXPECT_EQ(s->recombineForward != nullptr, tables) << order;
     EXPECT_EQ(s->bitReversal != nullptr, kernel) << order;
     EXPECT_EQ(s->twiddles != nullptr, kernel) << order;
-    if (kernel) { EXPECT_EQ(Off(s, s->bitReversal), 144); }
-    for (const Real* p : {s->twiddles, s->blockTwiddles, s->recombineForward, s->recombineInverse,
-                          s->columnTwiddles[0], s->columnTwiddles[1], s->stageTwiddles[0], s->stageTwiddles[1]})
-      if (p) { EXPECT_EQ(Off(s, p) % 64, 0) << order; }
+    if (kernel) {
+      EXPECT_EQ(Off(s, s->bitReversal), 144);
+    }
+    for (const Real* p :
+         {s->twiddles, s->blockTwiddles, s->recombineForward, s->recombineInverse,
+          s->columnTwiddles[0], s->columnTwiddles[1], s->stageTwiddles[0], s->stageTwiddles[1]})
+      if (p) {
+        EXPECT_EQ(Off(s, p) % 64, 0) << order;
+      }
     const Real* first = reinterpret_cast<const Real*>(Base(s) + kRealFFTHeaderBytes);
     const Real* end = reinterpret_cast<const Real*>(b.mem.data() + b.mem.size());
     for (const Real* p = first; p < end; ++p)
-      if (*p == 0) { ASSERT_FALSE(std::signbit(*p)) << "order " << order << " at byte " << Off(s, p); }
+      if (*p == 0) {
+        ASSERT_FALSE(std::signbit(*p)) << "order " << order << " at byte " << Off(s, p);
+      }
   }
 }
 
@@ -310,12 +334,16 @@ SMALL_TEST(FFTTables, ConstantSineTables) {
 
 SMALL_TEST(FFTTables, BitReversalPairTables) {
   const std::vector<std::vector<int32_t>> expect = {
-      {0, 0}, {0, 4, 0}, {4, 8, 0, 12, 0}, {4, 16, 12, 24, 0, 28, 20, 8, 0},
+      {0, 0},
+      {0, 4, 0},
+      {4, 8, 0, 12, 0},
+      {4, 16, 12, 24, 0, 28, 20, 8, 0},
       {4, 32, 8, 16, 12, 48, 20, 40, 28, 56, 44, 52, 0, 60, 36, 24, 0}};
   for (int a = 2; a <= 6; ++a) {
     std::vector<int32_t> t(size_t(1 << a) / 4 + 1 + 16, -1);
     uint8_t* end = BuildBitReversalTable(a, reinterpret_cast<uint8_t*>(t.data()));
-    EXPECT_EQ(std::vector<int32_t>(t.begin(), t.begin() + (1 << a) / 4 + 1), expect[size_t(a - 2)]) << a;
+    EXPECT_EQ(std::vector<int32_t>(t.begin(), t.begin() + (1 << a) / 4 + 1), expect[size_t(a - 2)])
+        << a;
     EXPECT_EQ(end, Ceil64(reinterpret_cast<uint8_t*>(t.data() + (1 << a) / 4 + 1)));
   }
   // Driving the in-place permutation gives the full reversal; twice gives the input back.
@@ -335,7 +363,9 @@ SMALL_TEST(FFTTables, BitReversalPairTables) {
       ASSERT_EQ(y[2 * size_t(i)], double(2 * Rev(i, a)));
     }
     BitReverseInPlaceF32(x.data(), n, t.data());
-    for (int i = 0; i < 2 * n; ++i) { ASSERT_EQ(x[size_t(i)], float(i)); }
+    for (int i = 0; i < 2 * n; ++i) {
+      ASSERT_EQ(x[size_t(i)], float(i));
+    }
   }
 }
 
@@ -388,12 +418,14 @@ void CheckTableValues(int order) {
   int rowOrder = m <= 10 ? m : 10;
   if (split) {
     int r = m - split;
-    while (r > 10 && (sizeof(Real) == 4 ? SplitOrderF32(r) : SplitOrderF64(r))) r -= sizeof(Real) == 4 ? SplitOrderF32(r) : SplitOrderF64(r);
+    while (r > 10 && (sizeof(Real) == 4 ? SplitOrderF32(r) : SplitOrderF64(r)))
+      r -= sizeof(Real) == 4 ? SplitOrderF32(r) : SplitOrderF64(r);
     rowOrder = r > 10 ? 10 : r;
   }
   const int64_t A = int64_t(1) << rowOrder;
   for (int64_t j = 0; j <= A / 4; ++j)
-    for (int q = 1; q <= 3; ++q) ExpectTwiddle(s->twiddles + 6 * j + 2 * (q - 1), q * j, A, "radix-4");
+    for (int q = 1; q <= 3; ++q)
+      ExpectTwiddle(s->twiddles + 6 * j + 2 * (q - 1), q * j, A, "radix-4");
   // Inter-stage table of depth 0: entry (g 2^b + p) 4 + l = W^(rev_b(p) (4g + l)).
   if (split) {
     const int64_t B = int64_t(1) << split, M = int64_t(1) << m;
@@ -401,10 +433,12 @@ void CheckTableValues(int order) {
     for (int64_t g = 0; g < groups; g += std::max<int64_t>(1, groups / 64))
       for (int64_t p = 0; p < B; ++p)
         for (int l = 0; l < 4; ++l)
-          ExpectTwiddle(s->stageTwiddles[0] + 2 * ((g * B + p) * 4 + l), Rev(int(p), split) * (4 * g + l), M, "stage");
+          ExpectTwiddle(s->stageTwiddles[0] + 2 * ((g * B + p) * 4 + l),
+                        Rev(int(p), split) * (4 * g + l), M, "stage");
     const int64_t cb = B;
     for (int64_t j = 0; j <= cb / 4; ++j)
-      for (int q = 1; q <= 3; ++q) ExpectTwiddle(s->columnTwiddles[0] + 6 * j + 2 * (q - 1), q * j, cb, "column");
+      for (int q = 1; q <= 3; ++q)
+        ExpectTwiddle(s->columnTwiddles[0] + 6 * j + 2 * (q - 1), q * j, cb, "column");
   }
   if (s->blockTwiddles) {
     int r = m;
@@ -478,7 +512,9 @@ SMALL_TEST(RealFFTCreate, OwnsAnAlignedBlockAndFreesIt) {
     // Orders up to 10 obtain only the record; from 11 on an init buffer too, released at once.
     EXPECT_EQ(hooks.allocations, order >= 11 ? 2 : 1);
     EXPECT_EQ(hooks.releases, order >= 11 ? 1 : 0);
-    if (order == 11) { EXPECT_EQ(hooks.sizes[1], size_t(2176 + 72)); }
+    if (order == 11) {
+      EXPECT_EQ(hooks.sizes[1], size_t(2176 + 72));
+    }
     ASSERT_EQ(RealFFTFreeF32(spec), kStatusOk);
     EXPECT_EQ(hooks.releases, hooks.allocations);
   }
@@ -499,7 +535,10 @@ SMALL_TEST(RealFFTCreate, RecordsBuiltAlikeAreIdenticalByteForByte) {
     ASSERT_EQ(RealFFTCreateF32(&b, order, 4, 3), kStatusOk);
     // Equal apart from the pointers into their own blocks: compare the block behind the header
     // and the header's scalar fields.
-    EXPECT_EQ(std::memcmp(reinterpret_cast<uint8_t*>(a) + 144, reinterpret_cast<uint8_t*>(b) + 144, size_t(bytes - 144 - 64)), 0) << order;
+    EXPECT_EQ(std::memcmp(reinterpret_cast<uint8_t*>(a) + 144, reinterpret_cast<uint8_t*>(b) + 144,
+                          size_t(bytes - 144 - 64)),
+              0)
+        << order;
     EXPECT_EQ(std::memcmp(a, b, 40), 0);
     RealFFTFreeF32(a);
     RealFFTFreeF32(b);
@@ -548,8 +587,9 @@ SMALL_TEST(RealFFTFree, KindChecksAndCallerMemory) {
 
 SMALL_TEST(RealFFTCreate, EveryLevelThroughTheDispatchers) {
   using CreateF32 = int (*)(RealFFTSpecF32**, int, int, int);
-  const CreateF32 creates[7] = {RealFFTCreateF32,    RealFFTCreateF32_L1, RealFFTCreateF32_L2, RealFFTCreateF32_L3,
-                                RealFFTCreateF32_L4, RealFFTCreateF32_L5, RealFFTCreateF32_L6};
+  const CreateF32 creates[7] = {RealFFTCreateF32,    RealFFTCreateF32_L1, RealFFTCreateF32_L2,
+                                RealFFTCreateF32_L3, RealFFTCreateF32_L4, RealFFTCreateF32_L5,
+                                RealFFTCreateF32_L6};
   for (int level = 0; level < 7; ++level) {
     EXPECT_EQ(DispatchRealFFTCreateF32Table[level], creates[level]);
     if (!kSupported[level]) {

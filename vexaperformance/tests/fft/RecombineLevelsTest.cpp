@@ -38,7 +38,8 @@ struct Roots {
     }
     const float* inv = spec->recombineInverse;
     if (N < (int64_t(1) << 19)) return {inv[2 * k], inv[2 * k + 1]};
-    // Two-level: coarse times fine, exactly as the table's values (k a multiple of 1024 or below it).
+    // Two-level: coarse times fine, exactly as the table's values (k a multiple of 1024 or below
+    // it).
     if (k % 1024 == 0) return {inv[2048 + 2 * (k / 1024)], inv[2048 + 2 * (k / 1024) + 1]};
     EXPECT_LT(k, 1024);
     return {inv[2 * k], inv[2 * k + 1]};
@@ -140,7 +141,8 @@ long double WorstRelative(const float* got, const std::vector<Cl>& expect, long 
 
 TEST(RecombineLevels, ForwardRecombinationAgainstLevelZeroAndTheFormula) {
   using Fn = void (*)(float*, int, const float*);
-  const Fn fns[4] = {RealFFTRecombineF32, RealFFTRecombineF32_L1, RealFFTRecombineF32_L2, RealFFTRecombineF32_L3};
+  const Fn fns[4] = {RealFFTRecombineF32, RealFFTRecombineF32_L1, RealFFTRecombineF32_L2,
+                     RealFFTRecombineF32_L3};
   for (int order : {5, 6, 7, 10, 13, 17, 18, 19, 20}) {
     Roots r(order);
     const int n = int(r.N / 2);
@@ -149,7 +151,8 @@ TEST(RecombineLevels, ForwardRecombinationAgainstLevelZeroAndTheFormula) {
     std::vector<Cl> exact(static_cast<size_t>(n));
     long double zMax = 0;
     for (int k = 1; k < n; ++k) {
-      const Cl a(Z[size_t(2 * k)], Z[size_t(2 * k + 1)]), b(Z[size_t(2 * (n - k))], Z[size_t(2 * (n - k) + 1)]);
+      const Cl a(Z[size_t(2 * k)], Z[size_t(2 * k + 1)]),
+          b(Z[size_t(2 * (n - k))], Z[size_t(2 * (n - k) + 1)]);
       const Cl w = std::polar(1.0L, -2 * kPi * k / (long double)r.N);
       exact[size_t(k)] = (a + std::conj(b)) / 2.0L - Cl(0, 0.5L) * w * (a - std::conj(b));
       zMax = std::max(zMax, std::abs(a));
@@ -172,7 +175,8 @@ TEST(RecombineLevels, ForwardRecombinationAgainstLevelZeroAndTheFormula) {
         EXPECT_LE(WorstRelative(data.data(), exact, zMax), 8 * fftest::kUnit<float> * order)
             << "level " << level << " order " << order;
         if (order >= 6 && !twoLevel && order < 19) {
-          for (int i = 2; i < 2 * n; ++i) ASSERT_EQ(data[size_t(i)], level0[size_t(i)]) << level << " " << order << " " << i;
+          for (int i = 2; i < 2 * n; ++i)
+            ASSERT_EQ(data[size_t(i)], level0[size_t(i)]) << level << " " << order << " " << i;
         }
       }
     }
@@ -211,7 +215,8 @@ TEST(RecombineLevels, InverseRecombinationAgainstLevelZeroAndTheFormula) {
         EXPECT_LE(WorstRelative(dst.data(), exact, xMax), 8 * fftest::kUnit<float> * order)
             << "level " << level << " order " << order;
         if (order >= 6 && !twoLevel) {
-          for (int i = 2; i < 2 * count; ++i) ASSERT_EQ(dst[size_t(i)], level0[size_t(i)]) << level << " " << order << " " << i;
+          for (int i = 2; i < 2 * count; ++i)
+            ASSERT_EQ(dst[size_t(i)], level0[size_t(i)]) << level << " " << order << " " << i;
         }
         // In place gives the same bits.
         fns[level](src.data(), src.data(), count, -1, table.at);
@@ -223,8 +228,8 @@ TEST(RecombineLevels, InverseRecombinationAgainstLevelZeroAndTheFormula) {
 
 TEST(ScalingLevels, EqualLevelZeroAtEveryAlignment) {
   using Fn = int (*)(float, float*, int);
-  const Fn fns[4] = {MultiplyConstInPlaceF32, MultiplyConstInPlaceF32_L1, MultiplyConstInPlaceF32_L2,
-                     MultiplyConstInPlaceF32_L3};
+  const Fn fns[4] = {MultiplyConstInPlaceF32, MultiplyConstInPlaceF32_L1,
+                     MultiplyConstInPlaceF32_L2, MultiplyConstInPlaceF32_L3};
   const float factors[] = {0.37f, -3.0f, 1.0f, 0.0f, -0.0f, NAN};
   std::vector<int> counts;
   for (int c = -1; c <= 40; ++c) counts.push_back(c);
@@ -252,13 +257,17 @@ TEST(ScalingLevels, EqualLevelZeroAtEveryAlignment) {
           const int sa = fns[0](f, pa, count), sb = fns[level](f, pb, count);
           ASSERT_EQ(sa, count < 1 ? kStatusBadSize : kStatusOk);
           ASSERT_EQ(sb, sa);
-          ASSERT_EQ(std::memcmp(reinterpret_cast<uint8_t*>(pa) - 16, reinterpret_cast<uint8_t*>(pb) - 16, n * 4 + 32), 0)
+          ASSERT_EQ(std::memcmp(reinterpret_cast<uint8_t*>(pa) - 16,
+                                reinterpret_cast<uint8_t*>(pb) - 16, n * 4 + 32),
+                    0)
               << "level " << level << " count " << count << " offset " << off;
           ASSERT_EQ(reinterpret_cast<uint8_t*>(pb)[-1], 0xC5);
           ASSERT_EQ(reinterpret_cast<uint8_t*>(pb)[n * 4], 0xC5);
           std::vector<float> out(n);
           if (n) std::memcpy(out.data(), pb, n * 4);
-          if (f == 1.0f && count > 0) { ASSERT_TRUE(fftest::BitwiseEqual(out.data(), v.data(), n)); }
+          if (f == 1.0f && count > 0) {
+            ASSERT_TRUE(fftest::BitwiseEqual(out.data(), v.data(), n));
+          }
           if (f == 0.0f && count > 0) {
             for (size_t i = 0; i < n; ++i) ASSERT_FALSE(std::signbit(out[i]) || out[i] != 0.0f);
           }

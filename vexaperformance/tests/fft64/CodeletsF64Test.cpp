@@ -30,12 +30,15 @@ int SlotLog2(int slot) { return SlotIsReal(slot) ? slot % 6 : (slot - 12) % 6; }
 int SlotDoubles(int slot) { return SlotIsReal(slot) ? 1 << SlotLog2(slot) : 2 << SlotLog2(slot); }
 
 void RunSlot(const CodeletSlotF64& s, int slot, const double* src, double* dst, double f) {
-  if (SlotIsScaled(slot)) s.scaled(src, dst, f);
-  else s.plain(src, dst);
+  if (SlotIsScaled(slot))
+    s.scaled(src, dst, f);
+  else
+    s.plain(src, dst);
 }
 
 // Reference output of a slot for input `in`, in long double.
-std::vector<long double> Reference(int slot, bool inverse, const std::vector<double>& in, double f) {
+std::vector<long double> Reference(int slot, bool inverse, const std::vector<double>& in,
+                                   double f) {
   const int count = SlotDoubles(slot);
   std::vector<long double> out(count);
   const long double scale = SlotIsScaled(slot) ? f : 1.0L;
@@ -52,7 +55,9 @@ std::vector<long double> Reference(int slot, bool inverse, const std::vector<dou
   const int N = count;
   if (!inverse || N <= 2) {
     if (N == 1) return {in[0] * scale};
-    if (N == 2) return {(static_cast<long double>(in[0]) + in[1]) * scale, (static_cast<long double>(in[0]) - in[1]) * scale};
+    if (N == 2)
+      return {(static_cast<long double>(in[0]) + in[1]) * scale,
+              (static_cast<long double>(in[0]) - in[1]) * scale};
     const auto X = fft64test::OracleRealForward(in);
     out[0] = X[0].real() * scale;
     out[1] = X[N / 2].real() * scale;
@@ -97,8 +102,8 @@ TEST_P(CodeletSlots, MatchOracleInAndOutOfPlace) {
   // Inverse real codelets read a half spectrum: its norm understates the full one by up to √2.
   const long double inputNorm = (inverse && SlotIsReal(slot)) ? norm * std::sqrt(2.0L) : norm;
   const long double scaleNorm = SlotIsScaled(slot) ? kFactor : 1.0;
-  EXPECT_TRUE(WithinTolerance(std::vector<double>(dst.data(), dst.data() + count), Reference(slot, inverse, in, kFactor),
-                              inputNorm * scaleNorm, log2n));
+  EXPECT_TRUE(WithinTolerance(std::vector<double>(dst.data(), dst.data() + count),
+                              Reference(slot, inverse, in, kFactor), inputNorm * scaleNorm, log2n));
 
   // In place gives the same bits.
   std::vector<double> inPlace = in;
@@ -108,7 +113,8 @@ TEST_P(CodeletSlots, MatchOracleInAndOutOfPlace) {
   // A scaled member with factor 1.0 is the plain member, bit for bit.
   if (SlotIsScaled(slot)) {
     const int plainSlot = slot - 6;
-    const CodeletSlotF64& p = inverse ? InverseCodeletTableF64[plainSlot] : ForwardCodeletTableF64[plainSlot];
+    const CodeletSlotF64& p =
+        inverse ? InverseCodeletTableF64[plainSlot] : ForwardCodeletTableF64[plainSlot];
     std::vector<double> a(count), b(count);
     s.scaled(in.data(), a.data(), 1.0);
     p.plain(in.data(), b.data());
@@ -123,16 +129,21 @@ std::vector<SlotCase> AllSlots() {
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Level0, CodeletSlots, ::testing::ValuesIn(AllSlots()), [](const auto& info) {
-  return std::string(info.param.inverse ? "Inverse" : "Forward") + "Slot" + std::to_string(info.param.slot);
-});
+INSTANTIATE_TEST_SUITE_P(Level0, CodeletSlots, ::testing::ValuesIn(AllSlots()),
+                         [](const auto& info) {
+                           return std::string(info.param.inverse ? "Inverse" : "Forward") + "Slot" +
+                                  std::to_string(info.param.slot);
+                         });
 
 TEST(CodeletTables, InverseTableSharesTheDirectionFreeSlotsAndEndsEmpty) {
-  for (int slot : {0, 1, 12, 13}) EXPECT_EQ(InverseCodeletTableF64[slot].plain, ForwardCodeletTableF64[slot].plain);
-  for (int slot : {6, 7, 18, 19}) EXPECT_EQ(InverseCodeletTableF64[slot].scaled, ForwardCodeletTableF64[slot].scaled);
+  for (int slot : {0, 1, 12, 13})
+    EXPECT_EQ(InverseCodeletTableF64[slot].plain, ForwardCodeletTableF64[slot].plain);
+  for (int slot : {6, 7, 18, 19})
+    EXPECT_EQ(InverseCodeletTableF64[slot].scaled, ForwardCodeletTableF64[slot].scaled);
   for (int slot : {2, 3, 4, 5, 14, 15, 16, 17})
     EXPECT_NE(InverseCodeletTableF64[slot].plain, ForwardCodeletTableF64[slot].plain);
-  for (int slot = 24; slot < kInverseCodeletSlotsF64; ++slot) EXPECT_EQ(InverseCodeletTableF64[slot].plain, nullptr);
+  for (int slot = 24; slot < kInverseCodeletSlotsF64; ++slot)
+    EXPECT_EQ(InverseCodeletTableF64[slot].plain, nullptr);
 }
 
 TEST(CodeletExactCases, CopiesKeepEveryBitPattern) {

@@ -61,12 +61,15 @@ std::vector<double> RecombineTable(int N, bool forward) {
   if (N < (1 << 18)) {
     for (int k = 0; k < N / 4; ++k) {
       const long double a = 2 * kPi * k / N;
-      if (forward) add(0.5L * std::cos(a), 0.5L - 0.5L * std::sin(a));
-      else add(std::cos(a), -std::sin(a));
+      if (forward)
+        add(0.5L * std::cos(a), 0.5L - 0.5L * std::sin(a));
+      else
+        add(std::cos(a), -std::sin(a));
     }
   } else {
     for (int f = 0; f < 512; ++f) add(std::cos(2 * kPi * f / N), -std::sin(2 * kPi * f / N));
-    for (int c = 0; c < N / 2048; ++c) add(std::cos(2 * kPi * 512 * c / N), -std::sin(2 * kPi * 512 * c / N));
+    for (int c = 0; c < N / 2048; ++c)
+      add(std::cos(2 * kPi * 512 * c / N), -std::sin(2 * kPi * 512 * c / N));
   }
   return t;
 }
@@ -113,8 +116,10 @@ TEST_P(ButterfliesF64, MatchTheDftOfTheUnreversedInput) {
       data[2 * Reverse(p, m)] = x[2 * p];
       data[2 * Reverse(p, m) + 1] = x[2 * p + 1];
     }
-    if (sign < 0) ComplexFFTButterfliesF64(data.data(), n, twiddles.data());
-    else ComplexFFTInvButterfliesF64(data.data(), n, twiddles.data());
+    if (sign < 0)
+      ComplexFFTButterfliesF64(data.data(), n, twiddles.data());
+    else
+      ComplexFFTInvButterfliesF64(data.data(), n, twiddles.data());
     const auto Z = fft64test::OracleComplex(z, sign);
     std::vector<long double> ref(2 * n);
     for (int k = 0; k < n; ++k) {

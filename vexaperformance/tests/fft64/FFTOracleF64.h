@@ -18,7 +18,9 @@ using LComplex = std::complex<long double>;
 using OffsetDoubles = vexaperf::fftest::OffsetBuffer<double>;
 using vexaperf::fftest::Norm2;
 
-inline std::vector<double> Signal(int64_t n, uint32_t seed) { return vexaperf::fftest::RandomReals(n, seed); }
+inline std::vector<double> Signal(int64_t n, uint32_t seed) {
+  return vexaperf::fftest::RandomReals(n, seed);
+}
 
 // X[k] for k = 0..N/2 of a real signal, in long double.
 inline std::vector<LComplex> OracleRealForward(const std::vector<double>& x) {
@@ -33,8 +35,8 @@ inline std::vector<LComplex> OracleComplex(const std::vector<LComplex>& z, int s
     buf[i][0] = z[i].real();
     buf[i][1] = z[i].imag();
   }
-  fftwl_plan plan =
-      fftwl_plan_dft_1d(n, buf.data(), buf.data(), sign < 0 ? FFTW_FORWARD : FFTW_BACKWARD, FFTW_ESTIMATE);
+  fftwl_plan plan = fftwl_plan_dft_1d(n, buf.data(), buf.data(),
+                                      sign < 0 ? FFTW_FORWARD : FFTW_BACKWARD, FFTW_ESTIMATE);
   fftwl_execute(plan);
   fftwl_destroy_plan(plan);
   std::vector<LComplex> out(z.size());

@@ -27,13 +27,15 @@ inline SpecPtr CreateSpec(int order, int flag) {
 using Entry = int32_t (*)(const double*, double*, const RealFFTSpecF64*, uint8_t*);
 
 // The oracle's half spectrum in the Pack layout (N values) or the CCS layout (N+2 values).
-inline std::vector<long double> PackOf(const std::vector<LComplex>& X, int64_t N, long double scale = 1) {
+inline std::vector<long double> PackOf(const std::vector<LComplex>& X, int64_t N,
+                                       long double scale = 1) {
   auto out = vexaperf::fftest::ToPacked(X, static_cast<int>(N));
   for (auto& v : out) v *= scale;
   return out;
 }
 
-inline std::vector<long double> CCSOf(const std::vector<LComplex>& X, int64_t N, long double scale = 1) {
+inline std::vector<long double> CCSOf(const std::vector<LComplex>& X, int64_t N,
+                                      long double scale = 1) {
   auto out = vexaperf::fftest::ToCCS(X, static_cast<int>(N));
   for (auto& v : out) v *= scale;
   return out;
@@ -65,8 +67,9 @@ inline std::vector<double> Times(const std::vector<double>& a, double factor) {
   return out;
 }
 
-inline std::vector<double> RunEntry(Entry entry, const RealFFTSpecF64* spec, const std::vector<double>& src,
-                                    size_t outCount, uint8_t* work = nullptr) {
+inline std::vector<double> RunEntry(Entry entry, const RealFFTSpecF64* spec,
+                                    const std::vector<double>& src, size_t outCount,
+                                    uint8_t* work = nullptr) {
   std::vector<double> dst(outCount + 1, kCanary);
   EXPECT_EQ(entry(src.data(), dst.data(), spec, work), 0);
   EXPECT_EQ(dst[outCount], kCanary) << "wrote past its output";
@@ -75,8 +78,8 @@ inline std::vector<double> RunEntry(Entry entry, const RealFFTSpecF64* spec, con
 }
 
 // In place: the array holds max(in, out) values; returns the first outCount.
-inline std::vector<double> RunInPlace(Entry entry, const RealFFTSpecF64* spec, std::vector<double> data,
-                                      size_t outCount) {
+inline std::vector<double> RunInPlace(Entry entry, const RealFFTSpecF64* spec,
+                                      std::vector<double> data, size_t outCount) {
   EXPECT_EQ(entry(data.data(), data.data(), spec, nullptr), 0);
   data.resize(outCount);
   return data;
@@ -102,10 +105,11 @@ inline void CheckForwardOrder(int order, bool full) {
 
   std::vector<double> buffer(x);
   buffer.resize(ccsCount);
-  EXPECT_TRUE(BitwiseEqual(RunInPlace(RealFFTForwardToPackF64, plain.get(), buffer, N).data(), pack.data(), N))
+  EXPECT_TRUE(BitwiseEqual(RunInPlace(RealFFTForwardToPackF64, plain.get(), buffer, N).data(),
+                           pack.data(), N))
       << "in place Pack, order " << order;
-  EXPECT_TRUE(BitwiseEqual(RunInPlace(RealFFTForwardToCCSF64, plain.get(), buffer, ccsCount).data(), ccs.data(),
-                           ccsCount))
+  EXPECT_TRUE(BitwiseEqual(RunInPlace(RealFFTForwardToCCSF64, plain.get(), buffer, ccsCount).data(),
+                           ccs.data(), ccsCount))
       << "in place CCS, order " << order;
 
   // A caller's buffer at an odd address serves as well as the entry's own; with no work bytes
@@ -124,16 +128,17 @@ inline void CheckForwardOrder(int order, bool full) {
   if (!full) return;
   // 1/N is a power of two: the scaled transform is the unscaled one times 1/N, exactly.
   const SpecPtr byN = CreateSpec(order, 1);
-  EXPECT_TRUE(BitwiseEqual(RunEntry(RealFFTForwardToPackF64, byN.get(), x, N).data(), Times(pack, 1.0 / N).data(), N))
+  EXPECT_TRUE(BitwiseEqual(RunEntry(RealFFTForwardToPackF64, byN.get(), x, N).data(),
+                           Times(pack, 1.0 / N).data(), N))
       << "flag 1, order " << order;
   const SpecPtr inverseOnly = CreateSpec(order, 2);
-  EXPECT_TRUE(BitwiseEqual(RunEntry(RealFFTForwardToCCSF64, inverseOnly.get(), x, ccsCount).data(), ccs.data(),
-                           ccsCount))
+  EXPECT_TRUE(BitwiseEqual(RunEntry(RealFFTForwardToCCSF64, inverseOnly.get(), x, ccsCount).data(),
+                           ccs.data(), ccsCount))
       << "flag 2 leaves the forward unscaled, order " << order;
   const SpecPtr bySqrt = CreateSpec(order, 4);
   const long double s = 1.0L / std::sqrt(static_cast<long double>(N));
-  EXPECT_TRUE(WithinTolerance(RunEntry(RealFFTForwardToCCSF64, bySqrt.get(), x, ccsCount), CCSOf(X, N, s), norm * s,
-                              order))
+  EXPECT_TRUE(WithinTolerance(RunEntry(RealFFTForwardToCCSF64, bySqrt.get(), x, ccsCount),
+                              CCSOf(X, N, s), norm * s, order))
       << "flag 4, order " << order;
 }
 
@@ -163,22 +168,26 @@ inline void CheckInverseOrder(int order, bool full) {
   const auto fromCCS = RunEntry(RealFFTInverseFromCCSF64, plain.get(), ccsIn, N);
   EXPECT_TRUE(BitwiseEqual(fromCCS.data(), fromPack.data(), N)) << "CCS vs Pack, order " << order;
 
-  EXPECT_TRUE(BitwiseEqual(RunInPlace(RealFFTInverseFromPackF64, plain.get(), packIn, N).data(), fromPack.data(), N))
+  EXPECT_TRUE(BitwiseEqual(RunInPlace(RealFFTInverseFromPackF64, plain.get(), packIn, N).data(),
+                           fromPack.data(), N))
       << "in place Pack, order " << order;
   std::vector<double> ccsBuffer(ccsIn);
   ASSERT_EQ(RealFFTInverseFromCCSF64(ccsBuffer.data(), ccsBuffer.data(), plain.get(), nullptr), 0);
-  EXPECT_TRUE(BitwiseEqual(ccsBuffer.data(), fromPack.data(), N)) << "in place CCS, order " << order;
+  EXPECT_TRUE(BitwiseEqual(ccsBuffer.data(), fromPack.data(), N))
+      << "in place CCS, order " << order;
   if (N >= 2) {
-    EXPECT_TRUE(BitwiseEqual(&ccsBuffer[N], &ccsIn[N], 2)) << "slots beyond the signal, order " << order;
+    EXPECT_TRUE(BitwiseEqual(&ccsBuffer[N], &ccsIn[N], 2))
+        << "slots beyond the signal, order " << order;
   }
 
   if (!full) return;
   const SpecPtr byN = CreateSpec(order, 2);
-  EXPECT_TRUE(
-      BitwiseEqual(RunEntry(RealFFTInverseFromCCSF64, byN.get(), ccsIn, N).data(), Times(fromPack, 1.0 / N).data(), N))
+  EXPECT_TRUE(BitwiseEqual(RunEntry(RealFFTInverseFromCCSF64, byN.get(), ccsIn, N).data(),
+                           Times(fromPack, 1.0 / N).data(), N))
       << "flag 2, order " << order;
   const SpecPtr forwardOnly = CreateSpec(order, 1);
-  EXPECT_TRUE(BitwiseEqual(RunEntry(RealFFTInverseFromPackF64, forwardOnly.get(), packIn, N).data(), fromPack.data(), N))
+  EXPECT_TRUE(BitwiseEqual(RunEntry(RealFFTInverseFromPackF64, forwardOnly.get(), packIn, N).data(),
+                           fromPack.data(), N))
       << "flag 1 leaves the inverse unscaled, order " << order;
 
   // Round trips: 1/√N on both sides, and unscaled forward then inverse with 1/N.

@@ -11,8 +11,8 @@ namespace {
 
 using namespace fft64test;
 
-const Entry kEntries[4] = {RealFFTForwardToPackF64, RealFFTForwardToCCSF64, RealFFTInverseFromPackF64,
-                           RealFFTInverseFromCCSF64};
+const Entry kEntries[4] = {RealFFTForwardToPackF64, RealFFTForwardToCCSF64,
+                           RealFFTInverseFromPackF64, RealFFTInverseFromCCSF64};
 
 TEST(RealFFTF64Status, ChecksInOrderAndWritesNothing) {
   const SpecPtr spec = CreateSpec(4, 8);
@@ -29,7 +29,8 @@ TEST(RealFFTF64Status, ChecksInOrderAndWritesNothing) {
     std::fill(std::begin(dst), std::end(dst), kCanary);
     EXPECT_EQ(entry(nullptr, nullptr, nullptr, nullptr), -8);
     EXPECT_EQ(entry(src, dst, nullptr, nullptr), -8);
-    EXPECT_EQ(entry(nullptr, nullptr, reinterpret_cast<const RealFFTSpecF64*>(single), nullptr), -17);
+    EXPECT_EQ(entry(nullptr, nullptr, reinterpret_cast<const RealFFTSpecF64*>(single), nullptr),
+              -17);
     EXPECT_EQ(entry(src, dst, freed, nullptr), -17);
     EXPECT_EQ(entry(nullptr, dst, spec.get(), nullptr), -8);
     EXPECT_EQ(entry(src, nullptr, spec.get(), nullptr), -8);
@@ -45,7 +46,8 @@ TEST(RealFFTF64Layouts, SmallestOrdersExactly) {
   EXPECT_EQ(RunEntry(RealFFTForwardToPackF64, one.get(), x1, 1), std::vector<double>({-0.0}));
   EXPECT_TRUE(std::signbit(RunEntry(RealFFTForwardToPackF64, one.get(), x1, 1)[0]));
   EXPECT_EQ(RunEntry(RealFFTForwardToCCSF64, one.get(), {7}, 2), std::vector<double>({7, 0}));
-  EXPECT_EQ(RunEntry(RealFFTInverseFromCCSF64, one.get(), {7, std::nan("")}, 1), std::vector<double>({7}));
+  EXPECT_EQ(RunEntry(RealFFTInverseFromCCSF64, one.get(), {7, std::nan("")}, 1),
+            std::vector<double>({7}));
 
   EXPECT_EQ(RunEntry(RealFFTForwardToPackF64, two.get(), x2, 2), std::vector<double>({4, 2}));
   EXPECT_EQ(RunEntry(RealFFTForwardToCCSF64, two.get(), x2, 4), std::vector<double>({4, 0, 2, 0}));
@@ -54,9 +56,12 @@ TEST(RealFFTF64Layouts, SmallestOrdersExactly) {
             std::vector<double>({6, 2}));
 
   // X = [11, -2+3i, -3]: Pack [R0, R1, I1, R2], CCS [R0, 0, R1, I1, R2, 0].
-  EXPECT_EQ(RunEntry(RealFFTForwardToPackF64, four.get(), x4, 4), std::vector<double>({11, -2, 3, -3}));
-  EXPECT_EQ(RunEntry(RealFFTForwardToCCSF64, four.get(), x4, 6), std::vector<double>({11, 0, -2, 3, -3, 0}));
-  EXPECT_EQ(RunEntry(RealFFTInverseFromPackF64, four.get(), {11, -2, 3, -3}, 4), std::vector<double>({4, 8, 12, 20}));
+  EXPECT_EQ(RunEntry(RealFFTForwardToPackF64, four.get(), x4, 4),
+            std::vector<double>({11, -2, 3, -3}));
+  EXPECT_EQ(RunEntry(RealFFTForwardToCCSF64, four.get(), x4, 6),
+            std::vector<double>({11, 0, -2, 3, -3, 0}));
+  EXPECT_EQ(RunEntry(RealFFTInverseFromPackF64, four.get(), {11, -2, 3, -3}, 4),
+            std::vector<double>({4, 8, 12, 20}));
 }
 
 // The entry's own work buffer comes through the allocator hooks; when they fail the entry
@@ -89,19 +94,27 @@ TEST(RealFFTF64Dispatch, LevelZeroRunsTheseEntries) {
   const auto x = Signal(512, 9);
   const auto pack = RunEntry(RealFFTForwardToPackF64, spec.get(), x, 512);
   const auto ccs = RunEntry(RealFFTForwardToCCSF64, spec.get(), x, 514);
-  EXPECT_TRUE(BitwiseEqual(RunEntry(DispatchRealFFTForwardToPackF64, spec.get(), x, 512).data(), pack.data(), 512));
-  EXPECT_TRUE(BitwiseEqual(RunEntry(DispatchRealFFTForwardToCCSF64, spec.get(), x, 514).data(), ccs.data(), 514));
+  EXPECT_TRUE(BitwiseEqual(RunEntry(DispatchRealFFTForwardToPackF64, spec.get(), x, 512).data(),
+                           pack.data(), 512));
+  EXPECT_TRUE(BitwiseEqual(RunEntry(DispatchRealFFTForwardToCCSF64, spec.get(), x, 514).data(),
+                           ccs.data(), 514));
   const auto back = RunEntry(RealFFTInverseFromPackF64, spec.get(), pack, 512);
-  EXPECT_TRUE(BitwiseEqual(RunEntry(DispatchRealFFTInverseFromPackF64, spec.get(), pack, 512).data(), back.data(), 512));
-  EXPECT_TRUE(BitwiseEqual(RunEntry(DispatchRealFFTInverseFromCCSF64, spec.get(), ccs, 512).data(), back.data(), 512));
+  EXPECT_TRUE(BitwiseEqual(
+      RunEntry(DispatchRealFFTInverseFromPackF64, spec.get(), pack, 512).data(), back.data(), 512));
+  EXPECT_TRUE(BitwiseEqual(RunEntry(DispatchRealFFTInverseFromCCSF64, spec.get(), ccs, 512).data(),
+                           back.data(), 512));
 }
 
 class ForwardOrders : public ::testing::TestWithParam<int> {};
-TEST_P(ForwardOrders, MatchTheOracle) { CheckForwardOrder(GetParam(), GetParam() <= 16 || GetParam() % 3 == 0); }
+TEST_P(ForwardOrders, MatchTheOracle) {
+  CheckForwardOrder(GetParam(), GetParam() <= 16 || GetParam() % 3 == 0);
+}
 INSTANTIATE_TEST_SUITE_P(Level0, ForwardOrders, ::testing::Range(0, 23));
 
 class InverseOrders : public ::testing::TestWithParam<int> {};
-TEST_P(InverseOrders, MatchTheOracle) { CheckInverseOrder(GetParam(), GetParam() <= 16 || GetParam() % 3 == 0); }
+TEST_P(InverseOrders, MatchTheOracle) {
+  CheckInverseOrder(GetParam(), GetParam() <= 16 || GetParam() % 3 == 0);
+}
 INSTANTIATE_TEST_SUITE_P(Level0, InverseOrders, ::testing::Range(0, 23));
 
 }  // namespace

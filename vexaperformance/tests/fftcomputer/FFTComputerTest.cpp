@@ -68,7 +68,8 @@ long double Norm(const std::vector<T>& v) {
 // Error allowed on every value of a transform of N points of a signal of norm `norm`.
 template <typename T>
 long double Bound(int n, long double norm) {
-  return 8 * (std::numeric_limits<T>::epsilon() / 2) * std::max(1.0, std::log2(double(n))) * std::max(norm, 1.0L);
+  return 8 * (std::numeric_limits<T>::epsilon() / 2) * std::max(1.0, std::log2(double(n))) *
+         std::max(norm, 1.0L);
 }
 
 template <typename T>
@@ -78,10 +79,11 @@ TYPED_TEST_SUITE(FFTComputerTest, Elements);
 
 TYPED_TEST(FFTComputerTest, RefusesSizesAndWindowsItCannotServe) {
   using T = TypeParam;
-  for (size_t n : {size_t(0), size_t(1), size_t(3), size_t(6), size_t(12), size_t(1000), (size_t(1) << 32) + 4,
-                   size_t(1) << 29, size_t(1) << 32, size_t(1) << 40})
+  for (size_t n : {size_t(0), size_t(1), size_t(3), size_t(6), size_t(12), size_t(1000),
+                   (size_t(1) << 32) + 4, size_t(1) << 29, size_t(1) << 32, size_t(1) << 40})
     EXPECT_THROW(FFTComputer<T>(n, kRectangularWindow), std::invalid_argument) << n;
-  for (int type : {1, 3, -1, 255}) EXPECT_THROW(FFTComputer<T>(8, WindowType(type)), std::invalid_argument) << type;
+  for (int type : {1, 3, -1, 255})
+    EXPECT_THROW(FFTComputer<T>(8, WindowType(type)), std::invalid_argument) << type;
 }
 
 // Every allocation of the transform set-up failing in turn: the standard allocation exception
@@ -127,7 +129,8 @@ TYPED_TEST(FFTComputerTest, Windows) {
     FFTComputer<T> hann(n, kRaisedCosineWindow);
     const T* w = hann.GetWindow();
     for (int i = 0; i < n; ++i) {
-      const long double want = 0.5L * (1 - std::cos(2 * 3.14159265358979323846264338327950288L * (i + 1) / (n + 1)));
+      const long double want =
+          0.5L * (1 - std::cos(2 * 3.14159265358979323846264338327950288L * (i + 1) / (n + 1)));
       EXPECT_NEAR((long double)w[i], want, 4 * std::numeric_limits<T>::epsilon()) << n << " " << i;
       EXPECT_GT(w[i], T(0));
     }
@@ -175,15 +178,18 @@ TYPED_TEST(FFTComputerTest, InverseTransformAgainstFFTW) {
     const auto y = OracleInverse(X, n);
     std::vector<T> out(n);
     f.InverseTransform(re.data(), im.data(), out.data());
-    const long double bound = Bound<T>(n, Norm(re) + Norm(im)) * 2 / n + std::numeric_limits<T>::epsilon();
-    for (int i = 0; i < n; ++i) ASSERT_NEAR((long double)out[i], y[i] / n, bound) << n << " i " << i;
+    const long double bound =
+        Bound<T>(n, Norm(re) + Norm(im)) * 2 / n + std::numeric_limits<T>::epsilon();
+    for (int i = 0; i < n; ++i)
+      ASSERT_NEAR((long double)out[i], y[i] / n, bound) << n << " i " << i;
 
     const auto x = Random<T>(n, uint32_t(order + 200));
     std::vector<T> r(n / 2 + 1), m(n / 2 + 1), back(n);
     f.Transform(x.data(), r.data(), m.data());
     f.InverseTransform(r.data(), m.data(), back.data());
     for (int i = 0; i < n; ++i)
-      ASSERT_NEAR(back[i], f.GetWindow()[i] * x[i], 16 * order * std::numeric_limits<T>::epsilon()) << i;
+      ASSERT_NEAR(back[i], f.GetWindow()[i] * x[i], 16 * order * std::numeric_limits<T>::epsilon())
+          << i;
   }
 }
 
@@ -217,8 +223,12 @@ TYPED_TEST(FFTComputerTest, SplitFormAgainstFFTW) {
       f.VDSPTransformInPlaceBackwards(re.data(), im.data());
       const long double back = mode == kScaleByInverseSize ? 1.0L : n;
       for (int j = 0; j < h; ++j) {
-        ASSERT_NEAR((long double)re[j], re0[j] * back, 16 * order * back * std::numeric_limits<T>::epsilon()) << j;
-        ASSERT_NEAR((long double)im[j], im0[j] * back, 16 * order * back * std::numeric_limits<T>::epsilon()) << j;
+        ASSERT_NEAR((long double)re[j], re0[j] * back,
+                    16 * order * back * std::numeric_limits<T>::epsilon())
+            << j;
+        ASSERT_NEAR((long double)im[j], im0[j] * back,
+                    16 * order * back * std::numeric_limits<T>::epsilon())
+            << j;
       }
     }
     // Backwards on its own against the unscaled inverse of the split spectrum.

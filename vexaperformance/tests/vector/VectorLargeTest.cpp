@@ -18,9 +18,10 @@ struct Members {
   int (*zeroF32)(float*, int);
   int (*zeroF64)(double*, int);
 };
-const Members kLevels[] = {{0, CopyF32, ZeroF32, ZeroF64},          {1, CopyF32_L1, ZeroF32_L1, ZeroF64_L1},
-                           {3, CopyF32_L3, ZeroF32_L3, ZeroF64_L3}, {4, CopyF32_L4, ZeroF32_L4, ZeroF64_L4},
-                           {5, CopyF32_L5, ZeroF32_L5, ZeroF64_L5}, {6, CopyF32_L6, ZeroF32_L6, ZeroF64_L6}};
+const Members kLevels[] = {
+    {0, CopyF32, ZeroF32, ZeroF64},          {1, CopyF32_L1, ZeroF32_L1, ZeroF64_L1},
+    {3, CopyF32_L3, ZeroF32_L3, ZeroF64_L3}, {4, CopyF32_L4, ZeroF32_L4, ZeroF64_L4},
+    {5, CopyF32_L5, ZeroF32_L5, ZeroF64_L5}, {6, CopyF32_L6, ZeroF32_L6, ZeroF64_L6}};
 
 TEST(VectorLarge, CountsPastTwoGigabytesAreCopiedAndZeroedWhole) {
   const int n = 0x20000000 + 5;  // 2 GB + 20 bytes of floats

@@ -39,20 +39,20 @@ struct LevelMembers {
 // Slot 2 runs the level-3 members; the level-2 byte bodies are reached through CopyBytes_L2 and
 // ClearBytes_L2.
 const LevelMembers kLevels[] = {
-    {0, CopyF32, CopyF64, nullptr, ZeroF32, ZeroF64, ClearBytes_L0, FlipF32, MultiplyInPlaceF32, MultiplyInPlaceF64,
-     ComplexMagnitudeF32, ComplexMagnitudeF64},
-    {1, CopyF32_L1, CopyF64_L1, CopyBytes_L1, ZeroF32_L1, ZeroF64_L1, ClearBytes_L1, FlipF32_L1, MultiplyInPlaceF32_L1,
-     MultiplyInPlaceF64_L1, ComplexMagnitudeF32_L1, ComplexMagnitudeF64_L1},
-    {2, CopyF32_L3, CopyF64_L3, CopyBytes_L2, ZeroF32_L3, ZeroF64_L3, ClearBytes_L2, FlipF32_L3, MultiplyInPlaceF32_L3,
-     MultiplyInPlaceF64_L3, ComplexMagnitudeF32_L3, ComplexMagnitudeF64_L3},
-    {3, CopyF32_L3, CopyF64_L3, CopyBytes_L3, ZeroF32_L3, ZeroF64_L3, ClearBytes_L3, FlipF32_L3, MultiplyInPlaceF32_L3,
-     MultiplyInPlaceF64_L3, ComplexMagnitudeF32_L3, ComplexMagnitudeF64_L3},
-    {4, CopyF32_L4, CopyF64_L4, CopyBytes_L4, ZeroF32_L4, ZeroF64_L4, ClearBytes_L4, FlipF32_L4, MultiplyInPlaceF32_L4,
-     MultiplyInPlaceF64_L4, ComplexMagnitudeF32_L4, ComplexMagnitudeF64_L4},
-    {5, CopyF32_L5, CopyF64_L5, CopyBytes_L5, ZeroF32_L5, ZeroF64_L5, ClearBytes_L5, FlipF32_L5, MultiplyInPlaceF32_L5,
-     MultiplyInPlaceF64_L5, ComplexMagnitudeF32_L5, ComplexMagnitudeF64_L5},
-    {6, CopyF32_L6, CopyF64_L6, CopyBytes_L6, ZeroF32_L6, ZeroF64_L6, ClearBytes_L6, FlipF32_L6, MultiplyInPlaceF32_L6,
-     MultiplyInPlaceF64_L6, ComplexMagnitudeF32_L6, ComplexMagnitudeF64_L6},
+    {0, CopyF32, CopyF64, nullptr, ZeroF32, ZeroF64, ClearBytes_L0, FlipF32, MultiplyInPlaceF32,
+     MultiplyInPlaceF64, ComplexMagnitudeF32, ComplexMagnitudeF64},
+    {1, CopyF32_L1, CopyF64_L1, CopyBytes_L1, ZeroF32_L1, ZeroF64_L1, ClearBytes_L1, FlipF32_L1,
+     MultiplyInPlaceF32_L1, MultiplyInPlaceF64_L1, ComplexMagnitudeF32_L1, ComplexMagnitudeF64_L1},
+    {2, CopyF32_L3, CopyF64_L3, CopyBytes_L2, ZeroF32_L3, ZeroF64_L3, ClearBytes_L2, FlipF32_L3,
+     MultiplyInPlaceF32_L3, MultiplyInPlaceF64_L3, ComplexMagnitudeF32_L3, ComplexMagnitudeF64_L3},
+    {3, CopyF32_L3, CopyF64_L3, CopyBytes_L3, ZeroF32_L3, ZeroF64_L3, ClearBytes_L3, FlipF32_L3,
+     MultiplyInPlaceF32_L3, MultiplyInPlaceF64_L3, ComplexMagnitudeF32_L3, ComplexMagnitudeF64_L3},
+    {4, CopyF32_L4, CopyF64_L4, CopyBytes_L4, ZeroF32_L4, ZeroF64_L4, ClearBytes_L4, FlipF32_L4,
+     MultiplyInPlaceF32_L4, MultiplyInPlaceF64_L4, ComplexMagnitudeF32_L4, ComplexMagnitudeF64_L4},
+    {5, CopyF32_L5, CopyF64_L5, CopyBytes_L5, ZeroF32_L5, ZeroF64_L5, ClearBytes_L5, FlipF32_L5,
+     MultiplyInPlaceF32_L5, MultiplyInPlaceF64_L5, ComplexMagnitudeF32_L5, ComplexMagnitudeF64_L5},
+    {6, CopyF32_L6, CopyF64_L6, CopyBytes_L6, ZeroF32_L6, ZeroF64_L6, ClearBytes_L6, FlipF32_L6,
+     MultiplyInPlaceF32_L6, MultiplyInPlaceF64_L6, ComplexMagnitudeF32_L6, ComplexMagnitudeF64_L6},
 };
 
 // A byte arena with a 64-byte-aligned origin; regions are placed at origin + offset and the
@@ -60,7 +60,10 @@ const LevelMembers kLevels[] = {
 class Arena {
  public:
   explicit Arena(size_t bytes) : raw_(bytes + 256), pattern_(raw_.size()) { origin_ = base() + 64; }
-  uint8_t* base() { return reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(raw_.data()) + 63) & ~uintptr_t(63)); }
+  uint8_t* base() {
+    return reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(raw_.data()) + 63) &
+                                      ~uintptr_t(63));
+  }
   uint8_t* at(size_t offset) { return origin_ + offset; }
   void Fill(uint8_t seed) {
     if (seed_ != seed) {
@@ -89,17 +92,19 @@ std::vector<int> TestCounts() {
 }
 
 // Counts for which every (source offset, destination offset) pair runs.
-const int kGridCounts[] = {1, 2, 3, 4, 5, 7, 8, 9, 11, 15, 16, 17, 31, 32, 33, 57, 64, 65, 127, 300};
+const int kGridCounts[] = {1,  2,  3,  4,  5,  7,  8,  9,  11,  15,
+                           16, 17, 31, 32, 33, 57, 64, 65, 127, 300};
 
 // Asked once, before any test installs a fake processor.
-const bool kSupported[7] = {ProcessorSupportsLevel(0), ProcessorSupportsLevel(1), ProcessorSupportsLevel(2),
-                            ProcessorSupportsLevel(3), ProcessorSupportsLevel(4), ProcessorSupportsLevel(5),
+const bool kSupported[7] = {ProcessorSupportsLevel(0), ProcessorSupportsLevel(1),
+                            ProcessorSupportsLevel(2), ProcessorSupportsLevel(3),
+                            ProcessorSupportsLevel(4), ProcessorSupportsLevel(5),
                             ProcessorSupportsLevel(6)};
 bool Supported(int level) { return kSupported[level]; }
 
-#define FOR_EACH_LEVEL(var)                      \
-  for (const LevelMembers& var : kLevels)        \
-    if (!Supported(var.level)) {                 \
+#define FOR_EACH_LEVEL(var)                                              \
+  for (const LevelMembers& var : kLevels)                                \
+    if (!Supported(var.level)) {                                         \
       std::printf("skipping level %d: processor lacks it\n", var.level); \
     } else
 
@@ -114,7 +119,8 @@ void CheckCopy(int level, Op op) {
     const int status = op(s, d, n);
     const size_t bytes = n > 0 ? size_t(n) * sizeof(T) : 0;
     ASSERT_EQ(status, n > 0 ? kStatusOk : kStatusBadSize) << "level " << level << " n " << n;
-    ASSERT_TRUE(bytes == 0 || std::memcmp(d, s, bytes) == 0) << "level " << level << " n " << n << " offsets " << srcOff << "," << dstOff;
+    ASSERT_TRUE(bytes == 0 || std::memcmp(d, s, bytes) == 0)
+        << "level " << level << " n " << n << " offsets " << srcOff << "," << dstOff;
     ASSERT_TRUE(dst.Untouched(99, reinterpret_cast<uint8_t*>(d), bytes))
         << "level " << level << " n " << n << " offsets " << srcOff << "," << dstOff;
   };
@@ -136,7 +142,8 @@ TEST(VectorCopy, EqualsMemcpyAtEveryLevelCountAndOffset) {
 TEST(VectorCopy, BodiesAroundTheirThresholds) {
   // Block and path changes of the bodies: 64-byte blocks, the 128/224/225 split of level 6, the
   // 16 KB and 32 KB changes of level 5, the string-move body above 32 KB, the 128 KB of level 3.
-  const int counts[] = {127, 128, 224, 225, 255, 256, 0x3fff, 0x4000, 0x4001, 0x7fff, 0x8000, 0x8001, 0x20000, 0x20001, 0x30007};
+  const int counts[] = {127,    128,    224,    225,    255,     256,     0x3fff, 0x4000,
+                        0x4001, 0x7fff, 0x8000, 0x8001, 0x20000, 0x20001, 0x30007};
   std::vector<uint8_t> src(0x30007 + 96), dst(0x30007 + 160);
   std::mt19937 rng(5);
   for (auto& b : src) b = uint8_t(rng());
@@ -147,7 +154,8 @@ TEST(VectorCopy, BodiesAroundTheirThresholds) {
         for (int dstOff : {0, 5, 32, 44}) {
           std::fill(dst.begin(), dst.end(), 0xEE);
           ASSERT_EQ(m.copyBytes(src.data() + srcOff, dst.data() + 64 + dstOff, n), kStatusOk);
-          ASSERT_EQ(std::memcmp(dst.data() + 64 + dstOff, src.data() + srcOff, size_t(n)), 0) << m.level << " " << n;
+          ASSERT_EQ(std::memcmp(dst.data() + 64 + dstOff, src.data() + srcOff, size_t(n)), 0)
+              << m.level << " " << n;
           ASSERT_EQ(dst[63 + dstOff], 0xEE);
           ASSERT_EQ(dst[64 + dstOff + n], 0xEE);
         }
@@ -188,7 +196,8 @@ void CheckZero(int level, Op op) {
     const size_t bytes = n > 0 ? size_t(n) * sizeof(T) : 0;
     ASSERT_EQ(op(d, n), n > 0 ? kStatusOk : kStatusBadSize);
     const auto* b = reinterpret_cast<const uint8_t*>(d);
-    ASSERT_TRUE(std::all_of(b, b + bytes, [](uint8_t x) { return x == 0; })) << level << " " << n << " " << dstOff;
+    ASSERT_TRUE(std::all_of(b, b + bytes, [](uint8_t x) { return x == 0; }))
+        << level << " " << n << " " << dstOff;
     ASSERT_TRUE(dst.Untouched(42, b, bytes)) << level << " " << n << " " << dstOff;
   };
   for (int n : TestCounts())
@@ -209,7 +218,8 @@ TEST(ZeroFill, EqualsMemsetAtEveryLevelCountAndOffset) {
 }
 
 TEST(ZeroFill, BodiesAroundTheirThresholds) {
-  const int counts[] = {255, 256, 257, 0x7fff, 0x8000, 0x8001, 0x80000, 0x80001, 0x200000, 0x200001};
+  const int counts[] = {255,    256,     257,     0x7fff,   0x8000,
+                        0x8001, 0x80000, 0x80001, 0x200000, 0x200001};
   std::vector<uint8_t> buf(0x200001 + 160);
   FOR_EACH_LEVEL(m) {
     for (int n : counts)
@@ -236,8 +246,10 @@ TEST(Flip, ReversesAtEveryLevelCountAndOffset) {
         for (size_t i = 0; i < bytes / 4; ++i)
           std::memcpy(&expect[i * 4], reinterpret_cast<uint8_t*>(p) + (size_t(n) - 1 - i) * 4, 4);
         ASSERT_EQ(m.flip(p, n), n > 0 ? kStatusOk : kStatusBadSize);
-        ASSERT_TRUE(bytes == 0 || std::memcmp(p, expect.data(), bytes) == 0) << m.level << " n " << n << " off " << off;
-        ASSERT_TRUE(arena.Untouched(3, reinterpret_cast<uint8_t*>(p), bytes)) << m.level << " " << n;
+        ASSERT_TRUE(bytes == 0 || std::memcmp(p, expect.data(), bytes) == 0)
+            << m.level << " n " << n << " off " << off;
+        ASSERT_TRUE(arena.Untouched(3, reinterpret_cast<uint8_t*>(p), bytes))
+            << m.level << " " << n;
       }
     EXPECT_EQ(m.flip(nullptr, 0), kStatusNullPointer);
   }
@@ -265,7 +277,8 @@ void CheckMultiply(int level, Op op) {
       std::memcpy(d, b.data(), count * sizeof(T));
     }
     ASSERT_EQ(op(s, d, n), n > 0 ? kStatusOk : kStatusBadSize);
-    ASSERT_TRUE(count == 0 || std::memcmp(d, expect.data(), count * sizeof(T)) == 0) << level << " n " << n << " " << srcOff << "," << dstOff;
+    ASSERT_TRUE(count == 0 || std::memcmp(d, expect.data(), count * sizeof(T)) == 0)
+        << level << " n " << n << " " << srcOff << "," << dstOff;
     ASSERT_TRUE(dst.Untouched(2, reinterpret_cast<uint8_t*>(d), count * sizeof(T)));
   };
   for (int n : TestCounts())
@@ -305,7 +318,8 @@ void CheckMagnitude(int level, Op op, double relTolerance) {
       const size_t count = size_t(std::max(n, 0));
       std::vector<T> in(2 * count), expect(count), out(count);
       for (size_t i = 0; i < 2 * count; ++i) in[i] = T(dist(rng));
-      if (count > 3) in[2 * (count / 2)] = in[2 * (count / 2) + 1] = 0;  // one block takes the exact path
+      if (count > 3)
+        in[2 * (count / 2)] = in[2 * (count / 2) + 1] = 0;  // one block takes the exact path
       for (size_t i = 0; i < count; ++i) {
         const T rr = in[2 * i] * in[2 * i];
         const T ii = in[2 * i + 1] * in[2 * i + 1];
@@ -318,7 +332,8 @@ void CheckMagnitude(int level, Op op, double relTolerance) {
         if (relTolerance == 0)
           ASSERT_EQ(out[i], expect[i]) << level << " n " << n << " i " << i;
         else
-          ASSERT_NEAR(out[i], expect[i], relTolerance * expect[i]) << level << " n " << n << " i " << i;
+          ASSERT_NEAR(out[i], expect[i], relTolerance * expect[i])
+              << level << " n " << n << " i " << i;
       }
       ASSERT_TRUE(dst.Untouched(6, reinterpret_cast<uint8_t*>(d), count * sizeof(T)));
     }
@@ -335,8 +350,8 @@ TEST(ComplexMagnitude, SpecialValues) {
   const float inf = INFINITY, nan = NAN;
   struct Row {
     float re, im, expect;
-  } rows[] = {{3, 4, 5},       {-3, -4, 5},   {0, 0, 0},      {-0.0f, -0.0f, 0}, {inf, 1, inf},
-              {-inf, 1, inf},  {0x1p64f, 0, inf}, {1e-30f, 0, 0}, {nan, inf, nan},   {1, nan, nan}};
+  } rows[] = {{3, 4, 5},      {-3, -4, 5},       {0, 0, 0},      {-0.0f, -0.0f, 0}, {inf, 1, inf},
+              {-inf, 1, inf}, {0x1p64f, 0, inf}, {1e-30f, 0, 0}, {nan, inf, nan},   {1, nan, nan}};
   FOR_EACH_LEVEL(m) {
     // Each value alone (head and tail paths) and inside blocks of normal values.
     for (const Row& r : rows) {
@@ -447,7 +462,9 @@ TEST(Streaming, StreamedCopiesAndFillsAreExact) {
     }
     std::fill(dst.begin(), dst.end(), 0x77);
     ASSERT_EQ(m.clearBytes(dst.data() + 65, n), kStatusOk);
-    ASSERT_TRUE(std::all_of(dst.begin() + 65, dst.begin() + 65 + n, [](uint8_t x) { return x == 0; })) << m.level;
+    ASSERT_TRUE(std::all_of(dst.begin() + 65, dst.begin() + 65 + n, [](uint8_t x) {
+      return x == 0;
+    })) << m.level;
     ASSERT_EQ(dst[64], 0x77);
     ASSERT_EQ(dst[65 + size_t(n)], 0x77);
   }

@@ -77,20 +77,21 @@ TYPED_TEST_SUITE(Consumer, Elements);
 // lags past the second input zero.
 TYPED_TEST(Consumer, CrossCorrelationMatchesNumpy) {
   using T = TypeParam;
-  const std::vector<std::array<size_t, 3>> shapes = {{5, 9, 12}, {300, 40, 50}, {2000, 2000, 2100}, {500, 20000, 20000},
-                                                     {9000, 2500, 2500}};
+  const std::vector<std::array<size_t, 3>> shapes = {
+      {5, 9, 12}, {300, 40, 50}, {2000, 2000, 2100}, {500, 20000, 20000}, {9000, 2500, 2500}};
   Numpy np;
   uint32_t seed = 1;
   for (const auto& s : shapes) {
     const auto a = Random<T>(s[0], seed++), b = Random<T>(s[1], seed++);
     std::vector<T> dst(s[2], T(9));
-    VexaPerformance::CrossCorrelation(a.data(), a.size(), b.data(), b.size(), dst.data(), dst.size());
+    VexaPerformance::CrossCorrelation(a.data(), a.size(), b.data(), b.size(), dst.data(),
+                                      dst.size());
     np.Write("a", a);
     np.Write("b", b);
-    ASSERT_EQ(np.Run(std::string("a=np.fromfile(d+'a',") + Dtype<T>() + ").astype(np.longdouble)\n" +
-                     "b=np.fromfile(d+'b'," + Dtype<T>() + ").astype(np.longdouble)\n" +
-                     "full=np.convolve(b,a[::-1])\n" + "r=np.zeros(" + std::to_string(s[2]) + ")\n" +
-                     "m=min(len(b)," + std::to_string(s[2]) + ")\n" +
+    ASSERT_EQ(np.Run(std::string("a=np.fromfile(d+'a',") + Dtype<T>() +
+                     ").astype(np.longdouble)\n" + "b=np.fromfile(d+'b'," + Dtype<T>() +
+                     ").astype(np.longdouble)\n" + "full=np.convolve(b,a[::-1])\n" + "r=np.zeros(" +
+                     std::to_string(s[2]) + ")\n" + "m=min(len(b)," + std::to_string(s[2]) + ")\n" +
                      "r[:m]=full[len(a)-1:len(a)-1+m]\n" + "r.astype(np.float64).tofile(d+'r')\n"),
               0);
     const auto r = np.Read("r");
@@ -98,8 +99,10 @@ TYPED_TEST(Consumer, CrossCorrelationMatchesNumpy) {
     long double na = 0, nb = 0;
     for (T v : a) na += (long double)v * v;
     for (T v : b) nb += (long double)v * v;
-    const double bound = 8 * std::numeric_limits<T>::epsilon() / 2 * 20 * double(std::sqrt(na * nb));
-    for (size_t k = 0; k < dst.size(); ++k) ASSERT_NEAR(double(dst[k]), r[k], bound) << s[0] << "x" << s[1] << " k " << k;
+    const double bound =
+        8 * std::numeric_limits<T>::epsilon() / 2 * 20 * double(std::sqrt(na * nb));
+    for (size_t k = 0; k < dst.size(); ++k)
+      ASSERT_NEAR(double(dst[k]), r[k], bound) << s[0] << "x" << s[1] << " k " << k;
     for (size_t k = b.size(); k < dst.size(); ++k) ASSERT_EQ(dst[k], T(0));
   }
   // Rejected calls leave dst alone.
@@ -126,17 +129,19 @@ TYPED_TEST(Consumer, FFTComputerMatchesNumpy) {
   Numpy np;
   np.Write("x", x);
   np.Write("w", window);
-  ASSERT_EQ(np.Run(std::string("x=np.fromfile(d+'x',") + Dtype<T>() + ").astype(np.float64)\n" +
-                   "w=np.fromfile(d+'w'," + Dtype<T>() + ").astype(np.float64)\n" +
-                   "n=len(x)\nX=np.fft.rfft((w*x)." + "astype(" + Dtype<T>() + ").astype(np.float64))\n" +
-                   "X.real.tofile(d+'re')\nX.imag.tofile(d+'im')\nnp.abs(X).tofile(d+'mag')\n" +
-                   "np.hanning(n+2)[1:-1].tofile(d+'hann')\n" +
-                   "s=np.empty(n)\ns[0::2]=x[:n//2]\ns[1::2]=x[n//2:]\nS=np.fft.rfft(s)/n\n" +
-                   "np.concatenate(([S[0].real],S[1:n//2].real)).tofile(d+'sre')\n" +
-                   "np.concatenate(([S[n//2].real],S[1:n//2].imag)).tofile(d+'sim')\n"),
-            0);
+  ASSERT_EQ(
+      np.Run(std::string("x=np.fromfile(d+'x',") + Dtype<T>() + ").astype(np.float64)\n" +
+             "w=np.fromfile(d+'w'," + Dtype<T>() + ").astype(np.float64)\n" +
+             "n=len(x)\nX=np.fft.rfft((w*x)." + "astype(" + Dtype<T>() + ").astype(np.float64))\n" +
+             "X.real.tofile(d+'re')\nX.imag.tofile(d+'im')\nnp.abs(X).tofile(d+'mag')\n" +
+             "np.hanning(n+2)[1:-1].tofile(d+'hann')\n" +
+             "s=np.empty(n)\ns[0::2]=x[:n//2]\ns[1::2]=x[n//2:]\nS=np.fft.rfft(s)/n\n" +
+             "np.concatenate(([S[0].real],S[1:n//2].real)).tofile(d+'sre')\n" +
+             "np.concatenate(([S[n//2].real],S[1:n//2].imag)).tofile(d+'sim')\n"),
+      0);
   const double tol = sizeof(T) == 4 ? 2e-4 : 1e-11;
-  const auto nre = np.Read("re"), nim = np.Read("im"), nmag = np.Read("mag"), hann = np.Read("hann");
+  const auto nre = np.Read("re"), nim = np.Read("im"), nmag = np.Read("mag"),
+             hann = np.Read("hann");
   const auto nsre = np.Read("sre"), nsim = np.Read("sim");
   for (size_t k = 0; k <= n / 2; ++k) {
     ASSERT_NEAR(double(re[k]), nre[k], tol) << k;

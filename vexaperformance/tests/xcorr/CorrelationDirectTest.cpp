@@ -17,9 +17,12 @@
 namespace vexaperf {
 namespace {
 
+// Order matters: each piece uses the ones before it.
+// clang-format off
 #include "xcorr/DirectCorrelationL0.inc"
 #include "xcorr/FFTCorrelation.inc"
 #include "xcorr/CrossCorrelationEntry.inc"
+// clang-format on
 
 struct RunnerL0 {
   template <typename T>
@@ -56,9 +59,10 @@ TYPED_TEST(DirectRoad, EqualsBruteForceOnSmallIntegers) {
           std::vector<T> dst(dstLen + 1, kGuard);
           ASSERT_EQ(Entry<T>(x.data(), len1, y.data(), len2, dst.data(), dstLen, low), kStatusOk);
           for (int k = 0; k < dstLen; ++k) {
-            const T expect = T(xcorrtest::LagSum(xcorrtest::Widen(x.data(), len1), xcorrtest::Widen(y.data(), len2),
-                                                 low + k));
-            ASSERT_EQ(dst[k], expect) << "len1 " << len1 << " len2 " << len2 << " low " << low << " k " << k;
+            const T expect = T(xcorrtest::LagSum(xcorrtest::Widen(x.data(), len1),
+                                                 xcorrtest::Widen(y.data(), len2), low + k));
+            ASSERT_EQ(dst[k], expect)
+                << "len1 " << len1 << " len2 " << len2 << " low " << low << " k " << k;
           }
           ASSERT_EQ(dst[dstLen], kGuard);
         }
@@ -80,9 +84,12 @@ TYPED_TEST(DirectRoad, ChecksPointersBeforeLengthsAndWritesNothing) {
     int32_t dl;
     int32_t status;
   } cases[] = {
-      {nullptr, 3, y, 3, dst, 3, kStatusNullPointer}, {x, 3, nullptr, 3, dst, 3, kStatusNullPointer},
-      {x, 3, y, 3, nullptr, 3, kStatusNullPointer},   {nullptr, 0, y, 3, dst, 3, kStatusNullPointer},
-      {x, 0, y, 3, dst, 3, kStatusBadSize},           {x, 3, y, -1, dst, 3, kStatusBadSize},
+      {nullptr, 3, y, 3, dst, 3, kStatusNullPointer},
+      {x, 3, nullptr, 3, dst, 3, kStatusNullPointer},
+      {x, 3, y, 3, nullptr, 3, kStatusNullPointer},
+      {nullptr, 0, y, 3, dst, 3, kStatusNullPointer},
+      {x, 0, y, 3, dst, 3, kStatusBadSize},
+      {x, 3, y, -1, dst, 3, kStatusBadSize},
       {x, 3, y, 3, dst, 0, kStatusBadSize},
   };
   for (const Case& c : cases) {
@@ -213,13 +220,14 @@ TYPED_TEST(DirectRoad, FollowsTheLevelZeroSummationOrder) {
         for (auto& e : x) e = spread();
         for (auto& e : y) e = spread();
         std::vector<T> got(s.dstLen), model(s.dstLen);
-        ASSERT_EQ(Entry<T>(x + off1, s.len1, y + off2, s.len2, got.data(), s.dstLen, s.low), kStatusOk);
-        CrossCorrelationEntry<T, xcorrtest::FftwRoutines<T>, ModelRunner<T>>(x + off1, s.len1, y + off2, s.len2,
-                                                                              model.data(), s.dstLen, s.low);
+        ASSERT_EQ(Entry<T>(x + off1, s.len1, y + off2, s.len2, got.data(), s.dstLen, s.low),
+                  kStatusOk);
+        CrossCorrelationEntry<T, xcorrtest::FftwRoutines<T>, ModelRunner<T>>(
+            x + off1, s.len1, y + off2, s.len2, model.data(), s.dstLen, s.low);
         for (int k = 0; k < s.dstLen; ++k)
           ASSERT_EQ(std::memcmp(&got[k], &model[k], sizeof(T)), 0)
-              << s.len1 << "x" << s.len2 << " low " << s.low << " off " << off1 << "/" << off2 << " k " << k
-              << ": " << got[k] << " vs " << model[k];
+              << s.len1 << "x" << s.len2 << " low " << s.low << " off " << off1 << "/" << off2
+              << " k " << k << ": " << got[k] << " vs " << model[k];
       }
     }
   }
@@ -232,8 +240,14 @@ TEST(CorrelationEstimate, RoundsInSinglePrecisionAndTruncates) {
     int32_t len1, len2;
     int64_t dstLen, estimate;
   } cases[] = {
-      {400, 400, 384, 384}, {400, 400, 383, 383}, {600, 600, 512, 512}, {600, 600, 511, 511},
-      {2000, 2000, 2000, 2000}, {500, 20000, 20000, 500}, {20000, 500, 20000, 500}, {3, 7, 5, 2},
+      {400, 400, 384, 384},
+      {400, 400, 383, 383},
+      {600, 600, 512, 512},
+      {600, 600, 511, 511},
+      {2000, 2000, 2000, 2000},
+      {500, 20000, 20000, 500},
+      {20000, 500, 20000, 500},
+      {3, 7, 5, 2},
       // 16777217 is not a float: it rounds to 16777216 before the product.
       {16777217, 16777217, 16777217, 16777216},
   };
@@ -314,8 +328,9 @@ TYPED_TEST_SUITE(ConjMultiply, Elements);
 // b := a * conj(b) on the Pack layout, for lengths with and without a Nyquist term.
 TYPED_TEST(ConjMultiply, MultipliesBinByBin) {
   using T = TypeParam;
-  auto fn = sizeof(T) == 4 ? reinterpret_cast<int32_t (*)(const T*, T*, int32_t)>(&ConjMultiplyPackF32)
-                           : reinterpret_cast<int32_t (*)(const T*, T*, int32_t)>(&ConjMultiplyPackF64);
+  auto fn = sizeof(T) == 4
+                ? reinterpret_cast<int32_t (*)(const T*, T*, int32_t)>(&ConjMultiplyPackF32)
+                : reinterpret_cast<int32_t (*)(const T*, T*, int32_t)>(&ConjMultiplyPackF64);
   std::mt19937 gen(3);
   std::uniform_int_distribution<int> v(-50, 50);
   for (int n = 1; n <= 11; ++n) {
@@ -345,7 +360,7 @@ TEST(CorrelationSupport, ReversalMovesRawWords) {
     std::vector<uint32_t> w(n);
     std::vector<uint64_t> d(n);
     for (int i = 0; i < n; ++i) {
-      w[i] = 0x7fa00000u + uint32_t(i);             // signalling NaNs with payloads
+      w[i] = 0x7fa00000u + uint32_t(i);  // signalling NaNs with payloads
       d[i] = 0x7ff4000000000000ull + uint64_t(i);
     }
     std::vector<float> f(n);

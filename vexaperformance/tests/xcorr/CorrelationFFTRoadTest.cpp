@@ -15,24 +15,28 @@
 namespace vexaperf {
 namespace {
 
+// Order matters: each piece uses the ones before it.
+// clang-format off
 #include "xcorr/DirectCorrelationL0.inc"
 #include "xcorr/FFTCorrelation.inc"
 #include "xcorr/CrossCorrelationEntry.inc"
+// clang-format on
 
 template <typename T>
 using Fftw = xcorrtest::FftwRoutines<T>;
 
 template <typename T>
-int32_t Road(const std::vector<T>& x, const std::vector<T>& y, T* dst, int32_t dstLen, int64_t index,
-             FFTCorrelationTrace* trace) {
-  return FFTCorrelation<Fftw<T>>::Run(x.data(), int32_t(x.size()), y.data(), int32_t(y.size()), dst, dstLen, index,
-                                      trace);
+int32_t Road(const std::vector<T>& x, const std::vector<T>& y, T* dst, int32_t dstLen,
+             int64_t index, FFTCorrelationTrace* trace) {
+  return FFTCorrelation<Fftw<T>>::Run(x.data(), int32_t(x.size()), y.data(), int32_t(y.size()), dst,
+                                      dstLen, index, trace);
 }
 
 // Every output within 8 u log2(N) |x| |y| of the long-double sum.
 template <typename T>
-void ExpectCloseToDirect(const std::vector<T>& x, const std::vector<T>& y, const std::vector<T>& dst, int64_t firstLag,
-                         int32_t order, const char* what) {
+void ExpectCloseToDirect(const std::vector<T>& x, const std::vector<T>& y,
+                         const std::vector<T>& dst, int64_t firstLag, int32_t order,
+                         const char* what) {
   const long double u = std::numeric_limits<T>::epsilon() / 2;
   const long double bound = 8 * u * order * xcorrtest::Norm2(x) * xcorrtest::Norm2(y);
   const auto r = xcorrtest::FullSequence(xcorrtest::Widen(x.data(), int64_t(x.size())),
@@ -108,10 +112,12 @@ TYPED_TEST(FFTRoad, WindowsAtEveryOffsetAndRatio) {
   using T = TypeParam;
   struct Shape {
     int32_t len1, len2;
-  } shapes[] = {{700, 700}, {700, 1500}, {1500, 700}, {300, 2500}, {2500, 300}, {64, 6000}, {6000, 64}, {1, 900}};
+  } shapes[] = {{700, 700},  {700, 1500}, {1500, 700}, {300, 2500},
+                {2500, 300}, {64, 6000},  {6000, 64},  {1, 900}};
   uint32_t seed = 10;
   for (const Shape& s : shapes) {
-    auto x = xcorrtest::RandomSignal<T>(s.len1, seed++), y = xcorrtest::RandomSignal<T>(s.len2, seed++);
+    auto x = xcorrtest::RandomSignal<T>(s.len1, seed++),
+         y = xcorrtest::RandomSignal<T>(s.len2, seed++);
     const int64_t A = int64_t(s.len1) + s.len2 - 1;
     for (double startFrac : {0.0, 0.1, 0.45, 0.8}) {
       for (double lenFrac : {0.05, 0.3, 1.0}) {
@@ -163,8 +169,8 @@ TYPED_TEST(FFTRoad, FailuresReleaseEverythingAndAreReported) {
   Fftw<T>::transforms = 0;
   Fftw<T>::failTransformAt = 1;
   std::vector<T> dst(2600, T(7));
-  const int32_t st =
-      CrossCorrelationEntry<T, Fftw<T>, NoRunner>(x.data(), 600, y.data(), 2500, dst.data(), 2600, 0);
+  const int32_t st = CrossCorrelationEntry<T, Fftw<T>, NoRunner>(x.data(), 600, y.data(), 2500,
+                                                                 dst.data(), 2600, 0);
   Fftw<T>::failTransformAt = 0;
   EXPECT_EQ(st, kStatusBadSpec);
   for (int k = 0; k < 2500; ++k) ASSERT_TRUE(std::isnan(dst[k])) << k;

@@ -24,7 +24,8 @@ int32_t EntryL0(const T* a, int32_t na, const T* b, int32_t nb, T* dst, int32_t 
 }
 
 template <typename T>
-int32_t Dispatched(const T* a, int32_t na, const T* b, int32_t nb, T* dst, int32_t nd, int32_t low) {
+int32_t Dispatched(const T* a, int32_t na, const T* b, int32_t nb, T* dst, int32_t nd,
+                   int32_t low) {
   if constexpr (sizeof(T) == 4)
     return CrossCorrelationF32(a, na, b, nb, dst, nd, low);
   else
@@ -34,12 +35,12 @@ int32_t Dispatched(const T* a, int32_t na, const T* b, int32_t nb, T* dst, int32
 // |dst[k] - r(low + k)| <= 8 u log2(N) |x| |y| with N the largest transform size the road can
 // pick for these lengths (a direct output is far closer).
 template <typename T>
-void ExpectCorrelation(const std::vector<T>& x, const std::vector<T>& y, const std::vector<T>& dst, int64_t low,
-                       const std::vector<long double>& full = {}) {
+void ExpectCorrelation(const std::vector<T>& x, const std::vector<T>& y, const std::vector<T>& dst,
+                       int64_t low, const std::vector<long double>& full = {}) {
   const int64_t A = int64_t(x.size() + y.size()) - 1;
   const long double logN = std::ceil(std::log2((long double)std::max<int64_t>(4 * A, 4)));
-  const long double bound =
-      8 * (std::numeric_limits<T>::epsilon() / 2) * logN * xcorrtest::Norm2(x) * xcorrtest::Norm2(y);
+  const long double bound = 8 * (std::numeric_limits<T>::epsilon() / 2) * logN *
+                            xcorrtest::Norm2(x) * xcorrtest::Norm2(y);
   const auto xl = xcorrtest::Widen(x.data(), int64_t(x.size()));
   const auto yl = xcorrtest::Widen(y.data(), int64_t(y.size()));
   const std::vector<long double> r = full.empty() ? xcorrtest::FullSequence(xl, yl) : full;
@@ -64,16 +65,18 @@ TYPED_TEST(CrossCorrelation, WorkedRoadChoices) {
   };
   const bool single = sizeof(T) == 4;
   const std::vector<Case> cases = {
-      {400, 400, 0, 384, single}, {400, 400, 0, 383, false},  {600, 600, 0, 512, true},
-      {600, 600, 0, 511, single}, {2000, 2000, 0, 2000, true}, {500, 20000, 0, 20000, single},
+      {400, 400, 0, 384, single},  {400, 400, 0, 383, false},      {600, 600, 0, 512, true},
+      {600, 600, 0, 511, single},  {2000, 2000, 0, 2000, true},    {500, 20000, 0, 20000, single},
       {6000, 2000, 0, 2000, true}, {4000, 900, -3399, 3000, true}, {12, 12, 0, 30, false},
   };
   uint32_t seed = 40;
   for (const Case& c : cases) {
-    const auto x = xcorrtest::RandomSignal<T>(c.len1, seed++), y = xcorrtest::RandomSignal<T>(c.len2, seed++);
+    const auto x = xcorrtest::RandomSignal<T>(c.len1, seed++),
+               y = xcorrtest::RandomSignal<T>(c.len2, seed++);
     std::vector<T> dst(c.dstLen);
     xcorrtest::CountingHooks hooks;
-    ASSERT_EQ(EntryL0<T>(x.data(), c.len1, y.data(), c.len2, dst.data(), c.dstLen, c.low), kStatusOk);
+    ASSERT_EQ(EntryL0<T>(x.data(), c.len1, y.data(), c.len2, dst.data(), c.dstLen, c.low),
+              kStatusOk);
     EXPECT_EQ(hooks.Calls() > 0, c.fft) << c.len1 << "x" << c.len2 << " " << c.dstLen;
     EXPECT_EQ(hooks.Live(), 0);
     ExpectCorrelation(x, y, dst, c.low);
@@ -86,19 +89,22 @@ TYPED_TEST(CrossCorrelation, WindowsOverLengthRatiosAgainstLongDouble) {
   using T = TypeParam;
   struct Shape {
     int32_t len1, len2;
-  } shapes[] = {{1000, 1000}, {1000, 2900}, {2900, 1000}, {1000, 3100}, {3100, 1000}, {700, 9000}, {9000, 700},
-                {1, 5000}, {5000, 1}};
+  } shapes[] = {{1000, 1000}, {1000, 2900}, {2900, 1000}, {1000, 3100}, {3100, 1000},
+                {700, 9000},  {9000, 700},  {1, 5000},    {5000, 1}};
   uint32_t seed = 60;
   for (const Shape& s : shapes) {
-    const auto x = xcorrtest::RandomSignal<T>(s.len1, seed++), y = xcorrtest::RandomSignal<T>(s.len2, seed++);
+    const auto x = xcorrtest::RandomSignal<T>(s.len1, seed++),
+               y = xcorrtest::RandomSignal<T>(s.len2, seed++);
     const int32_t A = s.len1 + s.len2 - 1;
-    const auto full = xcorrtest::FullSequence(xcorrtest::Widen(x.data(), s.len1), xcorrtest::Widen(y.data(), s.len2));
+    const auto full = xcorrtest::FullSequence(xcorrtest::Widen(x.data(), s.len1),
+                                              xcorrtest::Widen(y.data(), s.len2));
     for (double start : {-0.1, 0.0, 0.3, 0.7}) {
       for (double length : {0.2, 0.6, 1.2}) {
         const int32_t low = int32_t(start * A) - s.len1 + 1;
         const int32_t dstLen = std::max(1, int32_t(length * A));
         std::vector<T> dst(dstLen);
-        ASSERT_EQ(EntryL0<T>(x.data(), s.len1, y.data(), s.len2, dst.data(), dstLen, low), kStatusOk);
+        ASSERT_EQ(EntryL0<T>(x.data(), s.len1, y.data(), s.len2, dst.data(), dstLen, low),
+                  kStatusOk);
         ExpectCorrelation(x, y, dst, low, full);
       }
     }

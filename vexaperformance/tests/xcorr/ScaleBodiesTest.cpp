@@ -85,7 +85,8 @@ TEST(MultiplyConstBodies, ScaleEveryElementOnceOnEveryPath) {
       // Byte offsets: aligned, 8 but not 16, and off an 8-byte boundary.
       for (int off : {0, 8, 4, 1, 13}) {
         std::vector<uint8_t> buf(size_t(n) * 8 + 160, kFill);
-        uint8_t* base = buf.data() + (64 - reinterpret_cast<uintptr_t>(buf.data()) % 64) % 64 + 64 + off;
+        uint8_t* base =
+            buf.data() + (64 - reinterpret_cast<uintptr_t>(buf.data()) % 64) % 64 + 64 + off;
         std::vector<double> before(n);
         for (auto& v : before) v = u(gen);
         std::memcpy(base, before.data(), size_t(n) * 8);
@@ -94,7 +95,8 @@ TEST(MultiplyConstBodies, ScaleEveryElementOnceOnEveryPath) {
         for (int i = 0; i < n; ++i) {
           double got;
           std::memcpy(&got, base + 8 * i, 8);
-          ASSERT_EQ(got, before[i] * factor) << "level " << b.level << " n " << n << " offset " << off << " i " << i;
+          ASSERT_EQ(got, before[i] * factor)
+              << "level " << b.level << " n " << n << " offset " << off << " i " << i;
         }
         for (int i = 1; i <= 16; ++i) {
           ASSERT_EQ(base[-i], kFill);

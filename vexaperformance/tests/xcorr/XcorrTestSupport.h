@@ -12,8 +12,8 @@
 #include <random>
 #include <vector>
 
-#include "levels/Status.h"
 #include "fft/RealFFTRecord.h"
+#include "levels/Status.h"
 #include "util/AlignedAlloc.h"
 #include "vector/VectorOps.h"
 #include "xcorr/CorrelationSupport.h"
@@ -21,7 +21,8 @@
 namespace xcorrtest {
 
 // r(L) = sum of x[i] * y[i + L] in long double, 0 without overlap.
-inline long double LagSum(const std::vector<long double>& x, const std::vector<long double>& y, int64_t lag) {
+inline long double LagSum(const std::vector<long double>& x, const std::vector<long double>& y,
+                          int64_t lag) {
   long double s = 0;
   for (int64_t i = 0; i < int64_t(x.size()); ++i) {
     const int64_t j = i + lag;
@@ -31,7 +32,8 @@ inline long double LagSum(const std::vector<long double>& x, const std::vector<l
 }
 
 // r(L) for every lag with overlap, L = 1 - len(x) .. len(y) - 1, at index L + len(x) - 1.
-inline std::vector<long double> FullSequence(const std::vector<long double>& x, const std::vector<long double>& y) {
+inline std::vector<long double> FullSequence(const std::vector<long double>& x,
+                                             const std::vector<long double>& y) {
   const int64_t nx = int64_t(x.size()), ny = int64_t(y.size());
   std::vector<long double> r(nx + ny - 1);
   for (int64_t L = 1 - nx; L < ny; ++L) {
@@ -171,24 +173,34 @@ struct FftwRoutines {
     return 0;
   }
   static int32_t Copy(const T* s, T* d, int32_t n) {
-    if constexpr (sizeof(T) == 4) return vexaperf::CopyF32(s, d, n);
-    else return vexaperf::CopyF64(s, d, n);
+    if constexpr (sizeof(T) == 4)
+      return vexaperf::CopyF32(s, d, n);
+    else
+      return vexaperf::CopyF64(s, d, n);
   }
   static int32_t Zero(T* p, int32_t n) {
-    if constexpr (sizeof(T) == 4) return vexaperf::ZeroF32(p, n);
-    else return vexaperf::ZeroF64(p, n);
+    if constexpr (sizeof(T) == 4)
+      return vexaperf::ZeroF32(p, n);
+    else
+      return vexaperf::ZeroF64(p, n);
   }
   static int32_t ConjMultiply(const T* a, T* b, int32_t n) {
-    if constexpr (sizeof(T) == 4) return vexaperf::ConjMultiplyPackF32(a, b, n);
-    else return vexaperf::ConjMultiplyPackF64(a, b, n);
+    if constexpr (sizeof(T) == 4)
+      return vexaperf::ConjMultiplyPackF32(a, b, n);
+    else
+      return vexaperf::ConjMultiplyPackF64(a, b, n);
   }
   static int32_t Reverse(T* p, int32_t n) {
-    if constexpr (sizeof(T) == 4) return vexaperf::ReverseF32(p, n);
-    else return vexaperf::ReverseF64(p, n);
+    if constexpr (sizeof(T) == 4)
+      return vexaperf::ReverseF32(p, n);
+    else
+      return vexaperf::ReverseF64(p, n);
   }
   static T* Alloc(int32_t n) {
-    if constexpr (sizeof(T) == 4) return vexaperf::AllocF32(n);
-    else return vexaperf::AllocF64(n);
+    if constexpr (sizeof(T) == 4)
+      return vexaperf::AllocF32(n);
+    else
+      return vexaperf::AllocF64(n);
   }
   static void* AlignedMalloc(int32_t n) { return vexaperf::AlignedMalloc_L0(n); }
   static void AlignedFree(void* p) { vexaperf::AlignedFree_L0(p); }

@@ -22,7 +22,8 @@ namespace {
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
 }
 
 void Mutate(std::vector<uint8_t>& bytes, std::mt19937& rng) {
@@ -38,18 +39,15 @@ void Mutate(std::vector<uint8_t>& bytes, std::mt19937& rng) {
         break;
       case 2:  // an interesting 32-bit value in either byte order
         if (bytes.size() >= 4) {
-          static const uint32_t kValues[] = {0, 1, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0xFFFFFFF0, 16, 0x10000};
+          static const uint32_t kValues[] = {0,          1,          0x7FFFFFFF, 0x80000000,
+                                             0xFFFFFFFF, 0xFFFFFFF0, 16,         0x10000};
           uint32_t v = kValues[rng() % 8];
           if (rng() % 2) v = __builtin_bswap32(v);
           std::memcpy(bytes.data() + pick(bytes.size() - 3), &v, 4);
         }
         break;
-      case 3:
-        bytes.resize(pick(bytes.size() + 1));
-        break;
-      case 4:
-        bytes.insert(bytes.begin() + long(pick(bytes.size() + 1)), uint8_t(rng()));
-        break;
+      case 3: bytes.resize(pick(bytes.size() + 1)); break;
+      case 4: bytes.insert(bytes.begin() + long(pick(bytes.size() + 1)), uint8_t(rng())); break;
       case 5:
         if (!bytes.empty()) bytes.erase(bytes.begin() + long(pick(bytes.size())));
         break;

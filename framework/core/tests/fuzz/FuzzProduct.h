@@ -17,11 +17,13 @@ namespace fuzzsupport {
 class BytesParamDef : public VexaPluginFramework::ParamDef {
  public:
   BytesParamDef(int32_t id, int32_t hostType) : ParamDef(id, u"bytes", 0x021, hostType) {}
-  std::unique_ptr<VexaPluginFramework::Param> NewParam(VexaPluginFramework::KernelToRendererInterface*,
-                                                       VexaPluginFramework::Kernel*) const override {
+  std::unique_ptr<VexaPluginFramework::Param> NewParam(
+      VexaPluginFramework::KernelToRendererInterface*,
+      VexaPluginFramework::Kernel*) const override {
     return nullptr;
   }
-  std::unique_ptr<VexaPluginFramework::ParamProxy> NewProxy(VexaPluginFramework::EditorToHostInterface*) const override {
+  std::unique_ptr<VexaPluginFramework::ParamProxy> NewProxy(
+      VexaPluginFramework::EditorToHostInterface*) const override {
     return nullptr;
   }
   int32_t GetValueSize() const override { return 0; }
@@ -31,14 +33,20 @@ constexpr uint32_t kTestProduct = VexaPluginFramework::MakeFourCC('T', 's', 't',
 
 inline std::unique_ptr<VexaPluginFramework::PluginVariantMgr> MakeTestPlugin() {
   using namespace VexaPluginFramework;
-  auto mgr = std::make_unique<PluginVariantMgr>(kTestProduct, kMakerCode, MakeVersion(1, {0}), u"Test", nullptr, 0);
-  mgr->AddParamDef(std::make_unique<ScalarParamDef>(1, u"Raw", 0xB9, nullptr, 0, 1, 0, nullptr, -1));
-  mgr->AddParamDef(std::make_unique<ScalarParamDef>(2, u"Int16", 0xB9, nullptr, -10, 10, 0, nullptr, 1));
-  mgr->AddParamDef(std::make_unique<ScalarParamDef>(3, u"Double", 0xB9, nullptr, -10, 10, 0, nullptr, 12));
-  mgr->AddParamDef(std::make_unique<ScalarParamDef>(4, u"Text", 0xB9, nullptr, 0, 1, 0, nullptr, 11));
+  auto mgr = std::make_unique<PluginVariantMgr>(kTestProduct, kMakerCode, MakeVersion(1, {0}),
+                                                u"Test", nullptr, 0);
+  mgr->AddParamDef(
+      std::make_unique<ScalarParamDef>(1, u"Raw", 0xB9, nullptr, 0, 1, 0, nullptr, -1));
+  mgr->AddParamDef(
+      std::make_unique<ScalarParamDef>(2, u"Int16", 0xB9, nullptr, -10, 10, 0, nullptr, 1));
+  mgr->AddParamDef(
+      std::make_unique<ScalarParamDef>(3, u"Double", 0xB9, nullptr, -10, 10, 0, nullptr, 12));
+  mgr->AddParamDef(
+      std::make_unique<ScalarParamDef>(4, u"Text", 0xB9, nullptr, 0, 1, 0, nullptr, 11));
   mgr->AddParamDef(std::make_unique<BytesParamDef>(5, -1));
   mgr->AddParamDef(std::make_unique<BytesParamDef>(6, 0));
-  mgr->AddParamDef(std::make_unique<ScalarParamDef>(32766, u"Bypass", 0x1B9, nullptr, 0, 1, 0, nullptr, -1));
+  mgr->AddParamDef(
+      std::make_unique<ScalarParamDef>(32766, u"Bypass", 0x1B9, nullptr, 0, 1, 0, nullptr, -1));
   mgr->SetBypassParam(32766, true);
   return mgr;
 }

@@ -5,16 +5,14 @@
 
 namespace vexaperf {
 
-void DotProductF32_L1(const float* a, const float* b, int32_t n, float* out)
-{
-    DotF32Level1(a, b, n, out);
-    VEXA_LEAVE_AVX();
+void DotProductF32_L1(const float* a, const float* b, int32_t n, float* out) {
+  DotF32Level1(a, b, n, out);
+  VEXA_LEAVE_AVX();
 }
 
-void DotProductF64_L1(const double* a, const double* b, int32_t n, double* out)
-{
-    DotF64Level1(a, b, n, out);
-    VEXA_LEAVE_AVX();
+void DotProductF64_L1(const double* a, const double* b, int32_t n, double* out) {
+  DotF64Level1(a, b, n, out);
+  VEXA_LEAVE_AVX();
 }
 
 VEXA_DEFINE_FURTHER_DOT_KERNELS(L1)

@@ -10,5 +10,4 @@ VEXA_DEF_S16_MINMAX1(L5)
 VEXA_DEF_U16_MAX(L5)
 VEXA_DEF_F32_FAMILY(L5)
 
-
 }  // namespace vexaperf

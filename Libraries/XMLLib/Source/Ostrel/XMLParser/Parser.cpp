@@ -21,7 +21,9 @@ struct XmlString {
   }
 };
 
-std::string AsString(const xmlChar* text) { return text ? reinterpret_cast<const char*>(text) : std::string(); }
+std::string AsString(const xmlChar* text) {
+  return text ? reinterpret_cast<const char*>(text) : std::string();
+}
 
 }  // namespace
 
@@ -48,7 +50,8 @@ void Parser::Open() {
   errorLine_ = 0;
   xmlTextReaderSetErrorHandler(
       reader_,
-      [](void* arg, const char* message, xmlParserSeverities severity, xmlTextReaderLocatorPtr locator) {
+      [](void* arg, const char* message, xmlParserSeverities severity,
+         xmlTextReaderLocatorPtr locator) {
         OnError(arg, message, static_cast<int>(severity), locator);
       },
       this);
@@ -71,7 +74,8 @@ void Parser::OnError(void* arg, const char*, int severity, void* locator) {
     case XML_PARSER_SEVERITY_ERROR: code = 2; break;
     default: break;
   }
-  const int line = locator ? xmlTextReaderLocatorLineNumber(static_cast<xmlTextReaderLocatorPtr>(locator)) : 0;
+  const int line =
+      locator ? xmlTextReaderLocatorLineNumber(static_cast<xmlTextReaderLocatorPtr>(locator)) : 0;
   if (code != -1) {
     self->errorCode_ = code;
     self->errorLine_ = line;
@@ -133,11 +137,8 @@ bool Parser::DoDownToChild() {
         state_ = kContent;
         keptNode_ = true;
         return false;
-      case kEndElement:
-        state_ = kEnd;
-        return false;
-      default:
-        break;
+      case kEndElement: state_ = kEnd; return false;
+      default: break;
     }
   }
   return false;
@@ -167,10 +168,11 @@ bool Parser::FindElement(const XmlQName& name) {
 
 bool Parser::GetAttribute(const XmlQName& name, WideString& out) {
   const auto* local = reinterpret_cast<const xmlChar*>(name.localName.c_str());
-  XmlString value{name.namespaceURI.empty()
-                      ? xmlTextReaderGetAttribute(reader_, local)
-                      : xmlTextReaderGetAttributeNs(reader_, local,
-                                                    reinterpret_cast<const xmlChar*>(name.namespaceURI.c_str()))};
+  XmlString value{
+      name.namespaceURI.empty()
+          ? xmlTextReaderGetAttribute(reader_, local)
+          : xmlTextReaderGetAttributeNs(
+                reader_, local, reinterpret_cast<const xmlChar*>(name.namespaceURI.c_str()))};
   if (!value.text) return false;
   const char* bytes = reinterpret_cast<const char*>(value.text);
   WideString converted;

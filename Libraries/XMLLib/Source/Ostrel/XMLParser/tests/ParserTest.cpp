@@ -65,10 +65,10 @@ TEST(OstrelParser, TextRules) {
     const char16_t* text;
   };
   const Case cases[] = {
-      {"<t>one<!--c-->two</t>", u"one"},                          // stops at the comment
-      {"<t>a<![CDATA[<b>]]>c</t>", u"a<b>c"},                     // text and CDATA pieces
-      {"<t>XML_SPACE_ENCODE</t>", u" "},                          // encoded single space
-      {"<t>XML_SPACE_ENCODE<x/></t>", u"XML_SPACE_ENCODE"},       // only at the element's end
+      {"<t>one<!--c-->two</t>", u"one"},                     // stops at the comment
+      {"<t>a<![CDATA[<b>]]>c</t>", u"a<b>c"},                // text and CDATA pieces
+      {"<t>XML_SPACE_ENCODE</t>", u" "},                     // encoded single space
+      {"<t>XML_SPACE_ENCODE<x/></t>", u"XML_SPACE_ENCODE"},  // only at the element's end
       {"<t>caf\xC3\xA9 \xF0\x9F\x8E\xB5</t>", u"caf\u00E9 \U0001F3B5"},
       {"<t>a&amp;b&#x41;</t>", u"a&bA"},
       {"<!DOCTYPE t [<!ENTITY e 'in&amp;ner'>]><t>x&e;y</t>", u"xin&nery"},
@@ -95,8 +95,7 @@ TEST(OstrelParser, TextThenChildLeavesTheChildToFind) {
 }
 
 TEST(OstrelParser, Attributes) {
-  std::istringstream in(
-      "<r xmlns:q='urn:q' id='caf\xC3\xA9' q:id='ns'><c/></r>");
+  std::istringstream in("<r xmlns:q='urn:q' id='caf\xC3\xA9' q:id='ns'><c/></r>");
   Parser p(in);
   ASSERT_TRUE(p.FindElement(XmlName("r")));
   WideString out = u"untouched";
@@ -162,7 +161,8 @@ TEST(OstrelParser, ErrorThrowsOnTheFirstReadAfterIt) {
 }
 
 TEST(OstrelParser, ExternalEntitiesAndDtdsAreNeverLoaded) {
-  const auto dir = std::filesystem::temp_directory_path() / ("ostrel-xxe-" + std::to_string(getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("ostrel-xxe-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const auto secret = dir / "secret.txt";
   std::ofstream(secret) << "TOPSECRET";
@@ -219,7 +219,8 @@ TEST(OstrelParser, MalformedFixturesFailLikeXmllint) {
       "<r>\x01</r>",
       "<1r/>",
   };
-  const auto dir = std::filesystem::temp_directory_path() / ("ostrel-bad-" + std::to_string(getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("ostrel-bad-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   for (size_t i = 0; i < std::size(fixtures); ++i) {
     const auto path = dir / std::string("f").append(std::to_string(i)).append(".xml");
@@ -232,5 +233,8 @@ TEST(OstrelParser, MalformedFixturesFailLikeXmllint) {
 }
 
 TEST(OstrelParser, WellFormedDocumentReadsToTheEnd) {
-  EXPECT_EQ(0, ThrownCode("<?xml version='1.0' encoding='UTF-8'?>\n<!-- c --><r a='1'><x/>t<![CDATA[c]]></r>\n"));
+  EXPECT_EQ(
+      0,
+      ThrownCode(
+          "<?xml version='1.0' encoding='UTF-8'?>\n<!-- c --><r a='1'><x/>t<![CDATA[c]]></r>\n"));
 }
