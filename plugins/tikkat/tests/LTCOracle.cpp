@@ -1,9 +1,12 @@
 #include "LTCOracle.h"
 
+#include <bit>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 #include <ltc.h>
 
 namespace TikkatTest {
@@ -11,6 +14,12 @@ namespace TikkatTest {
 namespace {
 
 static_assert(sizeof(LTCFrame) >= 10, "libltc frame holds the 80 bits in its first 10 bytes");
+
+int Ones(const DecodedFrame& frame) {
+  int ones = 0;
+  for (uint8_t byte : frame.bytes) ones += std::popcount(byte);
+  return ones;
+}
 
 Smpte::HMSF LabelOf(LTCFrame& frame) {
   SMPTETimecode time{};
@@ -112,6 +121,47 @@ std::string CountingMismatch(Smpte::Format format, int fps, bool dropFrame, int3
     previous = label;
   }
   return {};
+}
+
+void ExpectDecodedRun(const RunCase& c) {
+  constexpr double kRate = 48000.0;
+  const double samplesPerFrame = kRate / c.frameRate;
+  const double samplesPerBit = samplesPerFrame / 80.0;
+
+  Tikkat::LTCGenerator generator;
+  generator.SetSampleRate(kRate);
+  generator.SetFormatIndex(c.formatIndex);
+  generator.SetOffset(c.offset);
+  generator.Locate(0.0);
+  std::vector<DecodedFrame> frames = RenderAndDecode(generator, kRate, c.frameRate, c.seconds);
+  ASSERT_FALSE(frames.empty());
+
+  // The located frame goes out without its bit 0; whatever the decoder makes of it is skipped.
+  if (frames.front().end < samplesPerFrame) frames.erase(frames.begin());
+  ASSERT_FALSE(frames.empty());
+  EXPECT_EQ(Text(c.firstLabel), Text(frames.front().label));
+
+  for (size_t i = 0; i < frames.size(); ++i) {
+    const DecodedFrame& frame = frames[i];
+    const int64_t timelineFrame = static_cast<int64_t>(i) + 1;
+    SCOPED_TRACE(testing::Message() << "frame " << timelineFrame << " " << Text(frame.label));
+    if (i > 0) {
+      const Smpte::HMSF expected = NextLabel(frames[i - 1].label, c.fps, c.dropFrame);
+      ASSERT_EQ(Text(expected), Text(frame.label));
+    }
+    ASSERT_EQ(c.dropFrame, frame.dropFrame);
+    ASSERT_EQ(0, Ones(frame) % 2);
+    // Each frame starts one bit before its timeline frame (the bit order after a locate). The
+    // decoder places a frame within two samples; a rate off by 1/1000 of a frame per second
+    // (29.97 against 30000/1001) drifts three samples in the minute.
+    const double start = timelineFrame * samplesPerFrame - samplesPerBit;
+    ASSERT_NEAR(start, static_cast<double>(frame.start), 2.5);
+  }
+  // Every frame that ends inside the run came out (the decoder may hold back the last).
+  const int64_t complete =
+      static_cast<int64_t>(std::floor((kRate * c.seconds + samplesPerBit) / samplesPerFrame)) - 1;
+  EXPECT_GE(static_cast<int64_t>(frames.size()), complete - 1);
+  EXPECT_LE(static_cast<int64_t>(frames.size()), complete);
 }
 
 }  // namespace TikkatTest

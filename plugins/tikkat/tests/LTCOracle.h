@@ -51,6 +51,23 @@ void LibltcFrameBytes(Smpte::HMSF label, bool dropFrame, uint8_t bytes[10]);
 
 std::string Text(Smpte::HMSF label);
 
+// A run of generated timecode located at 0, decoded and checked frame by frame.
+struct RunCase {
+  const char* name;
+  int32_t formatIndex;
+  double frameRate;
+  int fps;  // nominal frames per second of the counting
+  bool dropFrame;
+  int32_t offset;          // frame number of timeline frame 0
+  Smpte::HMSF firstLabel;  // label of timeline frame 1
+  double seconds;
+};
+
+// Every frame after the located one decodes, follows the previous one in libltc's counting,
+// carries the drop-frame flag of the format and an even number of ones, and starts where the
+// frame rate puts it.
+void ExpectDecodedRun(const RunCase& c);
+
 // Walks frames first..last: each label must follow the previous one in libltc's counting and
 // map back to its frame number (within the day). Returns the first mismatch, or an empty text.
 std::string CountingMismatch(Smpte::Format format, int fps, bool dropFrame, int32_t framesPerDay,
