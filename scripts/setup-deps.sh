@@ -16,7 +16,7 @@ PACKAGES=(
   # host tool: audio files
   libsndfile1-dev sox
   # oracles
-  libfftw3-dev libltc-dev python3 python3-numpy imagemagick
+  libfftw3-dev libltc-dev python3 python3-numpy python3-scipy aubio-tools imagemagick
   # allocator benchmarks: the peers, loaded with LD_PRELOAD
   libjemalloc2 libmimalloc2.0 libtcmalloc-minimal4
 )
