@@ -173,7 +173,7 @@ TEST(LumoraOscillators, FundamentalIsAtTheFrequency) {
       {Kind::kTriangle, 0.5f, 44100.0f, 100.0f},   {Kind::kTriangle, 0.1f, 96000.0f, 2000.0f},
       {Kind::kRectangle, 0.5f, 96000.0f, 1000.0f}, {Kind::kRectangle, 0.3f, 48000.0f, 220.0f},
   };
-  ovrane::testing::TempDir dir;
+  ovrane::oracle::TempDir dir;
   std::ostringstream script;
   script << "import numpy as np, sys\nbad = 0\n";
   int index = 0;
@@ -184,7 +184,7 @@ TEST(LumoraOscillators, FundamentalIsAtTheFrequency) {
     std::vector<float> out(static_cast<size_t>(c.rate));
     osc->Render(out.data(), nullptr, static_cast<int32_t>(out.size()));
     const std::string file = dir.File("osc" + std::to_string(index++));
-    ovrane::testing::WriteFloats(file, out);
+    ovrane::oracle::WriteFloats(file, out);
     script << "x = np.fromfile('" << file << "', dtype='<f4')\n"
            << "peak = int(np.argmax(np.abs(np.fft.rfft(x))))\n"
            << "if peak != " << c.frequency << ":\n"
@@ -192,7 +192,7 @@ TEST(LumoraOscillators, FundamentalIsAtTheFrequency) {
            << "    bad = 1\n";
   }
   script << "sys.exit(bad)\n";
-  EXPECT_EQ(ovrane::testing::RunPython(script.str()), 0);
+  EXPECT_EQ(ovrane::oracle::RunPython(script.str()), 0);
 }
 
 TEST(LumoraOscillators, EdgeCases) {

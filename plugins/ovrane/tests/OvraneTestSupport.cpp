@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace ovrane::testing {
+namespace ovrane::oracle {
 
 int RunPython(const std::string& script) {
   FILE* p = popen("/usr/bin/python3 -", "w");
@@ -37,4 +37,4 @@ void WriteDoubles(const std::string& path, const std::vector<double>& values) {
             static_cast<std::streamsize>(values.size() * sizeof(double)));
 }
 
-}  // namespace ovrane::testing
+}  // namespace ovrane::oracle

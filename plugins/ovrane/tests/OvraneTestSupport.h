@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace ovrane::testing {
+namespace ovrane::oracle {
 
 // Runs a Python 3 script (numpy, scipy at hand); returns its exit status (0: passed). The
 // script's own output goes to the test's output.
@@ -26,4 +26,4 @@ class TempDir {
 void WriteFloats(const std::string& path, const std::vector<float>& values);
 void WriteDoubles(const std::string& path, const std::vector<double>& values);
 
-}  // namespace ovrane::testing
+}  // namespace ovrane::oracle
