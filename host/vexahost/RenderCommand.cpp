@@ -45,6 +45,10 @@ struct RenderArgs {
   std::vector<std::pair<int32_t, double>> values;
   // id -> points in seconds, as given
   std::map<int32_t, std::vector<std::pair<double, double>>> automation;
+  double tempo = 120.0;  // beats per minute
+  // The transport's changes: {seconds, playing}, in time order; it plays from the start
+  // unless told otherwise.
+  std::vector<std::pair<double, bool>> transport;
 };
 
 bool ParseNumber(const std::string& text, double& out) {
@@ -62,6 +66,27 @@ bool ParseInt(const std::string& text, int32_t& out) {
   if (text.empty() || *end || errno || v < INT32_MIN || v > INT32_MAX) return false;
   out = static_cast<int32_t>(v);
   return true;
+}
+
+// "STATE[@TIME],..." with STATE play or stop and TIME in seconds (0 when left out), times
+// in order.
+bool ParseTransport(const std::string& text, std::vector<std::pair<double, bool>>& out) {
+  size_t at = 0;
+  double last = 0.0;
+  while (at <= text.size()) {
+    const size_t comma = std::min(text.find(',', at), text.size());
+    const std::string item = text.substr(at, comma - at);
+    const size_t sign = item.find('@');
+    const std::string state = item.substr(0, sign);
+    double time = 0.0;
+    if (sign != std::string::npos && (!ParseNumber(item.substr(sign + 1), time) || time < 0))
+      return false;
+    if ((state != "play" && state != "stop") || time < last) return false;
+    out.emplace_back(time, state == "play");
+    last = time;
+    at = comma + 1;
+  }
+  return !out.empty();
 }
 
 // "ID:TIME=VALUE,TIME=VALUE,..." with times in seconds.
@@ -91,7 +116,7 @@ int Usage(const char* why, const std::string& what) {
                "V] [--rate R]\n"
                "       [--block B] [--set ID=VALUE ...] [--automate ID:TIME=VALUE,... ...] [--midi "
                "file.mid]\n"
-               "       [--preset FILE]\n");
+               "       [--preset FILE] [--tempo BPM] [--transport play|stop[@SECONDS],...]\n");
   return 2;
 }
 
@@ -131,6 +156,13 @@ int Parse(const Args& args, RenderArgs& a) {
         return Usage("bad --automate (expected ID:TIME=VALUE,...): ", args[i]);
       auto& all = a.automation[id];
       all.insert(all.end(), points.begin(), points.end());
+    } else if (o == "--tempo" && next) {
+      if (!ParseNumber(args[++i], a.tempo) || a.tempo < 1.0 || a.tempo > 1000.0)
+        return Usage("bad tempo (1 to 1000 beats per minute) ", args[i]);
+    } else if (o == "--transport" && next) {
+      a.transport.clear();
+      if (!ParseTransport(args[++i], a.transport))
+        return Usage("bad --transport (expected play|stop[@SECONDS],... in time order): ", args[i]);
     } else if (o.rfind("--", 0) == 0 || !a.plugin.empty()) {
       return Usage("unexpected argument ", o);
     } else {
@@ -319,7 +351,8 @@ int Render(const RenderArgs& a) {
       std::vector<float*> buffers(static_cast<size_t>(slots), nullptr);
       std::vector<uint64_t> status(static_cast<size_t>(slots), 0);
       HostTimeline timeline;
-      timeline.samplesPerBeat = rate / 2.0;  // 120 beats per minute
+      timeline.samplesPerBeat = 60.0 * rate / a.tempo;
+      size_t nextTransport = 0;
       size_t nextMidi = 0;
       std::map<int32_t, size_t> nextPoint;
       std::map<int32_t, float> current;
@@ -382,6 +415,12 @@ int Render(const RenderArgs& a) {
           HostMidi::Get().WaitDelivered();
         }
 
+        // A transport change counts from the block that holds its time; a stopped song
+        // position holds.
+        while (nextTransport < a.transport.size() &&
+               a.transport[nextTransport].first * rate < double(start + B))
+          timeline.playing = a.transport[nextTransport++].second;
+
         VexaErrorInfo e = VexaCOM::FreshErrorInfo();
         proc->Render(&e, buffers.data(), status.data(), &timeline);
         if (e.code != 0) {
@@ -400,7 +439,7 @@ int Render(const RenderArgs& a) {
         FreeAll(buffers);
         if (sf_writef_float(out.file, interleaved.data(), frames) != frames)
           throw CommandError(a.out + ": write error: " + sf_strerror(out.file));
-        timeline.Advance(B);
+        if (timeline.playing) timeline.Advance(B);
         ++blocks;
         done = start + frames;
       }

@@ -38,7 +38,11 @@ const Command kCommands[] = {
     {"render",
      "render PLUGIN.so --in in.wav --out out.wav [--class N] [--variant V] [--rate R] [--block B]\n"
      "      [--set ID=VALUE ...] [--automate ID:TIME=VALUE,...] [--midi file.mid] [--preset FILE]\n"
-     "      render an audio file through an effect, block by block (times in seconds)",
+     "      [--tempo BPM] [--transport play|stop[@SECONDS],...]\n"
+     "      render an audio file through an effect, block by block (times in seconds); the host\n"
+     "      plays at --tempo (120) in 4/4 with its transport running unless --transport stops\n"
+     "      it (changes take effect from the block holding their time; stopped, the song\n"
+     "      position holds)",
      RunRender},
     {"editor",
      "editor PLUGIN.so --png OUT.png [--class N] [--variant V] [--dpi D] [--set ID=VALUE ...] "

@@ -38,6 +38,7 @@ class ADSR {
     bool IsReleasing() override { return fStage == kRelease; }
 
     float GetLevel() const { return fLevel; }
+    void SetLevel(float level) { fLevel = level; }
     int32_t GetStage() const { return fStage; }
     int32_t GetMode() const { return fMode; }
     int32_t GetNotes() const { return fNotes; }
