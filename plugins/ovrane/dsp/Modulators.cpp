@@ -62,9 +62,13 @@ void Modulators::Reset() {
 }
 
 void Modulators::ControlUpdate(const RampPair* params, bool gateChanged, bool gateOpen, int32_t m,
-                               int32_t n, int32_t N, const bool lfoNeeded[2], const Tempo& tempo,
-                               const float* followerOut, bool stereo) {
+                               int32_t n, int32_t N, const bool lfoNeeded[2],
+                               const Tempo& sliceTempo, const float* followerOut, bool stereo) {
   fStride = N;
+  // The host's position is the slice's; a segment further in locks to where it starts, so
+  // that a gate change inside a slice does not throw the LFOs and the pattern back.
+  Tempo tempo = sliceTempo;
+  if (tempo.IsUsable()) tempo.position += m * tempo.invBeatLength;
   // 1. Envelopes: times from the curve at both ends of the slice, straight between.
   auto timeAt = [&](int32_t entry) {
     const RampPair p = params[entry];

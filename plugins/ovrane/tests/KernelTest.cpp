@@ -1,0 +1,264 @@
+// The kernels as the framework drives them: the one-second tail, silence flags, bypass, the
+// read-backs, slices longer than the buffers; and the voice's output stages.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "OvraneKernels.h"
+
+using namespace ovrane;
+using VexaPluginFramework::ChannelRecord;
+
+namespace {
+
+// The parameter block at the table's defaults (ids 0 to 87, Bypass, pan or width group).
+std::vector<ZunRampValue> Defaults(bool stereo) {
+  std::vector<ZunRampValue> p(94, ZunRampValue{0.0f, 0.0f});
+  auto set = [&](int first, int last, float v) {
+    for (int i = first; i <= last; ++i) p[size_t(i)].value = v;
+  };
+  set(0, 0, 0.5f);
+  set(1, 4, 1.0f);
+  set(5, 5, std::log2(20000.0f));
+  set(6, 6, 0.5f);
+  set(7, 7, std::log2(20000.0f));
+  set(8, 8, 0.5f);
+  set(9, 9, 1.0f);
+  set(10, 18, 0.5f);
+  set(19, 20, 4.0f);
+  set(23, 24, 0.5f);
+  set(25, 25, 3.5f);
+  set(26, 26, 15.0f);
+  set(27, 27, 4.0f);
+  set(28, 29, 50.5f);
+  set(83, 83, 4.0f);  // the input to the output
+  if (stereo) set(89, 89, 0.0f);
+  if (!stereo) p.resize(89);
+  return p;
+}
+
+struct Bus {
+  std::vector<std::vector<float>> data;
+  ChannelRecord record;
+  Bus(int channels, int frames) : data(size_t(channels), std::vector<float>(size_t(frames))) {
+    record.channelCount = channels;
+    for (int c = 0; c < channels; ++c) record.buffers[c] = data[size_t(c)].data();
+  }
+};
+
+template <class K>
+void Start(K& kernel, double rate, int32_t maxFrames) {
+  kernel.SetSampleRate(rate);
+  kernel.SetMaxFrames(maxFrames);
+  kernel.Activate();
+}
+
+void Tone(Bus& bus, int frames, int start, float amplitude = 0.5f) {
+  for (auto& ch : bus.data)
+    for (int i = 0; i < frames; ++i)
+      ch[size_t(i)] =
+          amplitude * std::sin(2.0f * float(M_PI) * 110.0f * float(start + i) / 1000.0f);
+  for (int c = 0; c < bus.record.channelCount; ++c) bus.record.silent[c] = amplitude == 0.0f;
+}
+
+}  // namespace
+
+TEST(OvraneKernel, TailRunsOneSecondThenRests) {
+  MonoKernel k;
+  Start(k, 1000.0, 64);  // a one-second tail is 1000 frames
+  Bus in(1, 64), out(1, 64);
+  auto params = Defaults(false);
+  Tone(in, 64, 0);
+  k.Process(&in.record, &out.record, nullptr, 0, nullptr, 0, params.data(), 0, 64);
+  EXPECT_EQ(out.record.silent[0], 0);
+  EXPECT_EQ(k.GetTailLeft(), 1000);
+  Tone(in, 64, 0, 0.0f);
+  int audible = 0;
+  for (int slice = 0; slice < 20; ++slice) {
+    std::fill(out.data[0].begin(), out.data[0].end(), 7.0f);
+    k.Process(&in.record, &out.record, nullptr, 0, nullptr, 0, params.data(), 0, 64);
+    if (!out.record.silent[0]) {
+      ++audible;
+      EXPECT_NE(out.data[0][0], 7.0f);  // the voice wrote its tail
+    } else {
+      EXPECT_EQ(out.data[0][0], 7.0f);  // the voice rests: nothing written
+    }
+  }
+  EXPECT_EQ(audible, 16);  // 1000 frames in slices of 64
+  EXPECT_EQ(k.GetTailLeft(), 0);
+  // A new rate restarts the tail at one second of it.
+  k.SetSampleRate(2000.0);
+  EXPECT_EQ(k.GetTailLeft(), 2000);
+}
+
+TEST(OvraneKernel, BypassPassesTheDryInputWhileTheVoiceRuns) {
+  for (int variant = 0; variant < 3; ++variant) {
+    std::unique_ptr<OvraneBassKernel> k;
+    int ins = 1, outs = 2;
+    if (variant == 0) k = std::make_unique<MonoKernel>(), outs = 1;
+    if (variant == 1) k = std::make_unique<MonoToStereoKernel>();
+    if (variant == 2) k = std::make_unique<StereoKernel>(), ins = 2;
+    Start(*k, 1000.0, 100);
+    auto params = Defaults(variant != 0);
+    params[88].value = 1.0f;
+    Bus in(ins, 100), out(outs, 100);
+    Tone(in, 100, 0);
+    k->Process(&in.record, &out.record, nullptr, 0, nullptr, 0, params.data(), 0, 100);
+    for (int c = 0; c < outs; ++c) {
+      EXPECT_EQ(out.data[size_t(c)], in.data[size_t(std::min(c, ins - 1))]) << variant;
+      EXPECT_EQ(out.record.silent[c], 0);
+    }
+    EXPECT_TRUE(k->IsGateOpen()) << variant;  // the voice ran
+    // Silent input while the tail runs: the outputs hold the silent input, flagged silent.
+    Tone(in, 100, 0, 0.0f);
+    k->Process(&in.record, &out.record, nullptr, 0, nullptr, 0, params.data(), 0, 100);
+    for (int c = 0; c < outs; ++c) {
+      EXPECT_EQ(out.record.silent[c], 1) << variant;
+      for (float v : out.data[size_t(c)]) ASSERT_EQ(v, 0.0f) << variant;
+    }
+  }
+}
+
+// A slice longer than the buffers is processed in pieces, with the ramps carried along.
+TEST(OvraneKernel, LongSliceInPieces) {
+  MonoToStereoKernel pieces, whole;
+  Start(pieces, 1000.0, 64);
+  Start(whole, 1000.0, 256);
+  auto params = Defaults(true);
+  params[2].reserved = -0.5f / 200.0f;  // the input gain falling over the slice
+  Bus in(1, 200), a(2, 200), b(2, 200);
+  Tone(in, 200, 0);
+  pieces.Process(&in.record, &a.record, nullptr, 0, nullptr, 0, params.data(), 0, 200);
+  whole.Process(&in.record, &b.record, nullptr, 0, nullptr, 0, params.data(), 0, 200);
+  for (int c = 0; c < 2; ++c)
+    for (int i = 0; i < 200; ++i)
+      ASSERT_NEAR(a.data[size_t(c)][size_t(i)], b.data[size_t(c)][size_t(i)], 1e-6f) << c << i;
+}
+
+TEST(OvraneKernel, ReadBacksFollowTheVoice) {
+  StereoKernel k;
+  Start(k, 1000.0, 100);
+  EXPECT_EQ(k.GetPatternStep(), 1);
+  EXPECT_FALSE(k.IsGateOpen());
+  auto params = Defaults(true);
+  Bus in(2, 100), out(2, 100);
+  Tone(in, 100, 0);
+  k.Process(&in.record, &out.record, nullptr, 0, nullptr, 0, params.data(), 0, 100);
+  EXPECT_TRUE(k.IsGateOpen());
+  EXPECT_EQ(k.GetEnvelope1Stage(), 2);  // attack since the gate opened
+  EXPECT_EQ(k.GetEnvelope2Stage(), 2);
+  EXPECT_FALSE(k.IsEnvelope1Finished());
+  EXPECT_FALSE(k.IsEnvelope2Finished());
+  EXPECT_TRUE(k.WantsTimeInfo());
+}
+
+// The output stages and master volume on the input routed straight out.
+TEST(OvraneVoice, OutputStagesAndMasterVolume) {
+  struct Case {
+    int variant;
+    float master;
+    int routingEntry;
+    float routing, filter1Routing;
+    float gain;  // expected output / input, per output
+  };
+  const Case cases[] = {
+      {0, 0.5f, 83, 4, 0, 1.0f},         // master 0.5: unity
+      {0, 1.0f, 83, 4, 0, 7.94f},        // +18 dB
+      {0, 0.0f, 83, 4, 0, 0.0f},         // silence
+      {1, 0.5f, 83, 4, 0, 0.70710677f},  // mono to stereo, amplifier inactive
+      {2, 0.5f, 83, 4, 0, 1.0f},
+      {0, 0.5f, 83, 1, 0, 0.0f},         // into Filter 1, which routes nowhere
+      {1, 0.5f, 83, 3, 0, 0.70710677f},  // through the amplifier, centred
+      {2, 0.5f, 83, 3, 0, 1.0f},         // through the amplifier, width 1
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<OvraneBassKernel> k;
+    int ins = 1, outs = 2;
+    if (c.variant == 0) k = std::make_unique<MonoKernel>(), outs = 1;
+    if (c.variant == 1) k = std::make_unique<MonoToStereoKernel>();
+    if (c.variant == 2) k = std::make_unique<StereoKernel>(), ins = 2;
+    Start(*k, 48000.0, 256);
+    auto params = Defaults(c.variant != 0);
+    params[10].value = c.master;
+    params[size_t(c.routingEntry)].value = c.routing;
+    params[86].value = c.filter1Routing;
+    if (c.variant == 2) params[89].value = 1.0f;  // width 1
+    Bus in(ins, 256), out(outs, 256);
+    Tone(in, 256, 0);
+    k->Process(&in.record, &out.record, nullptr, 0, nullptr, 0, params.data(), 0, 256);
+    for (int o = 0; o < outs; ++o)
+      for (int i = 0; i < 256; ++i)
+        ASSERT_NEAR(out.data[size_t(o)][size_t(i)],
+                    c.gain * in.data[size_t(std::min(o, ins - 1))][size_t(i)],
+                    2e-3f * c.gain + 1e-6f)
+            << "variant " << c.variant << " master " << c.master << " routing " << c.routing
+            << " output " << o << " frame " << i;
+  }
+}
+
+// Any settings within the parameters' ranges, moving within slices, on a note that starts and
+// stops: every variant renders finite, bounded audio (and, under the sanitizers, stays inside
+// its buffers).
+TEST(OvraneVoice, AnySettingsStayFinite) {
+  struct Range {
+    int first, last;
+    float lo, hi;
+    bool whole;
+  };
+  const Range ranges[] = {
+      {0, 0, 0, 1, false},     {1, 4, 0, 1, false},          {5, 5, 8.37f, 14.28f, false},
+      {6, 6, 0, 1, false},     {7, 7, 8.37f, 14.28f, false}, {8, 18, 0, 1, false},
+      {19, 20, 0, 23, true},   {21, 22, 0, 3, true},         {23, 24, 0, 1, false},
+      {25, 25, 1, 6, false},   {26, 26, 0, 15, true},        {27, 27, 0, 23, true},
+      {28, 29, 1, 100, false}, {30, 45, 0, 1, true},         {46, 54, 0, 6, true},
+      {55, 63, -1, 1, false},  {64, 72, 0, 2, true},         {73, 81, -1, 1, false},
+      {82, 87, 0, 4, true},    {89, 89, -1, 1, false},       {90, 90, 0, 6, true},
+      {91, 91, -1, 1, false},  {92, 92, 0, 2, true},         {93, 93, -1, 1, false},
+  };
+  uint32_t seed = 12345;
+  auto random = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return float(seed >> 8) / float(1u << 24);
+  };
+  for (int run = 0; run < 36; ++run) {
+    const int variant = run % 3;
+    std::unique_ptr<OvraneBassKernel> k;
+    int ins = 1, outs = 2;
+    if (variant == 0) k = std::make_unique<MonoKernel>(), outs = 1;
+    if (variant == 1) k = std::make_unique<MonoToStereoKernel>();
+    if (variant == 2) k = std::make_unique<StereoKernel>(), ins = 2;
+    const double rate = run % 4 == 0 ? 22050.0 : 48000.0;
+    Start(*k, rate, 512);
+    std::vector<ZunRampValue> params(94, ZunRampValue{0, 0});
+    for (const Range& r : ranges)
+      for (int id = r.first; id <= r.last; ++id) {
+        float v = r.lo + random() * (r.hi - r.lo);
+        params[size_t(id)].value = r.whole ? std::floor(v + 0.5f) : v;
+      }
+    params[10].value = 0.5f;
+    params[88].value = 0.0f;
+    k->fTimeInfo.flag = run % 2;
+    Bus in(ins, 512), out(outs, 512);
+    for (int slice = 0; slice < 40; ++slice) {
+      const int32_t n = 1 + int32_t(random() * 511);
+      // Continuous values drift within the slice, staying in range.
+      for (const Range& r : ranges)
+        for (int id = r.first; id <= r.last; ++id) {
+          ZunRampValue& p = params[size_t(id)];
+          p.reserved = r.whole ? 0.0f : ((r.lo + r.hi) / 2 - p.value) / float(4 * n);
+        }
+      Tone(in, n, slice * 512, (slice / 5) % 2 ? 0.6f : 0.0005f);
+      k->Process(&in.record, &out.record, nullptr, 0, nullptr, 0, params.data(), 0, n);
+      for (int o = 0; o < outs; ++o)
+        for (int i = 0; i < n; ++i)
+          ASSERT_TRUE(std::isfinite(out.data[size_t(o)][size_t(i)]) &&
+                      std::fabs(out.data[size_t(o)][size_t(i)]) < 100.0f)
+              << "run " << run << " slice " << slice << " frame " << i;
+      for (const Range& r : ranges)
+        for (int id = r.first; id <= r.last; ++id)
+          params[size_t(id)].value += float(n) * params[size_t(id)].reserved;
+      k->fTimeInfo.Advance(n);
+    }
+  }
+}
