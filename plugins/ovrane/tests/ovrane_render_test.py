@@ -110,5 +110,16 @@ with tempfile.TemporaryDirectory() as tmp:
           starts[4] in (relock, relock + 1) and starts[5] == relock + 6000,
           "transport start: steps at %s" % starts[:6])
 
+    # Tempo and transport that cannot be: a usage error, nothing written.
+    src = os.path.join(tmp, "tone0-in.wav")
+    for bad in (["--tempo", "0"], ["--tempo", "-120"], ["--tempo", "fast"],
+                ["--transport", "play@2,stop@1"], ["--transport", "pause"],
+                ["--transport", "stop@-1"]):
+        dst = os.path.join(tmp, "bad.wav")
+        run = subprocess.run([HOST, "render", PLUGIN, "--in", src, "--out", dst, *bad],
+                             capture_output=True, text=True)
+        check(run.returncode == 2 and not os.path.exists(dst) and "usage" in run.stderr,
+              "%s: exit %d" % (" ".join(bad), run.returncode))
+
 print("%d passed, %d failed" % (results["passed"], results["failed"]))
 sys.exit(1 if results["failed"] else 0)
