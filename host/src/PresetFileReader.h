@@ -18,6 +18,7 @@ struct HostSetting {
   std::vector<uint8_t> value;
 };
 
+// Its text says what is wrong in words, without the file's name (the caller has it).
 class PresetFileError : public std::runtime_error {
  public:
   PresetFileError(int32_t code, const std::string& what) : std::runtime_error(what), fCode(code) {}
@@ -58,5 +59,11 @@ std::vector<HostSetting> ReadNativePresetSetting(const std::string& path);
 // Either of the two, by the path's extension.
 std::vector<HostSetting> ReadPresetFileSettings(const std::string& path,
                                                 std::optional<EffectCodes>& codes);
+
+// What keeps a plug-in of this family from reading the first native preset in `bytes` (a
+// preset for the effect with `codes` when given), in words: "the first record's length -8 is
+// negative". Empty when nothing is found wrong.
+std::string DescribeNativePreset(const std::vector<uint8_t>& bytes,
+                                 const std::optional<EffectCodes>& codes);
 
 }  // namespace vexahost

@@ -64,10 +64,8 @@ void SetHostError(VexaErrorInfo* error, int32_t code, const std::string& what) {
   std::memset(error, 0, sizeof *error);
   std::strncpy(error->text1, "VexaPublicObjects", sizeof error->text1 - 1);
   std::strncpy(error->text2, "VPOReadPresetFromFile", sizeof error->text2 - 1);
-  // Keep the end of the message: it names what went wrong.
-  const std::string tail = what.size() > sizeof error->text3 - 1
-                               ? what.substr(what.size() - (sizeof error->text3 - 1))
-                               : what;
+  // The message starts with what is wrong; a long one is cut at the field's end.
+  const std::string tail = what.substr(0, sizeof error->text3 - 1);
   std::strncpy(error->text3, tail.c_str(), sizeof error->text3 - 1);
   error->code = code;
 }

@@ -5,16 +5,18 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "Commands.h"
 #include "EditorScript.h"
 #include "EffectSession.h"
+#include "OutputFile.h"
 #include "gfx/Bitmap.h"
 #include "host/HostModel.h"
 #include "host/ZunPaneInterfaces.h"
+#include "win/CodePage.h"
 #include "win/DeviceContext.h"
 #include "win/Input.h"
 #include "win/Menus.h"
@@ -32,8 +34,7 @@ constexpr size_t kMaxScript = 1 << 20;
 struct EditorArgs {
   std::string plugin, png, events;
   int32_t classIndex = 0;
-  int32_t variant = 0;
-  bool hasVariant = false;
+  std::optional<int32_t> variant;
   int dpi = 96;
   std::vector<std::pair<int32_t, double>> values;
 };
@@ -62,66 +63,56 @@ class PaneSite : public IZunPaneSite {
   int fWidth = 0, fHeight = 0;
 };
 
-int Usage() {
-  std::fprintf(
-      stderr,
-      "usage: vexahost editor PLUGIN.so --png OUT.png [--class N] [--variant V] [--dpi D]\n"
-      "                       [--set ID=VALUE ...] [--events FILE]\n");
-  return 2;
-}
-
-bool ParseInt(const std::string& text, long lo, long hi, int& out) {
-  char* end = nullptr;
-  errno = 0;
-  const long v = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || errno || *end || v < lo || v > hi) return false;
-  out = int(v);
-  return true;
-}
-
-int Parse(const Args& args, EditorArgs& a) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    auto next = [&]() -> const std::string* { return i + 1 < args.size() ? &args[++i] : nullptr; };
-    if (arg == "--png" || arg == "--events" || arg == "--class" || arg == "--variant" ||
-        arg == "--dpi" || arg == "--set") {
-      const std::string* v = next();
-      if (!v) {
-        std::fprintf(stderr, "vexahost editor: %s needs a value\n", arg.c_str());
-        return Usage();
-      }
-      bool ok = true;
-      if (arg == "--png")
-        a.png = *v;
-      else if (arg == "--events")
-        a.events = *v;
-      else if (arg == "--class")
-        ok = ParseInt(*v, 0, 1000, a.classIndex);
-      else if (arg == "--variant")
-        ok = (a.hasVariant = ParseInt(*v, INT32_MIN, INT32_MAX, a.variant));
-      else if (arg == "--dpi")
-        ok = ParseInt(*v, 24, 960, a.dpi);
-      else {
-        int32_t id;
-        double value;
-        ok = ParseIdValue(*v, id, value);
-        if (ok) a.values.emplace_back(id, value);
-      }
-      if (!ok) {
-        std::fprintf(stderr, "vexahost editor: bad value '%s' for %s\n", v->c_str(), arg.c_str());
-        return Usage();
-      }
-    } else if (!arg.empty() && arg[0] == '-') {
-      std::fprintf(stderr, "vexahost editor: unknown option '%s'\n", arg.c_str());
-      return Usage();
-    } else if (a.plugin.empty()) {
-      a.plugin = arg;
-    } else {
-      return Usage();
-    }
-  }
-  if (a.plugin.empty() || a.png.empty()) return Usage();
-  return 0;
+CommandLine EditorLine(EditorArgs& a) {
+  CommandLine line("editor",
+                   "Makes an effect of the plug-in and opens its editor as the host does, "
+                   "headless: the window is placed at (100, 100) on a virtual screen, plays the "
+                   "events of a script into it as a user would, lets the editor's refresh run and "
+                   "writes the window's pixels to a PNG file. Then prints the edits the editor "
+                   "sent to the host and every parameter's value.");
+  line.Positional("PLUGIN.so", "the plug-in library", a.plugin)
+      .Required("--png", "OUT.png", "the PNG file to write; replaced only when complete",
+                [&a](const std::string& v) { a.png = v; })
+      .Option("--events", "FILE", "a script of input events to play (below); default: none",
+              [&a](const std::string& v) { a.events = v; })
+      .Option("--class", "N", "the class of the library, counted from 0; default 0",
+              [&a](const std::string& v) {
+                if (!ParseInt(v, 0, 1000, a.classIndex))
+                  throw UsageError("bad class index '" + v + "' (0 to 1000)");
+              })
+      .Option("--variant", "ID", "the variant's id (see vexahost list); default: the first",
+              [&a](const std::string& v) {
+                int32_t id = 0;
+                if (!ParseInt(v, INT32_MIN, INT32_MAX, id))
+                  throw UsageError("bad variant '" + v + "'");
+                a.variant = id;
+              })
+      .Option("--dpi", "D",
+              "the screen's dots per inch, 24 to 960; default 96 (192 draws at twice the size)",
+              [&a](const std::string& v) {
+                if (!ParseInt(v, 24, 960, a.dpi))
+                  throw UsageError("bad --dpi '" + v + "' (24 to 960)");
+              })
+      .Option(
+          "--set", "ID=VALUE",
+          "a parameter's value before the editor opens (repeatable), in the parameter's "
+          "own units and within its range (see vexahost list)",
+          [&a](const std::string& v) {
+            int32_t id = 0;
+            double value = 0;
+            if (!ParseIdValue(v, id, value))
+              throw UsageError("bad --set '" + v + "' (expected ID=VALUE, VALUE a finite number)");
+            a.values.emplace_back(id, value);
+          })
+      .Notes(std::string(kEditorScriptHelp) +
+             "\nPrints \"wrote OUT.png (W x H pixels)\", then \"edit begin ID\", \"edit value ID "
+             "V\" and \"edit end ID\" for each edit the editor sent, then every parameter's id, "
+             "name and value.")
+      .Example(
+          "printf 'drag 60 100 60 70 6\\nwait 50\\nset 4 7.5\\n' >events\n"
+          "vexahost editor build/release/lib/VexaTestProduct.so --png editor.png --events "
+          "events");
+  return line;
 }
 
 // Serves the GUI thread's messages for `ms` of real time, or until `until` turns true.
@@ -145,17 +136,13 @@ void Pump(int ms, const std::atomic<bool>* until = nullptr) {
 // The host's own hidden window on the GUI thread. Parameter changes from the script arrive
 // as its messages, so whichever loop serves the thread applies them, a drag's own loop too
 // (a thread message would be dropped there).
-using SetHandler = std::function<void(int32_t, double)>;
+using SetHandler = std::function<void(const EditorEvent&)>;
 
 win::LRESULT HostWindowProc(win::HWND w, win::UINT message, win::WPARAM wParam,
                             win::LPARAM lParam) {
   if (message != kSetMessage) return win::DefWindowProcW(w, message, wParam, lParam);
-  if (auto* apply = reinterpret_cast<SetHandler*>(win::GetWindowLongPtrW(w, win::GWLP_USERDATA))) {
-    double value;
-    const uint64_t bits = uint64_t(lParam);
-    std::memcpy(&value, &bits, sizeof value);
-    (*apply)(int32_t(uint32_t(wParam)), value);
-  }
+  if (auto* apply = reinterpret_cast<SetHandler*>(win::GetWindowLongPtrW(w, win::GWLP_USERDATA)))
+    (*apply)(*reinterpret_cast<const EditorEvent*>(wParam));
   return 0;
 }
 
@@ -189,16 +176,52 @@ void PlayEvents(const std::vector<EditorEvent>& events, win::HWND hostWindow,
         std::this_thread::sleep_for(std::chrono::milliseconds(e.milliseconds));
         break;
       case EditorEvent::MenuAnswer: win::QueuePopupMenuScript({e.open, e.choose}); break;
-      case EditorEvent::Set: {
-        uint64_t bits;
-        std::memcpy(&bits, &e.value, sizeof bits);
-        win::PostMessageW(hostWindow, kSetMessage, win::WPARAM(uint32_t(e.id)), win::LPARAM(bits));
+      case EditorEvent::Set:
+        win::PostMessageW(hostWindow, kSetMessage, reinterpret_cast<win::WPARAM>(&e), 0);
         break;
-      }
     }
     std::this_thread::sleep_for(5ms);
   }
   done = true;
+}
+
+[[noreturn]] void FailAt(const EditorEvent& e, const std::string& why) {
+  throw CommandError("events line " + std::to_string(e.line) + ": " + why);
+}
+
+// Each menu answer of the script against the menus the editor tracked, in order: every
+// answer was taken by a menu and named an item that menu had. Throws naming the line.
+void CheckMenuAnswers(const std::vector<EditorEvent>& events) {
+  std::vector<win::PopupMenuTrace> taken;
+  for (win::PopupMenuTrace& t : win::TakePopupMenuTraces())
+    if (t.scripted) taken.push_back(std::move(t));
+  size_t next = 0;
+  for (const EditorEvent& e : events) {
+    if (e.kind != EditorEvent::MenuAnswer) continue;
+    if (next >= taken.size())
+      FailAt(e, "no menu took this answer (the script opens none after it)");
+    const auto& menus = taken[next++].menus;
+    for (size_t step = 0; step <= e.open.size() && step < menus.size(); ++step) {
+      const bool last = step == e.open.size();
+      const int position = last ? e.choose : e.open[step];
+      if (position < 0) break;  // dismissed
+      const auto& items = menus[step];
+      const std::string menu = step == 0 ? "the menu" : "its submenu";
+      if (static_cast<size_t>(position) >= items.size())
+        FailAt(e, menu + " has no item " + std::to_string(position) + " (it has " +
+                      std::to_string(items.size()) + ", counted from 0)");
+      const win::ShownMenuItem& item = items[static_cast<size_t>(position)];
+      std::string text;
+      win::WideToNarrow(item.text.data(), static_cast<int>(item.text.size()), text, win::CP_UTF8);
+      const std::string name = "item " + std::to_string(position) + " of " + menu +
+                               (text.empty() ? "" : " (\"" + text + "\")");
+      if (item.flags & win::MF_SEPARATOR) FailAt(e, name + " is a separator");
+      if (item.flags & (win::MF_GRAYED | win::MF_DISABLED)) FailAt(e, name + " is disabled");
+      const bool popup = (item.flags & win::MF_POPUP) != 0;
+      if (!last && !popup) FailAt(e, name + " opens no submenu");
+      if (last && popup) FailAt(e, name + " opens a submenu; choose an item in it");
+    }
+  }
 }
 
 void WritePng(win::HWND window, const std::string& path) {
@@ -210,17 +233,10 @@ void WritePng(win::HWND window, const std::string& path) {
   if (!bitmap) throw CommandError("the editor window has no size");
   std::memcpy(bitmap->Lock(), pixels.pixels.data(), pixels.pixels.size() * sizeof(uint32_t));
   bitmap->Unlock();
-  const std::string temporary = path + ".part";
-  if (!bitmap->SavePng(temporary)) {
-    std::filesystem::remove(temporary);
+  OutputFile out(path);
+  if (!bitmap->SavePng(out.TemporaryPath()))
     throw CommandError(path + ": cannot write the PNG file");
-  }
-  std::error_code ec;
-  std::filesystem::rename(temporary, path, ec);
-  if (ec) {
-    std::filesystem::remove(temporary);
-    throw CommandError(path + ": " + ec.message());
-  }
+  out.Commit();
   std::printf("wrote %s (%u x %u pixels)\n", path.c_str(), pixels.width, pixels.height);
 }
 
@@ -236,7 +252,16 @@ int Run(const EditorArgs& a) {
 
   PluginLibrary library(a.plugin);
   ClassSession session(library, a.classIndex);
-  EffectSession effect(session, a.hasVariant ? a.variant : session.DefaultVariant());
+  EffectSession effect(session, session.ChooseVariant(a.variant));
+  for (auto [id, value] : a.values) effect.CheckValue(id, value);
+  for (const EditorEvent& e : events) {
+    if (e.kind != EditorEvent::Set) continue;
+    try {
+      effect.CheckValue(e.id, e.value);
+    } catch (const UsageError& refused) {
+      FailAt(e, refused.what());
+    }
+  }
   for (auto [id, value] : a.values) effect.SetValue(id, value);
 
   VexaErrorInfo error = VexaCOM::FreshErrorInfo();
@@ -246,15 +271,21 @@ int Run(const EditorArgs& a) {
   Ref<IZunEffectPane> pane(rawPane);
   PaneSite site;
   pane->SetHostSite(&site);
+  struct SiteGuard {
+    IZunEffectPane* pane;
+    ~SiteGuard() { pane->SetHostSite(nullptr); }
+  } siteGuard{pane.get()};
   pane->CreateView();
   if (!site.Window()) throw CommandError("the editor made no window");
   HostModel::Get().ClearRampEdits();
+  win::ClearPopupMenuScripts();
 
-  SetHandler applySet = [&](int32_t id, double value) {
+  std::string refusal;  // the first script set the effect refused
+  SetHandler applySet = [&](const EditorEvent& e) {
     try {
-      effect.SetValue(id, value);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "vexahost editor: set: %s\n", e.what());
+      effect.SetValue(e.id, e.value);
+    } catch (const std::exception& ex) {
+      if (refusal.empty()) refusal = "events line " + std::to_string(e.line) + ": " + ex.what();
     }
   };
   const win::HWND hostWindow = MakeHostWindow(&applySet);
@@ -270,30 +301,26 @@ int Run(const EditorArgs& a) {
     player.join();
   }
   Pump(200);  // the editor's poll and the refresh ticks catch up
+  if (!refusal.empty()) throw CommandError(refusal);
+  CheckMenuAnswers(events);
   WritePng(site.Window(), a.png);
   for (const std::string& edit : HostModel::Get().RampEdits())
     std::printf("edit %s\n", edit.c_str());
   for (const ParamInfo& p : session.Params())
     std::printf("%6d  %-12s %s\n", p.id, p.name.c_str(),
                 FormatNumber(effect.GetValue(p.id)).c_str());
-  pane->SetHostSite(nullptr);
-  return 0;
+  return kExitDone;
 }
 
 }  // namespace
 
 int RunEditor(const Args& args) {
   EditorArgs a;
-  if (int status = Parse(args, a)) return status;
-  try {
+  CommandLine line = EditorLine(a);
+  return RunCommand("editor", [&] {
+    if (!line.Parse(args)) return kExitDone;
     return Run(a);
-  } catch (const LoadError& e) {
-    std::fprintf(stderr, "vexahost editor: %s\n", e.what());
-    return 2;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "vexahost editor: %s\n", e.what());
-    return 1;
-  }
+  });
 }
 
 }  // namespace vexahost

@@ -1,10 +1,9 @@
 #include "EditorScript.h"
 
 #include <cctype>
-#include <climits>
-#include <cstdlib>
 #include <map>
 #include <sstream>
+#include <type_traits>
 
 #include "EffectSession.h"
 #include "win/Keyboard.h"
@@ -15,15 +14,7 @@ namespace {
 
 constexpr size_t kMaxEvents = 100000;
 
-bool ToInt(const std::string& text, long lo, long hi, int& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  const long v = std::strtol(text.c_str(), &end, 10);
-  if (errno || *end || v < lo || v > hi) return false;
-  out = int(v);
-  return true;
-}
+static_assert(std::is_same_v<int, int32_t>);
 
 int KeyCode(const std::string& name) {
   static const std::map<std::string, int> kNames = {
@@ -40,6 +31,25 @@ int KeyCode(const std::string& name) {
 
 }  // namespace
 
+const char kEditorScriptHelp[] =
+    "The events script (--events FILE) holds one event a line; '#' starts a comment. "
+    "Coordinates are window pixels at 96 DPI, from the editor's top left corner.\n"
+    "  move X Y                  the mouse to (X, Y)\n"
+    "  down [left|right]         press a button (left when none is named)\n"
+    "  up [left|right]           release it\n"
+    "  click X Y [left|right]    move, press, release\n"
+    "  drag X1 Y1 X2 Y2 [STEPS]  move, press, STEPS moves (1 to 1000, default 10), release\n"
+    "  wheel DELTA [h]           the wheel at the mouse (120 is one notch; h: horizontal)\n"
+    "  key NAME [down|up]        a key (both when neither is named): a letter, a digit, shift, "
+    "control, alt, tab, return, escape, space, backspace, delete, left, right, up, down\n"
+    "  wait MS                   let the editor run MS milliseconds (0 to 60000)\n"
+    "  set ID VALUE              the host changes a parameter (checked as --set is)\n"
+    "  menu [I ...] J|dismiss    how the user answers the next popup menu: open the submenu at "
+    "position I (and so on), then choose the item at position J (from 0), or dismiss it. "
+    "Every answer must be taken by a menu the script opens, and name an item that menu has.\n"
+    "A bad line, a set the effect refuses, or a menu answer no menu took ends the command with "
+    "exit status 1 and a message naming the line.";
+
 std::vector<EditorEvent> ParseEditorScript(const std::string& text) {
   std::vector<EditorEvent> events;
   std::istringstream lines(text);
@@ -52,12 +62,13 @@ std::vector<EditorEvent> ParseEditorScript(const std::string& text) {
     std::vector<std::string> w;
     for (std::string word; words >> word;) w.push_back(word);
     if (w.empty()) continue;
+    const size_t firstOfLine = events.size();
     auto fail = [&](const std::string& why) {
       throw CommandError("events line " + std::to_string(number) + ": " + why);
     };
     auto coord = [&](size_t i) {
       int v = 0;
-      if (i >= w.size() || !ToInt(w[i], -30000, 30000, v)) fail("expected a coordinate");
+      if (i >= w.size() || !ParseInt(w[i], -30000, 30000, v)) fail("expected a coordinate");
       return v;
     };
     auto button = [&](size_t i) {
@@ -91,14 +102,14 @@ std::vector<EditorEvent> ParseEditorScript(const std::string& text) {
     } else if (verb == "drag") {
       const int x1 = coord(1), y1 = coord(2), x2 = coord(3), y2 = coord(4);
       int steps = 10;
-      if (w.size() > 5 && !ToInt(w[5], 1, 1000, steps)) fail("steps must be 1 to 1000");
+      if (w.size() > 5 && !ParseInt(w[5], 1, 1000, steps)) fail("steps must be 1 to 1000");
       move(x1, y1);
       press(0, true);
       for (int i = 1; i <= steps; ++i) move(x1 + (x2 - x1) * i / steps, y1 + (y2 - y1) * i / steps);
       press(0, false);
     } else if (verb == "wheel") {
       EditorEvent e{EditorEvent::Wheel};
-      if (w.size() < 2 || !ToInt(w[1], -32768, 32767, e.delta)) fail("expected a wheel delta");
+      if (w.size() < 2 || !ParseInt(w[1], -32768, 32767, e.delta)) fail("expected a wheel delta");
       if (w.size() > 2) {
         if (w[2] != "h") fail("unknown wheel direction '" + w[2] + "'");
         e.vertical = false;
@@ -122,7 +133,8 @@ std::vector<EditorEvent> ParseEditorScript(const std::string& text) {
       }
     } else if (verb == "wait") {
       EditorEvent e{EditorEvent::Wait};
-      if (w.size() < 2 || !ToInt(w[1], 0, 60000, e.milliseconds)) fail("wait takes 0 to 60000 ms");
+      if (w.size() < 2 || !ParseInt(w[1], 0, 60000, e.milliseconds))
+        fail("wait takes 0 to 60000 ms");
       events.push_back(e);
     } else if (verb == "set") {
       EditorEvent e{EditorEvent::Set};
@@ -134,16 +146,17 @@ std::vector<EditorEvent> ParseEditorScript(const std::string& text) {
       if (w.size() < 2) fail("expected menu [SUBMENU ...] ITEM or dismiss");
       for (size_t i = 1; i + 1 < w.size(); ++i) {
         int v = 0;
-        if (!ToInt(w[i], 0, 9999, v)) fail("expected a submenu index");
+        if (!ParseInt(w[i], 0, 9999, v)) fail("expected a submenu index");
         e.open.push_back(v);
       }
-      if (w.back() != "dismiss" && !ToInt(w.back(), 0, 9999, e.choose))
+      if (w.back() != "dismiss" && !ParseInt(w.back(), 0, 9999, e.choose))
         fail("expected an item index or dismiss");
       if (e.open.size() > 16) fail("too many submenus");
       events.push_back(e);
     } else {
       fail("unknown event '" + verb + "'");
     }
+    for (size_t i = firstOfLine; i < events.size(); ++i) events[i].line = number;
     if (events.size() > kMaxEvents) fail("too many events");
   }
   return events;

@@ -1,17 +1,6 @@
 #pragma once
-// The events script of `vexahost editor`: one event a line, '#' starts a comment.
-//   move X Y                  the mouse to window pixel (X, Y)
-//   down [left|right]         press a button (left when not named)
-//   up [left|right]           release it
-//   click X Y [left|right]    move, press, release
-//   drag X1 Y1 X2 Y2 [STEPS]  move, press, STEPS moves (default 10), release
-//   wheel DELTA [h]           the wheel at the mouse (120 is one notch; h: horizontal)
-//   key NAME [down|up]        a key (both when neither is named): a letter, a digit, shift,
-//                             control, alt, tab, return, escape, space, left, right, up, down
-//   wait MS                   let the editor run (at most 60000)
-//   set ID VALUE              the host changes a parameter
-//   menu [I ...] J|dismiss    how the user answers the next popup menu: open submenu I (and
-//                             so on), then choose item J, or dismiss it
+// The events script of `vexahost editor`: one event a line, '#' starts a comment. What each
+// line may say is kEditorScriptHelp, which the command's help prints.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,7 +20,10 @@ struct EditorEvent {
   double value = 0;         // Set
   std::vector<int> open{};  // MenuAnswer: submenus opened in turn
   int choose = -1;          // MenuAnswer: the item chosen, -1 to dismiss
+  int line = 0;             // in the script, from 1
 };
+
+extern const char kEditorScriptHelp[];
 
 // Throws CommandError naming the line of the first bad event.
 std::vector<EditorEvent> ParseEditorScript(const std::string& text);

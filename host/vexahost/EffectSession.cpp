@@ -1,16 +1,13 @@
 #include "EffectSession.h"
 
-#include <fcntl.h>
-#include <locale.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
+#include "PresetFileReader.h"
 #include "core/com/InterfaceIDs.h"
 #include "host/HostModel.h"
 #include "host/VexaPublicObjects.h"
@@ -21,11 +18,6 @@ namespace {
 
 constexpr size_t kMaxPresetFile = 64u << 20;
 
-locale_t CLocale() {
-  static locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
-  return c;
-}
-
 struct TextBuffer {
   char buffer[1024] = {};
   HostTextRecord record{buffer, 1, sizeof buffer};
@@ -35,45 +27,35 @@ void Check(const VexaErrorInfo& error, const std::string& what) {
   if (error.code != 0) throw CommandError(what + ": " + ErrorText(error));
 }
 
+// A setting the effect refused while a settings list was applied.
+class SettingRefused : public CommandError {
+ public:
+  SettingRefused(int32_t id, const std::string& what) : CommandError(what), fId(id) {}
+  int32_t Id() const { return fId; }
+
+ private:
+  int32_t fId;
+};
+
+// The setting that carries a whole native preset.
+constexpr int32_t kWholeStateSetting = static_cast<int32_t>(kWholeStateSettingId);
+
 }  // namespace
 
 std::string ErrorText(const VexaErrorInfo& error) {
   std::string text(error.text3, strnlen(error.text3, sizeof error.text3));
   if (text.empty()) text = std::string(error.text2, strnlen(error.text2, sizeof error.text2));
-  if (text.empty() || text == "???")
-    return "the plug-in reports error " + std::to_string(error.code);
+  if (text.empty() || text == "???") return "error " + std::to_string(error.code);
   return text + " (error " + std::to_string(error.code) + ")";
-}
-
-std::string FormatNumber(double value) {
-  char buffer[64];
-  locale_t old = uselocale(CLocale());
-  std::snprintf(buffer, sizeof buffer, "%.10g", value);
-  uselocale(old);
-  return buffer;
-}
-
-bool ParseIdValue(const std::string& text, int32_t& id, double& value) {
-  const size_t eq = text.find('=');
-  if (eq == std::string::npos || eq == 0 || eq + 1 >= text.size()) return false;
-  const std::string idText = text.substr(0, eq);
-  char* end = nullptr;
-  errno = 0;
-  const long long parsed = std::strtoll(idText.c_str(), &end, 10);
-  if (errno || *end || parsed < INT32_MIN || parsed > INT32_MAX) return false;
-  const std::string valueText = text.substr(eq + 1);
-  const double v = strtod_l(valueText.c_str(), &end, CLocale());
-  if (*end || end == valueText.c_str()) return false;
-  id = static_cast<int32_t>(parsed);
-  value = v;
-  return true;
 }
 
 std::vector<uint8_t> ReadFileBytes(const std::string& path, size_t limit) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec))
     throw CommandError(path + ": " +
-                       (std::filesystem::exists(path, ec) ? "not a regular file" : "no such file"));
+                       (std::filesystem::is_directory(path, ec) ? "a folder, not a file"
+                        : std::filesystem::exists(path, ec)     ? "not a regular file"
+                                                                : "no such file"));
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) throw CommandError(path + ": " + std::strerror(errno));
   std::vector<uint8_t> bytes;
@@ -82,7 +64,7 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path, size_t limit) {
   while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
     if (bytes.size() + n > limit) {
       std::fclose(f);
-      throw CommandError(path + ": too large");
+      throw CommandError(path + ": too large (more than " + std::to_string(limit) + " bytes)");
     }
     bytes.insert(bytes.end(), chunk, chunk + n);
   }
@@ -92,34 +74,8 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path, size_t limit) {
   return bytes;
 }
 
-void WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
-  const std::filesystem::path target(path);
-  std::string hidden = ".";  // appended piece by piece: GCC 12 misreads operator+ here
-  hidden += target.filename().string();
-  hidden += ".XXXXXX";
-  const std::string temp = (target.parent_path() / hidden).string();
-  std::vector<char> name(temp.begin(), temp.end());
-  name.push_back('\0');
-  const int fd = mkstemp(name.data());
-  if (fd < 0) throw CommandError(path + ": cannot write: " + std::strerror(errno));
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) {
-      const int err = errno;
-      ::close(fd);
-      ::unlink(name.data());
-      throw CommandError(path + ": cannot write: " + std::strerror(err));
-    }
-    done += static_cast<size_t>(w);
-  }
-  fchmod(fd, 0644);
-  if (::fsync(fd) != 0 || ::close(fd) != 0 || std::rename(name.data(), path.c_str()) != 0) {
-    const int err = errno;
-    ::unlink(name.data());
-    throw CommandError(path + ": cannot write: " + std::strerror(err));
-  }
+std::string ParamInfo::Label() const {
+  return name.empty() ? std::to_string(id) : std::to_string(id) + " (" + name + ")";
 }
 
 // ---- ClassSession ----
@@ -137,8 +93,18 @@ ClassSession::ClassSession(PluginLibrary& library, int32_t index) {
   fClass->GetCodes(&maker, &product);
   fMaker = static_cast<uint32_t>(maker);
   fProduct = static_cast<uint32_t>(product);
+  const int32_t count = fClass->GetParameterCount();
+  for (int32_t i = 0; i < count && i < 65536; ++i) {
+    ParamInfo p{};
+    p.id = fClass->GetParameterID(i);
+    TextBuffer name;
+    fClass->GetParameterInfo(p.id, &name.record, &p.type, &p.flags);
+    p.name = name.buffer;
+    fClass->GetParameterRange(p.id, &p.minimum, &p.maximum, &p.mid, &p.def);
+    fParams.push_back(p);
+  }
   std::map<int32_t, HostModel::ParamHostType> types;
-  for (const ParamInfo& p : Params())
+  for (const ParamInfo& p : fParams)
     types[p.id] = {p.type == 10 ? -1 : p.type, p.flags != 4, p.minimum, p.maximum};
   HostModel::Get().SetParamHostTypes(static_cast<uint32_t>(maker), static_cast<uint32_t>(product),
                                      types);
@@ -162,19 +128,26 @@ int32_t ClassSession::DefaultVariant() const {
   return fClass->GetVariantIDAt(0);
 }
 
-std::vector<ParamInfo> ClassSession::Params() const {
-  std::vector<ParamInfo> out;
-  const int32_t n = fClass->GetParameterCount();
-  for (int32_t i = 0; i < n && i < 65536; ++i) {
-    ParamInfo p{};
-    p.id = fClass->GetParameterID(i);
-    TextBuffer name;
-    fClass->GetParameterInfo(p.id, &name.record, &p.type, &p.flags);
-    p.name = name.buffer;
-    fClass->GetParameterRange(p.id, &p.minimum, &p.maximum, &p.mid, &p.def);
-    out.push_back(p);
-  }
-  return out;
+int32_t ClassSession::ChooseVariant(std::optional<int32_t> asked) const {
+  if (!asked) return DefaultVariant();
+  const std::vector<int32_t> ids = VariantIds();
+  if (std::find(ids.begin(), ids.end(), *asked) != ids.end()) return *asked;
+  std::string list;
+  for (int32_t id : ids) list += (list.empty() ? "" : ", ") + std::to_string(id);
+  throw UsageError("the plug-in has no variant " + std::to_string(*asked) + " (it has " + list +
+                   ")");
+}
+
+const ParamInfo* ClassSession::FindParam(int32_t id) const {
+  for (const ParamInfo& p : fParams)
+    if (p.id == id) return &p;
+  return nullptr;
+}
+
+std::optional<int32_t> ClassSession::BypassParam() const {
+  int32_t id = 0;
+  if (!fClass->GetBypassParameter(&id)) return std::nullopt;
+  return id;
 }
 
 std::string ClassSession::ValueText(int32_t id, double value) const {
@@ -185,7 +158,8 @@ std::string ClassSession::ValueText(int32_t id, double value) const {
 
 // ---- EffectSession ----
 
-EffectSession::EffectSession(ClassSession& owner, int32_t variantId) : fOwner(owner) {
+EffectSession::EffectSession(ClassSession& owner, int32_t variantId)
+    : fOwner(owner), fVariant(variantId) {
   VexaErrorInfo error = VexaCOM::FreshErrorInfo();
   fEffect = owner.Class()->CreateEffect(&error, variantId, 0);
   if (!fEffect) {
@@ -202,6 +176,21 @@ EffectSession::EffectSession(ClassSession& owner, int32_t variantId) : fOwner(ow
 EffectSession::~EffectSession() {
   fPublic = Ref<IZunEffectPublicSettingsAPI>();
   if (fEffect) fEffect->Release();
+}
+
+const ParamInfo& EffectSession::CheckValue(int32_t id, double value) const {
+  const ParamInfo* p = fOwner.FindParam(id);
+  if (!p)
+    throw UsageError("the plug-in has no parameter " + std::to_string(id) + " (see vexahost list)");
+  if (!fOwner.Class()->QueryVariantParameter(fVariant, id))
+    throw UsageError("variant " + std::to_string(fVariant) + " has no parameter " + p->Label());
+  if (!p->IsNumber()) throw UsageError("parameter " + p->Label() + " is not a number");
+  const bool whole = p->TakesWholeNumbers();
+  if (!(value >= p->minimum && value <= p->maximum) || (whole && value != std::floor(value)))
+    throw UsageError("parameter " + p->Label() + " takes " + (whole ? "whole numbers" : "values") +
+                     " from " + FormatNumber(p->minimum) + " to " + FormatNumber(p->maximum) +
+                     "; " + FormatNumber(value) + " is not one");
+  return *p;
 }
 
 void EffectSession::SetValue(int32_t id, double value) {
@@ -266,7 +255,12 @@ void EffectSession::ApplySettingsList(IVexaStream* list) {
       continue;
     }
     fSettings->ReadSetting(&e, length, id, 0, list);
-    Check(e, "setting " + std::to_string(id));
+    if (e.code != 0) {
+      const ParamInfo* p = fOwner.FindParam(id);
+      throw SettingRefused(id, "the plug-in refuses setting " +
+                                   (p ? p->Label() : std::to_string(id)) + " (" +
+                                   std::to_string(length) + " bytes): " + ErrorText(e));
+    }
   }
 }
 
@@ -277,14 +271,13 @@ Ref<IZunEffectUserPresetMgr> UserPresets(ClassSession& session) {
   return Ref<IZunEffectUserPresetMgr>(presets);
 }
 
-// A preset file of any kind as a settings list: the host's own ".preset" files through the
-// host library, everything else through the class's user preset manager.
-Ref<MemoryVexaStream> SettingsFromFile(ClassSession& session, const std::string& path) {
+void LoadPresetFile(ClassSession& session, EffectSession& effect, const std::string& path) {
   const std::vector<uint8_t> bytes = ReadFileBytes(path, kMaxPresetFile);
+  const EffectCodes codes{session.Maker(), session.Product()};
   Ref<MemoryVexaStream> settings(MemoryVexaStream::Create());
   VexaErrorInfo error = VexaCOM::FreshErrorInfo();
-  const std::string ext = std::filesystem::path(path).extension().string();
-  if (ext.empty() || ext == ".preset") {
+  const bool hostFile = IsHostPresetPath(path);
+  if (hostFile) {
     const std::string name = std::filesystem::path(path).filename().string();
     const VPOTextView nameView{name.c_str(), 1};
     const VPOPathView pathView{path.c_str(), 1, static_cast<int32_t>(path.size())};
@@ -292,6 +285,16 @@ Ref<MemoryVexaStream> SettingsFromFile(ClassSession& session, const std::string&
     HostModel::Get().TagSettingsStream(settings.get(), session.Maker(), session.Product());
     VPOReadPresetFromFile(&nameView, &pathView, &error, settings.get(), &out);
     HostModel::Get().UntagSettingsStream(settings.get());
+    if (error.code != 0) {
+      // The library's error block holds a short text; its reader says it in full.
+      std::optional<EffectCodes> mine = codes;
+      try {
+        ReadHostPresetSettings(path, mine);
+      } catch (const PresetFileError& e) {
+        throw CommandError(path + ": " + e.what());
+      }
+      throw CommandError(path + ": the host cannot read it (" + ErrorText(error) + ")");
+    }
   } else {
     Ref<MemoryVexaStream> file(
         MemoryVexaStream::Create(bytes.data(), static_cast<int32_t>(bytes.size())));
@@ -299,9 +302,20 @@ Ref<MemoryVexaStream> SettingsFromFile(ClassSession& session, const std::string&
     int32_t out = 0;
     UserPresets(session)->GetPresetFromFile(&error, file.get(), &type, settings.get(), &out);
   }
-  if (error.code != 0)
-    throw CommandError(path + ": not a preset this plug-in reads: " + ErrorText(error));
-  return settings;
+  // The plug-in reports only that it failed; the host looks at the native preset itself.
+  auto whyNative = [&](const std::string& refusal) {
+    const std::string why = DescribeNativePreset(bytes, codes);
+    return path + ": " + (why.empty() ? "the plug-in refuses the preset: " + refusal : why);
+  };
+  if (error.code != 0) throw CommandError(whyNative(ErrorText(error)));
+  try {
+    effect.ApplySettingsList(settings.get());
+  } catch (const SettingRefused& e) {
+    if (e.Id() == kWholeStateSetting) throw CommandError(whyNative(e.what()));
+    throw CommandError(path + ": " + e.what());
+  } catch (const CommandError& e) {
+    throw CommandError(path + ": " + e.what());
+  }
 }
 
 }  // namespace vexahost

@@ -5,10 +5,11 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <stdexcept>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "CommandSupport.h"
 #include "PluginLibrary.h"
 #include "core/settings/IZunEffectSettings.h"
 #include "host/IVexaStream.h"
@@ -16,12 +17,6 @@
 #include "host/ZunEffectInterfaces.h"
 
 namespace vexahost {
-
-// A failure a command reports in one line (exit status 1).
-class CommandError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // One reference to a host-side interface.
 template <class T>
@@ -62,6 +57,12 @@ struct ParamInfo {
   std::string name;
   uint16_t type, flags;
   double minimum, maximum, mid, def;
+
+  bool IsNumber() const { return flags != 4; }
+  // Steps, or an integer in the host's form: only whole values are ones it can hold.
+  bool TakesWholeNumbers() const { return (flags & 1) != 0 || type <= 4; }
+  // "1 (Gain)"
+  std::string Label() const;
 };
 
 class ClassSession {
@@ -73,15 +74,22 @@ class ClassSession {
   IZunEffectClass* Class() const { return fClass.get(); }
   std::string Name() const;
   std::vector<int32_t> VariantIds() const;
-  std::vector<ParamInfo> Params() const;
+  // The parameters the class lists, in its order.
+  const std::vector<ParamInfo>& Params() const { return fParams; }
+  const ParamInfo* FindParam(int32_t id) const;
+  // The parameter that switches the effect's bypass, when the class declares one.
+  std::optional<int32_t> BypassParam() const;
   std::string ValueText(int32_t id, double value) const;
   int32_t DefaultVariant() const;
+  // The variant asked for, else the first; throws UsageError for one the class lacks.
+  int32_t ChooseVariant(std::optional<int32_t> asked) const;
   uint32_t Maker() const { return fMaker; }
   uint32_t Product() const { return fProduct; }
 
  private:
   Ref<IZunEffectClass> fClass;
   uint32_t fMaker = 0, fProduct = 0;
+  std::vector<ParamInfo> fParams;
 };
 
 class EffectSession {
@@ -91,7 +99,13 @@ class EffectSession {
 
   IZunEffect* Effect() const { return fEffect; }
   IZunEffectSettings* Settings() const { return fSettings; }
-  // Throws CommandError for an id the effect does not have.
+  int32_t Variant() const { return fVariant; }
+  // The parameter a value is for, once checked as a host checks what it sends: the class
+  // lists the parameter, this effect's variant has it, it is a number, and the value lies in
+  // its range (a whole number where the parameter steps). Throws UsageError saying which
+  // parameter, its range and the value.
+  const ParamInfo& CheckValue(int32_t id, double value) const;
+  // Throws CommandError when the effect refuses the value.
   void SetValue(int32_t id, double value);
   double GetValue(int32_t id) const;
 
@@ -103,6 +117,7 @@ class EffectSession {
 
  private:
   ClassSession& fOwner;
+  int32_t fVariant;
   IZunEffect* fEffect = nullptr;  // one reference
   IZunEffectSettings* fSettings = nullptr;
   Ref<IZunEffectPublicSettingsAPI> fPublic;
@@ -110,18 +125,13 @@ class EffectSession {
 
 // The class's user preset manager (one reference); throws CommandError when it has none.
 Ref<IZunEffectUserPresetMgr> UserPresets(ClassSession& session);
-// A preset file of any kind as a settings list: the host's own ".preset" files through the
-// host library, everything else through the class's user preset manager. Throws CommandError.
-Ref<MemoryVexaStream> SettingsFromFile(ClassSession& session, const std::string& path);
+// A preset file of any kind loaded into the effect: the host's own ".preset" files through
+// the host library, everything else through the class's user preset manager. Throws
+// CommandError naming the file and saying what is wrong with it in words.
+void LoadPresetFile(ClassSession& session, EffectSession& effect, const std::string& path);
 
-// "ID=VALUE" with a decimal id and a number; false when malformed.
-bool ParseIdValue(const std::string& text, int32_t& id, double& value);
-// Numbers printed the same whatever the process locale.
-std::string FormatNumber(double value);
 // Reads a whole file (at most `limit` bytes); throws CommandError.
 std::vector<uint8_t> ReadFileBytes(const std::string& path, size_t limit);
-// Writes a file without ever leaving a half-written one in its place; throws CommandError.
-void WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
 std::string ErrorText(const VexaErrorInfo& error);
 
 }  // namespace vexahost

@@ -75,7 +75,7 @@ void ListClass(ClassSession& session, int32_t index) {
   int32_t bypass = 0;
   if (cls->GetBypassParameter(&bypass)) std::printf("  bypass parameter: %d\n", bypass);
 
-  const std::vector<ParamInfo> params = session.Params();
+  const std::vector<ParamInfo>& params = session.Params();
   std::printf("  parameters (%zu):\n", params.size());
   for (const ParamInfo& p : params) {
     std::printf("    %6d  %-12s range %s .. %s, default %s, %s, at default \"%s\"\n", p.id,
@@ -121,19 +121,20 @@ void ListClass(ClassSession& session, int32_t index) {
 
 int RunList(const Args& args) {
   std::string path;
-  for (const std::string& a : args) {
-    if (path.empty() && a.rfind("--", 0) != 0) {
-      path = a;
-    } else {
-      std::fprintf(stderr, "vexahost list: unexpected argument '%s'\n", a.c_str());
-      return 2;
-    }
-  }
-  if (path.empty()) {
-    std::fprintf(stderr, "usage: vexahost list PLUGIN.so\n");
-    return 2;
-  }
-  try {
+  CommandLine line(
+      "list",
+      "Prints each class of a plug-in library: its name, codes and category; its "
+      "variants with their input and output channels; the bypass parameter; every "
+      "parameter the class lists (id, name, range, default, whether the host can "
+      "automate it, and the text of its default value); its factory and user presets.");
+  line.Positional("PLUGIN.so", "the plug-in library", path)
+      .Notes(
+          "The ids printed here are what --variant, --set ID=VALUE and --automate take in the "
+          "other commands. User presets are looked up under $VEXA_DOCUMENTS (default "
+          "~/Documents).")
+      .Example("vexahost list build/release/lib/VexaTestProduct.so");
+  return RunCommand("list", [&] {
+    if (!line.Parse(args)) return kExitDone;
     PluginLibrary library(path);
     int32_t index = 0;
     for (;; ++index) {
@@ -142,18 +143,9 @@ int RunList(const Args& args) {
       ClassSession session(library, index);
       ListClass(session, index);
     }
-    if (index == 0) {
-      std::fprintf(stderr, "vexahost list: %s offers no class\n", path.c_str());
-      return 1;
-    }
-    return 0;
-  } catch (const LoadError& e) {
-    std::fprintf(stderr, "vexahost list: %s\n", e.what());
-    return 2;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "vexahost list: %s\n", e.what());
-    return 1;
-  }
+    if (index == 0) throw CommandError(path + " offers no class");
+    return kExitDone;
+  });
 }
 
 }  // namespace vexahost

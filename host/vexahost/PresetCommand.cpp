@@ -1,17 +1,15 @@
 // vexahost preset save / load: an effect's state as a native preset file, and any preset
 // file the framework reads loaded into an effect.
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Commands.h"
 #include "EffectSession.h"
+#include "OutputFile.h"
 #include "core/com/InterfaceIDs.h"
 #include "host/HostModel.h"
-#include "host/VexaPublicObjects.h"
 
 namespace vexahost {
 namespace {
@@ -19,61 +17,61 @@ namespace {
 struct PresetArgs {
   std::string plugin, file;
   int32_t classIndex = 0;
-  bool hasVariant = false;
-  int32_t variant = 0;
+  std::optional<int32_t> variant;
   std::vector<std::pair<int32_t, double>> values;
 };
 
-bool ParseInt(const std::string& text, int32_t& out) {
-  char* end = nullptr;
-  errno = 0;
-  const long long v = std::strtoll(text.c_str(), &end, 10);
-  if (text.empty() || *end || errno || v < INT32_MIN || v > INT32_MAX) return false;
-  out = static_cast<int32_t>(v);
-  return true;
-}
-
-// Answers 0 when parsed, else the exit status after printing why.
-int Parse(const char* command, const Args& args, bool allowSet, PresetArgs& out) {
-  std::vector<std::string> positional;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    const bool hasNext = i + 1 < args.size();
-    if (a == "--class" && hasNext) {
-      if (!ParseInt(args[++i], out.classIndex) || out.classIndex < 0) {
-        std::fprintf(stderr, "vexahost %s: bad class index '%s'\n", command, args[i].c_str());
-        return 2;
-      }
-    } else if (a == "--variant" && hasNext) {
-      out.hasVariant = true;
-      if (!ParseInt(args[++i], out.variant)) {
-        std::fprintf(stderr, "vexahost %s: bad variant '%s'\n", command, args[i].c_str());
-        return 2;
-      }
-    } else if (allowSet && a == "--set" && hasNext) {
-      int32_t id;
-      double value;
-      if (!ParseIdValue(args[++i], id, value)) {
-        std::fprintf(stderr, "vexahost %s: bad --set '%s' (expected ID=VALUE)\n", command,
-                     args[i].c_str());
-        return 2;
-      }
-      out.values.emplace_back(id, value);
-    } else if (a.rfind("--", 0) == 0) {
-      std::fprintf(stderr, "vexahost %s: unexpected argument '%s'\n", command, a.c_str());
-      return 2;
-    } else {
-      positional.push_back(a);
-    }
+// The options both take; `save` adds --set.
+CommandLine PresetLine(bool save, PresetArgs& a) {
+  CommandLine line(
+      save ? "preset save" : "preset load",
+      save ? "Makes an effect of the plug-in, sets the values given and saves the effect's state "
+             "as a native preset file, as the plug-in's own preset menu would. The file is "
+             "written beside its target and replaces it only when complete."
+           : "Makes an effect of the plug-in, loads a preset file into it as the host does and "
+             "prints every parameter's value with its text. It reads the host's own \".preset\" "
+             "files (and files without an extension) through the host library, and native "
+             "presets (\".vexapreset\", or one inside another container such as \".vstpreset\") "
+             "through the plug-in.");
+  line.Positional("PLUGIN.so", "the plug-in library", a.plugin)
+      .Positional(save ? "FILE.vexapreset" : "FILE",
+                  save ? "the preset file to write" : "the preset file to load", a.file)
+      .Option("--class", "N", "the class of the library, counted from 0; default 0",
+              [&a](const std::string& v) {
+                if (!ParseInt(v, 0, 1000, a.classIndex))
+                  throw UsageError("bad class index '" + v + "' (0 to 1000)");
+              })
+      .Option("--variant", "ID", "the variant's id (see vexahost list); default: the first",
+              [&a](const std::string& v) {
+                int32_t id = 0;
+                if (!ParseInt(v, INT32_MIN, INT32_MAX, id))
+                  throw UsageError("bad variant '" + v + "'");
+                a.variant = id;
+              });
+  if (save) {
+    line.Option("--set", "ID=VALUE",
+                "a parameter's value before saving (repeatable): its id (see vexahost list) and "
+                "a value in its range, in the parameter's own units; a whole number where it "
+                "steps",
+                [&a](const std::string& v) {
+                  int32_t id = 0;
+                  double value = 0;
+                  if (!ParseIdValue(v, id, value))
+                    throw UsageError("bad --set '" + v +
+                                     "' (expected ID=VALUE, VALUE a finite number)");
+                  a.values.emplace_back(id, value);
+                })
+        .Notes("Prints \"saved FILE (N bytes)\".")
+        .Example(
+            "vexahost preset save build/release/lib/VexaTestProduct.so Warm.vexapreset --variant 1 "
+            "--set 1=0.5 --set 4=7.5");
+  } else {
+    line.Notes("Prints one line a parameter: its id, name, value and the value's text.")
+        .Example(
+            "vexahost preset load build/release/lib/VexaTestProduct.so Warm.vexapreset --variant "
+            "1");
   }
-  if (positional.size() != 2) {
-    std::fprintf(stderr, "usage: vexahost %s PLUGIN.so FILE [--class N] [--variant V]%s\n", command,
-                 allowSet ? " [--set ID=VALUE ...]" : "");
-    return 2;
-  }
-  out.plugin = positional[0];
-  out.file = positional[1];
-  return 0;
+  return line;
 }
 
 void PrintValues(ClassSession& session, EffectSession& effect) {
@@ -84,28 +82,15 @@ void PrintValues(ClassSession& session, EffectSession& effect) {
   }
 }
 
-template <class Fn>
-int Guarded(const char* command, Fn&& fn) {
-  try {
-    return fn();
-  } catch (const LoadError& e) {
-    std::fprintf(stderr, "vexahost %s: %s\n", command, e.what());
-    return 2;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "vexahost %s: %s\n", command, e.what());
-    return 1;
-  }
-}
-
-}  // namespace
-
 int RunPresetSave(const Args& args) {
   PresetArgs a;
-  if (int status = Parse("preset save", args, true, a)) return status;
-  return Guarded("preset save", [&] {
+  CommandLine line = PresetLine(true, a);
+  return RunCommand("preset save", [&] {
+    if (!line.Parse(args)) return kExitDone;
     PluginLibrary library(a.plugin);
     ClassSession session(library, a.classIndex);
-    EffectSession effect(session, a.hasVariant ? a.variant : session.DefaultVariant());
+    EffectSession effect(session, session.ChooseVariant(a.variant));
+    for (auto [id, value] : a.values) effect.CheckValue(id, value);
     for (auto [id, value] : a.values) effect.SetValue(id, value);
     Ref<MemoryVexaStream> list = effect.WriteSettingsList();
     Ref<MemoryVexaStream> file(MemoryVexaStream::Create());
@@ -114,32 +99,41 @@ int RunPresetSave(const Args& args) {
     if (error.code != 0) throw CommandError("cannot save the preset: " + ErrorText(error));
     WriteFileAtomically(a.file, file->Bytes());
     std::printf("saved %s (%zu bytes)\n", a.file.c_str(), file->Bytes().size());
-    return 0;
+    return kExitDone;
   });
 }
 
 int RunPresetLoad(const Args& args) {
   PresetArgs a;
-  if (int status = Parse("preset load", args, false, a)) return status;
-  return Guarded("preset load", [&] {
+  CommandLine line = PresetLine(false, a);
+  return RunCommand("preset load", [&] {
+    if (!line.Parse(args)) return kExitDone;
     PluginLibrary library(a.plugin);
     ClassSession session(library, a.classIndex);
-    EffectSession effect(session, a.hasVariant ? a.variant : session.DefaultVariant());
-    Ref<MemoryVexaStream> settings = SettingsFromFile(session, a.file);
-    effect.ApplySettingsList(settings.get());
+    EffectSession effect(session, session.ChooseVariant(a.variant));
+    LoadPresetFile(session, effect, a.file);
     PrintValues(session, effect);
-    return 0;
+    return kExitDone;
   });
 }
+
+}  // namespace
 
 int RunPreset(const Args& args) {
   if (!args.empty() && args[0] == "save") return RunPresetSave(Args(args.begin() + 1, args.end()));
   if (!args.empty() && args[0] == "load") return RunPresetLoad(Args(args.begin() + 1, args.end()));
-  std::fprintf(stderr,
-               "usage: vexahost preset save PLUGIN.so FILE.vexapreset [--class N] [--variant V] "
-               "[--set ID=VALUE ...]\n"
-               "       vexahost preset load PLUGIN.so FILE [--class N] [--variant V]\n");
-  return 2;
+  PresetArgs unused;
+  const std::string help = "usage: " + PresetLine(true, unused).Usage() + "\n       " +
+                           PresetLine(false, unused).Usage() +
+                           "\n\nSaves an effect's state as a preset file, or loads a preset file "
+                           "into an effect and prints every value.\n'vexahost preset save --help' "
+                           "and 'vexahost preset load --help' say more.\n";
+  const bool asked = !args.empty() && (args[0] == "--help" || args[0] == "-h");
+  if (!asked && !args.empty())
+    std::fprintf(stderr, "vexahost preset: unknown preset command '%s' (save or load)\n",
+                 args[0].c_str());
+  std::fputs(help.c_str(), asked ? stdout : stderr);
+  return asked ? kExitDone : kExitRefused;
 }
 
 }  // namespace vexahost

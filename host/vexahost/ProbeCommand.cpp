@@ -29,27 +29,25 @@ const KnownInterface kInterfaces[] = {
 int RunProbe(const Args& args) {
   std::string path;
   int major = 8, minor = 0;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--host-version" && i + 1 < args.size()) {
-      if (!ParseVersion(args[++i], major, minor)) {
-        std::fprintf(stderr, "vexahost probe: bad host version '%s' (expected MAJOR.MINOR)\n",
-                     args[i].c_str());
-        return 2;
-      }
-    } else if (path.empty() && args[i].rfind("--", 0) != 0) {
-      path = args[i];
-    } else {
-      std::fprintf(stderr, "vexahost probe: unexpected argument '%s'\n", args[i].c_str());
-      return 2;
-    }
-  }
-  if (path.empty()) {
-    std::fprintf(stderr, "usage: vexahost probe PLUGIN.so [--host-version MAJOR.MINOR]\n");
-    return 2;
-  }
-  HostModel::Get().SetVersion(major, minor);
-
-  try {
+  CommandLine line("probe",
+                   "Loads a plug-in library as the host does and prints, for each class object it "
+                   "offers, which of the host's interfaces the object answers. A library may "
+                   "refuse hosts older than the ones it supports: --host-version shows what such "
+                   "a host gets.");
+  line.Positional("PLUGIN.so", "the plug-in library", path)
+      .Option("--host-version", "MAJOR.MINOR",
+              "the audio-system version the host reports to the plug-in; default 8.0",
+              [&](const std::string& v) {
+                if (!ParseVersion(v, major, minor))
+                  throw UsageError("bad host version '" + v + "' (expected MAJOR.MINOR)");
+              })
+      .Notes(
+          "Prints one line a class: \"class N:\" and the interfaces it answers. Exit status 1 "
+          "when the library offers no class to a host of that version.")
+      .Example("vexahost probe build/release/lib/VexaTestProduct.so --host-version 7.0");
+  return RunCommand("probe", [&] {
+    if (!line.Parse(args)) return kExitDone;
+    HostModel::Get().SetVersion(major, minor);
     PluginLibrary lib(path);
     std::vector<VexaCOM::IVexaUnknown*> classes;
     for (int32_t index = 0;; ++index) {
@@ -70,16 +68,11 @@ int RunProbe(const Args& args) {
     }
     for (auto* cls : classes) cls->Release();
     lib.Unload();
-    if (classes.empty()) {
-      std::fprintf(stderr, "vexahost probe: %s offers no class to a host at version %d.%d\n",
-                   path.c_str(), major, minor);
-      return 1;
-    }
-    return 0;
-  } catch (const LoadError& e) {
-    std::fprintf(stderr, "vexahost probe: %s\n", e.what());
-    return 2;
-  }
+    if (classes.empty())
+      throw CommandError(path + " offers no class to a host at version " + std::to_string(major) +
+                         "." + std::to_string(minor));
+    return kExitDone;
+  });
 }
 
 }  // namespace vexahost

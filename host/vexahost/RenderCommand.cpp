@@ -1,7 +1,9 @@
 // vexahost render: an audio file through an effect, block by block on an audio thread, with
-// automation as host ramps and a MIDI file delivered on the host's MIDI thread.
-#include <sndfile.h>
-#include <sys/stat.h>
+// automation as host ramps and a MIDI file delivered on the host's MIDI thread. The main
+// thread reads and writes the files in large pieces and hands frames to and from the audio
+// thread through two rings, so small blocks cost render calls, not file calls.
+#include <semaphore.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,17 +12,19 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "AudioFiles.h"
 #include "Commands.h"
 #include "EffectSession.h"
+#include "FrameRing.h"
 #include "MidiFile.h"
+#include "OutputFile.h"
 #include "core/com/InterfaceIDs.h"
 #include "host/HostMidi.h"
 #include "host/HostModel.h"
@@ -30,6 +34,14 @@
 namespace vexahost {
 namespace {
 
+// Frames the main thread reads or writes at once, at least; each ring holds four such pieces.
+constexpr int64_t kChunkFrames = 16384;
+// Frame positions beyond this are no frame count a render can reach.
+constexpr double kMaxFrame = 9.0e15;
+// A render running this long shows its progress on a terminal, updated this often.
+constexpr auto kProgressAfter = std::chrono::seconds(2);
+constexpr int kProgressEveryMs = 250;
+
 struct AutomationPoint {
   int64_t frame;
   float value;
@@ -38,35 +50,18 @@ struct AutomationPoint {
 struct RenderArgs {
   std::string plugin, in, out, midi, preset;
   int32_t classIndex = 0;
-  bool hasVariant = false;
-  int32_t variant = 0;
-  double rate = 0.0;
+  std::optional<int32_t> variant;
+  std::optional<int32_t> rate;
   int32_t block = 512;
+  bool acceptTruncated = false;
   std::vector<std::pair<int32_t, double>> values;
-  // id -> points in seconds, as given
+  // id -> points (seconds, value), as given
   std::map<int32_t, std::vector<std::pair<double, double>>> automation;
   double tempo = 120.0;  // beats per minute
   // The transport's changes: {seconds, playing}, in time order; it plays from the start
   // unless told otherwise.
   std::vector<std::pair<double, bool>> transport;
 };
-
-bool ParseNumber(const std::string& text, double& out) {
-  char* end = nullptr;
-  const double v = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end || !std::isfinite(v)) return false;
-  out = v;
-  return true;
-}
-
-bool ParseInt(const std::string& text, int32_t& out) {
-  char* end = nullptr;
-  errno = 0;
-  const long long v = std::strtoll(text.c_str(), &end, 10);
-  if (text.empty() || *end || errno || v < INT32_MIN || v > INT32_MAX) return false;
-  out = static_cast<int32_t>(v);
-  return true;
-}
 
 // "STATE[@TIME],..." with STATE play or stop and TIME in seconds (0 when left out), times
 // in order.
@@ -93,7 +88,8 @@ bool ParseTransport(const std::string& text, std::vector<std::pair<double, bool>
 bool ParseAutomation(const std::string& text, int32_t& id,
                      std::vector<std::pair<double, double>>& points) {
   const size_t colon = text.find(':');
-  if (colon == std::string::npos || !ParseInt(text.substr(0, colon), id)) return false;
+  if (colon == std::string::npos || !ParseInt(text.substr(0, colon), INT32_MIN, INT32_MAX, id))
+    return false;
   size_t at = colon + 1;
   while (at <= text.size()) {
     const size_t comma = std::min(text.find(',', at), text.size());
@@ -109,119 +105,153 @@ bool ParseAutomation(const std::string& text, int32_t& id,
   return !points.empty();
 }
 
-int Usage(const char* why, const std::string& what) {
-  std::fprintf(stderr, "vexahost render: %s%s\n", why, what.c_str());
-  std::fprintf(stderr,
-               "usage: vexahost render PLUGIN.so --in in.wav --out out.wav [--class N] [--variant "
-               "V] [--rate R]\n"
-               "       [--block B] [--set ID=VALUE ...] [--automate ID:TIME=VALUE,... ...] [--midi "
-               "file.mid]\n"
-               "       [--preset FILE] [--tempo BPM] [--transport play|stop[@SECONDS],...]\n");
-  return 2;
+CommandLine RenderLine(RenderArgs& a) {
+  CommandLine line(
+      "render",
+      "Renders an audio file through an effect of the plug-in as a host plays it: one render "
+      "call a block on an audio thread, parameter changes as automation ramps, MIDI delivered "
+      "on the host's MIDI thread. The result goes to a file beside the output and replaces it "
+      "only when the render is complete; Ctrl-C leaves the output as it was.");
+  line.Positional("PLUGIN.so", "the plug-in library", a.plugin)
+      .Required("--in", "FILE",
+                "the audio to render: WAV, AIFF, FLAC or any file libsndfile reads, 1 "
+                "to 64 channels; its sample rate is the render's",
+                [&a](const std::string& v) { a.in = v; })
+      .Required("--out", "FILE",
+                "where the result goes: .wav or .aiff (32-bit float) or .flac (24-bit); "
+                "never one of the input files",
+                [&a](const std::string& v) { a.out = v; })
+      .Option("--class", "N", "the class of the library, counted from 0; default 0",
+              [&a](const std::string& v) {
+                if (!ParseInt(v, 0, 1000, a.classIndex))
+                  throw UsageError("bad class index '" + v + "' (0 to 1000)");
+              })
+      .Option("--variant", "ID",
+              "the variant's id (see vexahost list); default: the first whose inputs match the "
+              "file's channels",
+              [&a](const std::string& v) {
+                int32_t id = 0;
+                if (!ParseInt(v, INT32_MIN, INT32_MAX, id))
+                  throw UsageError("bad variant '" + v + "'");
+                a.variant = id;
+              })
+      .Option("--rate", "HZ",
+              "the sample rate in Hz, a whole number from 1000 to 768000; it must be the input's "
+              "(there is no resampling); default: the input's",
+              [&a](const std::string& v) {
+                double hz = 0;
+                if (!ParseNumber(v, hz) || hz != std::floor(hz) || hz < 1000 || hz > 768000)
+                  throw UsageError("bad --rate '" + v + "' (a whole number of Hz, 1000 to 768000)");
+                a.rate = static_cast<int32_t>(hz);
+              })
+      .Option("--block", "FRAMES", "frames per render call, 1 to 65536; default 512",
+              [&a](const std::string& v) {
+                if (!ParseInt(v, 1, 65536, a.block))
+                  throw UsageError("bad block size '" + v + "' (1 to 65536 frames)");
+              })
+      .Option(
+          "--set", "ID=VALUE",
+          "a parameter's value before rendering (repeatable), in the parameter's own units "
+          "and within its range (see vexahost list); the bypass parameter bypasses the "
+          "effect as a host does: the input passes through unchanged",
+          [&a](const std::string& v) {
+            int32_t id = 0;
+            double value = 0;
+            if (!ParseIdValue(v, id, value))
+              throw UsageError("bad --set '" + v + "' (expected ID=VALUE, VALUE a finite number)");
+            a.values.emplace_back(id, value);
+          })
+      .Option("--automate", "ID:T=V,...",
+              "steps of an automatable parameter (repeatable): from T seconds on it takes the "
+              "value V; values as for --set",
+              [&a](const std::string& v) {
+                int32_t id = 0;
+                std::vector<std::pair<double, double>> points;
+                if (!ParseAutomation(v, id, points))
+                  throw UsageError("bad --automate '" + v +
+                                   "' (expected ID:TIME=VALUE,..., times in seconds from 0)");
+                auto& all = a.automation[id];
+                all.insert(all.end(), points.begin(), points.end());
+              })
+      .Option("--midi", "FILE",
+              "a Standard MIDI File (format 0, 1 or 2) played into the effect from time 0; its "
+              "own tempo changes time its events (120 beats per minute until the first)",
+              [&a](const std::string& v) { a.midi = v; })
+      .Option("--preset", "FILE",
+              "a preset file applied before the --set values (as vexahost preset load reads it)",
+              [&a](const std::string& v) { a.preset = v; })
+      .Option("--tempo", "BPM",
+              "the host's tempo in beats per minute, 1 to 1000, in 4/4; default 120",
+              [&a](const std::string& v) {
+                if (!ParseNumber(v, a.tempo) || a.tempo < 1.0 || a.tempo > 1000.0)
+                  throw UsageError("bad --tempo '" + v + "' (1 to 1000 beats per minute)");
+              })
+      .Option("--transport", "play|stop[@S],...",
+              "the host's transport: its state from S seconds on (0 when left out), in time "
+              "order; a change takes effect from the block holding its time, and a stopped "
+              "song position holds; default: playing from the start",
+              [&a](const std::string& v) {
+                a.transport.clear();
+                if (!ParseTransport(v, a.transport))
+                  throw UsageError("bad --transport '" + v +
+                                   "' (expected play|stop[@SECONDS],... in time order)");
+              })
+      .Flag("--accept-truncated",
+            "render an input that is cut short (fewer frames than its header promises) as far "
+            "as it goes, instead of refusing it; the summary says how many frames were missing",
+            [&a] { a.acceptTruncated = true; })
+      .Notes(
+          "Prints one line when done: the frames, blocks, automation slices, MIDI messages and "
+          "silent blocks rendered and the value the processor reports. On a terminal, a render "
+          "that runs for more than two seconds shows its progress on stderr.")
+      .Example(
+          "vexahost render build/release/lib/VexaTestProduct.so --in dry.wav --out wet.wav "
+          "--set 4=7.5 --automate 1:0.5=0.25,1.0=0");
+  return line;
 }
 
-int Parse(const Args& args, RenderArgs& a) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& o = args[i];
-    const bool next = i + 1 < args.size();
-    if (o == "--in" && next) {
-      a.in = args[++i];
-    } else if (o == "--out" && next) {
-      a.out = args[++i];
-    } else if (o == "--midi" && next) {
-      a.midi = args[++i];
-    } else if (o == "--preset" && next) {
-      a.preset = args[++i];
-    } else if (o == "--class" && next) {
-      if (!ParseInt(args[++i], a.classIndex) || a.classIndex < 0)
-        return Usage("bad class index ", args[i]);
-    } else if (o == "--variant" && next) {
-      a.hasVariant = true;
-      if (!ParseInt(args[++i], a.variant)) return Usage("bad variant ", args[i]);
-    } else if (o == "--rate" && next) {
-      if (!ParseNumber(args[++i], a.rate) || a.rate < 1000.0 || a.rate > 768000.0)
-        return Usage("bad rate ", args[i]);
-    } else if (o == "--block" && next) {
-      if (!ParseInt(args[++i], a.block) || a.block < 1 || a.block > 65536)
-        return Usage("bad block size ", args[i]);
-    } else if (o == "--set" && next) {
-      int32_t id;
-      double v;
-      if (!ParseIdValue(args[++i], id, v)) return Usage("bad --set (expected ID=VALUE): ", args[i]);
-      a.values.emplace_back(id, v);
-    } else if (o == "--automate" && next) {
-      int32_t id;
-      std::vector<std::pair<double, double>> points;
-      if (!ParseAutomation(args[++i], id, points))
-        return Usage("bad --automate (expected ID:TIME=VALUE,...): ", args[i]);
-      auto& all = a.automation[id];
-      all.insert(all.end(), points.begin(), points.end());
-    } else if (o == "--tempo" && next) {
-      if (!ParseNumber(args[++i], a.tempo) || a.tempo < 1.0 || a.tempo > 1000.0)
-        return Usage("bad tempo (1 to 1000 beats per minute) ", args[i]);
-    } else if (o == "--transport" && next) {
-      a.transport.clear();
-      if (!ParseTransport(args[++i], a.transport))
-        return Usage("bad --transport (expected play|stop[@SECONDS],... in time order): ", args[i]);
-    } else if (o.rfind("--", 0) == 0 || !a.plugin.empty()) {
-      return Usage("unexpected argument ", o);
-    } else {
-      a.plugin = o;
+// A wake-up call between the two render threads: a POSIX semaphore, whose post takes no lock
+// and allocates nothing.
+class Wakeup {
+ public:
+  Wakeup() { sem_init(&fSem, 0, 0); }
+  ~Wakeup() { sem_destroy(&fSem); }
+  Wakeup(const Wakeup&) = delete;
+  Wakeup& operator=(const Wakeup&) = delete;
+  void Post() { sem_post(&fSem); }
+  void Wait() {
+    while (sem_wait(&fSem) != 0 && errno == EINTR) {
     }
   }
-  if (a.plugin.empty() || a.in.empty() || a.out.empty())
-    return Usage("", "PLUGIN.so, --in and --out are needed");
-  return 0;
-}
-
-struct SndFile {
-  SNDFILE* file = nullptr;
-  SF_INFO info{};
-  ~SndFile() {
-    if (file) sf_close(file);
+  // Until posted, or `ms` milliseconds passed.
+  void WaitFor(int ms) {
+    timespec until;
+    clock_gettime(CLOCK_MONOTONIC, &until);
+    until.tv_sec += ms / 1000;
+    until.tv_nsec += static_cast<long>(ms % 1000) * 1000000L;
+    if (until.tv_nsec >= 1000000000L) {
+      until.tv_sec += 1;
+      until.tv_nsec -= 1000000000L;
+    }
+    while (sem_clockwait(&fSem, CLOCK_MONOTONIC, &until) != 0 && errno == EINTR) {
+    }
   }
+
+ private:
+  sem_t fSem;
 };
 
-// A file made next to `target` (same folder, so the final rename stays on one file system);
-// removed unless committed.
-struct TemporaryBeside {
-  std::string target, name;
-  int fd = -1;
-  bool committed = false;
-
-  explicit TemporaryBeside(const std::string& path) : target(path) {
-    const std::filesystem::path p(path);
-    std::string hidden = ".";
-    hidden += p.filename().string();
-    hidden += ".XXXXXX";
-    std::string pattern = (p.parent_path() / hidden).string();
-    fd = mkstemp(pattern.data());
-    if (fd < 0) throw CommandError(path + ": cannot write audio: " + std::strerror(errno));
-    name = pattern;
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-  }
-  void Commit() {
-    if (std::rename(name.c_str(), target.c_str()) != 0)
-      throw CommandError(target + ": cannot write audio: " + std::strerror(errno));
-    committed = true;
-  }
-  ~TemporaryBeside() {
-    if (fd >= 0) ::close(fd);
-    if (!committed) ::unlink(name.c_str());
-  }
+// What the two threads share: input frames in, rendered frames out, and the state words.
+struct Exchange {
+  Exchange(int inChannels, int outChannels, int64_t capacity)
+      : in(inChannels, capacity), out(outChannels, capacity) {}
+  FrameRing in, out;
+  std::atomic<bool> inputEnded{false};  // main: every input frame is in the ring
+  std::atomic<bool> stop{false};        // main: give up (a file failed)
+  std::atomic<bool> finished{false};    // audio: done, or failed (then `failure` says why)
+  std::string failure;
+  Wakeup wakeAudio, wakeMain;
 };
-
-int OutputFormat(const std::string& path) {
-  std::string ext = std::filesystem::path(path).extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return std::tolower(c); });
-  if (ext == ".wav") return SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-  if (ext == ".aif" || ext == ".aiff") return SF_FORMAT_AIFF | SF_FORMAT_FLOAT;
-  if (ext == ".flac") return SF_FORMAT_FLAC | SF_FORMAT_PCM_24;
-  throw CommandError(path + ": unknown output format (use .wav, .aiff or .flac)");
-}
 
 // The ports the processor opened on the host's MIDI service for this effect.
 std::vector<int32_t> PortsOf(const void* effect) {
@@ -240,20 +270,65 @@ void FreeAll(std::vector<float*>& buffers) {
   }
 }
 
-int Render(const RenderArgs& a) {
-  SndFile in;
-  {
-    std::error_code ec;
-    if (!std::filesystem::exists(a.in, ec)) throw CommandError(a.in + ": no such file");
+// The progress line on a terminal: shown once a render has run a while, cleared at the end.
+class Progress {
+ public:
+  Progress(const std::string& out, int64_t total, int rate)
+      : fOut(out), fTotal(total), fRate(rate), fTerminal(isatty(STDERR_FILENO) == 1) {}
+  ~Progress() {
+    if (fShown) std::fprintf(stderr, "\r%*s\r", static_cast<int>(fWidth), "");
   }
-  in.file = sf_open(a.in.c_str(), SFM_READ, &in.info);
-  if (!in.file) throw CommandError(a.in + ": cannot read audio: " + sf_strerror(nullptr));
-  if (in.info.channels < 1 || in.info.channels > 64)
-    throw CommandError(a.in + ": unsupported channel count");
-  const double rate = a.rate > 0 ? a.rate : in.info.samplerate;
-  if (static_cast<int>(rate) != in.info.samplerate)
-    throw CommandError(a.in + " is at " + std::to_string(in.info.samplerate) +
-                       " Hz; --rate asks for " + FormatNumber(rate) + " Hz (no resampling)");
+  bool Terminal() const { return fTerminal; }
+  void Show(int64_t done) {
+    if (!fTerminal || fTotal <= 0 || std::chrono::steady_clock::now() - fStart < kProgressAfter)
+      return;
+    char line[512];
+    const int n =
+        std::snprintf(line, sizeof line, "\rvexahost render: %s %3d%% (%.1f of %.1f s)",
+                      fOut.c_str(), static_cast<int>(100 * std::min(done, fTotal) / fTotal),
+                      double(done) / fRate, double(fTotal) / fRate);
+    if (n <= 1 || line == fLast) return;
+    fLast = line;
+    fWidth = std::max(fWidth, static_cast<size_t>(n - 1));
+    std::fputs(line, stderr);
+    std::fflush(stderr);
+    fShown = true;
+  }
+
+ private:
+  std::string fOut;
+  int64_t fTotal;
+  int fRate;
+  bool fTerminal;
+  bool fShown = false;
+  size_t fWidth = 0;
+  std::string fLast;
+  std::chrono::steady_clock::time_point fStart = std::chrono::steady_clock::now();
+};
+
+int Render(const RenderArgs& a) {
+  if (!IsAudioOutputPath(a.out))
+    throw UsageError(a.out + ": unknown output format (use .wav, .aiff or .flac)");
+  // Refused before anything is written: the output must not be one of the files read.
+  const std::pair<const std::string*, const char*> readFiles[] = {
+      {&a.in, "--in"}, {&a.midi, "--midi"}, {&a.preset, "--preset"}, {&a.plugin, "the plug-in"}};
+  for (auto [path, what] : readFiles)
+    if (!path->empty() && SameFile(a.out, *path))
+      throw UsageError("--out " + a.out + " is the file " + what + " names; write to another file");
+
+  AudioInput in(a.in);
+  const int rate = in.Rate();
+  if (a.rate && *a.rate != rate)
+    throw CommandError(a.in + " is at " + std::to_string(rate) + " Hz; --rate asks for " +
+                       std::to_string(*a.rate) + " Hz (there is no resampling)");
+  // Some streams do not say how long they are: then nothing can be found missing.
+  const bool lengthKnown = in.Frames() >= 0 && in.Frames() < INT64_MAX / 4;
+  const int64_t available = lengthKnown ? in.Frames() : 0;
+  const int64_t promised = std::max(available, in.DeclaredFrames().value_or(available));
+  if (promised > available && !a.acceptTruncated)
+    throw CommandError(a.in + " is cut short: its header promises " + std::to_string(promised) +
+                       " frames, the file holds " + std::to_string(available) +
+                       " (--accept-truncated renders what is there)");
   std::vector<TimedMidiMessage> midi;
   if (!a.midi.empty()) midi = ReadMidiFile(a.midi);
 
@@ -266,48 +341,54 @@ int Render(const RenderArgs& a) {
   // The variant: as asked, else the first one whose inputs match the file.
   int32_t variant = 0;
   int32_t inputs = 0, outputs = 0;
-  if (a.hasVariant) {
-    variant = a.variant;
-    const auto ids = session.VariantIds();
-    if (std::find(ids.begin(), ids.end(), variant) == ids.end())
-      throw CommandError("the plug-in has no variant " + std::to_string(variant));
+  if (a.variant) {
+    variant = session.ChooseVariant(a.variant);
     session.Class()->GetVariantChannels(variant, &inputs, &outputs);
   } else {
     bool found = false;
     for (int32_t id : session.VariantIds()) {
       int32_t i = 0, o = 0;
       session.Class()->GetVariantChannels(id, &i, &o);
-      if (i == in.info.channels) {
+      if (i == in.Channels()) {
         variant = id, inputs = i, outputs = o, found = true;
         break;
       }
     }
     if (!found)
-      throw CommandError("no variant takes " + std::to_string(in.info.channels) +
+      throw CommandError("no variant takes " + std::to_string(in.Channels()) +
                          " input channels (see vexahost list)");
   }
-  if (inputs != in.info.channels && inputs != 0)
+  if (inputs != in.Channels() && inputs != 0)
     throw CommandError("variant " + std::to_string(variant) + " takes " + std::to_string(inputs) +
-                       " input channels, " + a.in + " has " + std::to_string(in.info.channels));
+                       " input channels, " + a.in + " has " + std::to_string(in.Channels()));
   if (outputs < 1 || outputs > 64)
     throw CommandError("variant " + std::to_string(variant) + " has no outputs");
 
   EffectSession effect(session, variant);
-  if (!a.preset.empty()) {
-    Ref<MemoryVexaStream> settings = SettingsFromFile(session, a.preset);
-    effect.ApplySettingsList(settings.get());
+  const std::optional<int32_t> bypass = session.BypassParam();
+  // Every value is checked before any reaches the effect.
+  for (auto [id, value] : a.values) effect.CheckValue(id, value);
+  for (const auto& [id, points] : a.automation) {
+    for (auto [time, value] : points) {
+      effect.CheckValue(id, value);
+      if (time * rate > kMaxFrame)
+        throw UsageError("--automate " + std::to_string(id) + ": time " + FormatNumber(time) +
+                         " s is past any frame a render reaches");
+    }
+    const ParamInfo& p = effect.CheckValue(id, points.front().second);
+    if (!(p.flags & 0x8000)) throw UsageError("parameter " + p.Label() + " cannot be automated");
   }
-  for (auto [id, value] : a.values) effect.SetValue(id, value);
+  if (!a.preset.empty()) LoadPresetFile(session, effect, a.preset);
+  for (auto [id, value] : a.values) {
+    if (bypass && id == *bypass)
+      effect.Settings()->SetBypassed(value != 0.0);  // the host's bypass switch
+    else
+      effect.SetValue(id, value);
+  }
 
-  // Automation: step points in frames, for ramped parameters only.
+  // Automation: step points in frames.
   std::map<int32_t, std::vector<AutomationPoint>> automation;
   for (const auto& [id, points] : a.automation) {
-    uint16_t type = 0, flags = 0;
-    char name[256] = {};
-    HostTextRecord text{name, 1, sizeof name};
-    session.Class()->GetParameterInfo(id, &text, &type, &flags);
-    if (!(flags & 0x8000))
-      throw CommandError("parameter " + std::to_string(id) + " cannot be automated");
     auto& out = automation[id];
     for (auto [time, value] : points)
       out.push_back({static_cast<int64_t>(std::llround(time * rate)), float(value)});
@@ -320,34 +401,26 @@ int Render(const RenderArgs& a) {
   Ref<IZunEffectProc> proc(effect.Effect()->CreateProc(&error, &context, 0));
   if (!proc) throw CommandError("cannot make the processor: " + ErrorText(error));
   ZunRampSet* ramps = effect.Settings()->GetRampSet();
+  IZunEffectSettings* settings = effect.Settings();
   const std::vector<int32_t> ports = PortsOf(effect.Effect());
   if (!midi.empty() && ports.empty())
     throw CommandError("variant " + std::to_string(variant) + " takes no MIDI");
 
-  // The output goes to a temporary file beside it and replaces the target only when the render
-  // succeeded: a failed render keeps an earlier file, and --out naming the input cannot empty it.
-  SndFile out;
-  out.info.samplerate = static_cast<int>(rate);
-  out.info.channels = outputs;
-  out.info.format = OutputFormat(a.out);
-  TemporaryBeside temporary(a.out);
-  out.file = sf_open_fd(temporary.fd, SFM_WRITE, &out.info, SF_TRUE);
-  if (!out.file) throw CommandError(a.out + ": cannot write audio: " + sf_strerror(nullptr));
-  temporary.fd = -1;  // closed with the sound file
+  OutputFile file(a.out);
+  std::unique_ptr<AudioOutput> output = MakeAudioOutput(file, outputs, rate, promised);
 
-  const int64_t total = in.info.frames;
-  std::atomic<int64_t> done{0};
-  std::atomic<bool> finished{false};
-  std::string failure;
-  int64_t blocks = 0, slices = 0, midiSent = 0, silentBlocks = 0;
+  // Rings a whole number of blocks long, so a block never straddles their wrap.
+  const int32_t B = a.block;
+  const int64_t chunk = (kChunkFrames + B - 1) / B * B;
+  Exchange x(in.Channels(), outputs, 4 * chunk);
+  int64_t blocks = 0, slices = 0, midiSent = 0, silentBlocks = 0, bypassedBlocks = 0;
 
-  // The audio thread: one render call per block.
+  // The audio thread: one render call per block. It touches no file; it waits on the rings
+  // only when the main thread falls behind.
   std::thread audio([&] {
     try {
-      const int32_t B = a.block;
       const int32_t slots = std::max(inputs, outputs);
-      std::vector<float> interleaved(static_cast<size_t>(B) *
-                                     size_t(std::max(in.info.channels, outputs)));
+      const int channels = in.Channels();
       std::vector<float*> buffers(static_cast<size_t>(slots), nullptr);
       std::vector<uint64_t> status(static_cast<size_t>(slots), 0);
       HostTimeline timeline;
@@ -356,19 +429,33 @@ int Render(const RenderArgs& a) {
       size_t nextMidi = 0;
       std::map<int32_t, size_t> nextPoint;
       std::map<int32_t, float> current;
-      for (int64_t start = 0; start < total; start += B) {
-        const int32_t frames = static_cast<int32_t>(std::min<int64_t>(B, total - start));
-        std::fill(interleaved.begin(), interleaved.end(), 0.0f);
-        if (sf_readf_float(in.file, interleaved.data(), frames) != frames)
-          throw CommandError(a.in + ": read error");
+      for (const auto& [id, points] : automation) nextPoint[id] = 0;
+      int64_t sinceWake = 0;
+      for (int64_t start = 0;; start += B) {
+        // The block's input, and room for its output.
+        while (x.in.Readable() < B && !x.inputEnded.load(std::memory_order_acquire) &&
+               !x.stop.load()) {
+          x.wakeMain.Post();
+          x.wakeAudio.Wait();
+        }
+        const int64_t ready = std::min<int64_t>(B, x.in.Readable());
+        if (x.stop.load() || ready == 0) break;
+        const int32_t frames = static_cast<int32_t>(ready);
+        while (x.out.Writable() < frames && !x.stop.load()) {
+          x.wakeMain.Post();
+          x.wakeAudio.Wait();
+        }
+        if (x.stop.load()) break;
+        int64_t span = frames;
+        const float* dry = x.in.ReadSpan(span);
+
         for (int32_t c = 0; c < inputs; ++c) {
           VexaErrorInfo e = VexaCOM::FreshErrorInfo();
           float* b = ZunEffectHelper_AllocateBuffer(nullptr, &e);
           if (!b) throw CommandError("the host has no buffer left");
           bool silent = true;
           for (int32_t i = 0; i < B; ++i) {
-            b[i] =
-                i < frames ? interleaved[size_t(i) * size_t(in.info.channels) + size_t(c)] : 0.0f;
+            b[i] = i < frames ? dry[size_t(i) * size_t(channels) + size_t(c)] : 0.0f;
             if (b[i] != 0.0f) silent = false;
           }
           buffers[size_t(c)] = b;
@@ -428,75 +515,124 @@ int Render(const RenderArgs& a) {
           throw CommandError("render failed at frame " + std::to_string(start) + ": " +
                              ErrorText(e));
         }
+        // A bypassed effect passes its input through, as the host plays it; an output the
+        // effect flags silent is silence, whatever its buffer holds.
+        const bool bypassed = bypass && settings->IsBypassed();
+        int64_t room = frames;
+        float* wet = x.out.WriteSpan(room);
         bool allSilent = true;
         for (int32_t c = 0; c < outputs; ++c) {
-          if (!(status[size_t(c)] & 1)) allSilent = false;
           const float* b = buffers[size_t(c)];
-          for (int32_t i = 0; i < frames; ++i)
-            interleaved[size_t(i) * size_t(outputs) + size_t(c)] = b ? b[i] : 0.0f;
+          const bool silent = (status[size_t(c)] & 1) != 0 || !b;
+          const int from = std::min(c, channels - 1);
+          for (int32_t i = 0; i < frames; ++i) {
+            float v = 0.0f;
+            if (bypassed)
+              v = inputs > 0 ? dry[size_t(i) * size_t(channels) + size_t(from)] : 0.0f;
+            else if (!silent)
+              v = b[i];
+            wet[size_t(i) * size_t(outputs) + size_t(c)] = v;
+          }
+          if (!silent) allSilent = false;
         }
         if (allSilent) ++silentBlocks;
+        if (bypassed) ++bypassedBlocks;
         FreeAll(buffers);
-        if (sf_writef_float(out.file, interleaved.data(), frames) != frames)
-          throw CommandError(a.out + ": write error: " + sf_strerror(out.file));
+        x.in.Release(frames);
+        x.out.Publish(frames);
         if (timeline.playing) timeline.Advance(B);
         ++blocks;
-        done = start + frames;
+        if ((sinceWake += frames) >= chunk) {
+          sinceWake = 0;
+          x.wakeMain.Post();
+        }
       }
     } catch (const std::exception& ex) {
-      failure = ex.what();
+      x.failure = ex.what();
     } catch (...) {
-      failure = "render failed";
+      x.failure = "render failed";
     }
-    finished = true;
+    x.finished.store(true, std::memory_order_release);
+    x.wakeMain.Post();
   });
-
-  // A progress line on a terminal, for renders long enough to want one.
-  const bool terminal = isatty(STDERR_FILENO);
-  auto started = std::chrono::steady_clock::now();
-  bool shown = false;
-  while (!finished) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (terminal && total > 0 &&
-        std::chrono::steady_clock::now() - started > std::chrono::milliseconds(500)) {
-      std::fprintf(stderr, "\rrendering %s: %3d%%", a.out.c_str(),
-                   static_cast<int>(100 * done / total));
-      shown = true;
+  // On any way out the audio thread is told to stop and joined before the rings go.
+  struct Join {
+    Exchange& x;
+    std::thread& t;
+    ~Join() {
+      x.stop.store(true);
+      x.wakeAudio.Post();
+      if (t.joinable()) t.join();
     }
+  } join{x, audio};
+
+  // The main thread: the files, in large pieces, and the progress line.
+  Progress progress(a.out, promised, rate);
+  int64_t read = 0, written = 0;
+  bool inputDone = false;
+  for (;;) {
+    while (!inputDone && x.in.Writable() >= chunk) {
+      int64_t room = chunk;
+      float* span = x.in.WriteSpan(room);
+      const int64_t n = in.Read(span, room);
+      x.in.Publish(n);
+      read += n;
+      if (n < room || (lengthKnown && read >= available)) {
+        inputDone = true;
+        if (lengthKnown && read < available && !a.acceptTruncated)
+          throw CommandError(a.in + " is cut short: its header promises " +
+                             std::to_string(available) + " frames, the file ends after " +
+                             std::to_string(read) + " (--accept-truncated renders what is there)");
+        x.inputEnded.store(true, std::memory_order_release);
+      }
+      x.wakeAudio.Post();
+    }
+    const bool audioDone = x.finished.load(std::memory_order_acquire);
+    while (x.out.Readable() >= chunk || (audioDone && x.out.Readable() > 0)) {
+      int64_t n = chunk;
+      const float* span = x.out.ReadSpan(n);
+      output->Write(span, n);
+      x.out.Release(n);
+      written += n;
+      x.wakeAudio.Post();
+    }
+    if (audioDone) break;
+    progress.Show(written);
+    if (progress.Terminal())
+      x.wakeMain.WaitFor(kProgressEveryMs);
+    else
+      x.wakeMain.Wait();
   }
   audio.join();
-  if (shown) std::fprintf(stderr, "\r%*s\r", static_cast<int>(a.out.size()) + 20, "");
   const int32_t reported = proc->GetReportedValue();
   proc = Ref<IZunEffectProc>();
-  if (!failure.empty()) throw CommandError(failure);
-  const int closed = sf_close(out.file);
-  out.file = nullptr;
-  if (closed != 0) throw CommandError(a.out + ": write error");
-  temporary.Commit();
+  if (!x.failure.empty()) throw CommandError(x.failure);
+  output->Finish();
+  file.Commit();
+  std::string notes;
+  if (bypassedBlocks > 0) notes += ", " + std::to_string(bypassedBlocks) + " bypassed";
+  if (written < promised)
+    notes += "; the input was cut short: " + std::to_string(promised - written) + " of " +
+             std::to_string(promised) + " frames missing";
   std::printf(
       "rendered %lld frames of %s through variant %d into %s: %lld blocks of %d, %lld slices, %lld "
-      "MIDI "
-      "messages, %lld silent blocks; the processor reports %d\n",
-      static_cast<long long>(total), a.in.c_str(), variant, a.out.c_str(),
+      "MIDI messages, %lld silent blocks%s; the processor reports %d\n",
+      static_cast<long long>(written), a.in.c_str(), variant, a.out.c_str(),
       static_cast<long long>(blocks), a.block, static_cast<long long>(slices),
-      static_cast<long long>(midiSent), static_cast<long long>(silentBlocks), reported);
-  return 0;
+      static_cast<long long>(midiSent), static_cast<long long>(silentBlocks), notes.c_str(),
+      reported);
+  return kExitDone;
 }
 
 }  // namespace
 
 int RunRender(const Args& args) {
   RenderArgs a;
-  if (int status = Parse(args, a)) return status;
-  try {
+  CommandLine line = RenderLine(a);
+  return RunCommand("render", [&] {
+    if (!line.Parse(args)) return kExitDone;
     return Render(a);
-  } catch (const LoadError& e) {
-    std::fprintf(stderr, "vexahost render: %s\n", e.what());
-    return 2;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "vexahost render: %s\n", e.what());
-    return 1;
-  }
+  });
 }
 
 }  // namespace vexahost

@@ -94,6 +94,11 @@ TEST_F(Menus, UnchoosableStepsDismiss) {
   }
   // No script: dismissed.
   EXPECT_EQ(0, TrackPopupMenuEx(top, TPM_RETURNCMD, 0, 0, owner, nullptr));
+  // The traces tell which trackings took a script: every row's, not the last one.
+  const auto traces = TakePopupMenuTraces();
+  ASSERT_EQ(std::size(rows) + 1, traces.size());
+  for (size_t i = 0; i < traces.size(); ++i)
+    EXPECT_EQ(i < std::size(rows), traces[i].scripted) << i;
 }
 
 TEST_F(Menus, WithoutReturnCmdTheChoiceArrivesAsACommand) {

@@ -174,14 +174,15 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, void* pa
   (void)params;
   if (!IsMenu(menu) || !IsWindow(owner)) return 0;
   PopupMenuScript script;
+  PopupMenuTrace trace;
   {
     Lock lock(State().mutex);
     if (!State().scripts.empty()) {
       script = State().scripts.front();
       State().scripts.pop_front();
+      trace.scripted = true;
     }
   }
-  PopupMenuTrace trace;
   trace.x = x;
   trace.y = y;
   trace.flags = flags;

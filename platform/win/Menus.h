@@ -82,6 +82,7 @@ struct PopupMenuTrace {
   HWND owner = nullptr;
   std::vector<std::vector<ShownMenuItem>> menus;
   UINT_PTR result = 0;
+  bool scripted = false;  // the tracking took a queued script (else it was dismissed)
 };
 std::vector<PopupMenuTrace> TakePopupMenuTraces();
 int LiveMenuCount();  // menus not yet destroyed, for leak checks

@@ -76,8 +76,13 @@ void GainKernel::Process(const ChannelRecord* input, ChannelRecord* output, Chan
     if (input && input->channelCount > 0)
       in = input->buffers[c < input->channelCount ? c : input->channelCount - 1];
     for (int32_t i = offset; i < offset + length; ++i) out[i] = in ? in[i] * gain : 0.0f;
+#ifdef TEST_PRODUCT_FLAGS_SILENCE
+    // A build that flags every output silent whatever it wrote, for the host's tests.
+    output->silent[c] = 1;
+#else
     output->silent[c] =
         (in && gain != 0.0f && !(input->silent[c < input->channelCount ? c : 0])) ? 0 : 1;
+#endif
   }
 }
 
