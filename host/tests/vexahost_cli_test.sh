@@ -66,7 +66,7 @@ for bad in "$tmp/fx/nothing.tfx" "$tmp/fx/truncated.preset" "$tmp/fx/huge-length
 done
 printf 'com.vexasystems.preset\x05\x00\x00\x00bnry!' >"$tmp/short.vexapreset"
 expect 1 "bad payload" -- timeout 20 "$host" preset load "$lib/VexaTestProduct.so" "$tmp/short.vexapreset"
-expect 1 "unknown parameter" -- "$host" preset save "$lib/VexaTestProduct.so" "$tmp/b.vexapreset" --set 77=1
+expect 2 "unknown parameter" -- "$host" preset save "$lib/VexaTestProduct.so" "$tmp/b.vexapreset" --set 77=1
 [ ! -e "$tmp/b.vexapreset" ] || { echo "FAIL: a failed save left a file"; fail=1; }
 expect 2 "malformed --set" -- "$host" preset save "$lib/VexaTestProduct.so" "$tmp/b.vexapreset" --set gain
 expect 1 "unknown class" -- "$host" preset load "$lib/VexaTestProduct.so" "$tmp/a.vexapreset" --class 9
@@ -85,10 +85,10 @@ quarter, full, silent = map(float, sys.argv[1:])
 assert abs(quarter - full / 4) < 1e-4 and silent == 0.0, sys.argv[1:]
 PY
 grep -q "silent blocks" "$tmp/out" || { echo "FAIL: render summary"; cat "$tmp/out"; fail=1; }
-# The output replaces its target only when complete: rendering a file onto itself keeps it whole.
+# Rendering a file onto itself is refused before anything is written.
 cp "$tmp/in.wav" "$tmp/self.wav"
-expect 0 "render onto its input" -- "$host" render "$lib/VexaTestProduct.so" --in "$tmp/self.wav" --out "$tmp/self.wav"
-[ "$(soxi -s "$tmp/self.wav" 2>/dev/null)" = "$(soxi -s "$tmp/in.wav" 2>/dev/null)" ] || { echo "FAIL: render onto its input lost it"; fail=1; }
+expect 2 "render onto its input" -- "$host" render "$lib/VexaTestProduct.so" --in "$tmp/self.wav" --out "$tmp/self.wav"
+cmp -s "$tmp/self.wav" "$tmp/in.wav" || { echo "FAIL: render onto its input changed it"; fail=1; }
 [ -z "$(find "$tmp" -name '.*.wav.*')" ] || { echo "FAIL: a temporary output was left"; fail=1; }
 
 sox -n -r 48000 -c 1 "$tmp/mono.wav" synth 1.0 sine 220
@@ -109,8 +109,10 @@ expect 0 "render with MIDI" -- "$host" render "$lib/VexaTestProduct.so" --in "$t
 grep -q "5 MIDI messages.*the processor reports 3" "$tmp/out" || { echo "FAIL: MIDI did not reach the kernel"; cat "$tmp/out"; fail=1; }
 [ "$(soxi -c "$tmp/midi.wav" 2>/dev/null)" = 2 ] || { echo "FAIL: mono to stereo"; fail=1; }
 
+# a.vexapreset has the bypass on: save one without it.
+expect 0 "preset save" -- "$host" preset save "$lib/VexaTestProduct.so" "$tmp/half.vexapreset" --variant 1 --set 1=0.5
 expect 0 "render with a preset" -- "$host" render "$lib/VexaTestProduct.so" --in "$tmp/in.wav" --out "$tmp/p.wav" \
-  --preset "$tmp/a.vexapreset"
+  --preset "$tmp/half.vexapreset"
 python3 -c 'import sys; a, b = map(float, sys.argv[1:]); assert abs(a - b / 2) < 1e-5, (a, b)' \
   "$(level "$tmp/p.wav" 0 1.3)" "$(level "$tmp/in.wav" 0 1.3)" || { echo "FAIL: the preset's gain 0.5"; fail=1; }
 
@@ -119,9 +121,14 @@ head -c 30 "$tmp/notes.mid" >"$tmp/cut.mid"
 for bad in "--in $tmp/missing.wav --out $tmp/x.wav" "--in $tmp/text.wav --out $tmp/x.wav" \
            "--in $tmp/mono.wav --out $tmp/x.wav --midi $tmp/notes.mid" \
            "--in $tmp/mono.wav --out $tmp/x.wav --variant 2 --midi $tmp/cut.mid" \
-           "--in $tmp/mono.wav --out $tmp/x.wav --automate 5:0.1=1" "--in $tmp/mono.wav --out $tmp/x.txt"; do
+           "--in $tmp/text.wav --out $tmp/x.flac"; do
   # shellcheck disable=SC2086
   expect 1 "render $bad" -- timeout 60 "$host" render "$lib/VexaTestProduct.so" $bad
+  [ "$(wc -l <"$tmp/err")" = 1 ] || { echo "FAIL: render $bad should give one line"; cat "$tmp/err"; fail=1; }
+done
+for bad in "--automate 5:0.1=1" "--out $tmp/x.txt"; do
+  # shellcheck disable=SC2086
+  expect 2 "render $bad" -- "$host" render "$lib/VexaTestProduct.so" --in "$tmp/mono.wav" --out "$tmp/x.wav" $bad
   [ "$(wc -l <"$tmp/err")" = 1 ] || { echo "FAIL: render $bad should give one line"; cat "$tmp/err"; fail=1; }
 done
 expect 2 "render without --out" -- "$host" render "$lib/VexaTestProduct.so" --in "$tmp/mono.wav"

@@ -180,9 +180,9 @@ AudioInput::~AudioInput() {
 
 int64_t AudioInput::Read(float* interleaved, int64_t frames) {
   const sf_count_t n = sf_readf_float(fFile, interleaved, frames);
-  if (n < 0 || (n < frames && sf_error(fFile) != SF_ERR_NO_ERROR))
-    throw CommandError(fPath + ": read error: " + sf_strerror(fFile));
-  return n;
+  if (n < frames && sf_error(fFile) != SF_ERR_NO_ERROR && fFailure.empty())
+    fFailure = sf_strerror(fFile);
+  return std::max<sf_count_t>(n, 0);
 }
 
 bool IsAudioOutputPath(const std::string& path) {

@@ -28,14 +28,17 @@ class AudioInput {
   // The frames a WAV or AIFF header promises, when the host can tell (libsndfile quietly
   // shortens a file cut short to what it holds).
   std::optional<int64_t> DeclaredFrames() const { return fDeclared; }
-  // Up to `frames` interleaved frames; fewer only at the end of the file. Throws CommandError.
+  // Up to `frames` interleaved frames; fewer at the end of the file, or where the decoder
+  // fails (a compressed file cut short): then Failure() says why.
   int64_t Read(float* interleaved, int64_t frames);
+  const std::string& Failure() const { return fFailure; }
 
  private:
   std::string fPath;
   SF_INFO fInfo{};
   SNDFILE* fFile = nullptr;
   std::optional<int64_t> fDeclared;
+  std::string fFailure;
 };
 
 class AudioOutput {

@@ -46,6 +46,8 @@ class FrameRing {
     return &fData[static_cast<size_t>(at) * static_cast<size_t>(fChannels)];
   }
   void Publish(int64_t frames) { fWritten.fetch_add(frames, std::memory_order_release); }
+  // Every frame published so far, for a third thread that watches.
+  int64_t Published() const { return fWritten.load(std::memory_order_acquire); }
 
  private:
   std::vector<float> fData;

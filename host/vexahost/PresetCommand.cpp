@@ -129,10 +129,15 @@ int RunPreset(const Args& args) {
                            "into an effect and prints every value.\n'vexahost preset save --help' "
                            "and 'vexahost preset load --help' say more.\n";
   const bool asked = !args.empty() && (args[0] == "--help" || args[0] == "-h");
-  if (!asked && !args.empty())
-    std::fprintf(stderr, "vexahost preset: unknown preset command '%s' (save or load)\n",
+  if (asked)
+    std::fputs(help.c_str(), stdout);
+  else if (args.empty())
+    std::fprintf(stderr, "vexahost preset: save or load? (see vexahost preset --help)\n");
+  else
+    std::fprintf(stderr,
+                 "vexahost preset: unknown preset command '%s' (save or load; see vexahost preset "
+                 "--help)\n",
                  args[0].c_str());
-  std::fputs(help.c_str(), asked ? stdout : stderr);
   return asked ? kExitDone : kExitRefused;
 }
 

@@ -270,40 +270,53 @@ void FreeAll(std::vector<float*>& buffers) {
   }
 }
 
-// The progress line on a terminal: shown once a render has run a while, cleared at the end.
+// The progress line on a terminal: a thread of its own shows how many frames the audio thread
+// rendered, once the render has run a while (also while a slow input holds the main thread),
+// and clears the line at the end. Nothing when stderr is no terminal.
 class Progress {
  public:
-  Progress(const std::string& out, int64_t total, int rate)
-      : fOut(out), fTotal(total), fRate(rate), fTerminal(isatty(STDERR_FILENO) == 1) {}
+  Progress(const std::string& out, int64_t total, int rate, const FrameRing& rendered)
+      : fOut(out), fTotal(total), fRate(rate), fRendered(rendered) {
+    if (isatty(STDERR_FILENO) == 1 && total > 0) fTicker = std::thread([this] { Tick(); });
+  }
   ~Progress() {
-    if (fShown) std::fprintf(stderr, "\r%*s\r", static_cast<int>(fWidth), "");
+    if (!fTicker.joinable()) return;
+    fStop.store(true);
+    fWake.Post();
+    fTicker.join();
+    if (fWidth > 0) std::fprintf(stderr, "\r%*s\r", static_cast<int>(fWidth), "");
   }
-  bool Terminal() const { return fTerminal; }
-  void Show(int64_t done) {
-    if (!fTerminal || fTotal <= 0 || std::chrono::steady_clock::now() - fStart < kProgressAfter)
-      return;
-    char line[512];
-    const int n =
-        std::snprintf(line, sizeof line, "\rvexahost render: %s %3d%% (%.1f of %.1f s)",
-                      fOut.c_str(), static_cast<int>(100 * std::min(done, fTotal) / fTotal),
-                      double(done) / fRate, double(fTotal) / fRate);
-    if (n <= 1 || line == fLast) return;
-    fLast = line;
-    fWidth = std::max(fWidth, static_cast<size_t>(n - 1));
-    std::fputs(line, stderr);
-    std::fflush(stderr);
-    fShown = true;
-  }
+  Progress(const Progress&) = delete;
+  Progress& operator=(const Progress&) = delete;
 
  private:
+  void Tick() {
+    const auto start = std::chrono::steady_clock::now();
+    std::string last;
+    while (!fStop.load()) {
+      fWake.WaitFor(kProgressEveryMs);
+      if (fStop.load() || std::chrono::steady_clock::now() - start < kProgressAfter) continue;
+      const int64_t done = std::min(fRendered.Published(), fTotal);
+      char line[512];
+      const int n = std::snprintf(line, sizeof line, "\rvexahost render: %s %3d%% (%.1f of %.1f s)",
+                                  fOut.c_str(), static_cast<int>(100 * done / fTotal),
+                                  double(done) / fRate, double(fTotal) / fRate);
+      if (n <= 1 || line == last) continue;
+      last = line;
+      fWidth = std::max(fWidth, static_cast<size_t>(n - 1));
+      std::fputs(line, stderr);
+      std::fflush(stderr);
+    }
+  }
+
   std::string fOut;
   int64_t fTotal;
   int fRate;
-  bool fTerminal;
-  bool fShown = false;
-  size_t fWidth = 0;
-  std::string fLast;
-  std::chrono::steady_clock::time_point fStart = std::chrono::steady_clock::now();
+  const FrameRing& fRendered;
+  std::atomic<bool> fStop{false};
+  Wakeup fWake;
+  size_t fWidth = 0;  // of the longest line shown, written by the ticker before it ends
+  std::thread fTicker;
 };
 
 int Render(const RenderArgs& a) {
@@ -567,7 +580,7 @@ int Render(const RenderArgs& a) {
   } join{x, audio};
 
   // The main thread: the files, in large pieces, and the progress line.
-  Progress progress(a.out, promised, rate);
+  Progress progress(a.out, promised, rate, x.out);
   int64_t read = 0, written = 0;
   bool inputDone = false;
   for (;;) {
@@ -579,10 +592,13 @@ int Render(const RenderArgs& a) {
       read += n;
       if (n < room || (lengthKnown && read >= available)) {
         inputDone = true;
-        if (lengthKnown && read < available && !a.acceptTruncated)
-          throw CommandError(a.in + " is cut short: its header promises " +
-                             std::to_string(available) + " frames, the file ends after " +
-                             std::to_string(read) + " (--accept-truncated renders what is there)");
+        const bool missing = (lengthKnown && read < available) || !in.Failure().empty();
+        if (missing && !a.acceptTruncated)
+          throw CommandError(a.in + " is cut short" +
+                             (in.Failure().empty() ? "" : " (" + in.Failure() + ")") +
+                             ": its header promises " + std::to_string(available) +
+                             " frames, the file ends after " + std::to_string(read) +
+                             " (--accept-truncated renders what is there)");
         x.inputEnded.store(true, std::memory_order_release);
       }
       x.wakeAudio.Post();
@@ -597,11 +613,7 @@ int Render(const RenderArgs& a) {
       x.wakeAudio.Post();
     }
     if (audioDone) break;
-    progress.Show(written);
-    if (progress.Terminal())
-      x.wakeMain.WaitFor(kProgressEveryMs);
-    else
-      x.wakeMain.Wait();
+    x.wakeMain.Wait();
   }
   audio.join();
   const int32_t reported = proc->GetReportedValue();
@@ -614,6 +626,8 @@ int Render(const RenderArgs& a) {
   if (written < promised)
     notes += "; the input was cut short: " + std::to_string(promised - written) + " of " +
              std::to_string(promised) + " frames missing";
+  else if (!in.Failure().empty())
+    notes += "; the input ended early (" + in.Failure() + ")";
   std::printf(
       "rendered %lld frames of %s through variant %d into %s: %lld blocks of %d, %lld slices, %lld "
       "MIDI messages, %lld silent blocks%s; the processor reports %d\n",
