@@ -218,8 +218,9 @@ std::string CommandLine::Help() const {
   for (const Slot& p : fPositionals) row(p.name, p.help);
   for (const Entry& e : fOptions) row(e.value.empty() ? e.name : e.name + " " + e.value, e.help);
   row("--help", "this text");
-  if (!fNotes.empty()) help += "\n" + Wrap(fNotes, 0, kHelpWidth) + "\n";
-  if (!fExample.empty()) help += "\nexample:\n" + Wrap(fExample, 2, 1000) + "\n";
+  // Appended piece by piece: GCC 12 misreads "text" + std::string here (-Wrestrict).
+  if (!fNotes.empty()) help.append("\n").append(Wrap(fNotes, 0, kHelpWidth)).append("\n");
+  if (!fExample.empty()) help.append("\nexample:\n").append(Wrap(fExample, 2, 1000)).append("\n");
   return help;
 }
 
