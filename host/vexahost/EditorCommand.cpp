@@ -33,10 +33,8 @@ constexpr size_t kMaxScript = 1 << 20;
 
 struct EditorArgs {
   std::string plugin, png, events;
-  int32_t classIndex = 0;
-  std::optional<int32_t> variant;
+  EffectChoice effect;
   int dpi = 96;
-  std::vector<std::pair<int32_t, double>> values;
 };
 
 // The host's side of a pane: takes the window and its size.
@@ -75,35 +73,12 @@ CommandLine EditorLine(EditorArgs& a) {
                 [&a](const std::string& v) { a.png = v; })
       .Option("--events", "FILE", "a script of input events to play (below); default: none",
               [&a](const std::string& v) { a.events = v; })
-      .Option("--class", "N", "the class of the library, counted from 0; default 0",
-              [&a](const std::string& v) {
-                if (!ParseInt(v, 0, 1000, a.classIndex))
-                  throw UsageError("bad class index '" + v + "' (0 to 1000)");
-              })
-      .Option("--variant", "ID", "the variant's id (see vexahost list); default: the first",
-              [&a](const std::string& v) {
-                int32_t id = 0;
-                if (!ParseInt(v, INT32_MIN, INT32_MAX, id))
-                  throw UsageError("bad variant '" + v + "'");
-                a.variant = id;
-              })
       .Option("--dpi", "D",
               "the screen's dots per inch, 24 to 960; default 96 (192 draws at twice the size)",
               [&a](const std::string& v) {
                 if (!ParseInt(v, 24, 960, a.dpi))
                   throw UsageError("bad --dpi '" + v + "' (24 to 960)");
               })
-      .Option(
-          "--set", "ID=VALUE",
-          "a parameter's value before the editor opens (repeatable), in the parameter's "
-          "own units and within its range (see vexahost list)",
-          [&a](const std::string& v) {
-            int32_t id = 0;
-            double value = 0;
-            if (!ParseIdValue(v, id, value))
-              throw UsageError("bad --set '" + v + "' (expected ID=VALUE, VALUE a finite number)");
-            a.values.emplace_back(id, value);
-          })
       .Notes(std::string(kEditorScriptHelp) +
              "\nPrints \"wrote OUT.png (W x H pixels)\", then \"edit begin ID\", \"edit value ID "
              "V\" and \"edit end ID\" for each edit the editor sent, then every parameter's id, "
@@ -112,6 +87,9 @@ CommandLine EditorLine(EditorArgs& a) {
           "printf 'drag 60 100 60 70 6\\nwait 50\\nset 4 7.5\\n' >events\n"
           "vexahost editor build/release/lib/VexaTestProduct.so --png editor.png --events "
           "events");
+  AddEffectOptions(line, a.effect, "the first",
+                   "a parameter's value before the editor opens (repeatable), in the parameter's "
+                   "own units and within its range (see vexahost list)");
   return line;
 }
 
@@ -251,9 +229,9 @@ int Run(const EditorArgs& a) {
   win::SetSystemSettings(settings);
 
   PluginLibrary library(a.plugin);
-  ClassSession session(library, a.classIndex);
-  EffectSession effect(session, session.ChooseVariant(a.variant));
-  for (auto [id, value] : a.values) effect.CheckValue(id, value);
+  ClassSession session(library, a.effect.classIndex);
+  EffectSession effect(session, session.ChooseVariant(a.effect.variant));
+  for (auto [id, value] : a.effect.values) effect.CheckValue(id, value);
   for (const EditorEvent& e : events) {
     if (e.kind != EditorEvent::Set) continue;
     try {
@@ -262,7 +240,7 @@ int Run(const EditorArgs& a) {
       FailAt(e, refused.what());
     }
   }
-  for (auto [id, value] : a.values) effect.SetValue(id, value);
+  for (auto [id, value] : a.effect.values) effect.SetValue(id, value);
 
   VexaErrorInfo error = VexaCOM::FreshErrorInfo();
   IZunEffectPane* rawPane = effect.Effect()->GetView(&error);

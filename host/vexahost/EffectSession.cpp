@@ -74,6 +74,30 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path, size_t limit) {
   return bytes;
 }
 
+void AddEffectOptions(CommandLine& line, EffectChoice& choice, const std::string& variantDefault,
+                      const std::string& setHelp) {
+  line.Option("--class", "N", "the class of the library, counted from 0; default 0",
+              [&choice](const std::string& v) {
+                if (!ParseInt(v, 0, 1000, choice.classIndex))
+                  throw UsageError("bad class index '" + v + "' (0 to 1000)");
+              })
+      .Option("--variant", "ID", "the variant's id (see vexahost list); default: " + variantDefault,
+              [&choice](const std::string& v) {
+                int32_t id = 0;
+                if (!ParseInt(v, INT32_MIN, INT32_MAX, id))
+                  throw UsageError("bad variant '" + v + "'");
+                choice.variant = id;
+              });
+  if (setHelp.empty()) return;
+  line.Option("--set", "ID=VALUE", setHelp, [&choice](const std::string& v) {
+    int32_t id = 0;
+    double value = 0;
+    if (!ParseIdValue(v, id, value))
+      throw UsageError("bad --set '" + v + "' (expected ID=VALUE, VALUE a finite number)");
+    choice.values.emplace_back(id, value);
+  });
+}
+
 std::string ParamInfo::Label() const {
   return name.empty() ? std::to_string(id) : std::to_string(id) + " (" + name + ")";
 }

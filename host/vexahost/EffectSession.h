@@ -123,6 +123,18 @@ class EffectSession {
   Ref<IZunEffectPublicSettingsAPI> fPublic;
 };
 
+// What a command that makes an effect is told about it: the class, the variant, and values to
+// set (finite numbers here; EffectSession::CheckValue checks them against the parameter).
+struct EffectChoice {
+  int32_t classIndex = 0;
+  std::optional<int32_t> variant;
+  std::vector<std::pair<int32_t, double>> values;
+};
+// Declares --class and --variant (`variantDefault`: what an absent one means) and, with a
+// `setHelp`, the repeatable --set ID=VALUE.
+void AddEffectOptions(CommandLine& line, EffectChoice& choice, const std::string& variantDefault,
+                      const std::string& setHelp = "");
+
 // The class's user preset manager (one reference); throws CommandError when it has none.
 Ref<IZunEffectUserPresetMgr> UserPresets(ClassSession& session);
 // A preset file of any kind loaded into the effect: the host's own ".preset" files through

@@ -16,9 +16,7 @@ namespace {
 
 struct PresetArgs {
   std::string plugin, file;
-  int32_t classIndex = 0;
-  std::optional<int32_t> variant;
-  std::vector<std::pair<int32_t, double>> values;
+  EffectChoice effect;
 };
 
 // The options both take; `save` adds --set.
@@ -35,33 +33,14 @@ CommandLine PresetLine(bool save, PresetArgs& a) {
              "through the plug-in.");
   line.Positional("PLUGIN.so", "the plug-in library", a.plugin)
       .Positional(save ? "FILE.vexapreset" : "FILE",
-                  save ? "the preset file to write" : "the preset file to load", a.file)
-      .Option("--class", "N", "the class of the library, counted from 0; default 0",
-              [&a](const std::string& v) {
-                if (!ParseInt(v, 0, 1000, a.classIndex))
-                  throw UsageError("bad class index '" + v + "' (0 to 1000)");
-              })
-      .Option("--variant", "ID", "the variant's id (see vexahost list); default: the first",
-              [&a](const std::string& v) {
-                int32_t id = 0;
-                if (!ParseInt(v, INT32_MIN, INT32_MAX, id))
-                  throw UsageError("bad variant '" + v + "'");
-                a.variant = id;
-              });
+                  save ? "the preset file to write" : "the preset file to load", a.file);
+  AddEffectOptions(line, a.effect, "the first",
+                   save ? "a parameter's value before saving (repeatable): its id (see vexahost "
+                          "list) and a value in its range, in the parameter's own units; a whole "
+                          "number where it steps"
+                        : "");
   if (save) {
-    line.Option("--set", "ID=VALUE",
-                "a parameter's value before saving (repeatable): its id (see vexahost list) and "
-                "a value in its range, in the parameter's own units; a whole number where it "
-                "steps",
-                [&a](const std::string& v) {
-                  int32_t id = 0;
-                  double value = 0;
-                  if (!ParseIdValue(v, id, value))
-                    throw UsageError("bad --set '" + v +
-                                     "' (expected ID=VALUE, VALUE a finite number)");
-                  a.values.emplace_back(id, value);
-                })
-        .Notes("Prints \"saved FILE (N bytes)\".")
+    line.Notes("Prints \"saved FILE (N bytes)\".")
         .Example(
             "vexahost preset save build/release/lib/VexaTestProduct.so Warm.vexapreset --variant 1 "
             "--set 1=0.5 --set 4=7.5");
@@ -88,10 +67,10 @@ int RunPresetSave(const Args& args) {
   return RunCommand("preset save", [&] {
     if (!line.Parse(args)) return kExitDone;
     PluginLibrary library(a.plugin);
-    ClassSession session(library, a.classIndex);
-    EffectSession effect(session, session.ChooseVariant(a.variant));
-    for (auto [id, value] : a.values) effect.CheckValue(id, value);
-    for (auto [id, value] : a.values) effect.SetValue(id, value);
+    ClassSession session(library, a.effect.classIndex);
+    EffectSession effect(session, session.ChooseVariant(a.effect.variant));
+    for (auto [id, value] : a.effect.values) effect.CheckValue(id, value);
+    for (auto [id, value] : a.effect.values) effect.SetValue(id, value);
     Ref<MemoryVexaStream> list = effect.WriteSettingsList();
     Ref<MemoryVexaStream> file(MemoryVexaStream::Create());
     VexaErrorInfo error = VexaCOM::FreshErrorInfo();
@@ -109,8 +88,8 @@ int RunPresetLoad(const Args& args) {
   return RunCommand("preset load", [&] {
     if (!line.Parse(args)) return kExitDone;
     PluginLibrary library(a.plugin);
-    ClassSession session(library, a.classIndex);
-    EffectSession effect(session, session.ChooseVariant(a.variant));
+    ClassSession session(library, a.effect.classIndex);
+    EffectSession effect(session, session.ChooseVariant(a.effect.variant));
     LoadPresetFile(session, effect, a.file);
     PrintValues(session, effect);
     return kExitDone;

@@ -49,12 +49,10 @@ struct AutomationPoint {
 
 struct RenderArgs {
   std::string plugin, in, out, midi, preset;
-  int32_t classIndex = 0;
-  std::optional<int32_t> variant;
+  EffectChoice effect;
   std::optional<int32_t> rate;
   int32_t block = 512;
   bool acceptTruncated = false;
-  std::vector<std::pair<int32_t, double>> values;
   // id -> points (seconds, value), as given
   std::map<int32_t, std::vector<std::pair<double, double>>> automation;
   double tempo = 120.0;  // beats per minute
@@ -120,22 +118,12 @@ CommandLine RenderLine(RenderArgs& a) {
       .Required("--out", "FILE",
                 "where the result goes: .wav or .aiff (32-bit float) or .flac (24-bit); "
                 "never one of the input files",
-                [&a](const std::string& v) { a.out = v; })
-      .Option("--class", "N", "the class of the library, counted from 0; default 0",
-              [&a](const std::string& v) {
-                if (!ParseInt(v, 0, 1000, a.classIndex))
-                  throw UsageError("bad class index '" + v + "' (0 to 1000)");
-              })
-      .Option("--variant", "ID",
-              "the variant's id (see vexahost list); default: the first whose inputs match the "
-              "file's channels",
-              [&a](const std::string& v) {
-                int32_t id = 0;
-                if (!ParseInt(v, INT32_MIN, INT32_MAX, id))
-                  throw UsageError("bad variant '" + v + "'");
-                a.variant = id;
-              })
-      .Option("--rate", "HZ",
+                [&a](const std::string& v) { a.out = v; });
+  AddEffectOptions(line, a.effect, "the first whose inputs match the file's channels",
+                   "a parameter's value before rendering (repeatable), in the parameter's own "
+                   "units and within its range (see vexahost list); the bypass parameter "
+                   "bypasses the effect as a host does: the input passes through unchanged");
+  line.Option("--rate", "HZ",
               "the sample rate in Hz, a whole number from 1000 to 768000; it must be the input's "
               "(there is no resampling); default: the input's",
               [&a](const std::string& v) {
@@ -149,18 +137,6 @@ CommandLine RenderLine(RenderArgs& a) {
                 if (!ParseInt(v, 1, 65536, a.block))
                   throw UsageError("bad block size '" + v + "' (1 to 65536 frames)");
               })
-      .Option(
-          "--set", "ID=VALUE",
-          "a parameter's value before rendering (repeatable), in the parameter's own units "
-          "and within its range (see vexahost list); the bypass parameter bypasses the "
-          "effect as a host does: the input passes through unchanged",
-          [&a](const std::string& v) {
-            int32_t id = 0;
-            double value = 0;
-            if (!ParseIdValue(v, id, value))
-              throw UsageError("bad --set '" + v + "' (expected ID=VALUE, VALUE a finite number)");
-            a.values.emplace_back(id, value);
-          })
       .Option("--automate", "ID:T=V,...",
               "steps of an automatable parameter (repeatable): from T seconds on it takes the "
               "value V; values as for --set",
@@ -349,13 +325,13 @@ int Render(const RenderArgs& a) {
   host.SetSampleRate(rate);
   host.SetBlockSize(a.block);
   PluginLibrary library(a.plugin);
-  ClassSession session(library, a.classIndex);
+  ClassSession session(library, a.effect.classIndex);
 
   // The variant: as asked, else the first one whose inputs match the file.
   int32_t variant = 0;
   int32_t inputs = 0, outputs = 0;
-  if (a.variant) {
-    variant = session.ChooseVariant(a.variant);
+  if (a.effect.variant) {
+    variant = session.ChooseVariant(a.effect.variant);
     session.Class()->GetVariantChannels(variant, &inputs, &outputs);
   } else {
     bool found = false;
@@ -380,7 +356,7 @@ int Render(const RenderArgs& a) {
   EffectSession effect(session, variant);
   const std::optional<int32_t> bypass = session.BypassParam();
   // Every value is checked before any reaches the effect.
-  for (auto [id, value] : a.values) effect.CheckValue(id, value);
+  for (auto [id, value] : a.effect.values) effect.CheckValue(id, value);
   for (const auto& [id, points] : a.automation) {
     for (auto [time, value] : points) {
       effect.CheckValue(id, value);
@@ -392,7 +368,7 @@ int Render(const RenderArgs& a) {
     if (!(p.flags & 0x8000)) throw UsageError("parameter " + p.Label() + " cannot be automated");
   }
   if (!a.preset.empty()) LoadPresetFile(session, effect, a.preset);
-  for (auto [id, value] : a.values) {
+  for (auto [id, value] : a.effect.values) {
     if (bypass && id == *bypass)
       effect.Settings()->SetBypassed(value != 0.0);  // the host's bypass switch
     else
