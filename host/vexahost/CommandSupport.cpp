@@ -37,8 +37,11 @@ bool ParseInt(const std::string& text, int64_t lo, int64_t hi, int32_t& out) {
 bool ParseNumber(const std::string& text, double& out) {
   const char* p = text.data();
   const char* end = p + text.size();
-  if (p != end && *p == '+') ++p;  // from_chars takes no plus sign
-  if (p == end || *p == '+' || *p == ' ') return false;
+  if (p != end && *p == '+') {
+    ++p;  // from_chars takes no plus sign; a sign after it is no number
+    if (p != end && (*p == '-' || *p == '+')) return false;
+  }
+  if (p == end) return false;
   double v = 0.0;
   auto [last, error] = std::from_chars(p, end, v);
   if (error != std::errc() || last != end || !std::isfinite(v)) return false;
