@@ -120,12 +120,15 @@ TEST(CommandLines, OptionsPositionalsAndWhatIsRefused) {
     Args args;
     const char* message;
   } refused[] = {
-      {{"--out", "o"}, "PLUGIN.so is missing (see vexahost test --help)"},
-      {{"x.so"}, "--out FILE is needed (see vexahost test --help)"},
-      {{"x.so", "--out"}, "--out needs a value (FILE) (see vexahost test --help)"},
-      {{"x.so", "--out", "o", "--other"}, "unknown option '--other' (see vexahost test --help)"},
-      {{"x.so", "y.so", "--out", "o"}, "unexpected argument 'y.so' (see vexahost test --help)"},
-      {{"x.so", "--out", "o", "--mode", "c"}, "bad mode 'c' (see vexahost test --help)"},
+      {{"--out", "o"}, "PLUGIN.so is missing (see vexahost test --help for its usage)"},
+      {{"x.so"}, "--out FILE is needed (see vexahost test --help for its usage)"},
+      {{"x.so", "--out"}, "--out needs a value (FILE) (see vexahost test --help for its usage)"},
+      {{"x.so", "--out", "o", "--other"},
+       "unknown option '--other' (see vexahost test --help for its usage)"},
+      {{"x.so", "y.so", "--out", "o"},
+       "unexpected argument 'y.so' (see vexahost test --help for its usage)"},
+      {{"x.so", "--out", "o", "--mode", "c"},
+       "bad mode 'c' (see vexahost test --help for its usage)"},
   };
   for (const Refused& r : refused) {
     Parsed q;

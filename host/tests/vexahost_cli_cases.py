@@ -300,9 +300,9 @@ CASES = [
     Case("a set outside the range", editor("--events", "{fx}/set-outside.events"), 1,
          r"events line 1: parameter 1 \(Gain\) takes values from 0 to 2; 2.5 is not one$", after=[absent("e.png")]),
     # Command lines the commands refuse.
-    Case("an unknown option", render("--frobnicate"), 2, r"unknown option '--frobnicate' \(see vexahost render --help\)$"),
+    Case("an unknown option", render("--frobnicate"), 2, r"unknown option '--frobnicate' \(see vexahost render --help for its usage\)$"),
     Case("an option without its value", ["render", PLUGIN, "--in"], 2, r"--in needs a value \(FILE\)"),
-    Case("a required option missing", ["render", PLUGIN, "--in", "{fx}/stereo.wav"], 2, r"--out FILE is needed \(see vexahost render --help\)$"),
+    Case("a required option missing", ["render", PLUGIN, "--in", "{fx}/stereo.wav"], 2, r"--out FILE is needed \(see vexahost render --help for its usage\)$"),
     Case("no plug-in given", ["editor"], 2, r"PLUGIN.so is missing"),
     Case("an unknown preset command", ["preset", "copy"], 2, r"unknown preset command 'copy'"),
 ]
