@@ -4,23 +4,25 @@
 
 namespace VexaCOM {
 
-int32_t ImplementsCOMBase::COMQueryInterface(const void* iid, void** out) {
-  if (!iid || !out) return kE_NOINTERFACE;
+void* ImplementsCOMBase::COMFindInterface(const void* iid) {
+  if (!iid) return nullptr;
+  void* found = nullptr;
   if (UUIDEquals(iid, kIVexaUnknownUUID->bytes)) {
-    if (fInterfaces.empty()) return kE_NOINTERFACE;
-    IVexaUnknown* p = fInterfaces.front()->GetInterfacePointer();
-    p->AddRef();
-    *out = p;
-    return kS_OK;
+    if (!fInterfaces.empty()) found = fInterfaces.front()->GetInterfacePointer();
+  } else {
+    for (ImplementsCOMHelper* part : fInterfaces)
+      if ((found = part->QueryInterfaceThisLevel(iid))) break;
   }
-  for (ImplementsCOMHelper* part : fInterfaces) {
-    if (void* p = part->QueryInterfaceThisLevel(iid)) {
-      static_cast<IVexaUnknown*>(part->GetInterfacePointer())->AddRef();
-      *out = p;
-      return kS_OK;
-    }
-  }
-  return kE_NOINTERFACE;
+  if (found) COMAddRef();  // every part shares this one count
+  return found;
+}
+
+int32_t ImplementsCOMBase::COMQueryInterface(const void* iid, void** out) {
+  if (!out) return kE_NOINTERFACE;
+  void* found = COMFindInterface(iid);
+  if (!found) return kE_NOINTERFACE;
+  *out = found;
+  return kS_OK;
 }
 
 int32_t ImplementsCOMBase::COMRelease() {

@@ -1,6 +1,8 @@
 #pragma once
-// Implementation of host interfaces: one ImplementsCOM part per interface over a single
-// shared reference-counting base. The first part constructed is the primary interface.
+// Implementation of interfaces handed across a boundary: one ImplementsCOM part per interface
+// over a single shared reference-counting base. The first part constructed is the primary
+// interface. The toolkit's Windows COM objects (gui/util/ImplementsCOM.h) share this base:
+// both models compare 16-byte identifiers and agree on the root identifier's bytes.
 #include <cstdint>
 #include <vector>
 
@@ -10,9 +12,9 @@ namespace VexaCOM {
 
 class ImplementsCOMHelper {
  public:
-  // The part's interface pointer when `iid` is its identifier, else null.
+  // The part's interface pointer when the 16 bytes at `iid` are its identifier, else null.
   virtual void* QueryInterfaceThisLevel(const void* iid) = 0;
-  virtual IVexaUnknown* GetInterfacePointer() = 0;
+  virtual void* GetInterfacePointer() = 0;
 
  protected:
   ~ImplementsCOMHelper() = default;
@@ -20,11 +22,18 @@ class ImplementsCOMHelper {
 
 class ImplementsCOMBase {
  public:
-  virtual ~ImplementsCOMBase() = default;
+  // A destructor of a derived object may throw; Release swallows what it throws. With the
+  // implicit noexcept a throwing destructor would end the process before Release saw it.
+  virtual ~ImplementsCOMBase() noexcept(false) = default;
 
   void AddInterface(ImplementsCOMHelper* part) { fInterfaces.push_back(part); }
+  // The interface answering `iid` with one reference added for the caller, or null (no
+  // reference) when no part answers. The root identifier answers the first part.
+  void* COMFindInterface(const void* iid);
+  // 0 and the interface in `out`; E_NOINTERFACE leaves `out` untouched.
   int32_t COMQueryInterface(const void* iid, void** out);
   int32_t COMAddRef() { return ++fRefCount; }
+  // At zero the object deletes itself; an exception from its destructor is swallowed.
   int32_t COMRelease();
   int32_t COMRefCount() const { return fRefCount; }
 
@@ -35,7 +44,7 @@ class ImplementsCOMBase {
 
  private:
   std::vector<ImplementsCOMHelper*> fInterfaces;
-  int32_t fRefCount = 1;
+  int32_t fRefCount = 1;  // the creator's reference
 };
 
 // IFace must derive from IVexaUnknown; kUUID is the interface's identifier constant.
@@ -45,9 +54,9 @@ class ImplementsCOM : public ImplementsCOMHelper, public IFace, public virtual I
   ImplementsCOM() { AddInterface(this); }
 
   void* QueryInterfaceThisLevel(const void* iid) override {
-    return UUIDEquals(iid, kUUID->bytes) ? static_cast<IFace*>(this) : nullptr;
+    return UUIDEquals(iid, kUUID->bytes) ? GetInterfacePointer() : nullptr;
   }
-  IVexaUnknown* GetInterfacePointer() override { return static_cast<IFace*>(this); }
+  void* GetInterfacePointer() override { return static_cast<IFace*>(this); }
 
   int32_t QueryInterface(const void* iid, void** out) override {
     return COMQueryInterface(iid, out);

@@ -15,7 +15,8 @@ class ZunRenderer;
 class HostToEditorInterface {
  public:
   virtual void ParamValueChanged(int32_t id, double value) = 0;
-  virtual void ParamChanged(int32_t id) = 0;
+  // The renderer's three words as it got them; the first is the parameter id.
+  virtual void ParamChanged(int32_t id, int32_t b, int32_t c) = 0;
   virtual ~HostToEditorInterface() = default;
 };
 

@@ -21,8 +21,12 @@ void PendingEditorValues::PostValue(int32_t id, double value) {
   slot->pending.fetch_or(kValue, std::memory_order_release);
 }
 
-void PendingEditorValues::PostChanged(int32_t id) {
-  if (Slot* slot = Find(id)) slot->pending.fetch_or(kChanged, std::memory_order_release);
+void PendingEditorValues::PostChanged(int32_t id, int32_t b, int32_t c) {
+  Slot* slot = Find(id);
+  if (!slot) return;
+  slot->b.store(b, std::memory_order_relaxed);
+  slot->c.store(c, std::memory_order_relaxed);
+  slot->pending.fetch_or(kChanged, std::memory_order_release);
 }
 
 }  // namespace VexaPluginFramework

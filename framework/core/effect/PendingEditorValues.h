@@ -16,7 +16,8 @@ class PendingEditorValues {
 
   // Any thread. An id without a slot is dropped.
   void PostValue(int32_t id, double value);
-  void PostChanged(int32_t id);
+  // A change notice keyed by its first word; the latest words of an id are delivered.
+  void PostChanged(int32_t id, int32_t b, int32_t c);
 
   // GUI thread: hands every posted value (the latest per id) and every changed notice to
   // the callbacks, in id order.
@@ -25,7 +26,9 @@ class PendingEditorValues {
     for (size_t i = 0; i < fIds.size(); ++i) {
       const uint8_t what = fSlots[i].pending.exchange(0, std::memory_order_acquire);
       if (what & kValue) onValue(fIds[i], fSlots[i].value.load(std::memory_order_relaxed));
-      if (what & kChanged) onChanged(fIds[i]);
+      if (what & kChanged)
+        onChanged(fIds[i], fSlots[i].b.load(std::memory_order_relaxed),
+                  fSlots[i].c.load(std::memory_order_relaxed));
     }
   }
 
@@ -34,6 +37,8 @@ class PendingEditorValues {
   static constexpr uint8_t kChanged = 2;
   struct Slot {
     std::atomic<double> value{0.0};
+    std::atomic<int32_t> b{0};
+    std::atomic<int32_t> c{0};
     std::atomic<uint8_t> pending{0};
   };
   const Slot* Find(int32_t id) const;

@@ -155,15 +155,17 @@ void ZunRenderer::SetValueFromKernel(int32_t id, double value) {
 
 void ZunRenderer::ForwardToEditor0(int32_t id, double value) { fPending.PostValue(id, value); }
 
-void ZunRenderer::ForwardToEditor1(int32_t a, int32_t, int32_t) { fPending.PostChanged(a); }
+void ZunRenderer::ForwardToEditor1(int32_t a, int32_t b, int32_t c) {
+  fPending.PostChanged(a, b, c);
+}
 
 void ZunRenderer::DeliverPendingEditorValues() {
   if (!fEditor) {
-    fPending.Drain([](int32_t, double) {}, [](int32_t) {});
+    fPending.Drain([](int32_t, double) {}, [](int32_t, int32_t, int32_t) {});
     return;
   }
   fPending.Drain([this](int32_t id, double value) { fEditor->ParamValueChanged(id, value); },
-                 [this](int32_t id) { fEditor->ParamChanged(id); });
+                 [this](int32_t id, int32_t b, int32_t c) { fEditor->ParamChanged(id, b, c); });
 }
 
 // ---- effect operations ----
@@ -218,7 +220,7 @@ WideString ZunRenderer::ParameterText(int32_t id, double value) {
   return GetVariant().GetValueTextWithUnit(id, value);
 }
 
-void ZunRenderer::KernelSlot5(intptr_t, intptr_t, intptr_t) { GetKernel().Hook5(); }
+void ZunRenderer::KernelSlot5(intptr_t a, intptr_t b, intptr_t c) { GetKernel().Hook5(a, b, c); }
 
 IZunEffectSettings* ZunRenderer::SettingsInterface() {
   return static_cast<IZunEffectSettings*>(fSettings);

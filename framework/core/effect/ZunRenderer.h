@@ -32,8 +32,6 @@ class ZunRenderer
   void NotifyProcessorContext() override;
   bool IsOverridden(int32_t id) override;
   void BeginGesture(int32_t id) override;
-  // SetValue (slot 5) is ParamRenderer's: the same signature serves the host side, and a
-  // ramped value set live goes on to SetValueFromKernel.
   void EndGesture(int32_t id) override;
   double GetCurrentRampValue(int32_t id) override;
   void SetValueFromKernel(int32_t id, double value) override;

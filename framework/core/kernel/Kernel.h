@@ -28,9 +28,11 @@ class Kernel {
   virtual void SampleRateChanged(double rate) = 0;
   virtual void SetMaxFrames(int32_t frames) = 0;
   virtual void TailEnded() = 0;
-  virtual void Hook4() {}
-  virtual void Hook5() {}
-  virtual void Hook6() {}
+  // Hooks the framework never calls on its own: the host's words reach them unchanged (4 and
+  // 6 through the processor, 5 through the effect). A product kernel may reset its state in 4.
+  virtual void Hook4(intptr_t, intptr_t, intptr_t) {}
+  virtual void Hook5(intptr_t, intptr_t, intptr_t) {}
+  virtual void Hook6(intptr_t, intptr_t, intptr_t) {}
   virtual void Process(const ChannelRecord* input, ChannelRecord* output, ChannelRecord* sideChains,
                        int32_t sideChainCount, ChannelRecord* auxOutputs, int32_t auxOutputCount,
                        const ZunRampValue* rampValues, int32_t offset, int32_t length) = 0;

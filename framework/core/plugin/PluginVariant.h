@@ -38,8 +38,13 @@ class PluginVariant {
   virtual int32_t GetInputBundleChannels() const { return fInputBundleChannels; }
   virtual int32_t GetOutputBundleChannels() const { return fOutputBundleChannels; }
   virtual int32_t GetExtraOutputChannels() const;
-  virtual int32_t GetMIDIInputBundleCount() const { return int32_t(fMIDIBundles.size()); }
-  virtual int32_t GetMIDIOutputBundleCount() const { return 0; }
+  // Asked with the processing mode; the bundles added at registration whatever the mode.
+  virtual int32_t GetMIDIInputBundleCount(int32_t /*mode*/) const {
+    return int32_t(fMIDIBundles.size());
+  }
+  virtual int32_t GetMIDIOutputBundleCount(int32_t /*mode*/) const {
+    return int32_t(fMIDIOutputBundles.size());
+  }
   virtual int32_t GetMIDICount1() const { return fMIDICount1; }
   virtual int32_t GetMIDICount2() const { return fMIDICount2; }
   virtual int32_t GetParamCount() const { return int32_t(fParams.size()); }
@@ -74,9 +79,15 @@ class PluginVariant {
   // Throws std::out_of_range "invalid vector<T> subscript" past the end.
   int32_t GetPersistentParamId(int32_t index) const;
   const AudioBundleDescription::AudioBundleDesc& GetInputBundle(int32_t index) const;
-  // The variant's MIDI inputs, added at registration.
+  // The variant's MIDI inputs and outputs, added at registration.
   void AddMIDIBundle(MIDIBundleDescription bundle) { fMIDIBundles.push_back(std::move(bundle)); }
   const std::vector<MIDIBundleDescription>& GetMIDIBundles() const { return fMIDIBundles; }
+  void AddMIDIOutputBundle(MIDIBundleDescription bundle) {
+    fMIDIOutputBundles.push_back(std::move(bundle));
+  }
+  const std::vector<MIDIBundleDescription>& GetMIDIOutputBundles() const {
+    return fMIDIOutputBundles;
+  }
   const AudioBundleDescription::AudioBundleDesc& GetOutputBundle(int32_t index) const;
   // Throws std::out_of_range "invalid vector<T> subscript" past the end.
   const MIDIBundleDescription& GetMIDIBundle(int32_t index) const;
@@ -108,6 +119,7 @@ class PluginVariant {
   int32_t fInputBundleChannels;
   int32_t fOutputBundleChannels;
   std::vector<MIDIBundleDescription> fMIDIBundles;
+  std::vector<MIDIBundleDescription> fMIDIOutputBundles;
   int32_t fMIDICount1 = 0;
   int32_t fMIDICount2 = 0;
   bool fComplete = false;

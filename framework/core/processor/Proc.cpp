@@ -138,7 +138,7 @@ Proc::Proc(ZunRenderer& effect, IZunProcessingContext* context, int32_t mode, Ra
   fOwnBuffers.assign(static_cast<size_t>(fInputs), nullptr);
   fStayedSilent.assign(static_cast<size_t>(fOutputs), 1);
   try {
-    if (fMode != 2 && variant.GetMIDIInputBundleCount() > 0) SetUpMIDI(effect, variant);
+    if (fMode != 2 && variant.GetMIDIInputBundleCount(fMode) > 0) SetUpMIDI(effect, variant);
     MakeBuffers();
     fKernel.SetMaxFrames(fBlockSize);
     fKernel.Activate();
@@ -216,9 +216,9 @@ void Proc::ReleaseBuffers() {
     }
 }
 
-void Proc::KernelHook4(intptr_t, intptr_t, intptr_t) { fKernel.Hook4(); }
+void Proc::KernelHook4(intptr_t a, intptr_t b, intptr_t c) { fKernel.Hook4(a, b, c); }
 void Proc::KernelTailEnded(intptr_t, intptr_t, intptr_t) { fKernel.TailEnded(); }
-void Proc::KernelHook6(intptr_t, intptr_t, intptr_t) { fKernel.Hook6(); }
+void Proc::KernelHook6(intptr_t a, intptr_t b, intptr_t c) { fKernel.Hook6(a, b, c); }
 
 void Proc::BlockSizeChanged() {
   ReleaseBuffers();

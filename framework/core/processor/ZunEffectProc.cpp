@@ -85,7 +85,6 @@ void ZunEffectProc::Render(VexaErrorInfo* error, float** buffers, uint64_t* stat
 }
 
 bool ZunEffectProc::Query(int32_t kind, intptr_t argument, void* out) {
-  (void)argument;
   switch (kind) {
     case 0: ContextNotice(); return true;
     case 1: BlockSizeChanged(); return true;
@@ -98,8 +97,9 @@ bool ZunEffectProc::Query(int32_t kind, intptr_t argument, void* out) {
     case 3:
       if (out) *static_cast<uint8_t*>(out) = Answer13() ? 1 : 0;
       return true;
-    case 4: KernelTailEnded(0, 0, 0); return true;
-    case 6: KernelHook6(0, 0, 0); return true;
+    // The query's own three words go on, as the host gave them.
+    case 4: KernelTailEnded(kind, argument, reinterpret_cast<intptr_t>(out)); return true;
+    case 6: KernelHook6(kind, argument, reinterpret_cast<intptr_t>(out)); return true;
     default: return false;
   }
 }

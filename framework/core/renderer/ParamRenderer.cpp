@@ -31,7 +31,7 @@ ScalarParam& ParamRenderer::GetScalarParam(int32_t id) const {
   return *scalar;
 }
 
-void ParamRenderer::SetValue(int32_t id, double value) {
+void ParamRenderer::SetHostValue(int32_t id, double value) {
   ScalarParam& p = GetScalarParam(id);
   p.SetStoredValue(value);
   if (p.IsAttached()) p.SetLiveValue(value);

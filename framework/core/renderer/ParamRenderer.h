@@ -17,14 +17,27 @@ namespace VexaPluginFramework {
 class PluginVariant;
 class PluginVariantMgr;
 
-class ParamRenderer : public KernelToRendererInterface, public HostToRendererInterface {
+// The host side's SetValue has the shape of the kernel side's slot 5; this part keeps the two
+// apart, so that a host write only sets the parameter and a kernel write becomes automation.
+class RendererHostSide : public HostToRendererInterface {
+ public:
+  void SetValue(int32_t id, double value) final { SetHostValue(id, value); }
+
+ protected:
+  virtual void SetHostValue(int32_t id, double value) = 0;
+  ~RendererHostSide() = default;
+};
+
+class ParamRenderer : public KernelToRendererInterface, public RendererHostSide {
  public:
   ParamRenderer(const PluginVariantMgr& plugin, const PluginVariant& variant);
   ~ParamRenderer() override;
   ParamRenderer(const ParamRenderer&) = delete;
   ParamRenderer& operator=(const ParamRenderer&) = delete;
 
-  void SetValue(int32_t id, double value) override;
+  // Called on a renderer, SetValue is the host side's; a kernel reaches slot 5 through its
+  // KernelToRendererInterface.
+  using RendererHostSide::SetValue;
   double GetValue(int32_t id) override;
   void SetValueBytes(int32_t id, const void* data, int32_t length) override;
   void GetValueBytes(ByteBlock& out, int32_t id) override;
@@ -37,6 +50,9 @@ class ParamRenderer : public KernelToRendererInterface, public HostToRendererInt
   const PluginVariant& GetVariant() const { return *fVariant; }
   ParamMgr& GetParamMgr() const { return *fParams; }
   Kernel& GetKernel() const { return *fKernel; }
+
+  // Host side: stores the value; an attached parameter takes it live.
+  void SetHostValue(int32_t id, double value) override;
 
  private:
   ScalarParam& GetScalarParam(int32_t id) const;

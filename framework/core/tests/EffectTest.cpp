@@ -2,6 +2,7 @@
 // driven through their host interfaces as the host drives them.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -445,7 +446,7 @@ class RecordingEditor : public EffectEditor {
     values[id] = value;
     if (std::this_thread::get_id() != gui) wrongThread = true;
   }
-  void ParamChanged(int32_t id) override { changed.push_back(id); }
+  void ParamChanged(int32_t id, int32_t b, int32_t c) override { changed.push_back({id, b, c}); }
   EffectView* GetView() override { return nullptr; }
   IZunMiniDisplay* CreateMiniView(double, double) override { return nullptr; }
   void MiniViewClosed(IZunMiniDisplay*, intptr_t, intptr_t) override {}
@@ -453,7 +454,7 @@ class RecordingEditor : public EffectEditor {
   static inline std::thread::id gui;
   static inline bool wrongThread = false;
   std::map<int32_t, double> values;
-  std::vector<int32_t> changed;
+  std::vector<std::array<int32_t, 3>> changed;
 };
 
 std::unique_ptr<EffectEditor> MakeRecordingEditor(ZunRenderer&) {
@@ -473,13 +474,14 @@ TEST_F(Effects, KernelValuesReachTheEditorOnTheGuiThread) {
 
   std::thread audio([&] {
     for (int i = 1; i <= 1000; ++i) e->GetKernel().SetParamValue(kGain, i / 1000.0);
-    e->ForwardToEditor1(kMode, 0, 0);
+    e->ForwardToEditor1(kMode, 7, -9);
   });
   audio.join();
   EXPECT_TRUE(editor->values.empty());
   e->DeliverPendingEditorValues();
   EXPECT_EQ(1.0, editor->values.at(kGain));
-  EXPECT_EQ(std::vector<int32_t>{kMode}, editor->changed);
+  EXPECT_EQ((std::vector<std::array<int32_t, 3>>{{kMode, 7, -9}}), editor->changed)
+      << "all three words";
   EXPECT_FALSE(RecordingEditor::wrongThread);
   editor->values.clear();
   e->DeliverPendingEditorValues();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 #include "core/com/ErrorInfo.h"
@@ -36,6 +37,20 @@ class TwoFaces : public ImplementsCOM<IFirst, kZunEffectUUID>,
   int First() override { return 1; }
   int Second() override { return 2; }
   int32_t Count() const { return COMRefCount(); }
+
+ private:
+  int* fDeleted;
+};
+
+// Its destructor throws, as a product object's clean-up might.
+class ThrowsOnDelete : public ImplementsCOM<IFirst, kZunEffectUUID> {
+ public:
+  explicit ThrowsOnDelete(int* deleted) : fDeleted(deleted) {}
+  ~ThrowsOnDelete() noexcept(false) override {
+    ++*fDeleted;
+    throw std::runtime_error("clean-up failed");
+  }
+  int First() override { return 1; }
 
  private:
   int* fDeleted;
@@ -102,6 +117,16 @@ TEST(ObjectModel, QueryInterfaceAnswersEachPartAndRootIsPrimary) {
   EXPECT_EQ(1, second->Release());
   EXPECT_EQ(0, deleted);
   EXPECT_EQ(0, second->Release());
+  EXPECT_EQ(1, deleted);
+}
+
+TEST(ObjectModel, AThrowingDestructorDoesNotLeaveRelease) {
+  int deleted = 0;
+  IFirst* obj = new ThrowsOnDelete(&deleted);
+  EXPECT_EQ(2, obj->AddRef());
+  EXPECT_EQ(1, obj->Release());
+  EXPECT_EQ(0, deleted);
+  EXPECT_EQ(0, obj->Release());
   EXPECT_EQ(1, deleted);
 }
 

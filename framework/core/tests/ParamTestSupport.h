@@ -44,9 +44,6 @@ struct RecordingRenderer : VexaPluginFramework::KernelToRendererInterface {
   void NotifyProcessorContext() override {}
   bool IsOverridden(int32_t) override { return false; }
   void BeginGesture(int32_t id) override { calls.push_back("begin " + std::to_string(id)); }
-  void SetValue(int32_t id, double v) override {
-    calls.push_back("set " + std::to_string(id) + " " + std::to_string(v));
-  }
   void EndGesture(int32_t id) override { calls.push_back("end " + std::to_string(id)); }
   double GetCurrentRampValue(int32_t id) override { return ramps[id]; }
   void SetValueFromKernel(int32_t id, double v) override {

@@ -5,6 +5,7 @@
 
 #include <xmmintrin.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -16,7 +17,9 @@
 #include "core/effect/ZunEffectClass.h"
 #include "core/effect/ZunRenderer.h"
 #include "core/kernel/Kernel.h"
+#include "core/params/Param.h"
 #include "core/params/ParamDef.h"
+#include "core/params/ParamProxy.h"
 #include "core/plugin/PluginVariantMgr.h"
 #include "core/presets/BinaryPresetFormat.h"
 #include "core/processor/Proc.h"
@@ -35,7 +38,11 @@ using vexahost::ScriptedSlice;
 namespace {
 
 constexpr int32_t kBlock = 64;
-constexpr int32_t kLevel = 1;  // the one ramped parameter
+constexpr int32_t kLevel = 1;   // the one ramped parameter
+constexpr int32_t kPlain = 2;   // a scalar without a ramp
+constexpr int32_t kOther = 3;   // ramped, but only the instrument variant has it
+constexpr int32_t kBlob = 4;    // not a scalar
+constexpr int32_t kNone = 777;  // no definition at all
 
 struct Slice {
   int32_t offset, length;
@@ -59,6 +66,8 @@ struct Recorder {
   bool outputSilent = false;
   TimeInfo time{};
   int32_t maxFrames = 0;
+  std::vector<std::pair<int32_t, double>> writes;  // the kernel's own, in every slice
+  std::vector<std::array<intptr_t, 4>> hooks;      // {hook, three words}
 };
 Recorder* gRec = nullptr;
 
@@ -71,6 +80,9 @@ class TestKernel : public Kernel {
   void SampleRateChanged(double) override {}
   void SetMaxFrames(int32_t frames) override { gRec->maxFrames = frames; }
   void TailEnded() override { ++gRec->tailEnded; }
+  void Hook4(intptr_t a, intptr_t b, intptr_t c) override { gRec->hooks.push_back({4, a, b, c}); }
+  void Hook5(intptr_t a, intptr_t b, intptr_t c) override { gRec->hooks.push_back({5, a, b, c}); }
+  void Hook6(intptr_t a, intptr_t b, intptr_t c) override { gRec->hooks.push_back({6, a, b, c}); }
   int32_t GetMIDIFlags(int32_t) override { return 0x7FFFFFFF; }
   void HandleMIDI(int32_t bundle, const Midi::MidiEvent* events, int32_t count, int32_t) override {
     gRec->midiCalls.emplace_back(bundle, count);
@@ -82,6 +94,11 @@ class TestKernel : public Kernel {
                int32_t offset, int32_t length) override {
     gRec->mxcsr = _mm_getcsr();
     if (gRec->throwInProcess) throw std::runtime_error("kernel failure");
+    for (auto [id, value] : gRec->writes) {
+      BeginParamGesture(id);
+      SetParamValue(id, value);
+      EndParamGesture(id);
+    }
     gRec->slices.push_back({offset, length, ramps ? ramps[0].value : -1.0f});
     if (offset == 0) {
       gRec->inputs.push_back(input && input->channelCount ? input->buffers[0] : nullptr);
@@ -102,6 +119,33 @@ class TestKernel : public Kernel {
   void Deactivated() override {}
 };
 
+// A setting whose value is a byte block.
+class BlobParam : public Param {
+ public:
+  BlobParam(const ParamDef* def, KernelToRendererInterface* owner, Kernel* kernel)
+      : Param(owner, kernel), fDef(def) {}
+  int32_t GetId() const override { return fDef->GetId(); }
+  void SetValueBytes(const void* data, int32_t length) override {
+    fBytes.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + length);
+  }
+  void GetValueBytes(std::vector<uint8_t>& out) const override { out = fBytes; }
+  const ParamDef* GetParamDef() const override { return fDef; }
+
+ private:
+  const ParamDef* fDef;
+  std::vector<uint8_t> fBytes;
+};
+
+class BlobParamDef : public ParamDef {
+ public:
+  explicit BlobParamDef(int32_t id) : ParamDef(id, u"Blob", kParamPersistent, -1) {}
+  std::unique_ptr<Param> NewParam(KernelToRendererInterface* owner, Kernel* kernel) const override {
+    return std::make_unique<BlobParam>(this, owner, kernel);
+  }
+  std::unique_ptr<ParamProxy> NewProxy(EditorToHostInterface*) const override { return nullptr; }
+  int32_t GetValueSize() const override { return 0; }
+};
+
 using AudioBundleDescription::AudioBundleDesc;
 std::shared_ptr<const AudioBundleDesc> Bus(const char16_t* name, int32_t format) {
   return std::make_shared<const AudioBundleDesc>(AudioBundleDesc{name, format});
@@ -118,6 +162,10 @@ std::unique_ptr<PluginVariantMgr> MakeProduct() {
   auto mgr = std::make_unique<PluginVariantMgr>(MakeFourCC('P', 'r', 'o', 'c'), kMakerCode,
                                                 MakeVersion(1), u"Proc", nullptr, 0);
   mgr->AddParamDef(NewScalarParamDef(kLevel, u"Level", 0, nullptr, 0.0, 1.0, 0.5));
+  mgr->AddParamDef(std::make_unique<ScalarParamDef>(kPlain, u"Plain", 0x031, nullptr, 0.0, 8.0, 2.0,
+                                                    nullptr, -1));
+  mgr->AddParamDef(NewScalarParamDef(kOther, u"Other", 0, nullptr, 0.0, 1.0, 0.25));
+  mgr->AddParamDef(std::make_unique<BlobParamDef>(kBlob));
   auto add = [&](int32_t id, int32_t in, int32_t out, AudioBundleDescription::AudioBundleList sides,
                  AudioBundleDescription::AudioBundleList aux) {
     auto v = std::make_unique<PluginVariantTemplate<TestKernel>>(id, std::vector<int32_t>{kLevel},
@@ -126,6 +174,7 @@ std::unique_ptr<PluginVariantMgr> MakeProduct() {
     if (id == kInstrument) raw->AddMIDIBundle(MIDIBundleDescription(u"Notes", 20));
     mgr->AddVariant(std::move(v));
     raw->InheritParams();
+    if (id != kInstrument) raw->RemoveParam(kOther);
     raw->FinishParams();
   };
   add(kMonoToStereo, 0, 1, {}, {});
@@ -504,4 +553,41 @@ TEST_F(Processor, MidiReachesTheKernelSliceBySlice) {
   Block(0, 2, 0.0f);
   EXPECT_EQ((std::vector<std::pair<int32_t, int32_t>>{{0, 0}}), rec.midiCalls)
       << "also when a slice has none";
+}
+
+// A kernel writes, in the middle of a block, to its ramped parameter, to one without a ramp,
+// to one of another variant, to a non-scalar and to an id nobody defined: each write goes to
+// the host's automation as it stands, and the block renders to its end.
+TEST_F(Processor, KernelWritesOfEveryKindEndTheBlock) {
+  Make(kSideChains11);
+  rec.writes = {{kPlain, 3.0}, {kOther, 0.75}, {kBlob, 1.0}, {kNone, 1.0}, {kLevel, 0.125}};
+  HostModel::Get().ClearRampEdits();
+  HostModel::Get().ScriptSlices(Ramps(), {{0, 32, {}}, {32, 32, {}}});
+  const std::vector<float> out = Block(2, 2, 1.0f);
+  ASSERT_EQ(2u, rec.slices.size()) << "both slices ran";
+  EXPECT_EQ(0.125f, rec.slices[1].level) << "the write of the first slice is the ramp's value";
+  EXPECT_EQ(2.0f, out[0]) << "the kernel's output for the last sample";
+  // Only the ramped parameter of this variant has a ramp: the host hears of it alone, each
+  // write wrapped in an override of its own.
+  const std::vector<std::string> edits = HostModel::Get().RampEdits();
+  const std::vector<std::string> once = {"begin 1", "value 1 0.125", "end 1"};
+  ASSERT_EQ(6u, edits.size());
+  EXPECT_EQ(once, std::vector<std::string>(edits.begin(), edits.begin() + 3));
+  EXPECT_EQ(once, std::vector<std::string>(edits.begin() + 3, edits.end()));
+  // A kernel's write is not a host write: the parameter without a ramp keeps its value.
+  EXPECT_EQ(2.0, effect->GetValue(kPlain));
+  EXPECT_EQ(0.25, effect->GetValue(kOther));
+}
+
+// Hooks 4 to 6 of the kernel hear the host's three words: 4 and 6 through the processor, 5
+// through the effect.
+TEST_F(Processor, KernelHooksReceiveTheHostsWords) {
+  Make(kSideChains11);
+  int32_t out = 0;
+  proc->Slot6(11, 12, 13);
+  static_cast<IZunEffect*>(effect)->ForwardToKernel(21, 22, 23);
+  EXPECT_TRUE(proc->Query(6, 32, &out));
+  const std::vector<std::array<intptr_t, 4>> expected = {
+      {4, 11, 12, 13}, {5, 21, 22, 23}, {6, 6, 32, reinterpret_cast<intptr_t>(&out)}};
+  EXPECT_EQ(expected, rec.hooks);
 }

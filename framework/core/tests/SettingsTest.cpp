@@ -54,7 +54,6 @@ class TestEffect : public ParamRenderer {
     if (GetPluginVariantMgr().GetParamDef(id)->IsAuto())
       ZunEffectRampSet_SetOverride(Ramps(), id, true);
   }
-  void SetValue(int32_t id, double value) override { ParamRenderer::SetValue(id, value); }
   using ParamRenderer::SetValue;
   void EndGesture(int32_t id) override {
     --gestures;

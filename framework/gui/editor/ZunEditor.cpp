@@ -76,7 +76,7 @@ void* ZunEditor::ForwardToParam(void* out, int32_t id, void* argument, int32_t c
 void ZunEditor::ParamValueChanged(int32_t id, double value) {
   fProxies->ParamValueChanged(id, value);
 }
-void ZunEditor::ParamChanged(int32_t id) { fProxies->ParamChanged(id); }
+void ZunEditor::ParamChanged(int32_t id, int32_t b, int32_t c) { fProxies->ParamChanged(id, b, c); }
 
 ParamProxyMgr* ZunEditor::GetParamProxyMgr() const { return fProxies->GetParamProxyMgr(); }
 PluginVariant* ZunEditor::GetVariant() const {

@@ -43,7 +43,7 @@ class ZunEditor : public EditorToHostInterface, public EffectEditor {
 
   // HostToEditorInterface: on to the parameter cache.
   void ParamValueChanged(int32_t id, double value) override;
-  void ParamChanged(int32_t id) override;
+  void ParamChanged(int32_t id, int32_t b, int32_t c) override;
 
   // EffectEditor: the effect's view requests.
   EffectView* GetView() override;

@@ -124,7 +124,7 @@ TEST_F(Binding, CacheReadsAskTheEditorAsTheirKindRequires) {
   EXPECT_EQ(fCache.GetParamValue(60), 2);
   EXPECT_EQ(fCache.GetParamValue(testproduct::kDrive), Proxy(testproduct::kDrive).GetValue());
   EXPECT_EQ(fCache.GetParamValue(12345), 0);
-  EXPECT_THROW(fCache.ParamChanged(12345), std::out_of_range);
+  EXPECT_THROW(fCache.ParamChanged(12345, 0, 0), std::out_of_range);
 }
 
 TEST_F(Binding, HostValuesReachListenersOnlyWhenChanged) {

@@ -78,7 +78,7 @@ void ParamProxyEditor::ParamValueChanged(int32_t id, double value) {
   if (CachedWrite(id, value)) fProxies->ParamChanged(id);
 }
 
-void ParamProxyEditor::ParamChanged(int32_t id) {
+void ParamProxyEditor::ParamChanged(int32_t id, int32_t, int32_t) {
   fProxies->GetProxy(uint32_t(id));  // std::out_of_range "parameter id" for an unknown id
   fProxies->ParamChanged(id);
 }

@@ -37,7 +37,7 @@ class ParamProxyEditor : public EditorToHostInterface, public HostToEditorInterf
   // From the host: a new value (the proxies hear of it only when it differs from the
   // cached one), or a change the proxy must read for itself.
   void ParamValueChanged(int32_t id, double value) override;
-  void ParamChanged(int32_t id) override;
+  void ParamChanged(int32_t id, int32_t b, int32_t c) override;
 
   // The cached value, else the scalar proxy's current value, else 0.
   double GetParamValue(int32_t id);

@@ -19,7 +19,7 @@ void Swallow(Fn&& fn) noexcept {
 }  // namespace
 
 ZunEffectPane::ZunEffectPane(ZunRenderer* renderer) : fRenderer(renderer) {}
-ZunEffectPane::~ZunEffectPane() = default;
+ZunEffectPane::~ZunEffectPane() noexcept = default;
 
 void ZunEffectPane::ForwardRequest() {
   Swallow([&] { InnerForwardedRequest(); });
@@ -99,7 +99,7 @@ void ZunWinView::SizeChanged(int width, int height) { fView.SizeChanged(width, h
 
 ZunView::ZunView(ZunEditor& editor) : ZunEffectPane(&editor.GetEffect()), fEditor(&editor) {}
 
-ZunView::~ZunView() {
+ZunView::~ZunView() noexcept {
   if (fEditor) fEditor->ViewClosed();
   fImpl.reset();  // destroys the window
   if (ZunRenderer* renderer = GetRenderer()) renderer->ForgetView(this);

@@ -22,7 +22,8 @@ class ZunEffectPane : public VexaCOM::ImplementsCOM<IZunEffectPane, kZunEffectPa
                       public InterfaceFromGUIToHost {
  public:
   explicit ZunEffectPane(ZunRenderer* renderer);
-  ~ZunEffectPane() override;
+  // The window-side bases destroy without throwing, and so do the views.
+  ~ZunEffectPane() noexcept override;
 
   // IZunEffectPane, each slot guarded: no exception reaches the host.
   void SetHostSite(IZunPaneSite* site) override { fSite = site; }
@@ -101,7 +102,7 @@ class ZunWinView : public ZunViewImpl, public InterfaceFromGUIToHost {
 class ZunView : public ZunEffectPane, public EffectView {
  public:
   explicit ZunView(ZunEditor& editor);
-  ~ZunView() override;
+  ~ZunView() noexcept override;
 
   void CreateView() override;
 
