@@ -28,6 +28,7 @@ void HostModel::Reset() {
   fSignals.clear();
   fRampEdits.clear();
   fBufferErrors = 0;
+  fRefuseRampSets = false;
 }
 
 void HostModel::SetHookAnswers(int32_t selector, bool answers) {
@@ -201,6 +202,7 @@ void HostModel::FreeBuffer(float* buffer) {
 }
 
 ZunRampSet* HostModel::MakeRampSet(IZunEffectSettings* settings) {
+  if (fRefuseRampSets) return nullptr;
   auto* set = new (std::nothrow) ZunRampSet;
   if (!set) return nullptr;
   set->settings = settings;

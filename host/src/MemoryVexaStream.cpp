@@ -64,11 +64,11 @@ void MemoryVexaStream::Open(VexaErrorInfo*, int32_t mode) {
   fMode = mode;
   fPosition = 0;
 }
-void MemoryVexaStream::Close() { fMode = 0; }
+void MemoryVexaStream::Close(VexaErrorInfo*) { fMode = 0; }
 int32_t MemoryVexaStream::GetMode() { return fMode; }
 bool MemoryVexaStream::AtEnd() { return size_t(fPosition) == fBytes.size(); }
-int32_t MemoryVexaStream::GetPosition() { return fPosition; }
-int32_t MemoryVexaStream::GetSize() { return int32_t(fBytes.size()); }
+int32_t MemoryVexaStream::GetPosition(VexaErrorInfo*) { return fPosition; }
+int32_t MemoryVexaStream::GetSize(VexaErrorInfo*) { return int32_t(fBytes.size()); }
 
 void MemoryVexaStream::SetPosition(VexaErrorInfo* error, int32_t position) {
   if (position < 0 || size_t(position) > fBytes.size()) {

@@ -159,13 +159,13 @@ void VPOReadPresetFromFile(const VPOTextView*, const VPOPathView* path, VexaErro
     for (const vexahost::HostSetting& s : list) {
       settings->WriteInt8(&e, static_cast<int8_t>(s.flag));
       if (!e.code) settings->WriteInt32(&e, static_cast<int32_t>(s.id));
-      const int32_t lengthAt = settings->GetPosition();
+      const int32_t lengthAt = settings->GetPosition(&e);
       if (!e.code) settings->WriteInt32(&e, 0);
       if (e.code) return fail();
       auto kind = kinds.find(static_cast<int32_t>(s.id));
       if (!WriteValue(settings, &e, s, kind == kinds.end() ? nullptr : &kind->second))
         return fail();
-      const int32_t end = settings->GetPosition();
+      const int32_t end = settings->GetPosition(&e);
       settings->SetPosition(&e, lengthAt);
       if (!e.code) settings->WriteInt32(&e, end - lengthAt - 4);
       if (!e.code) settings->SetPosition(&e, end);

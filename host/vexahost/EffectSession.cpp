@@ -265,16 +265,16 @@ void EffectSession::ApplySettingsList(IVexaStream* list) {
     const int32_t id = list->ReadInt32(&e);
     const int32_t length = list->ReadInt32(&e);
     Check(e, "settings list");
-    if (length < 0 || length > list->GetSize() - list->GetPosition())
+    if (length < 0 || length > list->GetSize(&e) - list->GetPosition(&e))
       throw CommandError("settings list: setting " + std::to_string(id) + " runs past the end");
     if (flag != 0) {
       if (id == 0 && length >= 1) {
-        const int32_t at = list->GetPosition();
+        const int32_t at = list->GetPosition(&e);
         fSettings->SetBypassed(list->ReadInt8(&e) != 0);
         list->SetPosition(&e, at + length);
         Check(e, "settings list");
       } else {
-        list->SetPosition(&e, list->GetPosition() + length);
+        list->SetPosition(&e, list->GetPosition(&e) + length);
       }
       continue;
     }

@@ -329,14 +329,19 @@ WideString ZunPlugin::DoGetCategory() {
 
 int32_t ZunPlugin::DoGetPresetCount() { return fVariantMgr->GetPresetMgr().Count(); }
 
+// The list is made on first use: a host may ask for a preset before it asks for the count.
 WideString ZunPlugin::DoGetPresetName(int32_t index) {
+  PresetMgr& presets = fVariantMgr->GetPresetMgr();
+  presets.Count();
   WideString name;
-  fVariantMgr->GetPresetMgr().GetName(index, name);
+  presets.GetName(index, name);
   return name;
 }
 
 void ZunPlugin::DoLoadPreset(int32_t index, IVexaStream* settings, int32_t* out) {
-  LoadPresetIntoSettings(*fVariantMgr, fVariantMgr->GetPresetMgr(), index, settings, out, true);
+  PresetMgr& presets = fVariantMgr->GetPresetMgr();
+  presets.Count();
+  LoadPresetIntoSettings(*fVariantMgr, presets, index, settings, out, true);
 }
 
 int32_t ZunPlugin::DoGetVariantCount() { return fVariantMgr->GetVariantCount(); }

@@ -11,6 +11,7 @@
 #include "core/presets/PresetFormat.h"
 #include "core/presets/StdPresetMgr.h"
 #include "core/presets/UserPresetFolders.h"
+#include "core/settings/HostCall.h"
 #include "core/settings/HostSettingsStream.h"
 #include "core/settings/ZunByteStream.h"
 #include "host/IVexaStream.h"
@@ -48,16 +49,16 @@ void LoadPresetIntoSettings(PluginVariantMgr& variants, PresetMgr& presets, int3
     if (out) *out = subCode;
     return;
   }
-  VexaErrorInfo error = VexaCOM::FreshErrorInfo();
-  settings->Open(&error, 2);
-  VexaCOM::ThrowIfErrorInfo(error);
+  HostCall([&](VexaErrorInfo* e) { settings->Open(e, 2); });
   try {
     WritePayloadAsSettings(settings, subCode, payload.Data(), payload.Size(), variants);
   } catch (...) {
-    settings->Close();
+    // Closed all the same; the write's error is the one the caller hears.
+    VexaErrorInfo closing = VexaCOM::FreshErrorInfo();
+    settings->Close(&closing);
     throw;
   }
-  settings->Close();
+  HostCall([&](VexaErrorInfo* e) { settings->Close(e); });
   if (out) *out = subCode;
 }
 

@@ -19,7 +19,7 @@ namespace VexaPluginFramework {
 namespace {
 
 void SetPosition(IVexaStream* stream, int64_t position) {
-  if (position < 0 || position > stream->GetSize())
+  if (position < 0 || position > HostStreamSize(stream))
     throw std::length_error("VexaPluginFramework::ZUN::ReadSettingsFromVexaStream");
   HostCall([&](VexaErrorInfo* e) { stream->SetPosition(e, int32_t(position)); });
 }
@@ -43,7 +43,7 @@ void ZUN::ReadSettingsFromVexaStream(IVexaStream* stream, const PluginVariantMgr
     const uint8_t flag = uint8_t(HostCall([&](VexaErrorInfo* e) { return stream->ReadInt8(e); }));
     int32_t id = HostCall([&](VexaErrorInfo* e) { return stream->ReadInt32(e); });
     const int32_t length = HostCall([&](VexaErrorInfo* e) { return stream->ReadInt32(e); });
-    const int64_t valueStart = stream->GetPosition();
+    const int64_t valueStart = HostStreamPosition(stream);
     // A length that is negative or runs past the stream ends the read before anything else.
     if (length < 0 || length > HostStreamRemaining(stream))
       throw std::length_error("VexaPluginFramework::ZUN::ReadSettingsFromVexaStream");
@@ -109,9 +109,9 @@ void WriteSettingsToVexaStream(IVexaStream* stream, const ParamStoreMgr& source,
     }
     HostCall([&](VexaErrorInfo* e) { stream->WriteInt8(e, 0); });
     HostCall([&](VexaErrorInfo* e) { stream->WriteInt32(e, id); });
-    const int32_t placeholder = stream->GetPosition();
+    const int32_t placeholder = HostStreamPosition(stream);
     HostCall([&](VexaErrorInfo* e) { stream->WriteInt32(e, 0); });
-    const int32_t valueStart = stream->GetPosition();
+    const int32_t valueStart = HostStreamPosition(stream);
     if (def.IsScalarKind()) {
       WriteScalar(stream, StoredDouble(store), def);
     } else {
@@ -119,7 +119,7 @@ void WriteSettingsToVexaStream(IVexaStream* stream, const ParamStoreMgr& source,
       store.GetValueBytes(bytes);
       WriteBlob(stream, bytes.data(), int32_t(bytes.size()), def);
     }
-    const int32_t end = stream->GetPosition();
+    const int32_t end = HostStreamPosition(stream);
     HostCall([&](VexaErrorInfo* e) { stream->SetPosition(e, placeholder); });
     HostCall([&](VexaErrorInfo* e) { stream->WriteInt32(e, end - valueStart); });
     HostCall([&](VexaErrorInfo* e) { stream->SetPosition(e, end); });

@@ -42,8 +42,16 @@ std::string BytesAsNarrowString(const void* bytes, int32_t length) {
 
 }  // namespace
 
+int32_t HostStreamPosition(IVexaStream* stream) {
+  return HostCall([&](VexaErrorInfo* e) { return stream->GetPosition(e); });
+}
+
+int32_t HostStreamSize(IVexaStream* stream) {
+  return HostCall([&](VexaErrorInfo* e) { return stream->GetSize(e); });
+}
+
 int64_t HostStreamRemaining(IVexaStream* stream) {
-  int64_t left = int64_t(stream->GetSize()) - stream->GetPosition();
+  int64_t left = int64_t(HostStreamSize(stream)) - HostStreamPosition(stream);
   return left < 0 ? 0 : left;
 }
 
@@ -99,7 +107,7 @@ void WriteScalar(IVexaStream* stream, double value, const ParamDef& def) {
       HostCall([&](VexaErrorInfo* e) { stream->WriteInt8(e, Truncate<int8_t>(value)); });
       return;
     case 4:
-      HostCall([&](VexaErrorInfo* e) { stream->WriteUInt8(e, uint8_t(Truncate<int8_t>(value))); });
+      HostCall([&](VexaErrorInfo* e) { stream->WriteUInt8(e, Truncate<uint8_t>(value)); });
       return;
     case 11: HostCall([&](VexaErrorInfo* e) { stream->WriteDoubleText(e, value); }); return;
     case 12: HostCall([&](VexaErrorInfo* e) { stream->WriteDouble(e, value); }); return;

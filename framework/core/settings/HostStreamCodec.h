@@ -22,6 +22,9 @@ ByteBlock ReadBlob(IVexaStream* stream, int32_t length, const ParamDef& def);
 void WriteNonScalar(IVexaStream* stream, const ParamInterface& param, const ParamDef& def);
 void WriteBlob(IVexaStream* stream, const void* bytes, int32_t length, const ParamDef& def);
 
+// The host stream's position and size; a host error is thrown.
+int32_t HostStreamPosition(IVexaStream* stream);
+int32_t HostStreamSize(IVexaStream* stream);
 // The bytes a host stream holds after its position.
 int64_t HostStreamRemaining(IVexaStream* stream);
 

@@ -20,7 +20,7 @@ class IZunEffectSettings : public VexaCOM::IVexaUnknown {
   virtual bool IsBypassed() = 0;
   virtual void SetBypassed(bool bypassed) = 0;
   virtual bool Query11(int32_t a, double b, int32_t c) = 0;
-  virtual void Call12(VexaErrorInfo* error, int32_t a, double b, int32_t c) = 0;
+  virtual bool Call12(VexaErrorInfo* error, int32_t a, double b, int32_t c) = 0;
   virtual bool Query13(int32_t a, double b, int32_t c) = 0;
   virtual void Call14(VexaErrorInfo* error, int32_t a, double b, int32_t c) = 0;
   virtual ZunRampSet* GetRampSet() = 0;

@@ -12,17 +12,17 @@ ZunByteStream::ZunByteStream(IVexaStream* stream) : fStream(stream) {
 
 ZunByteStream::~ZunByteStream() { fStream->Release(); }
 
+// The host's error blocks are not examined here: a failed move leaves the position the
+// host reports.
 int64_t ZunByteStream::Seek(int64_t offset, int32_t origin) {
-  int64_t size = fStream->GetSize();
+  VexaErrorInfo error = VexaCOM::FreshErrorInfo();
+  int64_t size = fStream->GetSize(&error);
   int64_t position = origin == 0   ? offset
-                     : origin == 1 ? fStream->GetPosition() + offset
+                     : origin == 1 ? fStream->GetPosition(&error) + offset
                      : origin == 2 ? size + offset
                                    : size;
-  if (position >= 0 && position <= INT32_MAX) {
-    VexaErrorInfo error = VexaCOM::FreshErrorInfo();
-    fStream->SetPosition(&error, int32_t(position));
-  }
-  return fStream->GetPosition();
+  if (position >= 0 && position <= INT32_MAX) fStream->SetPosition(&error, int32_t(position));
+  return Tell();
 }
 
 int64_t ZunByteStream::Read(void* buffer, int32_t count) {
@@ -39,6 +39,9 @@ int64_t ZunByteStream::Write(const void* buffer, int32_t count) {
   return error.code == 0 ? count : 0;
 }
 
-int64_t ZunByteStream::Tell() { return fStream->GetPosition(); }
+int64_t ZunByteStream::Tell() {
+  VexaErrorInfo error = VexaCOM::FreshErrorInfo();
+  return fStream->GetPosition(&error);
+}
 
 }  // namespace VexaPluginFramework

@@ -9,6 +9,7 @@
 #include "core/renderer/ParamRenderer.h"
 #include "core/settings/HostStreamCodec.h"
 #include "core/settings/ZunByteStream.h"
+#include "core/util/ErrorHelpers.h"
 #include "host/IVexaStream.h"
 #include "host/VexaAudioSystem.h"
 
@@ -22,7 +23,7 @@ ZunEffectSettings::ZunEffectSettings() : fHolder(new RampSetHolder{nullptr, null
   fHolder->rampSet = ZunEffectRampSet_MakeRampSetForSettings(this);
   if (!fHolder->rampSet) {
     delete fHolder;
-    throw std::bad_alloc();
+    throw BadAllocation();
   }
   fHolder->rampIter = ZunEffectRampSet_GetRampIter(fHolder->rampSet);
 }
@@ -50,7 +51,7 @@ void ZunEffectSettings::ReadSetting(VexaErrorInfo* error, int32_t length, int32_
   int32_t start = 0;
   bool started = false;
   GuardWithErrorInfo(error, [&] {
-    start = stream->GetPosition();
+    start = HostStreamPosition(stream);
     started = true;
   });
   if (!started) return;

@@ -40,7 +40,8 @@ class ZunEffectSettings
   bool IsBypassed() final;
   void SetBypassed(bool bypassed) final;
   bool Query11(int32_t, double, int32_t) final { return false; }
-  void Call12(VexaErrorInfo*, int32_t, double, int32_t) final {}
+  // Answers as slot 11.
+  bool Call12(VexaErrorInfo*, int32_t a, double b, int32_t c) final { return Query11(a, b, c); }
   bool Query13(int32_t, double, int32_t) final { return false; }
   void Call14(VexaErrorInfo*, int32_t, double, int32_t) final {}
   ZunRampSet* GetRampSet() final { return fHolder->rampSet; }

@@ -694,6 +694,234 @@ TEST_F(Effects, FactoryPresetsThroughTheClassAndHiddenUserNames) {
 
 namespace {
 
+// A host stream that fails one chosen step ("open", "write" or "close") and logs the opening
+// and closing it sees.
+class RefusingStream : public IVexaStream {
+ public:
+  explicit RefusingStream(std::string failing) : fFailing(std::move(failing)) {}
+  ~RefusingStream() override { fInner->Release(); }
+  int32_t QueryInterface(const void*, void**) override { return VexaCOM::kE_NOINTERFACE; }
+  int32_t AddRef() override { return ++fRefs; }
+  int32_t Release() override { return --fRefs; }
+  void Open(VexaErrorInfo* error, int32_t mode) override {
+    log.push_back("open " + std::to_string(mode));
+    if (!Refuse("open", error)) fInner->Open(error, mode);
+  }
+  void Close(VexaErrorInfo* error) override {
+    log.push_back("close");
+    if (!Refuse("close", error)) fInner->Close(error);
+  }
+  // The settings list begins with its count.
+  void WriteInt16(VexaErrorInfo* error, int16_t value) override {
+    if (!Refuse("write", error)) fInner->WriteInt16(error, value);
+  }
+  int32_t GetMode() override { return fInner->GetMode(); }
+  bool AtEnd() override { return fInner->AtEnd(); }
+  int32_t GetPosition(VexaErrorInfo* error) override { return fInner->GetPosition(error); }
+  int32_t GetSize(VexaErrorInfo* error) override { return fInner->GetSize(error); }
+  void SetPosition(VexaErrorInfo* error, int32_t position) override {
+    fInner->SetPosition(error, position);
+  }
+  void SetSize(VexaErrorInfo* error, int32_t size) override { fInner->SetSize(error, size); }
+  void WriteBytes(VexaErrorInfo* error, const void* source, int32_t length) override {
+    fInner->WriteBytes(error, source, length);
+  }
+  void WriteCString(VexaErrorInfo* error, const char* text) override {
+    fInner->WriteCString(error, text);
+  }
+  void WritePString(VexaErrorInfo* error, const uint8_t* lengthAndText) override {
+    fInner->WritePString(error, lengthAndText);
+  }
+  void WriteInt8(VexaErrorInfo* error, int8_t value) override { fInner->WriteInt8(error, value); }
+  void WriteUInt8(VexaErrorInfo* error, uint8_t value) override {
+    fInner->WriteUInt8(error, value);
+  }
+  void WriteInt32(VexaErrorInfo* error, int32_t value) override {
+    fInner->WriteInt32(error, value);
+  }
+  void WriteInt64(VexaErrorInfo* error, int64_t value) override {
+    fInner->WriteInt64(error, value);
+  }
+  void WriteDoubleText(VexaErrorInfo* error, double value) override {
+    fInner->WriteDoubleText(error, value);
+  }
+  void WriteDouble(VexaErrorInfo* error, double value) override {
+    fInner->WriteDouble(error, value);
+  }
+  void ReadBytes(VexaErrorInfo* error, void* destination, int32_t length) override {
+    fInner->ReadBytes(error, destination, length);
+  }
+  void ReadCString(VexaErrorInfo* error, char* destination, int32_t capacity) override {
+    fInner->ReadCString(error, destination, capacity);
+  }
+  void ReadPString(VexaErrorInfo* error, uint8_t* destination) override {
+    fInner->ReadPString(error, destination);
+  }
+  int32_t ReadInt8(VexaErrorInfo* error) override { return fInner->ReadInt8(error); }
+  int32_t ReadUInt8(VexaErrorInfo* error) override { return fInner->ReadUInt8(error); }
+  int32_t ReadInt16(VexaErrorInfo* error) override { return fInner->ReadInt16(error); }
+  int32_t ReadInt32(VexaErrorInfo* error) override { return fInner->ReadInt32(error); }
+  int64_t ReadInt64(VexaErrorInfo* error) override { return fInner->ReadInt64(error); }
+  double ReadDoubleText(VexaErrorInfo* error) override { return fInner->ReadDoubleText(error); }
+  double ReadDouble(VexaErrorInfo* error) override { return fInner->ReadDouble(error); }
+
+  std::vector<std::string> log;
+
+ private:
+  bool Refuse(const char* step, VexaErrorInfo* error) {
+    if (fFailing != step) return false;
+    error->code = 13;
+    std::snprintf(error->text3, sizeof error->text3, "refused %s", step);
+    return true;
+  }
+
+  MemoryVexaStream* fInner = MemoryVexaStream::Create();
+  std::string fFailing;
+  int32_t fRefs = 1;
+};
+
+}  // namespace
+
+// A factory preset in the host's own file format goes to the host library, which fills the
+// settings list; the effect then takes it as it takes any list.
+TEST_F(Effects, FactoryHostPresetLoadsThroughTheHostLibrary) {
+  const char* dir = std::getenv("VEXA_BINARY_DIR");
+  ASSERT_NE(nullptr, dir);
+  const fs::path file = Environment::presets_ / "Host Init.preset";
+  fs::copy_file(fs::path(dir) / "testdata" / "presets" / "TestProduct.preset", file,
+                fs::copy_options::overwrite_existing);
+  ZunPlugin* fresh = new ZunPlugin(MakeTestProduct());
+  ASSERT_EQ(1, fresh->GetPresetCount());
+  Text name;
+  VexaErrorInfo error = VexaCOM::FreshErrorInfo();
+  fresh->GetPresetName(&error, 0, &name.record);
+  EXPECT_EQ("Host Init", name.str());
+  // The host tells its library which class the stream is for.
+  StreamRef settings;
+  HostModel::Get().TagSettingsStream(settings.s, kMakerCode, kProductCode);
+  int32_t out = -1;
+  fresh->LoadPreset(&error, 0, settings.s, &out);
+  HostModel::Get().UntagSettingsStream(settings.s);
+  ASSERT_EQ(0, +error.code) << error.text3;
+
+  IZunEffect* face = fresh->CreateEffect(&error, kStereoVariant, 0);
+  ASSERT_NE(nullptr, face);
+  IZunEffectSettings* target = static_cast<ZunEffect*>(face)->GetSettings();
+  ApplySettingsList(target, settings.s);
+  auto* pub = static_cast<IZunEffectPublicSettingsAPI*>(static_cast<ZunEffect*>(face));
+  for (auto [id, v] : {std::pair{kGain, 1.5}, std::pair{kPan, -0.25}}) {
+    double now = -1;
+    pub->GetParameterValue(id, &now);
+    EXPECT_EQ(v, now) << id;
+  }
+  EXPECT_TRUE(target->IsBypassed());
+  face->Release();
+  fresh->Release();
+  fs::remove(file);
+}
+
+// Writing a native factory preset into the host's stream: opened for writing, written,
+// closed; a host error at any step reaches the host's error block, and a failed write still
+// closes the stream.
+TEST_F(Effects, FactoryPresetLoadReportsEachHostStep) {
+  const fs::path file = Environment::presets_ / "Init.vexapreset";
+  {
+    ZunRenderer* e = Create();
+    IZunEffectUserPresetMgr* presets = nullptr;
+    plugin_->TypedQuery(9, nullptr, &presets);
+    MemoryVexaStream* list = WriteSettingsList(Face(e)->GetSettings());
+    MemoryVexaStream* bytes = MemoryVexaStream::Create();
+    VexaErrorInfo error = VexaCOM::FreshErrorInfo();
+    presets->SavePresetToFile(&error, list, 0, bytes);
+    ASSERT_EQ(0, +error.code);
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes->Bytes().data()),
+               std::streamsize(bytes->Bytes().size()));
+    list->Release();
+    bytes->Release();
+    presets->Release();
+    Face(e)->Release();
+  }
+  // The host need not have asked for the count first.
+  ZunPlugin* fresh = new ZunPlugin(MakeTestProduct());
+  struct Row {
+    const char* failing;
+    std::vector<std::string> log;
+  };
+  const Row rows[] = {{"", {"open 2", "close"}},
+                      {"open", {"open 2"}},
+                      {"write", {"open 2", "close"}},
+                      {"close", {"open 2", "close"}}};
+  for (const Row& r : rows) {
+    RefusingStream stream(r.failing);
+    VexaErrorInfo error = VexaCOM::FreshErrorInfo();
+    int32_t out = -1;
+    fresh->LoadPreset(&error, 0, &stream, &out);
+    EXPECT_EQ(r.log, stream.log) << r.failing << ": " << error.text3;
+    if (*r.failing) {
+      EXPECT_EQ(13, +error.code) << r.failing;
+      EXPECT_EQ(std::string("refused ") + r.failing, error.text3);
+    } else {
+      EXPECT_EQ(0, +error.code) << error.text3;
+      EXPECT_EQ(0, out);
+    }
+  }
+  fresh->Release();
+  fs::remove(file);
+}
+
+namespace {
+
+// A product that takes the class-level override (typed query 1).
+class OverridingPlugin : public ZunPlugin {
+ public:
+  using ZunPlugin::ZunPlugin;
+
+ protected:
+  bool ClassOverride() override { return true; }
+};
+
+}  // namespace
+
+// From host level 4 the class-level override drops a variant's inputs and adds its outputs
+// once more to the extra outputs; below level 4, or without the override, nothing changes.
+TEST_F(Effects, HostLevelFourAndTheClassOverride) {
+  struct Row {
+    bool override;
+    bool hostAnswers;
+    int32_t level;
+    int32_t inputs;  // of the mono-to-stereo variant
+    int32_t extra;
+  };
+  const Row rows[] = {{false, true, 4, 1, 1},
+                      {true, true, 3, 1, 1},
+                      {true, false, 4, 1, 1},
+                      {true, true, 4, 0, 3},
+                      {true, true, 9, 0, 3}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.override << " " << r.hostAnswers << " " << r.level);
+    HostModel::Get().SetHookAnswers(kZunHookHostLevel, r.hostAnswers);
+    HostModel::Get().SetHookValue(kZunHookHostLevel, r.level);
+    ZunPlugin* plugin =
+        r.override ? new OverridingPlugin(MakeTestProduct()) : new ZunPlugin(MakeTestProduct());
+    uint8_t answer = 9;
+    EXPECT_TRUE(plugin->TypedQuery(1, nullptr, &answer));
+    EXPECT_EQ(r.override ? 1 : 0, answer);
+    int32_t in = -1, outputs = -1;
+    EXPECT_EQ(1, plugin->GetVariantChannels(kMonoToStereoVariant, &in, &outputs));
+    EXPECT_EQ(r.inputs, in);
+    EXPECT_EQ(2, outputs);
+    VexaErrorInfo error = VexaCOM::FreshErrorInfo();
+    IZunEffect* effect = plugin->CreateEffect(&error, kMonoToStereoVariant, 0);
+    ASSERT_NE(nullptr, effect);
+    EXPECT_EQ(r.extra, effect->GetExtraOutputCount());
+    effect->Release();
+    plugin->Release();
+  }
+}
+
+namespace {
+
 // A processing context that answers nothing: buffers come from the host library.
 class SilentContext : public IZunProcessingContext {
  public:

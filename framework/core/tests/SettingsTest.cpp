@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 #include <stdexcept>
+#include <vector>
 
 #include "TestProductDefinition.h"
 #include "core/params/ParamDef.h"
@@ -15,6 +16,7 @@
 #include "core/settings/HostStreamCodec.h"
 #include "core/settings/ZunByteStream.h"
 #include "core/settings/ZunEffectSettings.h"
+#include "host/HostModel.h"
 #include "host/MemoryVexaStream.h"
 #include "host/VexaAudioSystem.h"
 
@@ -300,6 +302,108 @@ TEST(Settings, HostTypedValuesBypassAndUnknownIds) {
   EXPECT_FALSE(settings->IsBypassed());
   EXPECT_EQ(effect.Ramps(), settings->GetRampSet());
   EXPECT_FALSE(settings->Query11(0, 0, 0));
+  error = VexaCOM::FreshErrorInfo();
+  EXPECT_FALSE(settings->Call12(&error, 0, 0, 0));
+  EXPECT_EQ(0, +error.code);
+}
+
+// A host that makes no ramp set leaves the effect without one: the settings object fails as
+// an allocation does, with the framework's text.
+TEST(Settings, NoRampSetIsABadAllocation) {
+  auto plugin = MakeTestProduct();
+  vexahost::HostModel::Get().SetRampSetsRefused(true);
+  try {
+    TestEffect effect(*plugin, kMonoVariant);
+    ADD_FAILURE() << "made without a ramp set";
+  } catch (const std::bad_alloc& e) {
+    EXPECT_STREQ("bad allocation", e.what());
+  }
+  vexahost::HostModel::Get().SetRampSetsRefused(false);
+}
+
+// Integers in the host's typed forms: truncated toward zero and held to the type's range;
+// type 4 is the unsigned byte, so 128 to 255 pass as they are.
+TEST(HostStream, TypedIntegersAreTruncatedAndHeldToTheirRange) {
+  struct Row {
+    int32_t type;
+    double value;
+    std::vector<uint8_t> bytes;  // little-endian, as the host's memory stream keeps them
+  };
+  const Row rows[] = {
+      {4, 200.7, {200}},
+      {4, 255.0, {255}},
+      {4, 128.0, {128}},
+      {4, 300.0, {255}},
+      {4, -5.0, {0}},
+      {4, kNaN, {0}},
+      {2, 200.0, {127}},
+      {3, -200.0, {0x80}},
+      {2, -2.9, {0xFE}},
+      {1, 40000.0, {0xFF, 0x7F}},
+      {1, -1.5, {0xFF, 0xFF}},
+      {0, 3e10, {0xFF, 0xFF, 0xFF, 0x7F}},
+      {0, -2.9, {0xFE, 0xFF, 0xFF, 0xFF}},
+  };
+  for (const Row& r : rows) {
+    ScalarParamDef def(5, u"n", 0x031, nullptr, -1e12, 1e12, 0, nullptr, r.type);
+    StreamRef s;
+    WriteScalar(s.s, r.value, def);
+    EXPECT_EQ(r.bytes, s->Bytes()) << "type " << r.type << " value " << r.value;
+  }
+}
+
+// A flagged setting with id 0 is the bypass; a product without one cannot take it, and the
+// read fails there, keeping what it read before.
+TEST(HostSettingsLists, FlaggedBypassWithoutABypassParameterFails) {
+  auto plugin = std::make_unique<PluginVariantMgr>(kProductCode, kMakerCode, MakeVersion(1),
+                                                   u"No bypass", nullptr, 0);
+  plugin->AddParamDef(NewScalarParamDef(1, u"Level", 0, nullptr, 0.0, 1.0, 0.5));
+  StreamRef list;
+  VexaErrorInfo error = VexaCOM::FreshErrorInfo();
+  list->WriteInt16(&error, 2);
+  list->WriteInt8(&error, 0);
+  list->WriteInt32(&error, 1);
+  list->WriteInt32(&error, 8);
+  list->WriteBytes(&error, ByteMarshal::DoubleToBytes(0.25).Data(), 8);
+  list->WriteInt8(&error, 1);
+  list->WriteInt32(&error, 0);
+  list->WriteInt32(&error, 1);
+  list->WriteInt8(&error, 1);
+  list->SetPosition(&error, 0);
+  ParamStoreMgr target;
+  EXPECT_THROW(ZUN::ReadSettingsFromVexaStream(list.s, *plugin, target), std::runtime_error);
+  ASSERT_EQ(1u, target.Count());
+  std::vector<uint8_t> got;
+  target.Find(1)->GetValueBytes(got);
+  EXPECT_EQ(ByteMarshal::DoubleToBytes(0.25).Vector(), got);
+}
+
+// A whole-state chunk that names ids the product no longer has, or has only in another
+// variant, changes the ids it has and skips the rest.
+TEST(Renderer, RestoringAChunkWithUnknownIdsChangesOnlyKnownOnes) {
+  auto plugin = MakeTestProduct();
+  TestEffect effect(*plugin, kMonoVariant);
+  auto writer = plugin->NewPresetWriter();
+  for (auto [id, v] : {std::pair{4242, 3.0}, std::pair{int32_t(kSteps), 9.0}, std::pair{-5, 1.0},
+                       std::pair{int32_t(kPan), 0.5}, std::pair{7, 2.0}}) {
+    ParamStore store(id);
+    ByteBlock b = ByteMarshal::DoubleToBytes(v);
+    store.SetValueBytes(b.Data(), b.Size());
+    writer->AddParam(store);
+  }
+  StreamRef chunk;
+  {
+    ZunByteStream bytes(chunk.s);
+    plugin->GetPresetFormat().WriteToStream(*writer, bytes);
+  }
+  VexaErrorInfo error = VexaCOM::FreshErrorInfo();
+  chunk->SetPosition(&error, 0);
+  effect.Settings()->ReadSetting(&error, chunk->GetSize(), 0x01020304, 0, chunk.s);
+  EXPECT_EQ(0, +error.code) << error.text3;
+  EXPECT_EQ(9.0, effect.GetValue(kSteps));
+  EXPECT_EQ(0.5, effect.GetValue(kPan)) << "stored: the mono variant lacks it";
+  EXPECT_EQ(1.0, effect.GetValue(kGain)) << "not in the chunk";
+  EXPECT_EQ(chunk->GetSize(), chunk->GetPosition());
 }
 
 TEST(Settings, ZunByteStreamSeeksFromTheEndAndReportsFailedReads) {

@@ -116,6 +116,21 @@ TEST(Variants, TestProductRegistersItsVariants) {
   EXPECT_NE(nullptr, dynamic_cast<testproduct::GainKernel*>(kernel.get()));
 }
 
+// MIDI bundles in and out are the variant's own lists, whatever the processing mode.
+TEST(Variants, MIDIBundlesInAndOut) {
+  PluginVariantTemplate<testproduct::GainKernel> v(0, {}, 0, 0);
+  v.AddMIDIBundle(MIDIBundleDescription(u"Notes", 16));
+  v.AddMIDIOutputBundle(MIDIBundleDescription(u"Echo", 1));
+  v.AddMIDIOutputBundle(MIDIBundleDescription(u"Clock", 1));
+  for (int32_t mode : {0, 1, 2}) {
+    EXPECT_EQ(1, v.GetMIDIInputBundleCount(mode)) << mode;
+    EXPECT_EQ(2, v.GetMIDIOutputBundleCount(mode)) << mode;
+  }
+  EXPECT_EQ(u"Clock", v.GetMIDIOutputBundles()[1].GetName());
+  PluginVariantTemplate<testproduct::GainKernel> none(1, {}, 0, 0);
+  EXPECT_EQ(0, none.GetMIDIOutputBundleCount(0));
+}
+
 TEST(TimeInfos, FrameRateTablesBothWays) {
   struct Row {
     int32_t index, code;

@@ -12,13 +12,9 @@
 #include <cstdlib>
 #include <new>
 
-namespace {
+#include "BadAllocation.h"
 
-// The framework reports an allocation it cannot meet with this text.
-class BadAllocation : public std::bad_alloc {
- public:
-  const char* what() const noexcept override { return "bad allocation"; }
-};
+namespace {
 
 using NewFn = void* (*)(std::size_t, const std::nothrow_t&) noexcept;
 using DeleteFn = void (*)(void*) noexcept;

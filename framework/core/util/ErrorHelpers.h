@@ -3,6 +3,7 @@
 // meter formulas of the kernel's time record.
 #include <cstdint>
 
+#include "core/util/BadAllocation.h"
 #include "win/WideString.h"
 
 namespace LocalizedStrings {

@@ -55,7 +55,9 @@ class __attribute__((visibility("default"))) HostModel {
   int32_t OutstandingBuffers() const;
   int32_t BufferErrors() const;
 
-  // Ramp sets live in the host; these let the host side drive them.
+  // Ramp sets live in the host; these let the host side drive them. A host out of memory
+  // makes none.
+  void SetRampSetsRefused(bool refused) { fRefuseRampSets = refused; }
   std::vector<ZunRampSet*> RampSets() const;
   void SetRampValue(ZunRampSet* set, int32_t id, float value);
   // The slices the next block answers (an empty script: no slice at all); without a script
@@ -106,6 +108,7 @@ class __attribute__((visibility("default"))) HostModel {
   std::set<float*> fBuffers;
   int32_t fBufferErrors = 0;
   std::set<ZunRampSet*> fRampSets;
+  bool fRefuseRampSets = false;
   int64_t fAllocations = 0;
   std::map<std::pair<uint32_t, uint32_t>, std::map<int32_t, ParamHostType>> fParamTypes;
   std::map<const void*, std::pair<uint32_t, uint32_t>> fStreamTags;

@@ -14,12 +14,12 @@ constexpr const char* kVexaStream = "{D2D24AC0-E14B-11D6-982D-000393BB858C}";
 
 class IVexaStream : public VexaCOM::IVexaUnknown {
  public:
-  virtual void Open(VexaErrorInfo* error, int32_t mode) = 0;  // 1 reading, 3 writing; rewinds
-  virtual void Close() = 0;
+  virtual void Open(VexaErrorInfo* error, int32_t mode) = 0;  // 2 opens for writing; rewinds
+  virtual void Close(VexaErrorInfo* error) = 0;
   virtual int32_t GetMode() = 0;
   virtual bool AtEnd() = 0;
-  virtual int32_t GetPosition() = 0;
-  virtual int32_t GetSize() = 0;
+  virtual int32_t GetPosition(VexaErrorInfo* error) = 0;
+  virtual int32_t GetSize(VexaErrorInfo* error) = 0;
   virtual void SetPosition(VexaErrorInfo* error, int32_t position) = 0;
   virtual void SetSize(VexaErrorInfo* error, int32_t size) = 0;
   virtual void WriteBytes(VexaErrorInfo* error, const void* source, int32_t length) = 0;

@@ -18,11 +18,11 @@ class __attribute__((visibility("default"))) MemoryVexaStream final : public IVe
   int32_t Release() override;
 
   void Open(VexaErrorInfo* error, int32_t mode) override;
-  void Close() override;
+  void Close(VexaErrorInfo* error) override;
   int32_t GetMode() override;
   bool AtEnd() override;
-  int32_t GetPosition() override;
-  int32_t GetSize() override;
+  int32_t GetPosition(VexaErrorInfo* error) override;
+  int32_t GetSize(VexaErrorInfo* error) override;
   void SetPosition(VexaErrorInfo* error, int32_t position) override;
   void SetSize(VexaErrorInfo* error, int32_t size) override;
   void WriteBytes(VexaErrorInfo* error, const void* source, int32_t length) override;
@@ -46,6 +46,9 @@ class __attribute__((visibility("default"))) MemoryVexaStream final : public IVe
   double ReadDoubleText(VexaErrorInfo* error) override;
   double ReadDouble(VexaErrorInfo* error) override;
 
+  // The host's own view, without an error block.
+  int32_t GetPosition() const { return fPosition; }
+  int32_t GetSize() const { return int32_t(fBytes.size()); }
   const std::vector<uint8_t>& Bytes() const { return fBytes; }
   int32_t RefCount() const { return fRefCount; }
 

@@ -124,6 +124,10 @@ def main():
     write(presets, "HostV2", host_v2([other_effect(), effect(OUR_SETTINGS)]))
     write(presets, "HostV2BadA.preset", host_v2([effect(OUR_SETTINGS)], a=2))
     write(presets, "HostV3.preset", struct.pack(">hh", 3, 1) + effect(OUR_SETTINGS))
+    # For the framework's own test product ('Test'): two raw doubles and the flagged bypass.
+    write(presets, "TestProduct.preset",
+          host_v1([other_effect(), effect([setting(1, d(1.5)), setting(3, d(-0.25)),
+                                           setting(0, b"\x01", flag=1)], product=fourcc("Test"))]))
     write(presets, "LongText.preset",
           host_v1([effect([setting(6, b"x" * 9000 + b"\0"), setting(1, d(4.0))])]))
 
