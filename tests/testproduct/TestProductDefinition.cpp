@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <locale>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "core/midi/MidiEvent.h"
 #include "core/params/IndexedLocalStrValueDesc.h"
 #include "core/params/ParamDef.h"
+#include "core/params/ParamProxy.h"
 #include "core/presets/BinaryPresetFormat.h"
 #include "core/strings/LocalStr.h"
 
@@ -91,6 +93,14 @@ void GainKernel::HandleMIDI(int32_t, const Midi::MidiEvent* events, int32_t coun
     if (events[i].Get<Midi::NoteOn>()) ++fNotes;
   SetReportedValue(fNotes);
 }
+
+void BlobParam::SetValueBytes(const void* data, int32_t length) {
+  if (length < 0 || (length > 0 && !data))
+    throw std::length_error("testproduct::BlobParam::SetValueBytes");
+  fBytes.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + length);
+}
+
+std::unique_ptr<ParamProxy> BlobParamDef::NewProxy(EditorToHostInterface*) const { return nullptr; }
 
 std::unique_ptr<PluginVariantMgr> MakeTestProduct(std::shared_ptr<PluginUIFactory> ui) {
   auto mgr = std::make_unique<PluginVariantMgr>(kProductCode, kMakerCode, MakeVersion(1, {2, 3}),

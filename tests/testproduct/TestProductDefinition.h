@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "core/kernel/Kernel.h"
+#include "core/params/Param.h"
+#include "core/params/ParamDef.h"
 #include "core/plugin/PluginVariantMgr.h"
 #include "core/presets/BinaryPresetFormat.h"
 
@@ -50,6 +52,38 @@ class GainKernel : public VexaPluginFramework::Kernel {
   int32_t fSlices = 0;
   int32_t fNotes = 0;
   int32_t fMaxFrames = 0;
+};
+
+// A setting whose value is a byte block, for tests of the framework's non-scalar roads; the
+// test product itself has none. Its editor proxy is none.
+class BlobParam : public VexaPluginFramework::Param {
+ public:
+  BlobParam(const VexaPluginFramework::ParamDef* def,
+            VexaPluginFramework::KernelToRendererInterface* owner,
+            VexaPluginFramework::Kernel* kernel)
+      : Param(owner, kernel), fDef(def) {}
+  int32_t GetId() const override { return fDef->GetId(); }
+  void SetValueBytes(const void* data, int32_t length) override;
+  void GetValueBytes(std::vector<uint8_t>& out) const override { out = fBytes; }
+  const VexaPluginFramework::ParamDef* GetParamDef() const override { return fDef; }
+
+ private:
+  const VexaPluginFramework::ParamDef* fDef;
+  std::vector<uint8_t> fBytes;
+};
+
+class BlobParamDef : public VexaPluginFramework::ParamDef {
+ public:
+  explicit BlobParamDef(int32_t id)
+      : ParamDef(id, u"Blob", VexaPluginFramework::kParamPersistent, -1) {}
+  std::unique_ptr<VexaPluginFramework::Param> NewParam(
+      VexaPluginFramework::KernelToRendererInterface* owner,
+      VexaPluginFramework::Kernel* kernel) const override {
+    return std::make_unique<BlobParam>(this, owner, kernel);
+  }
+  std::unique_ptr<VexaPluginFramework::ParamProxy> NewProxy(
+      VexaPluginFramework::EditorToHostInterface*) const override;
+  int32_t GetValueSize() const override { return 0; }
 };
 
 // `ui`: the editor factory (none: the product has no editor).

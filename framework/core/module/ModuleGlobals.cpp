@@ -61,8 +61,11 @@ WideString GetBundleResourcePath(const char* name, const char* extension, const 
   return GetModuleBundle().FindResource(name, extension, subFolder);
 }
 
+// A bundle that could not be found has no presets: an empty root must not become a path
+// relative to the host's working folder.
 WideString GetModulePresetsFolder() {
-  return AppendPathComponent(GetModuleBundle().GetRootPath(), u"Presets");
+  const WideString root = GetModuleBundle().GetRootPath();
+  return root.empty() ? WideString() : AppendPathComponent(root, u"Presets");
 }
 
 WideString AppendPathComponent(const WideString& path, const WideString& component) {

@@ -9,6 +9,7 @@
 #include "core/formats/MultiFormat.h"
 #include "core/module/BundleName.h"
 #include "core/module/ModuleGlobals.h"
+#include "core/presets/StdPresetMgr.h"
 #include "core/strings/ChannelNames.h"
 #include "core/strings/HelpTag.h"
 #include "core/strings/StringTableStore.h"
@@ -59,6 +60,16 @@ TEST_F(ModuleBundle, MissingFolderIsAClearErrorButNotAFailure) {
   EXPECT_NO_THROW(InitializeModuleGlobals(&marker));
   EXPECT_EQ(&marker, GetModuleInstance());
   EXPECT_EQ(u"", GetBundleResourcePath("Strings", "xml", ""));
+  // No factory presets either, even where the host's working folder has a "Presets" folder.
+  TempFolder work("work");
+  TempFolder::WriteAt(work.path() / "Presets" / "Stray.vexapreset", "x");
+  const fs::path before = fs::current_path();
+  fs::current_path(work.path());
+  EXPECT_EQ(u"", GetModulePresetsFolder());
+  StdPresetMgr presets(nullptr, false);
+  presets.AddFolder(GetModulePresetsFolder());
+  EXPECT_EQ(0, presets.Count());
+  fs::current_path(before);
   try {
     RequireModuleBundle();
     FAIL() << "no error";

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "MidiTestSupport.h"
+#include "TestProductDefinition.h"
 #include "core/effect/ZunEffectClass.h"
 #include "core/effect/ZunRenderer.h"
 #include "core/kernel/Kernel.h"
@@ -119,33 +120,6 @@ class TestKernel : public Kernel {
   void Deactivated() override {}
 };
 
-// A setting whose value is a byte block.
-class BlobParam : public Param {
- public:
-  BlobParam(const ParamDef* def, KernelToRendererInterface* owner, Kernel* kernel)
-      : Param(owner, kernel), fDef(def) {}
-  int32_t GetId() const override { return fDef->GetId(); }
-  void SetValueBytes(const void* data, int32_t length) override {
-    fBytes.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + length);
-  }
-  void GetValueBytes(std::vector<uint8_t>& out) const override { out = fBytes; }
-  const ParamDef* GetParamDef() const override { return fDef; }
-
- private:
-  const ParamDef* fDef;
-  std::vector<uint8_t> fBytes;
-};
-
-class BlobParamDef : public ParamDef {
- public:
-  explicit BlobParamDef(int32_t id) : ParamDef(id, u"Blob", kParamPersistent, -1) {}
-  std::unique_ptr<Param> NewParam(KernelToRendererInterface* owner, Kernel* kernel) const override {
-    return std::make_unique<BlobParam>(this, owner, kernel);
-  }
-  std::unique_ptr<ParamProxy> NewProxy(EditorToHostInterface*) const override { return nullptr; }
-  int32_t GetValueSize() const override { return 0; }
-};
-
 using AudioBundleDescription::AudioBundleDesc;
 std::shared_ptr<const AudioBundleDesc> Bus(const char16_t* name, int32_t format) {
   return std::make_shared<const AudioBundleDesc>(AudioBundleDesc{name, format});
@@ -165,7 +139,7 @@ std::unique_ptr<PluginVariantMgr> MakeProduct() {
   mgr->AddParamDef(std::make_unique<ScalarParamDef>(kPlain, u"Plain", 0x031, nullptr, 0.0, 8.0, 2.0,
                                                     nullptr, -1));
   mgr->AddParamDef(NewScalarParamDef(kOther, u"Other", 0, nullptr, 0.0, 1.0, 0.25));
-  mgr->AddParamDef(std::make_unique<BlobParamDef>(kBlob));
+  mgr->AddParamDef(std::make_unique<testproduct::BlobParamDef>(kBlob));
   auto add = [&](int32_t id, int32_t in, int32_t out, AudioBundleDescription::AudioBundleList sides,
                  AudioBundleDescription::AudioBundleList aux) {
     auto v = std::make_unique<PluginVariantTemplate<TestKernel>>(id, std::vector<int32_t>{kLevel},

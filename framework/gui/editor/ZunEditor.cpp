@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/effect/ZunRenderer.h"
+#include "core/params/ParamDef.h"
 #include "core/plugin/PluginVariant.h"
 #include "gui/views/ParamProxyEditor.h"
 #include "gui/views/ZunEffectPane.h"
@@ -126,24 +127,24 @@ IZunMiniDisplay* ZunEditor::CreateMiniView(double width, double height) {
   return view;
 }
 
+// The host's two words have nowhere to go: the object model's Release takes none.
 void ZunEditor::MiniViewClosed(IZunMiniDisplay* display, intptr_t, intptr_t) {
   auto it = std::find_if(fMiniViews.begin(), fMiniViews.end(), [display](ZunMiniView* v) {
     return (v ? static_cast<IZunMiniDisplay*>(v) : nullptr) == display;
   });
   if (it == fMiniViews.end()) return;
-  ZunMiniView* view = *it;
-  fMiniViews.erase(it);
-  if (view) view->COMRelease();
+  const size_t index = size_t(it - fMiniViews.begin());
+  if (ZunMiniView* view = *it) view->COMRelease();
+  fMiniViews.erase(fMiniViews.begin() + std::ptrdiff_t(index));
   StopIdleTimerIfUnused();
 }
 
 void ZunEditor::PollParams() {
   // Values the kernel reported since the last poll, then every parameter as it stands.
   fEffect.DeliverPendingEditorValues();
-  for (const auto& [id, def] : fEffect.GetVariant().GetParams()) {
-    (void)def;
-    fProxies->ParamValueChanged(id, Renderer(fEffect).GetValue(id));
-  }
+  // Only scalars have a value to follow; a byte value has no double to read.
+  for (const auto& [id, def] : fEffect.GetVariant().GetParams())
+    if (def->IsScalarKind()) fProxies->ParamValueChanged(id, Renderer(fEffect).GetValue(id));
 }
 
 void InstallZunEditorMaker() {

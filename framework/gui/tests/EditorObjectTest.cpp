@@ -10,6 +10,8 @@
 #include "core/effect/ZunEffectClass.h"
 #include "core/effect/ZunRenderer.h"
 #include "core/module/ModuleGlobals.h"
+#include "core/params/ParamDef.h"
+#include "core/params/ParamProxy.h"
 #include "gui/bridge/MiniEditorBridge.h"
 #include "gui/bridge/VPG_HWNDBridge.h"
 #include "gui/editor/ZunEditor.h"
@@ -307,3 +309,41 @@ TEST(MiniView, APaneThrowingInDrawLeavesTheContextsStackAsItWas) {
 }
 
 }  // namespace
+
+// The poll reads every scalar of the variant; a non-scalar between two of them neither stops
+// the view from opening nor the later parameter from following the host.
+TEST(EditorPoll, SkipsNonScalarParameters) {
+  static int marker;
+  InitializeModuleGlobals(&marker);
+  HostModel::Get().Reset();
+  auto mgr = std::make_unique<PluginVariantMgr>(
+      kProductCode, kMakerCode, MakeVersion(1), u"Poll",
+      std::make_shared<PluginSubpaneUIFactory>(std::make_shared<MiniFactory>()), 0);
+  mgr->AddParamDef(NewScalarParamDef(1, u"Level", 0, nullptr, 0.0, 1.0, 0.5));
+  mgr->AddParamDef(std::make_unique<BlobParamDef>(2));
+  mgr->AddParamDef(NewScalarParamDef(3, u"Tone", 0, nullptr, 0.0, 1.0, 0.5));
+  auto variant =
+      std::make_unique<PluginVariantTemplate<GainKernel>>(0, std::vector<int32_t>{1, 3}, 0, 0);
+  PluginVariant* raw = variant.get();
+  mgr->AddVariant(std::move(variant));
+  raw->InheritParams();
+  raw->FinishParams();
+  auto* plugin = new ZunPlugin(std::move(mgr));
+  VexaErrorInfo error = VexaCOM::FreshErrorInfo();
+  auto* effect =
+      static_cast<ZunRenderer*>(static_cast<ZunEffect*>(plugin->CreateEffect(&error, 0, 0)));
+  ASSERT_NE(effect, nullptr);
+  IZunEffectPane* pane = static_cast<IZunEffect*>(effect)->GetView(&error);
+  ASSERT_NE(pane, nullptr) << error.text3;
+  EXPECT_EQ(0, +error.code);
+
+  auto& editor = *static_cast<ZunEditor*>(effect->GetEditor());
+  EXPECT_EQ(0, static_cast<IZunEffectPublicSettingsAPI*>(effect)->SetParameterValue(3, 0.75));
+  EXPECT_NO_THROW(editor.PollParams());
+  auto* tone = dynamic_cast<ScalarParamProxy*>(editor.GetParamProxyMgr()->Find(3));
+  ASSERT_NE(tone, nullptr);
+  EXPECT_EQ(0.75, tone->GetValue());
+  pane->Release();
+  static_cast<IZunEffect*>(effect)->Release();
+  plugin->Release();
+}
