@@ -12,8 +12,10 @@ constexpr uint32_t CP_ACP = 0;
 constexpr uint32_t CP_MACROMAN = 10000;
 constexpr uint32_t CP_UTF8 = 65001;
 
-// Converts `length` units (or up to the NUL when length is -1). Returns the units written;
-// an input the code page cannot represent gives 0 and an empty result.
+// Converts `length` units (or up to the NUL when length is -1) as the system does with no
+// flags: a character the code page lacks becomes '?', invalid UTF-8 and a lone surrogate
+// become U+FFFD, and the rest of the text is kept. Returns the units written; an unknown
+// code page gives 0 and an empty result.
 int WideToNarrow(const WideChar* text, int length, std::string& out, uint32_t codePage);
 int NarrowToWide(const char* text, int length, WideString& out, uint32_t codePage);
 

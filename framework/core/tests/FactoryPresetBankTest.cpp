@@ -120,6 +120,12 @@ TEST(FactoryPresetBank, ComparisonDecodesMacRomanNames) {
       "clair",
       1);
   EXPECT_EQ(u"\u00E9clair", HostTextToWString(macRoman.View()));
+  // A Latin-1 byte in a name flagged UTF-8 costs that character only.
+  HostText odd(
+      "Caf\xE9"
+      " Bass",
+      1);
+  EXPECT_EQ(u"Caf\uFFFD Bass", HostTextToWString(odd.View()));
   EXPECT_EQ(0, ComparePresetTexts(macRoman, utf8));
   HostText upper(
       "\xC3\x89"
