@@ -177,14 +177,14 @@ class FileDialog : public Object<I> {
     *options = fOptions;
     return S_OK;
   }
-  HRESULT SetFileName(const WideChar* name) override { return Set(fTrace.fileName, name); }
-  HRESULT SetTitle(const WideChar* title) override { return Set(fTrace.title, title); }
-  HRESULT SetOkButtonLabel(const WideChar* text) override { return Set(fTrace.okLabel, text); }
+  HRESULT SetFileName(const WideChar* name) override { return SetLabel(fTrace.fileName, name); }
+  HRESULT SetTitle(const WideChar* title) override { return SetLabel(fTrace.title, title); }
+  HRESULT SetOkButtonLabel(const WideChar* text) override { return SetLabel(fTrace.okLabel, text); }
   HRESULT SetFileNameLabel(const WideChar* text) override {
-    return Set(fTrace.fileNameLabel, text);
+    return SetLabel(fTrace.fileNameLabel, text);
   }
   HRESULT SetCancelButtonLabel(const WideChar* text) override {
-    return Set(fTrace.cancelLabel, text);
+    return SetLabel(fTrace.cancelLabel, text);
   }
   HRESULT SetFilter(IShellItemFilter* filter) override {
     if (fSave) return E_NOTIMPL;
@@ -244,9 +244,12 @@ class FileDialog : public Object<I> {
     return S_OK;
   }
 
+  void RefuseLabels() { fRefuseLabels = true; }
+
  protected:
-  static HRESULT Set(WideString& field, const WideChar* text) {
+  HRESULT SetLabel(WideString& field, const WideChar* text) {
     if (!text) return E_INVALIDARG;
+    if (fRefuseLabels) return E_FAIL;
     field = text;
     return S_OK;
   }
@@ -284,6 +287,7 @@ class FileDialog : public Object<I> {
   FileDialogTrace fTrace;
   std::vector<WideString> fResults;
   bool fFailResults = false;
+  bool fRefuseLabels = false;
 };
 
 class OpenDialog final : public FileDialog<IFileOpenDialog> {
@@ -317,20 +321,24 @@ HRESULT CoCreateInstance(const GUID& clsid, IUnknown* outer, DWORD context, cons
     save = true;
   else
     return REGDB_E_CLASSNOTREG;
+  bool refuseLabels = false;
   {
     Lock lock(State().mutex);
     if (!State().scripts.empty() && State().scripts.front().failCreate) {
       State().scripts.pop_front();
       return E_FAIL;
     }
+    refuseLabels = !State().scripts.empty() && State().scripts.front().failLabels;
   }
   if (save) {
     auto* dialog = new SaveDialog;
+    if (refuseLabels) dialog->RefuseLabels();
     HRESULT hr = dialog->QueryInterface(iid, out);
     dialog->Release();
     return hr;
   }
   auto* dialog = new OpenDialog;
+  if (refuseLabels) dialog->RefuseLabels();
   HRESULT hr = dialog->QueryInterface(iid, out);
   dialog->Release();
   return hr;

@@ -143,6 +143,8 @@ struct FileDialogScript {
   // Failures to inject into the run, for tests of the callers' error paths.
   bool failCreate = false;
   bool failResults = false;
+  // The dialog made for this script refuses its title, labels and file name.
+  bool failLabels = false;
 };
 void QueueFileDialogScript(const FileDialogScript& script);
 

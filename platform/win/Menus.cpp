@@ -28,6 +28,7 @@ struct MenuState {
   std::set<HMENU> live;
   std::deque<PopupMenuScript> scripts;
   std::vector<PopupMenuTrace> traces;
+  bool refuseCreation = false;
 };
 
 MenuState& State() {
@@ -66,6 +67,7 @@ int GetSystemMetrics(int index) {
 
 HMENU CreatePopupMenu() {
   Lock lock(State().mutex);
+  if (State().refuseCreation) return nullptr;
   HMENU m = new HMENU__;
   State().live.insert(m);
   return m;
@@ -249,6 +251,11 @@ std::vector<PopupMenuTrace> TakePopupMenuTraces() {
 int LiveMenuCount() {
   Lock lock(State().mutex);
   return static_cast<int>(State().live.size());
+}
+
+void SetMenuCreationRefused(bool refused) {
+  Lock lock(State().mutex);
+  State().refuseCreation = refused;
 }
 
 }  // namespace win

@@ -86,5 +86,7 @@ struct PopupMenuTrace {
 };
 std::vector<PopupMenuTrace> TakePopupMenuTraces();
 int LiveMenuCount();  // menus not yet destroyed, for leak checks
+// A system out of menu handles: CreatePopupMenu answers null while set.
+void SetMenuCreationRefused(bool refused);
 
 }  // namespace win

@@ -57,7 +57,8 @@ void FSBundle::FindLocalizedFolders(Impl& impl) {
     return PathToWide(root / (code.ToString() + ".lproj"));
   };
   const LocaleCode& user = impl.userLocale;
-  if (!user.IsEmpty() && impl.HasLocalization(user)) impl.searchOrder.push_back(folder(user));
+  // An empty user code counts like any other: it matches the folder an unparsable name gave.
+  if (impl.HasLocalization(user)) impl.searchOrder.push_back(folder(user));
   if (user.HasRegion()) {
     const LocaleCode language(user.GetLanguage());
     if (impl.HasLocalization(language)) impl.searchOrder.push_back(folder(language));

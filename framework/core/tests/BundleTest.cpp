@@ -135,6 +135,7 @@ TEST(FSBundle, SearchOrder) {
       {{"English.lproj"}, "en_US", {"", ".lproj"}},
       {{}, "fr_FR", {""}},
       {{"ja.lproj"}, "", {"", "ja.lproj"}},
+      {{"English.lproj", "ja.lproj"}, "", {".lproj", "", ".lproj", "ja.lproj"}},
   };
   for (const Case& c : cases) {
     TempFolder root("bundle");

@@ -25,17 +25,20 @@ HRESULT ItemPath(IShellItem* item, WideString& path) {
   return S_OK;
 }
 
-// Title, labels and file types shared by both dialogs; false when the dialog refuses any.
+// Title, labels and file types shared by both dialogs; false when the dialog refuses its file
+// types, and for the save dialog also when it refuses a title, label or file name (the open
+// dialog shows its own texts then).
 template <class Dialog>
 bool Configure(Dialog* dialog, const DialogOptions& options, bool save) {
-  if (!options.title.empty() && FAILED(dialog->SetTitle(options.title.c_str()))) return false;
+  auto refused = [save](HRESULT hr) { return save && FAILED(hr); };
+  if (!options.title.empty() && refused(dialog->SetTitle(options.title.c_str()))) return false;
   if (!options.fileNameLabel.empty() &&
-      FAILED(dialog->SetFileNameLabel(options.fileNameLabel.c_str())))
+      refused(dialog->SetFileNameLabel(options.fileNameLabel.c_str())))
     return false;
   if (save && !options.defaultFileName.empty() &&
-      FAILED(dialog->SetFileName(options.defaultFileName.c_str())))
+      refused(dialog->SetFileName(options.defaultFileName.c_str())))
     return false;
-  if (!options.okLabel.empty() && FAILED(dialog->SetOkButtonLabel(options.okLabel.c_str())))
+  if (!options.okLabel.empty() && refused(dialog->SetOkButtonLabel(options.okLabel.c_str())))
     return false;
   if (!options.cancelLabel.empty()) {
     com_ptr<IFileDialog2> second;

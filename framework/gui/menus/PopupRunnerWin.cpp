@@ -14,10 +14,11 @@ std::vector<int> PopupRunnerWin::Run(HWND owner, POINT screenPoint,
   std::vector<int> result;
   std::shared_ptr<MenuFiller> filler = fMenu->GetFiller();
   bool tracking = false;
+  fCheckedPath = checkedPath;
+  fNextCommandId = 1;
+  // No top menu, no popup: the failure ("NULL error") goes to the caller.
+  fTopMenu = CreatePopup(fMenu, nullptr, 0);
   try {
-    fCheckedPath = checkedPath;
-    fNextCommandId = 1;
-    fTopMenu = CreatePopup(fMenu, nullptr, 0);
     if (filler) {
       filler->TrackingBegins();
       tracking = true;

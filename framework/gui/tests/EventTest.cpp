@@ -328,6 +328,17 @@ TEST_F(EventTimers, AQueuedMessageOfADestroyedTimerRunsNothing) {
   EXPECT_TRUE(at.empty());
 }
 
+// Starting a running timer again replaces its period; no second timer is left behind.
+TEST_F(EventTimers, StartingARunningTimerReplacesIt) {
+  std::vector<double> at;
+  std::unique_ptr<EventTimer::Action> action = std::make_unique<Log>(&at, false);
+  EventTimer::Timer timer(action, 0.02);
+  fakeclock::Advance(5);
+  timer.Start(0.03);
+  RunUntil(100);
+  EXPECT_EQ((std::vector<double>{35, 65, 95}), at);
+}
+
 TEST_F(EventTimers, AnActionExceptionStaysInTheTimerProcedure) {
   std::vector<double> at;
   std::unique_ptr<EventTimer::Action> action = std::make_unique<Log>(&at, true);

@@ -101,6 +101,27 @@ TEST_F(Dialogs, FiltersCancelsAndDefaults) {
   EXPECT_FALSE(NavServices::Win::RunOpenDialog(o, nullptr, nullptr).confirmed);
 }
 
+// Only creation, options, file types, the filter, showing and the results can fail the open
+// dialog: one that will not take a title or label still opens. The save dialog gives up.
+TEST_F(Dialogs, RefusedLabelsFailOnlyTheSaveDialog) {
+  NavServices::DialogOptions o;
+  o.title = u"Load";
+  o.fileNameLabel = u"Name";
+  o.okLabel = u"Go";
+  o.defaultFileName = u"mine.vexapreset";
+  FileDialogScript script;
+  script.failLabels = true;
+  script.choose = {W(dir / "a.vexapreset")};
+  script.browse = W(dir);
+  QueueFileDialogScript(script);
+  auto opened = NavServices::Win::RunOpenDialog(o, nullptr, nullptr);
+  EXPECT_TRUE(opened.confirmed);
+  EXPECT_EQ((std::vector<WideString>{W(dir / "a.vexapreset")}), opened.files);
+  EXPECT_EQ(u"", TakeFileDialogTraces().at(0).title) << "shown with its own title";
+  QueueFileDialogScript(script);
+  EXPECT_FALSE(NavServices::Win::RunSaveDialog(o, nullptr).confirmed);
+}
+
 TEST_F(Dialogs, SaveUsesTheDefaultName) {
   NavServices::DialogOptions o;
   o.defaultFileName = u"mine.vexapreset";

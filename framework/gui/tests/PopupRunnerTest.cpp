@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 #include "gui/menu/Menu.h"
 #include "gui/menus/PopupRunnerWin.h"
@@ -136,6 +137,22 @@ TEST_F(PopupRunner, RightAlignedMenusAndDisabledMenus) {
   EXPECT_TRUE(Run({{0}, 1}).empty());
   EXPECT_TRUE(TakePopupMenuTraces().empty());  // nothing shown
   ClearPopupMenuScripts();
+}
+
+// Making the top menu is not one of the steps the runner recovers from: the caller hears of
+// it, and the filler hears nothing.
+TEST_F(PopupRunner, NoTopMenuIsANullError) {
+  SetMenuCreationRefused(true);
+  PopupRunnerWin runner(*top);
+  try {
+    runner.Run(owner, POINT{40, 50}, {});
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ("NULL error", e.what());
+  }
+  SetMenuCreationRefused(false);
+  EXPECT_EQ(0, filler->begins);
+  EXPECT_TRUE(TakePopupMenuTraces().empty());
 }
 
 TEST(ScreenGeometry, ConversionsAndPlacementOnMonitors) {
