@@ -65,8 +65,10 @@ class ReadoutController : public ParamController {
 
 }  // namespace VexaPluginFrameworkGUI
 
-// Owns the controllers of a product pane; deletes them in adoption order. Product panes
-// derive from it before their compound-pane part, so the controllers go before the controls.
+// Owns the controllers of a product pane; deletes them in adoption order. Bases are destroyed
+// in the reverse of their order, so product panes list it after their compound-pane part
+// (`class MainPane : public PluginCompoundPane, public ParamControllerOwner`): the
+// controllers then go before the controls they are bound to.
 class ParamControllerOwner {
  public:
   virtual ~ParamControllerOwner();

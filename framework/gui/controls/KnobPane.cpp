@@ -1,6 +1,7 @@
 #include "gui/controls/KnobPane.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -56,9 +57,12 @@ void KnobPane::SetValue(double value, Modifiers modifiers) {
 void KnobPane::UpdateDragStep() {
   if (fScale->IsDiscrete()) {
     fDiscrete = true;
+    // The integer part of 100 / range, at least 1. An empty (or NaN) range keeps 100 rather
+    // than dividing by zero; a tiny one stops at the largest int.
     const double range = fScale->GetMax() - fScale->GetMin();
-    const double pixels = range > 0 ? 100.0 / range : 100.0;
-    fPixelsPerStep = std::max(1, static_cast<int>(std::min(pixels, 100.0)));
+    const double pixels = range != 0 && !std::isnan(range) ? 100.0 / range : 100.0;
+    fPixelsPerStep =
+        pixels >= double(INT_MAX) ? INT_MAX : std::max(1, static_cast<int>(std::max(pixels, 0.0)));
   } else {
     fDiscrete = false;
     fPixelsPerStep = 1;
@@ -120,7 +124,8 @@ bool KnobPane::DragStep(int dx, int dy) {
 }
 
 void KnobPane::ApplySteps(int stepsIn, bool fine, Modifiers modifiers) {
-  const int steps = static_cast<int16_t>(std::clamp(stepsIn, -32768, 32767));
+  // A 16-bit count: only the low 16 bits of the steps are kept.
+  const int steps = static_cast<int16_t>(static_cast<uint16_t>(stepsIn));
   if (steps == 0) return;
   double value;
   if (!fDragInPositionSpace) {

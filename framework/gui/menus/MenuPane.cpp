@@ -2,8 +2,33 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include "gui/event/EventUtils.h"
+
+namespace {
+
+// Delivers to every dependent whatever one of them throws; the first exception goes on once
+// all have heard.
+template <class F>
+class EveryoneHears final : public ProviderMessenger {
+ public:
+  explicit EveryoneHears(F deliver) : fDeliver(std::move(deliver)) {}
+  void Deliver(Dependent* dependent) override {
+    try {
+      fDeliver(dependent);
+    } catch (...) {
+      if (!fFirst) fFirst = std::current_exception();
+    }
+  }
+  std::exception_ptr First() const { return fFirst; }
+
+ private:
+  F fDeliver;
+  std::exception_ptr fFirst;
+};
+
+}  // namespace
 
 MenuPane::MenuPane(std::shared_ptr<Menu> menu, std::unique_ptr<MenuDrawer>& drawer)
     : fDrawer(std::move(drawer)),
@@ -34,9 +59,23 @@ QD::Point MenuPane::GetPopupLocation() {
   return QD::Point(static_cast<int16_t>(f.top + 1), static_cast<int16_t>(f.left + 1));
 }
 
+// A listener that fails must not keep the others (a bound parameter among them) from hearing
+// the choice.
 void MenuPane::NotifySelectionChanged() {
-  BroadcastMessage(&MenuPaneListener::SelectionChanged, this, fSelection, fModifiers);
-  BroadcastMessage(&ScalarDependent::ValueChanged, static_cast<ScalarProvider*>(this), fModifiers);
+  const std::vector<int> selection = fSelection;
+  const Modifiers modifiers = fModifiers;
+  EveryoneHears listeners([&](Dependent* d) {
+    if (auto* l = dynamic_cast<MenuPaneListener*>(d))
+      l->SelectionChanged(this, selection, modifiers);
+  });
+  Broadcast(listeners);
+  EveryoneHears dependents([&](Dependent* d) {
+    if (auto* s = dynamic_cast<ScalarDependent*>(d))
+      s->ValueChanged(static_cast<ScalarProvider*>(this), modifiers);
+  });
+  Broadcast(dependents);
+  if (std::exception_ptr first = listeners.First() ? listeners.First() : dependents.First())
+    std::rethrow_exception(first);
 }
 
 bool MenuPane::ShouldNotifyUnchanged(const std::vector<int>& path) {
@@ -76,12 +115,17 @@ void MenuPane::SetSelectionPath(const std::vector<int>& path) {
                  : nullptr;
     }
     fCurrentMenu = menu;
-    NotifySelectionChanged();
-  } else if (ShouldNotifyUnchanged(path)) {
-    NotifySelectionChanged();
+  }
+  // The pane shows the new choice also when a listener failed to take it.
+  std::exception_ptr failed;
+  try {
+    if (!same || ShouldNotifyUnchanged(path)) NotifySelectionChanged();
+  } catch (...) {
+    failed = std::current_exception();
   }
   if (fDrawer) fDrawer->Invalidate();
   if (!same) Invalidate();
+  if (failed) std::rethrow_exception(failed);
 }
 
 MenuItem* MenuPane::GetSelectedItem() {

@@ -209,6 +209,50 @@ TEST_F(Bound, KnobDragIsOneEditGestureForTheHost) {
   EXPECT_EQ(2 + 1, host.Count("begin"));
 }
 
+namespace {
+
+// A knob that notes, as it goes, whether a controller still listens to it.
+struct WatchedKnob : KnobPane {
+  explicit WatchedKnob(std::vector<std::string>* log)
+      : KnobPane(std::make_shared<IconKnobDrawer>(Strip(11), 11, 0.5f),
+                 std::make_shared<LinearControlScale>(0, 1)),
+        fLog(log) {}
+  ~WatchedKnob() override { fLog->push_back(HasDependents() ? "knob, still bound" : "knob"); }
+  std::vector<std::string>* fLog;
+};
+
+struct WatchedController : ScalarParamController {
+  WatchedController(ScalarParamProxyInterface* proxy, ScalarProvider* control,
+                    std::vector<std::string>* log)
+      : ScalarParamController(proxy, control), fLog(log) {}
+  ~WatchedController() override { fLog->push_back("controller"); }
+  std::vector<std::string>* fLog;
+};
+
+// A product pane as products write it: the compound pane first, the owner second, so the
+// owner's part (the controllers) goes before the compound pane's (the controls).
+class ProductPane : public PluginCompoundPane, public ParamControllerOwner {
+ public:
+  ProductPane(ScalarParamProxy* proxy, std::vector<std::string>* log) {
+    std::unique_ptr<PluginSubpane> knob = std::make_unique<WatchedKnob>(log);
+    auto* control = static_cast<WatchedKnob*>(AddChild(knob));
+    Adopt(std::make_unique<WatchedController>(proxy, control, log));
+  }
+};
+
+}  // namespace
+
+TEST_F(Bound, AProductPaneTearsDownItsControllersBeforeItsControls) {
+  auto product = MakeProduct();
+  ParamProxyEditor cache(&host, product->GetVariant(0));
+  auto& proxy = dynamic_cast<ScalarParamProxy&>(*cache.GetParamProxyMgr()->GetProxy(kLevel));
+  std::vector<std::string> log;
+  auto pane = std::make_unique<ProductPane>(&proxy, &log);
+  pane.reset();
+  EXPECT_EQ((std::vector<std::string>{"controller", "knob"}), log);
+  EXPECT_FALSE(proxy.HasDependents()) << "nothing of the pane still listens";
+}
+
 TEST_F(Bound, ToggleDraggedOffLeavesTheParameterAsItWas) {
   auto product = MakeProduct();
   ParamProxyEditor cache(&host, product->GetVariant(0));

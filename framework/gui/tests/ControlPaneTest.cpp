@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -184,6 +185,37 @@ TEST_F(Controls, DiscreteKnobStepsEveryFewPixelsAndDropsTheRemainderOnReversal) 
   knob->WheelGestureEnd();
   EXPECT_EQ((std::vector<double>{2, 1, 0}), r.values);
   EXPECT_EQ("end", r.log.back());
+}
+
+// A discrete knob moves one value per 100 / range pixels (at least one); an empty range keeps
+// 100 pixels, a tiny one the largest count.
+TEST_F(Controls, DiscretePixelsPerStepFollowTheRange) {
+  struct Row {
+    double minimum, maximum;
+    int pixels;
+  };
+  const Row rows[] = {{0, 3, 33},  {0, 0.5, 200}, {0, 0.3, 333}, {0, 100, 1},        {0, 250, 1},
+                      {-1, 1, 50}, {0, 7, 14},    {2, 2, 100},   {0, 1e-12, INT_MAX}};
+  for (const Row& r : rows) {
+    KnobPane knob(std::make_shared<IconKnobDrawer>(Strip(4), 4, 0.5f),
+                  std::make_shared<DiscreteScale>(r.minimum, r.maximum));
+    EXPECT_EQ(r.pixels, knob.GetPixelsPerStep()) << r.minimum << ".." << r.maximum;
+  }
+}
+
+// Steps reach the scale as a 16-bit count: only their low 16 bits count.
+TEST_F(Controls, KnobStepsAreCutToSixteenBits) {
+  struct Row {
+    int steps;
+    double value;  // from 0 on a 0..3 discrete scale
+  };
+  for (const Row& r : {Row{1, 1}, Row{65537, 1}, Row{65536, 0}, Row{65538, 2}, Row{-65535, 1}}) {
+    KnobPane knob(std::make_shared<IconKnobDrawer>(Strip(4), 4, 0.5f),
+                  std::make_shared<DiscreteScale>(0, 3));
+    knob.SetValue(0);
+    knob.ApplySteps(r.steps, false, Modifiers());
+    EXPECT_EQ(r.value, knob.GetValue()) << r.steps;
+  }
 }
 
 TEST_F(Controls, DoubleClickWithoutMovingResetsOnlyWhenEnabled) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,24 @@ TEST_F(MenuPanes, ValuesAndPathsFromOutside) {
   EXPECT_EQ(-1, values->GetValue());
   EXPECT_EQ(u"", values->GetSelectedItemName());
   EXPECT_EQ(nullptr, values->GetSelectedItem());
+}
+
+// One listener that throws: the others, and the value dependents, still hear the choice;
+// the failure goes on afterwards.
+TEST_F(MenuPanes, AThrowingListenerDoesNotSilenceTheOthers) {
+  struct Throwing : MenuPaneListener {
+    void SelectionChanged(MenuPane*, const std::vector<int>&, Modifiers) override {
+      throw std::runtime_error("listener");
+    }
+  };
+  MenuPane* pane = Add(flat);
+  Throwing bad;
+  Listener good;
+  bad.Listen(pane);
+  good.Listen(pane);
+  EXPECT_THROW(pane->SetValue(2), std::runtime_error);
+  EXPECT_EQ((std::vector<std::string>{"selection", "value 2"}), good.log);
+  EXPECT_EQ(2, pane->GetValue());
 }
 
 TEST_F(MenuPanes, WheelStepsWithinTheTopMenu) {
