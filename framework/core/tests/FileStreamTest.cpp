@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/stream/FileByteStream.h"
 #include "core/stream/ScopedFile.h"
@@ -73,14 +74,19 @@ TEST_F(FileStreams, GuiStreamReportsPartialCountsAndOwnsItsFile) {
   EXPECT_EQ("ABC", std::string(head, 3));
   std::fclose(f);
 
-  EXPECT_THROW(FileByteStream(dir + "/missing.bin"), std::runtime_error);
+  // Every way an open fails gives the same text; a missing file and a folder fail for root
+  // too, a read-only file only for other users.
+  std::vector<std::string> unopenable = {dir + "/missing.bin", dir};
   if (geteuid() != 0) {
     chmod(path.c_str(), 0400);
+    unopenable.push_back(path);
+  }
+  for (const std::string& p : unopenable) {
     try {
-      FileByteStream readonly(path);
-      ADD_FAILURE() << "opened a read-only file for writing";
+      FileByteStream s(p);
+      ADD_FAILURE() << "opened " << p << " for reading and writing";
     } catch (const std::runtime_error& e) {
-      EXPECT_STREQ("NULL error", e.what());
+      EXPECT_STREQ("NULL error", e.what()) << p;
     }
   }
 }

@@ -90,6 +90,12 @@ struct TestMainPane : PluginCompoundPane {
     p->SetFrame(QD::Rect(20, 30, 60, 90));
     probe = static_cast<Probe*>(AddChild(p));
   }
+  // Letters are the editor's own shortcuts here; the characters are logged.
+  bool SelfKeyShortcut(KeyEvent& event) override {
+    if (event.keyCode < 54 || event.keyCode > 79) return false;
+    gLog.push_back("key " + std::string(event.characters.begin(), event.characters.end()));
+    return true;
+  }
   void DrawBeforeChildren(CG::Context& ctx, const QD::Rect&) override {
     if (GetHostBackground()) return;  // the host's colour shows through
     ctx.SetRGBFillColor(0.5f, 0.5f, 0.5f, 1);
@@ -278,6 +284,30 @@ TEST_F(Bridge, UnhandledKeysGoToTheParentWithItsAnswer) {
   EXPECT_EQ(SendMessageW(w, WM_SYSKEYDOWN, 'F', 0), 1234);
   EXPECT_EQ(gParentKeys, std::vector<UINT>{WM_SYSKEYDOWN});
   DestroyWindow(host);
+}
+
+// The keyboard's Caps Lock is not the modifier word's: a letter typed with it on, and
+// without Shift, reaches the panes in lower case; with Shift, in upper case.
+TEST_F(Bridge, KeysTypedWithTheRealCapsLockOn) {
+  HWND w = Open();
+  SetActiveWindow(w);
+  SetFocus(w);
+  InjectKey(VK_CAPITAL, true);
+  InjectKey(VK_CAPITAL, false);
+  Pump();
+  ASSERT_EQ(1, GetKeyState(VK_CAPITAL) & 1) << "Caps Lock is on";
+  gLog.clear();
+  InjectKey('A', true);
+  InjectKey('A', false);
+  InjectKey(VK_SHIFT, true);
+  InjectKey('B', true);
+  InjectKey('B', false);
+  InjectKey(VK_SHIFT, false);
+  Pump();
+  EXPECT_EQ((std::vector<std::string>{"key a", "key B"}), gLog);
+  InjectKey(VK_CAPITAL, true);
+  InjectKey(VK_CAPITAL, false);
+  Pump();
 }
 
 TEST_F(Bridge, MainPaneResizeResizesTheWindowAndTellsTheHostOnce) {
