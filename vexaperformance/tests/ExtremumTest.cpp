@@ -5,11 +5,13 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
 #include <random>
+#include <utility>
 
 #include "TestSupport.h"
 #include "dispatch/Operations.h"
@@ -421,6 +423,32 @@ TEST(MaxOps, FloatRulesAtEveryLevel) {
       ASSERT_EQ(MaxF32Op(data, 0, ImageSize{int32_t(row.v.size()), 1}, &got), kStatusOk);
       EXPECT_TRUE(Same(got, row.want)) << "level " << level << " first " << row.v[0] << ": " << got;
     }
+  }
+}
+
+// The level entries refuse sizes below 1; the kernels that take signed sizes store 0 for them
+// and read nothing (the image here is a single element).
+TEST(MaxKernels, SizesBelowOneStoreZeroAndReadNothing) {
+  const std::pair<int32_t, int32_t> sizes[] = {{0, 1},  {-1, 1},  {INT32_MIN, 1}, {1, 0},
+                                               {1, -1}, {40, -3}, {-5, -5}};
+  using U16Fn = void (*)(const uint16_t*, int32_t, int32_t, int32_t, uint16_t*);
+  const std::pair<int, U16Fn> u16[] = {
+      {1, MaxU16_L1}, {2, MaxU16_L2}, {4, MaxU16_L4}, {5, MaxU16_L5}, {6, MaxU16_L6}};
+  const uint16_t one = 7;
+  for (auto [level, fn] : u16) {
+    if (!ProcessorSupportsLevel(level)) continue;
+    for (auto [width, height] : sizes) {
+      uint16_t out = 0xABCD;
+      fn(&one, 2, width, height, &out);
+      EXPECT_EQ(0, out) << "level " << level << " size " << width << " x " << height;
+    }
+  }
+  if (!ProcessorSupportsLevel(6)) return;
+  const uint8_t byte = 9;
+  for (auto [width, height] : sizes) {
+    uint8_t out = 0xAB;
+    MaxU8_L6(&byte, 1, width, height, &out);
+    EXPECT_EQ(0, out) << "size " << width << " x " << height;
   }
 }
 

@@ -91,7 +91,7 @@ TEST(AlignedAllocReal, RealHooksGiveUsableBlocks) {
 }
 
 TEST(FloatUtils, AlmostEqualRelative) {
-  using VexaPerformance::FloatUtils::AlmostEqualRelative;
+  using FloatUtils::AlmostEqualRelative;
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const struct {
@@ -127,7 +127,7 @@ TEST(FloatUtils, ClearSignalingNANClearsBothUnits) {
   (void)r;
   (void)lr;
   ASSERT_TRUE(std::fetestexcept(FE_DIVBYZERO));
-  VexaPerformance::FloatUtils::ClearSignalingNAN();
+  FloatUtils::ClearSignalingNAN();
   EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
 }
 

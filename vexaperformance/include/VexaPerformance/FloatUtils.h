@@ -3,7 +3,8 @@
 
 #include "VexaPerformance/Export.h"
 
-namespace VexaPerformance::FloatUtils {
+// A namespace of its own at global scope, as FFTComputer is a global template.
+namespace FloatUtils {
 
 // True when |a - b| is at most maxRelDiff times the larger magnitude. Any NaN or infinity
 // among a and b gives false.
@@ -12,4 +13,4 @@ VEXAPERFORMANCE_API bool AlmostEqualRelative(double a, double b, double maxRelDi
 // Clears the calling thread's floating-point exception flags (x87 and SSE).
 VEXAPERFORMANCE_API void ClearSignalingNAN();
 
-}  // namespace VexaPerformance::FloatUtils
+}  // namespace FloatUtils

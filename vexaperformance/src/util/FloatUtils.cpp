@@ -3,7 +3,7 @@
 #include <cfenv>
 #include <cmath>
 
-namespace VexaPerformance::FloatUtils {
+namespace FloatUtils {
 
 bool AlmostEqualRelative(double a, double b, double maxRelDiff) {
   // An infinity is never "almost" a finite number, though inf * maxRelDiff >= inf would say
@@ -18,4 +18,4 @@ bool AlmostEqualRelative(double a, double b, double maxRelDiff) {
 
 void ClearSignalingNAN() { std::feclearexcept(FE_ALL_EXCEPT); }
 
-}  // namespace VexaPerformance::FloatUtils
+}  // namespace FloatUtils

@@ -258,9 +258,11 @@ TEST(Consumer, BadArgumentsGiveZeroAndWriteNothing) {
 }
 
 TEST(Consumer, FloatUtils) {
-  EXPECT_TRUE(FloatUtils::AlmostEqualRelative(1.0, 1.05, 0.05));
-  EXPECT_FALSE(FloatUtils::AlmostEqualRelative(std::numeric_limits<double>::infinity(), 1.0, 0.5));
-  FloatUtils::ClearSignalingNAN();
+  // At global scope, as a consumer names it.
+  EXPECT_TRUE(::FloatUtils::AlmostEqualRelative(1.0, 1.05, 0.05));
+  EXPECT_FALSE(
+      ::FloatUtils::AlmostEqualRelative(std::numeric_limits<double>::infinity(), 1.0, 0.5));
+  ::FloatUtils::ClearSignalingNAN();
 }
 
 }  // namespace

@@ -193,8 +193,8 @@ TEST(Consumer, EveryOtherExportAnswers) {
   unsigned short interp[3];
   VexaPerformance::PointwiseInterpolate(u16, u16b, interp, 0.0, 3);
   EXPECT_EQ(interp[1], 60000);
-  EXPECT_TRUE(VexaPerformance::FloatUtils::AlmostEqualRelative(1.0, 1.05, 0.05));
-  VexaPerformance::FloatUtils::ClearSignalingNAN();
+  EXPECT_TRUE(FloatUtils::AlmostEqualRelative(1.0, 1.05, 0.05));
+  FloatUtils::ClearSignalingNAN();
 }
 
 }  // namespace

@@ -53,8 +53,8 @@ VEXA_U8_FAMILY(L1)
 VEXA_U8_FAMILY(L2)
 VEXA_U8_FAMILY(L4)
 VEXA_U8_FAMILY(L5)
-// Level 6 has the one-channel maximum only (32-byte vectors).
-VEXA_EXTREMUM_IMAGE(uint8_t, MaxU8, L6)
+// Level 6 has the one-channel maximum only (32-byte vectors), with signed sizes.
+void MaxU8_L6(const uint8_t* src, int32_t step, int32_t width, int32_t height, uint8_t* out);
 
 // Signed 16-bit family: levels 1, 2 (serving 3), 4, 5 and 6; level 6 has no MinMaxS16.
 #define VEXA_S16_FAMILY(L)                                                                  \

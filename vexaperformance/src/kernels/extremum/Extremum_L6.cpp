@@ -12,12 +12,13 @@ VEXA_DEF_F32_FAMILY(L6)
 // Rows narrower than 32 bytes go byte by byte, testing for 255 before each row. Wider rows take
 // an unaligned 32-byte load at an unaligned start, whole aligned vectors, and a last load that
 // ends at the row's last byte (re-reading bytes changes no maximum); 255 is tested after each row.
-void MaxU8_L6(const uint8_t* src, int32_t step, uint32_t width, uint32_t height, uint8_t* out) {
+// Sizes are signed; one of 0 or less reads nothing and stores 0.
+void MaxU8_L6(const uint8_t* src, int32_t step, int32_t width, int32_t height, uint8_t* out) {
   if (width < 32) {
     uint8_t m = 0;
-    for (uint32_t r = 0; r < height && m != 255; ++r) {
-      const uint8_t* row = RowAt(src, step, r);
-      for (uint32_t i = 0; i < width; ++i) m = row[i] > m ? row[i] : m;
+    for (int32_t r = 0; r < height && m != 255; ++r) {
+      const uint8_t* row = RowAt(src, step, uint32_t(r));
+      for (int32_t i = 0; i < width; ++i) m = row[i] > m ? row[i] : m;
     }
     _mm256_zeroupper();
     *out = m;
@@ -25,8 +26,8 @@ void MaxU8_L6(const uint8_t* src, int32_t step, uint32_t width, uint32_t height,
   }
   __m256i v = _mm256_setzero_si256();
   const __m256i all = _mm256_set1_epi8(char(255));
-  for (uint32_t r = 0; r < height; ++r) {
-    const uint8_t* p = RowAt(src, step, r);
+  for (int32_t r = 0; r < height; ++r) {
+    const uint8_t* p = RowAt(src, step, uint32_t(r));
     const uint8_t* end = p + width;
     if (reinterpret_cast<uintptr_t>(p) & 31) {
       v = _mm256_max_epu8(v, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));

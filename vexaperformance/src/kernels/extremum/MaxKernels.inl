@@ -351,11 +351,15 @@ inline void S16Index(const int16_t* src, int32_t step, uint32_t width, uint32_t 
 // Rows narrower than 11 elements go element by element; wider rows take a head up to the
 // 16-byte boundary (none for an odd start), blocks of 32 elements in two accumulators (reset per
 // row), then 16, 8 and 4 elements, a fold into the running result, and 0 to 3 single elements.
-// 0xFFFF ends the walk after its row.
+// 0xFFFF ends the walk after its row. A width or height of 0 or less stores 0 and reads nothing.
 inline void MaxU16Walk(const uint16_t* src, int32_t step, int32_t width, int32_t height, uint16_t* out)
 {
     using VT = Vec<uint16_t>;
     uint32_t m = 0;
+    if (width < 1 || height < 1) {
+        St(out, uint16_t(0));
+        return;
+    }
     auto raise = [&](const uint16_t* p, uint32_t count) {
         for (uint32_t i = 0; i < count; ++i) {
             const uint32_t x = Ld(p + i);
