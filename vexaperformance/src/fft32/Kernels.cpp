@@ -230,7 +230,10 @@ void Forward16Pass(float* data, int n, const float* tw) {
 
 }  // namespace
 
+// Fewer than four points: nothing to do, and nothing read (the 4-point pass would read past
+// one or two points).
 void ComplexFFTButterfliesF32(float* data, int n, const float* tw) {
+  if (n < 4) return;
   // 4-point pass, no twiddles.
   for (int b = 0; b < n; b += 4) {
     float* x = data + 2 * b;
@@ -272,6 +275,7 @@ void ComplexFFTButterfliesF32(float* data, int n, const float* tw) {
 }
 
 void ComplexFFTInverseF32(float* data, int M, const float* tw) {
+  if (M < 4) return;
   for (int b = 0; b < M; b += 4) {
     float* x = data + 2 * b;
     const C2 z0 = Load(x), z1 = Load(x + 2), z2 = Load(x + 4), z3 = Load(x + 6);

@@ -97,6 +97,21 @@ TEST(KernelsF32, RadixKernelAndInverseMiddleOrderEverySize) {
   }
 }
 
+// One or two points: both kernels leave the data as it is and read nothing past it.
+TEST(KernelsF32, FewerThanFourPointsAreLeftAlone) {
+  for (int n : {1, 2}) {
+    fftest::OffsetBuffer<float> a(size_t(2 * n), 4), b(size_t(2 * n), 4);
+    for (int i = 0; i < 2 * n; ++i) a[size_t(i)] = b[size_t(i)] = float(i + 1);
+    ComplexFFTButterfliesF32(a.data(), n, nullptr);
+    ComplexFFTInverseF32(b.data(), n, nullptr);
+    for (int i = 0; i < 2 * n; ++i) {
+      EXPECT_EQ(float(i + 1), a[size_t(i)]) << n;
+      EXPECT_EQ(float(i + 1), b[size_t(i)]) << n;
+    }
+    EXPECT_TRUE(a.GuardsIntact() && b.GuardsIntact());
+  }
+}
+
 TEST(KernelsF32, BitReversalCopy) {
   // Below 8 points the list is not read.
   const float src[8] = {0, 1, 2, 3, 4, 5, 6, 7};

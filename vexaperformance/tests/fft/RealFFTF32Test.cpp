@@ -468,6 +468,67 @@ SMALL_TEST(Codelets, InverseCodeletsOfLevelsZeroToTwo) {
   }
 }
 
+// The level-0 half-size complex codelets of 1 to 32 points, plain and scaled, out of place and in
+// place, against the DFT computed from its definition in long double.
+SMALL_TEST(Codelets, HalfSizeComplexCodeletsAgainstTheDefinition) {
+  const Plain plain[6] = {ComplexFFT1F32, ComplexFFT2F32,  ComplexFFT4F32,
+                          ComplexFFT8F32, ComplexFFT16F32, ComplexFFT32F32};
+  const Scaled scaled[6] = {ComplexFFT1ScaledF32, ComplexFFT2ScaledF32,  ComplexFFT4ScaledF32,
+                            ComplexFFT8ScaledF32, ComplexFFT16ScaledF32, ComplexFFT32ScaledF32};
+  const long double pi = 3.141592653589793238462643383279502884L;
+  for (int k = 0; k < 6; ++k) {
+    const int M = 1 << k;
+    const std::vector<float> z = Floats(size_t(2 * M), 700 + uint64_t(k));
+    std::vector<long double> Z(size_t(2 * M), 0.0L);
+    long double norm = 0;
+    for (int j = 0; j < M; ++j)
+      norm += (long double)z[size_t(2 * j)] * z[size_t(2 * j)] +
+              (long double)z[size_t(2 * j + 1)] * z[size_t(2 * j + 1)];
+    norm = std::sqrt(norm);
+    for (int m = 0; m < M; ++m)
+      for (int j = 0; j < M; ++j) {
+        const long double a = -2 * pi * ((long double)(j * m % M)) / M;
+        const long double re = z[size_t(2 * j)], im = z[size_t(2 * j + 1)];
+        Z[size_t(2 * m)] += re * std::cos(a) - im * std::sin(a);
+        Z[size_t(2 * m + 1)] += re * std::sin(a) + im * std::cos(a);
+      }
+    // A transform of one point has no rounding to allow for; order 1 keeps the tolerance finite.
+    const int order = k > 0 ? k : 1;
+    OffsetBuffer<float> in(size_t(2 * M), 4), out(size_t(2 * M), 4);
+    std::memcpy(in.data(), z.data(), z.size() * 4);
+    plain[k](in.data(), out.data());
+    ASSERT_TRUE(fftest::WithinTolerance(out.data(), Z, order, norm)) << M << " points";
+    ASSERT_TRUE(out.GuardsIntact());
+    std::vector<float> inPlace(z);
+    plain[k](inPlace.data(), inPlace.data());
+    ASSERT_TRUE(fftest::BitwiseEqual(out.data(), inPlace.data(), size_t(2 * M))) << M;
+    std::vector<float> one(size_t(2 * M));
+    scaled[k](z.data(), one.data(), 1.0f);
+    ASSERT_TRUE(fftest::BitwiseEqual(out.data(), one.data(), size_t(2 * M))) << M;
+    for (float f : {0.125f, 1.0f / float(M), 3.0f}) {
+      scaled[k](z.data(), out.data(), f);
+      std::vector<long double> Zs(Z);
+      for (auto& v : Zs) v *= f;
+      ASSERT_TRUE(fftest::WithinTolerance(out.data(), Zs, order, norm, f))
+          << M << " points scaled by " << f;
+    }
+  }
+}
+
+// Turning by i in the inverse complex codelets is a sign change, so a zero's sign comes through:
+// with z0 = z4 = (-0, 0) and z1 = (1, 0), the rotated (1, 0) is (-0, 1), and y[2].re = -0 + -0.
+// A subtraction from zero would give +0 there.
+SMALL_TEST(Codelets, InverseComplexTurnsByASignChange) {
+  std::vector<float> z(16, 0.0f), y(16);
+  z[0] = -0.0f;
+  z[8] = -0.0f;
+  z[2] = 1.0f;
+  ComplexInvCodeletF32_8(z.data(), y.data());
+  EXPECT_EQ(0.0f, y[4]);
+  EXPECT_TRUE(std::signbit(y[4]));
+  EXPECT_EQ(1.0f, y[5]);
+}
+
 SMALL_TEST(Codelets, TablesHoldTheirMembers) {
   for (int kind = 0; kind < 4; ++kind) {
     const AnyCodeletF32* t = kCodeletTableF32[kind];
