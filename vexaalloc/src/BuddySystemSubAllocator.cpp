@@ -15,6 +15,9 @@
 
 using vexaalloc::kSizeTable;
 
+// The orphan chain's base, exported with the sub-allocator.
+template class Stackable<BuddySystemSubAllocator>;
+
 namespace {
 std::atomic<int64_t> gLiveSubAllocators{0};
 

@@ -32,6 +32,8 @@ HydraAllocator& HydraAllocator::Instance() {
   return *instance;
 }
 
+HydraGlobalPool& HydraAllocator::GlobalPool() { return Instance().fPool; }
+
 HydraAllocator::HydraAllocator() {
   fPool.Thread().AttachAllocator(this);
   gThreadEndKeyMade =
@@ -45,7 +47,7 @@ void HydraAllocator::Initialize() { fPool.StartThread(); }
 
 // ---- per thread ----
 
-BuddySystemSubAllocator* HydraAllocator::CurrentSubAllocator() {
+BuddySystemSubAllocator* HydraAllocator::GetSubAllocator() {
   if (BuddySystemSubAllocator* s = tSlot.sub) return s;
   return MakeThreadSubAllocator();
 }
@@ -91,13 +93,13 @@ BuddySystemSubAllocator* HydraAllocator::GetSubAllocatorOrphan() {
 // ---- the three operations ----
 
 void* HydraAllocator::Allocate(uint64_t n) {
-  if (BuddySystemSubAllocator* sub = CurrentSubAllocator()) return sub->Allocate(n);
+  if (BuddySystemSubAllocator* sub = GetSubAllocator()) return sub->Allocate(n);
   return AllocateWithoutOwner(n);
 }
 
 void HydraAllocator::Deallocate(void* p) {
   if (!p || fQuitting.load(std::memory_order_relaxed)) return;
-  if (BuddySystemSubAllocator* sub = CurrentSubAllocator())
+  if (BuddySystemSubAllocator* sub = GetSubAllocator())
     sub->Deallocate(p);
   else
     DeallocateWithoutOwner(p);
@@ -109,7 +111,7 @@ void* HydraAllocator::Reallocate(void* p, uint64_t n) {
     Deallocate(p);
     return nullptr;
   }
-  if (BuddySystemSubAllocator* sub = CurrentSubAllocator()) return sub->Reallocate(p, n);
+  if (BuddySystemSubAllocator* sub = GetSubAllocator()) return sub->Reallocate(p, n);
   return ReallocateWithoutOwner(p, n);
 }
 
@@ -160,7 +162,7 @@ bool HydraAllocator::GetIgnoreUnknownDeallocations() const {
 
 namespace {
 const BuddyHeap* CurrentHeap() {
-  BuddySystemSubAllocator* sub = HydraAllocator::CurrentSubAllocator();
+  BuddySystemSubAllocator* sub = HydraAllocator::GetSubAllocator();
   return sub ? &sub->Heap() : nullptr;
 }
 }  // namespace

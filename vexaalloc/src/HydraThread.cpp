@@ -56,6 +56,8 @@ void* HydraThread::Trampoline(void* p) {
 
 void HydraThread::RequestQuit() { fQuit.exchange(1, std::memory_order_acq_rel); }
 
+bool HydraThread::QuitRequested() const { return fQuit.load(std::memory_order_acquire) != 0; }
+
 void HydraThread::WaitForThread() {
   if (!fAttached.load(std::memory_order_acquire)) return;
   if (tRunning == this)

@@ -76,16 +76,16 @@ TEST(HydraAllocator, DebuggingCountersOfANewThread) {
 }
 
 TEST(HydraAllocator, EveryThreadHasItsOwnSubAllocator) {
-  BuddySystemSubAllocator* mine = HydraAllocator::CurrentSubAllocator();
+  BuddySystemSubAllocator* mine = HydraAllocator::GetSubAllocator();
   ASSERT_NE(mine, nullptr);
-  EXPECT_EQ(HydraAllocator::CurrentSubAllocator(), mine);
+  EXPECT_EQ(HydraAllocator::GetSubAllocator(), mine);
   void* p = A().Allocate(100);
   const uint64_t inUse = mine->Heap().BytesInUse();
   const int64_t live = BuddySystemSubAllocator::LiveCount();
   std::thread([&] {
     // A thread that only frees still gets a sub-allocator; the block goes to the owner's stack.
     A().Deallocate(p);
-    EXPECT_NE(HydraAllocator::CurrentSubAllocator(), mine);
+    EXPECT_NE(HydraAllocator::GetSubAllocator(), mine);
     EXPECT_EQ(BuddySystemSubAllocator::LiveCount(), live + 1);
   }).join();
   EXPECT_EQ(BuddySystemSubAllocator::LiveCount(), live);  // it held nothing: destroyed at once

@@ -33,16 +33,18 @@ TEST(Operators, EveryAllocationCarriesTheTag) {
   EXPECT_EQ(TagOf(s.data()), kBuddyBlockTag);
   std::vector<double> v(20000);
   EXPECT_EQ(TagOf(v.data()), kLargeBlockTag);
+  const uint64_t inUse = HydraDebugging::BytesInUseInOperatorNewPools();
   auto* arr = new char[33];
   EXPECT_EQ(TagOf(arr), kBuddyBlockTag);
-  EXPECT_EQ(BuddySystemSubAllocator::UsableSize(arr), 64u);  // 33 bytes: class 2
+  // 33 bytes: class 2, 80 bytes with its header.
+  EXPECT_EQ(HydraDebugging::BytesInUseInOperatorNewPools() - inUse, 80u);
   delete[] arr;
   auto* nt = new (std::nothrow) char[10];
   EXPECT_EQ(TagOf(nt), kBuddyBlockTag);
   operator delete[](nt, std::nothrow);
   void* sized = ::operator new(64);
   ::operator delete(sized, 64);
-  EXPECT_EQ(HydraAllocator::CurrentSubAllocator()->Heap().BytesInUse(),
+  EXPECT_EQ(HydraAllocator::GetSubAllocator()->Heap().BytesInUse(),
             HydraDebugging::BytesInUseInOperatorNewPools());
 }
 
@@ -89,9 +91,10 @@ TEST(AllocatorObject, Interface) {
   EXPECT_EQ(a->AddRef(), 2);
   EXPECT_EQ(a->Release(), 1);
 
+  const uint64_t inUse = HydraDebugging::BytesInUseInOperatorNewPools();
   auto* p = static_cast<uint8_t*>(a->Allocate(0));
   ASSERT_NE(p, nullptr);
-  EXPECT_EQ(BuddySystemSubAllocator::UsableSize(p), 16u);
+  EXPECT_EQ(HydraDebugging::BytesInUseInOperatorNewPools() - inUse, 32u);  // class 0
   std::memset(p, 1, 16);
   a->Deallocate(p);
   p = static_cast<uint8_t*>(a->Reallocate(nullptr, 32));

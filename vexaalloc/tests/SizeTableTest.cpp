@@ -32,6 +32,24 @@ TEST(SizeTable, ClassesAreSixteenTimesFibonacci) {
   EXPECT_EQ(t.PhysicalSize(85), 16 * Fib(88));
 }
 
+// A table built at run time by the exported constructor answers as the process-wide one, and
+// assignment copies every class.
+TEST(SizeTable, ConstructedAndAssignedTablesAnswerAlike) {
+  const SizeTable& global = GetGlobalSizeTable();
+  SizeTable built;
+  SizeTable assigned = built;
+  assigned = global;
+  for (const SizeTable* t : {&built, &assigned}) {
+    EXPECT_EQ(t->Count(), global.Count());
+    EXPECT_EQ(t->FirstLargeIndex(), global.FirstLargeIndex());
+    for (int i = 0; i < global.Count(); ++i)
+      EXPECT_EQ(t->PhysicalSize(uint8_t(i)), global.PhysicalSize(uint8_t(i))) << i;
+    for (uint64_t n : {0ull, 20ull, 1004ull, 1008ull, 41328ull, 41332ull, 1ull << 40})
+      EXPECT_EQ(t->CeilingIndex(n), global.CeilingIndex(n)) << n;
+  }
+  EXPECT_EQ(&global, &GetGlobalSizeTable()) << "one table for the process";
+}
+
 TEST(SizeTable, NamedClasses) {
   const SizeTable& t = GetGlobalSizeTable();
   const uint64_t physical[] = {32,   48,   80,   128,  208,   336,   544,   880,  1424,

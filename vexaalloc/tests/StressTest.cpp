@@ -34,6 +34,20 @@ void Free(void* p) { HydraAllocator::Instance().Deallocate(p); }
 #endif
 void* Realloc(void* p, size_t n) { return HydraAllocator::Instance().Reallocate(p, n); }
 
+// A program linked against the library sees only its face: the usable size a request gets,
+// and no count of sub-allocators. The internals tell the exact usable size and the count.
+#if VEXAALLOC_VIA_OPERATORS
+uint64_t Usable(const void*, size_t requested) {
+  return BuddySystemSubAllocator::RequestedToActualSize(requested);
+}
+constexpr bool kCountsSubAllocators = false;
+int64_t LiveSubAllocators() { return 0; }
+#else
+uint64_t Usable(const void* p, size_t) { return BuddySystemSubAllocator::UsableSize(p); }
+constexpr bool kCountsSubAllocators = true;
+int64_t LiveSubAllocators() { return BuddySystemSubAllocator::LiveCount(); }
+#endif
+
 double Seconds() {
   const char* s = std::getenv("VEXAALLOC_STRESS_SECONDS");
   return s ? std::atof(s) : 2.0;
@@ -140,14 +154,14 @@ class Queue {
 class Stress : public ::testing::Test {
  protected:
   void SetUp() override {
-    HydraAllocator::CurrentSubAllocator();  // this thread's own counts in the baseline
-    fLiveBefore = BuddySystemSubAllocator::LiveCount();
+    HydraAllocator::GetSubAllocator();  // this thread's own counts in the baseline
+    fLiveBefore = LiveSubAllocators();
   }
   // Every sub-allocator made by the case's threads is gone again (orphans reaped) once the
   // case's own containers, which hold blocks that worker threads allocated, are gone too.
   void TearDown() override {
-    EXPECT_TRUE(WaitFor([&] { return BuddySystemSubAllocator::LiveCount() <= fLiveBefore; }, 15))
-        << BuddySystemSubAllocator::LiveCount() << " sub-allocators, " << fLiveBefore << " before";
+    EXPECT_TRUE(WaitFor([&] { return LiveSubAllocators() <= fLiveBefore; }, 15))
+        << LiveSubAllocators() << " sub-allocators, " << fLiveBefore << " before";
   }
   int64_t fLiveBefore = 0;
 };
@@ -161,9 +175,10 @@ TEST_F(Stress, CrossThreadFreeStorm) {
     std::mt19937_64 rng(id);
     std::vector<Block> mine;
     while (!stop) {
-      Block b{static_cast<uint8_t*>(Alloc(RandomSize(rng))), 0, static_cast<uint32_t>(rng())};
+      const size_t n = RandomSize(rng);
+      Block b{static_cast<uint8_t*>(Alloc(n)), 0, static_cast<uint32_t>(rng())};
       ASSERT_EQ(reinterpret_cast<uintptr_t>(b.p) % 16, 0u);
-      b.size = BuddySystemSubAllocator::UsableSize(b.p);
+      b.size = Usable(b.p, n);
       live.Add(b);
       Stamp(b);
       if (rng() % 2)
@@ -226,8 +241,9 @@ TEST_F(Stress, OrphansOfShortLivedThreadsAreReclaimed) {
         std::mt19937_64 rng(id);
         std::vector<Block> mine;
         for (int i = 0; i < 40; ++i) {
-          Block b{static_cast<uint8_t*>(Alloc(RandomSize(rng))), 0, static_cast<uint32_t>(id)};
-          b.size = BuddySystemSubAllocator::UsableSize(b.p);
+          const size_t n = RandomSize(rng);
+          Block b{static_cast<uint8_t*>(Alloc(n)), 0, static_cast<uint32_t>(id)};
+          b.size = Usable(b.p, n);
           Stamp(b);
           mine.push_back(b);
         }
@@ -244,7 +260,9 @@ TEST_F(Stress, OrphansOfShortLivedThreadsAreReclaimed) {
   std::vector<std::thread> spawners;
   for (int i = 0; i < 8; ++i) spawners.emplace_back(worker);
   for (auto& t : spawners) t.join();
-  EXPECT_GT(BuddySystemSubAllocator::LiveCount(), fLiveBefore);  // the orphans
+  if (kCountsSubAllocators) {
+    EXPECT_GT(LiveSubAllocators(), fLiveBefore);  // the orphans
+  }
   // Freed from several threads, none of them the owners.
   std::vector<std::thread> freers;
   for (int f = 0; f < 4; ++f)
@@ -273,7 +291,7 @@ std::atomic<int> gAfterEndStep{0};
 
 void LateKeyDestructor(void* v) {
   auto* w = static_cast<LateWork*>(v);
-  if (HydraAllocator::CurrentSubAllocator() == nullptr) ++gAfterEndStep;
+  if (HydraAllocator::GetSubAllocator() == nullptr) ++gAfterEndStep;
   Free(w->own);                                     // this thread's block, owner already retired
   auto* fresh = static_cast<uint8_t*>(Alloc(200));  // allocation after the end step
   std::memset(fresh, 0x3C, 200);
@@ -341,7 +359,7 @@ TEST_F(Stress, CrossThreadReallocationChains) {
       // The old contents came along.
       for (size_t i = 0; i < std::min(want, b.size); i += 7) ASSERT_EQ(q[i], PatternByte(b, i));
       if (q != b.p) ++moves;
-      b = Restamp(b, q, BuddySystemSubAllocator::UsableSize(q));
+      b = Restamp(b, q, Usable(q, want));
       stages[s + 1].Push(b);
     }
   };
@@ -351,8 +369,9 @@ TEST_F(Stress, CrossThreadReallocationChains) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(Seconds());
   Block b;
   while (std::chrono::steady_clock::now() < end) {
-    Block fresh{static_cast<uint8_t*>(Alloc(1 + rng() % 300)), 0, static_cast<uint32_t>(rng())};
-    fresh.size = BuddySystemSubAllocator::UsableSize(fresh.p);
+    const size_t n = 1 + rng() % 300;
+    Block fresh{static_cast<uint8_t*>(Alloc(n)), 0, static_cast<uint32_t>(rng())};
+    fresh.size = Usable(fresh.p, n);
     Stamp(fresh);
     stages[0].Push(fresh);
     while (stages[kStages].Pop(b)) {

@@ -16,20 +16,25 @@ inline constexpr uint64_t kMaxBuddyRequest = 41328;
 // the top of the 64-bit range.
 inline constexpr uint64_t kMaxRequest = uint64_t{1} << 62;
 
+// Gives an object the next pointer that chains it on a stack or list.
 template <class T>
-class Stackable {
+class VEXA_ALLOC_API Stackable {
  public:
-  Stackable() = default;
-  Stackable(const Stackable& o) : fNext(o.fNext) {}
+  Stackable() : fNext(nullptr) {}
+  Stackable(const Stackable&) = default;
   Stackable& operator=(const Stackable& o) {
     fNext = o.fNext;
     return *this;
   }
-  T* Next() const { return fNext; }
-  void SetNext(T* n) { fNext = n; }
+  Stackable& operator=(Stackable&& o) {
+    fNext = o.fNext;
+    return *this;
+  }
+  VEXA_ALLOC_HIDDEN T* Next() const { return fNext; }
+  VEXA_ALLOC_HIDDEN void SetNext(T* n) { fNext = n; }
 
  private:
-  T* fNext = nullptr;
+  T* fNext;
 };
 
 class BuddySystemSubAllocator;
@@ -75,17 +80,17 @@ class VEXA_ALLOC_API BuddySystemSubAllocator : public Stackable<BuddySystemSubAl
   bool AllowDestruction() const;
 
   // Tag check: whether p was handed out by this library.
-  static bool Recognise(const void* p);
+  VEXA_ALLOC_HIDDEN static bool Recognise(const void* p);
   // Usable bytes of an allocation of this library.
-  static uint64_t UsableSize(const void* p);
+  VEXA_ALLOC_HIDDEN static uint64_t UsableSize(const void* p);
   static uint64_t RequestedToActualSize(uint64_t n);
   // Pushes an allocation's header onto its owner's remote-free stack.
-  static void FreeRemote(Allocation* h);
+  VEXA_ALLOC_HIDDEN static void FreeRemote(Allocation* h);
 
   const BuddyHeap& Heap() const { return fHeap; }
   int32_t LargeBlockCount() const { return fLargeBlocks; }
   // Sub-allocators that exist right now, orphans included.
-  static int64_t LiveCount();
+  VEXA_ALLOC_HIDDEN static int64_t LiveCount();
 
  private:
   static uint64_t GetBlockSize(const Allocation* h);

@@ -20,15 +20,16 @@ struct PoolChunk {
 static_assert(sizeof(PoolChunk) == 16);
 
 // Maps a fresh chunk with n usable bytes (whole pages, page-aligned), or null.
-VEXA_ALLOC_API PoolChunk* AllocatePages(uint64_t n);
+PoolChunk* AllocatePages(uint64_t n);
 // Unmaps the whole mapping of a chunk; null is ignored.
-VEXA_ALLOC_API void FreePages(PoolChunk* chunk);
+void FreePages(PoolChunk* chunk);
 // The bytes a chunk of n usable bytes maps (0 when n cannot be mapped at all).
-VEXA_ALLOC_API uint64_t MappingSize(uint64_t n);
+uint64_t MappingSize(uint64_t n);
 
 class HydraGlobalPool;
 
-// Keeps the pool between its bounds and destroys empty orphaned sub-allocators.
+// Keeps the pool between its bounds and destroys empty orphaned sub-allocators. Not exported
+// (the version script keeps its members in), though a part of the exported allocator.
 class VEXA_ALLOC_API HydraGlobalPoolThread : public HydraThread {
  public:
   explicit HydraGlobalPoolThread(HydraGlobalPool* pool);

@@ -12,7 +12,7 @@
 class VEXA_ALLOC_API HydraAllocator {
  public:
   static HydraAllocator& Instance();
-  static HydraGlobalPool& GlobalPool() { return Instance().fPool; }
+  static HydraGlobalPool& GlobalPool();
 
   // Starts the pool thread (once).
   void Initialize();
@@ -26,8 +26,8 @@ class VEXA_ALLOC_API HydraAllocator {
   bool GetIgnoreUnknownDeallocations() const;
 
   // The calling thread's sub-allocator, made on first use; null once the thread's end step has
-  // run (or when no memory for one could be had).
-  static BuddySystemSubAllocator* CurrentSubAllocator();
+  // run (or when no memory for one could be had). Public: the tests look at a thread's own.
+  static BuddySystemSubAllocator* GetSubAllocator();
 
  private:
   friend class HydraGlobalPoolThread;
@@ -39,12 +39,12 @@ class VEXA_ALLOC_API HydraAllocator {
   BuddySystemSubAllocator* GetSubAllocatorOrphan();
   static void SubAllocatorDestructor(void* p);
   // Destroys an empty sub-allocator, or keeps it as an orphan for the pool thread.
-  void Retire(BuddySystemSubAllocator* sub);
-  static BuddySystemSubAllocator* MakeThreadSubAllocator();
+  VEXA_ALLOC_HIDDEN void Retire(BuddySystemSubAllocator* sub);
+  VEXA_ALLOC_HIDDEN static BuddySystemSubAllocator* MakeThreadSubAllocator();
   // Paths for a thread that has no sub-allocator of its own any more.
-  void* AllocateWithoutOwner(uint64_t n);
-  void DeallocateWithoutOwner(void* p);
-  void* ReallocateWithoutOwner(void* p, uint64_t n);
+  VEXA_ALLOC_HIDDEN void* AllocateWithoutOwner(uint64_t n);
+  VEXA_ALLOC_HIDDEN void DeallocateWithoutOwner(void* p);
+  VEXA_ALLOC_HIDDEN void* ReallocateWithoutOwner(void* p, uint64_t n);
 
   HydraGlobalPool fPool;
   vexaalloc::SingleConsumerStack fOrphans;
@@ -52,15 +52,21 @@ class VEXA_ALLOC_API HydraAllocator {
   std::atomic<bool> fQuitting{false};
 };
 
-// Counters of the calling thread's heap.
+// Counters of the calling thread's buddy heap, for programs that watch their memory. Only the
+// heap keeps counts: bytes in use (physical sizes of the live blocks) and bytes reserved
+// (logical sizes of the root blocks held). The library keeps no count of blocks and no sum of
+// the sizes callers asked for, so those two answer 0 and touch nothing; the other three make
+// the thread's sub-allocator when it has none. Large blocks count in none of them.
 class VEXA_ALLOC_API HydraDebugging {
  public:
-  static uint64_t BlocksInOperatorNewPools();
-  static uint64_t BytesInUseInOperatorNewPools();
-  static uint64_t FreeBytesInOperatorNewPools();
-  static uint64_t LogicalBytesInOperatorNewPools();
-  static uint64_t TotalBytesInOperatorNewPools();
+  static uint64_t BlocksInOperatorNewPools();        // 0
+  static uint64_t BytesInUseInOperatorNewPools();    // bytes in use
+  static uint64_t FreeBytesInOperatorNewPools();     // bytes reserved minus bytes in use
+  static uint64_t LogicalBytesInOperatorNewPools();  // 0
+  static uint64_t TotalBytesInOperatorNewPools();    // bytes reserved
 };
 
+// An entry point that programs built against the library may call; it does nothing. The
+// library's own checks are its test programs, which the shipped library does not carry.
 VEXA_ALLOC_API void AllocationUnitTest();
 static_assert(alignof(HydraAllocator) == 16 && alignof(BuddySystemSubAllocator) == 16);

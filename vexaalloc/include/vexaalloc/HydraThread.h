@@ -25,16 +25,16 @@ class VEXA_ALLOC_API HydraThread {
   bool Attached() const { return fAttached.load(std::memory_order_acquire); }
   Priority GetPriority() const { return fPriority; }
   // Nice value offset that a priority asks for (relative to the process's own).
-  static int NiceOffset(int32_t priority);
+  VEXA_ALLOC_HIDDEN static int NiceOffset(int32_t priority);
   // Forgets a thread that does not exist in a forked child.
-  void ForgetThreadAfterFork();
+  VEXA_ALLOC_HIDDEN void ForgetThreadAfterFork();
 
  protected:
   virtual void ThreadMain() = 0;
-  bool QuitRequested() const { return fQuit.load(std::memory_order_acquire) != 0; }
+  bool QuitRequested() const;
 
  private:
-  static void* Trampoline(void* self);
+  VEXA_ALLOC_HIDDEN static void* Trampoline(void* self);
 
   pthread_t fThread{};
   std::atomic<bool> fAttached{false};

@@ -4,15 +4,21 @@
 
 #include "vexaalloc/Config.h"
 
-class VEXA_ALLOC_API SizeTable {
+namespace vexaalloc {
+
+// The table's data and algorithms, evaluated by the compiler: the hot paths read kSizeTable,
+// which exists before any code of the process runs. SizeTable below is the exported face.
+class SizeClasses {
  public:
   static constexpr uint8_t kNoClass = 255;
+  struct Zero {};
 
-  constexpr SizeTable() : fSizes{}, fCount(0), fLookup{}, fFirstLargeIndex(0) { Init(); }
-  constexpr SizeTable(const SizeTable&) = default;
-  constexpr SizeTable(SizeTable&&) = default;
-  constexpr SizeTable& operator=(const SizeTable&) = default;
-  constexpr SizeTable& operator=(SizeTable&&) = default;
+  constexpr SizeClasses() : fSizes{}, fCount(0), fLookup{}, fFirstLargeIndex(0) {
+    ComputeSizes();
+    BuildLookupTable();
+  }
+  // Every field zero; the caller fills the table.
+  constexpr explicit SizeClasses(Zero) : fSizes{}, fCount(0), fLookup{}, fFirstLargeIndex(0) {}
 
   // The class for a logical size n (a request already rounded up to a multiple of 4).
   constexpr uint8_t CeilingIndex(uint64_t n) const {
@@ -34,11 +40,6 @@ class VEXA_ALLOC_API SizeTable {
   constexpr uint8_t Count() const { return fCount; }
   constexpr uint8_t FirstLargeIndex() const { return fFirstLargeIndex; }
 
- private:
-  constexpr void Init() {
-    ComputeSizes();
-    BuildLookupTable();
-  }
   constexpr void ComputeSizes() {
     fSizes[0] = 32;
     fSizes[1] = 48;
@@ -62,17 +63,48 @@ class VEXA_ALLOC_API SizeTable {
       if (fSizes[i] >= m) return static_cast<uint8_t>(i);
     return kNoClass;
   }
-  static void ValidateBlockSizes();
 
+ private:
   uint64_t fSizes[255];
   uint8_t fCount;
   uint8_t fLookup[256];
   uint8_t fFirstLargeIndex;
 };
 
-VEXA_ALLOC_API const SizeTable& GetGlobalSizeTable();
+inline constexpr SizeClasses kSizeTable{};
 
-namespace vexaalloc {
-// The same table, built by the compiler; the hot paths read it directly.
-inline constexpr SizeTable kSizeTable{};
 }  // namespace vexaalloc
+
+// The exported table: the same fields and answers as the classes above, its operations out of
+// line so that programs linking the library find them.
+class VEXA_ALLOC_API SizeTable {
+ public:
+  static constexpr uint8_t kNoClass = vexaalloc::SizeClasses::kNoClass;
+
+  SizeTable();  // every field zero, then Init
+  SizeTable(const SizeTable&) = default;
+  SizeTable& operator=(const SizeTable& other);
+  SizeTable& operator=(SizeTable&& other);
+
+  uint8_t CeilingIndex(uint64_t n) const;
+  uint8_t FloorIndex(uint64_t n) const;
+  uint64_t LogicalSize(uint8_t index) const;
+  uint64_t PhysicalSize(uint8_t index) const;
+  uint8_t Count() const { return fClasses.Count(); }
+  uint8_t FirstLargeIndex() const { return fClasses.FirstLargeIndex(); }
+
+ private:
+  friend const SizeTable& GetGlobalSizeTable();
+  constexpr explicit SizeTable(const vexaalloc::SizeClasses& classes) : fClasses(classes) {}
+
+  void Init();
+  void ComputeSizes();
+  void BuildLookupTable();
+  uint8_t BigCeilingIndex(uint64_t m) const;
+  static void ValidateBlockSizes();
+
+  vexaalloc::SizeClasses fClasses;
+};
+
+// The process-wide table: constant-initialised, never destroyed.
+VEXA_ALLOC_API const SizeTable& GetGlobalSizeTable();
