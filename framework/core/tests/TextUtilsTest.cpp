@@ -193,6 +193,9 @@ TEST(FormatString, ReturnsVsnprintfResult) {
   char buf[6];
   EXPECT_EQ(11, FormatString(buf, sizeof buf, "%s-%d", "value", 12345));
   EXPECT_STREQ("value", buf);
+  // Exactly the buffer's size: the last character gives way to the terminator.
+  EXPECT_EQ(6, FormatString(buf, sizeof buf, "%d", 123456));
+  EXPECT_STREQ("12345", buf);
   EXPECT_EQ(1, IsNaN(std::nan("")));
   EXPECT_EQ(0, IsNaN(1.0));
 }

@@ -25,7 +25,8 @@ std::string MakeStringFromWString(const WideString& text, int32_t encoding, char
 // Copies at most size - 1 bytes and a NUL (nothing when size is 0); answers the source's length.
 size_t CopyCString(char* dest, const char* src, size_t size);
 
-// vsnprintf into the caller's buffer; the result is vsnprintf's.
+// vsnprintf into the caller's buffer; the result is vsnprintf's (the full length). The text is
+// always terminated, also when it fills the buffer exactly or is cut.
 int FormatString(char* buffer, size_t size, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 
