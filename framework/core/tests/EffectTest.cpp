@@ -536,6 +536,30 @@ const std::map<int32_t, double> kSaved = {{kGain, 0.75},  {kMode, 2.0},  {kPan, 
                                           {kDrive, 7.25}, {kSteps, 9.0}, {kLabel, 0.125},
                                           {kBypass, 1.0}};
 
+// A native preset of the test product holding `values` (the rest at their defaults), written by
+// the user preset manager of an effect of the fixture's class object.
+void WriteNativePreset(ZunPlugin* plugin, const fs::path& path,
+                       const std::map<int32_t, double>& values) {
+  VexaErrorInfo error = VexaCOM::FreshErrorInfo();
+  auto* e = static_cast<ZunEffect*>(plugin->CreateEffect(&error, kStereoVariant, 0));
+  ASSERT_NE(nullptr, e);
+  for (auto [id, v] : values)
+    static_cast<IZunEffectPublicSettingsAPI*>(e)->SetParameterValue(id, v);
+  IZunEffectUserPresetMgr* presets = nullptr;
+  plugin->TypedQuery(9, nullptr, &presets);
+  MemoryVexaStream* list = WriteSettingsList(e->GetSettings());
+  MemoryVexaStream* bytes = MemoryVexaStream::Create();
+  presets->SavePresetToFile(&error, list, 0, bytes);
+  EXPECT_EQ(0, +error.code);
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes->Bytes().data()),
+             std::streamsize(bytes->Bytes().size()));
+  list->Release();
+  bytes->Release();
+  presets->Release();
+  static_cast<IZunEffect*>(e)->Release();
+}
+
 }  // namespace
 
 TEST_F(Effects, UserPresetSavedAndLoadedBackRestoresEveryValue) {
@@ -626,26 +650,8 @@ TEST_F(Effects, UserPresetSavedAndLoadedBackRestoresEveryValue) {
 
 TEST_F(Effects, FactoryPresetsThroughTheClassAndHiddenUserNames) {
   const fs::path factory = Environment::presets_;
-  // A factory preset: the values of kSaved as a native preset, written by the user preset
-  // manager of a first class object.
-  {
-    ZunRenderer* e = Create();
-    for (auto [id, v] : kSaved) Public(e)->SetParameterValue(id, v);
-    IZunEffectUserPresetMgr* presets = nullptr;
-    plugin_->TypedQuery(9, nullptr, &presets);
-    MemoryVexaStream* list = WriteSettingsList(Face(e)->GetSettings());
-    MemoryVexaStream* file = MemoryVexaStream::Create();
-    VexaErrorInfo error = VexaCOM::FreshErrorInfo();
-    presets->SavePresetToFile(&error, list, 0, file);
-    ASSERT_EQ(0, +error.code);
-    std::ofstream(factory / "Init.vexapreset", std::ios::binary)
-        .write(reinterpret_cast<const char*>(file->Bytes().data()),
-               std::streamsize(file->Bytes().size()));
-    list->Release();
-    file->Release();
-    presets->Release();
-    Face(e)->Release();
-  }
+  // A factory preset: the values of kSaved as a native preset.
+  WriteNativePreset(plugin_, factory / "Init.vexapreset", kSaved);
   ZunPlugin* fresh = new ZunPlugin(MakeTestProduct());
   ASSERT_EQ(1, fresh->GetPresetCount());
   Text name;
@@ -825,23 +831,7 @@ TEST_F(Effects, FactoryHostPresetLoadsThroughTheHostLibrary) {
 // closes the stream.
 TEST_F(Effects, FactoryPresetLoadReportsEachHostStep) {
   const fs::path file = Environment::presets_ / "Init.vexapreset";
-  {
-    ZunRenderer* e = Create();
-    IZunEffectUserPresetMgr* presets = nullptr;
-    plugin_->TypedQuery(9, nullptr, &presets);
-    MemoryVexaStream* list = WriteSettingsList(Face(e)->GetSettings());
-    MemoryVexaStream* bytes = MemoryVexaStream::Create();
-    VexaErrorInfo error = VexaCOM::FreshErrorInfo();
-    presets->SavePresetToFile(&error, list, 0, bytes);
-    ASSERT_EQ(0, +error.code);
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes->Bytes().data()),
-               std::streamsize(bytes->Bytes().size()));
-    list->Release();
-    bytes->Release();
-    presets->Release();
-    Face(e)->Release();
-  }
+  WriteNativePreset(plugin_, file, {});
   // The host need not have asked for the count first.
   ZunPlugin* fresh = new ZunPlugin(MakeTestProduct());
   struct Row {

@@ -90,9 +90,11 @@ struct TestMainPane : PluginCompoundPane {
     p->SetFrame(QD::Rect(20, 30, 60, 90));
     probe = static_cast<Probe*>(AddChild(p));
   }
-  // Letters are the editor's own shortcuts here; the characters are logged.
+  // While gTakeLetters is set, letters are the editor's own shortcuts; their characters are
+  // logged.
+  static inline bool gTakeLetters = false;
   bool SelfKeyShortcut(KeyEvent& event) override {
-    if (event.keyCode < 54 || event.keyCode > 79) return false;
+    if (!gTakeLetters || event.keyCode < 54 || event.keyCode > 79) return false;
     gLog.push_back("key " + std::string(event.characters.begin(), event.characters.end()));
     return true;
   }
@@ -297,6 +299,7 @@ TEST_F(Bridge, KeysTypedWithTheRealCapsLockOn) {
   Pump();
   ASSERT_EQ(1, GetKeyState(VK_CAPITAL) & 1) << "Caps Lock is on";
   gLog.clear();
+  TestMainPane::gTakeLetters = true;
   InjectKey('A', true);
   InjectKey('A', false);
   InjectKey(VK_SHIFT, true);
@@ -304,6 +307,7 @@ TEST_F(Bridge, KeysTypedWithTheRealCapsLockOn) {
   InjectKey('B', false);
   InjectKey(VK_SHIFT, false);
   Pump();
+  TestMainPane::gTakeLetters = false;
   EXPECT_EQ((std::vector<std::string>{"key a", "key B"}), gLog);
   InjectKey(VK_CAPITAL, true);
   InjectKey(VK_CAPITAL, false);

@@ -345,6 +345,28 @@ std::vector<float> Floats(size_t n, uint64_t seed) {
   return std::vector<float>(v.begin(), v.end());
 }
 
+// The complex DFT of interleaved z from its definition in long double: sign -1 forward, +1
+// inverse, unnormalised.
+std::vector<long double> DefinitionDft(const std::vector<float>& z, int sign) {
+  const int N = int(z.size() / 2);
+  const long double pi = 3.141592653589793238462643383279502884L;
+  std::vector<long double> y(z.size(), 0.0L);
+  for (int n = 0; n < N; ++n)
+    for (int k = 0; k < N; ++k) {
+      const long double a = sign * 2 * pi * ((long double)(k * n % N)) / N;
+      const long double re = z[size_t(2 * k)], im = z[size_t(2 * k + 1)];
+      y[size_t(2 * n)] += re * std::cos(a) - im * std::sin(a);
+      y[size_t(2 * n + 1)] += re * std::sin(a) + im * std::cos(a);
+    }
+  return y;
+}
+
+long double ComplexNorm(const std::vector<float>& z) {
+  long double s = 0;
+  for (float v : z) s += (long double)v * v;
+  return std::sqrt(s);
+}
+
 SMALL_TEST(Codelets, ForwardRealCodeletsOfLevelsOneToThreeEqualLevelZero) {
   for (int level = 1; level <= 3; ++level) {
     if (!fftest::LevelAvailable(level)) {
@@ -408,20 +430,8 @@ SMALL_TEST(Codelets, InverseCodeletsOfLevelsZeroToTwo) {
     const long double norm = fftest::SpectrumNorm2(H, N);
     // Complex: oracle by the definition in long double.
     const std::vector<float> z = Floats(size_t(2 * N), 50 + uint64_t(i));
-    std::vector<long double> zy(size_t(2 * N), 0.0L);
-    long double zNorm = 0;
-    for (int k = 0; k < N; ++k)
-      zNorm += (long double)z[size_t(2 * k)] * z[size_t(2 * k)] +
-               (long double)z[size_t(2 * k + 1)] * z[size_t(2 * k + 1)];
-    zNorm = std::sqrt(zNorm);
-    const long double pi = 3.141592653589793238462643383279502884L;
-    for (int n = 0; n < N; ++n)
-      for (int k = 0; k < N; ++k) {
-        const long double a = 2 * pi * ((long double)(k * n % N)) / N;
-        const long double re = z[size_t(2 * k)], im = z[size_t(2 * k + 1)];
-        zy[size_t(2 * n)] += re * std::cos(a) - im * std::sin(a);
-        zy[size_t(2 * n + 1)] += re * std::sin(a) + im * std::cos(a);
-      }
+    const std::vector<long double> zy = DefinitionDft(z, +1);
+    const long double zNorm = ComplexNorm(z);
     std::vector<float> real0(static_cast<size_t>(N));
     kInvReal[0][i](spectrum.data(), real0.data());
     for (int level = 0; level <= 2; ++level) {
@@ -475,23 +485,11 @@ SMALL_TEST(Codelets, HalfSizeComplexCodeletsAgainstTheDefinition) {
                           ComplexFFT8F32, ComplexFFT16F32, ComplexFFT32F32};
   const Scaled scaled[6] = {ComplexFFT1ScaledF32, ComplexFFT2ScaledF32,  ComplexFFT4ScaledF32,
                             ComplexFFT8ScaledF32, ComplexFFT16ScaledF32, ComplexFFT32ScaledF32};
-  const long double pi = 3.141592653589793238462643383279502884L;
   for (int k = 0; k < 6; ++k) {
     const int M = 1 << k;
     const std::vector<float> z = Floats(size_t(2 * M), 700 + uint64_t(k));
-    std::vector<long double> Z(size_t(2 * M), 0.0L);
-    long double norm = 0;
-    for (int j = 0; j < M; ++j)
-      norm += (long double)z[size_t(2 * j)] * z[size_t(2 * j)] +
-              (long double)z[size_t(2 * j + 1)] * z[size_t(2 * j + 1)];
-    norm = std::sqrt(norm);
-    for (int m = 0; m < M; ++m)
-      for (int j = 0; j < M; ++j) {
-        const long double a = -2 * pi * ((long double)(j * m % M)) / M;
-        const long double re = z[size_t(2 * j)], im = z[size_t(2 * j + 1)];
-        Z[size_t(2 * m)] += re * std::cos(a) - im * std::sin(a);
-        Z[size_t(2 * m + 1)] += re * std::sin(a) + im * std::cos(a);
-      }
+    const std::vector<long double> Z = DefinitionDft(z, -1);
+    const long double norm = ComplexNorm(z);
     // A transform of one point has no rounding to allow for; order 1 keeps the tolerance finite.
     const int order = k > 0 ? k : 1;
     OffsetBuffer<float> in(size_t(2 * M), 4), out(size_t(2 * M), 4);
