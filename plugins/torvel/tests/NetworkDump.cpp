@@ -1,0 +1,113 @@
+// Answers one request per input line with the circuit component it names, for a test that
+// compares them with an independent computation:
+//   legs P                      -> the eight potentiometer legs and the output gain at P
+//   buttons BITS                -> upper and lower ratio resistor, Rx, E, F
+//   fet V                       -> the FET's resistance at gate voltage V
+//   input RIT RIB FS            -> b0 b1 b2 a1 a2
+//   cell R FS                   -> b0 b1 b2 b3 a1 a2 a3
+//   output R1 R2 ROT ROB ENGAGED FS
+//   detector R1 R2 INVERTING FS -> b0 b1 a1
+//   attack RA1 RA2 FS
+//   release RR1 RR2 RX FS
+//   shelf FS
+//   core OUT ATTACK RELEASE RATIO FS -> c0..c21, E, F, engaged
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "CircuitComponents.h"
+
+using namespace torvel;
+
+namespace {
+
+void Print(std::initializer_list<double> values) {
+  const char* sep = "";
+  for (double v : values) {
+    std::printf("%s%.17g", sep, v);
+    sep = " ";
+  }
+  std::printf("\n");
+}
+
+}  // namespace
+
+int main() {
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    std::istringstream in(line);
+    std::string what;
+    in >> what;
+    if (what == "legs") {
+      float p;
+      in >> p;
+      Print({InputPotTopLeg(p), InputPotBottomLeg(p), OutputPotTopLeg(p), OutputPotBottomLeg(p),
+             AttackPotLegA(p), AttackPotLegB(p), ReleasePotLegA(p), ReleasePotLegB(p),
+             OutputPotGain(p)});
+    } else if (what == "buttons") {
+      int bits;
+      in >> bits;
+      Print({RatioUpperResistor(bits), RatioLowerResistor(bits), ReleaseSeriesResistance(bits),
+             RestBiasVoltage(bits), DetectorOffsetVoltage(bits)});
+    } else if (what == "fet") {
+      float v;
+      in >> v;
+      Print({FetResistance(v)});
+    } else if (what == "input") {
+      double rit, rib, fs;
+      in >> rit >> rib >> fs;
+      const SecondOrder k = InputNetworkCoefficients(rit, rib, fs);
+      Print({k.b0, k.b1, k.b2, k.a1, k.a2});
+    } else if (what == "cell") {
+      double r, fs;
+      in >> r >> fs;
+      const ThirdOrder k = FetCellCoefficients(r, fs);
+      Print({k.b0, k.b1, k.b2, k.b3, k.a1, k.a2, k.a3});
+    } else if (what == "output") {
+      double r1, r2, rot, rob, fs;
+      int engaged;
+      in >> r1 >> r2 >> rot >> rob >> engaged >> fs;
+      const SecondOrder k = OutputNetworkCoefficients(r1, r2, rot, rob, engaged != 0, fs);
+      Print({k.b0, k.b1, k.b2, k.a1, k.a2});
+    } else if (what == "detector") {
+      double r1, r2, fs;
+      int inverting;
+      in >> r1 >> r2 >> inverting >> fs;
+      const FirstOrder k = DetectorCoefficients(r1, r2, inverting != 0, fs);
+      Print({k.b0, k.b1, k.a1});
+    } else if (what == "attack") {
+      double ra1, ra2, fs;
+      in >> ra1 >> ra2 >> fs;
+      const SecondOrder k = AttackNetworkCoefficients(ra1, ra2, fs);
+      Print({k.b0, k.b1, k.b2, k.a1, k.a2});
+    } else if (what == "release") {
+      double rr1, rr2, rx, fs;
+      in >> rr1 >> rr2 >> rx >> fs;
+      const FirstOrder k = ReleaseNetworkCoefficients(rr1, rr2, rx, fs);
+      Print({k.b0, k.b1, k.a1});
+    } else if (what == "shelf") {
+      double fs;
+      in >> fs;
+      const FirstOrder k = GateShelfCoefficients(fs);
+      Print({k.b0, k.b1, k.a1});
+    } else if (what == "core") {
+      float out, attack, release, ratio;
+      double fs;
+      in >> out >> attack >> release >> ratio >> fs;
+      const RampPair controls[kCoreControls] = {{out, 0}, {attack, 0}, {release, 0}, {ratio, 0}};
+      const CoreEvaluation e = EvaluateCoreCoefficients(controls, 0, fs);
+      const char* sep = "";
+      for (double c : e.coefficients.c) {
+        std::printf("%s%.17g", sep, c);
+        sep = " ";
+      }
+      std::printf(" %.17g %.17g %d\n", e.restBias, e.detectorOffset, e.engaged ? 1 : 0);
+    } else {
+      std::fprintf(stderr, "unknown request: %s\n", line.c_str());
+      return 2;
+    }
+    std::fflush(stdout);
+  }
+  return 0;
+}

@@ -1,0 +1,276 @@
+#!/usr/bin/env python3
+"""The limiter's components against an independent computation: the potentiometer legs, the
+button tables and the FET law written out again here, and every network's digital
+coefficients against scipy's bilinear transform of the analog network. The circuit substitutes
+s = fs(1 - 1/z)/(1 + 1/z), which is scipy.signal.bilinear with fs/2."""
+import subprocess
+import sys
+
+import numpy as np
+from scipy.signal import bilinear
+
+DUMP = sys.argv[1]
+RATES = [44100.0, 48000.0, 96000.0]
+POSITIONS = [0.0, 0.5, 1.0, 1.05, 1.5, 1.75, 2.0, 2.999, 3.0, 4.0, 4.5, 5.0, 5.5, 6.0, 6.5, 6.75,
+             7.0, 7.5, 7.75, 8.0, 8.25, 8.5, 9.0]
+failures = []
+checked = [0]
+
+
+def f32(x):
+    return np.float32(x)
+
+
+# --- legs, as the circuit's table gives them (positions and their powers in single precision)
+def legs(p):
+    p = f32(p)
+    p2, p3, p4 = p * p, p * p * p, p * p * p * p
+    P = float(p)
+    if p < f32(3):
+        rit = 158559.64912280702 - 48734.736842105274 * P
+    elif p < f32(5):
+        rit = 28570.71867649028 - 5405.093359999691 * P
+    elif p < f32(7.5):
+        rit = 4580.555629475482 - 607.0607505967309 * P
+    else:
+        rit = 141.09999999999994 - 15.133333333333326 * P
+    if p < f32(4):
+        rib = 9.612087016177187 * P - 7.012087016177187
+    elif p < f32(6.75):
+        rib = 149.1063469050654 * P - 564.98912657173
+    else:
+        rib = 17945.921637252828 * P - 120686.97105145702
+    if p < f32(5.5):
+        rot = 284377.57575757586 - 4328.4848484848735 * P
+    elif p < f32(7):
+        rot = 107991.68357887195 * P - 10355.454763239606 * float(p2) - 20130.844004888553
+    elif p < f32(7.75):
+        rot = 2043700.0408347994 - 259329.48331233213 * P
+    elif p < f32(8.5):
+        rot = 383830.17852788774 - 45152.72688563385 * P
+    else:
+        rot = 521.5999999999998 - 57.59999999999997 * P
+    if p < f32(5.5):
+        rob = 3924.6788555892795 * P - 3920.9788555892796
+    elif p < f32(7):
+        rob = 16723.821652619 * float(p2) - 183106.11194482152 * P + 518852.76555494533
+    elif p < f32(8):
+        rob = 2464961.2060669498 * P - 149922.56326576517 * float(p2) - 9851945.599526623
+    else:
+        rob = float(f32(5800) * p + f32(226300))
+    if p < f32(1.75):
+        ra1 = (1690.3170969787666 * float(p4) - 5004.410998171529 * float(p3)
+               + 4414.440786773268 * float(p2) - 487.80890090337857 * P - 615.6330737970729)
+        ra1 = max(ra1, 0.5)
+        ra2 = (1401.1909288585623 * float(p3) - 721.1635752120105 * float(p4)
+               - 241.06299941220058 * float(p2) - 777.6199537124077 * P + 26498.655599478057)
+        ra2 = min(ra2, 26160.0)
+    elif p < f32(6):
+        ra1 = 5869.944317382213 * P - 9189.665904293279
+        ra2 = 35471.0667994888 - 5900.411133248133 * P
+    else:
+        ra1 = 170.0000000000005 * P + 25009.999999999996
+        ra2 = 477.1999999999996 - 68.09999999999994 * P
+    if p < f32(1.75):
+        rr1 = 5026659.953703709
+        rr2 = 31711.89763374099 * P - 31711.39763374099
+    elif p < f32(6):
+        rr1 = 6108225.816993472 - 618037.6361655785 * P
+        rr2 = 653227.194535222 * P - 1119363.1672113326
+    else:
+        rr1 = 2813024.96666669 - 68837.49444444866 * P
+        rr2 = 2800000.0
+    loaded = rob * 68000.0 / (rob + 68000.0)
+    gain = loaded / (rot + loaded)
+    return dict(rit=rit, rib=rib, rot=rot, rob=rob, ra1=ra1, ra2=ra2, rr1=rr1, rr2=rr2, gain=gain)
+
+
+# --- buttons: value -> bitmask, and per bitmask (upper, lower, Rx, E, F)
+VALUE_BUTTONS = [0, 1, 2, 4, 8, 15, 3, 5, 9, 6, 10, 12, 7, 11, 13, 14]
+UPPER = {8: 56000.0, 4: 124000.0, 2: 180000.0}
+LOWER = {2: 103000.0, 4: 159000.0, 8: 227000.0}
+RX_E_F = {0: (856.225, -2.46665, -2.88), 1: (856.225, -2.46665, -2.88),
+          2: (856.225, -2.46665, -3.68), 4: (856.225, -2.46665, -4.64),
+          8: (856.225, -2.46665, -7.22), 3: (834.9, -2.797, -3.09), 5: (803.7, -3.07, -3.4),
+          6: (829.5, -2.837, -4.03), 7: (803.7, -3.07, -3.4), 9: (650.2, -4.33, -4.83),
+          10: (713.1, -3.815, -5.56), 11: (650.2, -4.33, -4.83), 12: (767.3, -3.361, -6.19),
+          13: (650.2, -4.33, -4.83), 14: (713.1, -3.815, -5.56), 15: (650.2, -4.33, -4.83)}
+
+
+def upper(bits):
+    for b in (8, 4, 2):
+        if bits & b:
+            return UPPER[b]
+    return 236000.0
+
+
+def lower(bits):
+    if bits & 1 or bits == 0:
+        return 47000.0
+    for b in (2, 4, 8):
+        if bits & b:
+            return LOWER[b]
+
+
+def fet(v):
+    t = max(float(f32(v)), -2.46665) + 2.6
+    return 91.925 / t ** 4 + 10.0892
+
+
+# --- analog networks, ascending powers of s
+def n_input(rit, rib):
+    k = 65006.846231553056 * (384400 + 1240 * rib + rit * rib)
+    return [0, k, 0], [3887928904.2592225 * rit + 12541706.142771685 * rit * rib,
+                       44322389508.55514 + 130907650.25540449 * rit + 142975450.02759722 * rib
+                       + 306979.96047904907 * rit * rib,
+                       373234.4811431248 + 610.9955493089716 * rit + 1203.9821972358866 * rib
+                       + rit * rib]
+
+
+def n_cell(r):
+    k = 378416695.5951341
+    return [0, k * 10000.000000000002, k * r], [160962930026.32294,
+                                                620112022116.3098 + 16096293.002632292 * r,
+                                                252824287837.7407 + 18551211.104523785 * r,
+                                                27000 + r]
+
+
+def n_output(r1, r2, rot, rob, engaged):
+    m = 68000 * (rot + rob) + rot * rob
+    if not engaged:
+        return [0, 283 * m], [9.622e12 + 1.755e8 * rob + 3.4e7 * rot + 500 * rot * rob,
+                              1.9244e7 * (rot + rob) + 283 * rot * rob]
+    return ([0, m * 500000 * (r1 + r2), m * (80000 * (r1 + r2) + r1 * r2)],
+            [1.7e16 * (r1 + r2 + rot + rob) + 2.5e11 * rob * (r1 + r2 + rot),
+             2.72e15 * (r1 + r2 + rot + rob) + 3.4e10 * r1 * r2 + 7.4e10 * r1 * rob
+             + 1.08e11 * r2 * rob + 3.4e10 * r1 * rot + 6.8e10 * r2 * rot + 4e10 * rot * rob
+             + 500000 * r1 * r2 * rob + 500000 * r1 * rot * rob + 1000000 * r2 * rot * rob,
+             5.44e9 * (r1 + r2) * (rot + rob) + 68000 * r1 * r2 * (rot + rob)
+             + 80000 * (r1 + r2) * rot * rob + r1 * r2 * rot * rob])
+
+
+def n_detector(r1, r2, inverting):
+    g = -723145.5563926535 if inverting else 672883.4855674813
+    return [0, g * r2], [500000 * (r1 + r2), 70069.42212457623 * (r1 + r2) + r1 * r2]
+
+
+def n_attack(ra1, ra2):
+    k = 2272727.272727273
+    return ([k * (48355.89941972921 * ra1 + 22727272.72727273), k * ra1],
+            [109899771408.4755 * ra1 + 51652892561983.484,
+             25000000.000000004 * ra1 + 22727272.72727273 * ra2 + 48355.89941972921 * ra1 * ra2,
+             ra1 * ra2])
+
+
+def n_release(rr1, rr2, rx):
+    k = 2272727.272727273
+    return [k * (rr2 + 270000)], [k * rr2 + 613636363636.3636,
+                                  270000 * (rr1 + rr2 + rx) + rr2 * rr1 + rr2 * rx]
+
+
+def n_shelf():
+    return [0.5162942464169178, 0.5002271694684234], [0.5162942464169179, 1.0]
+
+
+def digital(network, fs, order):
+    """(b0..b_order, a1..a_order) by scipy, padded to the network's order."""
+    num, den = network
+    b, a = bilinear(num[::-1], den[::-1], fs=fs / 2)
+    b = np.pad(b, (0, order + 1 - len(b)))
+    a = np.pad(a, (0, order + 1 - len(a)))
+    return list(b) + list(a[1:])
+
+
+proc = subprocess.Popen([DUMP], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+
+
+def ask(request):
+    proc.stdin.write(request + "\n")
+    proc.stdin.flush()
+    return [float(x) for x in proc.stdout.readline().split()]
+
+
+def close(got, want, what, rtol=1e-9):
+    checked[0] += 1
+    got, want = np.asarray(got, float), np.asarray(want, float)
+    scale = max(1.0, float(np.max(np.abs(want))))
+    if got.shape != want.shape or not np.all(np.abs(got - want) <= rtol * scale):
+        failures.append("%s:\n  got  %s\n  want %s" % (what, got.tolist(), want.tolist()))
+
+
+# Legs, relative to each leg's own size.
+for p in POSITIONS:
+    got = ask("legs %r" % p)
+    want = legs(p)
+    keys = ["rit", "rib", "rot", "rob", "ra1", "ra2", "rr1", "rr2", "gain"]
+    for k, g in zip(keys, got):
+        checked[0] += 1
+        if abs(g - want[k]) > 1e-12 * max(1.0, abs(want[k])):
+            failures.append("leg %s at %r: got %r, want %r" % (k, p, g, want[k]))
+
+# Button tables.
+for bits in range(16):
+    rx, e, f = RX_E_F[bits]
+    close(ask("buttons %d" % bits), [upper(bits), lower(bits), rx, e, f], "buttons %d" % bits, 0)
+
+# The FET law.
+for v in [-5.0, -2.46665, -2.4, -2.0, -1.0, -0.5, 0.0, 0.7]:
+    close(ask("fet %r" % v), [fet(v)], "fet %r" % v, 1e-13)
+
+for fs in RATES:
+    for p in POSITIONS[2:]:  # Input Gain 1 to 9
+        lg = legs(p)
+        close(ask("input %r %r %r" % (lg["rit"], lg["rib"], fs)),
+              digital(n_input(lg["rit"], lg["rib"]), fs, 2), "input network p=%r fs=%r" % (p, fs))
+    for r in [10.0892, 12.1, 50.0, 300.0, 2500.0, 20000.0, fet(-2.46665)]:
+        close(ask("cell %r %r" % (r, fs)), digital(n_cell(r), fs, 3), "FET cell R=%r fs=%r" % (r, fs))
+    for bits in range(16):
+        r1, r2 = upper(bits), lower(bits)
+        for p in [1.0, 5.0, 6.0, 7.25, 8.0, 9.0]:
+            lg = legs(p)
+            for engaged in (0, 1):
+                close(ask("output %r %r %r %r %d %r" % (r1, r2, lg["rot"], lg["rob"], engaged, fs)),
+                      digital(n_output(r1, r2, lg["rot"], lg["rob"], engaged), fs, 2),
+                      "output network bits=%d p=%r engaged=%d fs=%r" % (bits, p, engaged, fs))
+        for inverting in (1, 0):
+            close(ask("detector %r %r %d %r" % (r1, r2, inverting, fs)),
+                  digital(n_detector(r1, r2, inverting), fs, 1),
+                  "detector bits=%d inverting=%d fs=%r" % (bits, inverting, fs))
+        for p in [1.0, 4.0, 7.0]:
+            lg = legs(p)
+            rx = RX_E_F[bits][0]
+            close(ask("release %r %r %r %r" % (lg["rr1"], lg["rr2"], rx, fs)),
+                  digital(n_release(lg["rr1"], lg["rr2"], rx), fs, 1),
+                  "release bits=%d p=%r fs=%r" % (bits, p, fs))
+    for p in POSITIONS[2:17]:  # Attack 1 to 7
+        lg = legs(p)
+        close(ask("attack %r %r %r" % (lg["ra1"], lg["ra2"], fs)),
+              digital(n_attack(lg["ra1"], lg["ra2"]), fs, 2), "attack p=%r fs=%r" % (p, fs))
+    close(ask("shelf %r" % fs), digital(n_shelf(), fs, 1), "shelf fs=%r" % fs)
+
+    # The whole core set from the controls: which network lands in which coefficient, the
+    # attack position held at 1 below 1, the ratio truncated and read as "4" outside 0..15.
+    for out, attack, release, ratio in [(5, 4, 4, 1), (9, 0, 1, 0), (1, 7, 7, 15), (7.3, 0.4, 2.5, 2.7),
+                                        (3, 1, 6, 16), (8.6, 5.5, 3.3, -1), (6, 2, 5, 9)]:
+        got = ask("core %r %r %r %r %r" % (out, attack, release, ratio, fs))
+        value = int(ratio) if ratio >= 0 else -1
+        bits = VALUE_BUTTONS[value] if 0 <= value <= 15 else 1
+        engaged = ratio != 0
+        r1, r2 = upper(bits), lower(bits)
+        rx, e, f = RX_E_F[bits]
+        lo, la, lr = legs(out), legs(max(attack, 1.0)), legs(release)
+        want = (digital(n_output(r1, r2, lo["rot"], lo["rob"], engaged), fs, 2)
+                + digital(n_detector(r1, r2, True), fs, 1)
+                + digital(n_detector(r1, r2, False), fs, 1)
+                + digital(n_attack(la["ra1"], la["ra2"]), fs, 2)
+                + digital(n_release(lr["rr1"], lr["rr2"], rx), fs, 1)
+                + digital(n_shelf(), fs, 1) + [e, f, 1.0 if engaged else 0.0])
+        close(got, want, "core set out=%r attack=%r release=%r ratio=%r fs=%r"
+              % (out, attack, release, ratio, fs))
+
+proc.stdin.close()
+proc.wait()
+for f in failures:
+    print("FAIL:", f)
+print("%d comparisons, %d failed" % (checked[0], len(failures)))
+sys.exit(1 if failures or proc.returncode != 0 else 0)
