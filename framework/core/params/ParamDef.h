@@ -51,7 +51,8 @@ class ParamDef {
                                           Kernel* kernel) const = 0;
   virtual std::unique_ptr<ParamProxy> NewProxy(EditorToHostInterface* host) const = 0;
   virtual int32_t GetValueSize() const = 0;
-  virtual int32_t Slot4() const { return 0; }
+  // Bytes of a command's result; 0 for every parameter that is not a command.
+  virtual int32_t GetResultSize() const { return 0; }
   virtual bool Slot5() const { return true; }
   virtual bool BytesEqual(const void* a, int32_t aLength, const void* b, int32_t bLength) const;
   virtual bool ValuesEqual(double a, double b) const;  // false when either is NaN

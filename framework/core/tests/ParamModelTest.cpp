@@ -109,7 +109,7 @@ TEST(ParamDefs, RangeComparisonsAndBytes) {
   EXPECT_EQ(0.25, def->GetDefault());
   EXPECT_EQ(8, def->GetValueSize());
   EXPECT_EQ(12, def->GetHostDataType());
-  EXPECT_EQ(0, def->Slot4());
+  EXPECT_EQ(0, def->GetResultSize());
   EXPECT_TRUE(def->Slot5());
   EXPECT_FALSE(def->ExcludeFromHost());
 
