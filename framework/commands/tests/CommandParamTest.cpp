@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "CommandRoadSupport.h"
 #include "commands/BoundScalarParamDef.h"
 #include "commands/TypedCommandParam.h"
 #include "core/plugin/PluginVariant.h"
 #include "core/plugin/PluginVariantMgr.h"
 #include "core/presets/BinaryPresetFormat.h"
-#include "core/renderer/ParamRenderer.h"
 
 namespace VexaPluginFramework {
 namespace {
@@ -93,46 +93,9 @@ std::unique_ptr<PluginVariantMgr> MakeProduct() {
   return mgr;
 }
 
-// The effect's kernel side, as far as these tests reach it.
-class Renderer : public ParamRenderer {
- public:
-  explicit Renderer(const PluginVariantMgr& plugin) : ParamRenderer(plugin, plugin.GetVariant(0)) {}
-  void GetCurrentRampValues(float*) override {}
-  void NotifyProcessorContext() override {}
-  bool IsOverridden(int32_t) override { return false; }
-  void BeginGesture(int32_t) override {}
-  void EndGesture(int32_t) override {}
-  double GetCurrentRampValue(int32_t) override { return 0.0; }
-  void SetValueFromKernel(int32_t, double) override {}
-  void ForwardToEditor0(int32_t id, double value) override {
-    editorNotices.emplace_back(id, value);
-  }
-  void ForwardToEditor1(int32_t, int32_t, int32_t) override {}
-
-  CountingKernel& Counting() { return dynamic_cast<CountingKernel&>(GetKernel()); }
-  std::vector<std::pair<int32_t, double>> editorNotices;
-};
-
-// The editor's side: its byte road ends at the renderer.
-class Editor : public EditorToHostInterface {
- public:
-  explicit Editor(Renderer& renderer) : fRenderer(renderer) {}
-  void BeginGesture(int32_t) override {}
-  void EndGesture(int32_t) override {}
-  void WriteAutomation(int32_t, double) override {}
-  double ReadAutomatableValue(int32_t) override { return 0.0; }
-  double ConstrainValue(double v) override { return v; }
-  void SetValue(int32_t id, double v) override { fRenderer.SetValue(id, v); }
-  double ReadValue(int32_t id) override { return fRenderer.GetValue(id); }
-  void* ForwardToParam(void* out, int32_t id, void* argument, int32_t count) override {
-    ++calls;
-    return fRenderer.ForwardToParam(out, id, argument, count);
-  }
-  int calls = 0;
-
- private:
-  Renderer& fRenderer;
-};
+CountingKernel& Counting(ParamRenderer& renderer) {
+  return dynamic_cast<CountingKernel&>(renderer.GetKernel());
+}
 
 class CommandRoad : public ::testing::Test {
  protected:
@@ -142,8 +105,8 @@ class CommandRoad : public ::testing::Test {
   }
 
   std::unique_ptr<PluginVariantMgr> product;
-  Renderer renderer;
-  Editor editor;
+  RendererForTest renderer;
+  EditorForTest editor;
 };
 
 TEST_F(CommandRoad, TypedCallsReachTheKernelAndAnswer) {
@@ -157,7 +120,7 @@ TEST_F(CommandRoad, TypedCallsReachTheKernelAndAnswer) {
   EXPECT_EQ(1u, nextCall.Send({}));
   EXPECT_EQ(2u, nextCall.Send({}));
   addCall.Send(40);
-  EXPECT_EQ(42u, renderer.Counting().fCount);
+  EXPECT_EQ(42u, Counting(renderer).fCount);
   const Pair p = splitCall.Send(7);
   EXPECT_EQ(3u, p.first);
   EXPECT_EQ(3.5f, p.second);
@@ -226,7 +189,7 @@ TEST_F(CommandRoad, CommandsHaveNoValueAndStayOutOfSettings) {
   EXPECT_TRUE(bytes.empty());
   const uint8_t eight[8] = {1, 2, 3, 4, 5, 6, 7, 8};
   proxy->SetValueBytes(eight, 8);
-  EXPECT_EQ(0u, renderer.Counting().fCount);
+  EXPECT_EQ(0u, Counting(renderer).fCount);
   EXPECT_EQ(0, editor.calls);
 
   const std::vector<int32_t>& persistent = product->GetVariant(0).GetPersistentIds();
@@ -250,8 +213,8 @@ TEST(BoundScalar, FlagsOwnershipAndTheKernelMember) {
 
 TEST_F(CommandRoad, ABoundSettingReadsAndWritesTheKernel) {
   renderer.SetValue(kMode, 2.0);
-  EXPECT_EQ(2, renderer.Counting().fMode);
-  renderer.Counting().fMode = 1;
+  EXPECT_EQ(2, Counting(renderer).fMode);
+  Counting(renderer).fMode = 1;
   EXPECT_EQ(1.0, renderer.GetValue(kMode));
   // Values no int holds arrive in range.
   struct Row {
@@ -265,7 +228,7 @@ TEST_F(CommandRoad, ABoundSettingReadsAndWritesTheKernel) {
                       {std::numeric_limits<double>::quiet_NaN(), 0}};
   for (const Row& row : rows) {
     renderer.SetValue(kMode, row.value);
-    EXPECT_EQ(row.kernel, renderer.Counting().fMode) << row.value;
+    EXPECT_EQ(row.kernel, Counting(renderer).fMode) << row.value;
   }
 }
 

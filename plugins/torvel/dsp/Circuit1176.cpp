@@ -282,6 +282,10 @@ void OutputStage1176::SetSampleRate(double rate) {
   ovrane::InitSmoothedValue(fEntry, static_cast<float>(OutputPotGain(5.0f)));
 }
 
+void OutputStage1176::SetPosition(float outputGain) {
+  ovrane::InitSmoothedValue(fEntry, static_cast<float>(OutputPotGain(outputGain)));
+}
+
 void OutputStage1176::Process(const float* const* in, float* const* out, int32_t channels,
                               RampPair outputGain, int32_t frames) {
   const double g0 = OutputPotGain(outputGain.value);
@@ -321,6 +325,7 @@ void Circuit1176::SetSampleRate(double rate) {
   fInput.SetPosition(5.0f);
   const RampPair defaults[kCoreControls] = {{5.0f, 0.0f}, {4.0f, 0.0f}, {4.0f, 0.0f}, {1.0f, 0.0f}};
   fCore.SetControls(defaults);
+  fRunning = false;
 }
 
 void Circuit1176::SetMaxFrames(int32_t frames) {
@@ -342,11 +347,20 @@ void Circuit1176::Process(const float* const* in, float* const* out, const RampP
   if (frames <= 0 || frames > fMaxFrames) return;
   float* stage[2] = {fStageBuffers[0].data(), fStageBuffers[1].data()};
   float* core[2] = {fCoreBuffers[0].data(), fCoreBuffers[1].data()};
-  fInput.Process(in, stage, fChannelCount, controls[kInputGainControl], frames);
   const RampPair coreControls[kCoreControls] = {controls[kOutputGainControl],
                                                 controls[kAttackControl], controls[kReleaseControl],
                                                 controls[kRatioControl]};
+  if (!fRunning) {
+    // Nothing has sounded since the rate was set: a glide from the default positions would be
+    // heard as a swell (or, with the output knob low, as a burst) at the start.
+    fInput.SetPosition(controls[kInputGainControl].value);
+    fCore.SetControls(coreControls);
+    fOutput.SetPosition(controls[kOutputGainControl].value);
+    fRunning = true;
+  }
+  fInput.Process(in, stage, fChannelCount, controls[kInputGainControl], frames);
   fCore.Process(stage, core, fControlVoltages.data(), coreControls, frames);
+  if (!out) out = core;  // the output stage runs in place
   fOutput.Process(core, out, fChannelCount, controls[kOutputGainControl], frames);
 
   if (meter.openSamplers > 0 && meter.buffer && meter.filter) {

@@ -106,6 +106,7 @@ class OutputStage1176 {
   explicit OutputStage1176(double rate);
   // Limits for the rate; the gain back at Output Gain 5's.
   void SetSampleRate(double rate);
+  void SetPosition(float outputGain);  // jumps there
   void Process(const float* const* in, float* const* out, int32_t channels, RampPair outputGain,
                int32_t frames);
 
@@ -136,14 +137,15 @@ class Circuit1176 {
   explicit Circuit1176(int32_t channels, double rate = kPlaceholderRate);
 
   int32_t GetChannelCount() const { return fChannelCount; }
-  // New rate: limits for it, the output gain reset, the controls at their defaults.
+  // New rate: limits for it, the output gain reset, the controls at their defaults. The
+  // next slice starts at its own controls: knobs glide only while the circuit is running.
   void SetSampleRate(double rate);
   // Work buffers for slices of up to `frames` frames (0 frees them).
   void SetMaxFrames(int32_t frames);
   int32_t GetMaxFrames() const { return fMaxFrames; }
 
   // One slice of at most GetMaxFrames() frames; `controls` holds kCircuitControls pairs.
-  // Inputs and outputs may be the same buffers.
+  // Inputs and outputs may be the same buffers; null outputs keep the result to the circuit.
   void Process(const float* const* in, float* const* out, const RampPair* controls, int32_t frames,
                const MeterFeed& meter);
 
@@ -154,6 +156,7 @@ class Circuit1176 {
  private:
   int32_t fChannelCount;
   int32_t fMaxFrames = 0;
+  bool fRunning = false;
   InputStage1176 fInput;
   FetCore1176 fCore;
   OutputStage1176 fOutput;

@@ -162,6 +162,22 @@ TEST(Circuit, SlicingAfterTheControlsSettleChangesNothing) {
   }
 }
 
+TEST(Circuit, AFreshCircuitStartsAtItsControlsNotAtTheDefaults) {
+  // Quiet output, hot input: a glide from the default positions would start loud.
+  Controls k;
+  k.input = 9, k.output = 1, k.attack = 6, k.release = 2, k.ratio = 0;
+  const std::vector<float> tone = Tone(0.05, 0.5f);
+  Circuit1176 fresh(1), settled(1);
+  for (Circuit1176* c : {&fresh, &settled}) {
+    c->SetSampleRate(kRate);
+    c->SetMaxFrames(kMaxBlock);
+  }
+  Render(settled, {std::vector<float>(size_t(0.5 * kRate))}, k, 512);  // glides on silence
+  const Result a = Render(fresh, {tone}, k, 512);
+  const Result b = Render(settled, {tone}, k, 512);
+  EXPECT_EQ(b.out, a.out);
+}
+
 // Every control at the ends of its range (and beyond, where a value can arrive from an old
 // preset), with loud noise at three rates: the output stays finite and bounded.
 TEST(Circuit, FiniteAtTheEndsOfEveryControl) {
