@@ -48,6 +48,20 @@ PY
 sox -n -r 48000 -c 1 "$scratch/mono.wav" synth 1.0 sine 220
 "$host" render "$lib/VexaTestProduct.so" --in "$scratch/mono.wav" --out "$scratch/mono-out.wav" --variant 2 \
   --midi "$scratch/notes.mid"
+echo "== vexahost list: Quenby Torvel, the FET limiter"
+"$host" list "$lib/QuenbyTorvel.so"
+echo "== vexahost render: a tone 27 dB quiet for a second, then loud, through Quenby Torvel at Input Gain 9"
+sox -n -r 48000 -c 1 "$scratch/quiet.wav" synth 1.0 sine 1000 gain -30
+sox -n -r 48000 -c 1 "$scratch/loud.wav" synth 1.0 sine 1000 gain -3
+sox "$scratch/quiet.wav" "$scratch/loud.wav" "$scratch/steps.wav"
+"$host" render "$lib/QuenbyTorvel.so" --in "$scratch/steps.wav" --out "$scratch/steps-out.wav" \
+  --set 0=9 --set 1=3 --set 2=7
+for part in "0.5 0.5" "1.5 0.5"; do
+  # shellcheck disable=SC2086
+  printf '   %-8s RMS in %s, out %s\n' "$part" \
+    "$(sox "$scratch/steps.wav" -n trim $part stat 2>&1 | awk '/RMS +amplitude/ {print $3}')" \
+    "$(sox "$scratch/steps-out.wav" -n trim $part stat 2>&1 | awk '/RMS +amplitude/ {print $3}')"
+done
 echo "== vexahost editor: the test product's editor, headless, with a scripted drag on its Gain fader"
 out=${VEXA_DEMO_OUT:-$build/demo}
 mkdir -p "$out"
