@@ -49,6 +49,9 @@ sox -n -r 48000 -c 1 "$scratch/mono.wav" synth 1.0 sine 220
 "$host" render "$lib/VexaTestProduct.so" --in "$scratch/mono.wav" --out "$scratch/mono-out.wav" --variant 2 \
   --midi "$scratch/notes.mid"
 echo "== vexahost list: Quenby Torvel, the FET limiter"
+# Its bundle (layout and artwork, drawn by the build) where the plug-in looks for it.
+mkdir -p "$scratch/ProgramData"
+cp -r "$build/ProgramData/VEXA" "$scratch/ProgramData/"
 "$host" list "$lib/QuenbyTorvel.so"
 echo "== vexahost render: a tone 27 dB quiet for a second, then loud, through Quenby Torvel at Input Gain 9"
 sox -n -r 48000 -c 1 "$scratch/quiet.wav" synth 1.0 sine 1000 gain -30
@@ -62,6 +65,12 @@ for part in "0.5 0.5" "1.5 0.5"; do
     "$(sox "$scratch/steps.wav" -n trim $part stat 2>&1 | awk '/RMS +amplitude/ {print $3}')" \
     "$(sox "$scratch/steps-out.wav" -n trim $part stat 2>&1 | awk '/RMS +amplitude/ {print $3}')"
 done
+echo "== vexahost editor: Quenby Torvel's panel, ratio \"4 & 12\" and the +8 dB meter, with a click on \"20\""
+out=${VEXA_DEMO_OUT:-$build/demo}
+mkdir -p "$out"
+echo "click 571 192" >"$scratch/torvel-events"
+"$host" editor "$lib/QuenbyTorvel.so" --png "$out/torvel-editor.png" --set 4=7 --set 5=2 \
+  --events "$scratch/torvel-events"
 echo "== vexahost editor: the test product's editor, headless, with a scripted drag on its Gain fader"
 out=${VEXA_DEMO_OUT:-$build/demo}
 mkdir -p "$out"

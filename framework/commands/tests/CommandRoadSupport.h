@@ -15,6 +15,8 @@ class RendererForTest : public ParamRenderer {
  public:
   explicit RendererForTest(const PluginVariantMgr& plugin, int32_t variant = 0)
       : ParamRenderer(plugin, plugin.GetVariant(variant)) {}
+  // Test fixtures hold it by value; their destructors may not throw.
+  ~RendererForTest() noexcept override = default;
   void GetCurrentRampValues(float*) override {}
   void NotifyProcessorContext() override {}
   bool IsOverridden(int32_t) override { return false; }

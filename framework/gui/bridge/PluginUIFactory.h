@@ -41,6 +41,17 @@ class TypedPluginSubpaneFactory : public PluginSubpaneFactory {
   }
 };
 
+// The same with a mini display made from the proxies and the host's size.
+template <class MainPane, class MiniDisplayPane>
+class TypedPluginSubpaneFactoryWithMiniDisplay : public TypedPluginSubpaneFactory<MainPane> {
+ public:
+  std::unique_ptr<PluginSubpane> CreateMiniDisplay(PluginVariant*, InterfaceForPluginSubpane*,
+                                                   ParamProxyMgr* proxies, float width,
+                                                   float height) override {
+    return std::make_unique<MiniDisplayPane>(proxies, width, height);
+  }
+};
+
 class PluginUIFactory {
  public:
   virtual ~PluginUIFactory() = default;

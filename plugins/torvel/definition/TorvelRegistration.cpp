@@ -1,5 +1,6 @@
 // The limiter's plug-in: one class object over the product description.
 #include "TorvelDefinition.h"
+#include "TorvelEditor.h"
 #include "core/com/ErrorInfo.h"
 #include "core/effect/ZunEffectClass.h"
 #include "core/entry/PluginClassRegistry.h"
@@ -20,7 +21,8 @@ void RegisterCompressorPlugin() {
   VexaCOM::SetPluginIdentification(kIdentification);
   // Categories "Dynamics" and "Mastering".
   ClassHolder holder{new VexaPluginFramework::ZunPlugin(
-      torvel::MakeCompressorVariantMgr(), VexaPluginFramework::PluginCategories{4, {3, 6}})};
+      torvel::MakeCompressorVariantMgr(torvel::MakeCompressorEditorFactory()),
+      VexaPluginFramework::PluginCategories{4, {3, 6}})};
   VexaPluginFramework::GetPluginClassRegistry().Add(holder);
 }
 

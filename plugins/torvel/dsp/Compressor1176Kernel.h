@@ -43,6 +43,7 @@ class Compressor1176Kernel : public VexaPluginFramework::Kernel {
   uint32_t OpenMeterSampler() { return fHandoff.Open(); }
   void CloseMeterSampler(uint32_t handle) { fHandoff.Close(handle); }
   MeterData ReadMeterData(uint32_t handle) { return fHandoff.Read(handle); }
+  int32_t GetOpenSamplers() const { return fHandoff.OpenSamplers(); }
 
   int32_t GetTailFrames() const { return fTailLength; }
   int32_t GetTailRemaining() const { return fTailRemaining; }

@@ -74,6 +74,11 @@ def render(tmp, name, signal, *options, variant=None):
     return wavfile.read(dst)[1], src, dst
 
 
+# Presets and settings folders of the plug-in stay in a scratch folder.
+scratch = tempfile.TemporaryDirectory()
+for var in ("VEXA_DOCUMENTS", "VEXA_PUBLIC_DOCUMENTS", "VEXA_APPDATA"):
+    os.environ[var] = os.path.join(scratch.name, var)
+
 # The parameters as the host lists them, each with its text at its default.
 listing = run("list", PLUGIN)
 check(listing.returncode == 0, "vexahost list runs")
