@@ -3,6 +3,7 @@
 // meter reads, over the product's own parameter table and bundle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -21,10 +22,12 @@
 #include "MainPane.h"
 #include "MiniDisplayPane.h"
 #include "TorvelDefinition.h"
+#include "TorvelEditor.h"
 #include "core/module/BundleName.h"
 #include "core/module/ModuleGlobals.h"
 #include "core/params/ParamProxyMgr.h"
 #include "core/text/UtfConvert.h"
+#include "gui/bridge/PluginUIFactory.h"
 #include "gui/graphics/BitmapContext.h"
 #include "gui/layout/LayoutResource.h"
 
@@ -352,6 +355,80 @@ TEST_F(Panes, TheMiniDisplayHoldsASamplerOfItsOwn) {
   EXPECT_EQ(0, Kernel().GetOpenSamplers());
 }
 
+// Premultiplied BGRA pixels of a drawing, rows top to bottom.
+std::vector<uint32_t> Picture(InterfaceFromHostToMiniDisplay& display, int w, int h) {
+  auto bitmap = CG::BitmapContext::Create(uint32_t(w), uint32_t(h));
+  display.Draw(*bitmap);
+  CG::Pixels p = bitmap->LockPixels();
+  return std::vector<uint32_t>(p.Data(), p.Data() + p.Width() * p.Height());
+}
+
+int Brightness(uint32_t pixel) {
+  return int((pixel >> 16) & 0xFF) + int((pixel >> 8) & 0xFF) + int(pixel & 0xFF);
+}
+
+// Slices of a loud sine through the kernel, from slice `first` on.
+void Play(Compressor1176Kernel& k, int first, int slices) {
+  std::vector<float> in[2], out[2];
+  for (int c = 0; c < 2; ++c) in[c].assign(256, 0.0f), out[c].assign(256, 0.0f);
+  const ZunRampValue ramps[kCircuitControls] = {{9, 0}, {5, 0}, {6, 0}, {5, 0}, {1, 0}, {0, 0}};
+  for (int s = first; s < first + slices; ++s) {
+    VexaPluginFramework::ChannelRecord inRecord(2), outRecord(2);
+    for (int c = 0; c < 2; ++c) {
+      for (int i = 0; i < 256; ++i)
+        in[c][size_t(i)] =
+            0.8f * float(std::sin(2 * 3.14159265358979 * 300.0 * (s * 256 + i) / 48000.0));
+      inRecord.buffers[c] = in[c].data();
+      outRecord.buffers[c] = out[c].data();
+    }
+    k.Process(&inRecord, &outRecord, nullptr, 0, nullptr, 0, ramps, 0, 256);
+  }
+}
+
+// As the host sees it: the bridge asks for a new picture only when the needle moved, the
+// face and glass show before the first update, and the needle is white on the face.
+TEST_F(Panes, TheMiniDisplayAsTheHostDrawsIt) {
+  auto factory = std::dynamic_pointer_cast<PluginSubpaneUIFactory>(MakeCompressorEditorFactory());
+  ASSERT_TRUE(factory);
+  std::unique_ptr<InterfaceFromHostToMiniDisplay> display(
+      factory->CreateMiniDisplayBridge(nullptr, &proxies, 120, 40));
+  ASSERT_TRUE(display);
+  EXPECT_EQ(1, Kernel().GetOpenSamplers());
+
+  const std::vector<uint32_t> face = Picture(*display, 120, 40);
+  int opaque = 0;
+  for (uint32_t px : face) opaque += (px >> 24) == 0xFF;
+  EXPECT_EQ(120 * 40, opaque) << "the face covers the display before the first update";
+
+  EXPECT_TRUE(display->Update(0, 0, 0));  // the needle appears at its rest
+  const std::vector<uint32_t> resting = Picture(*display, 120, 40);
+  EXPECT_FALSE(display->Update(0, 0, 0));  // nothing moved: no new picture
+
+  // The needle is what changed, and it is drawn bright on the face.
+  int changed = 0, brighter = 0, brightest = 0;
+  for (size_t i = 0; i < face.size(); ++i) {
+    if (face[i] == resting[i]) continue;
+    ++changed;
+    brighter += Brightness(resting[i]) > Brightness(face[i]) + 150;
+    brightest = std::max(brightest, Brightness(resting[i]));
+  }
+  EXPECT_GT(changed, 15);
+  EXPECT_GT(brighter, 15);
+  EXPECT_GT(brightest, 3 * 220);
+
+  Compressor1176Kernel& k = Kernel();
+  k.SetSampleRate(48000.0);
+  k.SetMaxFrames(256);
+  k.Activate();
+  k.SetMeterMode(kMeterPlus4);  // the output level: gain reduction this deep would pin it at rest
+  Play(k, 0, 60);
+  EXPECT_TRUE(display->Update(0, 0, 0));  // the meter swung
+  const std::vector<uint32_t> swung = Picture(*display, 120, 40);
+  EXPECT_NE(resting, swung);
+  display.reset();
+  EXPECT_EQ(0, Kernel().GetOpenSamplers());
+}
+
 // The window's side for the main pane: rectangles from the bundle's layout.
 class LayoutBridge : public InterfaceForPluginSubpane {
  public:
@@ -393,21 +470,12 @@ TEST_F(Panes, TheEditorsNeedleFollowsTheKernelWhileAudioRuns) {
   k.SetSampleRate(48000.0);
   k.SetMaxFrames(256);
   k.Activate();
+  // The output level: deep gain reduction can hold the needle at its rest for a while.
+  k.SetMeterMode(kMeterPlus4);
   std::atomic<bool> done{false};
   std::thread audio([&] {
-    std::vector<float> in[2], out[2];
-    for (int c = 0; c < 2; ++c) in[c].assign(256, 0.0f), out[c].assign(256, 0.0f);
-    const ZunRampValue ramps[kCircuitControls] = {{9, 0}, {5, 0}, {6, 0}, {5, 0}, {1, 0}, {0, 0}};
-    for (int64_t frame = 0; !done.load(); frame += 256) {
-      VexaPluginFramework::ChannelRecord inRecord(2), outRecord(2);
-      for (int c = 0; c < 2; ++c) {
-        for (int i = 0; i < 256; ++i)
-          in[c][size_t(i)] =
-              0.8f * float(std::sin(2 * 3.14159265358979 * 300.0 * double(frame + i) / 48000.0));
-        inRecord.buffers[c] = in[c].data();
-        outRecord.buffers[c] = out[c].data();
-      }
-      k.Process(&inRecord, &outRecord, nullptr, 0, nullptr, 0, ramps, 0, 256);
+    for (int slice = 0; !done.load(); ++slice) {
+      Play(k, slice, 1);
       std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
   });
