@@ -1,5 +1,7 @@
 #include "win/CodePage.h"
 
+#include "win/Utf8.h"
+
 #include <iconv.h>
 
 #include <cerrno>
@@ -9,41 +11,9 @@
 namespace win {
 namespace {
 
-constexpr char16_t kReplacement = 0xFFFD;
+constexpr char16_t kReplacement = kReplacementCharacter;
 
 bool IsUtf8(uint32_t codePage) { return codePage == CP_ACP || codePage == CP_UTF8; }
-
-void AppendUtf8(uint32_t c, std::string& out) {
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | (c >> 6));
-    out += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += char(0xE0 | (c >> 12));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xF0 | (c >> 18));
-    out += char(0x80 | ((c >> 12) & 0x3F));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  }
-}
-
-// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD and the rest is kept.
-void Utf16ToUtf8Replacing(const char16_t* s, size_t n, std::string& out) {
-  for (size_t i = 0; i < n; ++i) {
-    uint32_t c = s[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
-      ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = kReplacement;
-    }
-    AppendUtf8(c, out);
-  }
-}
 
 // UTF-8 to UTF-16; each maximal ill-formed part of the input (a stray or overlong byte, a
 // cut sequence, an encoded surrogate, a value past U+10FFFF) becomes one U+FFFD.
@@ -142,7 +112,7 @@ int WideToNarrow(const WideChar* text, int length, std::string& out, uint32_t co
   const size_t n =
       length < 0 ? std::char_traits<char16_t>::length(text) : static_cast<size_t>(length);
   if (IsUtf8(codePage))
-    Utf16ToUtf8Replacing(text, n, out);
+    out = ToUtf8(WideStringView(text, n));
   else
     ConvertMacRoman(true, reinterpret_cast<const char*>(text), n * 2, out);
   return static_cast<int>(out.size());

@@ -84,7 +84,7 @@ void ZunUserPresetMgr::Refresh() {
     for (int32_t i = 0; i < count; ++i) {
       WideString name;
       factory.GetName(i, name);
-      hidden.push_back(ScannerNameOf(name));
+      hidden.push_back(ToFileSystemNarrow(name));
     }
     if (!hidden.empty()) fPresets->SetHiddenNames(hidden);
     fHiddenNames = std::move(hidden);

@@ -80,13 +80,8 @@ WideString MakeNarrowPathWString(const std::string& text) {
   return out;
 }
 
-std::string ToFileSystemNarrow(const WideString& text) {
-  std::string out;
-  if (Utf16ToUtf8(text.data(), text.size(), out) != text.size())
-    throw std::system_error(std::make_error_code(std::errc::illegal_byte_sequence),
-                            "ToFileSystemNarrow");
-  return out;
-}
+// Like the platform's path conversion, never a failure: a lone surrogate becomes U+FFFD.
+std::string ToFileSystemNarrow(const WideString& text) { return ToUtf8(text); }
 
 WideString FileSystemNameToWString(const WideString& text) {
   const std::string narrow = ToFileSystemNarrow(text);

@@ -25,8 +25,8 @@ WideString GetBundleResourcePath(const char* name, const char* extension, const 
 // The bundle root joined with "Presets" (the factory preset folder), existing or not.
 WideString GetModulePresetsFolder();
 
-// Path joining and the narrow file-system encoding (UTF-8 here). Text the encoding cannot
-// hold throws std::system_error.
+// Path joining and the narrow file-system encoding (UTF-8 here). Narrowing never fails (a lone
+// surrogate becomes U+FFFD); narrow text that is not UTF-8 throws std::system_error.
 WideString AppendPathComponent(const WideString& path, const WideString& component);
 WideString MakeNarrowPathWString(const std::string& text);
 std::string ToFileSystemNarrow(const WideString& text);

@@ -21,8 +21,4 @@ UserPresetFolders MakeUserPresetFolders(const WideString& presetFolderName,
 // exists as a file is not a folder: false.
 bool CreatePresetFolder(const WideString& folder);
 
-// A name as the folder scanner compares it: narrowed to the file-system encoding, a space
-// for each character that encoding cannot hold.
-std::string ScannerNameOf(const WideString& name);
-
 }  // namespace VexaPluginFramework

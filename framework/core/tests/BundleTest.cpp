@@ -276,6 +276,8 @@ TEST(ModulePaths, JoinAndConvert) {
   EXPECT_EQ(u"caf\u00E9 \U0001F3B5", FileSystemNameToWString(u"caf\u00E9 \U0001F3B5"));
   EXPECT_EQ(u"caf\u00E9", MakeNarrowPathWString("caf\xC3\xA9"));
   EXPECT_EQ("caf\xC3\xA9", ToFileSystemNarrow(u"caf\u00E9"));
-  EXPECT_THROW(ToFileSystemNarrow(WideString(1, char16_t(0xDC00))), std::system_error);
+  // Narrowing never fails: a lone surrogate becomes U+FFFD.
+  EXPECT_EQ("x\xEF\xBF\xBDy", ToFileSystemNarrow(WideString{u'x', char16_t(0xDC00), u'y'}));
+  EXPECT_EQ(u"x\uFFFDy", FileSystemNameToWString(WideString{u'x', char16_t(0xD800), u'y'}));
   EXPECT_THROW(MakeNarrowPathWString("\xFF"), std::system_error);
 }

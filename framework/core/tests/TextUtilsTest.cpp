@@ -72,6 +72,24 @@ TEST(Utf16ToUtf8, StopRules) {
   }
 }
 
+TEST(Utf16ToUtf8, StopsAtEveryLoneSurrogateAndKeepsWhatCameBefore) {
+  const WideString before = u"a\u00E9\U0001F3B5";  // one, two and four bytes
+  for (char16_t s = 0xD800; s <= 0xDFFF; ++s) {
+    const bool high = s <= 0xDBFF;
+    // After the lone unit: the end, a letter, a high surrogate (never a low one after a high).
+    for (const WideString& after : {WideString(), WideString(u"B"), WideString(1, u'\xD800')}) {
+      if (high && after.empty()) continue;  // covered below: a high one cut by the end
+      const WideString text = before + s + after;
+      std::string out;
+      EXPECT_EQ(before.size(), Utf16ToUtf8(text.data(), text.size(), out)) << std::hex << int(s);
+      EXPECT_EQ("a\xC3\xA9\xF0\x9F\x8E\xB5", out);
+    }
+  }
+  const WideString cut = before + u'\xDBFF';
+  std::string out;
+  EXPECT_EQ(before.size(), Utf16ToUtf8(cut.data(), cut.size(), out));
+}
+
 TEST(Utf8ToUtf16, StopRules) {
   struct Case {
     std::string in;

@@ -31,9 +31,16 @@ TEST(UserPresetFolders, UnderDocumentsAndPublicDocuments) {
   unsetenv("VEXA_PUBLIC_DOCUMENTS");
 }
 
-TEST(UserPresetFolders, ScannerNames) {
-  EXPECT_EQ("Init", ScannerNameOf(u"Init"));
-  EXPECT_EQ("caf\xC3\xA9 \xF0\x9F\x8E\xB5", ScannerNameOf(u"caf\u00E9 \U0001F3B5"));
+TEST(UserPresetFolders, NamesPassThroughTheFileSystemEncoding) {
+  TempFolder docs("docs"), pub("public");
+  setenv("VEXA_DOCUMENTS", docs.path().c_str(), 1);
+  setenv("VEXA_PUBLIC_DOCUMENTS", pub.path().c_str(), 1);
   const char16_t lone[] = {u'a', 0xD800, u'b', 0xDC00, 0};
-  EXPECT_EQ("a b ", ScannerNameOf(lone));
+  const UserPresetFolders f = MakeUserPresetFolders(u"caf\u00E9 \U0001F3B5", lone);
+  EXPECT_EQ(docs.path() / "ZUN Presets" / "VEXA" / "caf\xC3\xA9 \xF0\x9F\x8E\xB5",
+            WideToPath(f.user));
+  // A lone surrogate has no narrow form: it comes back as U+FFFD.
+  EXPECT_EQ(u"a\uFFFDb\uFFFD", PathToWide(WideToPath(f.shared).filename()));
+  unsetenv("VEXA_DOCUMENTS");
+  unsetenv("VEXA_PUBLIC_DOCUMENTS");
 }

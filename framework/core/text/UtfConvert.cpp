@@ -4,32 +4,10 @@ size_t Utf16ToUtf8(const WideChar* units, size_t count, std::string& out) {
   out.clear();
   size_t i = 0;
   while (i < count) {
-    uint32_t c = units[i];
-    size_t used = 1;
-    if (c >= 0xDC00 && c <= 0xDFFF) break;  // low surrogate without a high one
-    if (c >= 0xD800 && c <= 0xDBFF) {
-      if (i + 1 >= count) break;
-      uint32_t lo = units[i + 1];
-      if (lo < 0xDC00 || lo > 0xDFFF) break;
-      c = 0x10000 + ((c - 0xD800) << 10) + (lo - 0xDC00);
-      used = 2;
-    }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    i += used;
+    const win::Utf16CodePoint c = win::DecodeUtf16(units, count, i);
+    if (!c.wellFormed) break;
+    win::AppendUtf8(c.value, out);
+    i += c.units;
   }
   return i;
 }
@@ -75,12 +53,6 @@ size_t Utf8ToUtf16(const char* bytes, size_t count, WideString& out) {
     i += n;
   }
   return i;
-}
-
-std::string ToUtf8(WideStringView text) {
-  std::string out;
-  Utf16ToUtf8(text.data(), text.size(), out);
-  return out;
 }
 
 WideString FromUtf8(std::string_view text) {

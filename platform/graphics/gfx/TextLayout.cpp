@@ -8,11 +8,13 @@
 #include <climits>
 #include <cmath>
 
+#include "win/Utf8.h"
+
 namespace gfx {
 namespace {
 
 // UTF-16 text and its UTF-8 form, with the index maps both ways. Unpaired surrogates
-// become U+FFFD so that Pango always sees valid UTF-8.
+// become U+FFFD (the system's one encoder) so that Pango always sees valid UTF-8.
 struct TextMap {
   std::string utf8;
   std::vector<uint32_t> byteOf16;   // n16 + 1 entries
@@ -26,24 +28,17 @@ struct TextMap {
     cpOf16.resize(n + 1);
     uint32_t cp = 0;
     for (size_t i = 0; i < n;) {
-      char32_t c = t[i];
-      size_t units = 1;
-      if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && t[i + 1] >= 0xDC00 && t[i + 1] <= 0xDFFF) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (t[i + 1] - 0xDC00);
-        units = 2;
-      } else if (c >= 0xD800 && c <= 0xDFFF) {
-        c = 0xFFFD;
-      }
+      const win::Utf16CodePoint c = win::DecodeUtf16(t.data(), n, i);
       const auto start = static_cast<uint32_t>(utf8.size());
-      Append(c);
-      for (size_t k = 0; k < units; ++k) {
+      win::AppendUtf8(c.value, utf8);
+      for (size_t k = 0; k < c.units; ++k) {
         byteOf16[i + k] = start;
         cpOf16[i + k] = cp;
       }
       for (size_t b = start; b < utf8.size(); ++b) u16OfByte.push_back(static_cast<uint32_t>(i));
       u16OfCp.push_back(static_cast<uint32_t>(i));
       ++cp;
-      i += units;
+      i += c.units;
     }
     byteOf16[n] = static_cast<uint32_t>(utf8.size());
     cpOf16[n] = cp;
@@ -56,25 +51,6 @@ struct TextMap {
   uint32_t U16(int byte) const {
     if (byte < 0) return 0;
     return u16OfByte[std::min<size_t>(static_cast<size_t>(byte), u16OfByte.size() - 1)];
-  }
-
- private:
-  void Append(char32_t c) {
-    if (c < 0x80) {
-      utf8 += static_cast<char>(c);
-    } else if (c < 0x800) {
-      utf8 += static_cast<char>(0xC0 | (c >> 6));
-      utf8 += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      utf8 += static_cast<char>(0xE0 | (c >> 12));
-      utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      utf8 += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      utf8 += static_cast<char>(0xF0 | (c >> 18));
-      utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      utf8 += static_cast<char>(0x80 | (c & 0x3F));
-    }
   }
 };
 
