@@ -9,6 +9,7 @@
 
 #include "win/CodePage.h"
 #include "win/Ole.h"
+#include "win/RefCounted.h"
 
 namespace win {
 namespace {
@@ -40,31 +41,12 @@ WideString Wide(const std::string& s) {
   return out;
 }
 
+// Every shell object counts itself, so that tests see none outlive its dialog.
 template <class I>
-class Object : public I {
- public:
-  Object() { ++gLive; }
-  HRESULT QueryInterface(const IID& iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (!(iid == IID_IUnknown) && !Answers(iid)) return E_NOINTERFACE;
-    *out = static_cast<I*>(this);
-    AddRef();
-    return S_OK;
-  }
-  uint32_t AddRef() override { return ++fCount; }
-  uint32_t Release() override {
-    uint32_t n = --fCount;
-    if (n == 0) delete this;
-    return n;
-  }
-
+class Object : public RefCounted<I> {
  protected:
-  virtual ~Object() { --gLive; }
-  virtual bool Answers(const IID& iid) const = 0;
-
- private:
-  uint32_t fCount = 1;
+  Object() { ++gLive; }
+  ~Object() override { --gLive; }
 };
 
 WideChar* CopyForCaller(const WideString& text) {

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "win/CodePage.h"
+#include "win/RefCounted.h"
 
 struct HGLOBAL__ {
   std::vector<uint8_t> bytes;
@@ -147,38 +148,10 @@ void ReleaseStgMedium(STGMEDIUM* medium) {
 
 namespace {
 
-template <class I>
-class RefCounted : public I {
- public:
-  HRESULT QueryInterface(const IID& iid, void** out) override {
-    if (!out) return E_POINTER;
-    if (iid == IID_IUnknown || Matches(iid)) {
-      *out = static_cast<I*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  uint32_t AddRef() override { return ++fCount; }
-  uint32_t Release() override {
-    uint32_t n = --fCount;
-    if (n == 0) delete this;
-    return n;
-  }
-
- protected:
-  virtual ~RefCounted() = default;
-  virtual bool Matches(const IID& iid) const = 0;
-
- private:
-  std::atomic<uint32_t> fCount{1};
-};
-
 class MemoryStream final : public RefCounted<IStream> {
  public:
   explicit MemoryStream(std::vector<uint8_t> bytes) : fBytes(std::move(bytes)) {}
-  bool Matches(const IID& iid) const override { return iid == IID_IStream; }
+  bool Answers(const IID& iid) const override { return iid == IID_IStream; }
 
   HRESULT Read(void* buffer, ULONG count, ULONG* read) override {
     size_t n = fPos < fBytes.size() ? std::min<size_t>(count, fBytes.size() - fPos) : 0;
@@ -231,7 +204,7 @@ class StdEnumFormats final : public RefCounted<IEnumFORMATETC> {
  public:
   StdEnumFormats(std::vector<FORMATETC> formats, size_t pos)
       : fFormats(std::move(formats)), fPos(pos) {}
-  bool Matches(const IID& iid) const override { return iid == IID_IEnumFORMATETC; }
+  bool Answers(const IID& iid) const override { return iid == IID_IEnumFORMATETC; }
   HRESULT Next(ULONG count, FORMATETC* out, ULONG* fetched) override {
     if (!out) return E_POINTER;
     ULONG n = 0;
@@ -376,7 +349,7 @@ class MemoryDataObject final : public RefCounted<IDataObject> {
   bool writesFiles = false;
   std::map<CLIPFORMAT, int> requests;
 
-  bool Matches(const IID& iid) const override { return iid == IID_IDataObject; }
+  bool Answers(const IID& iid) const override { return iid == IID_IDataObject; }
 
   const Entry* Find(const FORMATETC* f, DWORD tymed) const {
     for (auto& e : entries)
