@@ -15,6 +15,7 @@
 #include "core/params/ParamStore.h"
 #include "core/plugin/PluginVariantMgr.h"
 #include "core/stream/FileByteStream.h"
+#include "core/stream/MemoryByteStream.h"
 #include "core/stream/ScopedFile.h"
 #include "core/text/UtfConvert.h"
 
@@ -30,50 +31,21 @@ constexpr int32_t kMaxText = 8196;
 
 [[noreturn]] void Fail(const char* text) { throw std::runtime_error(text); }
 
-// A byte source with a known end: a file or a block of memory.
+// A framework byte stream (a file or a block of memory) read front to back, with the end
+// known from the start so that every length can be checked against what is left.
 class Source {
  public:
-  virtual ~Source() = default;
-  virtual int64_t Read(void* buffer, int32_t count) = 0;
-  virtual int64_t Position() = 0;
-  virtual void SkipForward(int64_t count) = 0;  // count is checked by the caller
-  int64_t Remaining() { return fSize - Position(); }
-
- protected:
-  int64_t fSize = 0;
-};
-
-class FileSource : public Source {
- public:
-  explicit FileSource(std::FILE* file) : fStream(file) {
-    fSize = fStream.Seek(0, 2);
+  explicit Source(ByteStream& stream) : fStream(stream), fSize(stream.Seek(0, 2)) {
     fStream.Seek(0, 0);
   }
-  int64_t Read(void* buffer, int32_t count) override { return fStream.Read(buffer, count); }
-  int64_t Position() override { return fStream.Tell(); }
-  void SkipForward(int64_t count) override { fStream.Seek(count, 1); }
+  int64_t Read(void* buffer, int32_t count) { return fStream.Read(buffer, count); }
+  int64_t Position() { return fStream.Seek(0, 1); }
+  void SkipForward(int64_t count) { fStream.Seek(count, 1); }  // count is checked by the caller
+  int64_t Remaining() { return fSize - Position(); }
 
  private:
-  FileByteStream fStream;
-};
-
-class MemorySource : public Source {
- public:
-  MemorySource(const void* bytes, size_t size) : fBytes(static_cast<const uint8_t*>(bytes)) {
-    fSize = int64_t(size);
-  }
-  int64_t Read(void* buffer, int32_t count) override {
-    if (count <= 0 || count > Remaining()) return 0;
-    std::memcpy(buffer, fBytes + fPos, size_t(count));
-    fPos += count;
-    return count;
-  }
-  int64_t Position() override { return fPos; }
-  void SkipForward(int64_t count) override { fPos += count; }
-
- private:
-  const uint8_t* fBytes;
-  int64_t fPos = 0;
+  ByteStream& fStream;
+  int64_t fSize;
 };
 
 // One big-endian item of 1, 2, 4 or 8 bytes.
@@ -269,7 +241,8 @@ bool RunOnFile(const PluginVariantMgr& plugin, const WideString& path, ParamStor
   std::FILE* f = std::fopen(WideToPath(path).c_str(), "rb");
   if (!f) Fail(VEXA_ANON "Reader::Reader");
   ScopedFile file(f);
-  FileSource source(file.Get());
+  FileByteStream stream(file.Get());
+  Source source(stream);
   Reader reader(plugin, source, target);
   reader.Run();
   file.Close();
@@ -289,7 +262,8 @@ bool VPOPresetReader::CanReadFile(const WideString& path) const {
 
 void ReadHostPresetBytes(const PluginVariantMgr& plugin, const void* bytes, size_t size,
                          ParamStoreMgr* target, bool* found) {
-  unnamed::MemorySource source(bytes, size);
+  MemoryByteStream stream(bytes, size);
+  unnamed::Source source(stream);
   unnamed::Reader reader(plugin, source, target);
   reader.Run();
   if (found) *found = reader.Found();
