@@ -8,244 +8,199 @@
 
 namespace LocalizedStrings {
 
-VEXA_LOCAL_TABLE(kCanonicalChannelNames, "Canonical Channel Names")
-namespace kCanonicalChannelNames {
-VEXA_LOCAL_STRING(kLeft, "Left")
-VEXA_LOCAL_STRING(kRight, "Right")
-VEXA_LOCAL_STRING(kCenter, "Center")
-VEXA_LOCAL_STRING(kLeftSurround, "Left Surround")
-VEXA_LOCAL_STRING(kRightSurround, "Right Surround")
-VEXA_LOCAL_STRING(kCenterSurround, "Center Surround")
-VEXA_LOCAL_STRING(kLeftCenter, "Left Center")
-VEXA_LOCAL_STRING(kRightCenter, "Right Center")
-VEXA_LOCAL_STRING(kLeftWide, "Left Wide")
-VEXA_LOCAL_STRING(kRightWide, "Right Wide")
-VEXA_LOCAL_STRING(kLeftHigh, "Left High")
-VEXA_LOCAL_STRING(kRightHigh, "Right High")
-VEXA_LOCAL_STRING(kLFE, "Low Frequency Enhancement")
-VEXA_LOCAL_STRING(kLeftLFE, "Left Low Frequency Enhancement")
-VEXA_LOCAL_STRING(kRightLFE, "Right Low Frequency Enhancement")
-inline constexpr int32_t kCount = 15;
-WideString GetTableText(int32_t index);
-}  // namespace kCanonicalChannelNames
+#define VEXA_CANONICAL_CHANNEL_NAMES(S)         \
+  S(kLeft, "Left")                              \
+  S(kRight, "Right")                            \
+  S(kCenter, "Center")                          \
+  S(kLeftSurround, "Left Surround")             \
+  S(kRightSurround, "Right Surround")           \
+  S(kCenterSurround, "Center Surround")         \
+  S(kLeftCenter, "Left Center")                 \
+  S(kRightCenter, "Right Center")               \
+  S(kLeftWide, "Left Wide")                     \
+  S(kRightWide, "Right Wide")                   \
+  S(kLeftHigh, "Left High")                     \
+  S(kRightHigh, "Right High")                   \
+  S(kLFE, "Low Frequency Enhancement")          \
+  S(kLeftLFE, "Left Low Frequency Enhancement") \
+  S(kRightLFE, "Right Low Frequency Enhancement")
+VEXA_LOCAL_INDEXED_TABLE(kCanonicalChannelNames, "Canonical Channel Names",
+                         VEXA_CANONICAL_CHANNEL_NAMES)
 
-VEXA_LOCAL_TABLE(kCanonicalChannelAbbrevs, "Canonical Channel Abbreviations")
-namespace kCanonicalChannelAbbrevs {
-VEXA_LOCAL_STRING(kLeft, "L")
-VEXA_LOCAL_STRING(kRight, "R")
-VEXA_LOCAL_STRING(kCenter, "C")
-VEXA_LOCAL_STRING(kLeftSurround, "Ls")
-VEXA_LOCAL_STRING(kRightSurround, "Rs")
-VEXA_LOCAL_STRING(kCenterSurround, "Cs")
-VEXA_LOCAL_STRING(kLeftCenter, "Lc")
-VEXA_LOCAL_STRING(kRightCenter, "Rc")
-VEXA_LOCAL_STRING(kLeftWide, "Lw")
-VEXA_LOCAL_STRING(kRightWide, "Rw")
-VEXA_LOCAL_STRING(kLeftHigh, "Lh")
-VEXA_LOCAL_STRING(kRightHigh, "Rh")
-VEXA_LOCAL_STRING(kLFE, "LFE")
-VEXA_LOCAL_STRING(kLeftLFE, "LFEl")
-VEXA_LOCAL_STRING(kRightLFE, "LFEr")
-inline constexpr int32_t kCount = 15;
-WideString GetTableText(int32_t index);
-}  // namespace kCanonicalChannelAbbrevs
+#define VEXA_CANONICAL_CHANNEL_ABBREVS(S) \
+  S(kLeft, "L")                           \
+  S(kRight, "R")                          \
+  S(kCenter, "C")                         \
+  S(kLeftSurround, "Ls")                  \
+  S(kRightSurround, "Rs")                 \
+  S(kCenterSurround, "Cs")                \
+  S(kLeftCenter, "Lc")                    \
+  S(kRightCenter, "Rc")                   \
+  S(kLeftWide, "Lw")                      \
+  S(kRightWide, "Rw")                     \
+  S(kLeftHigh, "Lh")                      \
+  S(kRightHigh, "Rh")                     \
+  S(kLFE, "LFE")                          \
+  S(kLeftLFE, "LFEl")                     \
+  S(kRightLFE, "LFEr")
+VEXA_LOCAL_INDEXED_TABLE(kCanonicalChannelAbbrevs, "Canonical Channel Abbreviations",
+                         VEXA_CANONICAL_CHANNEL_ABBREVS)
 
-VEXA_LOCAL_TABLE(kMonoChannelNames, "Mono Channel Names")
-namespace kMonoChannelNames {
-VEXA_LOCAL_STRING(kCenter, "Center")
-inline constexpr int32_t kCount = 1;
-WideString GetTableText(int32_t index);
-}  // namespace kMonoChannelNames
+#define VEXA_MONO_CHANNEL_NAMES(S) S(kCenter, "Center")
+VEXA_LOCAL_INDEXED_TABLE(kMonoChannelNames, "Mono Channel Names", VEXA_MONO_CHANNEL_NAMES)
 
-VEXA_LOCAL_TABLE(kMonoChannelAbbrevs, "Mono Channel Abbreviations")
-namespace kMonoChannelAbbrevs {
-VEXA_LOCAL_STRING(kCenter, "C")
-inline constexpr int32_t kCount = 1;
-WideString GetTableText(int32_t index);
-}  // namespace kMonoChannelAbbrevs
+#define VEXA_MONO_CHANNEL_ABBREVS(S) S(kCenter, "C")
+VEXA_LOCAL_INDEXED_TABLE(kMonoChannelAbbrevs, "Mono Channel Abbreviations",
+                         VEXA_MONO_CHANNEL_ABBREVS)
 
-VEXA_LOCAL_TABLE(kStereoChannelNames, "Stereo Channel Names")
-namespace kStereoChannelNames {
-VEXA_LOCAL_STRING(kLeft, "Left")
-VEXA_LOCAL_STRING(kRight, "Right")
-inline constexpr int32_t kCount = 2;
-WideString GetTableText(int32_t index);
-}  // namespace kStereoChannelNames
+#define VEXA_STEREO_CHANNEL_NAMES(S) \
+  S(kLeft, "Left")                   \
+  S(kRight, "Right")
+VEXA_LOCAL_INDEXED_TABLE(kStereoChannelNames, "Stereo Channel Names", VEXA_STEREO_CHANNEL_NAMES)
 
-VEXA_LOCAL_TABLE(kStereoChannelAbbrevs, "Stereo Channel Abbreviations")
-namespace kStereoChannelAbbrevs {
-VEXA_LOCAL_STRING(kLeft, "L")
-VEXA_LOCAL_STRING(kRight, "R")
-inline constexpr int32_t kCount = 2;
-WideString GetTableText(int32_t index);
-}  // namespace kStereoChannelAbbrevs
+#define VEXA_STEREO_CHANNEL_ABBREVS(S) \
+  S(kLeft, "L")                        \
+  S(kRight, "R")
+VEXA_LOCAL_INDEXED_TABLE(kStereoChannelAbbrevs, "Stereo Channel Abbreviations",
+                         VEXA_STEREO_CHANNEL_ABBREVS)
 
-VEXA_LOCAL_TABLE(kQuadChannelNames, "Quad Channel Names")
-namespace kQuadChannelNames {
-VEXA_LOCAL_STRING(kLeft, "Left")
-VEXA_LOCAL_STRING(kRight, "Right")
-VEXA_LOCAL_STRING(kLeftRear, "Left Rear")
-VEXA_LOCAL_STRING(kRightRear, "Right Rear")
-inline constexpr int32_t kCount = 4;
-WideString GetTableText(int32_t index);
-}  // namespace kQuadChannelNames
+#define VEXA_QUAD_CHANNEL_NAMES(S) \
+  S(kLeft, "Left")                 \
+  S(kRight, "Right")               \
+  S(kLeftRear, "Left Rear")        \
+  S(kRightRear, "Right Rear")
+VEXA_LOCAL_INDEXED_TABLE(kQuadChannelNames, "Quad Channel Names", VEXA_QUAD_CHANNEL_NAMES)
 
-VEXA_LOCAL_TABLE(kQuadChannelAbbrevs, "Quad Channel Abbreviations")
-namespace kQuadChannelAbbrevs {
-VEXA_LOCAL_STRING(kLeft, "L")
-VEXA_LOCAL_STRING(kRight, "R")
-VEXA_LOCAL_STRING(kLeftRear, "Ls")
-VEXA_LOCAL_STRING(kRightRear, "Rs")
-inline constexpr int32_t kCount = 4;
-WideString GetTableText(int32_t index);
-}  // namespace kQuadChannelAbbrevs
+#define VEXA_QUAD_CHANNEL_ABBREVS(S) \
+  S(kLeft, "L")                      \
+  S(kRight, "R")                     \
+  S(kLeftRear, "Ls")                 \
+  S(kRightRear, "Rs")
+VEXA_LOCAL_INDEXED_TABLE(kQuadChannelAbbrevs, "Quad Channel Abbreviations",
+                         VEXA_QUAD_CHANNEL_ABBREVS)
 
-VEXA_LOCAL_TABLE(kLCRSChannelNames, "LCRS Channel Names")
-namespace kLCRSChannelNames {
-VEXA_LOCAL_STRING(kLeft, "Left")
-VEXA_LOCAL_STRING(kRight, "Right")
-VEXA_LOCAL_STRING(kCenter, "Center")
-VEXA_LOCAL_STRING(kSurround, "Surround")
-inline constexpr int32_t kCount = 4;
-WideString GetTableText(int32_t index);
-}  // namespace kLCRSChannelNames
+#define VEXA_LCRS_CHANNEL_NAMES(S) \
+  S(kLeft, "Left")                 \
+  S(kRight, "Right")               \
+  S(kCenter, "Center")             \
+  S(kSurround, "Surround")
+VEXA_LOCAL_INDEXED_TABLE(kLCRSChannelNames, "LCRS Channel Names", VEXA_LCRS_CHANNEL_NAMES)
 
-VEXA_LOCAL_TABLE(kLCRSChannelAbbrevs, "LCRS Channel Abbreviations")
-namespace kLCRSChannelAbbrevs {
-VEXA_LOCAL_STRING(kLeft, "L")
-VEXA_LOCAL_STRING(kRight, "R")
-VEXA_LOCAL_STRING(kCenter, "C")
-VEXA_LOCAL_STRING(kSurround, "S")
-inline constexpr int32_t kCount = 4;
-WideString GetTableText(int32_t index);
-}  // namespace kLCRSChannelAbbrevs
+#define VEXA_LCRS_CHANNEL_ABBREVS(S) \
+  S(kLeft, "L")                      \
+  S(kRight, "R")                     \
+  S(kCenter, "C")                    \
+  S(kSurround, "S")
+VEXA_LOCAL_INDEXED_TABLE(kLCRSChannelAbbrevs, "LCRS Channel Abbreviations",
+                         VEXA_LCRS_CHANNEL_ABBREVS)
 
-VEXA_LOCAL_TABLE(kFiveDotOneChannelNames, "5.1 Channel Names")
-namespace kFiveDotOneChannelNames {
-VEXA_LOCAL_STRING(kLeft, "Left")
-VEXA_LOCAL_STRING(kRight, "Right")
-VEXA_LOCAL_STRING(kCenter, "Center")
-VEXA_LOCAL_STRING(kLeftSurround, "Left Surround")
-VEXA_LOCAL_STRING(kRightSurround, "Right Surround")
-VEXA_LOCAL_STRING(kLFE, "Low Frequency Enhancement")
-inline constexpr int32_t kCount = 6;
-WideString GetTableText(int32_t index);
-}  // namespace kFiveDotOneChannelNames
+#define VEXA_FIVE_DOT_ONE_CHANNEL_NAMES(S) \
+  S(kLeft, "Left")                         \
+  S(kRight, "Right")                       \
+  S(kCenter, "Center")                     \
+  S(kLeftSurround, "Left Surround")        \
+  S(kRightSurround, "Right Surround")      \
+  S(kLFE, "Low Frequency Enhancement")
+VEXA_LOCAL_INDEXED_TABLE(kFiveDotOneChannelNames, "5.1 Channel Names",
+                         VEXA_FIVE_DOT_ONE_CHANNEL_NAMES)
 
-VEXA_LOCAL_TABLE(kFiveDotOneChannelAbbrevs, "5.1 Channel Abbreviations")
-namespace kFiveDotOneChannelAbbrevs {
-VEXA_LOCAL_STRING(kLeft, "L")
-VEXA_LOCAL_STRING(kRight, "R")
-VEXA_LOCAL_STRING(kCenter, "C")
-VEXA_LOCAL_STRING(kLeftSurround, "Ls")
-VEXA_LOCAL_STRING(kRightSurround, "Rs")
-VEXA_LOCAL_STRING(kLFE, "LFE")
-inline constexpr int32_t kCount = 6;
-WideString GetTableText(int32_t index);
-}  // namespace kFiveDotOneChannelAbbrevs
+#define VEXA_FIVE_DOT_ONE_CHANNEL_ABBREVS(S) \
+  S(kLeft, "L")                              \
+  S(kRight, "R")                             \
+  S(kCenter, "C")                            \
+  S(kLeftSurround, "Ls")                     \
+  S(kRightSurround, "Rs")                    \
+  S(kLFE, "LFE")
+VEXA_LOCAL_INDEXED_TABLE(kFiveDotOneChannelAbbrevs, "5.1 Channel Abbreviations",
+                         VEXA_FIVE_DOT_ONE_CHANNEL_ABBREVS)
 
-VEXA_LOCAL_TABLE(kSixDotOneChannelNames, "6.1 Channel Names")
-namespace kSixDotOneChannelNames {
-VEXA_LOCAL_STRING(kLeft, "Left")
-VEXA_LOCAL_STRING(kRight, "Right")
-VEXA_LOCAL_STRING(kCenter, "Center")
-VEXA_LOCAL_STRING(kLeftSurround, "Left Surround")
-VEXA_LOCAL_STRING(kRightSurround, "Right Surround")
-VEXA_LOCAL_STRING(kCenterSurround, "Center Surround")
-VEXA_LOCAL_STRING(kLFE, "Low Frequency Enhancement")
-inline constexpr int32_t kCount = 7;
-WideString GetTableText(int32_t index);
-}  // namespace kSixDotOneChannelNames
+#define VEXA_SIX_DOT_ONE_CHANNEL_NAMES(S) \
+  S(kLeft, "Left")                        \
+  S(kRight, "Right")                      \
+  S(kCenter, "Center")                    \
+  S(kLeftSurround, "Left Surround")       \
+  S(kRightSurround, "Right Surround")     \
+  S(kCenterSurround, "Center Surround")   \
+  S(kLFE, "Low Frequency Enhancement")
+VEXA_LOCAL_INDEXED_TABLE(kSixDotOneChannelNames, "6.1 Channel Names",
+                         VEXA_SIX_DOT_ONE_CHANNEL_NAMES)
 
-VEXA_LOCAL_TABLE(kSixDotOneChannelAbbrevs, "6.1 Channel Abbreviations")
-namespace kSixDotOneChannelAbbrevs {
-VEXA_LOCAL_STRING(kLeft, "L")
-VEXA_LOCAL_STRING(kRight, "R")
-VEXA_LOCAL_STRING(kCenter, "C")
-VEXA_LOCAL_STRING(kLeftSurround, "Ls")
-VEXA_LOCAL_STRING(kRightSurround, "Rs")
-VEXA_LOCAL_STRING(kCenterSurround, "Cs")
-VEXA_LOCAL_STRING(kLFE, "LFE")
-inline constexpr int32_t kCount = 7;
-WideString GetTableText(int32_t index);
-}  // namespace kSixDotOneChannelAbbrevs
+#define VEXA_SIX_DOT_ONE_CHANNEL_ABBREVS(S) \
+  S(kLeft, "L")                             \
+  S(kRight, "R")                            \
+  S(kCenter, "C")                           \
+  S(kLeftSurround, "Ls")                    \
+  S(kRightSurround, "Rs")                   \
+  S(kCenterSurround, "Cs")                  \
+  S(kLFE, "LFE")
+VEXA_LOCAL_INDEXED_TABLE(kSixDotOneChannelAbbrevs, "6.1 Channel Abbreviations",
+                         VEXA_SIX_DOT_ONE_CHANNEL_ABBREVS)
 
-VEXA_LOCAL_TABLE(kSevenDotOneChannelNames, "7.1 Channel Names")
-namespace kSevenDotOneChannelNames {
-VEXA_LOCAL_STRING(kLeft, "Left")
-VEXA_LOCAL_STRING(kRight, "Right")
-VEXA_LOCAL_STRING(kCenter, "Center")
-VEXA_LOCAL_STRING(kLeftSurround, "Left Surround")
-VEXA_LOCAL_STRING(kRightSurround, "Right Surround")
-VEXA_LOCAL_STRING(kLeftCenter, "Left Center")
-VEXA_LOCAL_STRING(kRightCenter, "Right Center")
-VEXA_LOCAL_STRING(kLFE, "Low Frequency Enhancement")
-inline constexpr int32_t kCount = 8;
-WideString GetTableText(int32_t index);
-}  // namespace kSevenDotOneChannelNames
+#define VEXA_SEVEN_DOT_ONE_CHANNEL_NAMES(S) \
+  S(kLeft, "Left")                          \
+  S(kRight, "Right")                        \
+  S(kCenter, "Center")                      \
+  S(kLeftSurround, "Left Surround")         \
+  S(kRightSurround, "Right Surround")       \
+  S(kLeftCenter, "Left Center")             \
+  S(kRightCenter, "Right Center")           \
+  S(kLFE, "Low Frequency Enhancement")
+VEXA_LOCAL_INDEXED_TABLE(kSevenDotOneChannelNames, "7.1 Channel Names",
+                         VEXA_SEVEN_DOT_ONE_CHANNEL_NAMES)
 
-VEXA_LOCAL_TABLE(kSevenDotOneChannelAbbrevs, "7.1 Channel Abbreviations")
-namespace kSevenDotOneChannelAbbrevs {
-VEXA_LOCAL_STRING(kLeft, "L")
-VEXA_LOCAL_STRING(kRight, "R")
-VEXA_LOCAL_STRING(kCenter, "C")
-VEXA_LOCAL_STRING(kLeftSurround, "Ls")
-VEXA_LOCAL_STRING(kRightSurround, "Rs")
-VEXA_LOCAL_STRING(kLeftCenter, "Lc")
-VEXA_LOCAL_STRING(kRightCenter, "Rc")
-VEXA_LOCAL_STRING(kLFE, "LFE")
-inline constexpr int32_t kCount = 8;
-WideString GetTableText(int32_t index);
-}  // namespace kSevenDotOneChannelAbbrevs
+#define VEXA_SEVEN_DOT_ONE_CHANNEL_ABBREVS(S) \
+  S(kLeft, "L")                               \
+  S(kRight, "R")                              \
+  S(kCenter, "C")                             \
+  S(kLeftSurround, "Ls")                      \
+  S(kRightSurround, "Rs")                     \
+  S(kLeftCenter, "Lc")                        \
+  S(kRightCenter, "Rc")                       \
+  S(kLFE, "LFE")
+VEXA_LOCAL_INDEXED_TABLE(kSevenDotOneChannelAbbrevs, "7.1 Channel Abbreviations",
+                         VEXA_SEVEN_DOT_ONE_CHANNEL_ABBREVS)
 
-VEXA_LOCAL_TABLE(kTenDotTwoChannelNames, "10.2 Channel Names")
-namespace kTenDotTwoChannelNames {
-VEXA_LOCAL_STRING(kLeft, "Left")
-VEXA_LOCAL_STRING(kRight, "Right")
-VEXA_LOCAL_STRING(kCenter, "Center")
-VEXA_LOCAL_STRING(kLeftSurround, "Left Surround")
-VEXA_LOCAL_STRING(kRightSurround, "Right Surround")
-VEXA_LOCAL_STRING(kLeftHigh, "Left High")
-VEXA_LOCAL_STRING(kRightHigh, "Right High")
-VEXA_LOCAL_STRING(kLeftWide, "Left Wide")
-VEXA_LOCAL_STRING(kRightWide, "Right Wide")
-VEXA_LOCAL_STRING(kCenterSurround, "Center Surround")
-VEXA_LOCAL_STRING(kLeftLFE, "Left Low Frequency Enhancement")
-VEXA_LOCAL_STRING(kRightLFE, "Right Low Frequency Enhancement")
-inline constexpr int32_t kCount = 12;
-WideString GetTableText(int32_t index);
-}  // namespace kTenDotTwoChannelNames
+#define VEXA_TEN_DOT_TWO_CHANNEL_NAMES(S)       \
+  S(kLeft, "Left")                              \
+  S(kRight, "Right")                            \
+  S(kCenter, "Center")                          \
+  S(kLeftSurround, "Left Surround")             \
+  S(kRightSurround, "Right Surround")           \
+  S(kLeftHigh, "Left High")                     \
+  S(kRightHigh, "Right High")                   \
+  S(kLeftWide, "Left Wide")                     \
+  S(kRightWide, "Right Wide")                   \
+  S(kCenterSurround, "Center Surround")         \
+  S(kLeftLFE, "Left Low Frequency Enhancement") \
+  S(kRightLFE, "Right Low Frequency Enhancement")
+VEXA_LOCAL_INDEXED_TABLE(kTenDotTwoChannelNames, "10.2 Channel Names",
+                         VEXA_TEN_DOT_TWO_CHANNEL_NAMES)
 
-VEXA_LOCAL_TABLE(kTenDotTwoChannelAbbrevs, "10.2 Channel Abbreviations")
-namespace kTenDotTwoChannelAbbrevs {
-VEXA_LOCAL_STRING(kLeft, "L")
-VEXA_LOCAL_STRING(kRight, "R")
-VEXA_LOCAL_STRING(kCenter, "C")
-VEXA_LOCAL_STRING(kLeftSurround, "Ls")
-VEXA_LOCAL_STRING(kRightSurround, "Rs")
-VEXA_LOCAL_STRING(kLeftHigh, "Lh")
-VEXA_LOCAL_STRING(kRightHigh, "Rh")
-VEXA_LOCAL_STRING(kLeftWide, "Lw")
-VEXA_LOCAL_STRING(kRightWide, "Rw")
-VEXA_LOCAL_STRING(kCenterSurround, "Cs")
-VEXA_LOCAL_STRING(kLeftLFE, "LFEl")
-VEXA_LOCAL_STRING(kRightLFE, "LFEr")
-inline constexpr int32_t kCount = 12;
-WideString GetTableText(int32_t index);
-}  // namespace kTenDotTwoChannelAbbrevs
+#define VEXA_TEN_DOT_TWO_CHANNEL_ABBREVS(S) \
+  S(kLeft, "L")                             \
+  S(kRight, "R")                            \
+  S(kCenter, "C")                           \
+  S(kLeftSurround, "Ls")                    \
+  S(kRightSurround, "Rs")                   \
+  S(kLeftHigh, "Lh")                        \
+  S(kRightHigh, "Rh")                       \
+  S(kLeftWide, "Lw")                        \
+  S(kRightWide, "Rw")                       \
+  S(kCenterSurround, "Cs")                  \
+  S(kLeftLFE, "LFEl")                       \
+  S(kRightLFE, "LFEr")
+VEXA_LOCAL_INDEXED_TABLE(kTenDotTwoChannelAbbrevs, "10.2 Channel Abbreviations",
+                         VEXA_TEN_DOT_TWO_CHANNEL_ABBREVS)
 
-VEXA_LOCAL_TABLE(kFormatNames, "Format Names")
-namespace kFormatNames {
-VEXA_LOCAL_STRING(kMono, "Mono")
-VEXA_LOCAL_STRING(kStereo, "Stereo")
-VEXA_LOCAL_STRING(kQuad, "Quad")
-VEXA_LOCAL_STRING(kLCRS, "LRCS")
-VEXA_LOCAL_STRING(kFiveDotOne, "5.1")
-VEXA_LOCAL_STRING(kSixDotOne, "6.1")
-VEXA_LOCAL_STRING(kSevenDotOne, "7.1")
-VEXA_LOCAL_STRING(kTenDotTwo, "10.2")
-inline constexpr int32_t kCount = 8;
-WideString GetTableText(int32_t index);
-}  // namespace kFormatNames
+#define VEXA_FORMAT_NAMES(S) \
+  S(kMono, "Mono")           \
+  S(kStereo, "Stereo")       \
+  S(kQuad, "Quad")           \
+  S(kLCRS, "LRCS")           \
+  S(kFiveDotOne, "5.1")      \
+  S(kSixDotOne, "6.1")       \
+  S(kSevenDotOne, "7.1")     \
+  S(kTenDotTwo, "10.2")
+VEXA_LOCAL_INDEXED_TABLE(kFormatNames, "Format Names", VEXA_FORMAT_NAMES)
 
 }  // namespace LocalizedStrings

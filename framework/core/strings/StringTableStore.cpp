@@ -1,6 +1,7 @@
 #include "core/strings/StringTableStore.h"
 
 #include <fstream>
+#include <stdexcept>
 
 #include "Ostrel/XMLParser/Parser.h"
 #include "core/bundle/PathText.h"
@@ -104,6 +105,11 @@ WideString LocalStr::GetText() const {
   WideString out;
   GetText(out);
   return out;
+}
+
+WideString IndexedTableText(const LocalStrEntry* entries, int32_t count, int32_t index) {
+  if (index < 0 || index >= count) throw std::out_of_range("LocalizedStrings::GetTableText");
+  return entries[index]().GetText();
 }
 
 }  // namespace LocalizedStrings
