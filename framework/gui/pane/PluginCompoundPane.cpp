@@ -291,65 +291,56 @@ void PluginCompoundPane::PassUp(PaneOperation& op) {
 }
 
 // ---- tri-states -------------------------------------------------------------------------------
+// The four inherited states change alike: the base class takes its own step, and the children
+// hear of it when this pane gained or lost the effective state (1), whichever step it was.
+
+template <class OwnStep>
+void PluginCompoundPane::ChangeTriState(TriStateRead read, TriStateNotice tellChild,
+                                        OwnStep ownStep) {
+  const bool before = (this->*read)() == 1;
+  ownStep();
+  if (before != ((this->*read)() == 1))
+    for (auto& c : *fChildren) (c.get()->*tellChild)();
+}
 
 void PluginCompoundPane::SetVisible(bool on) {
-  if (on == (GetVisibleState() != 0)) return;
-  const bool wasOn = GetVisibleState() == 1;
-  PluginSubpane::SetVisible(on);
-  if (on ? GetVisibleState() == 1 : wasOn)
-    for (auto& c : *fChildren) c->ParentVisibleChanged();
+  ChangeTriState(&PluginSubpane::GetVisibleState, &PluginSubpane::ParentVisibleChanged,
+                 [&] { PluginSubpane::SetVisible(on); });
 }
 
 void PluginCompoundPane::SetActive(bool on) {
-  if (on == (GetActiveState() != 0)) return;
-  const bool wasOn = GetActiveState() == 1;
-  PluginSubpane::SetActive(on);
-  if (on ? GetActiveState() == 1 : wasOn)
-    for (auto& c : *fChildren) c->ParentActiveChanged();
+  ChangeTriState(&PluginSubpane::GetActiveState, &PluginSubpane::ParentActiveChanged,
+                 [&] { PluginSubpane::SetActive(on); });
 }
 
 void PluginCompoundPane::SetEnabled(bool on) {
-  if (on == (GetEnabledState() != 0)) return;
-  const bool wasOn = GetEnabledState() == 1;
-  PluginSubpane::SetEnabled(on);
-  if (on ? GetEnabledState() == 1 : wasOn)
-    for (auto& c : *fChildren) c->ParentEnabledChanged();
+  ChangeTriState(&PluginSubpane::GetEnabledState, &PluginSubpane::ParentEnabledChanged,
+                 [&] { PluginSubpane::SetEnabled(on); });
 }
 
 void PluginCompoundPane::SetUsable(bool on) {
-  if (on == (GetUsableState() != 0)) return;
-  const bool wasOn = GetUsableState() == 1;
-  PluginSubpane::SetUsable(on);
-  if (on ? GetUsableState() == 1 : wasOn)
-    for (auto& c : *fChildren) c->ParentUsableChanged();
+  ChangeTriState(&PluginSubpane::GetUsableState, &PluginSubpane::ParentUsableChanged,
+                 [&] { PluginSubpane::SetUsable(on); });
 }
 
 void PluginCompoundPane::ParentVisibleChanged() {
-  const bool before = GetVisibleState() == 1;
-  PluginSubpane::ParentVisibleChanged();
-  if (before != (GetVisibleState() == 1))
-    for (auto& c : *fChildren) c->ParentVisibleChanged();
+  ChangeTriState(&PluginSubpane::GetVisibleState, &PluginSubpane::ParentVisibleChanged,
+                 [&] { PluginSubpane::ParentVisibleChanged(); });
 }
 
 void PluginCompoundPane::ParentActiveChanged() {
-  const bool before = GetActiveState() == 1;
-  PluginSubpane::ParentActiveChanged();
-  if (before != (GetActiveState() == 1))
-    for (auto& c : *fChildren) c->ParentActiveChanged();
+  ChangeTriState(&PluginSubpane::GetActiveState, &PluginSubpane::ParentActiveChanged,
+                 [&] { PluginSubpane::ParentActiveChanged(); });
 }
 
 void PluginCompoundPane::ParentEnabledChanged() {
-  const bool before = GetEnabledState() == 1;
-  PluginSubpane::ParentEnabledChanged();
-  if (before != (GetEnabledState() == 1))
-    for (auto& c : *fChildren) c->ParentEnabledChanged();
+  ChangeTriState(&PluginSubpane::GetEnabledState, &PluginSubpane::ParentEnabledChanged,
+                 [&] { PluginSubpane::ParentEnabledChanged(); });
 }
 
 void PluginCompoundPane::ParentUsableChanged() {
-  const bool before = GetUsableState() == 1;
-  PluginSubpane::ParentUsableChanged();
-  if (before != (GetUsableState() == 1))
-    for (auto& c : *fChildren) c->ParentUsableChanged();
+  ChangeTriState(&PluginSubpane::GetUsableState, &PluginSubpane::ParentUsableChanged,
+                 [&] { PluginSubpane::ParentUsableChanged(); });
 }
 
 void PluginCompoundPane::Idle() {

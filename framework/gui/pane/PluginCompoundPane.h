@@ -77,6 +77,11 @@ class PluginCompoundPane : public PluginSubpane, public Invariable<PluginCompoun
   size_t ChildCount() const { return fChildren->size(); }
 
  private:
+  using TriStateRead = int32_t (PluginSubpane::*)() const;
+  using TriStateNotice = void (PluginSubpane::*)();
+  template <class OwnStep>
+  void ChangeTriState(TriStateRead read, TriStateNotice tellChild, OwnStep ownStep);
+
   QD::Point Local(const QD::Point& p) const {
     return QD::Point(static_cast<int16_t>(p.v - GetFrame().top),
                      static_cast<int16_t>(p.h - GetFrame().left));

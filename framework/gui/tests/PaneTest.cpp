@@ -284,6 +284,43 @@ TEST_F(Panes, TriStatesFollowTheParent) {
   EXPECT_EQ(2, late->GetEnabledState());
 }
 
+TEST_F(Panes, EveryInheritedStateReachesGrandchildren) {
+  struct Row {
+    const char* name;
+    void (*set)(PluginSubpane&, bool);
+    int32_t (PluginSubpane::*read)() const;
+  } rows[] = {
+      {"visible", [](PluginSubpane& p, bool on) { p.SetVisible(on); },
+       &PluginSubpane::GetVisibleState},
+      {"active", [](PluginSubpane& p, bool on) { p.SetActive(on); },
+       &PluginSubpane::GetActiveState},
+      {"enabled", [](PluginSubpane& p, bool on) { p.SetEnabled(on); },
+       &PluginSubpane::GetEnabledState},
+      {"usable", [](PluginSubpane& p, bool on) { p.SetUsable(on); },
+       &PluginSubpane::GetUsableState},
+  };
+  for (const Row& row : rows) {
+    auto* box = Add<Container>(root, QD::Rect(10, 20, 60, 80), &log, "box");
+    auto* inner = Add<Container>(*box, QD::Rect(5, 5, 40, 40), &log, "inner");
+    auto* leaf = Add<Probe>(*inner, QD::Rect(5, 5, 15, 15), &log, "leaf");
+    auto* off = Add<Probe>(*inner, QD::Rect(20, 5, 30, 15), &log, "off");
+    auto states = [&] {
+      return std::vector<int32_t>{((*box).*row.read)(), ((*inner).*row.read)(),
+                                  ((*leaf).*row.read)(), ((*off).*row.read)()};
+    };
+    row.set(*off, false);
+    EXPECT_EQ((std::vector<int32_t>{1, 1, 1, 0}), states()) << row.name;
+    row.set(*box, false);
+    EXPECT_EQ((std::vector<int32_t>{0, 2, 2, 0}), states()) << row.name << ": box off";
+    row.set(*inner, false);
+    row.set(*box, true);
+    EXPECT_EQ((std::vector<int32_t>{1, 0, 2, 0}), states()) << row.name << ": inner off";
+    row.set(*inner, true);
+    EXPECT_EQ((std::vector<int32_t>{1, 1, 1, 0}), states()) << row.name << ": all back";
+    std::unique_ptr<PluginSubpane> gone = root.RemoveChild(box);
+  }
+}
+
 TEST_F(Panes, FramesOffsetsAndRequests) {
   auto* box = Add<Container>(root, QD::Rect(10, 20, 60, 80), &log, "box");
   auto* a = Add<Probe>(*box, QD::Rect(5, 6, 15, 16), &log, "a");
