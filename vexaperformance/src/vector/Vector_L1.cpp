@@ -64,86 +64,11 @@ void CopyBody_L1(const void* srcv, void* dstv, int count) {
   SmallCopy_L1(s, d, n);
 }
 
-int CopyBytes_L1(const void* src, void* dst, int n) {
-  if (!src || !dst) return kStatusNullPointer;
-  if (n < 1) return kStatusBadSize;
-  CopyBody_L1(src, dst, n);
-  return kStatusOk;
-}
-
-int CopyF32_L1(const float* src, float* dst, int n) {
-  if (!src || !dst) return kStatusNullPointer;
-  if (n < 1) return kStatusBadSize;
-  ForEachBytePiece(n, 4, [&](int64_t off, int bytes) {
-    CopyBody_L1(reinterpret_cast<const uint8_t*>(src) + off, reinterpret_cast<uint8_t*>(dst) + off,
-                bytes);
-  });
-  return kStatusOk;
-}
-
-int CopyF64_L1(const double* src, double* dst, int n) {
-  if (!src || !dst) return kStatusNullPointer;
-  if (n < 1) return kStatusBadSize;
-  ForEachBytePiece(n, 8, [&](int64_t off, int bytes) {
-    CopyBody_L1(reinterpret_cast<const uint8_t*>(src) + off, reinterpret_cast<uint8_t*>(dst) + off,
-                bytes);
-  });
-  return kStatusOk;
-}
-
 void ZeroBytes_L1(void* dst, int n) { ZeroBody16(dst, n); }
-
-int ClearBytes_L1(void* p, int n) {
-  if (!p) return kStatusNullPointer;
-  if (n < 1) return kStatusBadSize;
-  ZeroBytes_L1(p, n);
-  return kStatusOk;
-}
-
-int ZeroF32_L1(float* p, int n) {
-  if (!p) return kStatusNullPointer;
-  if (n < 1) return kStatusBadSize;
-  ForEachBytePiece(n, 4, [&](int64_t off, int bytes) {
-    ZeroBytes_L1(reinterpret_cast<uint8_t*>(p) + off, bytes);
-  });
-  return kStatusOk;
-}
-
-int ZeroF64_L1(double* p, int n) {
-  if (!p) return kStatusNullPointer;
-  if (n < 1) return kStatusBadSize;
-  ForEachBytePiece(n, 8, [&](int64_t off, int bytes) {
-    ZeroBytes_L1(reinterpret_cast<uint8_t*>(p) + off, bytes);
-  });
-  return kStatusOk;
-}
-
-void FlipInPlaceF32_L1(float* p, uint32_t n) { FlipBody(p, n); }
-
-int FlipF32_L1(float* p, int n) {
-  if (!p) return kStatusNullPointer;
-  if (n < 1) return kStatusBadSize;
-  FlipInPlaceF32_L1(p, uint32_t(n));
-  return kStatusOk;
-}
 
 void MultiplyInPlaceBodyF32_L1(const float* src, float* sd, int n) { MultiplyBodyF32(src, sd, n); }
 void MultiplyInPlaceBodyF64_L1(const double* src, double* sd, int n) {
   MultiplyBodyF64(src, sd, n);
-}
-
-int MultiplyInPlaceF32_L1(const float* src, float* sd, int n) {
-  if (!src || !sd) return kStatusNullPointer;
-  if (n < 1) return kStatusBadSize;
-  MultiplyInPlaceBodyF32_L1(src, sd, n);
-  return kStatusOk;
-}
-
-int MultiplyInPlaceF64_L1(const double* src, double* sd, int n) {
-  if (!src || !sd) return kStatusNullPointer;
-  if (n < 1) return kStatusBadSize;
-  MultiplyInPlaceBodyF64_L1(src, sd, n);
-  return kStatusOk;
 }
 
 int ComplexMagnitudeBodyF32_L1(const float* src, float* dst, int n) {
@@ -155,18 +80,7 @@ int ComplexMagnitudeBodyF64_L1(const double* src, double* dst, int n) {
   return 0;
 }
 
-int ComplexMagnitudeF32_L1(const float* src, float* dst, int n) {
-  if (!src || !dst) return kStatusNullPointer;
-  if (n < 1) return kStatusBadSize;
-  ComplexMagnitudeBodyF32_L1(src, dst, n);
-  return kStatusOk;
-}
-
-int ComplexMagnitudeF64_L1(const double* src, double* dst, int n) {
-  if (!src || !dst) return kStatusNullPointer;
-  if (n < 1) return kStatusBadSize;
-  ComplexMagnitudeBodyF64_L1(src, dst, n);
-  return kStatusOk;
-}
+#define LEVEL 1
+#include "vector/CommonMembers.inc"
 
 }  // namespace vexaperf

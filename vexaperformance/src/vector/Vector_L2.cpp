@@ -23,20 +23,10 @@ void CopyBody_L2(const void* src, void* dst, int n) {
   CopyBodyShift(static_cast<const uint8_t*>(src), static_cast<uint8_t*>(dst), n);
 }
 
-int CopyBytes_L2(const void* src, void* dst, int n) {
-  if (!src || !dst) return kStatusNullPointer;
-  if (n < 1) return kStatusBadSize;
-  CopyBody_L2(src, dst, n);
-  return kStatusOk;
-}
-
 void ZeroBytes_L2(void* dst, int n) { ZeroBody16(dst, n); }
 
-int ClearBytes_L2(void* p, int n) {
-  if (!p) return kStatusNullPointer;
-  if (n < 1) return kStatusBadSize;
-  ZeroBytes_L2(p, n);
-  return kStatusOk;
-}
+#define LEVEL 2
+#define VEXA_BYTE_MEMBERS_ONLY
+#include "vector/CommonMembers.inc"
 
 }  // namespace vexaperf

@@ -99,20 +99,6 @@ void MultiplyInPlaceBodyF64_L3(const double* src, double* sd, int n) {
   MultiplyBodyF64(src, sd, n);
 }
 
-int MultiplyInPlaceF32_L3(const float* src, float* sd, int n) {
-  if (!src || !sd) return kStatusNullPointer;
-  if (n < 1) return kStatusBadSize;
-  MultiplyInPlaceBodyF32_L3(src, sd, n);
-  return kStatusOk;
-}
-
-int MultiplyInPlaceF64_L3(const double* src, double* sd, int n) {
-  if (!src || !sd) return kStatusNullPointer;
-  if (n < 1) return kStatusBadSize;
-  MultiplyInPlaceBodyF64_L3(src, sd, n);
-  return kStatusOk;
-}
-
 int ComplexMagnitudeBodyF32_L3(const float* src, float* dst, int n) {
   MagnitudeBodyF32(src, dst, n);
   return 0;
@@ -120,13 +106,6 @@ int ComplexMagnitudeBodyF32_L3(const float* src, float* dst, int n) {
 int ComplexMagnitudeBodyF64_L3(const double* src, double* dst, int n) {
   MagnitudeBodyF64(src, dst, n);
   return 0;
-}
-
-int ComplexMagnitudeF64_L3(const double* src, double* dst, int n) {
-  if (!src || !dst) return kStatusNullPointer;
-  if (n < 1) return kStatusBadSize;
-  ComplexMagnitudeBodyF64_L3(src, dst, n);
-  return kStatusOk;
 }
 
 #define LEVEL 3

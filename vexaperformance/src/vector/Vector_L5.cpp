@@ -198,6 +198,8 @@ int ComplexMagnitudeF64_L5(const double* src, double* dst, int n) {
 
 #define LEVEL 5
 #define VEXA_OWN_COPY_BYTES
+#define VEXA_OWN_MULTIPLY
+#define VEXA_OWN_MAGNITUDE_F64
 #define VEXA_ZERO_ROUTE ZeroBytesLarge_L5
 #include "vector/CommonMembers.inc"
 

@@ -289,6 +289,8 @@ int ComplexMagnitudeF64_L6(const double* src, double* dst, int n) {
 
 #define LEVEL 6
 #define VEXA_OWN_COPY_BYTES
+#define VEXA_OWN_MULTIPLY
+#define VEXA_OWN_MAGNITUDE_F64
 #define VEXA_ZERO_ROUTE ZeroBytesLarge_L6
 #include "vector/CommonMembers.inc"
 
