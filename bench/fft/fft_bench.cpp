@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "fft/RealFFTRecord.h"
-#include "fft32/FFTF32.h"
+#include "fft32/RealFFTEntriesF32.h"
+#include "fftrecord/RealFFTRecord.h"
 #include "levels/CpuLevels.h"
 #include "vector/VectorOps.h"
 

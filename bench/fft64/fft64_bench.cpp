@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "fft/RealFFTRecord.h"
 #include "fft64/RealFFTEntriesF64.h"
+#include "fftrecord/RealFFTRecord.h"
 
 namespace {
 

@@ -15,7 +15,7 @@ struct ImageSize {
 };
 static_assert(sizeof(ImageSize) == 8);
 
-// The real-transform specification record (fft/RealFFTRecord.h).
+// The real-transform record (fftrecord/RealFFTRecord.h).
 template <typename Real>
 struct RealFFTSpec;
 using RealFFTSpecF32 = RealFFTSpec<float>;
@@ -67,7 +67,7 @@ VEXA_DISPATCH_DECLARE(int32_t, DispatchComplexMagnitudeF32,
 VEXA_DISPATCH_DECLARE(int32_t, DispatchComplexMagnitudeF64,
                       (const double* src, double* dst, int32_t n))
 
-// Real-transform specifications and transforms.
+// Real-transform records and transforms.
 VEXA_DISPATCH_DECLARE(int32_t, DispatchRealFFTCreateF32,
                       (RealFFTSpecF32 * *out, int32_t order, int32_t flag, int32_t hint))
 VEXA_DISPATCH_DECLARE(int32_t, DispatchRealFFTCreateF64,

@@ -1,7 +1,7 @@
 // Dispatch tables of the single-precision real transforms. Only level 0 has its entries so far;
 // the other slots run them until their levels' kernels exist.
 #include "dispatch/Operations.h"
-#include "fft32/FFTF32.h"
+#include "fft32/RealFFTEntriesF32.h"
 
 namespace vexaperf {
 

@@ -1,6 +1,6 @@
-// Dispatch tables of the real-FFT specification's create and free.
+// Dispatch tables of the real-FFT record's create and free.
 #include "dispatch/Operations.h"
-#include "fft/RealFFTRecord.h"
+#include "fftrecord/RealFFTRecord.h"
 
 namespace vexaperf {
 

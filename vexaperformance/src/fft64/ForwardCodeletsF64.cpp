@@ -2,8 +2,8 @@
 // for real data (orders 0-5) and radix-4/radix-2 decimation in frequency for complex data
 // (1-32 points). Sizes are template arguments, so every member compiles to straight-line code;
 // each member loads its whole input before it stores, which makes it safe in place.
-#include "fft64/CodeletMathF64.h"
 #include "fft64/CodeletsF64.h"
+#include "fft64/ComplexMathF64.h"
 
 #include <utility>
 

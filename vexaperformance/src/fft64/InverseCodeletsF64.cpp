@@ -1,8 +1,8 @@
 // Level-0 inverse codelets of the double-precision real FFT (unnormalised, sign +). The
 // rounding steps follow fixed rules (which products are formed first, where the factor of a
 // scaled member enters), so these members give the same bits wherever they are rebuilt.
-#include "fft64/CodeletMathF64.h"
 #include "fft64/CodeletsF64.h"
+#include "fft64/ComplexMathF64.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
 #include "fft64/RealFFTEntriesF64.h"
 
 #include "fft64/CodeletsF64.h"
-#include "fft64/ComplexKernelsF64.h"
-#include "fft64/LargeOrderF64.h"
+#include "fft64/KernelsF64.h"
+#include "fft64/LargeOrdersF64.h"
 
 namespace vexaperf {
 namespace {

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "fft/RealFFTRecord.h"
+#include "fftrecord/RealFFTRecord.h"
 
 namespace vexaperf {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "dispatch/Operations.h"
-#include "fft/RealFFTRecord.h"
+#include "fftrecord/RealFFTRecord.h"
 #include "levels/Status.h"
 
 namespace {

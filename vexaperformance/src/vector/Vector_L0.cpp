@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "fft/RealFFTRecord.h"
+#include "fftrecord/RealFFTRecord.h"
 #include "vector/VectorOps.h"
 
 namespace vexaperf {

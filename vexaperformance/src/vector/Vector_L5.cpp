@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "fft/RealFFTRecord.h"
+#include "fftrecord/RealFFTRecord.h"
 #include "vector/VectorOps.h"
 
 namespace vexaperf {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "fft/RealFFTRecord.h"
+#include "fftrecord/RealFFTRecord.h"
 
 namespace vexaperf {
 

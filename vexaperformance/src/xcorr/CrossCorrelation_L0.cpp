@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "fft/RealFFTRecord.h"
-#include "fft32/FFTF32.h"
+#include "fft32/RealFFTEntriesF32.h"
 #include "fft64/RealFFTEntriesF64.h"
+#include "fftrecord/RealFFTRecord.h"
 #include "levels/Status.h"
 #include "vector/VectorOps.h"
 #include "xcorr/CorrelationSupport.h"

@@ -12,8 +12,9 @@
 #include <algorithm>
 
 #include "FFTHarness.h"
-#include "fft/RealFFTRecord.h"
-#include "fft32/FFTF32.h"
+#include "fft32/CodeletsF32.h"
+#include "fft32/RealFFTEntriesF32.h"
+#include "fftrecord/RealFFTRecord.h"
 #include "util/AlignedAlloc.h"
 
 namespace vexaperf {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "dispatch/Operations.h"
-#include "fft/RealFFTRecord.h"
+#include "fftrecord/RealFFTRecord.h"
 #include "levels/CpuLevels.h"
 #include "levels/LevelHook.h"
 #include "util/AlignedAlloc.h"

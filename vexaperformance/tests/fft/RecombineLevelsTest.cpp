@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "FFTHarness.h"
-#include "fft/RealFFTRecord.h"
-#include "fft32/FFTF32.h"
+#include "fft32/KernelsF32.h"
+#include "fftrecord/RealFFTRecord.h"
 
 namespace vexaperf {
 namespace {

@@ -1,6 +1,6 @@
 // Bit reversal, radix-4 butterflies, scaling and the two recombinations of the level-0 double
 // transform, each checked on its own with tables written here from their formats.
-#include "fft64/ComplexKernelsF64.h"
+#include "fft64/KernelsF64.h"
 
 #include <bit>
 #include <cmath>

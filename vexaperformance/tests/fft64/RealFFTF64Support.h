@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "FFTOracleF64.h"
-#include "fft/RealFFTRecord.h"
 #include "fft64/RealFFTEntriesF64.h"
+#include "fftrecord/RealFFTRecord.h"
 
 namespace fft64test {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "fft/RealFFTRecord.h"
+#include "fftrecord/RealFFTRecord.h"
 #include "levels/CpuLevels.h"
 #include "vector/VectorOps.h"
 

@@ -12,7 +12,7 @@
 #include <xmmintrin.h>
 
 #include "../FakeCpu.h"
-#include "fft/RealFFTRecord.h"
+#include "fftrecord/RealFFTRecord.h"
 #include "levels/CpuLevels.h"
 #include "levels/Status.h"
 #include "util/AlignedAlloc.h"

@@ -12,7 +12,7 @@
 #include <random>
 #include <vector>
 
-#include "fft/RealFFTRecord.h"
+#include "fftrecord/RealFFTRecord.h"
 #include "levels/Status.h"
 #include "util/AlignedAlloc.h"
 #include "vector/VectorOps.h"

@@ -1,11 +1,11 @@
 // Level-2 scaling and real-spectrum recombination of the single-precision real FFT.
 #include "dispatch/LevelTarget.h"
-#include "fft32/FFTF32.h"
+#include "fft32/KernelsF32.h"
 #include "vector/VectorOps.h"
 
 namespace vexaperf {
 namespace {
-#include "fft32/Recombine.inc"
+#include "fft32/RecombineF32.inc"
 }  // namespace
 
 int MultiplyConstInPlaceF32_L2(float factor, float* data, int count) {

@@ -1,4 +1,4 @@
-// The real-FFT specification record and the builders of its level-0 tables.
+// The real-FFT record and the builders of its level-0 tables.
 //
 // One record carries everything a transform of N = 2^order real samples needs besides the data:
 // a 144-byte header and, behind it in the same 64-byte-aligned block, the tables the header points

@@ -1,22 +1,11 @@
-// The single-precision real FFT: entry points, codelets, codelet tables and kernels.
+// Straight-line transforms of the smallest single-precision sizes, every level's members, and
+// the codelet tables through which the real-FFT entries reach them.
 #pragma once
 
 #include <cstdint>
 
-#include "fft/RealFFTRecord.h"
-
 namespace vexaperf {
 
-// ---- Entry points (level 0): src, dst, record, optional work buffer -----------------------------
-int RealFFTForwardToPackF32(const float* src, float* dst, const RealFFTSpecF32* spec,
-                            uint8_t* work);
-int RealFFTForwardToCCSF32(const float* src, float* dst, const RealFFTSpecF32* spec, uint8_t* work);
-int RealFFTInverseFromPackF32(const float* src, float* dst, const RealFFTSpecF32* spec,
-                              uint8_t* work);
-int RealFFTInverseFromCCSF32(const float* src, float* dst, const RealFFTSpecF32* spec,
-                             uint8_t* work);
-
-// ---- Codelets --------------------------------------------------------------------------------
 using CodeletF32 = void (*)(const float* src, float* dst);
 using ScaledCodeletF32 = void (*)(const float* src, float* dst, float factor);
 // A table slot holds either form (slots 6-11 and 18-23 the scaled one); it is cast back before
@@ -101,39 +90,5 @@ void ComplexFFT2ScaledF32_L2(const float*, float*, float);
 // inverse codelets and borrowed forward codelets fill.
 extern const AnyCodeletF32 kInverseCodeletRowF32_L1[kCodeletSlotsL0];
 extern const AnyCodeletF32 kInverseCodeletRowF32_L2[kCodeletSlotsL0];
-
-// ---- Kernels of level 0 ----------------------------------------------------------------------
-int MultiplyConstInPlaceF32(float factor, float* data, int count);
-void RealFFTRecombineF32(float* data, int n, const float* table);
-void RealFFTRecombineInvF32(const float* src, float* dst, int count, int direction,
-                            const float* table);
-void BitReverseCopyF32(const float* src, float* dst, int n, const int32_t* table);
-void ComplexFFTButterfliesF32(float* data, int n, const float* twiddles);
-void ComplexFFTInverseF32(float* data, int n, const float* twiddles);
-void ComplexFFTLargeF32(const RealFFTSpecF32* spec, const float* src, float* dst, int index,
-                        float* work);
-void ComplexFFTSplitF32(const RealFFTSpecF32* spec, float* data, int index, int depth, float* work);
-void ComplexFFTCombineF32(float* data, int a, int b, const float* table);
-void ComplexFFTLargeInverseF32(const RealFFTSpecF32* spec, const float* src, float* dst, int index,
-                               float* work);
-void ComplexFFTLargeInverseStepF32(const RealFFTSpecF32* spec, float* data, int index, int depth,
-                                   float* work);
-void ComplexFFTInvRadix2PassesF32(float* data, int total, int block, const float* table);
-
-// ---- Scaling and recombination of levels 1 to 3 ------------------------------------------------
-// The level's own table layouts (split lanes at levels 1 and 3, swapped pairs at level 2); level 2
-// runs level 1's scaling body.
-void MultiplyConstBodyF32_L1(float factor, float* data, int count);
-void MultiplyConstBodyF32_L3(float factor, float* data, int count);
-int MultiplyConstInPlaceF32_L1(float factor, float* data, int count);
-int MultiplyConstInPlaceF32_L2(float factor, float* data, int count);
-int MultiplyConstInPlaceF32_L3(float factor, float* data, int count);
-void RealFFTRecombineF32_L1(float* data, int n, const float* table);
-void RealFFTRecombineF32_L2(float* data, int n, const float* table);
-void RealFFTRecombineF32_L3(float* data, int n, const float* table);
-void RealFFTRecombineInvF32_L1(const float* src, float* dst, int count, int direction,
-                               const float* table);
-void RealFFTRecombineInvF32_L2(const float* src, float* dst, int count, int direction,
-                               const float* table);
 
 }  // namespace vexaperf

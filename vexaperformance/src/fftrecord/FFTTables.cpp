@@ -1,6 +1,6 @@
 // Level-0 FFT tables: sine source, bit-reversal pairs, radix-4 and quarter-wave twiddles,
 // recombination tables and the tables of the large-order row/column decomposition.
-#include "fft/RealFFTRecord.h"
+#include "fftrecord/RealFFTRecord.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "fft64/ComplexKernelsF64.h"
+#include "fft64/KernelsF64.h"
 
-#include "fft64/CodeletMathF64.h"
+#include "fft64/ComplexMathF64.h"
 #include "vector/VectorOps.h"
 
 namespace vexaperf {

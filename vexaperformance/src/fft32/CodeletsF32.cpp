@@ -1,14 +1,14 @@
 // Level-0 codelets: forward real (orders 0-5), forward half-size complex (1-32 points), inverse
 // real and complex (4-32 points), and the level-0 codelet tables of the four transform kinds.
-#include "fft32/FFTF32.h"
+#include "fft32/CodeletsF32.h"
 
 namespace vexaperf {
 namespace {
-#include "fft32/Codelets.inc"
+#include "fft32/CodeletsF32.inc"
 }  // namespace
 
 #define VEXA_SUFFIX
-#include "fft32/CodeletMembers.inc"
+#include "fft32/CodeletMembersF32.inc"
 
 void ComplexFFT1F32(const float* s, float* d) { ComplexForwardCodelet<1, false>(s, d, 1.0f); }
 void ComplexFFT2F32(const float* s, float* d) { ComplexForwardCodelet<2, false>(s, d, 1.0f); }

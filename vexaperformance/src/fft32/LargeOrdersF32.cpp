@@ -3,25 +3,18 @@
 // four columns at a time in the work buffer. Scaling is applied once, to each leaf row or block.
 #include <cstring>
 
-#include "fft32/FFTF32.h"
+#include "fft32/ComplexMathF32.h"
+#include "fft32/KernelsF32.h"
+#include "fft32/LargeOrdersF32.h"
 
 namespace vexaperf {
 namespace {
 
-struct C2 {
-  float re, im;
-};
-inline C2 Load(const float* p) { return {p[0], p[1]}; }
-inline void Store(float* p, C2 v) {
-  p[0] = v.re;
-  p[1] = v.im;
-}
-inline C2 Mul(C2 a, const float* w) {
-  return {a.re * w[0] - a.im * w[1], a.re * w[1] + a.im * w[0]};
-}
-inline C2 MulConj(C2 v, const float* w) {
-  return {w[0] * v.re + w[1] * v.im, w[0] * v.im - w[1] * v.re};
-}
+using fft32::C2;
+using fft32::Load;
+using fft32::Mul;
+using fft32::MulConj;
+using fft32::Store;
 
 void ScaleIf(bool flag, float scale, float* data, int floats) {
   if (flag) MultiplyConstInPlaceF32(scale, data, floats);

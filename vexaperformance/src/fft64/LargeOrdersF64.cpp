@@ -1,7 +1,7 @@
-#include "fft64/LargeOrderF64.h"
+#include "fft64/LargeOrdersF64.h"
 
-#include "fft64/CodeletMathF64.h"
-#include "fft64/ComplexKernelsF64.h"
+#include "fft64/ComplexMathF64.h"
+#include "fft64/KernelsF64.h"
 
 namespace vexaperf {
 namespace {

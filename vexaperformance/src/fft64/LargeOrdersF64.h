@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "fft/RealFFTRecord.h"
+#include "fftrecord/RealFFTRecord.h"
 
 namespace vexaperf {
 

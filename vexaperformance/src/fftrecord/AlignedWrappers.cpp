@@ -1,6 +1,6 @@
 // The aligned allocation wrappers of each processor level: null for a count of 0 or less, else
 // the library's 64-byte-aligned allocation.
-#include "fft/RealFFTRecord.h"
+#include "fftrecord/RealFFTRecord.h"
 #include "util/AlignedAlloc.h"
 
 namespace vexaperf {

@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "fft/RealFFTRecord.h"  // BitReverseInPlaceF64, which the record's builder shares
+#include "fftrecord/RealFFTRecord.h"  // BitReverseInPlaceF64, which the record's builder shares
 
 namespace vexaperf {
 

@@ -3,7 +3,8 @@
 // transform.
 #include <emmintrin.h>
 
-#include "fft32/FFTF32.h"
+#include "fft32/ComplexMathF32.h"
+#include "fft32/KernelsF32.h"
 #include "vector/VectorOps.h"
 
 namespace vexaperf {
@@ -150,21 +151,11 @@ void BitReverseCopyF32(const float* src, float* dst, int n, const int32_t* t) {
 
 namespace {
 
-struct C2 {
-  float re, im;
-};
-inline C2 Load(const float* p) { return {p[0], p[1]}; }
-inline void Store(float* p, C2 v) {
-  p[0] = v.re;
-  p[1] = v.im;
-}
-inline C2 Mul(C2 q, const float* w) {
-  return {q.re * w[0] - q.im * w[1], q.re * w[1] + q.im * w[0]};
-}
-// conj(w) * v
-inline C2 MulConj(C2 v, const float* w) {
-  return {w[0] * v.re + w[1] * v.im, w[0] * v.im - w[1] * v.re};
-}
+using fft32::C2;
+using fft32::Load;
+using fft32::Mul;
+using fft32::MulConj;
+using fft32::Store;
 
 // Radix-4 butterfly of the forward kernel with the products already formed.
 inline void Forward4(float* x0, float* x1, float* x2, float* x3, C2 q0, C2 A1, C2 A2, C2 A3) {

@@ -1,7 +1,7 @@
-// Size query, initialisation, create and free of the real-FFT specification record, for both
+// Size query, initialisation, create and free of the real-FFT record, for both
 // precisions and every processor level. The levels share the checks, the header and the create
 // and free steps; they differ in their order ranges and in the tables their transforms read.
-#include "fft/RealFFTRecord.h"
+#include "fftrecord/RealFFTRecord.h"
 
 #include <cmath>
 

@@ -1,7 +1,10 @@
 // The four level-0 entry points of the single-precision real FFT. They check their arguments,
 // prepare the work buffer, run the route of the record's order, and convert between the codelet
 // order of the kernels and the packed and CCS formats.
-#include "fft32/FFTF32.h"
+#include "fft32/RealFFTEntriesF32.h"
+#include "fft32/CodeletsF32.h"
+#include "fft32/KernelsF32.h"
+#include "fft32/LargeOrdersF32.h"
 
 namespace vexaperf {
 namespace {

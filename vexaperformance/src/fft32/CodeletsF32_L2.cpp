@@ -2,16 +2,16 @@
 // the inverse real codelets (likewise) and the vector inverse complex codelets, with the inverse
 // row of the level's codelet tables.
 #include "dispatch/LevelTarget.h"
-#include "fft32/FFTF32.h"
+#include "fft32/CodeletsF32.h"
 
 namespace vexaperf {
 namespace {
-#include "fft32/Codelets.inc"
-#include "fft32/ComplexInverseVec.inc"
+#include "fft32/CodeletsF32.inc"
+#include "fft32/ComplexInverseVecF32.inc"
 }  // namespace
 
 #define VEXA_SUFFIX _L2
-#include "fft32/CodeletMembers.inc"
+#include "fft32/CodeletMembersF32.inc"
 
 void RealInvCodeletF32_4_L2(const float* s, float* d) { RealInverseCodelet<4, false>(s, d, 1.0f); }
 void RealInvCodeletF32_8_L2(const float* s, float* d) { RealInverseCodelet<8, false>(s, d, 1.0f); }

@@ -1,0 +1,36 @@
+// Kernels of the single-precision real FFT between the codelets and the large orders: scaling,
+// real-spectrum recombination, bit reversal and the radix-4 passes; level 0 and levels 1 to 3.
+#pragma once
+
+#include <cstdint>
+
+#include "fftrecord/RealFFTRecord.h"
+
+namespace vexaperf {
+
+// ---- Level 0 ---------------------------------------------------------------------------------
+int MultiplyConstInPlaceF32(float factor, float* data, int count);
+void RealFFTRecombineF32(float* data, int n, const float* table);
+void RealFFTRecombineInvF32(const float* src, float* dst, int count, int direction,
+                            const float* table);
+void BitReverseCopyF32(const float* src, float* dst, int n, const int32_t* table);
+void ComplexFFTButterfliesF32(float* data, int n, const float* twiddles);
+void ComplexFFTInverseF32(float* data, int n, const float* twiddles);
+
+// ---- Scaling and recombination of levels 1 to 3 ------------------------------------------------
+// The level's own table layouts (split lanes at levels 1 and 3, swapped pairs at level 2); level 2
+// runs level 1's scaling body.
+void MultiplyConstBodyF32_L1(float factor, float* data, int count);
+void MultiplyConstBodyF32_L3(float factor, float* data, int count);
+int MultiplyConstInPlaceF32_L1(float factor, float* data, int count);
+int MultiplyConstInPlaceF32_L2(float factor, float* data, int count);
+int MultiplyConstInPlaceF32_L3(float factor, float* data, int count);
+void RealFFTRecombineF32_L1(float* data, int n, const float* table);
+void RealFFTRecombineF32_L2(float* data, int n, const float* table);
+void RealFFTRecombineF32_L3(float* data, int n, const float* table);
+void RealFFTRecombineInvF32_L1(const float* src, float* dst, int count, int direction,
+                               const float* table);
+void RealFFTRecombineInvF32_L2(const float* src, float* dst, int count, int direction,
+                               const float* table);
+
+}  // namespace vexaperf
