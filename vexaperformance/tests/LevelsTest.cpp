@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
+#include "CpuInfo.h"
 #include "FakeCpu.h"
 #include "levels/CpuLevels.h"
 #include "levels/LevelHook.h"
@@ -14,25 +13,13 @@ namespace vexaperf {
 namespace {
 
 using testing::FakeCpu;
+using testing::ProcCpuFlags;
 
 class CpuLevels : public ::testing::Test {
  protected:
   void SetUp() override { ResetCpuStateForTesting(); }
   void TearDown() override { ResetCpuStateForTesting(); }
 };
-
-std::set<std::string> ProcCpuFlags() {
-  std::ifstream in("/proc/cpuinfo");
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("flags", 0) == 0) {
-      std::istringstream words(line.substr(line.find(':') + 1));
-      std::set<std::string> flags;
-      for (std::string w; words >> w;) flags.insert(w);
-      return flags;
-    }
-  }
-  return {};
-}
 
 // Leaf-1 ECX/EDX words and leaf-7 EBX of a fake processor.
 constexpr uint32_t kEdxBase = (1u << 23) | (1u << 25) | (1u << 26);

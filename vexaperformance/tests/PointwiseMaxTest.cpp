@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 
+#include "Numpy.h"
 #include "TestSupport.h"
 #include "dispatch/Operations.h"
 
@@ -130,7 +131,7 @@ TEST(PointwiseMax, EntriesRefuseNullAndZeroCount) {
 
 // numpy's maximum as the oracle on NaN-free data, every level.
 TEST(PointwiseMax, AgreesWithNumpyMaximum) {
-  TempDir dir;
+  Numpy np;
   std::mt19937 rng(7);
   const uint32_t n = 1000;
   std::vector<float> fa(n), fb(n);
@@ -145,28 +146,25 @@ TEST(PointwiseMax, AgreesWithNumpyMaximum) {
   RandomValues(wb.data(), n, rng, false);
   RandomValues(da.data(), n, rng, false);
   RandomValues(db.data(), n, rng, false);
-  const struct {
-    const char* name;
-    const char* dtype;
-    const void* a;
-    const void* b;
-    size_t size;
-  } inputs[] = {{"f32", "float32", fa.data(), fb.data(), 4},
-                {"u8", "uint8", ua.data(), ub.data(), 1},
-                {"u16", "uint16", wa.data(), wb.data(), 2},
-                {"f64", "float64", da.data(), db.data(), 8}};
+  np.Write("f32.a", fa);
+  np.Write("f32.b", fb);
+  np.Write("u8.a", ua);
+  np.Write("u8.b", ub);
+  np.Write("u16.a", wa);
+  np.Write("u16.b", wb);
+  np.Write("f64.a", da);
+  np.Write("f64.b", db);
   std::ostringstream py;
-  py << "import numpy as np\n";
-  for (const auto& in : inputs) {
-    WriteFile(dir.File(std::string(in.name) + ".a"), in.a, n * in.size);
-    WriteFile(dir.File(std::string(in.name) + ".b"), in.b, n * in.size);
-    py << "a=np.fromfile('" << dir.File(std::string(in.name) + ".a") << "',dtype=np." << in.dtype
-       << ")\n"
-       << "b=np.fromfile('" << dir.File(std::string(in.name) + ".b") << "',dtype=np." << in.dtype
-       << ")\n"
-       << "np.maximum(a,b).tofile('" << dir.File(std::string(in.name) + ".want") << "')\n";
+  for (const auto& [name, dtype] : {std::pair{"f32", "float32"}, std::pair{"u8", "uint8"},
+                                    std::pair{"u16", "uint16"}, std::pair{"f64", "float64"}}) {
+    const std::string at = std::string("d+'") + name;
+    py << "a=np.fromfile(" << at << ".a',dtype=np." << dtype << ")\n"
+       << "b=np.fromfile(" << at << ".b',dtype=np." << dtype << ")\n"
+       << "np.maximum(a,b).tofile(" << at << ".want')\n";
   }
-  ASSERT_EQ(RunPython(py.str()), 0);
+  ASSERT_EQ(np.Run(py.str()), 0);
+  const auto wf = np.Read<char>("f32.want"), wu = np.Read<char>("u8.want"),
+             ww = np.Read<char>("u16.want"), wdd = np.Read<char>("f64.want");
   for (int32_t level : RunnableLevels()) {
     ScopedCpuLevel at(level);
     for (uint32_t offset : {0u, 1u, 3u}) {
@@ -179,8 +177,6 @@ TEST(PointwiseMax, AgreesWithNumpyMaximum) {
       ASSERT_EQ(PointwiseMaxU8Op(ua.data() + offset, ub.data() + offset, ud.data(), m), kStatusOk);
       ASSERT_EQ(PointwiseMaxU16Op(wa.data() + offset, wb.data() + offset, wd.data(), m), kStatusOk);
       ASSERT_EQ(PointwiseMaxF64Op(da.data() + offset, db.data() + offset, dd.data(), m), kStatusOk);
-      const auto wf = ReadFile(dir.File("f32.want")), wu = ReadFile(dir.File("u8.want")),
-                 ww = ReadFile(dir.File("u16.want")), wdd = ReadFile(dir.File("f64.want"));
       ASSERT_EQ(wf.size(), n * 4);
       EXPECT_EQ(std::memcmp(fd.data(), wf.data() + offset * 4, m * 4), 0) << level;
       EXPECT_EQ(std::memcmp(ud.data(), wu.data() + offset, m), 0) << level;

@@ -3,12 +3,11 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <limits>
 #include <set>
-#include <sstream>
 #include <string>
 
+#include "CpuInfo.h"
 #include "FakeCpu.h"
 #include "probes/CpuProbes.h"
 
@@ -19,20 +18,7 @@ namespace vexaperf {
 namespace {
 
 using testing::FakeCpu;
-
-std::set<std::string> ProcCpuFlags() {
-  std::ifstream in("/proc/cpuinfo");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("flags", 0) == 0) {
-      std::istringstream words(line.substr(line.find(':') + 1));
-      std::set<std::string> flags;
-      for (std::string w; words >> w;) flags.insert(w);
-      return flags;
-    }
-  }
-  return {};
-}
+using testing::ProcCpuFlags;
 
 template <typename Fn>
 bool InRtCode(Fn* fn) {
@@ -61,9 +47,7 @@ TEST(CpuProbes, IdentificationAgreesWithProcCpuinfo) {
   };
   for (const auto& row : rows) EXPECT_EQ(row.probe(), flags.count(row.flag) ? 1 : 0) << row.flag;
 
-  std::ifstream in("/proc/cpuinfo");
-  std::string text((std::istreambuf_iterator<char>(in)), {});
-  const bool intel = text.find("GenuineIntel") != std::string::npos;
+  const bool intel = testing::ProcCpuVendor() == "GenuineIntel";
   EXPECT_EQ(IsGenuineIntel(), intel ? 1 : 0);
   EXPECT_EQ(IsCpuidSupported(), 1);
   EXPECT_GE(GetMaxCpuidLeaf(), 1u);

@@ -1,4 +1,4 @@
-// The double-precision transform tests on the shared FFT harness (tests/fft/FFTHarness.h):
+// The double-precision transform tests on the shared FFT harness (tests/support/FFTHarness.h):
 // long-double FFTW as the oracle, its seeded signals, tolerances, bitwise comparison and offset
 // buffers, plus the complex DFT oracle that the codelet and kernel tests need.
 #pragma once
@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "../fft/FFTHarness.h"
+#include "FFTHarness.h"
 
 namespace fft64test {
 
@@ -19,7 +19,7 @@ using OffsetDoubles = vexaperf::fftest::OffsetBuffer<double>;
 using vexaperf::fftest::Norm2;
 
 inline std::vector<double> Signal(int64_t n, uint32_t seed) {
-  return vexaperf::fftest::RandomReals(n, seed);
+  return vexaperf::fftest::RandomSignal<double>(size_t(n), uint64_t(seed));
 }
 
 // X[k] for k = 0..N/2 of a real signal, in long double.

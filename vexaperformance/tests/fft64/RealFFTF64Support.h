@@ -12,16 +12,16 @@ namespace fft64test {
 
 using vexaperf::RealFFTSpecF64;
 
-struct SpecDeleter {
+struct RecordDeleter {
   void operator()(RealFFTSpecF64* spec) const { vexaperf::RealFFTFreeF64(spec); }
 };
-using SpecPtr = std::unique_ptr<RealFFTSpecF64, SpecDeleter>;
+using RecordPtr = std::unique_ptr<RealFFTSpecF64, RecordDeleter>;
 
-inline SpecPtr CreateSpec(int order, int flag) {
+inline RecordPtr CreateRecord(int order, int flag) {
   RealFFTSpecF64* spec = nullptr;
   const int status = vexaperf::RealFFTCreateF64(&spec, order, flag, 0);
   EXPECT_EQ(status, 0) << "order " << order << " flag " << flag;
-  return SpecPtr(spec);
+  return RecordPtr(spec);
 }
 
 using Entry = int32_t (*)(const double*, double*, const RealFFTSpecF64*, uint8_t*);
@@ -93,7 +93,7 @@ inline void CheckForwardOrder(int order, bool full) {
   const auto x = Signal(N, 1000 + order);
   const auto X = OracleRealForward(x);
   const long double norm = SignalNorm(x);
-  const SpecPtr plain = CreateSpec(order, 8);
+  const RecordPtr plain = CreateRecord(order, 8);
   ASSERT_TRUE(plain);
 
   const auto pack = RunEntry(RealFFTForwardToPackF64, plain.get(), x, N);
@@ -127,15 +127,15 @@ inline void CheckForwardOrder(int order, bool full) {
 
   if (!full) return;
   // 1/N is a power of two: the scaled transform is the unscaled one times 1/N, exactly.
-  const SpecPtr byN = CreateSpec(order, 1);
+  const RecordPtr byN = CreateRecord(order, 1);
   EXPECT_TRUE(BitwiseEqual(RunEntry(RealFFTForwardToPackF64, byN.get(), x, N).data(),
                            Times(pack, 1.0 / N).data(), N))
       << "flag 1, order " << order;
-  const SpecPtr inverseOnly = CreateSpec(order, 2);
+  const RecordPtr inverseOnly = CreateRecord(order, 2);
   EXPECT_TRUE(BitwiseEqual(RunEntry(RealFFTForwardToCCSF64, inverseOnly.get(), x, ccsCount).data(),
                            ccs.data(), ccsCount))
       << "flag 2 leaves the forward unscaled, order " << order;
-  const SpecPtr bySqrt = CreateSpec(order, 4);
+  const RecordPtr bySqrt = CreateRecord(order, 4);
   const long double s = 1.0L / std::sqrt(static_cast<long double>(N));
   EXPECT_TRUE(WithinTolerance(RunEntry(RealFFTForwardToCCSF64, bySqrt.get(), x, ccsCount),
                               CCSOf(X, N, s), norm * s, order))
@@ -161,7 +161,7 @@ inline void CheckInverseOrder(int order, bool full) {
   std::vector<long double> Nx(N);
   for (int64_t i = 0; i < N; ++i) Nx[i] = static_cast<long double>(N) * x[i];
 
-  const SpecPtr plain = CreateSpec(order, 8);
+  const RecordPtr plain = CreateRecord(order, 8);
   ASSERT_TRUE(plain);
   const auto fromPack = RunEntry(RealFFTInverseFromPackF64, plain.get(), packIn, N);
   EXPECT_TRUE(WithinTolerance(fromPack, Nx, spectrumNorm, order)) << "from Pack, order " << order;
@@ -181,17 +181,17 @@ inline void CheckInverseOrder(int order, bool full) {
   }
 
   if (!full) return;
-  const SpecPtr byN = CreateSpec(order, 2);
+  const RecordPtr byN = CreateRecord(order, 2);
   EXPECT_TRUE(BitwiseEqual(RunEntry(RealFFTInverseFromCCSF64, byN.get(), ccsIn, N).data(),
                            Times(fromPack, 1.0 / N).data(), N))
       << "flag 2, order " << order;
-  const SpecPtr forwardOnly = CreateSpec(order, 1);
+  const RecordPtr forwardOnly = CreateRecord(order, 1);
   EXPECT_TRUE(BitwiseEqual(RunEntry(RealFFTInverseFromPackF64, forwardOnly.get(), packIn, N).data(),
                            fromPack.data(), N))
       << "flag 1 leaves the inverse unscaled, order " << order;
 
   // Round trips: 1/√N on both sides, and unscaled forward then inverse with 1/N.
-  const SpecPtr bySqrt = CreateSpec(order, 4);
+  const RecordPtr bySqrt = CreateRecord(order, 4);
   const auto half = RunEntry(RealFFTForwardToPackF64, bySqrt.get(), x, N);
   const auto back = RunEntry(RealFFTInverseFromPackF64, bySqrt.get(), half, N);
   EXPECT_TRUE(WithinTolerance(back, std::vector<long double>(x.begin(), x.end()), norm, 2 * order))

@@ -15,7 +15,7 @@ const Entry kEntries[4] = {RealFFTForwardToPackF64, RealFFTForwardToCCSF64,
                            RealFFTInverseFromPackF64, RealFFTInverseFromCCSF64};
 
 TEST(RealFFTF64Status, ChecksInOrderAndWritesNothing) {
-  const SpecPtr spec = CreateSpec(4, 8);
+  const RecordPtr spec = CreateRecord(4, 8);
   RealFFTSpecF32* single = nullptr;
   ASSERT_EQ(RealFFTCreateF32(&single, 4, 8, 0), 0);
   alignas(64) uint8_t memory[512];
@@ -40,7 +40,7 @@ TEST(RealFFTF64Status, ChecksInOrderAndWritesNothing) {
 }
 
 TEST(RealFFTF64Layouts, SmallestOrdersExactly) {
-  const SpecPtr one = CreateSpec(0, 8), two = CreateSpec(1, 8), four = CreateSpec(2, 8);
+  const RecordPtr one = CreateRecord(0, 8), two = CreateRecord(1, 8), four = CreateRecord(2, 8);
   const std::vector<double> x1 = {-0.0}, x2 = {3, 1}, x4 = {1, 2, 3, 5};
 
   EXPECT_EQ(RunEntry(RealFFTForwardToPackF64, one.get(), x1, 1), std::vector<double>({-0.0}));
@@ -68,7 +68,7 @@ TEST(RealFFTF64Layouts, SmallestOrdersExactly) {
 // answers -9 before writing anything, and a caller's buffer needs no allocation at all.
 TEST(RealFFTF64Status, FailedWorkAllocationWritesNothing) {
   for (int order : {13, 16, 21}) {
-    const SpecPtr spec = CreateSpec(order, 1);
+    const RecordPtr spec = CreateRecord(order, 1);
     ASSERT_GT(spec->workBytes, 0);
     const int64_t N = int64_t(1) << order;
     const auto x = Signal(N, 5);
@@ -90,7 +90,7 @@ TEST(RealFFTF64Status, FailedWorkAllocationWritesNothing) {
 }
 
 TEST(RealFFTF64Dispatch, LevelZeroRunsTheseEntries) {
-  const SpecPtr spec = CreateSpec(9, 8);
+  const RecordPtr spec = CreateRecord(9, 8);
   const auto x = Signal(512, 9);
   const auto pack = RunEntry(RealFFTForwardToPackF64, spec.get(), x, 512);
   const auto ccs = RunEntry(RealFFTForwardToCCSF64, spec.get(), x, 514);

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "Signals.h"
 #include "VexaPerformance/FFTComputer.h"
 #include "util/AlignedAlloc.h"
 
@@ -51,19 +52,9 @@ std::vector<long double> OracleInverse(std::vector<LComplex> X, int n) {
 
 template <typename T>
 std::vector<T> Random(int n, uint32_t seed) {
-  std::mt19937 gen(seed);
-  std::uniform_real_distribution<double> d(-1, 1);
-  std::vector<T> v(n);
-  for (auto& x : v) x = T(d(gen));
-  return v;
+  return vexaperf::testing::RandomSignal<T>(size_t(n), seed);
 }
-
-template <typename T>
-long double Norm(const std::vector<T>& v) {
-  long double s = 0;
-  for (auto x : v) s += (long double)x * x;
-  return std::sqrt(s);
-}
+using vexaperf::testing::Norm2;
 
 // Error allowed on every value of a transform of N points of a signal of norm `norm`.
 template <typename T>
@@ -149,7 +140,7 @@ TYPED_TEST(FFTComputerTest, ForwardTransformsAgainstFFTW) {
       for (int i = 0; i < n; ++i) xwT[i] = T(f.GetWindow()[i] * x[i]);
       for (int i = 0; i < n; ++i) xw[i] = xwT[i];
       const auto X = OracleForward(xw);
-      const long double bound = Bound<T>(n, Norm(xwT) * std::sqrt((long double)n));
+      const long double bound = Bound<T>(n, Norm2(xwT) * std::sqrt((long double)n));
       std::vector<T> re(n / 2 + 1), im(n / 2 + 1), mag(n / 2 + 1);
       f.Transform(x.data(), re.data(), im.data());
       f.TransformMag(x.data(), mag.data());
@@ -179,7 +170,7 @@ TYPED_TEST(FFTComputerTest, InverseTransformAgainstFFTW) {
     std::vector<T> out(n);
     f.InverseTransform(re.data(), im.data(), out.data());
     const long double bound =
-        Bound<T>(n, Norm(re) + Norm(im)) * 2 / n + std::numeric_limits<T>::epsilon();
+        Bound<T>(n, Norm2(re) + Norm2(im)) * 2 / n + std::numeric_limits<T>::epsilon();
     for (int i = 0; i < n; ++i)
       ASSERT_NEAR((long double)out[i], y[i] / n, bound) << n << " i " << i;
 
@@ -208,7 +199,7 @@ TYPED_TEST(FFTComputerTest, SplitFormAgainstFFTW) {
       x[2 * j + 1] = im0[j];
     }
     const auto X = OracleForward(x);
-    const long double norm = Norm(re0) + Norm(im0);
+    const long double norm = Norm2(re0) + Norm2(im0);
     for (ScaleMode mode : {kUnscaled, kScaleByInverseSize, ScaleMode(7)}) {
       const long double s = mode == kScaleByInverseSize ? 1.0L / n : 1.0L;
       auto re = re0, im = im0;

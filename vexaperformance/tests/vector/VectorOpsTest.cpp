@@ -11,7 +11,7 @@
 
 #include <xmmintrin.h>
 
-#include "../FakeCpu.h"
+#include "FakeCpu.h"
 #include "fftrecord/RealFFTRecord.h"
 #include "levels/CpuLevels.h"
 #include "levels/Status.h"

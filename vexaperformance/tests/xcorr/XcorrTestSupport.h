@@ -12,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "Signals.h"
 #include "fftrecord/RealFFTRecord.h"
 #include "levels/Status.h"
 #include "util/AlignedAlloc.h"
@@ -50,21 +51,8 @@ std::vector<long double> Widen(const T* p, int64_t n) {
   return std::vector<long double>(p, p + n);
 }
 
-template <typename T>
-long double Norm2(const std::vector<T>& v) {
-  long double s = 0;
-  for (auto x : v) s += (long double)x * (long double)x;
-  return std::sqrt(s);
-}
-
-template <typename T>
-std::vector<T> RandomSignal(int64_t n, uint32_t seed) {
-  std::mt19937 gen(seed);
-  std::uniform_real_distribution<double> d(-1.0, 1.0);
-  std::vector<T> v(n);
-  for (auto& x : v) x = T(d(gen));
-  return v;
-}
+using vexaperf::testing::Norm2;
+using vexaperf::testing::RandomSignal;
 
 // Allocation hooks: counts live blocks; the allocation numbered `failAt` (1-based) fails.
 class CountingHooks {

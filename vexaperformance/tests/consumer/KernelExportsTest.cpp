@@ -1,7 +1,6 @@
 // An outside consumer of libVexaPerformance.so: only the public header and the shared library.
 // numpy is the oracle for max, maximum, dot and the interpolation formula.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -16,47 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "Numpy.h"
 #include "VexaPerformance/VexaPerformance.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using vexaperf::testing::Numpy;
 using namespace VexaPerformance;
 
 constexpr size_t kN = 10000;
-
-class Numpy {
- public:
-  Numpy() {
-    std::string templ = (fs::temp_directory_path() / "vexaconsumer-XXXXXX").string();
-    dir_ = mkdtemp(templ.data());
-  }
-  ~Numpy() { fs::remove_all(dir_); }
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-  template <typename T>
-  void Write(const std::string& name, const std::vector<T>& v) const {
-    std::ofstream(Path(name), std::ios::binary)
-        .write(reinterpret_cast<const char*>(v.data()), std::streamsize(v.size() * sizeof(T)));
-  }
-  template <typename T>
-  std::vector<T> Read(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
-    std::vector<T> v(bytes.size() / sizeof(T));
-    if (!v.empty()) std::memcpy(v.data(), bytes.data(), v.size() * sizeof(T));
-    return v;
-  }
-  int Run(const std::string& body) const {
-    std::string script = "import numpy as np\nd='" + dir_ + "/'\n" + body;
-    FILE* p = popen("/usr/bin/python3 -", "w");
-    if (!p) return -1;
-    std::fwrite(script.data(), 1, script.size(), p);
-    return pclose(p);
-  }
-
- private:
-  std::string dir_;
-};
 
 template <typename T>
 std::vector<T> Random(std::mt19937& rng) {

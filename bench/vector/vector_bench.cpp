@@ -1,16 +1,12 @@
-// Real FFT and vector operations of the vector library beside their peers.
-// Run: build/release-bench/bin/bench_fft
+// The vector operations of every level beside memcpy and a plain loop.
+// Run: build/release-bench/bin/bench_vector
 #include <benchmark/benchmark.h>
-#include <fftw3.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
 
-#include "fft32/RealFFTEntriesF32.h"
-#include "fftrecord/RealFFTRecord.h"
 #include "levels/CpuLevels.h"
 #include "vector/VectorOps.h"
 
@@ -25,62 +21,6 @@ std::vector<float> Signal(size_t n) {
   for (auto& x : v) x = d(rng);
   return v;
 }
-
-// range(0): order. Forward to CCS, caller's work buffer, out of place.
-void BM_RealFFTForwardF32(benchmark::State& state) {
-  const int order = int(state.range(0));
-  RealFFTSpecF32* spec = nullptr;
-  RealFFTCreateF32(&spec, order, 8, 0);
-  const size_t N = size_t(1) << order;
-  std::vector<float> x = Signal(N), y(N + 2);
-  std::vector<uint8_t> work(size_t(spec->workBytes) + 64);
-  for (auto _ : state) {
-    RealFFTForwardToCCSF32(x.data(), y.data(), spec, work.data());
-    benchmark::DoNotOptimize(y.data());
-  }
-  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(N));
-  RealFFTFreeF32(spec);
-}
-
-void BM_RealFFTInverseF32(benchmark::State& state) {
-  const int order = int(state.range(0));
-  RealFFTSpecF32* spec = nullptr;
-  RealFFTCreateF32(&spec, order, 8, 0);
-  const size_t N = size_t(1) << order;
-  std::vector<float> x = Signal(N + 2), y(N);
-  std::vector<uint8_t> work(size_t(spec->workBytes) + 64);
-  for (auto _ : state) {
-    RealFFTInverseFromCCSF32(x.data(), y.data(), spec, work.data());
-    benchmark::DoNotOptimize(y.data());
-  }
-  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(N));
-  RealFFTFreeF32(spec);
-}
-
-void BM_FFTWForwardF32(benchmark::State& state) {
-  const int order = int(state.range(0));
-  const size_t N = size_t(1) << order;
-  float* in = fftwf_alloc_real(N);
-  fftwf_complex* out = fftwf_alloc_complex(N / 2 + 1);
-  fftwf_plan plan = fftwf_plan_dft_r2c_1d(int(N), in, out, FFTW_MEASURE);
-  const std::vector<float> x = Signal(N);
-  std::memcpy(in, x.data(), N * 4);
-  for (auto _ : state) {
-    fftwf_execute(plan);
-    benchmark::DoNotOptimize(out);
-  }
-  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(N));
-  fftwf_destroy_plan(plan);
-  fftwf_free(in);
-  fftwf_free(out);
-}
-
-void FftOrders(benchmark::internal::Benchmark* b) {
-  for (int order : {6, 10, 12, 14, 16, 18, 20, 22}) b->Arg(order);
-}
-BENCHMARK(BM_RealFFTForwardF32)->Apply(FftOrders);
-BENCHMARK(BM_RealFFTInverseF32)->Apply(FftOrders);
-BENCHMARK(BM_FFTWForwardF32)->Apply(FftOrders);
 
 // range(0): level (0, 1, 3, 4, 5, 6), range(1): bytes.
 using CopyFn = int (*)(const float*, float*, int);

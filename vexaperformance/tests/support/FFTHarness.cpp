@@ -10,13 +10,6 @@
 
 namespace vexaperf::fftest {
 
-std::vector<double> RandomReals(size_t n, uint64_t seed) {
-  std::mt19937_64 rng(seed);
-  std::vector<double> v(n);
-  for (auto& x : v) x = double(int64_t(rng() >> 11) - (int64_t(1) << 52)) * 0x1p-52;
-  return v;
-}
-
 std::vector<std::complex<long double>> ForwardOracle(const std::vector<long double>& x,
                                                      bool longDouble) {
   const int N = int(x.size());
@@ -110,12 +103,6 @@ std::vector<long double> ToCCS(const std::vector<std::complex<long double>>& X, 
   }
   if (N == 1) p.resize(2);
   return p;
-}
-
-long double Norm2(const std::vector<long double>& v) {
-  long double s = 0;
-  for (long double x : v) s += x * x;
-  return std::sqrt(s);
 }
 
 long double SpectrumNorm2(const std::vector<std::complex<long double>>& X, int N) {

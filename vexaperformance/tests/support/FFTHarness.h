@@ -1,4 +1,4 @@
-// Shared harness of the real-FFT tests: a seeded generator, FFTW as the oracle (in a precision
+// Shared harness of the real-FFT tests: FFTW as the oracle (in a precision
 // above the one under test), the error measures and tolerances, bitwise comparison, buffers at
 // chosen offsets from 64-byte alignment with guard bytes, and the level skip.
 //
@@ -17,13 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "Signals.h"
+
 namespace vexaperf::fftest {
 
 template <typename Real>
 constexpr long double kUnit = sizeof(Real) == 4 ? 0x1p-24L : 0x1p-53L;
 
-// Uniform values in [-1, 1) from a seeded generator: the same seed gives the same values.
-std::vector<double> RandomReals(size_t n, uint64_t seed);
+using testing::Norm2;
+using testing::RandomSignal;
 
 // Forward real DFT of x (N = x.size() values): bins 0..N/2, unnormalised, exponent -2 pi i jk/N.
 // Computed by FFTW in double precision (for single-precision results) or long double (for
@@ -43,7 +45,6 @@ std::vector<std::complex<long double>> FromCCS(const Real* p, int N);
 std::vector<long double> ToPacked(const std::vector<std::complex<long double>>& X, int N);
 std::vector<long double> ToCCS(const std::vector<std::complex<long double>>& X, int N);
 
-long double Norm2(const std::vector<long double>& v);
 // Norm of the full spectrum that a half spectrum stands for.
 long double SpectrumNorm2(const std::vector<std::complex<long double>>& X, int N);
 

@@ -1,7 +1,6 @@
 // An outside consumer of libVexaPerformance.so that sees only the public headers and calls every
 // export; numpy is the oracle for the cross-correlation and the FFT computer.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <cmath>
@@ -16,51 +15,18 @@
 #include <string>
 #include <vector>
 
+#include "Numpy.h"
+#include "Signals.h"
 #include "VexaPerformance/FFTComputer.h"
 #include "VexaPerformance/VexaPerformance.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class Numpy {
- public:
-  Numpy() {
-    std::string templ = (fs::temp_directory_path() / "vexaxcorr-XXXXXX").string();
-    dir_ = mkdtemp(templ.data());
-  }
-  ~Numpy() { fs::remove_all(dir_); }
-  template <typename T>
-  void Write(const std::string& name, const std::vector<T>& v) const {
-    std::ofstream(dir_ + "/" + name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(v.data()), std::streamsize(v.size() * sizeof(T)));
-  }
-  std::vector<double> Read(const std::string& name) const {
-    std::ifstream in(dir_ + "/" + name, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
-    std::vector<double> v(bytes.size() / sizeof(double));
-    std::memcpy(v.data(), bytes.data(), v.size() * sizeof(double));
-    return v;
-  }
-  int Run(const std::string& body) const {
-    const std::string script = "import numpy as np\nd='" + dir_ + "/'\n" + body;
-    FILE* p = popen("/usr/bin/python3 -", "w");
-    if (!p) return -1;
-    std::fwrite(script.data(), 1, script.size(), p);
-    return pclose(p);
-  }
-
- private:
-  std::string dir_;
-};
+using vexaperf::testing::Numpy;
 
 template <typename T>
 std::vector<T> Random(size_t n, uint32_t seed) {
-  std::mt19937 gen(seed);
-  std::uniform_real_distribution<double> u(-1, 1);
-  std::vector<T> v(n);
-  for (auto& x : v) x = T(u(gen));
-  return v;
+  return vexaperf::testing::RandomSignal<T>(n, seed);
 }
 
 template <typename T>
@@ -94,7 +60,7 @@ TYPED_TEST(Consumer, CrossCorrelationMatchesNumpy) {
                      std::to_string(s[2]) + ")\n" + "m=min(len(b)," + std::to_string(s[2]) + ")\n" +
                      "r[:m]=full[len(a)-1:len(a)-1+m]\n" + "r.astype(np.float64).tofile(d+'r')\n"),
               0);
-    const auto r = np.Read("r");
+    const auto r = np.Read<double>("r");
     ASSERT_EQ(r.size(), dst.size());
     long double na = 0, nb = 0;
     for (T v : a) na += (long double)v * v;
@@ -140,9 +106,9 @@ TYPED_TEST(Consumer, FFTComputerMatchesNumpy) {
              "np.concatenate(([S[n//2].real],S[1:n//2].imag)).tofile(d+'sim')\n"),
       0);
   const double tol = sizeof(T) == 4 ? 2e-4 : 1e-11;
-  const auto nre = np.Read("re"), nim = np.Read("im"), nmag = np.Read("mag"),
-             hann = np.Read("hann");
-  const auto nsre = np.Read("sre"), nsim = np.Read("sim");
+  const auto nre = np.Read<double>("re"), nim = np.Read<double>("im"),
+             nmag = np.Read<double>("mag"), hann = np.Read<double>("hann");
+  const auto nsre = np.Read<double>("sre"), nsim = np.Read<double>("sim");
   for (size_t k = 0; k <= n / 2; ++k) {
     ASSERT_NEAR(double(re[k]), nre[k], tol) << k;
     ASSERT_NEAR(double(im[k]), nim[k], tol) << k;

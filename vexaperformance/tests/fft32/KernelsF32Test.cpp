@@ -48,16 +48,7 @@ std::vector<long double> Dft(const std::vector<float>& z, int sign) {
   return r;
 }
 
-std::vector<float> Floats(size_t n, uint64_t seed) {
-  const std::vector<double> v = fftest::RandomReals(n, seed);
-  return std::vector<float>(v.begin(), v.end());
-}
-
-long double Norm(const std::vector<float>& v) {
-  long double s = 0;
-  for (float x : v) s += (long double)x * x;
-  return std::sqrt(s);
-}
+std::vector<float> Floats(size_t n, uint64_t seed) { return fftest::RandomSignal<float>(n, seed); }
 
 // Twiddle tables of a size, from the quarter-wave sine table of that size (the constant table up
 // to 1024 points, one built for the size above it).
@@ -91,8 +82,10 @@ TEST(KernelsF32, RadixKernelAndInverseMiddleOrderEverySize) {
           a[size_t(2 * i + c)] = b[size_t(2 * i + c)] = z[size_t(2 * Rev(i, m) + c)];
       ComplexFFTButterfliesF32(a.data(), n, t.tw.data());
       ComplexFFTInverseF32(b.data(), n, t.tw.data());
-      ASSERT_TRUE(fftest::WithinTolerance(a.data(), forward, m, Norm(z))) << "forward, n " << n;
-      ASSERT_TRUE(fftest::WithinTolerance(b.data(), inverse, m, Norm(z))) << "inverse, n " << n;
+      ASSERT_TRUE(fftest::WithinTolerance(a.data(), forward, m, fftest::Norm2(z)))
+          << "forward, n " << n;
+      ASSERT_TRUE(fftest::WithinTolerance(b.data(), inverse, m, fftest::Norm2(z)))
+          << "inverse, n " << n;
       ASSERT_TRUE(a.GuardsIntact() && b.GuardsIntact());
     }
   }
@@ -162,7 +155,7 @@ TEST(KernelsF32, RadixTwoJoinsOfBlocks) {
         ComplexFFTCombineF32(a.data(), n, 1024, quarter.data());
       else
         ComplexFFTInvRadix2PassesF32(a.data(), n, 1024, quarter.data());
-      ASSERT_TRUE(fftest::WithinTolerance(a.data(), Dft(z, sign), m, Norm(z)))
+      ASSERT_TRUE(fftest::WithinTolerance(a.data(), Dft(z, sign), m, fftest::Norm2(z)))
           << "n " << n << " sign " << sign;
     }
   }

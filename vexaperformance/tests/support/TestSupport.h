@@ -1,5 +1,5 @@
-// Shared helpers of the vector-library tests: placing arrays at chosen byte offsets, loads at
-// any address, random data and the levels the processor can run.
+// Helpers of the tests that reach the library's internals: placing arrays at chosen byte offsets,
+// loads at any address, random data of spread magnitudes and the levels the processor can run.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
-#include <string>
 #include <vector>
 
 #include "levels/CpuLevels.h"
@@ -67,23 +66,5 @@ inline std::vector<int32_t> RunnableLevels() {
   }
   return levels;
 }
-
-// Runs a python3 (with numpy) script; returns its exit status.
-int RunPython(const std::string& script);
-
-// A fresh temporary directory, removed with the object.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  const std::string& path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
-void WriteFile(const std::string& path, const void* data, size_t bytes);
-std::vector<char> ReadFile(const std::string& path);
 
 }  // namespace vexaperf::testing

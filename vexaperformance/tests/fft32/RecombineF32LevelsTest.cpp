@@ -20,7 +20,7 @@ using Cl = std::complex<long double>;
 constexpr long double kPi = 3.141592653589793238462643383279502884L;
 
 std::vector<float> Floats(size_t n, uint64_t seed) {
-  const std::vector<double> v = fftest::RandomReals(n, seed);
+  const std::vector<double> v = fftest::RandomSignal<double>(n, seed);
   return std::vector<float>(v.begin(), v.end());
 }
 

@@ -34,11 +34,11 @@ using EntryF32 = int (*)(const float*, float*, const RealFFTSpecF32*, uint8_t*);
 const EntryF32 kEntries[4] = {RealFFTForwardToPackF32, RealFFTForwardToCCSF32,
                               RealFFTInverseFromPackF32, RealFFTInverseFromCCSF32};
 
-struct Spec {
-  explicit Spec(int order, int flag) {
+struct Record {
+  explicit Record(int order, int flag) {
     EXPECT_EQ(RealFFTCreateF32(&spec, order, flag, 0), kStatusOk);
   }
-  ~Spec() {
+  ~Record() {
     if (spec) RealFFTFreeF32(spec);
   }
   RealFFTSpecF32* spec = nullptr;
@@ -51,7 +51,8 @@ size_t InputCount(int kind, int N) { return kind == 3 ? size_t(N) + 2 : size_t(N
 // the oracle; in place equals out of place bit for bit.
 [[maybe_unused]] void CheckOrder(int order) {
   const int N = 1 << order;
-  const std::vector<double> signal = fftest::RandomReals(size_t(N), 1000 + uint64_t(order));
+  const std::vector<double> signal =
+      fftest::RandomSignal<double>(size_t(N), 1000 + uint64_t(order));
   std::vector<long double> x(signal.begin(), signal.end());
   std::vector<float> xf(signal.begin(), signal.end());
   for (int i = 0; i < N; ++i) x[size_t(i)] = xf[size_t(i)];
@@ -60,7 +61,7 @@ size_t InputCount(int kind, int N) { return kind == 3 ? size_t(N) + 2 : size_t(N
 
   // A random spectrum for the inverse kinds; its packed and CCS forms hold the same values.
   const std::vector<double> spectrumValues =
-      fftest::RandomReals(size_t(N) + 2, 2000 + uint64_t(order));
+      fftest::RandomSignal<double>(size_t(N) + 2, 2000 + uint64_t(order));
   std::vector<float> ccs(size_t(N) + 2);
   for (size_t i = 0; i < ccs.size(); ++i) ccs[i] = float(spectrumValues[i]);
   ccs[1] = 1e30f;  // imaginary parts of bins 0 and N/2 are not read
@@ -72,7 +73,7 @@ size_t InputCount(int kind, int N) { return kind == 3 ? size_t(N) + 2 : size_t(N
   const long double hNorm = fftest::SpectrumNorm2(H, N);
 
   for (int flag : {1, 2, 4, 8}) {
-    Spec s(order, flag);
+    Record s(order, flag);
     ASSERT_NE(s.spec, nullptr);
     const long double scale = s.spec->scale;
     const long double fwd = s.spec->scaleForward ? scale : 1.0L,
@@ -130,7 +131,7 @@ void CheckLargeOrder(int order) {
   const size_t N = size_t(1) << order;
   std::vector<float> x(N);
   {
-    const std::vector<double> v = fftest::RandomReals(N, 3000 + uint64_t(order));
+    const std::vector<double> v = fftest::RandomSignal<double>(N, 3000 + uint64_t(order));
     for (size_t i = 0; i < N; ++i) x[i] = float(v[i]);
   }
   std::vector<double> oracle(N + 2);
@@ -145,7 +146,7 @@ void CheckLargeOrder(int order) {
   }
   const long double u = fftest::kUnit<float>, L = order;
   for (int flag : {8, 2}) {
-    Spec s(order, flag);
+    Record s(order, flag);
     ASSERT_NE(s.spec, nullptr);
     std::vector<float> out(N + 2);
     for (int kind : {1, 0}) {
@@ -194,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Level0, RealFFTF32LargeOrders,
 #endif
 
 SMALL_TEST(RealFFTF32, StatusCodesInTheirOrder) {
-  Spec s(4, 8);
+  Record s(4, 8);
   float src[16] = {}, dst[18];
   for (float& v : dst) v = 7.0f;
   RealFFTSpecF64* d = nullptr;
@@ -222,7 +223,7 @@ SMALL_TEST(RealFFTF32, SmallestOrders) {
   const float x[2] = {3.0f, 5.0f};
   float out[4];
   {
-    Spec s(0, 8);
+    Record s(0, 8);
     ASSERT_EQ(RealFFTForwardToPackF32(x, out, s.spec, nullptr), kStatusOk);
     EXPECT_EQ(out[0], 3.0f);
     out[1] = 9.0f;
@@ -233,7 +234,7 @@ SMALL_TEST(RealFFTF32, SmallestOrders) {
     EXPECT_EQ(out[0], 3.0f);
   }
   {
-    Spec s(1, 8);
+    Record s(1, 8);
     ASSERT_EQ(RealFFTForwardToPackF32(x, out, s.spec, nullptr), kStatusOk);
     EXPECT_EQ(out[0], 8.0f);
     EXPECT_EQ(out[1], -2.0f);
@@ -248,7 +249,7 @@ SMALL_TEST(RealFFTF32, SmallestOrders) {
     EXPECT_EQ(out[1], 10.0f);
   }
   {
-    Spec s(0, 1);  // N = 1: scale 1
+    Record s(0, 1);  // N = 1: scale 1
     EXPECT_EQ(s.spec->scale, 1.0f);
   }
 }
@@ -257,9 +258,9 @@ SMALL_TEST(RealFFTF32, WorkBuffer) {
   // Orders without scratch leave a caller's buffer alone; orders with scratch use it from its
   // first 64-byte boundary and give the same bits as a buffer of their own.
   for (int order : {5, 7, 12, 13, 14, 16}) {
-    Spec s(order, 8);
+    Record s(order, 8);
     const int N = 1 << order;
-    const std::vector<double> v = fftest::RandomReals(size_t(N), 7);
+    const std::vector<double> v = fftest::RandomSignal<double>(size_t(N), 7);
     std::vector<float> x(v.begin(), v.end()), a(static_cast<size_t>(N)), b(static_cast<size_t>(N));
     std::vector<uint8_t> work(size_t(std::max(s.spec->workBytes, 0)) + 64 + 3, 0xAB);
     ASSERT_EQ(RealFFTForwardToPackF32(x.data(), a.data(), s.spec, nullptr), kStatusOk);
@@ -275,7 +276,7 @@ SMALL_TEST(RealFFTF32, WorkBuffer) {
 }
 
 SMALL_TEST(RealFFTF32, AllocationFailureLeavesTheOutputAlone) {
-  Spec s(14, 8);
+  Record s(14, 8);
   ASSERT_GT(s.spec->workBytes, 0);
   const int N = 1 << 14;
   std::vector<float> x(size_t(N), 1.0f), out(size_t(N) + 2, 5.0f);
@@ -342,7 +343,7 @@ const Scaled kInvComplexScaled[3][4] = {
      ComplexInvCodeletScaledF32_16_L2, ComplexInvCodeletScaledF32_32_L2}};
 
 std::vector<float> Floats(size_t n, uint64_t seed) {
-  const std::vector<double> v = fftest::RandomReals(n, seed);
+  const std::vector<double> v = fftest::RandomSignal<double>(n, seed);
   return std::vector<float>(v.begin(), v.end());
 }
 
