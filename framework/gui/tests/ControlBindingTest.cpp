@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "PaneWindowTest.h"
 #include "TestProductDefinition.h"
 #include "core/params/ParamDef.h"
 #include "core/params/ParamProxyMgr.h"
@@ -76,96 +77,8 @@ std::unique_ptr<PluginVariantMgr> MakeProduct() {
   return mgr;
 }
 
-class Root : public PluginCompoundPane {
- public:
-  HWND window = nullptr;
-  void PassUpConst(PaneOperation& op) override { op.Execute(*this); }
-  void PassUp(PaneOperation& op) override { op.Execute(*this); }
-  void InvalRect(const QD::Rect&) override {}
-  void RedrawRect(const QD::Rect&) override {}
-  std::vector<int> PopupMenu(Menu& menu, const QD::Point& p,
-                             const std::vector<int>& checked) override;
-};
-
-Root* gRoot = nullptr;
-PopupRunnerWin* gRunner = nullptr;
-constexpr UINT kDone = WM_USER + 9;
-
-std::vector<int> Root::PopupMenu(Menu& menu, const QD::Point& p, const std::vector<int>& checked) {
-  PopupRunnerWin runner(menu);
-  gRunner = &runner;
-  auto path = runner.Run(window, POINT{p.h, p.v}, checked);
-  gRunner = nullptr;
-  return path;
-}
-
-LRESULT TreeProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-  if (m == WM_INITMENUPOPUP && gRunner) {
-    gRunner->OnInitMenuPopup(reinterpret_cast<HMENU>(wp));
-    return 0;
-  }
-  if (m == WM_LBUTTONDOWN && gRoot) {
-    HWND previous = SwapCaptureWindow(w);
-    Modifiers mods;
-    mods.SetCommand((wp & MK_CONTROL) != 0);
-    gRoot->MouseDown(QD::Point(int16_t(GET_Y_LPARAM(lp)), int16_t(GET_X_LPARAM(lp))), mods);
-    RestoreCaptureWindow(previous);
-    PostMessageW(nullptr, kDone, 0, 0);
-    return 0;
-  }
-  return DefWindowProcW(w, m, wp, lp);
-}
-
-std::shared_ptr<CGIconSet> Strip(int count) {
-  auto bitmap = CG::BitmapContext::Create(10, uint32_t(10 * count));
-  bitmap->SetRGBFillColor(0, 0, 1, 1);
-  bitmap->FillRect(CG::Rect(0, 0, 10, float(10 * count)));
-  return std::make_shared<CGIconSet>(bitmap->CreateImage(), 1, count);
-}
-
-template <class P>
-P* Adopt(Root& root, std::unique_ptr<P> pane, const QD::Rect& frame) {
-  P* raw = pane.get();
-  raw->SetFrame(frame);
-  std::unique_ptr<PluginSubpane> p(pane.release());
-  root.AddChild(p);
-  return raw;
-}
-
-class Bound : public ::testing::Test {
+class Bound : public PaneWindowTest {
  protected:
-  void SetUp() override {
-    ResetWindowSystem();
-    ClearPopupMenuScripts();
-    fakeclock::Install();
-    WNDCLASSEXW wc;
-    wc.lpfnWndProc = TreeProc;
-    wc.lpszClassName = u"Bound";
-    RegisterClassExW(&wc);
-    root.window = CreateWindowExW(0, u"Bound", nullptr, WS_POPUP | WS_VISIBLE, 0, 0, 400, 400,
-                                  nullptr, nullptr, nullptr, nullptr);
-    root.SetFrame(QD::Rect(0, 0, 400, 400));
-    gRoot = &root;
-  }
-  void TearDown() override {
-    gRoot = nullptr;
-    fakeclock::Uninstall();
-    ResetWindowSystem();
-  }
-  void Drag(int x, int y, const std::vector<std::pair<int, int>>& to) {
-    int64_t t = int64_t(fakeclock::NowMs());
-    for (auto [mx, my] : to)
-      fakeclock::ScheduleAt(double(t += 10), [mx = mx, my = my] { InjectMouseMove(mx, my); });
-    fakeclock::ScheduleAt(double(t + 10), [] { InjectMouseButton(0, false); });
-    InjectMouseMove(x, y);
-    InjectMouseButton(0, true);
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0)) {
-      if (msg.message == kDone) return;
-      DispatchMessageW(&msg);
-    }
-  }
-  Root root;
   RecordingHost host;
 };
 
@@ -175,11 +88,10 @@ TEST_F(Bound, KnobDragIsOneEditGestureForTheHost) {
   auto& proxy = dynamic_cast<ScalarParamProxy&>(*cache.GetParamProxyMgr()->GetProxy(kLevel));
   host.values[kLevel] = 0.0;
   cache.ParamValueChanged(kLevel, 0.0);
-  auto* knob =
-      Adopt(root,
-            std::make_unique<KnobPane>(std::make_shared<IconKnobDrawer>(Strip(11), 11, 0.5f),
-                                       std::make_shared<LinearControlScale>(0, 100)),
-            QD::Rect(100, 100, 140, 140));
+  auto* knob = root->Adopt(
+      std::make_unique<KnobPane>(std::make_shared<IconKnobDrawer>(BlueStrip(11), 11, 0.5f),
+                                 std::make_shared<LinearControlScale>(0, 100)),
+      QD::Rect(100, 100, 140, 140));
   ScalarParamController controller(&proxy, knob);
   EXPECT_EQ(1.0, knob->GetScale()->GetMax()) << "the range comes from the parameter";
   host.calls.clear();
@@ -258,10 +170,9 @@ TEST_F(Bound, ToggleDraggedOffLeavesTheParameterAsItWas) {
   ParamProxyEditor cache(&host, product->GetVariant(0));
   auto& proxy =
       dynamic_cast<ScalarParamProxy&>(*cache.GetParamProxyMgr()->GetProxy(testproduct::kBypass));
-  auto* toggle = Adopt(
-      root,
-      std::make_unique<ButtonPane>(2, std::make_unique<IconButtonDrawer>(Strip(4), 0, 2, false)),
-      QD::Rect(10, 10, 30, 30));
+  auto* toggle = root->Adopt(std::make_unique<ButtonPane>(
+                                 2, std::make_unique<IconButtonDrawer>(BlueStrip(4), 0, 2, false)),
+                             QD::Rect(10, 10, 30, 30));
   ScalarParamController controller(&proxy, toggle);
   host.calls.clear();
   Drag(20, 20, {{200, 200}});
@@ -285,7 +196,7 @@ TEST_F(Bound, MenuChoiceInASubmenuChangesTheEnumeratedParameterOnce) {
   auto style = std::make_shared<Text::Style>("Arial", 0, 0, 0, 12.0, CG::Color{0, 0, 0, 1});
   std::unique_ptr<MenuDrawer> drawer = std::make_unique<TextMenuDrawer>(
       style, 2, QD::Rect(0, 0, 20, 80), std::make_shared<StandardMenuItemLabeller>(1), false);
-  auto* pane = Adopt(root, std::make_unique<MenuPane>(menu, drawer), QD::Rect(10, 10, 30, 90));
+  auto* pane = root->Adopt(std::make_unique<MenuPane>(menu, drawer), QD::Rect(10, 10, 30, 90));
   ScalarParamController controller(&mode, pane);
   host.calls.clear();
   QueuePopupMenuScript({{1}, 2});
@@ -295,9 +206,9 @@ TEST_F(Bound, MenuChoiceInASubmenuChangesTheEnumeratedParameterOnce) {
   EXPECT_EQ(1.0, host.values[testproduct::kMode]);
 
   // A radio group on the same parameter: one click, one edit.
-  RadioGroup radio(&root, false);
+  RadioGroup radio(root.get(), false);
   for (int i = 0; i < 3; ++i) {
-    std::unique_ptr<ButtonDrawer> d = std::make_unique<IconButtonDrawer>(Strip(4), 0, 2, false);
+    std::unique_ptr<ButtonDrawer> d = std::make_unique<IconButtonDrawer>(BlueStrip(4), 0, 2, false);
     radio.AddButton(d, QD::Rect(100, 10 + 30 * i, 120, 30 + 30 * i), nullptr);
   }
   ScalarParamController radioController(&mode, &radio);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "PaneWindowTest.h"
 #include "gui/controls/ButtonPane.h"
 #include "gui/controls/CStyleFormater.h"
 #include "gui/controls/IconPane.h"
@@ -23,15 +24,6 @@ using namespace win;
 using Modifiers = ModifierKeys::Modifiers;
 
 namespace {
-
-// The root of a test tree at the screen's origin, scale 1.
-class Root : public PluginCompoundPane {
- public:
-  void PassUpConst(PaneOperation& op) override { op.Execute(*this); }
-  void PassUp(PaneOperation& op) override { op.Execute(*this); }
-  void InvalRect(const QD::Rect&) override {}
-  void RedrawRect(const QD::Rect&) override {}
-};
 
 // Records what a value control tells its dependents.
 struct Recorder : ScalarDependent {
@@ -53,93 +45,25 @@ struct Recorder : ScalarDependent {
   }
 };
 
-Root* gRoot = nullptr;
-constexpr UINT kDone = WM_USER + 7;
-
-LRESULT TreeProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-  if (m == WM_LBUTTONDOWN && gRoot) {
-    HWND previous = SwapCaptureWindow(w);
-    Modifiers mods;
-    mods.SetCommand((wp & MK_CONTROL) != 0);
-    mods.SetShift((wp & MK_SHIFT) != 0);
-    gRoot->MouseDown(
-        QD::Point(static_cast<int16_t>(GET_Y_LPARAM(lp)), static_cast<int16_t>(GET_X_LPARAM(lp))),
-        mods);
-    RestoreCaptureWindow(previous);
-    PostMessageW(nullptr, kDone, 0, 0);
-    return 0;
-  }
-  return DefWindowProcW(w, m, wp, lp);
-}
-
-std::shared_ptr<CGIconSet> Strip(int count) {
-  auto bitmap = CG::BitmapContext::Create(10, static_cast<uint32_t>(10 * count));
-  bitmap->SetRGBFillColor(0, 0, 1, 1);
-  bitmap->FillRect(CG::Rect(0, 0, 10, static_cast<float>(10 * count)));
-  return std::make_shared<CGIconSet>(bitmap->CreateImage(), 1, count);
-}
-
 class DiscreteScale : public LinearControlScale {
  public:
   using LinearControlScale::LinearControlScale;
   bool IsDiscrete() const override { return true; }
 };
 
-class Controls : public ::testing::Test {
+class Controls : public PaneWindowTest {
  protected:
-  void SetUp() override {
-    ResetWindowSystem();
-    fakeclock::Install();
-    WNDCLASSEXW wc;
-    wc.lpfnWndProc = TreeProc;
-    wc.lpszClassName = u"Controls";
-    RegisterClassExW(&wc);
-    window = CreateWindowExW(0, u"Controls", nullptr, WS_POPUP | WS_VISIBLE, 0, 0, 400, 400,
-                             nullptr, nullptr, nullptr, nullptr);
-    root = std::make_unique<Root>();
-    root->SetFrame(QD::Rect(0, 0, 400, 400));
-    gRoot = root.get();
-  }
-  void TearDown() override {
-    gRoot = nullptr;
-    root.reset();
-    fakeclock::Uninstall();
-    ResetWindowSystem();
-  }
   template <class P>
   P* Add(std::unique_ptr<P> pane, const QD::Rect& frame) {
-    P* raw = pane.get();
-    raw->SetFrame(frame);
-    std::unique_ptr<PluginSubpane> p(pane.release());
-    root->AddChild(p);
-    return raw;
+    return root->Adopt(std::move(pane), frame);
   }
-  // Presses at (x, y) at the current time, plays the scheduled input, and runs the loop
-  // until the press has been handled.
-  void Press(int x, int y) {
-    InjectMouseMove(x, y);
-    InjectMouseButton(0, true);
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0)) {
-      if (msg.message == kDone) return;
-      DispatchMessageW(&msg);
-    }
-  }
-  // A press whose moves come `step` ms apart, released after the last.
-  void Drag(int x, int y, const std::vector<std::pair<int, int>>& to) {
-    int64_t t = fakeclock::NowMs();
-    for (auto [mx, my] : to) fakeclock::ScheduleAt(t += 10, [mx, my] { InjectMouseMove(mx, my); });
-    fakeclock::ScheduleAt(t + 10, [] { InjectMouseButton(0, false); });
-    Press(x, y);
-  }
-  HWND window = nullptr;
-  std::unique_ptr<Root> root;
 };
 
 TEST_F(Controls, KnobDragTurnsByPixelsFineWithCtrlAndStopsAtTheEnd) {
-  auto* knob = Add(std::make_unique<KnobPane>(std::make_shared<IconKnobDrawer>(Strip(11), 11, 0.5f),
-                                              std::make_shared<LinearControlScale>(0, 1)),
-                   QD::Rect(100, 100, 140, 140));
+  auto* knob =
+      Add(std::make_unique<KnobPane>(std::make_shared<IconKnobDrawer>(BlueStrip(11), 11, 0.5f),
+                                     std::make_shared<LinearControlScale>(0, 1)),
+          QD::Rect(100, 100, 140, 140));
   Recorder r;
   r.Listen(knob);
   Drag(120, 120, {{120, 110}, {120, 105}});  // 25 pixels up, in two moves
@@ -165,9 +89,10 @@ TEST_F(Controls, KnobDragTurnsByPixelsFineWithCtrlAndStopsAtTheEnd) {
 }
 
 TEST_F(Controls, DiscreteKnobStepsEveryFewPixelsAndDropsTheRemainderOnReversal) {
-  auto* knob = Add(std::make_unique<KnobPane>(std::make_shared<IconKnobDrawer>(Strip(4), 4, 0.5f),
-                                              std::make_shared<DiscreteScale>(0, 3)),
-                   QD::Rect(100, 100, 140, 140));
+  auto* knob =
+      Add(std::make_unique<KnobPane>(std::make_shared<IconKnobDrawer>(BlueStrip(4), 4, 0.5f),
+                                     std::make_shared<DiscreteScale>(0, 3)),
+          QD::Rect(100, 100, 140, 140));
   EXPECT_EQ(33, knob->GetPixelsPerStep());
   EXPECT_FALSE(knob->DragStep(0, -20));
   EXPECT_TRUE(knob->DragStep(0, -20));
@@ -219,9 +144,10 @@ TEST_F(Controls, KnobStepsAreCutToSixteenBits) {
 }
 
 TEST_F(Controls, DoubleClickWithoutMovingResetsOnlyWhenEnabled) {
-  auto* knob = Add(std::make_unique<KnobPane>(std::make_shared<IconKnobDrawer>(Strip(11), 11, 0.5f),
-                                              std::make_shared<LinearControlScale>(-10, 10)),
-                   QD::Rect(100, 100, 140, 140));
+  auto* knob =
+      Add(std::make_unique<KnobPane>(std::make_shared<IconKnobDrawer>(BlueStrip(11), 11, 0.5f),
+                                     std::make_shared<LinearControlScale>(-10, 10)),
+          QD::Rect(100, 100, 140, 140));
   knob->SetDefault(2);
   knob->SetValue(7);
   Recorder r;
@@ -248,9 +174,10 @@ TEST_F(Controls, DoubleClickWithoutMovingResetsOnlyWhenEnabled) {
 }
 
 TEST_F(Controls, KnobSetValueEchoesOnlyChangesOrModifiers) {
-  auto* knob = Add(std::make_unique<KnobPane>(std::make_shared<IconKnobDrawer>(Strip(11), 11, 0.5f),
-                                              std::make_shared<LinearControlScale>(0, 1)),
-                   QD::Rect(100, 100, 140, 140));
+  auto* knob =
+      Add(std::make_unique<KnobPane>(std::make_shared<IconKnobDrawer>(BlueStrip(11), 11, 0.5f),
+                                     std::make_shared<LinearControlScale>(0, 1)),
+          QD::Rect(100, 100, 140, 140));
   Recorder r;
   r.Listen(knob);
   knob->SetValue(0.5);
@@ -266,9 +193,9 @@ TEST_F(Controls, KnobSetValueEchoesOnlyChangesOrModifiers) {
 }
 
 TEST_F(Controls, ToggleFollowsTheMouseOnAndOffTheButton) {
-  auto* toggle = Add(
-      std::make_unique<ButtonPane>(2, std::make_unique<IconButtonDrawer>(Strip(4), 0, 2, false)),
-      QD::Rect(10, 10, 30, 30));
+  auto* toggle = Add(std::make_unique<ButtonPane>(
+                         2, std::make_unique<IconButtonDrawer>(BlueStrip(4), 0, 2, false)),
+                     QD::Rect(10, 10, 30, 30));
   Recorder r;
   r.Listen(toggle);
   Drag(20, 20, {{50, 50}, {21, 21}});  // off, back, release over it
@@ -285,18 +212,18 @@ TEST_F(Controls, ToggleFollowsTheMouseOnAndOffTheButton) {
 }
 
 TEST_F(Controls, PushButtonsDisabledButtonsAndValuesFromOutside) {
-  auto* push = Add(
-      std::make_unique<ButtonPane>(1, std::make_unique<IconButtonDrawer>(Strip(2), 0, 1, false)),
-      QD::Rect(10, 10, 30, 30));
+  auto* push = Add(std::make_unique<ButtonPane>(
+                       1, std::make_unique<IconButtonDrawer>(BlueStrip(2), 0, 1, false)),
+                   QD::Rect(10, 10, 30, 30));
   Recorder r;
   r.Listen(push);
   Drag(20, 20, {});
   Drag(20, 20, {});
   EXPECT_EQ((std::vector<double>{0, 0}), r.values);
 
-  auto* toggle = Add(
-      std::make_unique<ButtonPane>(2, std::make_unique<IconButtonDrawer>(Strip(4), 0, 2, false)),
-      QD::Rect(50, 50, 70, 70));
+  auto* toggle = Add(std::make_unique<ButtonPane>(
+                         2, std::make_unique<IconButtonDrawer>(BlueStrip(4), 0, 2, false)),
+                     QD::Rect(50, 50, 70, 70));
   Recorder t;
   t.Listen(toggle);
   toggle->SetEnabled(false);
@@ -308,7 +235,7 @@ TEST_F(Controls, PushButtonsDisabledButtonsAndValuesFromOutside) {
 }
 
 TEST_F(Controls, IconPaneKeepsItsIndexWithinTheFrames) {
-  IconPane icon(Strip(5), 9);
+  IconPane icon(BlueStrip(5), 9);
   EXPECT_EQ(4, icon.GetFrameIndex());
   icon.SetFrameIndex(-3);
   EXPECT_EQ(0, icon.GetFrameIndex());
@@ -326,7 +253,7 @@ TEST_F(Controls, IconPaneKeepsItsIndexWithinTheFrames) {
 TEST_F(Controls, RadioGroupsSelectOneOrNone) {
   RadioGroup radio(root.get(), false);
   for (int i = 0; i < 3; ++i) {
-    std::unique_ptr<ButtonDrawer> d = std::make_unique<IconButtonDrawer>(Strip(4), 0, 2, false);
+    std::unique_ptr<ButtonDrawer> d = std::make_unique<IconButtonDrawer>(BlueStrip(4), 0, 2, false);
     EXPECT_EQ(i, radio.AddButton(d, QD::Rect(10, 10 + 30 * i, 30, 30 + 30 * i), nullptr));
   }
   EXPECT_EQ(0, radio.GetValue());
@@ -354,7 +281,7 @@ TEST_F(Controls, RadioGroupsSelectOneOrNone) {
 
   RadioGroup toggles(root.get(), true);
   for (int i = 0; i < 2; ++i) {
-    std::unique_ptr<ButtonDrawer> d = std::make_unique<IconButtonDrawer>(Strip(4), 0, 2, false);
+    std::unique_ptr<ButtonDrawer> d = std::make_unique<IconButtonDrawer>(BlueStrip(4), 0, 2, false);
     toggles.AddButton(d, QD::Rect(200, 10 + 30 * i, 220, 30 + 30 * i), nullptr);
   }
   EXPECT_EQ(-1, toggles.GetValue());

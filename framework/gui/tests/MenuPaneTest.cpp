@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "PaneWindowTest.h"
 #include "gui/graphics/BitmapContext.h"
 #include "gui/menus/MenuPane.h"
 #include "gui/menus/PopupRunnerWin.h"
@@ -15,38 +16,6 @@ using namespace win;
 using Modifiers = ModifierKeys::Modifiers;
 
 namespace {
-
-PopupRunnerWin* gRunner = nullptr;
-
-LRESULT OwnerProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-  if (m == WM_INITMENUPOPUP && gRunner) {
-    gRunner->OnInitMenuPopup(reinterpret_cast<HMENU>(wp));
-    return 0;
-  }
-  return DefWindowProcW(w, m, wp, lp);
-}
-
-// A root that shows native menus through the runner, as the window bridge does.
-class Root : public PluginCompoundPane {
- public:
-  HWND window = nullptr;
-  QD::Point lastPoint;
-  std::vector<int> lastChecked;
-  void PassUpConst(PaneOperation& op) override { op.Execute(*this); }
-  void PassUp(PaneOperation& op) override { op.Execute(*this); }
-  void InvalRect(const QD::Rect&) override {}
-  void RedrawRect(const QD::Rect&) override {}
-  std::vector<int> PopupMenu(Menu& menu, const QD::Point& p,
-                             const std::vector<int>& checked) override {
-    lastPoint = p;
-    lastChecked = checked;
-    PopupRunnerWin runner(menu);
-    gRunner = &runner;
-    auto path = runner.Run(window, POINT{p.h, p.v}, checked);
-    gRunner = nullptr;
-    return path;
-  }
-};
 
 struct Listener : MenuPaneListener, ScalarDependent {
   std::vector<std::string> log;
@@ -64,21 +33,10 @@ struct Listener : MenuPaneListener, ScalarDependent {
   void EndChange(ScalarProvider*, Modifiers) override { log.push_back("end"); }
 };
 
-int gToken;
-
-class MenuPanes : public ::testing::Test {
+class MenuPanes : public PaneWindowTest {
  protected:
   void SetUp() override {
-    ResetWindowSystem();
-    ClearPopupMenuScripts();
-    WNDCLASSEXW wc;
-    wc.lpfnWndProc = OwnerProc;
-    wc.hInstance = &gToken;
-    wc.lpszClassName = u"MenuPane.Owner";
-    RegisterClassExW(&wc);
-    root.window = CreateWindowExW(0, u"MenuPane.Owner", u"", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300,
-                                  nullptr, nullptr, &gToken, nullptr);
-    root.SetFrame(QD::Rect(0, 0, 300, 300));
+    PaneWindowTest::SetUp();
     flat = std::make_shared<Menu>();
     flat->AppendItems({u"Sine", u"Square", u"Saw", u"Noise"});
     nested = std::make_shared<Menu>();
@@ -88,22 +46,12 @@ class MenuPanes : public ::testing::Test {
     sub->AppendItems({u"x", u"y", u"z"});
     nested->GetItem(1)->SetSubmenu(sub);
   }
-  void TearDown() override {
-    ClearPopupMenuScripts();
-    ResetWindowSystem();
-  }
   MenuPane* Add(std::shared_ptr<Menu> menu) {
     auto style = std::make_shared<Text::Style>("Arial", 0, 0, 0, 12.0, CG::Color{0, 0, 0, 1});
     std::unique_ptr<MenuDrawer> drawer = std::make_unique<TextMenuDrawer>(
         style, 2, QD::Rect(0, 0, 20, 80), std::make_shared<StandardMenuItemLabeller>(1), false);
-    auto pane = std::make_unique<MenuPane>(menu, drawer);
-    MenuPane* raw = pane.get();
-    raw->SetFrame(QD::Rect(10, 10, 30, 90));
-    std::unique_ptr<PluginSubpane> p(pane.release());
-    root.AddChild(p);
-    return raw;
+    return root->Adopt(std::make_unique<MenuPane>(menu, drawer), QD::Rect(10, 10, 30, 90));
   }
-  Root root;
   std::shared_ptr<Menu> flat, nested;
 };
 
@@ -118,9 +66,9 @@ TEST_F(MenuPanes, ChoosingInASubmenuAnswersItsPath) {
   EXPECT_EQ(
       (std::vector<std::string>{"menu-begin", "begin", "selection", "value 1", "end", "menu-end"}),
       l.log);
-  EXPECT_EQ(12, root.lastPoint.v);  // 8 above the click
-  EXPECT_EQ(11, root.lastPoint.h);
-  EXPECT_EQ((std::vector<int>{0}), root.lastChecked);
+  EXPECT_EQ(12, root->lastMenuPoint.v);  // 8 above the click
+  EXPECT_EQ(11, root->lastMenuPoint.h);
+  EXPECT_EQ((std::vector<int>{0}), root->lastMenuChecked);
 }
 
 TEST_F(MenuPanes, RepeatsAndDismissalsSendNoValue) {

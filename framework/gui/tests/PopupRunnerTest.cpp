@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "PaneWindowTest.h"
 #include "gui/menu/Menu.h"
 #include "gui/menus/PopupRunnerWin.h"
 #include "gui/menus/ScreenGeometry.h"
@@ -12,16 +13,6 @@
 using namespace win;
 
 namespace {
-
-PopupRunnerWin* gActive = nullptr;
-
-LRESULT OwnerProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-  if (m == WM_INITMENUPOPUP && gActive) {
-    gActive->OnInitMenuPopup(reinterpret_cast<HMENU>(wp));
-    return 0;
-  }
-  return DefWindowProcW(w, m, wp, lp);
-}
 
 // Fills its submenus when first opened; counts fills and tracking notices.
 class CountingFiller : public NoOpMenuFiller {
@@ -42,20 +33,10 @@ class CountingFiller : public NoOpMenuFiller {
   std::vector<int> lastPath;
 };
 
-int gToken;
-
-class PopupRunner : public ::testing::Test {
+class PopupRunner : public PaneWindowTest {
  protected:
   void SetUp() override {
-    ResetWindowSystem();
-    ClearPopupMenuScripts();
-    WNDCLASSEXW wc;
-    wc.lpfnWndProc = OwnerProc;
-    wc.hInstance = &gToken;
-    wc.lpszClassName = u"Runner.Owner";
-    ASSERT_NE(0, RegisterClassExW(&wc));
-    owner = CreateWindowExW(0, u"Runner.Owner", u"", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr,
-                            nullptr, &gToken, nullptr);
+    PaneWindowTest::SetUp();
     // top: "zero" -> [a, b, c, d], "one" -> lazily filled, separator, "three" (disabled)
     top = std::make_shared<Menu>();
     filler = std::make_shared<CountingFiller>();
@@ -71,19 +52,15 @@ class PopupRunner : public ::testing::Test {
     top->SetItemEnabled(3, false);
   }
   void TearDown() override {
-    gActive = nullptr;
     EXPECT_EQ(0, LiveMenuCount());
-    ResetWindowSystem();
+    PaneWindowTest::TearDown();
   }
   std::vector<int> Run(const PopupMenuScript& script, const std::vector<int>& checked = {}) {
     QueuePopupMenuScript(script);
     PopupRunnerWin runner(*top);
-    gActive = &runner;
-    auto path = runner.Run(owner, POINT{40, 50}, checked);
-    gActive = nullptr;
-    return path;
+    ActiveRunner active(runner);
+    return runner.Run(window, POINT{40, 50}, checked);
   }
-  HWND owner = nullptr;
   std::shared_ptr<Menu> top;
   std::shared_ptr<CountingFiller> filler;
 };
