@@ -8,7 +8,7 @@
 #include "gui/controllers/ParamController.h"
 #include "gui/event/MouseDraggingHandler.h"
 #include "gui/graphics/Context.h"
-#include "gui/menus/MenuPane.h"
+#include "gui/menupanes/MenuPane.h"
 #include "gui/pane/PluginCompoundPane.h"
 #include "gui/strings/StringPane.h"
 

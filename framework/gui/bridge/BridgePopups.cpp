@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gui/bridge/ScreenGeometry.h"
 #include "gui/bridge/VPG_HWNDBridge.h"
 #include "gui/dialogs/NavServicesWin.h"
 #include "gui/event/EventUtils.h"
-#include "gui/menus/PopupRunnerWin.h"
-#include "gui/menus/ScreenGeometry.h"
+#include "gui/menupanes/PopupRunnerWin.h"
 #include "win/Display.h"
 #include "win/Input.h"
 #include "win/MessageQueue.h"

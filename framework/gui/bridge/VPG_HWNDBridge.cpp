@@ -8,7 +8,7 @@
 #include "core/module/ModuleGlobals.h"
 #include "gui/bridge/BridgeWindowList.h"
 #include "gui/event/EventUtils.h"
-#include "gui/menus/PopupRunnerWin.h"
+#include "gui/menupanes/PopupRunnerWin.h"
 #include "win/DeviceContext.h"
 #include "win/Input.h"
 #include "win/MessageQueue.h"

@@ -16,7 +16,7 @@
 #include "gui/graphics/Context.h"
 #include "gui/graphics/Path.h"
 #include "gui/keys/KeyEvent.h"
-#include "gui/menu/Popup.h"
+#include "gui/menumodel/Popup.h"
 #include "gui/pane/PaneSupport.h"
 
 namespace LocalizedStrings {

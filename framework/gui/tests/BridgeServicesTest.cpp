@@ -16,7 +16,7 @@
 #include "core/presets/PresetFormat.h"
 #include "gui/bridge/PluginUIFactory.h"
 #include "gui/bridge/VPG_HWNDBridge.h"
-#include "gui/menus/MenuPane.h"
+#include "gui/menupanes/MenuPane.h"
 #include "gui/views/ParamProxyEditor.h"
 #include "win/Clock.h"
 #include "win/DragDrop.h"

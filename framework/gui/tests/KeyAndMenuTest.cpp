@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "gui/keys/KeyEvent.h"
-#include "gui/menu/Popup.h"
+#include "gui/menumodel/Popup.h"
 #include "gui/pane/PluginSubpane.h"
 #include "win/Keyboard.h"
 

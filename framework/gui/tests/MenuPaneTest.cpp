@@ -7,8 +7,8 @@
 
 #include "PaneWindowTest.h"
 #include "gui/graphics/BitmapContext.h"
-#include "gui/menus/MenuPane.h"
-#include "gui/menus/PopupRunnerWin.h"
+#include "gui/menupanes/MenuPane.h"
+#include "gui/menupanes/PopupRunnerWin.h"
 #include "gui/pane/PluginCompoundPane.h"
 #include "win/Window.h"
 

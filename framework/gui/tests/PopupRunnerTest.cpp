@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "PaneWindowTest.h"
-#include "gui/menu/Menu.h"
-#include "gui/menus/PopupRunnerWin.h"
-#include "gui/menus/ScreenGeometry.h"
+#include "gui/bridge/ScreenGeometry.h"
+#include "gui/menumodel/Menu.h"
+#include "gui/menupanes/PopupRunnerWin.h"
 #include "win/SystemSettings.h"
 #include "win/Window.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "gui/graphics/CGIconSet.h"
-#include "gui/menus/PopupRunnerWin.h"
+#include "gui/menupanes/PopupRunnerWin.h"
 #include "gui/pane/PluginCompoundPane.h"
 #include "win/Window.h"
 

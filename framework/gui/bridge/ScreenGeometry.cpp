@@ -1,4 +1,4 @@
-#include "gui/menus/ScreenGeometry.h"
+#include "gui/bridge/ScreenGeometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "gui/menus/PopupRunnerWin.h"
+#include "gui/menupanes/PopupRunnerWin.h"
 
 #include <stdexcept>
 

@@ -8,8 +8,8 @@
 
 #include "gui/controllers/ScalarProvider.h"
 #include "gui/geometry/QDRect.h"
-#include "gui/menu/Menu.h"
-#include "gui/menu/Popup.h"
+#include "gui/menumodel/Menu.h"
+#include "gui/menumodel/Popup.h"
 #include "gui/pane/PluginSubpane.h"
 #include "gui/text/TextDrawer.h"
 

@@ -1,4 +1,4 @@
-#include "gui/menu/Popup.h"
+#include "gui/menumodel/Popup.h"
 
 #include "gui/pane/PluginSubpane.h"
 

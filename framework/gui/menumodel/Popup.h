@@ -6,7 +6,7 @@
 
 #include "core/notify/EZProvider.h"
 #include "gui/geometry/QDPoint.h"
-#include "gui/menu/Menu.h"
+#include "gui/menumodel/Menu.h"
 #include "gui/pane/PaneSupport.h"
 
 class Popup;

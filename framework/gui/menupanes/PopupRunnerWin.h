@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "gui/menu/Menu.h"
+#include "gui/menumodel/Menu.h"
 #include "win/Menus.h"
 
 class PopupRunnerWin {

@@ -1,4 +1,4 @@
-#include "gui/menus/MenuPane.h"
+#include "gui/menupanes/MenuPane.h"
 
 #include <algorithm>
 #include <cmath>

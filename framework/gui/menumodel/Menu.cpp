@@ -1,4 +1,4 @@
-#include "gui/menu/Menu.h"
+#include "gui/menumodel/Menu.h"
 
 #include <algorithm>
 #include <stdexcept>
