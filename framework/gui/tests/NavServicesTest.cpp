@@ -1,3 +1,4 @@
+// The open and save dialogs of the toolkit over the platform's scripted file dialogs.
 #include <gtest/gtest.h>
 #include <unistd.h>
 

@@ -1,3 +1,4 @@
+// The headless common item file dialogs: what a script answers, what a dialog was asked to show.
 #include <gtest/gtest.h>
 
 #include <filesystem>
