@@ -89,7 +89,7 @@ void ZunEffect::GetParameterText(int32_t id, double value, HostTextRecord* text)
 
 void ZunEffect::ForwardToKernel(intptr_t a, intptr_t b, intptr_t c) {
   try {
-    KernelSlot5(a, b, c);
+    KernelEffectCall(a, b, c);
   } catch (...) {
   }
 }

@@ -69,7 +69,7 @@ class ZunEffect
   virtual int32_t ExtraOutputCount() = 0;
   virtual int32_t ParameterValueText(int32_t id, double value, WideString& text) = 0;
   virtual WideString ParameterText(int32_t id, double value) = 0;
-  virtual void KernelSlot5(intptr_t a, intptr_t b, intptr_t c) = 0;
+  virtual void KernelEffectCall(intptr_t a, intptr_t b, intptr_t c) = 0;
   virtual IZunEffectSettings* SettingsInterface() = 0;
   virtual void OpenHook() {}
   virtual void CloseHook() {}

@@ -220,7 +220,9 @@ WideString ZunRenderer::ParameterText(int32_t id, double value) {
   return GetVariant().GetValueTextWithUnit(id, value);
 }
 
-void ZunRenderer::KernelSlot5(intptr_t a, intptr_t b, intptr_t c) { GetKernel().Hook5(a, b, c); }
+void ZunRenderer::KernelEffectCall(intptr_t a, intptr_t b, intptr_t c) {
+  GetKernel().OnEffectCall(a, b, c);
+}
 
 IZunEffectSettings* ZunRenderer::SettingsInterface() {
   return static_cast<IZunEffectSettings*>(fSettings);

@@ -58,7 +58,7 @@ class ZunRenderer
   int32_t ExtraOutputCount() override;
   int32_t ParameterValueText(int32_t id, double value, WideString& text) override;
   WideString ParameterText(int32_t id, double value) override;
-  void KernelSlot5(intptr_t a, intptr_t b, intptr_t c) override;
+  void KernelEffectCall(intptr_t a, intptr_t b, intptr_t c) override;
   IZunEffectSettings* SettingsInterface() override;
   int32_t ParameterValue(int32_t id, double& value) override;
   int32_t SetParameter(int32_t id, double value) override;

@@ -28,11 +28,12 @@ class Kernel {
   virtual void SampleRateChanged(double rate) = 0;
   virtual void SetMaxFrames(int32_t frames) = 0;
   virtual void TailEnded() = 0;
-  // Hooks the framework never calls on its own: the host's words reach them unchanged (4 and
-  // 6 through the processor, 5 through the effect). A product kernel may reset its state in 4.
-  virtual void Hook4(intptr_t, intptr_t, intptr_t) {}
-  virtual void Hook5(intptr_t, intptr_t, intptr_t) {}
-  virtual void Hook6(intptr_t, intptr_t, intptr_t) {}
+  // Hooks the framework only passes on, with the host's three words unchanged: the processor's
+  // three-word host call, the effect's three-word host call and the host's reset query (its
+  // words are the query's own). A product kernel may reset its state in OnProcessorCall.
+  virtual void OnProcessorCall(intptr_t, intptr_t, intptr_t) {}
+  virtual void OnEffectCall(intptr_t, intptr_t, intptr_t) {}
+  virtual void OnResetQuery(intptr_t, intptr_t, intptr_t) {}
   virtual void Process(const ChannelRecord* input, ChannelRecord* output, ChannelRecord* sideChains,
                        int32_t sideChainCount, ChannelRecord* auxOutputs, int32_t auxOutputCount,
                        const ZunRampValue* rampValues, int32_t offset, int32_t length) = 0;

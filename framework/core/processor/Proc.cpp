@@ -15,6 +15,7 @@
 #include "core/midi/ZunPluginHostMIDI.h"
 #include "core/plugin/PluginVariant.h"
 #include "core/plugin/PluginVariantMgr.h"
+#include "core/processor/ProcessorQueries.h"
 #include "core/settings/ZunEffectSettings.h"
 #include "core/text/UtfConvert.h"
 #include "host/ZunTimeline.h"
@@ -129,7 +130,8 @@ Proc::Proc(ZunRenderer& effect, IZunProcessingContext* context, int32_t mode, Ra
   int32_t mode8 = 0;
   if (mode == 2)
     fMode = 2;
-  else if (mode != 0 || (context && context->Query(8, 0, &mode8) && mode8 != 0))
+  else if (mode != 0 ||
+           (context && context->Query(ContextQuery::kProcessingMode, 0, &mode8) && mode8 != 0))
     fMode = 1;
   else
     fMode = 0;
@@ -164,7 +166,8 @@ int32_t Proc::GetReportedValue() { return fKernel.GetReportedValue(); }
 
 int32_t Proc::ReadBlockSize() {
   int32_t size = 0;
-  if (IZunProcessingContext* context = GetContext(); context && context->Query(4, 0, &size))
+  if (IZunProcessingContext* context = GetContext();
+      context && context->Query(ContextQuery::kBlockSize, 0, &size))
     return size;
   return GetHostSamplesPerBuffer();
 }
@@ -185,7 +188,8 @@ void Proc::SetUpMIDI(ZunRenderer& effect, const PluginVariant& variant) {
   if (!ZunEffectHelper_Hook(0, kZunHookMIDISetupSize, nullptr, &extra))
     extra = static_cast<int32_t>(std::floor(2.5 * fBlockSize));
   int32_t more = 0;
-  if (IZunProcessingContext* context = GetContext(); context && context->Query(1, 0, &more))
+  if (IZunProcessingContext* context = GetContext();
+      context && context->Query(ContextQuery::kExtraMidiCapacity, 0, &more))
     extra += more;
 
   std::string maker = ToUtf8(effect.GetPlugin().GetVariantMgr().GetMakerName());
@@ -216,9 +220,11 @@ void Proc::ReleaseBuffers() {
     }
 }
 
-void Proc::KernelHook4(intptr_t a, intptr_t b, intptr_t c) { fKernel.Hook4(a, b, c); }
+void Proc::KernelProcessorCall(intptr_t a, intptr_t b, intptr_t c) {
+  fKernel.OnProcessorCall(a, b, c);
+}
 void Proc::KernelTailEnded(intptr_t, intptr_t, intptr_t) { fKernel.TailEnded(); }
-void Proc::KernelHook6(intptr_t a, intptr_t b, intptr_t c) { fKernel.Hook6(a, b, c); }
+void Proc::KernelResetQuery(intptr_t a, intptr_t b, intptr_t c) { fKernel.OnResetQuery(a, b, c); }
 
 void Proc::BlockSizeChanged() {
   ReleaseBuffers();

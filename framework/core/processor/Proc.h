@@ -39,9 +39,9 @@ class Proc : public ZunEffectProc {
   bool HasMIDI() const { return fMIDI != nullptr; }
 
  protected:
-  void KernelHook4(intptr_t a, intptr_t b, intptr_t c) override;
+  void KernelProcessorCall(intptr_t a, intptr_t b, intptr_t c) override;
   void KernelTailEnded(intptr_t a, intptr_t b, intptr_t c) override;
-  void KernelHook6(intptr_t a, intptr_t b, intptr_t c) override;
+  void KernelResetQuery(intptr_t a, intptr_t b, intptr_t c) override;
   void RenderBlock(float** buffers, uint64_t* status, IZunTimeline* timeline) override;
   float* TakeAuxOutputBuffer(int32_t channel, uint32_t* status) override;
   void BlockSizeChanged() override;

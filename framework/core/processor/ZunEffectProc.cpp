@@ -6,6 +6,7 @@
 
 #include "core/effect/ZunEffect.h"
 #include "core/effect/ZunEffectClass.h"
+#include "core/processor/ProcessorQueries.h"
 #include "core/text/UtfConvert.h"
 #include "host/VexaAudioSystem.h"
 
@@ -71,7 +72,7 @@ IZunEffect* ZunEffectProc::GetEffect() { return static_cast<IZunEffect*>(&fEffec
 
 void ZunEffectProc::Slot6(intptr_t a, intptr_t b, intptr_t c) {
   try {
-    KernelHook4(a, b, c);
+    KernelProcessorCall(a, b, c);
   } catch (...) {
   }
 }
@@ -86,20 +87,24 @@ void ZunEffectProc::Render(VexaErrorInfo* error, float** buffers, uint64_t* stat
 
 bool ZunEffectProc::Query(int32_t kind, intptr_t argument, void* out) {
   switch (kind) {
-    case 0: ContextNotice(); return true;
-    case 1: BlockSizeChanged(); return true;
-    case 2:
+    case ProcQuery::kContextNotice: ContextNotice(); return true;
+    case ProcQuery::kBlockSizeChanged: BlockSizeChanged(); return true;
+    case ProcQuery::kTailLength:
       if (out) {
-        const int32_t v = Answer14() ? -1 : Answer15();
+        const int32_t v = HasNoTailLength() ? -1 : TailLength();
         *static_cast<int32_t*>(out) = v;
       }
       return true;
-    case 3:
-      if (out) *static_cast<uint8_t*>(out) = Answer13() ? 1 : 0;
+    case ProcQuery::kFlag:
+      if (out) *static_cast<uint8_t*>(out) = FlagQueryAnswer() ? 1 : 0;
       return true;
     // The query's own three words go on, as the host gave them.
-    case 4: KernelTailEnded(kind, argument, reinterpret_cast<intptr_t>(out)); return true;
-    case 6: KernelHook6(kind, argument, reinterpret_cast<intptr_t>(out)); return true;
+    case ProcQuery::kTailEnded:
+      KernelTailEnded(kind, argument, reinterpret_cast<intptr_t>(out));
+      return true;
+    case ProcQuery::kReset:
+      KernelResetQuery(kind, argument, reinterpret_cast<intptr_t>(out));
+      return true;
     default: return false;
   }
 }
@@ -112,9 +117,9 @@ float* ZunEffectProc::TakeAuxOutput(VexaErrorInfo* error, int32_t channel, uint3
 
 void ZunEffectProc::HandleEvent(int32_t kind, intptr_t, intptr_t) {
   switch (kind) {
-    case 3: BlockSizeChanged(); break;
-    case 6: ForgetBuffers(); break;
-    case 16:
+    case ProcEvent::kBlockSizeChanged: BlockSizeChanged(); break;
+    case ProcEvent::kForgetBuffers: ForgetBuffers(); break;
+    case ProcEvent::kHostHandleChanged:
       ReadHostHandle();
       HostHandleChanged();
       break;
@@ -126,7 +131,7 @@ float* ZunEffectProc::AllocateBuffer() {
   VexaErrorInfo error = VexaCOM::FreshErrorInfo();
   ZunBufferRequest request{&error, nullptr};
   float* buffer = nullptr;
-  if (fContext && fContext->Query(2, 0, &request)) {
+  if (fContext && fContext->Query(ContextQuery::kTakeBuffer, 0, &request)) {
     buffer = request.buffer;
   } else {
     buffer = ZunEffectHelper_AllocateBuffer(nullptr, &error);
@@ -138,7 +143,9 @@ float* ZunEffectProc::AllocateBuffer() {
 
 void ZunEffectProc::ReleaseBuffer(float* buffer) {
   if (!buffer) return;
-  if (fContext && fContext->Query(3, reinterpret_cast<intptr_t>(buffer), nullptr)) return;
+  if (fContext &&
+      fContext->Query(ContextQuery::kGiveBackBuffer, reinterpret_cast<intptr_t>(buffer), nullptr))
+    return;
   ZunEffectHelper_FreeBuffer(nullptr, buffer);
 }
 
@@ -151,7 +158,7 @@ float* ZunEffectProc::QueryBuffer(int32_t index, uint32_t* flags) {
 }
 
 void ZunEffectProc::NotifyContext() {
-  if (fContext) fContext->Query(0, 0, nullptr);
+  if (fContext) fContext->Query(ContextQuery::kNotice, 0, nullptr);
 }
 
 bool ZunEffectProc::NameChannel(int32_t askKind, int32_t nameKind, int32_t number,
@@ -168,11 +175,11 @@ bool ZunEffectProc::NameChannel(int32_t askKind, int32_t nameKind, int32_t numbe
 }
 
 bool ZunEffectProc::NameSideChainChannel(int32_t number, const WideString& name) {
-  return NameChannel(10, 12, number, name);
+  return NameChannel(ContextQuery::kAskSideChainName, ContextQuery::kSideChainName, number, name);
 }
 
 bool ZunEffectProc::NameAuxOutputChannel(int32_t number, const WideString& name) {
-  return NameChannel(6, 9, number, name);
+  return NameChannel(ContextQuery::kAskAuxOutputName, ContextQuery::kAuxOutputName, number, name);
 }
 
 }  // namespace VexaPluginFramework

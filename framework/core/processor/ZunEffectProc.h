@@ -42,18 +42,20 @@ class ZunEffectProc : public VexaCOM::ImplementsCOM<IZunEffectProc, kZunEffectPr
   bool NameAuxOutputChannel(int32_t number, const WideString& name);
 
  protected:
-  virtual void KernelHook4(intptr_t a, intptr_t b, intptr_t c) = 0;
+  // The host's three-word call (its slot 6), passed on to the kernel.
+  virtual void KernelProcessorCall(intptr_t a, intptr_t b, intptr_t c) = 0;
   virtual void KernelTailEnded(intptr_t a, intptr_t b, intptr_t c) = 0;
-  virtual void KernelHook6(intptr_t, intptr_t, intptr_t) {}
+  virtual void KernelResetQuery(intptr_t, intptr_t, intptr_t) {}
   virtual void RenderBlock(float** buffers, uint64_t* status, IZunTimeline* timeline) = 0;
   virtual float* TakeAuxOutputBuffer(int32_t, uint32_t*) { return nullptr; }
   virtual void ContextNotice() {}
   virtual void BlockSizeChanged() = 0;
   virtual void ForgetBuffers() {}
   virtual void HostHandleChanged() {}
-  virtual bool Answer13() { return true; }
-  virtual bool Answer14() { return true; }
-  virtual int32_t Answer15() { return -1; }
+  // Answers to the host's flag and tail-length queries.
+  virtual bool FlagQueryAnswer() { return true; }
+  virtual bool HasNoTailLength() { return true; }
+  virtual int32_t TailLength() { return -1; }
 
  private:
   bool NameChannel(int32_t askKind, int32_t nameKind, int32_t number, const WideString& name);

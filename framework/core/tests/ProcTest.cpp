@@ -24,6 +24,7 @@
 #include "core/plugin/PluginVariantMgr.h"
 #include "core/presets/BinaryPresetFormat.h"
 #include "core/processor/Proc.h"
+#include "core/processor/ProcessorQueries.h"
 #include "core/settings/ZunEffectSettings.h"
 #include "host/HostMidi.h"
 #include "host/HostModel.h"
@@ -81,9 +82,9 @@ class TestKernel : public Kernel {
   void SampleRateChanged(double) override {}
   void SetMaxFrames(int32_t frames) override { gRec->maxFrames = frames; }
   void TailEnded() override { ++gRec->tailEnded; }
-  void Hook4(intptr_t a, intptr_t b, intptr_t c) override { gRec->hooks.push_back({4, a, b, c}); }
-  void Hook5(intptr_t a, intptr_t b, intptr_t c) override { gRec->hooks.push_back({5, a, b, c}); }
-  void Hook6(intptr_t a, intptr_t b, intptr_t c) override { gRec->hooks.push_back({6, a, b, c}); }
+  void OnProcessorCall(intptr_t a, intptr_t b, intptr_t c) override { gRec->hooks.push_back({4, a, b, c}); }
+  void OnEffectCall(intptr_t a, intptr_t b, intptr_t c) override { gRec->hooks.push_back({5, a, b, c}); }
+  void OnResetQuery(intptr_t a, intptr_t b, intptr_t c) override { gRec->hooks.push_back({6, a, b, c}); }
   int32_t GetMIDIFlags(int32_t) override { return 0x7FFFFFFF; }
   void HandleMIDI(int32_t bundle, const Midi::MidiEvent* events, int32_t count, int32_t) override {
     gRec->midiCalls.emplace_back(bundle, count);
@@ -488,11 +489,11 @@ TEST_F(Processor, QueriesAndBlockSizeChanges) {
   EXPECT_FALSE(proc->Query(-1, 0, &i32));
   const int32_t before = HostModel::Get().OutstandingBuffers();
   context.blockSize = 48;
-  static_cast<ZunEffectProc*>(proc)->HandleEvent(3, 0, 0);
+  static_cast<ZunEffectProc*>(proc)->HandleEvent(ProcEvent::kBlockSizeChanged, 0, 0);
   EXPECT_EQ(48, rec.maxFrames);
   EXPECT_EQ(before, HostModel::Get().OutstandingBuffers());
   context.blockSize = kBlock;
-  static_cast<ZunEffectProc*>(proc)->HandleEvent(3, 0, 0);
+  static_cast<ZunEffectProc*>(proc)->HandleEvent(ProcEvent::kBlockSizeChanged, 0, 0);
   ZunEffectProc* base = static_cast<ZunEffectProc*>(proc);
   base->ReleaseBuffer(nullptr);  // nothing happens
 }
@@ -553,14 +554,14 @@ TEST_F(Processor, KernelWritesOfEveryKindEndTheBlock) {
   EXPECT_EQ(0.25, effect->GetValue(kOther));
 }
 
-// Hooks 4 to 6 of the kernel hear the host's three words: 4 and 6 through the processor, 5
-// through the effect.
+// The kernel's processor call (4), effect call (5) and reset query (6) hear the host's three
+// words; the reset query's are the query's own.
 TEST_F(Processor, KernelHooksReceiveTheHostsWords) {
   Make(kSideChains11);
   int32_t out = 0;
   proc->Slot6(11, 12, 13);
   static_cast<IZunEffect*>(effect)->ForwardToKernel(21, 22, 23);
-  EXPECT_TRUE(proc->Query(6, 32, &out));
+  EXPECT_TRUE(proc->Query(ProcQuery::kReset, 32, &out));
   const std::vector<std::array<intptr_t, 4>> expected = {
       {4, 11, 12, 13}, {5, 21, 22, 23}, {6, 6, 32, reinterpret_cast<intptr_t>(&out)}};
   EXPECT_EQ(expected, rec.hooks);
