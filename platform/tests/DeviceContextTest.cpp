@@ -69,7 +69,8 @@ TEST(DeviceContext, MemoryDCsReadCallerPixels) {
   int w = 0, h = 0;
   EXPECT_TRUE(GetMemoryDCPixels(dc, &p, &w, &h));
   EXPECT_EQ(p, pixels);
-  EXPECT_EQ(w * 10 + h, 32);
+  EXPECT_EQ(3, w);
+  EXPECT_EQ(2, h);
   EXPECT_EQ(DeleteDC(dc), 1);
   EXPECT_EQ(DeleteDC(dc), 0);
   EXPECT_EQ(CreateMemoryDC(pixels, 0, 2), nullptr);

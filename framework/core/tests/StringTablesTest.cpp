@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 #include "TempFolder.h"
@@ -156,7 +157,14 @@ TEST(ChannelNames, EnglishTexts) {
   EXPECT_EQ(u"Ls", LS::kQuadChannelAbbrevs::GetTableText(2));
   EXPECT_EQ(u"Left Rear", LS::kQuadChannelNames::GetTableText(2));
   EXPECT_EQ(u"Right Low Frequency Enhancement", LS::kCanonicalChannelNames::GetTableText(14));
-  EXPECT_EQ(LS::kFormatNames::GetTableText(7), LS::kFormatNames::GetTableText(7));
+  EXPECT_EQ(u"Mono", LS::kFormatNames::GetTableText(0));
+  EXPECT_EQ(u"10.2", LS::kFormatNames::GetTableText(7));
+  EXPECT_EQ(u"C", LS::kMonoChannelAbbrevs::GetTableText(0));
+  EXPECT_EQ(u"LFE", LS::kSevenDotOneChannelAbbrevs::GetTableText(7));
+  EXPECT_EQ(8, LS::kFormatNames::kCount);
+  EXPECT_EQ(12, LS::kTenDotTwoChannelNames::kCount);
+  EXPECT_THROW(LS::kFormatNames::GetTableText(8), std::out_of_range);
+  EXPECT_THROW(LS::kStereoChannelNames::GetTableText(-1), std::out_of_range);
   EXPECT_EQ(&LS::kFormatNames::kLCRS::Get(), &LS::kFormatNames::kLCRS::Get());
   EXPECT_STREQ("Format Names", LS::kFormatNames::kLCRS::Get().GetTableName());
   EXPECT_THROW(LS::kMonoChannelNames::GetTableText(1), std::out_of_range);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -27,7 +28,30 @@ std::unique_ptr<StringDrawer> Label(float gray) {
   return std::make_unique<StandardCGStringDrawer>(s, true, 0.5f);
 }
 
+// Where a kind of ink lies within one 60 x 24 cell: its bounding box, or empty.
+struct Ink {
+  int left = 1000, top = 1000, right = -1, bottom = -1;
+  bool Empty() const { return right < 0; }
+  int CenterTimesTwo() const { return left + right; }
+};
+
+template <class IsInk>
+Ink FindInk(const Shot& shot, int cellLeft, IsInk isInk) {
+  Ink ink;
+  for (int y = 0; y < 24; ++y)
+    for (int x = cellLeft; x < cellLeft + 60; ++x)
+      if (shot.Alpha(x, y) > 200 && isInk(shot.Red(x, y), shot.Green(x, y), shot.Blue(x, y))) {
+        ink.left = std::min(ink.left, x - cellLeft);
+        ink.right = std::max(ink.right, x - cellLeft);
+        ink.top = std::min(ink.top, y);
+        ink.bottom = std::max(ink.bottom, y);
+      }
+  return ink;
+}
+
 TEST(LabelledIconButtonDrawer, StatesPickFramesAndLabels) {
+  // Released label of state 0 in pure red, pressed label of state 0 in black; the other states
+  // have none of their own and fall back to the red one.
   LabelledIconButtonDrawer d(u"Go", Label(1.0f), Label(0.0f), nullptr, nullptr, {2, 4, 2, 4}, 1, 1,
                              0, Faces(), 0, 1, -1);
   const QD::Rect frame(0, 0, 24, 60);
@@ -50,6 +74,30 @@ TEST(LabelledIconButtonDrawer, StatesPickFramesAndLabels) {
   // State 1 shows frame 1 (dark); disabled with mode 0 draws at half alpha.
   EXPECT_LT(shot.Red(145, 20), 100u);
   EXPECT_NEAR(128.0, double(shot.Alpha(212, 20)), 3.0);
+
+  // The labels: red ink has red well above green; black ink is darker than either face.
+  auto red = [](unsigned r, unsigned g, unsigned) { return r > 150 && g + 100 < r; };
+  auto black = [](unsigned r, unsigned g, unsigned b) { return r < 50 && g < 50 && b < 50; };
+  const Ink released = FindInk(shot, 0, red), pressed = FindInk(shot, 70, black),
+            other = FindInk(shot, 140, red);
+  ASSERT_FALSE(released.Empty()) << "state 0 released shows the red label";
+  ASSERT_FALSE(pressed.Empty()) << "state 0 pressed shows the black label";
+  ASSERT_FALSE(other.Empty()) << "state 1 falls back to the red label";
+  EXPECT_TRUE(FindInk(shot, 0, black).Empty());
+  EXPECT_TRUE(FindInk(shot, 70, red).Empty()) << "the pressed label replaces the released one";
+  // Inside the insets (4 left and right, 2 top and bottom), centred across the 60 units.
+  for (const Ink& ink : {released, pressed, other}) {
+    EXPECT_GE(ink.left, 4);
+    EXPECT_LE(ink.right, 55);
+    EXPECT_GE(ink.top, 2);
+    EXPECT_LE(ink.bottom, 21);
+    EXPECT_NEAR(59, ink.CenterTimesTwo(), 4);
+  }
+  // Label shift mode 1: the pressed label sits one unit lower.
+  EXPECT_EQ(released.top + 1, pressed.top);
+  EXPECT_EQ(released.bottom + 1, pressed.bottom);
+  EXPECT_EQ(released.top, other.top);
+
   const char* dir = std::getenv("VEXA_BINARY_DIR");
   auto out = gfx::Bitmap::Create(280, 24);
   std::copy(shot.pixels.begin(), shot.pixels.end(), out->Lock());

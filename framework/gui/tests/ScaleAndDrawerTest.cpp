@@ -32,8 +32,11 @@ TEST(LinearControlScale, DetentsHoldTheirZoneAndFollowTheRange) {
   s.AddDetent(5);
   for (double p : {0.45, 0.5, 0.55}) EXPECT_DOUBLE_EQ(5, s.PositionToValue(p)) << p;
   EXPECT_DOUBLE_EQ(0.5, s.ValueToPosition(5));
-  EXPECT_DOUBLE_EQ(0.2 / 0.45 * 5, s.PositionToValue(0.2));
-  EXPECT_DOUBLE_EQ(0.55 + (7.5 - 5) / 5 * 0.45, s.ValueToPosition(7.5));
+  // Outside the zone the two halves stay linear: 0 .. 0.45 holds 0 .. 5, 0.55 .. 1 holds 5 .. 10.
+  EXPECT_NEAR(2.5, s.PositionToValue(0.225), 1e-12);
+  EXPECT_NEAR(1.0, s.PositionToValue(0.09), 1e-12);
+  EXPECT_NEAR(0.775, s.ValueToPosition(7.5), 1e-12);
+  EXPECT_NEAR(0.91, s.ValueToPosition(9), 1e-12);
 
   LinearControlScale narrow(0, 10);
   narrow.AddDetent(5);
