@@ -31,8 +31,9 @@ void LoadPresetIntoSettings(PluginVariantMgr& variants, PresetMgr& presets, int3
                             IVexaStream* settings, int32_t* out, bool openStream) {
   const WideString hostPath = presets.GetHostPresetPath(index);
   if (!hostPath.empty()) {
-    const std::string path = ToFileSystemNarrow(hostPath);
-    const std::string name = ToFileSystemNarrow(PathToWide(WideToPath(hostPath).filename()));
+    const std::filesystem::path file = WideToPath(hostPath);
+    const std::string path = file.string();
+    const std::string name = file.filename().string();
     const VPOTextView nameView{name.c_str(), 1};
     const VPOPathView pathView{path.c_str(), 1, static_cast<int32_t>(path.size())};
     VexaErrorInfo error = VexaCOM::FreshErrorInfo();

@@ -82,7 +82,7 @@ HostText AddCategoryName(const fs::path& folder) {
 void AddFactoryPreset(const fs::path& file, FactoryPresetBank& bank,
                       const std::vector<HostText>& categories) {
   FactoryPresetEntry entry;
-  entry.path = MakeNarrowPathWString(ToFileSystemNarrow(PathToWide(file)));
+  entry.path = PathToWide(file);
   ParsedPresetName parsed = ParseFactoryPresetName(entry.path);
   entry.name = parsed.name;
   entry.number = parsed.number;
@@ -143,7 +143,7 @@ void BuildFactoryPresetList(const WideString& folder, FactoryPresetBank& bank) {
 
 ParsedPresetName ParseFactoryPresetName(const WideString& path) {
   ParsedPresetName result;
-  const std::string stem = ToFileSystemNarrow(PathToWide(WideToPath(path).stem()));
+  const std::string stem = WideToPath(path).stem().string();
   static const std::regex kPattern("(([0-9]+),)?(.+)", std::regex::ECMAScript);
   std::smatch match;
   if (!std::regex_match(stem, match, kPattern)) {
@@ -226,7 +226,7 @@ void GetFactoryPresetCategories(int32_t index, VexaString* out, int32_t* count) 
 void ReadFactoryPreset(VexaErrorInfo* error, int32_t index, void* hostArg1, void* hostArg2) {
   FactoryPresetEntry* entry = EntryAt(index);
   ThrowIfNullResource(entry);
-  const std::string path = ToFileSystemNarrow(entry->path);
+  const std::string path = WideToPath(entry->path).string();
   const VPOTextView& name = entry->name.View();
   const VPOPathView pathView{path.c_str(), 1, static_cast<int32_t>(path.size())};
   VPOReadPresetFromFile(&name, &pathView, error, static_cast<IVexaStream*>(hostArg1),

@@ -154,7 +154,10 @@ bool PresetFormat::FindPresetInStream(ByteStream& stream, int64_t& start, int64_
 }
 
 ByteBlock PresetFormat::ReadPayloadFromFile(const WideString& path) const {
-  std::filesystem::path p = WideToPath(path);
+  return ReadPayloadFromFile(WideToPath(path));
+}
+
+ByteBlock PresetFormat::ReadPayloadFromFile(const std::filesystem::path& p) const {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(p, ec)) return ByteBlock();
   std::string ext = p.extension().string();
@@ -177,9 +180,10 @@ ByteBlock PresetFormat::ReadPayloadFromFile(const WideString& path) const {
 
 bool PresetFormat::CanReadFile(const WideString& path, uint32_t product, uint32_t subCode) const {
   try {
+    const std::filesystem::path file = WideToPath(path);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(WideToPath(path), ec)) return false;
-    ByteBlock payload = ReadPayloadFromFile(path);
+    if (!std::filesystem::is_regular_file(file, ec)) return false;
+    ByteBlock payload = ReadPayloadFromFile(file);
     if (payload.Size() == 0) return false;
     std::unique_ptr<PresetReader> reader = NewReader(product, subCode);
     return reader->CanRead(payload.Data(), payload.Size());

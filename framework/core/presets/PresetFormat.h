@@ -7,6 +7,7 @@
 // Every length read from a stream is checked against the bytes the stream still holds
 // before anything is allocated for it.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 
 #include "core/bytes/ByteBlock.h"
@@ -69,6 +70,7 @@ class PresetFormat {
   // ".tfx" scanned; anything else empty. A file that cannot be opened throws
   // "file open error".
   ByteBlock ReadPayloadFromFile(const WideString& path) const;
+  ByteBlock ReadPayloadFromFile(const std::filesystem::path& path) const;
   bool CanReadFile(const WideString& path, uint32_t product, uint32_t subCode) const;
 
   // Writes a whole native preset file without ever leaving a half-written file in place of

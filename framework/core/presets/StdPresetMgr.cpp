@@ -52,16 +52,15 @@ void StdPresetMgr::Scanner::Scan(std::vector<std::shared_ptr<Ref>>& list,
                                  const std::vector<std::string>& hidden) {
   fFound.clear();
   try {
-    for (const WideString& root : fRoots) Walk(root, root, 0);
-    for (const auto& [folder, names] : fFound) {
-      for (const auto& [name, full] : names) {
-        if (folder.empty()) {
+    for (const fs::path& root : fRoots) Walk(root, root, 0);
+    for (const auto& [key, folder] : fFound) {
+      for (const auto& [name, full] : folder.names) {
+        if (key.empty()) {
           bool isHidden = false;
           for (const std::string& h : hidden) isHidden = isHidden || fs::path(h) == fs::path(name);
           if (isHidden) continue;
         }
-        fs::path relative = WideToPath(folder) / WideToPath(full).filename();
-        list.push_back(std::make_shared<Ref>(Ref{full, PathToWide(relative)}));
+        list.push_back(std::make_shared<Ref>(Ref{full, folder.relative / full.filename()}));
       }
     }
   } catch (...) {
@@ -69,19 +68,19 @@ void StdPresetMgr::Scanner::Scan(std::vector<std::shared_ptr<Ref>>& list,
   }
 }
 
-void StdPresetMgr::Scanner::Walk(const WideString& root, const WideString& folder, int depth) {
+void StdPresetMgr::Scanner::Walk(const fs::path& root, const fs::path& folder, int depth) {
   if (depth > kMaxDepth) return;
   std::error_code ec;
-  fs::directory_iterator it(WideToPath(folder), ec), end;
+  fs::directory_iterator it(folder, ec), end;
   if (ec) return;
   while (it != end) {
     try {
       const fs::directory_entry& entry = *it;
       std::error_code statError;
       if (entry.is_directory(statError))
-        Walk(root, PathToWide(entry.path()), depth + 1);
+        Walk(root, entry.path(), depth + 1);
       else if (!statError)
-        AddFile(root, PathToWide(entry.path()));
+        AddFile(root, entry.path());
     } catch (...) {
       // One entry that cannot be handled does not end the walk.
     }
@@ -90,16 +89,15 @@ void StdPresetMgr::Scanner::Walk(const WideString& root, const WideString& folde
   }
 }
 
-void StdPresetMgr::Scanner::AddFile(const WideString& root, const WideString& file) {
-  fs::path filePath = WideToPath(file);
-  std::string ext = filePath.extension().string();
+void StdPresetMgr::Scanner::AddFile(const fs::path& root, const fs::path& file) {
+  std::string ext = file.extension().string();
   bool accept = ext == ".vexapreset" || ext == ".aupreset" || ext == ".vstpreset" ||
                 ext == ".vst3preset" || ext == ".tfx" ||
                 (fIncludeHostPresets && (ext.empty() || ext == ".preset"));
   if (!accept) return;
 
-  std::string narrowFile = filePath.string();
-  std::string narrowRoot = WideToPath(root).string();
+  const std::string& narrowFile = file.native();
+  const std::string& narrowRoot = root.native();
   std::string relative;
   if (narrowRoot.empty()) {
     relative = narrowFile;
@@ -109,16 +107,17 @@ void StdPresetMgr::Scanner::AddFile(const WideString& root, const WideString& fi
     if (cut > narrowFile.size()) return;
     relative = narrowFile.substr(cut);
   }
-  WideString folderKey = PathToWide(fs::path(relative).parent_path());
-  std::string nameKey = filePath.stem().string();
+  const fs::path relativeFolder = fs::path(relative).parent_path();
+  std::string nameKey = file.stem().string();
 
-  auto& names = fFound[folderKey];
-  auto found = names.find(nameKey);
-  if (found == names.end()) {
-    names.emplace(nameKey, file);
+  Folder& folder = fFound[PathToWide(relativeFolder)];
+  folder.relative = relativeFolder;
+  auto found = folder.names.find(nameKey);
+  if (found == folder.names.end()) {
+    folder.names.emplace(nameKey, file);
     return;
   }
-  std::string storedExt = WideToPath(found->second).extension().string();
+  std::string storedExt = found->second.extension().string();
   if (ExtensionRank(ext) < ExtensionRank(storedExt)) found->second = file;
 }
 
@@ -148,13 +147,13 @@ std::shared_ptr<StdPresetMgr::Ref> StdPresetMgr::GetRef(int32_t index) const {
 }
 
 void StdPresetMgr::GetName(int32_t index, WideString& out) const {
-  std::string stem = WideToPath(At(index).fullPath).stem().string();
+  std::string stem = At(index).fullPath.stem().string();
   out = FromUtf8(fNumberedNames ? StripNumberPrefix(stem) : stem);
 }
 
 std::vector<WideString> StdPresetMgr::GetCategories(int32_t index) const {
   std::vector<WideString> categories;
-  fs::path folder = WideToPath(At(index).relativePath).parent_path();
+  const fs::path folder = At(index).relativePath.parent_path();
   for (const fs::path& element : folder)
     categories.push_back(FileSystemNameToWString(PathToWide(element)));
   return categories;
@@ -173,12 +172,12 @@ void StdPresetMgr::IncludeHostPresets() {
 
 WideString StdPresetMgr::GetHostPresetPath(int32_t index) const {
   const Ref& ref = At(index);
-  std::string ext = WideToPath(ref.relativePath).extension().string();
-  return ext.empty() || ext == ".preset" ? ref.fullPath : WideString();
+  std::string ext = ref.relativePath.extension().string();
+  return ext.empty() || ext == ".preset" ? PathToWide(ref.fullPath) : WideString();
 }
 
 void StdPresetMgr::AddFolder(const WideString& path) {
-  fScanner->AddRoot(path);
+  fScanner->AddRoot(WideToPath(path));
   fDirty = true;
 }
 

@@ -3,6 +3,7 @@
 // subfolders as categories, one entry per relative folder and name (the strongest extension
 // wins), rebuilt lazily on the next Count after any change.
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,29 +29,36 @@ class PresetMgr {
 
 class StdPresetMgr : public PresetMgr {
  public:
+  // Paths are file-system paths from the walk on: they turn into wide text only at the wide
+  // interface above.
   struct Ref {
-    WideString fullPath;
-    WideString relativePath;  // relative folder joined with the file name
+    std::filesystem::path fullPath;
+    std::filesystem::path relativePath;  // relative folder joined with the file name
   };
 
   class Scanner {
    public:
     virtual ~Scanner() = default;
-    void AddRoot(const WideString& root) { fRoots.push_back(root); }
+    void AddRoot(const std::filesystem::path& root) { fRoots.push_back(root); }
     void SetIncludeHostPresets() { fIncludeHostPresets = true; }
     void Scan(std::vector<std::shared_ptr<Ref>>& list, const std::vector<std::string>& hiddenNames);
 
    private:
-    void Walk(const WideString& root, const WideString& folder, int depth);
-    void AddFile(const WideString& root, const WideString& file);
+    void Walk(const std::filesystem::path& root, const std::filesystem::path& folder, int depth);
+    void AddFile(const std::filesystem::path& root, const std::filesystem::path& file);
 
     // Relative folders compare element by element, each element by UTF-16 code unit.
     struct FolderLess {
       bool operator()(const WideString& a, const WideString& b) const;
     };
-    std::vector<WideString> fRoots;
-    // relative folder -> (name without extension -> full path)
-    std::map<WideString, std::map<std::string, WideString>, FolderLess> fFound;
+    // The files found in one relative folder: name without extension -> full path.
+    struct Folder {
+      std::filesystem::path relative;
+      std::map<std::string, std::filesystem::path> names;
+    };
+    std::vector<std::filesystem::path> fRoots;
+    // Keyed by the relative folder's wide text, the order the list is in.
+    std::map<WideString, Folder, FolderLess> fFound;
     bool fIncludeHostPresets = false;
   };
 

@@ -42,7 +42,7 @@ struct PresetFolders : ::testing::Test {
       mgr.GetName(i, name);
       std::string line;
       for (const WideString& c : mgr.GetCategories(i)) line += ToUtf8(c) + "/";
-      line += ToUtf8(name) + " <" + WideToPath(mgr.GetRef(i)->fullPath).filename().string() + ">";
+      line += ToUtf8(name) + " <" + mgr.GetRef(i)->fullPath.filename().string() + ">";
       out.push_back(line);
     }
     return out;

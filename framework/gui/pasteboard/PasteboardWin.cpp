@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "core/bundle/PathText.h"
 #include "core/module/ModuleGlobals.h"
 #include "gui/util/com_ptr.h"
 
@@ -226,28 +227,17 @@ std::vector<WideString> WinProxyPromisedFilesData::ReceivePromisedFiles(const Wi
   if (!Fetch()) return {};
   fReceived = true;
   const std::vector<WideString> names = ReadFileGroupDescriptor(fMedium.hGlobal);
-  std::string narrowFolder;
-  try {
-    narrowFolder = VexaPluginFramework::ToFileSystemNarrow(folder);
-  } catch (...) {
-    return fReceivedPaths;
-  }
+  const std::filesystem::path into = WideToPath(folder);
   for (size_t i = 0; i < names.size(); ++i) {
     WideString name = SafePromisedFileName(names[i]);
     if (name.empty()) continue;
-    std::string target;
-    try {
-      target = (std::filesystem::path(narrowFolder) / VexaPluginFramework::ToFileSystemNarrow(name))
-                   .string();
-    } catch (...) {
-      continue;
-    }
+    const std::string target = (into / WideToPath(name)).string();
     // A file already there is not ours to replace: the name is refused.
     int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) continue;
     ::close(fd);
     if (ReceiveOne(static_cast<int>(i), target)) {
-      fReceivedPaths.push_back(VexaPluginFramework::MakeNarrowPathWString(target));
+      fReceivedPaths.push_back(PathToWide(target));
     } else {
       ::unlink(target.c_str());
     }
