@@ -1,7 +1,8 @@
 // Small routines the cross-correlation binds, one member per processor level (level 0 has no
 // suffix): the work-size query of a real-FFT record, typed aligned buffers, the conjugate
 // multiply of two Pack spectra and in-place reversal. The zero fills are the vector library's
-// (vector/VectorOps.h) and the aligned wrappers are the real-FFT set-up's (fft/RealFFTRecord.h).
+// (vector/VectorOps.h) and the aligned wrappers are the real-FFT set-up's
+// (fftrecord/RealFFTRecord.h).
 #pragma once
 
 #include <cstdint>
