@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "BenchSignal.h"
 #include "fft32/RealFFTEntriesF32.h"
 #include "fftrecord/RealFFTRecord.h"
 
@@ -16,21 +17,13 @@ namespace {
 
 using namespace vexaperf;
 
-std::vector<float> Signal(size_t n) {
-  std::mt19937 rng(1);
-  std::uniform_real_distribution<float> d(-1, 1);
-  std::vector<float> v(n);
-  for (auto& x : v) x = d(rng);
-  return v;
-}
-
 // range(0): order. Forward to CCS, caller's work buffer, out of place.
 void BM_RealFFTForwardF32(benchmark::State& state) {
   const int order = int(state.range(0));
   RealFFTSpecF32* spec = nullptr;
   RealFFTCreateF32(&spec, order, 8, 0);
   const size_t N = size_t(1) << order;
-  std::vector<float> x = Signal(N), y(N + 2);
+  std::vector<float> x = BenchSignal(N), y(N + 2);
   std::vector<uint8_t> work(size_t(spec->workBytes) + 64);
   for (auto _ : state) {
     RealFFTForwardToCCSF32(x.data(), y.data(), spec, work.data());
@@ -45,7 +38,7 @@ void BM_RealFFTInverseF32(benchmark::State& state) {
   RealFFTSpecF32* spec = nullptr;
   RealFFTCreateF32(&spec, order, 8, 0);
   const size_t N = size_t(1) << order;
-  std::vector<float> x = Signal(N + 2), y(N);
+  std::vector<float> x = BenchSignal(N + 2), y(N);
   std::vector<uint8_t> work(size_t(spec->workBytes) + 64);
   for (auto _ : state) {
     RealFFTInverseFromCCSF32(x.data(), y.data(), spec, work.data());
@@ -61,7 +54,7 @@ void BM_FFTWForwardF32(benchmark::State& state) {
   float* in = fftwf_alloc_real(N);
   fftwf_complex* out = fftwf_alloc_complex(N / 2 + 1);
   fftwf_plan plan = fftwf_plan_dft_r2c_1d(int(N), in, out, FFTW_MEASURE);
-  const std::vector<float> x = Signal(N);
+  const std::vector<float> x = BenchSignal(N);
   std::memcpy(in, x.data(), N * 4);
   for (auto _ : state) {
     fftwf_execute(plan);

@@ -7,20 +7,13 @@
 #include <random>
 #include <vector>
 
+#include "BenchSignal.h"
 #include "levels/CpuLevels.h"
 #include "vector/VectorOps.h"
 
 namespace {
 
 using namespace vexaperf;
-
-std::vector<float> Signal(size_t n) {
-  std::mt19937 rng(1);
-  std::uniform_real_distribution<float> d(-1, 1);
-  std::vector<float> v(n);
-  for (auto& x : v) x = d(rng);
-  return v;
-}
 
 // range(0): level (0, 1, 3, 4, 5, 6), range(1): bytes.
 using CopyFn = int (*)(const float*, float*, int);
@@ -39,7 +32,7 @@ void LevelSizes(benchmark::internal::Benchmark* b) {
 
 void BM_CopyF32(benchmark::State& state) {
   const size_t n = size_t(state.range(1)) / 4;
-  std::vector<float> a = Signal(n), b(n);
+  std::vector<float> a = BenchSignal(n), b(n);
   for (auto _ : state) {
     kCopy[state.range(0)](a.data(), b.data(), int(n));
     benchmark::DoNotOptimize(b.data());
@@ -49,7 +42,7 @@ void BM_CopyF32(benchmark::State& state) {
 
 void BM_Memcpy(benchmark::State& state) {
   const size_t n = size_t(state.range(1)) / 4;
-  std::vector<float> a = Signal(n), b(n);
+  std::vector<float> a = BenchSignal(n), b(n);
   for (auto _ : state) {
     std::memcpy(b.data(), a.data(), n * 4);
     benchmark::DoNotOptimize(b.data());
@@ -59,7 +52,7 @@ void BM_Memcpy(benchmark::State& state) {
 
 void BM_ComplexMagnitudeF32(benchmark::State& state) {
   const size_t n = size_t(state.range(1)) / 8;
-  std::vector<float> a = Signal(2 * n), b(n);
+  std::vector<float> a = BenchSignal(2 * n), b(n);
   for (auto _ : state) {
     kMag[state.range(0)](a.data(), b.data(), int(n));
     benchmark::DoNotOptimize(b.data());
@@ -69,7 +62,7 @@ void BM_ComplexMagnitudeF32(benchmark::State& state) {
 
 void BM_MagnitudePlainLoop(benchmark::State& state) {
   const size_t n = size_t(state.range(1)) / 8;
-  std::vector<float> a = Signal(2 * n), b(n);
+  std::vector<float> a = BenchSignal(2 * n), b(n);
   for (auto _ : state) {
     for (size_t i = 0; i < n; ++i)
       b[i] = std::sqrt(a[2 * i] * a[2 * i] + a[2 * i + 1] * a[2 * i + 1]);
