@@ -7,7 +7,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 export CCACHE_SLOPPINESS := include_file_ctime,include_file_mtime,time_macros
 
-.PHONY: deps demo test bench release asan tsan test-tsan test-large clean format
+.PHONY: deps demo test bench release asan tsan test-tsan test-large clean format tidy
 
 deps:
 	@bash scripts/setup-deps.sh
@@ -47,6 +47,10 @@ bench: deps
 # Formats every C++ source with the root .clang-format (make test checks it).
 format:
 	bash scripts/format.sh
+
+# clang-tidy's fault checks (root .clang-tidy) over the sanitizer build's translation units.
+tidy: asan
+	JOBS=$(JOBS) bash scripts/tidy.sh
 
 clean:
 	rm -rf build

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   # toolchain
-  g++ cmake ninja-build ccache make pkg-config binutils file clang-format
+  g++ cmake ninja-build ccache make pkg-config binutils file clang-format clang-tidy
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # framework dependencies
