@@ -13,7 +13,7 @@ namespace vexaperf {
 namespace {
 
 using testing::FakeCpu;
-using testing::ProcCpuFlags;
+using vexatest::ProcCpuFlags;
 
 class CpuLevels : public ::testing::Test {
  protected:

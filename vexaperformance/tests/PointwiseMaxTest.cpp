@@ -131,7 +131,7 @@ TEST(PointwiseMax, EntriesRefuseNullAndZeroCount) {
 
 // numpy's maximum as the oracle on NaN-free data, every level.
 TEST(PointwiseMax, AgreesWithNumpyMaximum) {
-  Numpy np;
+  vexatest::Numpy np;
   std::mt19937 rng(7);
   const uint32_t n = 1000;
   std::vector<float> fa(n), fb(n);

@@ -18,7 +18,7 @@ namespace vexaperf {
 namespace {
 
 using testing::FakeCpu;
-using testing::ProcCpuFlags;
+using vexatest::ProcCpuFlags;
 
 template <typename Fn>
 bool InRtCode(Fn* fn) {
@@ -47,7 +47,7 @@ TEST(CpuProbes, IdentificationAgreesWithProcCpuinfo) {
   };
   for (const auto& row : rows) EXPECT_EQ(row.probe(), flags.count(row.flag) ? 1 : 0) << row.flag;
 
-  const bool intel = testing::ProcCpuVendor() == "GenuineIntel";
+  const bool intel = vexatest::ProcCpuVendor() == "GenuineIntel";
   EXPECT_EQ(IsGenuineIntel(), intel ? 1 : 0);
   EXPECT_EQ(IsCpuidSupported(), 1);
   EXPECT_GE(GetMaxCpuidLeaf(), 1u);

@@ -3,24 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "Numpy.h"
+
 namespace ovrane::oracle {
 
-// Runs a Python 3 script (numpy, scipy at hand); returns its exit status (0: passed). The
-// script's own output goes to the test's output.
-int RunPython(const std::string& script);
-
-// A temporary folder, removed with everything in it.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  std::string File(const std::string& name) const { return fPath + "/" + name; }
-
- private:
-  std::string fPath;
-};
+// Python 3 (numpy, scipy at hand) and a scratch folder: the tree's test support.
+using vexatest::RunPython;
+using vexatest::TempDir;
 
 // Raw little-endian float32 / float64, numpy's fromfile layout.
 void WriteFloats(const std::string& path, const std::vector<float>& values);

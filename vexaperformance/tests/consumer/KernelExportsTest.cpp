@@ -20,7 +20,7 @@
 
 namespace {
 
-using vexaperf::testing::Numpy;
+using vexatest::Numpy;
 using namespace VexaPerformance;
 
 constexpr size_t kN = 10000;

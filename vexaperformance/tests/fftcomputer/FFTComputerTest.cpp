@@ -52,9 +52,9 @@ std::vector<long double> OracleInverse(std::vector<LComplex> X, int n) {
 
 template <typename T>
 std::vector<T> Random(int n, uint32_t seed) {
-  return vexaperf::testing::RandomSignal<T>(size_t(n), seed);
+  return vexatest::RandomSignal<T>(size_t(n), seed);
 }
-using vexaperf::testing::Norm2;
+using vexatest::Norm2;
 
 // Error allowed on every value of a transform of N points of a signal of norm `norm`.
 template <typename T>

@@ -24,8 +24,8 @@ namespace vexaperf::fftest {
 template <typename Real>
 constexpr long double kUnit = sizeof(Real) == 4 ? 0x1p-24L : 0x1p-53L;
 
-using testing::Norm2;
-using testing::RandomSignal;
+using vexatest::Norm2;
+using vexatest::RandomSignal;
 
 // Forward real DFT of x (N = x.size() values): bins 0..N/2, unnormalised, exponent -2 pi i jk/N.
 // Computed by FFTW in double precision (for single-precision results) or long double (for

@@ -22,11 +22,11 @@
 
 namespace {
 
-using vexaperf::testing::Numpy;
+using vexatest::Numpy;
 
 template <typename T>
 std::vector<T> Random(size_t n, uint32_t seed) {
-  return vexaperf::testing::RandomSignal<T>(n, seed);
+  return vexatest::RandomSignal<T>(n, seed);
 }
 
 template <typename T>

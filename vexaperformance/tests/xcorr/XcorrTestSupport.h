@@ -51,8 +51,8 @@ std::vector<long double> Widen(const T* p, int64_t n) {
   return std::vector<long double>(p, p + n);
 }
 
-using vexaperf::testing::Norm2;
-using vexaperf::testing::RandomSignal;
+using vexatest::Norm2;
+using vexatest::RandomSignal;
 
 // Allocation hooks: counts live blocks; the allocation numbered `failAt` (1-based) fails.
 class CountingHooks {

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace vexaperf::testing {
+namespace vexatest {
 namespace {
 
 // The value of the first "key : value" line whose key is `key`.
@@ -35,4 +35,4 @@ std::string ProcCpuVendor() {
   return vendor;
 }
 
-}  // namespace vexaperf::testing
+}  // namespace vexatest

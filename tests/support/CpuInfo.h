@@ -5,10 +5,10 @@
 #include <set>
 #include <string>
 
-namespace vexaperf::testing {
+namespace vexatest {
 
 // The feature flags and the vendor of the first processor listed; empty when there is none.
 std::set<std::string> ProcCpuFlags();
 std::string ProcCpuVendor();
 
-}  // namespace vexaperf::testing
+}  // namespace vexatest

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-namespace vexaperf::testing {
+namespace vexatest {
 
 // Values uniform in [-1, 1), each a multiple of 2^-52 (so exact in double), rounded to T: the
 // same seed gives the same signal.
@@ -26,4 +26,4 @@ long double Norm2(const std::vector<T>& v) {
   return std::sqrt(s);
 }
 
-}  // namespace vexaperf::testing
+}  // namespace vexatest

@@ -1,6 +1,6 @@
-// numpy as the oracle: arrays go to a scratch folder as raw files, a script reads them from
-// d + name and writes its answers beside them. Needs only the standard library, so tests that see
-// just the public headers can use it too.
+// Python (numpy, scipy) as the oracle: arrays go to a scratch folder as raw files, a script reads
+// them from d + name and writes its answers beside them. Needs only the standard library, so any
+// test can use it, public-only consumers of a library included.
 #pragma once
 
 #include <cstring>
@@ -10,19 +10,28 @@
 #include <string>
 #include <vector>
 
-namespace vexaperf::testing {
+namespace vexatest {
 
 // Runs a python3 script given as text; answers its exit status (-1 when python3 cannot start).
 int RunPython(const std::string& script);
 
+// A fresh temporary folder, removed with everything in it.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& Path() const { return fPath; }
+  std::string File(const std::string& name) const { return (fPath / name).string(); }
+
+ private:
+  std::filesystem::path fPath;
+};
+
 class Numpy {
  public:
-  Numpy();
-  ~Numpy();
-  Numpy(const Numpy&) = delete;
-  Numpy& operator=(const Numpy&) = delete;
-
-  std::string Path(const std::string& name) const { return (fDir / name).string(); }
+  std::string Path(const std::string& name) const { return fDir.File(name); }
 
   template <typename T>
   void Write(const std::string& name, const T* data, size_t count) const {
@@ -45,7 +54,7 @@ class Numpy {
   int Run(const std::string& body) const;
 
  private:
-  std::filesystem::path fDir;
+  TempDir fDir;
 };
 
-}  // namespace vexaperf::testing
+}  // namespace vexatest
