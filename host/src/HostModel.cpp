@@ -156,6 +156,7 @@ bool HostModel::Hook(uint64_t handle, int32_t selector, const void* input, void*
     case kZunHookMIDIReceiver: {
       if (!output) return false;
       IZunMIDIService* service = HostMidi::Get().AcquireService(input);
+      // NOLINTNEXTLINE(bugprone-sizeof-expression): the pointer is the answer
       std::memcpy(output, &service, sizeof service);
       return true;
     }

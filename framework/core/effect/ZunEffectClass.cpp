@@ -447,6 +447,7 @@ bool ReadIn(const void* in, T& value) {
 template <class T>
 bool WriteOut(void* out, const T& value) {
   if (!out) return false;
+  // NOLINTNEXTLINE(bugprone-sizeof-expression): the value may be a pointer
   std::memcpy(out, &value, sizeof value);
   return true;
 }

@@ -22,7 +22,7 @@ HostFeatures& GetHostFeatures() { return *Slot(); }
 void SetHostFeatures(std::unique_ptr<HostFeatures> features) {
   auto& slot = Slot();
   if (features.get() == slot.get()) {
-    features.release();
+    (void)features.release();  // the slot owns it already
     return;
   }
   slot = std::move(features);

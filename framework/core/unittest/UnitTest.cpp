@@ -23,7 +23,7 @@ TestSuite::~TestSuite() {
 void TestSuite::Add(Test* test) {
   std::unique_ptr<Test> owned(test);
   fTests.push_back(test);
-  owned.release();
+  (void)owned.release();  // the suite owns it now
 }
 
 void TestSuite::Run() {
