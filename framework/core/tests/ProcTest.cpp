@@ -82,9 +82,15 @@ class TestKernel : public Kernel {
   void SampleRateChanged(double) override {}
   void SetMaxFrames(int32_t frames) override { gRec->maxFrames = frames; }
   void TailEnded() override { ++gRec->tailEnded; }
-  void OnProcessorCall(intptr_t a, intptr_t b, intptr_t c) override { gRec->hooks.push_back({4, a, b, c}); }
-  void OnEffectCall(intptr_t a, intptr_t b, intptr_t c) override { gRec->hooks.push_back({5, a, b, c}); }
-  void OnResetQuery(intptr_t a, intptr_t b, intptr_t c) override { gRec->hooks.push_back({6, a, b, c}); }
+  void OnProcessorCall(intptr_t a, intptr_t b, intptr_t c) override {
+    gRec->hooks.push_back({4, a, b, c});
+  }
+  void OnEffectCall(intptr_t a, intptr_t b, intptr_t c) override {
+    gRec->hooks.push_back({5, a, b, c});
+  }
+  void OnResetQuery(intptr_t a, intptr_t b, intptr_t c) override {
+    gRec->hooks.push_back({6, a, b, c});
+  }
   int32_t GetMIDIFlags(int32_t) override { return 0x7FFFFFFF; }
   void HandleMIDI(int32_t bundle, const Midi::MidiEvent* events, int32_t count, int32_t) override {
     gRec->midiCalls.emplace_back(bundle, count);

@@ -126,7 +126,7 @@ namespace {
 // A knob that notes, as it goes, whether a controller still listens to it.
 struct WatchedKnob : KnobPane {
   explicit WatchedKnob(std::vector<std::string>* log)
-      : KnobPane(std::make_shared<IconKnobDrawer>(Strip(11), 11, 0.5f),
+      : KnobPane(std::make_shared<IconKnobDrawer>(BlueStrip(11), 11, 0.5f),
                  std::make_shared<LinearControlScale>(0, 1)),
         fLog(log) {}
   ~WatchedKnob() override { fLog->push_back(HasDependents() ? "knob, still bound" : "knob"); }

@@ -122,7 +122,7 @@ TEST_F(Controls, DiscretePixelsPerStepFollowTheRange) {
   const Row rows[] = {{0, 3, 33},  {0, 0.5, 200}, {0, 0.3, 333}, {0, 100, 1},        {0, 250, 1},
                       {-1, 1, 50}, {0, 7, 14},    {2, 2, 100},   {0, 1e-12, INT_MAX}};
   for (const Row& r : rows) {
-    KnobPane knob(std::make_shared<IconKnobDrawer>(Strip(4), 4, 0.5f),
+    KnobPane knob(std::make_shared<IconKnobDrawer>(BlueStrip(4), 4, 0.5f),
                   std::make_shared<DiscreteScale>(r.minimum, r.maximum));
     EXPECT_EQ(r.pixels, knob.GetPixelsPerStep()) << r.minimum << ".." << r.maximum;
   }
@@ -135,7 +135,7 @@ TEST_F(Controls, KnobStepsAreCutToSixteenBits) {
     double value;  // from 0 on a 0..3 discrete scale
   };
   for (const Row& r : {Row{1, 1}, Row{65537, 1}, Row{65536, 0}, Row{65538, 2}, Row{-65535, 1}}) {
-    KnobPane knob(std::make_shared<IconKnobDrawer>(Strip(4), 4, 0.5f),
+    KnobPane knob(std::make_shared<IconKnobDrawer>(BlueStrip(4), 4, 0.5f),
                   std::make_shared<DiscreteScale>(0, 3));
     knob.SetValue(0);
     knob.ApplySteps(r.steps, false, Modifiers());

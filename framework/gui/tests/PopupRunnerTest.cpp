@@ -122,7 +122,7 @@ TEST_F(PopupRunner, NoTopMenuIsANullError) {
   SetMenuCreationRefused(true);
   PopupRunnerWin runner(*top);
   try {
-    runner.Run(owner, POINT{40, 50}, {});
+    runner.Run(window, POINT{40, 50}, {});
     ADD_FAILURE() << "no error";
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ("NULL error", e.what());
