@@ -474,7 +474,8 @@ def progress(terminal):
         problems.append(f"exit {p.returncode}")
     shown = re.findall(rb"\rvexahost render: \S*out.wav +(\d+)% \(\d+\.\d of 1\.3 s\)", seen)
     if terminal:
-        if not shown or not all(0 < int(x) < 100 for x in shown):
+        # The line may show 100% when it wakes after the last frame and before the end.
+        if not shown or not all(0 < int(x) <= 100 for x in shown):
             problems.append(f"no progress line on the terminal: {seen[:300]!r}")
         elif not seen.endswith(b"\r"):
             problems.append(f"the progress line was not cleared: {seen[-100:]!r}")
