@@ -84,44 +84,45 @@ float* HostProcessingContext::GetSideChainBuffer(VexaErrorInfo* error, int32_t c
 
 bool HostProcessingContext::Query(int32_t kind, intptr_t word, void* out) {
   switch (kind) {
-    case 0: ++notices; return true;
-    case 1:
+    case ZunContextQuery::kNotice: ++notices; return true;
+    case ZunContextQuery::kExtraMidiCapacity:
       if (midiExtra < 0 || !out) return false;
       std::memcpy(out, &midiExtra, sizeof midiExtra);
       return true;
-    case 2: {
+    case ZunContextQuery::kTakeBuffer: {
       if (!answersBuffers || !out) return false;
       auto* request = static_cast<ZunBufferRequest*>(out);
       request->buffer = ZunEffectHelper_AllocateBuffer(nullptr, request->error);
       if (request->buffer) ++buffersGiven;
       return true;
     }
-    case 3:
+    case ZunContextQuery::kGiveBackBuffer:
       if (!answersBuffers) return false;
       ZunEffectHelper_FreeBuffer(nullptr, reinterpret_cast<float*>(word));
       ++buffersTaken;
       return true;
-    case 4:
+    case ZunContextQuery::kBlockSize:
       if (blockSize <= 0 || !out) return false;
       std::memcpy(out, &blockSize, sizeof blockSize);
       return true;
-    case 8:
+    case ZunContextQuery::kProcessingMode:
       if (!out) return false;
-      std::memcpy(out, &mode8, sizeof mode8);
+      std::memcpy(out, &processingMode, sizeof processingMode);
       return true;
-    case 6:
-    case 10:
+    case ZunContextQuery::kAskAuxOutputName:
+    case ZunContextQuery::kAskSideChainName:
       if (!out) return false;
       *static_cast<uint8_t*>(out) = 1;  // names wanted
       return true;
-    case 9:
-    case 12: {
+    case ZunContextQuery::kAuxOutputName:
+    case ZunContextQuery::kSideChainName: {
       if (!out) return false;
       const auto* text = static_cast<const HostTextRecord*>(out);
       std::string name =
           text->buffer ? std::string(text->buffer, strnlen(text->buffer, size_t(text->capacity)))
                        : "";
-      (kind == 12 ? sideChainNames : auxOutputNames).emplace_back(static_cast<int32_t>(word), name);
+      (kind == ZunContextQuery::kSideChainName ? sideChainNames : auxOutputNames)
+          .emplace_back(static_cast<int32_t>(word), name);
       return true;
     }
     default: return false;

@@ -290,7 +290,7 @@ void EffectSession::ApplySettingsList(IVexaStream* list) {
 
 Ref<IZunEffectUserPresetMgr> UserPresets(ClassSession& session) {
   IZunEffectUserPresetMgr* presets = nullptr;
-  if (!session.Class()->TypedQuery(9, nullptr, &presets) || !presets)
+  if (!session.Class()->TypedQuery(ZunClassQuery::kUserPresetMgr, nullptr, &presets) || !presets)
     throw CommandError("the class has no user preset manager");
   return Ref<IZunEffectUserPresetMgr>(presets);
 }

@@ -93,12 +93,12 @@ void ListClass(ClassSession& session, int32_t index) {
     HostTextRecordList list{};
     std::vector<Text> texts;
     PrepareList(list, texts);
-    cls->TypedQuery(5, &i, &list);
+    cls->TypedQuery(ZunClassQuery::kPresetFolders, &i, &list);
     std::printf("    %s%s\n", Categories(list, texts).c_str(), name.buffer);
   }
 
   IZunEffectUserPresetMgr* users = nullptr;
-  if (cls->TypedQuery(9, nullptr, &users) && users) {
+  if (cls->TypedQuery(ZunClassQuery::kUserPresetMgr, nullptr, &users) && users) {
     Ref<IZunEffectUserPresetMgr> presets(users);
     VexaErrorInfo error = VexaCOM::FreshErrorInfo();
     Text folder;

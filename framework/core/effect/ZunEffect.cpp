@@ -103,11 +103,11 @@ void ZunEffect::FillHook(void* record) {
 
 bool ZunEffect::HandleRequest(int32_t type, intptr_t, void* request) {
   try {
-    if (type == 3) {
+    if (type == ZunEffectRequest::kFillRecord) {
       FillHook(request);
       return true;
     }
-    if (type == 5) {
+    if (type == ZunEffectRequest::kList) {
       constexpr int32_t kCapacity = 128;
       auto entries = std::make_unique<ListEntry[]>(kCapacity);
       int32_t count = 0;

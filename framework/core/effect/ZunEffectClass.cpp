@@ -71,7 +71,7 @@ void ZunEffectClass::GetCategory(HostTextRecord* name) {
 
 void ZunEffectClass::HandleClassEvent(int32_t event) {
   try {
-    if (event == 14) ReadClassValue();
+    if (event == ZunClassEvent::kClassValueChanged) ReadClassValue();
     OwnEventHook(event);
     // An effect may go away while it hears the event: only effects still live are told.
     const std::vector<ZunEffect*> effects = fLiveEffects;
@@ -456,10 +456,10 @@ bool WriteOut(void* out, const T& value) {
 
 bool ZunPlugin::DoTypedQuery(int32_t type, const void* in, void* out) {
   switch (type) {
-    case 1: return WriteOut<uint8_t>(out, ClassOverride() ? 1 : 0);
-    case 3: return WriteOut<int32_t>(out, 33);
-    case 4: return WriteOut<uint8_t>(out, 1);
-    case 5: {
+    case ZunClassQuery::kOverride: return WriteOut<uint8_t>(out, ClassOverride() ? 1 : 0);
+    case ZunClassQuery::kFixedAnswer3: return WriteOut<int32_t>(out, 33);
+    case ZunClassQuery::kFixedAnswer4: return WriteOut<uint8_t>(out, 1);
+    case ZunClassQuery::kPresetFolders: {
       int32_t index = 0;
       if (!ReadIn(in, index) || !out) return false;
       auto* list = static_cast<HostTextRecordList*>(out);
@@ -475,34 +475,35 @@ bool ZunPlugin::DoTypedQuery(int32_t type, const void* in, void* out) {
       }
       return true;
     }
-    case 6:
+    case ZunClassQuery::kMakerName:
       if (!out) return false;
       FillHostText(*static_cast<HostTextRecord*>(out), fVariantMgr->GetMakerName());
       return true;
-    case 7: return WriteOut<int32_t>(out, static_cast<int32_t>(fVariantMgr->GetPresetSubCode()));
-    case 8: {
+    case ZunClassQuery::kPresetSubCode:
+      return WriteOut<int32_t>(out, static_cast<int32_t>(fVariantMgr->GetPresetSubCode()));
+    case ZunClassQuery::kParameterKind: {
       int32_t id = 0;
       if (!ReadIn(in, id) || !out || !HasParameter(id)) return false;
       uint16_t words[2] = {};
       DoGetParameterKind(id, words[0], words[1]);
       return WriteOut(out, words);
     }
-    case 9: {
+    case ZunClassQuery::kUserPresetMgr: {
       if (!out) return false;
       ZunUserPresetMgr& presets = UserPresetMgr();
       IZunEffectUserPresetMgr* face = &presets;
       presets.COMAddRef();
       return WriteOut(out, face);
     }
-    case 10: {
+    case ZunClassQuery::kVariantHostKind: {
       int32_t variantId = 0;
       if (!ReadIn(in, variantId) || !out || !HasVariant(variantId)) return false;
       return WriteOut<int32_t>(out, fVariantMgr->GetVariantHostKind(variantId));
     }
-    case 11: return WriteOut<void*>(out, nullptr);
-    case 12: return WriteOut<int32_t>(out, 1);
-    case 13: return WriteOut<int32_t>(out, 0);
-    case 15: {
+    case ZunClassQuery::kExtensionObject: return WriteOut<void*>(out, nullptr);
+    case ZunClassQuery::kFixedAnswer12: return WriteOut<int32_t>(out, 1);
+    case ZunClassQuery::kFixedAnswer13: return WriteOut<int32_t>(out, 0);
+    case ZunClassQuery::kCategoryName: {
       int32_t index = 0;
       if (!ReadIn(in, index) || !out) return false;
       auto* list = static_cast<HostTextRecordList*>(out);
@@ -512,7 +513,7 @@ bool ZunPlugin::DoTypedQuery(int32_t type, const void* in, void* out) {
         FillRecordList(list, {fCategories[static_cast<size_t>(index)]});
       return true;
     }
-    case 16: {
+    case ZunClassQuery::kParamValueFromText: {
       // The record is both the question and the answer.
       void* record = out ? out : const_cast<void*>(in);
       if (!record) return false;

@@ -178,7 +178,8 @@ void ZunRenderer::SignalHost() {
 }
 
 void ZunRenderer::HandleEffectEvent(int32_t event) {
-  if (event == 1) GetKernel().SetSampleRate(ZunEffectHelper_SampleRate(fPlugin.GetHostHandle()));
+  if (event == ZunEffectEvent::kSampleRateChanged)
+    GetKernel().SetSampleRate(ZunEffectHelper_SampleRate(fPlugin.GetHostHandle()));
 }
 
 EffectView* ZunRenderer::MakeView() {
@@ -201,7 +202,8 @@ int32_t ZunRenderer::ExtraOutputCount() {
   int32_t level = 0;
   if (ZunEffectHelper_Hook(0, kZunHookHostLevel, nullptr, &level) && level >= 4) {
     uint8_t override = 0;
-    if (fPlugin.TypedQuery(1, nullptr, &override) && override) count += v.GetOutputChannelCount();
+    if (fPlugin.TypedQuery(ZunClassQuery::kOverride, nullptr, &override) && override)
+      count += v.GetOutputChannelCount();
   }
   return count;
 }

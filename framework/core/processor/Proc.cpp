@@ -15,9 +15,9 @@
 #include "core/midi/ZunPluginHostMIDI.h"
 #include "core/plugin/PluginVariant.h"
 #include "core/plugin/PluginVariantMgr.h"
-#include "core/processor/ProcessorQueries.h"
 #include "core/settings/ZunEffectSettings.h"
 #include "core/text/UtfConvert.h"
+#include "host/ZunEffectInterfaces.h"
 #include "host/ZunTimeline.h"
 
 namespace VexaPluginFramework {
@@ -127,11 +127,12 @@ Proc::Proc(ZunRenderer& effect, IZunProcessingContext* context, int32_t mode, Ra
     }
   }
 
-  int32_t mode8 = 0;
+  int32_t contextMode = 0;
   if (mode == 2)
     fMode = 2;
   else if (mode != 0 ||
-           (context && context->Query(ContextQuery::kProcessingMode, 0, &mode8) && mode8 != 0))
+           (context && context->Query(ZunContextQuery::kProcessingMode, 0, &contextMode) &&
+            contextMode != 0))
     fMode = 1;
   else
     fMode = 0;
@@ -167,7 +168,7 @@ int32_t Proc::GetReportedValue() { return fKernel.GetReportedValue(); }
 int32_t Proc::ReadBlockSize() {
   int32_t size = 0;
   if (IZunProcessingContext* context = GetContext();
-      context && context->Query(ContextQuery::kBlockSize, 0, &size))
+      context && context->Query(ZunContextQuery::kBlockSize, 0, &size))
     return size;
   return GetHostSamplesPerBuffer();
 }
@@ -189,7 +190,7 @@ void Proc::SetUpMIDI(ZunRenderer& effect, const PluginVariant& variant) {
     extra = static_cast<int32_t>(std::floor(2.5 * fBlockSize));
   int32_t more = 0;
   if (IZunProcessingContext* context = GetContext();
-      context && context->Query(ContextQuery::kExtraMidiCapacity, 0, &more))
+      context && context->Query(ZunContextQuery::kExtraMidiCapacity, 0, &more))
     extra += more;
 
   std::string maker = ToUtf8(effect.GetPlugin().GetVariantMgr().GetMakerName());

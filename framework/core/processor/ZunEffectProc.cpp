@@ -6,9 +6,9 @@
 
 #include "core/effect/ZunEffect.h"
 #include "core/effect/ZunEffectClass.h"
-#include "core/processor/ProcessorQueries.h"
 #include "core/text/UtfConvert.h"
 #include "host/VexaAudioSystem.h"
+#include "host/ZunEffectInterfaces.h"
 
 namespace VexaPluginFramework {
 
@@ -87,22 +87,22 @@ void ZunEffectProc::Render(VexaErrorInfo* error, float** buffers, uint64_t* stat
 
 bool ZunEffectProc::Query(int32_t kind, intptr_t argument, void* out) {
   switch (kind) {
-    case ProcQuery::kContextNotice: ContextNotice(); return true;
-    case ProcQuery::kBlockSizeChanged: BlockSizeChanged(); return true;
-    case ProcQuery::kTailLength:
+    case ZunProcQuery::kContextNotice: ContextNotice(); return true;
+    case ZunProcQuery::kBlockSizeChanged: BlockSizeChanged(); return true;
+    case ZunProcQuery::kTailLength:
       if (out) {
         const int32_t v = HasNoTailLength() ? -1 : TailLength();
         *static_cast<int32_t*>(out) = v;
       }
       return true;
-    case ProcQuery::kFlag:
+    case ZunProcQuery::kFlag:
       if (out) *static_cast<uint8_t*>(out) = FlagQueryAnswer() ? 1 : 0;
       return true;
     // The query's own three words go on, as the host gave them.
-    case ProcQuery::kTailEnded:
+    case ZunProcQuery::kTailEnded:
       KernelTailEnded(kind, argument, reinterpret_cast<intptr_t>(out));
       return true;
-    case ProcQuery::kReset:
+    case ZunProcQuery::kReset:
       KernelResetQuery(kind, argument, reinterpret_cast<intptr_t>(out));
       return true;
     default: return false;
@@ -117,9 +117,9 @@ float* ZunEffectProc::TakeAuxOutput(VexaErrorInfo* error, int32_t channel, uint3
 
 void ZunEffectProc::HandleEvent(int32_t kind, intptr_t, intptr_t) {
   switch (kind) {
-    case ProcEvent::kBlockSizeChanged: BlockSizeChanged(); break;
-    case ProcEvent::kForgetBuffers: ForgetBuffers(); break;
-    case ProcEvent::kHostHandleChanged:
+    case ZunProcEvent::kBlockSizeChanged: BlockSizeChanged(); break;
+    case ZunProcEvent::kForgetBuffers: ForgetBuffers(); break;
+    case ZunProcEvent::kHostHandleChanged:
       ReadHostHandle();
       HostHandleChanged();
       break;
@@ -131,7 +131,7 @@ float* ZunEffectProc::AllocateBuffer() {
   VexaErrorInfo error = VexaCOM::FreshErrorInfo();
   ZunBufferRequest request{&error, nullptr};
   float* buffer = nullptr;
-  if (fContext && fContext->Query(ContextQuery::kTakeBuffer, 0, &request)) {
+  if (fContext && fContext->Query(ZunContextQuery::kTakeBuffer, 0, &request)) {
     buffer = request.buffer;
   } else {
     buffer = ZunEffectHelper_AllocateBuffer(nullptr, &error);
@@ -143,8 +143,8 @@ float* ZunEffectProc::AllocateBuffer() {
 
 void ZunEffectProc::ReleaseBuffer(float* buffer) {
   if (!buffer) return;
-  if (fContext &&
-      fContext->Query(ContextQuery::kGiveBackBuffer, reinterpret_cast<intptr_t>(buffer), nullptr))
+  if (fContext && fContext->Query(ZunContextQuery::kGiveBackBuffer,
+                                  reinterpret_cast<intptr_t>(buffer), nullptr))
     return;
   ZunEffectHelper_FreeBuffer(nullptr, buffer);
 }
@@ -158,7 +158,7 @@ float* ZunEffectProc::QueryBuffer(int32_t index, uint32_t* flags) {
 }
 
 void ZunEffectProc::NotifyContext() {
-  if (fContext) fContext->Query(ContextQuery::kNotice, 0, nullptr);
+  if (fContext) fContext->Query(ZunContextQuery::kNotice, 0, nullptr);
 }
 
 bool ZunEffectProc::NameChannel(int32_t askKind, int32_t nameKind, int32_t number,
@@ -175,11 +175,13 @@ bool ZunEffectProc::NameChannel(int32_t askKind, int32_t nameKind, int32_t numbe
 }
 
 bool ZunEffectProc::NameSideChainChannel(int32_t number, const WideString& name) {
-  return NameChannel(ContextQuery::kAskSideChainName, ContextQuery::kSideChainName, number, name);
+  return NameChannel(ZunContextQuery::kAskSideChainName, ZunContextQuery::kSideChainName, number,
+                     name);
 }
 
 bool ZunEffectProc::NameAuxOutputChannel(int32_t number, const WideString& name) {
-  return NameChannel(ContextQuery::kAskAuxOutputName, ContextQuery::kAuxOutputName, number, name);
+  return NameChannel(ZunContextQuery::kAskAuxOutputName, ZunContextQuery::kAuxOutputName, number,
+                     name);
 }
 
 }  // namespace VexaPluginFramework

@@ -24,12 +24,12 @@
 #include "core/plugin/PluginVariantMgr.h"
 #include "core/presets/BinaryPresetFormat.h"
 #include "core/processor/Proc.h"
-#include "core/processor/ProcessorQueries.h"
 #include "core/settings/ZunEffectSettings.h"
 #include "host/HostMidi.h"
 #include "host/HostModel.h"
 #include "host/HostRender.h"
 #include "host/VexaAudioSystem.h"
+#include "host/ZunEffectInterfaces.h"
 
 using namespace VexaPluginFramework;
 using vexahost::HostModel;
@@ -495,17 +495,17 @@ TEST_F(Processor, QueriesAndBlockSizeChanges) {
   EXPECT_FALSE(proc->Query(-1, 0, &i32));
   const int32_t before = HostModel::Get().OutstandingBuffers();
   context.blockSize = 48;
-  static_cast<ZunEffectProc*>(proc)->HandleEvent(ProcEvent::kBlockSizeChanged, 0, 0);
+  static_cast<ZunEffectProc*>(proc)->HandleEvent(ZunProcEvent::kBlockSizeChanged, 0, 0);
   EXPECT_EQ(48, rec.maxFrames);
   EXPECT_EQ(before, HostModel::Get().OutstandingBuffers());
   context.blockSize = kBlock;
-  static_cast<ZunEffectProc*>(proc)->HandleEvent(ProcEvent::kBlockSizeChanged, 0, 0);
+  static_cast<ZunEffectProc*>(proc)->HandleEvent(ZunProcEvent::kBlockSizeChanged, 0, 0);
   ZunEffectProc* base = static_cast<ZunEffectProc*>(proc);
   base->ReleaseBuffer(nullptr);  // nothing happens
 }
 
 TEST_F(Processor, ModeFromTheContext) {
-  context.mode8 = 1;
+  context.processingMode = 1;
   Make(kSideChains11, 0);
   EXPECT_EQ(1, effect->GetKernel().GetProcessingMode());
 }
@@ -567,7 +567,7 @@ TEST_F(Processor, KernelHooksReceiveTheHostsWords) {
   int32_t out = 0;
   proc->Slot6(11, 12, 13);
   static_cast<IZunEffect*>(effect)->ForwardToKernel(21, 22, 23);
-  EXPECT_TRUE(proc->Query(ProcQuery::kReset, 32, &out));
+  EXPECT_TRUE(proc->Query(ZunProcQuery::kReset, 32, &out));
   const std::vector<std::array<intptr_t, 4>> expected = {
       {4, 11, 12, 13}, {5, 21, 22, 23}, {6, 6, 32, reinterpret_cast<intptr_t>(&out)}};
   EXPECT_EQ(expected, rec.hooks);

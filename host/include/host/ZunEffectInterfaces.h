@@ -204,3 +204,72 @@ class IZunEffectProc : public VexaCOM::IVexaUnknown {
  protected:
   ~IZunEffectProc() = default;
 };
+
+// The numbers the operations above take as a kind, type or event, named. The host gives several
+// of them no meaning beyond their fixed answer or what the framework does on them; the names say
+// what that is.
+
+// IZunEffectClass::TypedQuery types; 2, 14 and those past 16 are not answered.
+namespace ZunClassQuery {
+inline constexpr int32_t kOverride = 1;          // byte out: the class-level override hook
+inline constexpr int32_t kFixedAnswer3 = 3;      // int32 out: 33
+inline constexpr int32_t kFixedAnswer4 = 4;      // byte out: 1
+inline constexpr int32_t kPresetFolders = 5;     // int32 in: preset index; HostTextRecordList out
+inline constexpr int32_t kMakerName = 6;         // HostTextRecord out
+inline constexpr int32_t kPresetSubCode = 7;     // int32 out
+inline constexpr int32_t kParameterKind = 8;     // int32 in: parameter id; two 16-bit words out
+inline constexpr int32_t kUserPresetMgr = 9;     // IZunEffectUserPresetMgr* out, referenced
+inline constexpr int32_t kVariantHostKind = 10;  // int32 in: variant id; int32 out
+inline constexpr int32_t kExtensionObject = 11;  // pointer out
+inline constexpr int32_t kFixedAnswer12 = 12;    // int32 out: 1
+inline constexpr int32_t kFixedAnswer13 = 13;    // int32 out: 0
+inline constexpr int32_t kCategoryName = 15;     // int32 in: index; HostTextRecordList out
+inline constexpr int32_t kParamValueFromText = 16;  // ZunParamTextQuery in and out
+}  // namespace ZunClassQuery
+
+// IZunEffectClass::HandleClassEvent events the framework acts on itself.
+namespace ZunClassEvent {
+inline constexpr int32_t kClassValueChanged = 14;  // hook selector 8 is asked again
+}  // namespace ZunClassEvent
+
+// Events an effect hears from its class (after the class event itself).
+namespace ZunEffectEvent {
+inline constexpr int32_t kSampleRateChanged = 1;
+}  // namespace ZunEffectEvent
+
+// IZunEffect::HandleRequest types.
+namespace ZunEffectRequest {
+inline constexpr int32_t kFillRecord = 3;  // the host's record: two int32 fields cleared
+inline constexpr int32_t kList = 5;        // an IZunEffectListTarget to pass entries to
+}  // namespace ZunEffectRequest
+
+// IZunEffectProc::Query kinds.
+namespace ZunProcQuery {
+inline constexpr int32_t kContextNotice = 0;     // the context has news: ContextNotice
+inline constexpr int32_t kBlockSizeChanged = 1;  // BlockSizeChanged
+inline constexpr int32_t kTailLength = 2;        // int32 out: -1 (no length) or the length
+inline constexpr int32_t kFlag = 3;              // byte out: FlagQueryAnswer
+inline constexpr int32_t kTailEnded = 4;         // KernelTailEnded
+inline constexpr int32_t kReset = 6;             // KernelResetQuery
+}  // namespace ZunProcQuery
+
+// IZunProcessingContext::Query kinds.
+namespace ZunContextQuery {
+inline constexpr int32_t kNotice = 0;             // after the processor is built, and on request
+inline constexpr int32_t kExtraMidiCapacity = 1;  // int32 out, added to the MIDI set-up size
+inline constexpr int32_t kTakeBuffer = 2;         // ZunBufferRequest out
+inline constexpr int32_t kGiveBackBuffer = 3;     // word = the buffer
+inline constexpr int32_t kBlockSize = 4;          // int32 out
+inline constexpr int32_t kAskAuxOutputName = 6;   // word = channel, byte out: wants a name
+inline constexpr int32_t kProcessingMode = 8;     // int32 out: non-zero selects mode 1
+inline constexpr int32_t kAuxOutputName = 9;      // word = channel, in: host text record
+inline constexpr int32_t kAskSideChainName = 10;  // word = channel, byte out: wants a name
+inline constexpr int32_t kSideChainName = 12;     // word = channel, in: host text record
+}  // namespace ZunContextQuery
+
+// Events an effect passes on to its processor (the processor's event operation).
+namespace ZunProcEvent {
+inline constexpr int32_t kBlockSizeChanged = 3;
+inline constexpr int32_t kForgetBuffers = 6;
+inline constexpr int32_t kHostHandleChanged = 16;
+}  // namespace ZunProcEvent
