@@ -147,8 +147,8 @@ bool WriteAll(int fd, const void* data, size_t size) {
   return true;
 }
 
-WideChar* CopyForMedium(const std::string& path) {
-  WideString wide = VexaPluginFramework::MakeNarrowPathWString(path);
+WideChar* CopyForMedium(const std::filesystem::path& path) {
+  const WideString wide = PathToWide(path);
   auto* out = static_cast<WideChar*>(CoTaskMemAlloc(2 * (wide.size() + 1)));
   std::copy(wide.begin(), wide.end(), out);
   out[wide.size()] = 0;
@@ -159,7 +159,7 @@ WideChar* CopyForMedium(const std::string& path) {
 
 // The target was created empty and exclusively by the caller; every way of filling it
 // writes into that file only.
-bool WinProxyPromisedFilesData::ReceiveOne(int index, const std::string& target) {
+bool WinProxyPromisedFilesData::ReceiveOne(int index, const std::filesystem::path& target) {
   FORMATETC f;
   f.cfFormat = static_cast<CLIPFORMAT>(FileContentsFormat());
   f.lindex = index;
@@ -176,7 +176,7 @@ bool WinProxyPromisedFilesData::ReceiveOne(int index, const std::string& target)
   if (SUCCEEDED(fSource->GetData(&f, &medium))) {
     bool ok = false;
     if (medium.tymed == TYMED_FILE && medium.lpszFileName) {
-      WideString to = VexaPluginFramework::MakeNarrowPathWString(target);
+      const WideString to = PathToWide(target);
       ok = CopyFileW(medium.lpszFileName, to.c_str(), 0) != 0;
     }
     ReleaseStgMedium(&medium);
@@ -231,7 +231,7 @@ std::vector<WideString> WinProxyPromisedFilesData::ReceivePromisedFiles(const Wi
   for (size_t i = 0; i < names.size(); ++i) {
     WideString name = SafePromisedFileName(names[i]);
     if (name.empty()) continue;
-    const std::string target = (into / WideToPath(name)).string();
+    const std::filesystem::path target = into / WideToPath(name);
     // A file already there is not ours to replace: the name is refused.
     int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) continue;

@@ -2,6 +2,7 @@
 // The pasteboard's translation to and from the platform's data transfer: type names and
 // clipboard formats, incoming proxies that fetch from a source data object when asked, and
 // the outgoing data object that serves a board.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,7 +67,7 @@ class WinProxyPromisedFilesData : public WinProxyData {
   std::vector<WideString> ReceivePromisedFiles(const WideString& folder) override;
 
  private:
-  bool ReceiveOne(int index, const std::string& target);
+  bool ReceiveOne(int index, const std::filesystem::path& target);
   bool fTypesDone = false;
   std::vector<WideString> fTypes;
   bool fReceived = false;
