@@ -10,24 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
+
 namespace vexatest {
 
 // Runs a python3 script given as text; answers its exit status (-1 when python3 cannot start).
 int RunPython(const std::string& script);
-
-// A fresh temporary folder, removed with everything in it.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& Path() const { return fPath; }
-  std::string File(const std::string& name) const { return (fPath / name).string(); }
-
- private:
-  std::filesystem::path fPath;
-};
 
 class Numpy {
  public:

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "TempFolder.h"
+#include "TempDir.h"
 #include "core/bundle/FSBundle.h"
 #include "core/bundle/Folders.h"
 #include "core/bundle/LocaleCode.h"
@@ -138,56 +138,56 @@ TEST(FSBundle, SearchOrder) {
       {{"English.lproj", "ja.lproj"}, "", {".lproj", "", ".lproj", "ja.lproj"}},
   };
   for (const Case& c : cases) {
-    TempFolder root("bundle");
-    for (const auto& f : c.folders) fs::create_directories(root.path() / f);
+    vexatest::TempDir root("bundle");
+    for (const auto& f : c.folders) fs::create_directories(root.Path() / f);
     root.Write("notafolder.lproj", "x");  // files are not localizations
-    const FSBundle bundle = FSBundle::FromPath(PathToWide(root.path()), Code(c.user));
+    const FSBundle bundle = FSBundle::FromPath(PathToWide(root.Path()), Code(c.user));
     EXPECT_EQ(c.order, Order(bundle)) << c.user;
   }
 }
 
 TEST(FSBundle, FindResourceTakesTheFirstFolderThatHasIt) {
-  TempFolder root("bundle");
+  vexatest::TempDir root("bundle");
   root.Write("Strings.xml", "root");
   root.Write("en.lproj/Strings.xml", "en");
   root.Write("fr.lproj/Images/background.png", "fr");
   root.Write("Images/knob.png", "root");
   root.Write("en.lproj/Layout.", "no extension");
-  fs::create_directories(root.path() / "fr.lproj/Strings.xml");  // a folder is not a resource
-  const WideString rootW = PathToWide(root.path());
+  fs::create_directories(root.Path() / "fr.lproj/Strings.xml");  // a folder is not a resource
+  const WideString rootW = PathToWide(root.Path());
 
   const FSBundle fr = FSBundle::FromPath(rootW, Code("fr_FR"));
-  EXPECT_EQ(PathToWide(root.path() / "Strings.xml"), fr.FindResource("Strings", "xml", ""));
-  EXPECT_EQ(PathToWide(root.path() / "fr.lproj/Images/background.png"),
+  EXPECT_EQ(PathToWide(root.Path() / "Strings.xml"), fr.FindResource("Strings", "xml", ""));
+  EXPECT_EQ(PathToWide(root.Path() / "fr.lproj/Images/background.png"),
             fr.FindResource("background", "png", "Images"));
-  EXPECT_EQ(PathToWide(root.path() / "Images/knob.png"), fr.FindResource("knob", "png", "Images"));
-  EXPECT_EQ(PathToWide(root.path() / "en.lproj/Layout."), fr.FindResource("Layout", "", nullptr));
+  EXPECT_EQ(PathToWide(root.Path() / "Images/knob.png"), fr.FindResource("knob", "png", "Images"));
+  EXPECT_EQ(PathToWide(root.Path() / "en.lproj/Layout."), fr.FindResource("Layout", "", nullptr));
   EXPECT_EQ(u"", fr.FindResource("missing", "xml", ""));
 
-  fs::remove(root.path() / "Strings.xml");
+  fs::remove(root.Path() / "Strings.xml");
   const FSBundle again = FSBundle::FromPath(rootW, Code("fr_FR"));
-  EXPECT_EQ(PathToWide(root.path() / "en.lproj/Strings.xml"),
+  EXPECT_EQ(PathToWide(root.Path() / "en.lproj/Strings.xml"),
             again.FindResource("Strings", "xml", ""));
 }
 
 TEST(FSBundle, EmptyAndMissingRoots) {
-  TempFolder cwd("cwd");
+  vexatest::TempDir cwd("cwd");
   const fs::path saved = fs::current_path();
-  fs::current_path(cwd.path());
+  fs::current_path(cwd.Path());
   cwd.Write("Strings.xml", "in the working folder");
   const FSBundle empty = FSBundle::FromPath(u"");
   EXPECT_EQ(u"", empty.FindResource("Strings", "xml", ""));  // never relative to the working folder
   EXPECT_EQ(u"", FSBundle().FindResource("Strings", "xml", ""));
   fs::current_path(saved);
-  EXPECT_THROW(FSBundle::FromPath(PathToWide(cwd.path() / "missing")), fs::filesystem_error);
+  EXPECT_THROW(FSBundle::FromPath(PathToWide(cwd.Path() / "missing")), fs::filesystem_error);
 }
 
 TEST(Folders, PresetFolders) {
-  TempFolder known("known");
-  setenv("VEXA_PROGRAMDATA", (known.path() / "pd").c_str(), 1);
-  setenv("VEXA_APPDATA", (known.path() / "app").c_str(), 1);
-  setenv("VEXA_DOCUMENTS", (known.path() / "docs").c_str(), 1);
-  setenv("VEXA_PUBLIC_DOCUMENTS", (known.path() / "pub").c_str(), 1);
+  vexatest::TempDir known("known");
+  setenv("VEXA_PROGRAMDATA", (known.Path() / "pd").c_str(), 1);
+  setenv("VEXA_APPDATA", (known.Path() / "app").c_str(), 1);
+  setenv("VEXA_DOCUMENTS", (known.Path() / "docs").c_str(), 1);
+  setenv("VEXA_PUBLIC_DOCUMENTS", (known.Path() / "pub").c_str(), 1);
   struct Case {
     int32_t domain, kind;
     const char* relative;  // null: empty path
@@ -211,9 +211,9 @@ TEST(Folders, PresetFolders) {
     if (!c.relative)
       EXPECT_EQ(u"", got) << c.domain << "," << c.kind;
     else
-      EXPECT_EQ(PathToWide(known.path() / c.relative), got) << c.domain << "," << c.kind;
+      EXPECT_EQ(PathToWide(known.Path() / c.relative), got) << c.domain << "," << c.kind;
   }
-  EXPECT_FALSE(fs::exists(known.path() / "docs"));  // nothing is created
+  EXPECT_FALSE(fs::exists(known.Path() / "docs"));  // nothing is created
   for (const char* v :
        {"VEXA_PROGRAMDATA", "VEXA_APPDATA", "VEXA_DOCUMENTS", "VEXA_PUBLIC_DOCUMENTS"})
     unsetenv(v);
@@ -229,11 +229,11 @@ TEST(Folders, GuidNamesTempFoldersAndFiles) {
   }
   EXPECT_EQ(200u, names.size());
 
-  TempFolder tmp("tmpdir");
+  vexatest::TempDir tmp("tmpdir");
   const char* savedTmp = std::getenv("TMPDIR");
   const std::string saved = savedTmp ? savedTmp : "";
-  setenv("TMPDIR", tmp.path().c_str(), 1);
-  EXPECT_EQ(PathToWide(tmp.path()), GetTempDirectory());
+  setenv("TMPDIR", tmp.Path().c_str(), 1);
+  EXPECT_EQ(PathToWide(tmp.Path()), GetTempDirectory());
 
   const WideString a = CreateUniqueTempFolder(), b = CreateUniqueTempFolder();
   ASSERT_NE(u"", a);
@@ -257,7 +257,7 @@ TEST(Folders, GuidNamesTempFoldersAndFiles) {
   EXPECT_NE(f.path, g.path);
   close(g.fd);
 
-  setenv("TMPDIR", (tmp.path() / "missing").c_str(), 1);
+  setenv("TMPDIR", (tmp.Path() / "missing").c_str(), 1);
   TempFile bad = CreateTempFile();
   EXPECT_EQ(-1, bad.fd);
   EXPECT_EQ(EEXIST, errno);

@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "TempFolder.h"
+#include "TempDir.h"
 #include "TestProductDefinition.h"
 #include "core/bundle/PathText.h"
 #include "core/effect/EffectEditor.h"
@@ -58,17 +58,17 @@ struct StreamRef {
 class Environment : public ::testing::Environment {
  public:
   void SetUp() override {
-    root_ = new TempFolder("effect");
-    setenv("VEXA_PROGRAMDATA", (root_->path() / "ProgramData").c_str(), 1);
-    setenv("VEXA_DOCUMENTS", (root_->path() / "Documents").c_str(), 1);
-    setenv("VEXA_PUBLIC_DOCUMENTS", (root_->path() / "Public").c_str(), 1);
-    presets_ = root_->path() / "ProgramData" / "VEXA" / "Plug-ins" / "VexaEffectTest" / "Presets";
+    root_ = new vexatest::TempDir("effect");
+    setenv("VEXA_PROGRAMDATA", (root_->Path() / "ProgramData").c_str(), 1);
+    setenv("VEXA_DOCUMENTS", (root_->Path() / "Documents").c_str(), 1);
+    setenv("VEXA_PUBLIC_DOCUMENTS", (root_->Path() / "Public").c_str(), 1);
+    presets_ = root_->Path() / "ProgramData" / "VEXA" / "Plug-ins" / "VexaEffectTest" / "Presets";
     fs::create_directories(presets_);
     static int marker;
     InitializeModuleGlobals(&marker);
   }
   void TearDown() override { delete root_; }
-  static inline TempFolder* root_ = nullptr;
+  static inline vexatest::TempDir* root_ = nullptr;
   static inline fs::path presets_;
 };
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new Environment);
@@ -682,8 +682,8 @@ TEST_F(Effects, FactoryPresetsThroughTheClassAndHiddenUserNames) {
   fresh->TypedQuery(9, nullptr, &presets);
   Text folder;
   presets->GetUserPresetFolder(&error, &folder.record, true);
-  TempFolder::WriteAt(fs::path(folder.str()) / "Init.vexapreset", "x");
-  TempFolder::WriteAt(fs::path(folder.str()) / "Mine" / "Init.vexapreset", "x");
+  vexatest::TempDir::WriteAt(fs::path(folder.str()) / "Init.vexapreset", "x");
+  vexatest::TempDir::WriteAt(fs::path(folder.str()) / "Mine" / "Init.vexapreset", "x");
   EXPECT_EQ(1, presets->GetUserPresetCount(&error, 0, 0));
   HostTextRecordList cats{};
   char catText[HostTextRecordList::kCapacity][64] = {};

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "TempFolder.h"
+#include "TempDir.h"
 #include "core/bundle/PathText.h"
 #include "core/module/BundleName.h"
 #include "core/module/ModuleGlobals.h"
@@ -32,10 +32,10 @@ std::vector<std::string> Describe(const FactoryPresetBank& bank) {
   return out;
 }
 
-FactoryPresetBank BankOf(const TempFolder& folder, const std::vector<std::string>& files) {
+FactoryPresetBank BankOf(const vexatest::TempDir& folder, const std::vector<std::string>& files) {
   for (const std::string& f : files) folder.Write(f, "x");
   FactoryPresetBank bank;
-  BuildFactoryPresetList(PathToWide(folder.path()), bank);
+  BuildFactoryPresetList(PathToWide(folder.Path()), bank);
   return bank;
 }
 
@@ -80,7 +80,7 @@ TEST(FactoryPresetBank, OrderIsCategoriesThenNumberThenNaturalName) {
       {"every regular file counts", {"Readme.txt", "notes"}, {"notes (-1)", "Readme (-1)"}},
   };
   for (const Case& c : cases) {
-    TempFolder folder("bank");
+    vexatest::TempDir folder("bank");
     EXPECT_EQ(c.listed, Describe(BankOf(folder, c.files))) << c.what;
   }
 }
@@ -92,7 +92,7 @@ TEST(FactoryPresetBank, MissingFolderAndDeepFolders) {
   BuildFactoryPresetList(u"", bank);
   EXPECT_TRUE(bank.empty());
 
-  TempFolder folder("bank");
+  vexatest::TempDir folder("bank");
   std::string deep;
   for (int i = 0; i < 60; ++i) deep.append("L").append(std::to_string(i)).append("/");
   bank = BankOf(folder, {deep + "Bottom.preset"});
@@ -102,11 +102,11 @@ TEST(FactoryPresetBank, MissingFolderAndDeepFolders) {
 }
 
 TEST(FactoryPresetBank, FolderLinkLoopsEndTheWalk) {
-  TempFolder folder("bank");
+  vexatest::TempDir folder("bank");
   folder.Write("Keys/Soft.preset", "x");
-  fs::create_directory_symlink(folder.path(), folder.path() / "Keys" / "Back");
+  fs::create_directory_symlink(folder.Path(), folder.Path() / "Keys" / "Back");
   FactoryPresetBank bank;
-  BuildFactoryPresetList(PathToWide(folder.path()), bank);
+  BuildFactoryPresetList(PathToWide(folder.Path()), bank);
   EXPECT_EQ(std::vector<std::string>{"Soft (-1) [Keys]"}, Describe(bank));
 }
 
@@ -138,19 +138,19 @@ TEST(FactoryPresetBank, ComparisonDecodesMacRomanNames) {
 
 // The process-wide bank of the module's bundle, and what the host gets from it.
 TEST(FactoryPresetBank, ModuleBankAnswersTheHost) {
-  TempFolder programData("programdata");
-  setenv("VEXA_PROGRAMDATA", programData.path().c_str(), 1);
-  const fs::path presets = programData.path() / "VEXA" / "Plug-ins" / "VexaBankTest" / "Presets";
-  TempFolder::WriteAt(presets / "2,Second.vexapreset", "x");
-  TempFolder::WriteAt(presets / "Bass" / "Deep" / "1,Sub.vexapreset", "x");
+  vexatest::TempDir programData("programdata");
+  setenv("VEXA_PROGRAMDATA", programData.Path().c_str(), 1);
+  const fs::path presets = programData.Path() / "VEXA" / "Plug-ins" / "VexaBankTest" / "Presets";
+  vexatest::TempDir::WriteAt(presets / "2,Second.vexapreset", "x");
+  vexatest::TempDir::WriteAt(presets / "Bass" / "Deep" / "1,Sub.vexapreset", "x");
   fs::path deep = presets;
   for (int i = 0; i < 60; ++i) deep /= std::string("L").append(std::to_string(i));
-  TempFolder::WriteAt(deep / "Bottom.preset", "x");
+  vexatest::TempDir::WriteAt(deep / "Bottom.preset", "x");
   static int marker;
   InitializeModuleGlobals(&marker);
 
   ASSERT_EQ(3, CountFactoryPresets());
-  TempFolder::WriteAt(presets / "3,Late.vexapreset", "x");
+  vexatest::TempDir::WriteAt(presets / "3,Late.vexapreset", "x");
   EXPECT_EQ(3, CountFactoryPresets()) << "built once per process";
 
   std::u16string buffer(64, u'?');

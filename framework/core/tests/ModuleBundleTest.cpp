@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "TempFolder.h"
+#include "TempDir.h"
 #include "core/bundle/PathText.h"
 #include "core/formats/MultiFormat.h"
 #include "core/module/BundleName.h"
@@ -41,8 +41,8 @@ int marker;  // its address stands for the module handle
 class ModuleBundle : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    programData_ = new TempFolder("programdata");
-    setenv("VEXA_PROGRAMDATA", programData_->path().c_str(), 1);
+    programData_ = new vexatest::TempDir("programdata");
+    setenv("VEXA_PROGRAMDATA", programData_->Path().c_str(), 1);
     setenv("LC_ALL", "fr_FR.UTF-8", 1);
   }
   static void TearDownTestSuite() {
@@ -50,9 +50,9 @@ class ModuleBundle : public ::testing::Test {
     unsetenv("VEXA_PROGRAMDATA");
   }
   static fs::path BundleRoot() {
-    return programData_->path() / "VEXA" / "Plug-ins" / "VexaStringsTest";
+    return programData_->Path() / "VEXA" / "Plug-ins" / "VexaStringsTest";
   }
-  static inline TempFolder* programData_ = nullptr;
+  static inline vexatest::TempDir* programData_ = nullptr;
 };
 
 // Runs first (declaration order): no bundle folder yet.
@@ -61,10 +61,10 @@ TEST_F(ModuleBundle, MissingFolderIsAClearErrorButNotAFailure) {
   EXPECT_EQ(&marker, GetModuleInstance());
   EXPECT_EQ(u"", GetBundleResourcePath("Strings", "xml", ""));
   // No factory presets either, even where the host's working folder has a "Presets" folder.
-  TempFolder work("work");
-  TempFolder::WriteAt(work.path() / "Presets" / "Stray.vexapreset", "x");
+  vexatest::TempDir work("work");
+  vexatest::TempDir::WriteAt(work.Path() / "Presets" / "Stray.vexapreset", "x");
   const fs::path before = fs::current_path();
-  fs::current_path(work.path());
+  fs::current_path(work.Path());
   EXPECT_EQ(u"", GetModulePresetsFolder());
   StdPresetMgr presets(nullptr, false);
   presets.AddFolder(GetModulePresetsFolder());
@@ -80,19 +80,19 @@ TEST_F(ModuleBundle, MissingFolderIsAClearErrorButNotAFailure) {
 
 TEST_F(ModuleBundle, FrenchUserGetsFrenchWithEnglishFallbacks) {
   const fs::path root = BundleRoot();
-  TempFolder::WriteAt(root / "fr.lproj/Strings.xml",
-                      "<StringTables><StringTable id='Help Tags'>" + Entry("Cutoff", "Coupure") +
-                          Entry("Cutoff*Expanded", "Fr\xC3\xA9quence de coupure du filtre") +
-                          Entry("Resonance", "R\xC3\xA9sonance") +
-                          "</StringTable><StringTable id='Quad Channel Names'>" +
-                          Entry("Left Rear", "Arri\xC3\xA8re gauche") +
-                          "</StringTable><StringTable id='Format Names'>" +
-                          Entry("Stereo", "St\xC3\xA9r\xC3\xA9o") +
-                          "</StringTable></StringTables>");
-  TempFolder::WriteAt(root / "en.lproj/Strings.xml", "<StringTables><StringTable id='Help Tags'>" +
-                                                         Entry("Cutoff", "Cutoff (en)") +
-                                                         "</StringTable></StringTables>");
-  TempFolder::WriteAt(root / "Images/background.png", "png");
+  vexatest::TempDir::WriteAt(
+      root / "fr.lproj/Strings.xml",
+      "<StringTables><StringTable id='Help Tags'>" + Entry("Cutoff", "Coupure") +
+          Entry("Cutoff*Expanded", "Fr\xC3\xA9quence de coupure du filtre") +
+          Entry("Resonance", "R\xC3\xA9sonance") +
+          "</StringTable><StringTable id='Quad Channel Names'>" +
+          Entry("Left Rear", "Arri\xC3\xA8re gauche") +
+          "</StringTable><StringTable id='Format Names'>" +
+          Entry("Stereo", "St\xC3\xA9r\xC3\xA9o") + "</StringTable></StringTables>");
+  vexatest::TempDir::WriteAt(root / "en.lproj/Strings.xml",
+                             "<StringTables><StringTable id='Help Tags'>" +
+                                 Entry("Cutoff", "Cutoff (en)") + "</StringTable></StringTables>");
+  vexatest::TempDir::WriteAt(root / "Images/background.png", "png");
   fs::create_directories(root / "Presets");
   InitializeModuleGlobals(&marker);
   EXPECT_NO_THROW(RequireModuleBundle());

@@ -2,11 +2,12 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 
-#include "TempFolder.h"
+#include "TempDir.h"
 #include "core/bundle/PathText.h"
 #include "core/formats/MultiFormat.h"
 #include "core/strings/ChannelNames.h"
@@ -35,7 +36,7 @@ StringTableStore StoreOver(const std::filesystem::path& file) {
 }  // namespace
 
 TEST(StringTableStore, LookupAndMergingRules) {
-  TempFolder dir("strings");
+  vexatest::TempDir dir("strings");
   const auto file =
       dir.Write("Strings.xml",
                 "<?xml version='1.0' encoding='UTF-8'?>\n"
@@ -85,14 +86,14 @@ TEST(StringTableStore, LookupAndMergingRules) {
 }
 
 TEST(StringTableStore, MissingOrEmptyResourceAnswersEnglish) {
-  TempFolder dir("strings");
+  vexatest::TempDir dir("strings");
   StringTableStore none([] { return WideString(); });
   EXPECT_EQ(u"Left", none.Lookup("Stereo Channel Names", "Left"));
-  StringTableStore missing = StoreOver(dir.path() / "nothing.xml");
+  StringTableStore missing = StoreOver(dir.Path() / "nothing.xml");
   EXPECT_EQ(u"Left", missing.Lookup("Stereo Channel Names", "Left"));
   StringTableStore throwing([]() -> WideString { throw std::runtime_error("locator"); });
   EXPECT_EQ(u"Left", throwing.Lookup("Stereo Channel Names", "Left"));
-  StringTableStore folder = StoreOver(dir.path());
+  StringTableStore folder = StoreOver(dir.Path());
   EXPECT_EQ(u"Left", folder.Lookup("Stereo Channel Names", "Left"));
 }
 
@@ -110,7 +111,7 @@ TEST(StringTableStore, MalformedDocumentsKeepWhatWasRead) {
       "<String><Key a='1' a='2'>a</Key></String>",       // duplicate attribute
   };
   for (const std::string& tail : tails) {
-    TempFolder dir("bad");
+    vexatest::TempDir dir("bad");
     const auto file = dir.Write("Strings.xml", head + tail);
     ASSERT_NE(
         0, std::system(("xmllint --noout --nonet '" + file.string() + "' >/dev/null 2>&1").c_str()))
@@ -126,7 +127,7 @@ TEST(StringTableStore, MalformedDocumentsKeepWhatWasRead) {
 }
 
 TEST(StringTableStore, ConcurrentFirstLookupsLoadOnce) {
-  TempFolder dir("strings");
+  vexatest::TempDir dir("strings");
   std::string doc = "<StringTables><StringTable id='T'>";
   for (int i = 0; i < 2000; ++i) doc += Entry(Numbered("k", i), Numbered("v", i));
   doc += "</StringTable></StringTables>";

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <numbers>
 
 #include "DrawingTestSupport.h"
+#include "TempDir.h"
 #include "core/text/UtfConvert.h"
 #include "gui/graphics/CGIconSet.h"
 #include "gui/graphics/ContextWin.h"
@@ -15,19 +15,6 @@ using CG::Rect;
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-
-class TempDir {
- public:
-  TempDir()
-      : fPath(std::filesystem::temp_directory_path() / ("vexa_img_" + std::to_string(getpid()))) {
-    std::filesystem::create_directories(fPath);
-  }
-  ~TempDir() { std::filesystem::remove_all(fPath); }
-  std::string File(const std::string& name) const { return (fPath / name).string(); }
-
- private:
-  std::filesystem::path fPath;
-};
 
 std::string BinaryDir() {
   const char* d = std::getenv("VEXA_BINARY_DIR");
@@ -79,7 +66,7 @@ TEST(Images, IdentitiesCopiesAndEmptiness) {
 }
 
 TEST(Images, FilesDecodeOrThrow) {
-  TempDir dir;
+  vexatest::TempDir dir("vexa_img");
   std::string path = dir.File("two.png");
   ASSERT_EQ(
       0, std::system(("convert -size 5x4 'xc:rgba(0,0,255,0.25)' PNG32:'" + path + "'").c_str()));
@@ -144,7 +131,7 @@ TEST(IconSets, AKnobStripDrawsTheRequestedFrame) {
     DrawKnobFrame(*strip, x, y, n, kCount);
   }
   Shot stripShot = Snap(*strip);
-  TempDir dir;
+  vexatest::TempDir dir("vexa_img");
   const std::string path = dir.File("knob.png");
   SaveShot(stripShot, path);
   SaveShot(stripShot, BinaryDir() + "/knob_strip.rendered.png");
