@@ -16,11 +16,13 @@ function(vexa_add_test name)
   endif()
 endfunction()
 
-# vexa_add_plugin(TARGET SOURCES... [LIBS ...] [OUTPUT_NAME name])
+# vexa_add_plugin(TARGET SOURCES... [LIBS ...] [OUTPUT_NAME name] [PRODUCT label] [NO_BATTERY])
 # A host-format plug-in: a shared library carrying its own copy of the framework, hidden
 # visibility, and only the two entry points exported (so its operator new stays local).
+# Every plug-in joins the battery (tests/battery) under its product's label (default: its
+# output name), with the battery.conf beside the calling CMakeLists.txt, unless NO_BATTERY.
 function(vexa_add_plugin name)
-  cmake_parse_arguments(P "" "OUTPUT_NAME;EXPORTS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(P "NO_BATTERY" "OUTPUT_NAME;EXPORTS;PRODUCT" "SOURCES;LIBS" ${ARGN})
   add_library(${name} MODULE ${P_SOURCES} ${P_UNPARSED_ARGUMENTS})
   if(NOT P_EXPORTS)
     set(P_EXPORTS ${CMAKE_SOURCE_DIR}/cmake/plugin.map)
@@ -38,4 +40,23 @@ function(vexa_add_plugin name)
   target_link_libraries(${name} PRIVATE
     -Wl,--whole-archive vexa_framework_entry -Wl,--no-whole-archive
     ${P_LIBS} vexa_framework_core VexaAudioSystem VexaPublicObjects)
+  if(NOT P_NO_BATTERY)
+    set(shown ${name})
+    if(P_OUTPUT_NAME)
+      set(shown ${P_OUTPUT_NAME})
+    endif()
+    set(label ${shown})
+    if(P_PRODUCT)
+      set(label ${P_PRODUCT})
+    endif()
+    set_property(GLOBAL APPEND PROPERTY VEXA_PLUGINS "${name}|${shown}|${label}|${CMAKE_CURRENT_SOURCE_DIR}")
+  endif()
+endfunction()
+
+# vexa_add_test_program(NAME SOURCES... [LIBS ...])
+# A GoogleTest executable with its own main, registered by its caller.
+function(vexa_add_test_program name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest Threads::Threads)
 endfunction()

@@ -77,7 +77,8 @@ bool ZunEffectRampSet_IsOverridden(ZunRampSet* set, int32_t id) {
 void ZunEffectRampSet_SetOverride(ZunRampSet* set, int32_t id, bool overridden) {
   if (auto* r = set ? set->Find(id) : nullptr) {
     if (overridden != r->overridden)
-      HostModel::Get().NoteRampEdit((overridden ? "begin " : "end ") + std::to_string(id));
+      HostModel::Get().NoteRampEdit(
+          overridden ? HostModel::RampEditKind::kBegin : HostModel::RampEditKind::kEnd, id);
     if (overridden && !r->overridden) r->overrideValue = r->value;
     if (!overridden && r->overridden) r->value = r->overrideValue;
     r->overridden = overridden;
@@ -86,9 +87,7 @@ void ZunEffectRampSet_SetOverride(ZunRampSet* set, int32_t id, bool overridden) 
 
 void ZunEffectRampSet_SetOverrideValue(ZunRampSet* set, int32_t id, float value) {
   if (auto* r = set ? set->Find(id) : nullptr) {
-    char text[48];
-    std::snprintf(text, sizeof text, "value %d %g", id, double(value));
-    HostModel::Get().NoteRampEdit(text);
+    HostModel::Get().NoteRampEdit(HostModel::RampEditKind::kValue, id, value);
     r->overrideValue = value;
   }
 }
@@ -104,8 +103,8 @@ void ZunEffectRampIter_FocusAndLock(ZunRampIter* iter, ZunRampIterState* state) 
   if (!iter || !state) return;
   ZunRampSet* set = iter->set;
   const bool scripted = set->scripted;
-  if (scripted) iter->pending.swap(set->script);
-  iter->next = scripted ? 0 : iter->pending.size();
+  if (scripted) iter->pending.Swap(set->script);
+  iter->next = scripted ? 0 : iter->pending.slices.size();
   set->scripted = false;
   iter->blockLength = set->blockLength > 0 ? set->blockLength : HostModel::Get().BlockSize();
   iter->wholeBlock = !scripted;
@@ -126,10 +125,11 @@ bool ZunEffectRampIter_Next(ZunRampIter* iter, ZunRampIterState*, int32_t* offse
     if (offset) *offset = 0;
     if (length) *length = iter->blockLength;
   } else {
-    if (iter->next >= iter->pending.size()) return false;
-    const vexahost::ScriptedSlice& s = iter->pending[iter->next++];
-    for (const auto& [id, v] : s.values)
-      if (auto* r = set->Find(id)) r->value = v;
+    if (iter->next >= iter->pending.slices.size()) return false;
+    const SliceScript::Slice& s = iter->pending.slices[iter->next++];
+    for (size_t i = s.firstValue; i < s.firstValue + s.valueCount; ++i)
+      if (auto* r = set->Find(iter->pending.values[i].first))
+        r->value = iter->pending.values[i].second;
     if (offset) *offset = s.offset;
     if (length) *length = s.length;
   }

@@ -1,9 +1,11 @@
 #include "host/HostModel.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
-#include <algorithm>
+#include "BufferPool.h"
 #include "RampSet.h"
 #include "core/com/HostText.h"
 #include "host/HostMidi.h"
@@ -14,6 +16,13 @@ HostModel& HostModel::Get() {
   static HostModel* model = new HostModel;  // lives as long as the process
   return *model;
 }
+
+HostModel::HostModel()
+    : fRampEdits(new RampEdit[kMaxRampEdits]), fBuffers(std::make_unique<BufferPool>()) {
+  Reset();
+}
+
+HostModel::~HostModel() = default;
 
 void HostModel::Reset() {
   std::lock_guard lock(fMutex);
@@ -26,9 +35,9 @@ void HostModel::Reset() {
   fHostText = "vexahost";
   fTexts.clear();
   fSignals.clear();
-  fRampEdits.clear();
   fBufferErrors = 0;
   fRefuseRampSets = false;
+  ClearRampEdits();
 }
 
 void HostModel::SetHookAnswers(int32_t selector, bool answers) {
@@ -45,19 +54,41 @@ std::vector<std::string> HostModel::TextsFromPlugins() const {
 }
 
 std::vector<std::string> HostModel::RampEdits() const {
-  std::lock_guard lock(fMutex);
-  return fRampEdits;
+  std::vector<std::string> edits;
+  const size_t n = std::min(fRampEditCount.load(std::memory_order_acquire), kMaxRampEdits);
+  for (size_t i = 0; i < n; ++i) {
+    const RampEdit& e = fRampEdits[i];
+    if (!e.ready.load(std::memory_order_acquire)) continue;  // still being written
+    char text[64];
+    switch (e.kind) {
+      case RampEditKind::kBegin: std::snprintf(text, sizeof text, "begin %d", e.id); break;
+      case RampEditKind::kEnd: std::snprintf(text, sizeof text, "end %d", e.id); break;
+      case RampEditKind::kValue:
+        std::snprintf(text, sizeof text, "value %d %g", e.id, double(e.value));
+        break;
+    }
+    edits.emplace_back(text);
+  }
+  return edits;
 }
 
 void HostModel::ClearRampEdits() {
-  std::lock_guard lock(fMutex);
-  fRampEdits.clear();
+  const size_t n = std::min(fRampEditCount.load(std::memory_order_acquire), kMaxRampEdits);
+  for (size_t i = 0; i < n; ++i) fRampEdits[i].ready.store(false, std::memory_order_relaxed);
+  fRampEditCount.store(0, std::memory_order_release);
 }
 
-void HostModel::NoteRampEdit(std::string edit) {
-  std::lock_guard lock(fMutex);
-  // A long render writes ramps from the kernel too: only the first edits are kept.
-  if (fRampEdits.size() < 10000) fRampEdits.push_back(std::move(edit));
+void HostModel::NoteRampEdit(RampEditKind kind, int32_t id, float value) {
+  const size_t at = fRampEditCount.fetch_add(1, std::memory_order_acq_rel);
+  if (at >= kMaxRampEdits) {
+    fRampEditCount.store(kMaxRampEdits, std::memory_order_relaxed);
+    return;
+  }
+  RampEdit& e = fRampEdits[at];
+  e.kind = kind;
+  e.id = id;
+  e.value = value;
+  e.ready.store(true, std::memory_order_release);
 }
 
 int32_t HostModel::EffectSignals(uint64_t classHandle) const {
@@ -66,15 +97,9 @@ int32_t HostModel::EffectSignals(uint64_t classHandle) const {
   return it == fSignals.end() ? 0 : it->second;
 }
 
-int32_t HostModel::OutstandingBuffers() const {
-  std::lock_guard lock(fMutex);
-  return static_cast<int32_t>(fBuffers.size());
-}
+int32_t HostModel::OutstandingBuffers() const { return fBuffers->Outstanding(); }
 
-int32_t HostModel::BufferErrors() const {
-  std::lock_guard lock(fMutex);
-  return fBufferErrors;
-}
+int32_t HostModel::BufferErrors() const { return fBufferErrors.load(); }
 
 int64_t HostModel::OutstandingAllocations() const { return fAllocations; }
 
@@ -185,21 +210,11 @@ bool HostModel::Hook(uint64_t handle, int32_t selector, const void* input, void*
   }
 }
 
-float* HostModel::AllocateBuffer() {
-  std::lock_guard lock(fMutex);
-  auto* b = new (std::nothrow) float[static_cast<size_t>(fBlockSize > 0 ? fBlockSize : 1)]();
-  if (b) fBuffers.insert(b);
-  return b;
-}
+float* HostModel::AllocateBuffer() { return fBuffers->Take(BlockSize()); }
 
 void HostModel::FreeBuffer(float* buffer) {
-  std::lock_guard lock(fMutex);
   if (!buffer) return;
-  if (fBuffers.erase(buffer) == 0) {
-    ++fBufferErrors;  // double free or a buffer the host never gave out
-    return;
-  }
-  delete[] buffer;
+  if (!fBuffers->Give(buffer)) ++fBufferErrors;  // double free or a buffer never given out
 }
 
 ZunRampSet* HostModel::MakeRampSet(IZunEffectSettings* settings) {
@@ -235,10 +250,32 @@ void HostModel::SetRampValue(ZunRampSet* set, int32_t id, float value) {
   if (auto* r = set->Find(id)) r->value = value;
 }
 
-void HostModel::ScriptSlices(ZunRampSet* set, std::vector<ScriptedSlice> slices) {
-  std::lock_guard lock(fMutex);
-  set->script = std::move(slices);
+void HostModel::ScriptSlices(ZunRampSet* set, const std::vector<ScriptedSlice>& slices) {
+  BeginScript(set);
+  for (const ScriptedSlice& s : slices) {
+    AddSlice(set, s.offset, s.length);
+    for (const auto& [id, value] : s.values) AddSliceValue(set, id, value);
+  }
+}
+
+void HostModel::ReserveScript(ZunRampSet* set, size_t slices, size_t values) {
+  set->script.Reserve(slices, values);
+  set->iter->pending.Reserve(slices, values);
+}
+
+void HostModel::BeginScript(ZunRampSet* set) {
+  set->script.Clear();
   set->scripted = true;
+}
+
+void HostModel::AddSlice(ZunRampSet* set, int32_t offset, int32_t length) {
+  set->script.slices.push_back({offset, length, set->script.values.size(), 0});
+}
+
+void HostModel::AddSliceValue(ZunRampSet* set, int32_t id, float value) {
+  if (set->script.slices.empty()) return;
+  set->script.values.push_back({id, value});
+  ++set->script.slices.back().valueCount;
 }
 
 void HostModel::SetBlockLength(ZunRampSet* set, int32_t length) {

@@ -1,9 +1,11 @@
 #pragma once
 // The host model behind the two host libraries: what `vexahost` and the tests set up and
 // inspect. One model per process, like the real host.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -33,10 +35,11 @@ class __attribute__((visibility("default"))) HostModel {
     fMajor = major;
     fMinor = minor;
   }
-  void SetSampleRate(double rate) { fSampleRate = rate; }
-  void SetBlockSize(int32_t samples) { fBlockSize = samples; }
-  double SampleRate() const { return fSampleRate; }
-  int32_t BlockSize() const { return fBlockSize; }
+  // Read on the audio thread: plain atomics, no lock.
+  void SetSampleRate(double rate) { fSampleRate.store(rate, std::memory_order_relaxed); }
+  void SetBlockSize(int32_t samples) { fBlockSize.store(samples, std::memory_order_relaxed); }
+  double SampleRate() const { return fSampleRate.load(std::memory_order_relaxed); }
+  int32_t BlockSize() const { return fBlockSize.load(std::memory_order_relaxed); }
   // A selector switched off answers false, as a host without that service would.
   void SetHookAnswers(int32_t selector, bool answers);
   void SetHookValue(int32_t selector, int32_t value) { fHookValues[selector] = value; }
@@ -49,9 +52,13 @@ class __attribute__((visibility("default"))) HostModel {
   // "value ID V" for each value it writes while holding it, "end ID" when it lets go.
   std::vector<std::string> RampEdits() const;
   void ClearRampEdits();
-  void NoteRampEdit(std::string edit);
+  // Kept in fixed room without a lock or a heap call: a kernel may write ramps on the audio
+  // thread. Past the room (the first edits of a long render) edits are not kept.
+  enum class RampEditKind : uint8_t { kBegin, kValue, kEnd };
+  void NoteRampEdit(RampEditKind kind, int32_t id, float value = 0.0f);
 
   // Host buffers are counted: a buffer not freed, or freed twice or unknown, is an error.
+  // They come from a pool that serves the audio thread without a lock or a heap call.
   int32_t OutstandingBuffers() const;
   int32_t BufferErrors() const;
 
@@ -62,8 +69,16 @@ class __attribute__((visibility("default"))) HostModel {
   void SetRampValue(ZunRampSet* set, int32_t id, float value);
   // The slices the next block answers (an empty script: no slice at all); without a script
   // one slice covers the block.
-  void ScriptSlices(ZunRampSet* set, std::vector<ScriptedSlice> slices);
+  void ScriptSlices(ZunRampSet* set, const std::vector<ScriptedSlice>& slices);
   void SetBlockLength(ZunRampSet* set, int32_t length);
+
+  // The same script written in place by the thread that renders, between its render calls:
+  // no lock, and no heap call within the room reserved beforehand (on another thread) for
+  // `slices` slices carrying `values` values in all.
+  void ReserveScript(ZunRampSet* set, size_t slices, size_t values);
+  static void BeginScript(ZunRampSet* set);
+  static void AddSlice(ZunRampSet* set, int32_t offset, int32_t length);
+  static void AddSliceValue(ZunRampSet* set, int32_t id, float value);  // to the last slice
 
   // What the host learned of a class's parameters (typed query 8), so that it can read its
   // own preset files into settings streams in each parameter's host form.
@@ -93,23 +108,33 @@ class __attribute__((visibility("default"))) HostModel {
   void DeleteRampSet(ZunRampSet* set);
 
  private:
-  HostModel() { Reset(); }
+  HostModel();
+  ~HostModel();
+
+  struct RampEdit {
+    std::atomic<bool> ready{false};
+    RampEditKind kind = RampEditKind::kBegin;
+    int32_t id = 0;
+    float value = 0.0f;
+  };
+  static constexpr size_t kMaxRampEdits = 10000;
 
   mutable std::mutex fMutex;
   int32_t fMajor = 8, fMinor = 0;
-  double fSampleRate = 48000.0;
-  int32_t fBlockSize = 512;
+  std::atomic<double> fSampleRate{48000.0};
+  std::atomic<int32_t> fBlockSize{512};
   std::set<int32_t> fSilentSelectors;
   std::map<int32_t, int32_t> fHookValues;
   std::string fHostText;
   std::vector<std::string> fTexts;
   std::map<uint64_t, int32_t> fSignals;
-  std::vector<std::string> fRampEdits;
-  std::set<float*> fBuffers;
-  int32_t fBufferErrors = 0;
+  std::unique_ptr<RampEdit[]> fRampEdits;
+  std::atomic<size_t> fRampEditCount{0};
+  std::unique_ptr<class BufferPool> fBuffers;
+  std::atomic<int32_t> fBufferErrors{0};
   std::set<ZunRampSet*> fRampSets;
   bool fRefuseRampSets = false;
-  int64_t fAllocations = 0;
+  std::atomic<int64_t> fAllocations{0};
   std::map<std::pair<uint32_t, uint32_t>, std::map<int32_t, ParamHostType>> fParamTypes;
   std::map<const void*, std::pair<uint32_t, uint32_t>> fStreamTags;
 };

@@ -1,0 +1,62 @@
+#pragma once
+// The battery every plug-in library of the family passes: what it knows of one library and
+// the rows it runs on each class and variant.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BatteryHost.h"
+#include "Isolation.h"
+
+namespace battery {
+
+// What a product states beside itself (battery.conf in its folder): one setting a line,
+// '#' starts a comment.
+//   blocking TOLERANCE [VARIANT]   largest difference allowed between renders that differ
+//                                  only in their blocking or in where a state was restored
+//                                  (default 0: the same samples)
+//   tail SECONDS                   longest tail after the input falls silent (default 2)
+struct ProductConfig {
+  std::map<int32_t, double> blocking;  // by variant; -1 for every variant
+  double tailSeconds = 2.0;
+
+  double BlockingTolerance(int32_t variant) const;
+  // Throws std::runtime_error naming the line of a setting it does not know.
+  static ProductConfig Read(const std::string& path);
+};
+
+struct Options {
+  std::string plugin, product, config, vexahost, work;
+  bool extended = false;  // the long sweep
+};
+
+struct Target {
+  const Options* options = nullptr;
+  const ProductConfig* config = nullptr;
+  vexahost::ClassSession* cls = nullptr;
+  int32_t classIndex = 0;
+  std::string className;
+  VariantInfo variant;
+  std::vector<vexahost::ParamInfo> params;  // of this variant, settable as numbers
+  int32_t bypassId = -1;
+
+  // "PRODUCT class C "NAME", variant V (I in, O out), row ROW"
+  std::string Where(const std::string& row) const;
+};
+
+// Each row runs in a child process and reports through `r`.
+void RowParameters(const Target& t, Report& r);
+void RowBlockSizes(const Target& t, Report& r);
+void RowSampleRates(const Target& t, Report& r);
+void RowSilence(const Target& t, Report& r);
+void RowPresets(const Target& t, Report& r);
+void RowMidRenderState(const Target& t, Report& r);
+void RowAutomation(const Target& t, Report& r);
+void RowRealTime(const Target& t, Report& r);
+void RowPresetMutations(const Target& t, Report& r);
+// Runs vexahost: in the parent process (it starts threads of its own).
+void RowEditor(const Target& t, Report& r);
+
+}  // namespace battery

@@ -1,0 +1,517 @@
+// The rows the battery runs on each class and variant.
+#include <dlfcn.h>
+#include <execinfo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "Battery.h"
+#include "RtWatch.h"
+#include "core/com/InterfaceIDs.h"
+#include "host/HostMidi.h"
+#include "host/HostModel.h"
+#include "host/MemoryVexaStream.h"
+
+namespace battery {
+
+using vexahost::EffectSession;
+using vexahost::MemoryVexaStream;
+using vexahost::ParamInfo;
+using vexahost::Ref;
+
+namespace {
+
+constexpr double kRate = 48000.0;
+constexpr int32_t kBlock = 512;
+
+std::string Number(double v) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.9g", v);
+  return text;
+}
+
+std::string ParamName(const ParamInfo& p) {
+  return "parameter " + std::to_string(p.id) + " \"" + p.name + "\"";
+}
+
+uint32_t Seed(const Target& t, uint32_t salt) {
+  return uint32_t(t.classIndex * 7919 + t.variant.id * 104729) ^ (salt * 2654435761u);
+}
+
+// Empty when every sample is a finite number and none is subnormal; else what is wrong.
+std::string Dirt(const Rendered& out) {
+  for (size_t c = 0; c < out.channels.size(); ++c)
+    for (size_t i = 0; i < out.channels[c].size(); ++i) {
+      const float v = out.channels[c][i];
+      if (std::isnan(v))
+        return "output channel " + std::to_string(c) + " frame " + std::to_string(i) + " is NaN";
+      if (std::isinf(v))
+        return "output channel " + std::to_string(c) + " frame " + std::to_string(i) +
+               " is infinite";
+      if (std::fpclassify(v) == FP_SUBNORMAL)
+        return "output channel " + std::to_string(c) + " frame " + std::to_string(i) +
+               " is a denormal (" + Number(v) + ")";
+    }
+  return "";
+}
+
+// Empty when `b` matches `a` within `tolerance` on every sample of `frames`; else where not.
+std::string Difference(const Rendered& a, const Rendered& b, int64_t frames, double tolerance) {
+  if (a.channels.size() != b.channels.size()) return "a different number of outputs";
+  for (size_t c = 0; c < a.channels.size(); ++c)
+    for (int64_t i = 0; i < frames; ++i) {
+      const float x = a.channels[c][size_t(i)], y = b.channels[c][size_t(i)];
+      if (x == y || std::fabs(double(x) - double(y)) <= tolerance) continue;
+      if (std::isnan(x) && std::isnan(y)) continue;
+      return "output channel " + std::to_string(c) + " frame " + std::to_string(i) + ": " +
+             Number(y) + " where the reference has " + Number(x) + " (tolerance " +
+             Number(tolerance) + ")";
+    }
+  return "";
+}
+
+double Rms(const Rendered& out) {
+  double sum = 0;
+  size_t n = 0;
+  for (const auto& ch : out.channels)
+    for (float v : ch) sum += double(v) * v, ++n;
+  return n ? std::sqrt(sum / double(n)) : 0.0;
+}
+
+Plan NotesPlan(const Target& t, int64_t frames, double rate) {
+  Plan plan;
+  if (t.variant.midi) plan.midi = TestNotes(frames, rate);
+  return plan;
+}
+
+// A stepped parameter, or one the host keeps in an integer form, takes whole numbers.
+bool TakesWholeNumbers(const ParamInfo& p) { return (p.flags & 1) || p.type <= 4; }
+
+double RandomIn(const ParamInfo& p, std::mt19937& rng) {
+  std::uniform_real_distribution<double> d(0.0, 1.0);
+  const double v = p.minimum + (p.maximum - p.minimum) * d(rng);
+  return TakesWholeNumbers(p) ? std::clamp(std::round(v), p.minimum, p.maximum) : v;
+}
+
+// Seeded values for every parameter but the bypass.
+std::vector<std::pair<int32_t, double>> RandomValues(const Target& t, uint32_t salt) {
+  std::mt19937 rng(Seed(t, salt));
+  std::vector<std::pair<int32_t, double>> values;
+  for (const ParamInfo& p : t.params)
+    if (p.id != t.bypassId) values.emplace_back(p.id, RandomIn(p, rng));
+  return values;
+}
+
+std::vector<const ParamInfo*> Automatable(const Target& t) {
+  std::vector<const ParamInfo*> out;
+  for (const ParamInfo& p : t.params)
+    if (p.flags & 0x8000) out.push_back(&p);
+  return out;
+}
+
+// Steps of every automatable parameter, each `every` frames, at seeded values.
+std::map<int32_t, std::vector<std::pair<int64_t, float>>> AutomationSteps(const Target& t,
+                                                                          int64_t frames,
+                                                                          int64_t every,
+                                                                          uint32_t salt) {
+  std::map<int32_t, std::vector<std::pair<int64_t, float>>> steps;
+  std::mt19937 rng(Seed(t, salt));
+  int64_t phase = 0;
+  for (const ParamInfo* p : Automatable(t)) {
+    auto& s = steps[p->id];
+    for (int64_t at = phase; at < frames; at += every) s.emplace_back(at, float(RandomIn(*p, rng)));
+    phase = (phase + 37) % every;  // the parameters step at different frames
+  }
+  return steps;
+}
+
+Ref<MemoryVexaStream> SaveFile(vexahost::ClassSession& cls, EffectSession& effect) {
+  Ref<MemoryVexaStream> list = effect.WriteSettingsList();
+  Ref<MemoryVexaStream> file(MemoryVexaStream::Create());
+  VexaErrorInfo error = VexaCOM::FreshErrorInfo();
+  vexahost::UserPresets(cls)->SavePresetToFile(&error, list.get(), 0, file.get());
+  if (error.code != 0)
+    throw std::runtime_error("cannot save a preset: " + vexahost::ErrorText(error));
+  return file;
+}
+
+// The settings list a preset file's bytes give; null when the plug-in refuses them.
+Ref<MemoryVexaStream> ReadFile(vexahost::ClassSession& cls, const std::vector<uint8_t>& bytes,
+                               std::string& why) {
+  Ref<MemoryVexaStream> file(
+      MemoryVexaStream::Create(bytes.data(), static_cast<int32_t>(bytes.size())));
+  Ref<MemoryVexaStream> settings(MemoryVexaStream::Create());
+  VexaErrorInfo error = VexaCOM::FreshErrorInfo();
+  ZunPresetTypeRecord type{};
+  int32_t out = 0;
+  vexahost::UserPresets(cls)->GetPresetFromFile(&error, file.get(), &type, settings.get(), &out);
+  if (error.code != 0) {
+    why = vexahost::ErrorText(error);
+    return Ref<MemoryVexaStream>();
+  }
+  return settings;
+}
+
+}  // namespace
+
+void RowParameters(const Target& t, Report& r) {
+  const std::string where = t.Where("parameters");
+  const int64_t frames = t.options->extended ? 24000 : 4800;
+  const Channels input = TestSignal(t.variant.inputs, frames, kRate, Seed(t, 1));
+  const Plan plan = NotesPlan(t, frames, kRate);
+  auto instance = std::make_unique<Instance>(*t.cls, t.variant.id, kRate, kBlock);
+  std::mt19937 rng(Seed(t, 2));
+  for (const ParamInfo& p : t.params) {
+    std::vector<std::pair<std::string, double>> values = {
+        {"its minimum", p.minimum}, {"its maximum", p.maximum}, {"its default", p.def}};
+    const int randoms = t.options->extended ? 12 : 3;
+    for (int k = 0; k < randoms; ++k)
+      values.emplace_back("random value " + std::to_string(k + 1), RandomIn(p, rng));
+    for (const auto& [label, value] : values) {
+      r.Step(where + ": " + ParamName(p) + " at " + label + " " + Number(value));
+      instance->Effect().SetValue(p.id, value);
+      Rendered out;
+      instance->Render(input, 0, frames, plan, out);
+      if (const std::string dirt = Dirt(out); !dirt.empty()) {
+        r.Fail(where + ": " + ParamName(p) + " at " + label + " " + Number(value) + ": " + dirt);
+        // A fresh instance, so that one fault is not blamed on the next values.
+        instance = std::make_unique<Instance>(*t.cls, t.variant.id, kRate, kBlock);
+        break;
+      }
+    }
+    instance->Effect().SetValue(p.id, p.def);
+  }
+}
+
+void RowBlockSizes(const Target& t, Report& r) {
+  const std::string where = t.Where("block-sizes");
+  const int64_t frames = t.options->extended ? 48000 : 6000;
+  const Channels input = TestSignal(t.variant.inputs, frames, kRate, Seed(t, 3));
+  const double tolerance = t.config->BlockingTolerance(t.variant.id);
+  auto render = [&](int32_t block, const std::vector<int32_t>& script) {
+    Instance instance(*t.cls, t.variant.id, kRate, block);
+    Plan plan = NotesPlan(t, frames, kRate);
+    plan.blockSizes = script;
+    Rendered out;
+    instance.Render(input, 0, frames, plan, out);
+    return out;
+  };
+  r.Step(where + ": block size 512");
+  const Rendered reference = render(kBlock, {});
+  if (const std::string dirt = Dirt(reference); !dirt.empty())
+    r.Fail(where + ": block size 512: " + dirt);
+  for (int32_t block : {1, 3, 64, 4096}) {
+    r.Step(where + ": block size " + std::to_string(block));
+    const Rendered out = render(block, {});
+    if (const std::string d = Difference(reference, out, frames, tolerance); !d.empty())
+      r.Fail(where + ": block size " + std::to_string(block) + " against 512: " + d);
+  }
+  // The host changes its block size between blocks.
+  std::vector<int32_t> script;
+  const int32_t kSizes[] = {512, 1, 3, 64, 4096, 17, 100, 256, 1, 2048, 33, 7, 512, 1000, 2};
+  for (int64_t covered = 0; covered < frames;)
+    for (int32_t b : kSizes) {
+      script.push_back(b);
+      covered += b;
+    }
+  r.Step(where + ": varying block sizes");
+  const Rendered varying = render(kBlock, script);
+  if (const std::string d = Difference(reference, varying, frames, tolerance); !d.empty())
+    r.Fail(where + ": varying block sizes against 512: " + d);
+}
+
+void RowSampleRates(const Target& t, Report& r) {
+  const std::string where = t.Where("sample-rates");
+  std::map<double, double> level;
+  for (double rate : {44100.0, 48000.0, 88200.0, 96000.0, 192000.0}) {
+    r.Step(where + ": " + Number(rate) + " Hz");
+    const int64_t frames = int64_t(rate / (t.options->extended ? 1 : 10));
+    Instance instance(*t.cls, t.variant.id, rate, kBlock);
+    Rendered out;
+    instance.Render(TestSignal(t.variant.inputs, frames, rate, Seed(t, 4)), 0, frames,
+                    NotesPlan(t, frames, rate), out);
+    if (const std::string dirt = Dirt(out); !dirt.empty())
+      r.Fail(where + ": at " + Number(rate) + " Hz: " + dirt);
+    level[rate] = Rms(out);
+  }
+  r.Step(where + ": a rate change from 44100 to 96000 Hz between renders");
+  Instance instance(*t.cls, t.variant.id, 44100.0, kBlock);
+  Rendered before, after;
+  instance.Render(TestSignal(t.variant.inputs, 4410, 44100.0, Seed(t, 5)), 0, 4410,
+                  NotesPlan(t, 4410, 44100.0), before);
+  instance.ChangeRate(96000.0);
+  const int64_t frames = 9600;
+  Plan plan = NotesPlan(t, frames, 96000.0);
+  for (auto& [at, message] : plan.midi) at += instance.Position();
+  const Channels input = TestSignal(t.variant.inputs, frames, 96000.0, Seed(t, 4));
+  Channels shifted(input.size());
+  for (size_t c = 0; c < input.size(); ++c) {
+    shifted[c].assign(size_t(instance.Position()), 0.0f);
+    shifted[c].insert(shifted[c].end(), input[c].begin(), input[c].end());
+  }
+  instance.Render(shifted, instance.Position(), frames, plan, after);
+  if (const std::string dirt = Dirt(after); !dirt.empty())
+    r.Fail(where + ": after a rate change to 96000 Hz: " + dirt);
+  if (level[96000.0] > 1e-4 && Rms(after) < 1e-3 * level[96000.0])
+    r.Fail(where +
+           ": silent after a rate change to 96000 Hz, where a fresh instance at that "
+           "rate is not");
+}
+
+void RowSilence(const Target& t, Report& r) {
+  const std::string where = t.Where("silence");
+  const int64_t active = 4800;
+  const int64_t quiet = int64_t((t.config->tailSeconds + 0.5) * kRate);
+  const Channels input = TestSignal(t.variant.inputs, active, kRate, Seed(t, 6));
+  Instance instance(*t.cls, t.variant.id, kRate, kBlock);
+  Rendered out;
+  r.Step(where + ": signal, then " + Number(t.config->tailSeconds + 0.5) + " s of silence");
+  instance.Render(input, 0, active + quiet, NotesPlan(t, active, kRate), out);
+  if (const std::string dirt = Dirt(out); !dirt.empty()) r.Fail(where + ": " + dirt);
+  // The last quarter second: every sample zero, every block flagged silent.
+  const int64_t from = active + quiet - int64_t(kRate / 4);
+  for (size_t c = 0; c < out.channels.size(); ++c)
+    for (int64_t i = from; i < active + quiet; ++i)
+      if (out.channels[c][size_t(i)] != 0.0f) {
+        r.Fail(where + ": output channel " + std::to_string(c) + " is not silent " +
+               Number(double(i - active) / kRate) + " s after the input fell silent (" +
+               Number(out.channels[c][size_t(i)]) + "; the tail stated is " +
+               Number(t.config->tailSeconds) + " s)");
+        break;
+      }
+  int64_t at = 0;
+  for (size_t b = 0; b < out.blockSizes.size(); at += out.blockSizes[b], ++b) {
+    if (at < from) continue;
+    for (size_t c = 0; c < out.silent[b].size(); ++c)
+      if (!out.silent[b][c]) {
+        r.Fail(where + ": output " + std::to_string(c) + " is not flagged silent in the block at " +
+               Number(double(at - active) / kRate) + " s after the input fell silent");
+        return;
+      }
+  }
+}
+
+void RowPresets(const Target& t, Report& r) {
+  const std::string where = t.Where("presets");
+  r.Step(where + ": save with seeded values");
+  EffectSession original(*t.cls, t.variant.id);
+  for (auto [id, value] : RandomValues(t, 7)) original.SetValue(id, value);
+  Ref<MemoryVexaStream> saved = SaveFile(*t.cls, original);
+  r.Step(where + ": load into a fresh effect");
+  std::string why;
+  Ref<MemoryVexaStream> settings = ReadFile(*t.cls, saved->Bytes(), why);
+  if (!settings) {
+    r.Fail(where + ": the plug-in refuses its own preset: " + why);
+    return;
+  }
+  EffectSession loaded(*t.cls, t.variant.id);
+  loaded.ApplySettingsList(settings.get());
+  const auto a = original.WriteSettingsList()->Bytes();
+  const auto b = loaded.WriteSettingsList()->Bytes();
+  if (a != b) {
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+    r.Fail(where + ": the loaded effect's settings differ from the saved ones from byte " +
+           std::to_string(at) + " (" + std::to_string(a.size()) + " against " +
+           std::to_string(b.size()) + " bytes)");
+  }
+  for (const ParamInfo& p : t.params) {
+    const double x = original.GetValue(p.id), y = loaded.GetValue(p.id);
+    if (x != y && !(std::isnan(x) && std::isnan(y)))
+      r.Fail(where + ": " + ParamName(p) + " is " + Number(y) + " after loading, " + Number(x) +
+             " when saved");
+  }
+  r.Step(where + ": save the loaded effect again");
+  if (SaveFile(*t.cls, loaded)->Bytes() != saved->Bytes())
+    r.Fail(where + ": the preset file saved after loading differs from the one loaded");
+}
+
+void RowMidRenderState(const Target& t, Report& r) {
+  const std::string where = t.Where("mid-render-state");
+  const int64_t part = 9600;
+  const int64_t quiet = int64_t(t.config->tailSeconds * kRate);
+  const Channels first = TestSignal(t.variant.inputs, part, kRate, Seed(t, 8));
+  const Channels second = TestSignal(t.variant.inputs, part, kRate, Seed(t, 9));
+  Instance a(*t.cls, t.variant.id, kRate, kBlock);
+  for (auto [id, value] : RandomValues(t, 10)) a.Effect().SetValue(id, value);
+  r.Step(where + ": render, then let the tail end");
+  Rendered ignored;
+  a.Render(first, 0, part + quiet, NotesPlan(t, part, kRate), ignored);
+  // The state, saved at a block boundary, into a fresh instance at the same place in time.
+  r.Step(where + ": save the state and restore it into a fresh instance");
+  Ref<MemoryVexaStream> state = a.Effect().WriteSettingsList();
+  Instance b(*t.cls, t.variant.id, kRate, kBlock);
+  b.Effect().ApplySettingsList(state.get());
+  b.SeekTo(a.Position());
+  const int64_t at = a.Position();
+  Channels input(second.size());
+  for (size_t c = 0; c < second.size(); ++c) {
+    input[c].assign(size_t(at), 0.0f);
+    input[c].insert(input[c].end(), second[c].begin(), second[c].end());
+  }
+  Plan plan = NotesPlan(t, part, kRate);
+  for (auto& [frame, message] : plan.midi) frame += at;
+  r.Step(where + ": render on in both");
+  Rendered x, y;
+  a.Render(input, at, part, plan, x);
+  b.Render(input, at, part, plan, y);
+  if (const std::string d = Difference(x, y, part, t.config->BlockingTolerance(t.variant.id));
+      !d.empty())
+    r.Fail(where + ": the restored instance does not continue with the same samples: " + d);
+}
+
+void RowAutomation(const Target& t, Report& r) {
+  const std::string where = t.Where("automation");
+  if (Automatable(t).empty()) {
+    r.Info(where + ": no automatable parameter");
+    return;
+  }
+  const int64_t frames = t.options->extended ? 48000 : 9600;
+  const Channels input = TestSignal(t.variant.inputs, frames, kRate, Seed(t, 11));
+  Plan plan = NotesPlan(t, frames, kRate);
+  plan.automation = AutomationSteps(t, frames, 700, 12);
+  // The same steps fall at other places within the blocks of another blocking.
+  std::map<int32_t, Rendered> outs;
+  for (int32_t block : {kBlock, 64, 3}) {
+    r.Step(where + ": ramps across the blocks of " + std::to_string(block));
+    Instance instance(*t.cls, t.variant.id, kRate, block);
+    instance.Render(input, 0, frames, plan, outs[block]);
+    if (const std::string dirt = Dirt(outs[block]); !dirt.empty())
+      r.Fail(where + ": blocks of " + std::to_string(block) + ": " + dirt);
+  }
+  const double tolerance = t.config->BlockingTolerance(t.variant.id);
+  for (int32_t block : {64, 3})
+    if (const std::string d = Difference(outs[kBlock], outs[block], frames, tolerance); !d.empty())
+      r.Fail(where + ": blocks of " + std::to_string(block) + " against 512: " + d);
+}
+
+void RowRealTime(const Target& t, Report& r) {
+  const std::string where = t.Where("real-time");
+#if defined(__SANITIZE_THREAD__)
+  r.Info(where + ": not measured under ThreadSanitizer");
+  return;
+#endif
+  auto take = reinterpret_cast<VexaRtWatchTakeFn>(dlsym(RTLD_DEFAULT, "VexaRtWatchTake"));
+  if (!take) {
+    r.Fail(where + ": the real-time watch is not loaded (see tests/rtwatch/RtWatch.h)");
+    return;
+  }
+  const int64_t blocks = t.options->extended ? 3000 : 300;
+  const int64_t frames = blocks * kBlock;
+  const Channels input = TestSignal(t.variant.inputs, frames, kRate, Seed(t, 13));
+  Channels gappy = input;  // silent stretches, so that the silence and tail roads are taken
+  for (auto& ch : gappy)
+    for (int64_t i = 0; i < frames; ++i)
+      if ((i / 24000) % 3 == 2) ch[size_t(i)] = 0.0f;
+  Plan plan = NotesPlan(t, frames, kRate);
+  plan.automation = AutomationSteps(t, frames, 300, 14);
+  plan.onAudioThread = true;
+  Instance instance(*t.cls, t.variant.id, kRate, kBlock);
+  std::mt19937 rng(Seed(t, 15));
+  // An editor changes values while audio runs.
+  plan.beforeBlock = [&](int64_t start) {
+    if (t.params.empty() || (start / kBlock) % 7 != 3) return;
+    const ParamInfo& p = t.params[rng() % t.params.size()];
+    if (p.id != t.bypassId) instance.Effect().SetValue(p.id, RandomIn(p, rng));
+  };
+  r.Step(where + ": " + std::to_string(blocks) + " blocks on the audio thread");
+  take(nullptr);
+  Rendered out;
+  instance.Render(gappy, 0, frames, plan, out);
+  VexaRtWatchCounts c{};
+  take(&c);
+  auto counts = [](const uint64_t* n) {
+    return "alloc " + std::to_string(n[kVexaRtAlloc]) + ", free " + std::to_string(n[kVexaRtFree]) +
+           ", lock " + std::to_string(n[kVexaRtLock]) + ", file/console " +
+           std::to_string(n[kVexaRtIo]);
+  };
+  r.Info(where + ": first block: " + counts(c.first) + "; the " + std::to_string(c.blocks - 1) +
+         " blocks after it: " + counts(c.later));
+  if (c.blocks < uint64_t(blocks))
+    r.Fail(where + ": the watch saw " + std::to_string(c.blocks) + " of " + std::to_string(blocks) +
+           " blocks on the audio thread");
+  const uint64_t* n = c.later;
+  if (n[kVexaRtAlloc] + n[kVexaRtFree] + n[kVexaRtLock] + n[kVexaRtIo] > 0) {
+    std::string stack;
+    if (char** symbols = backtrace_symbols(c.firstLaterStack, c.firstLaterDepth)) {
+      int shown = 0;
+      for (int i = 0; i < c.firstLaterDepth && shown < 10; ++i) {
+        if (std::strstr(symbols[i], "RtWatch")) continue;
+        stack += std::string(" <- ") + symbols[i];
+        ++shown;
+      }
+      std::free(symbols);
+    }
+    r.Fail(where + ": after its first block the audio thread made " +
+           std::to_string(n[kVexaRtAlloc]) + " heap allocations, " +
+           std::to_string(n[kVexaRtFree]) + " heap releases, " + std::to_string(n[kVexaRtLock]) +
+           " waiting lock calls and " + std::to_string(n[kVexaRtIo]) +
+           " file or console calls; the first was " + c.firstLaterCall + stack);
+  }
+  if (const std::string dirt = Dirt(out); !dirt.empty()) r.Fail(where + ": " + dirt);
+}
+
+void RowPresetMutations(const Target& t, Report& r) {
+  const std::string where = t.Where("preset-mutations");
+  EffectSession original(*t.cls, t.variant.id);
+  for (auto [id, value] : RandomValues(t, 16)) original.SetValue(id, value);
+  const std::vector<uint8_t> bytes = SaveFile(*t.cls, original)->Bytes();
+  EffectSession target(*t.cls, t.variant.id);
+  auto attempt = [&](const std::vector<uint8_t>& candidate) {
+    std::string why;
+    Ref<MemoryVexaStream> settings = ReadFile(*t.cls, candidate, why);
+    if (!settings) return;
+    try {
+      target.ApplySettingsList(settings.get());
+    } catch (const vexahost::CommandError&) {
+      // refused: as good as loaded
+    }
+  };
+  const size_t step = std::max<size_t>(1, bytes.size() / 2000);
+  for (size_t n = 0; n < bytes.size(); n += step) {
+    r.Step(where + ": the preset truncated to " + std::to_string(n) + " of " +
+           std::to_string(bytes.size()) + " bytes");
+    attempt(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(n)));
+  }
+  std::mt19937 rng(Seed(t, 17));
+  const int mutations = t.options->extended ? 5000 : 400;
+  for (int k = 0; k < mutations; ++k) {
+    std::vector<uint8_t> m = bytes;
+    const int edits = 1 + int(rng() % 4);
+    std::string how;
+    for (int e = 0; e < edits && !m.empty(); ++e) {
+      const size_t at = rng() % m.size();
+      switch (rng() % 4) {
+        case 0:
+          m[at] ^= uint8_t(1u << (rng() % 8));
+          how += " bit flip at " + std::to_string(at);
+          break;
+        case 1:
+          m[at] = uint8_t(rng());
+          how += " byte " + std::to_string(at) + " replaced";
+          break;
+        case 2:
+          if (m.size() >= at + 4) {
+            const uint32_t kValues[] = {0, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0x10000};
+            const uint32_t v = kValues[rng() % 5];
+            std::memcpy(m.data() + at, &v, 4);
+            how += " word at " + std::to_string(at) + " set to " + std::to_string(v);
+          }
+          break;
+        default:
+          m.erase(m.begin() + long(at));
+          how += " byte " + std::to_string(at) + " removed";
+          break;
+      }
+    }
+    r.Step(where + ": mutation " + std::to_string(k + 1) + ":" + how);
+    attempt(m);
+  }
+}
+
+}  // namespace battery

@@ -1,0 +1,91 @@
+// A product broken on purpose, built only for the battery's own test: its kernel allocates
+// in every process call, writes NaN when its "Edge" parameter stands at its maximum, and its
+// preset reader crashes on a file cut short. The battery must fail it, naming each fault.
+#include <vector>
+
+#include "core/com/ErrorInfo.h"
+#include "core/effect/ZunEffectClass.h"
+#include "core/entry/PluginClassRegistry.h"
+#include "core/kernel/Kernel.h"
+#include "core/module/BundleName.h"
+#include "core/params/ParamDef.h"
+#include "core/plugin/PluginVariantMgr.h"
+#include "core/presets/BinaryPresetFormat.h"
+#include "core/stream/ByteStream.h"
+
+VEXA_BUNDLE_NAME("VexaBrokenProduct");
+
+namespace broken {
+
+using namespace VexaPluginFramework;
+
+constexpr int32_t kLevel = 1, kEdge = 2;
+
+class BrokenKernel : public Kernel {
+ public:
+  void SampleRateChanged(double) override {}
+  void SetMaxFrames(int32_t) override {}
+  void TailEnded() override {}
+  void Activated() override {}
+  void Deactivated() override {}
+  void Process(const ChannelRecord* input, ChannelRecord* output, ChannelRecord*, int32_t,
+               ChannelRecord*, int32_t, const ZunRampValue* ramps, int32_t offset,
+               int32_t length) override {
+    std::vector<float> scratch(static_cast<size_t>(length));  // a heap call on every slice
+    const float level = ramps[0].value;
+    const bool edge = ramps[1].value >= 1.0f;
+    for (int32_t i = 0; i < length; ++i)
+      scratch[size_t(i)] = edge ? __builtin_nanf("") : input->buffers[0][offset + i] * level;
+    for (int32_t i = 0; i < length; ++i) output->buffers[0][offset + i] = scratch[size_t(i)];
+    output->silent[0] = input->silent[0];
+  }
+};
+
+// Takes the header's fields from a file without asking whether it holds them.
+class TrustingFormat : public BinaryPresetFormat {
+ public:
+  bool FindPresetInStream(VexaPluginFramework::ByteStream& stream, int64_t& start, int64_t& total,
+                          uint32_t& product, uint32_t& maker) const override {
+    if (RemainingInStream(stream) < kHeaderSize + 8) {
+      volatile int* header = nullptr;
+      *header = 0;
+    }
+    return BinaryPresetFormat::FindPresetInStream(stream, start, total, product, maker);
+  }
+};
+
+class BrokenProduct : public PluginVariantMgr {
+ public:
+  BrokenProduct()
+      : PluginVariantMgr(MakeFourCC('B', 'r', 'k', 'n'), kMakerCode, MakeVersion(1, {0}),
+                         u"Broken Product", nullptr, 0) {
+    AddParamDef(NewScalarParamDef(kLevel, u"Level", 0, nullptr, 0.0, 1.0, 1.0));
+    AddParamDef(NewScalarParamDef(kEdge, u"Edge", 0, nullptr, 0.0, 1.0, 0.0));
+    auto variant = std::make_unique<PluginVariantTemplate<BrokenKernel>>(
+        0, std::vector<int32_t>{kLevel, kEdge}, 0, 0);
+    PluginVariant* raw = variant.get();
+    AddVariant(std::move(variant));
+    raw->InheritParams();
+    raw->FinishParams();
+  }
+  const PresetFormat& GetPresetFormat() const override { return fFormat; }
+
+ private:
+  TrustingFormat fFormat;
+};
+
+struct ClassHolder {
+  ZunPlugin* p;
+  IZunEffectClass* get() const { return p; }
+  void release() { p = nullptr; }
+};
+
+void Register() {
+  VexaCOM::SetPluginIdentification("VexaBrokenProduct 1.0.0");
+  ClassHolder holder{new ZunPlugin(std::make_unique<BrokenProduct>(), PluginCategories{16, {}})};
+  GetPluginClassRegistry().Add(holder);
+}
+
+}  // namespace broken
+
+VEXA_PRODUCT_REGISTRATION(broken::Register)
