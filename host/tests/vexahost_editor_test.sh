@@ -81,4 +81,17 @@ run 2 "bad dpi" -- "$host" editor "$plugin" --png "$tmp/y.png" --dpi 0
 run 1 "missing events file" -- "$host" editor "$plugin" --png "$tmp/y.png" --events "$tmp/none"
 run 1 "unwritable png" -- "$host" editor "$plugin" --png "$tmp/no/such/dir/z.png"
 
+# Audio rendered on the audio thread while the editor runs its script; a stereo file for the
+# mono variant is refused.
+sox -n -r 48000 -c 1 "$tmp/mono.wav" synth 0.5 sine 440 2>/dev/null
+sox -n -r 48000 -c 2 "$tmp/stereo.wav" synth 0.5 sine 440 2>/dev/null
+run 0 "editor with audio" -- "$host" editor "$plugin" --png "$tmp/audio.png" --variant 0 \
+  --in "$tmp/mono.wav" --events "$tmp/events" --automate 4:0=1,0.1=8
+grep -Eq "^rendered [1-9][0-9]* blocks while the editor ran$" "$tmp/out" ||
+  { echo "FAIL: no audio while the editor ran"; cat "$tmp/out"; fail=1; }
+run 1 "editor with a file of the wrong width" -- "$host" editor "$plugin" --png "$tmp/w.png" \
+  --variant 0 --in "$tmp/stereo.wav"
+run 2 "editor with a bad automation" -- "$host" editor "$plugin" --png "$tmp/w.png" \
+  --in "$tmp/mono.wav" --automate 4:x
+
 exit $fail

@@ -9,9 +9,12 @@
 #include <optional>
 #include <thread>
 
+#include "AudioEngine.h"
+#include "AudioFiles.h"
 #include "Commands.h"
 #include "EditorScript.h"
 #include "EffectSession.h"
+#include "MidiFile.h"
 #include "OutputFile.h"
 #include "gfx/Bitmap.h"
 #include "host/HostModel.h"
@@ -31,9 +34,13 @@ constexpr int kWindowX = 100, kWindowY = 100;  // where the host places the edit
 constexpr win::UINT kSetMessage = win::WM_USER + 0x100;
 constexpr size_t kMaxScript = 1 << 20;
 
+constexpr int32_t kAudioBlock = 512;              // the audio thread's block while the editor runs
+constexpr int64_t kMaxLoopFrames = int64_t(1) << 24;  // of an input held in memory
+
 struct EditorArgs {
-  std::string plugin, png, events;
+  std::string plugin, png, events, in, midi;
   EffectChoice effect;
+  AutomationArgs automation;
   int dpi = 96;
 };
 
@@ -79,10 +86,32 @@ CommandLine EditorLine(EditorArgs& a) {
                 if (!ParseInt(v, 24, 960, a.dpi))
                   throw UsageError("bad --dpi '" + v + "' (24 to 960)");
               })
+      .Option("--in", "FILE",
+              "audio the effect renders on the host's audio thread while the editor runs, "
+              "played round and round in real time (in blocks of 512), so meters and read-outs "
+              "move; its sample rate is the host's",
+              [&a](const std::string& v) { a.in = v; })
+      .Option("--midi", "FILE",
+              "a Standard MIDI File played into the effect meanwhile, looped with the audio "
+              "(alone: looped one second after its last event)",
+              [&a](const std::string& v) { a.midi = v; })
+      .Option("--automate", "ID:T=V,...",
+              "steps of an automatable parameter while the audio runs (repeatable), as for "
+              "vexahost render; needs --in or --midi",
+              [&a](const std::string& v) {
+                int32_t id = 0;
+                std::vector<std::pair<double, double>> points;
+                if (!ParseAutomation(v, id, points))
+                  throw UsageError("bad --automate '" + v +
+                                   "' (expected ID:TIME=VALUE,..., times in seconds from 0)");
+                auto& all = a.automation[id];
+                all.insert(all.end(), points.begin(), points.end());
+              })
       .Notes(std::string(kEditorScriptHelp) +
              "\nPrints \"wrote OUT.png (W x H pixels)\", then \"edit begin ID\", \"edit value ID "
              "V\" and \"edit end ID\" for each edit the editor sent, then every parameter's id, "
-             "name and value.")
+             "name and value; with audio, \"rendered N blocks while the editor ran\" after the "
+             "first line.")
       .Example(
           "printf 'drag 60 100 60 70 6\\nwait 50\\nset 4 7.5\\n' >events\n"
           "vexahost editor build/release/lib/VexaTestProduct.so --png editor.png --events "
@@ -92,6 +121,28 @@ CommandLine EditorLine(EditorArgs& a) {
                    "own units and within its range (see vexahost list)");
   return line;
 }
+
+// The input, held in memory and played round and round while the editor runs.
+class LoopSource : public BlockSource {
+ public:
+  LoopSource(std::vector<float> frames, int32_t channels)
+      : fFrames(std::move(frames)), fChannels(std::max(channels, 1)) {}
+  int32_t Read(float* interleaved, int32_t frames) override {
+    const size_t total = fFrames.size() / size_t(fChannels);
+    for (int32_t i = 0; i < frames; ++i) {
+      for (int32_t c = 0; c < fChannels; ++c)
+        interleaved[size_t(i) * size_t(fChannels) + size_t(c)] =
+            total ? fFrames[fAt * size_t(fChannels) + size_t(c)] : 0.0f;
+      if (total) fAt = (fAt + 1) % total;
+    }
+    return frames;
+  }
+
+ private:
+  std::vector<float> fFrames;
+  int32_t fChannels;
+  size_t fAt = 0;
+};
 
 // Serves the GUI thread's messages for `ms` of real time, or until `until` turns true.
 void Pump(int ms, const std::atomic<bool>* until = nullptr) {
@@ -228,10 +279,49 @@ int Run(const EditorArgs& a) {
   settings.systemDpi = win::UINT(a.dpi);
   win::SetSystemSettings(settings);
 
+  // Audio to render while the editor runs, at the input's rate.
+  const bool withAudio = !a.in.empty() || !a.midi.empty();
+  if (!a.automation.empty() && !withAudio)
+    throw UsageError("--automate needs --in or --midi (the audio it automates)");
+  std::vector<float> loop;
+  int channels = 0;
+  double rate = 48000.0;
+  if (!a.in.empty()) {
+    AudioInput in(a.in);
+    if (in.Frames() < 0 || in.Frames() > kMaxLoopFrames)
+      throw CommandError(a.in + ": too long to play round and round (at most " +
+                         std::to_string(kMaxLoopFrames) + " frames)");
+    channels = in.Channels();
+    rate = in.Rate();
+    loop.resize(size_t(in.Frames()) * size_t(channels));
+    const int64_t n = in.Read(loop.data(), in.Frames());
+    if (n != in.Frames())
+      throw CommandError(a.in + " is cut short" +
+                         (in.Failure().empty() ? "" : " (" + in.Failure() + ")"));
+  }
+  std::vector<TimedMidiMessage> midi;
+  if (!a.midi.empty()) midi = ReadMidiFile(a.midi);
+  if (withAudio) {
+    HostModel::Get().SetSampleRate(rate);
+    HostModel::Get().SetBlockSize(kAudioBlock);
+  }
+
   PluginLibrary library(a.plugin);
   ClassSession session(library, a.effect.classIndex);
-  EffectSession effect(session, session.ChooseVariant(a.effect.variant));
+  const int32_t variant = session.ChooseVariant(a.effect.variant);
+  EffectSession effect(session, variant);
   for (auto [id, value] : a.effect.values) effect.CheckValue(id, value);
+  for (const auto& [id, points] : a.automation) {
+    for (auto [time, value] : points) effect.CheckValue(id, value);
+    const ParamInfo& p = effect.CheckValue(id, points.front().second);
+    if (!(p.flags & 0x8000)) throw UsageError("parameter " + p.Label() + " cannot be automated");
+  }
+  VariantChoice choice{variant, 0, 0};
+  session.Class()->GetVariantChannels(variant, &choice.inputs, &choice.outputs);
+  if (!a.in.empty() && choice.inputs != channels)
+    throw CommandError("variant " + std::to_string(variant) + " takes " +
+                       std::to_string(choice.inputs) + " input channels, " + a.in + " has " +
+                       std::to_string(channels));
   for (const EditorEvent& e : events) {
     if (e.kind != EditorEvent::Set) continue;
     try {
@@ -271,6 +361,49 @@ int Run(const EditorArgs& a) {
     win::HWND w;
     ~HostWindowGuard() { win::DestroyWindow(w); }
   } hostWindowGuard{hostWindow};
+  // The audio runs on the host's audio thread, paced as a sound card would, while the
+  // editor plays its script: meters and read-outs move as they do in use.
+  HostProcessingContext context;
+  Ref<IZunEffectProc> proc;
+  std::unique_ptr<LoopSource> source;
+  std::unique_ptr<AudioEngine> engine;
+  std::thread feeder;
+  std::string audioFailure;
+  if (withAudio) {
+    EngineConfig config =
+        MakeEngineConfig(session, choice, kAudioBlock, rate, a.automation, midi);
+    config.paced = true;
+    const int64_t length = int64_t(loop.size() / size_t(std::max(channels, 1)));
+    config.midiLoop = length > 0     ? length
+                      : midi.empty() ? int64_t(rate)
+                                     : int64_t((midi.back().seconds + 1.0) * rate);
+    context.blockSize = kAudioBlock;
+    error = VexaCOM::FreshErrorInfo();
+    proc = Ref<IZunEffectProc>(effect.Effect()->CreateProc(&error, &context, 0));
+    if (!proc) throw CommandError("cannot make the processor: " + ErrorText(error));
+    config.midiPorts = PortsOf(effect.Effect());
+    if (!midi.empty() && config.midiPorts.empty())
+      throw CommandError("variant " + std::to_string(variant) + " takes no MIDI");
+    source = std::make_unique<LoopSource>(std::move(loop), choice.inputs);
+    engine = std::make_unique<AudioEngine>(proc.get(), effect.Settings()->GetRampSet(), config,
+                                           *source, nullptr);
+    feeder = std::thread([&] {
+      try {
+        engine->Run();
+      } catch (const std::exception& e) {
+        audioFailure = e.what();
+      }
+    });
+  }
+  struct AudioGuard {
+    std::unique_ptr<AudioEngine>& engine;
+    std::thread& feeder;
+    ~AudioGuard() {
+      if (engine) engine->Stop();
+      if (feeder.joinable()) feeder.join();
+    }
+  } audioGuard{engine, feeder};
+
   Pump(100);  // the first paint and ticks
   if (!events.empty()) {
     std::atomic<bool> done{false};
@@ -282,6 +415,13 @@ int Run(const EditorArgs& a) {
   if (!refusal.empty()) throw CommandError(refusal);
   CheckMenuAnswers(events);
   WritePng(site.Window(), a.png);
+  if (engine) {
+    engine->Stop();
+    feeder.join();
+    if (!audioFailure.empty()) throw CommandError(audioFailure);
+    std::printf("rendered %lld blocks while the editor ran\n",
+                static_cast<long long>(engine->Blocks()));
+  }
   for (const std::string& edit : HostModel::Get().RampEdits())
     std::printf("edit %s\n", edit.c_str());
   for (const ParamInfo& p : session.Params())

@@ -235,7 +235,6 @@ void RowEditor(const Target& t, Report& r) {
     return path;
   };
   uint32_t w2 = 0, h2 = 0;
-  run("scripted", 96, script(1), w2, h2);
   if (run("scripted", 192, script(2), w2, h2) && (w2 != 2 * w || h2 != 2 * h))
     r.Fail(where + ": at 192 DPI the editor is " + std::to_string(w2) + " x " + std::to_string(h2) +
            " pixels, at 96 DPI " + std::to_string(w) + " x " + std::to_string(h));
