@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -94,4 +95,28 @@ TEST(MidiFile, BadFilesAreClearErrors) {
   };
   for (const Case& c : cases) EXPECT_THROW(ParseMidiFile(c.bytes), MidiFileError) << c.what;
   EXPECT_EQ(1u, ParseMidiFile(good).size());
+}
+
+// Only meta events (FF) and system exclusive (F0, F7) may stand where a channel message's
+// status is due; every other system status byte is refused with the byte named, also after
+// a running status.
+TEST(MidiFile, SystemStatusBytesWhereAChannelMessageMustStandAreRefused) {
+  for (int status = 0xF1; status <= 0xFE; ++status) {
+    if (status == 0xF7) continue;
+    for (const Bytes& track :
+         {Bytes{0x00, uint8_t(status), 60, 100}, Bytes{0x00, 0x90, 60, 100, 0x00, uint8_t(status), 1, 2}}) {
+      try {
+        ParseMidiFile(File(0, 480, {track}));
+        ADD_FAILURE() << "status " << status << " passed";
+      } catch (const MidiFileError& e) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%02X", status);
+        EXPECT_NE(std::string::npos, std::string(e.what()).find(hex)) << e.what();
+      }
+    }
+  }
+  // The bytes that may stand there still pass.
+  const Bytes allowed = {0x00, 0xF0, 0x02, 0x43, 0xF7, 0x00, 0xF7, 0x01, 0x10,
+                         0x00, 0xFF, 0x01, 0x01, 'x', 0x00, 0x90, 60, 100};
+  EXPECT_EQ(1u, ParseMidiFile(File(0, 480, {allowed})).size());
 }

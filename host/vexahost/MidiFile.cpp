@@ -100,6 +100,13 @@ std::vector<TimedMidiMessage> ParseMidiFile(const std::vector<uint8_t>& bytes) {
         running = 0;
         continue;
       }
+      // Only a channel message may stand here: other system bytes have no length in a file.
+      if (status > 0xF0) {
+        char text[80];
+        std::snprintf(text, sizeof text,
+                      "system status byte %02X where a channel message must stand", status);
+        throw MidiFileError(text);
+      }
       std::vector<uint8_t> message;
       if (status & 0x80) {
         running = status;
