@@ -103,8 +103,8 @@ TEST(MidiFile, BadFilesAreClearErrors) {
 TEST(MidiFile, SystemStatusBytesWhereAChannelMessageMustStandAreRefused) {
   for (int status = 0xF1; status <= 0xFE; ++status) {
     if (status == 0xF7) continue;
-    for (const Bytes& track :
-         {Bytes{0x00, uint8_t(status), 60, 100}, Bytes{0x00, 0x90, 60, 100, 0x00, uint8_t(status), 1, 2}}) {
+    for (const Bytes& track : {Bytes{0x00, uint8_t(status), 60, 100},
+                               Bytes{0x00, 0x90, 60, 100, 0x00, uint8_t(status), 1, 2}}) {
       try {
         ParseMidiFile(File(0, 480, {track}));
         ADD_FAILURE() << "status " << status << " passed";
@@ -117,6 +117,6 @@ TEST(MidiFile, SystemStatusBytesWhereAChannelMessageMustStandAreRefused) {
   }
   // The bytes that may stand there still pass.
   const Bytes allowed = {0x00, 0xF0, 0x02, 0x43, 0xF7, 0x00, 0xF7, 0x01, 0x10,
-                         0x00, 0xFF, 0x01, 0x01, 'x', 0x00, 0x90, 60, 100};
+                         0x00, 0xFF, 0x01, 0x01, 'x',  0x00, 0x90, 60,   100};
   EXPECT_EQ(1u, ParseMidiFile(File(0, 480, {allowed})).size());
 }

@@ -13,7 +13,7 @@ void MidiBundleEvents::Setup(const std::vector<MIDIBundleDescription>& descripti
   cursors_.assign(descriptions.size(), 0);
   for (size_t i = 0; i < descriptions.size(); ++i) {
     Bundle& b = bundles_[i];
-    b.events.reserve(128);
+    b.events.reserve(kReserved);
     b.interpreter.Reset();
     b.interpreter.SetChannelMask(descriptions[i].GetChannelMask());
     b.interpreter.SetFlags(flagsOf ? flagsOf(static_cast<int32_t>(i)) : 0);
@@ -41,7 +41,12 @@ void MidiBundleEvents::Gather(ZunPluginMIDI& midi, IZunTimeline* timing) {
     ZunMIDIEventRecord record;
     uint8_t tag = 0;
     int32_t offset = 0;
-    while (queue->NextEventBytes(timing, record, tag, offset)) {
+    auto roomLeft = [this] {
+      for (const Bundle& b : bundles_)
+        if (b.events.capacity() - b.events.size() < kHeadroom) return false;
+      return true;
+    };
+    while (roomLeft() && queue->NextEventBytes(timing, record, tag, offset)) {
       if (tag >= bundles_.size()) continue;
       Bundle& b = bundles_[tag];
       Midi::MidiEvent event;
@@ -50,7 +55,12 @@ void MidiBundleEvents::Gather(ZunPluginMIDI& midi, IZunTimeline* timing) {
       const uint8_t* cursor = record.data;
       int32_t remaining = record.length;
       while (remaining > 0)
-        if (b.interpreter.ParseBytes(cursor, remaining, event)) b.events.push_back(event);
+        if (b.interpreter.ParseBytes(cursor, remaining, event)) {
+          if (b.events.size() < b.events.capacity())
+            b.events.push_back(event);
+          else
+            dropped_.fetch_add(1, std::memory_order_relaxed);
+        }
     }
     // Insertion sort: stable, no allocation, linear on the lists the queue delivers (already
     // in offset order).

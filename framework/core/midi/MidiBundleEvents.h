@@ -1,6 +1,7 @@
 #pragma once
 // The typed MIDI events of one block, per MIDI bundle of a processor: gathered on the audio
 // thread from the host connection's queue, then handed to the kernel slice by slice.
+#include <atomic>
 #include <concepts>
 #include <cstdint>
 #include <functional>
@@ -24,7 +25,7 @@ class MidiBundleEvents {
     Midi::MidiInterpreter interpreter;
   };
 
-  // One bundle per description: an empty list (room for 128 events), interpreter state
+  // One bundle per description: an empty list (room for kReserved events), interpreter state
   // reset, channel mask from the description's channels and the kernel's flags for it.
   void Setup(const std::vector<MIDIBundleDescription>& descriptions,
              const std::function<int32_t(int32_t)>& flagsOf);
@@ -61,11 +62,18 @@ class MidiBundleEvents {
   void Release();
 
   size_t GetBundleCount() const { return bundles_.size(); }
+  // The audio thread never grows a list. Once a list is nearly full the block takes no more
+  // records: the rest of a burst stays queued for the next blocks (late, never lost). Only
+  // messages of one record past the last room are dropped, and counted here.
+  int64_t GetDroppedCount() const { return dropped_.load(std::memory_order_relaxed); }
+  static constexpr size_t kReserved = 256;
+  static constexpr size_t kHeadroom = 64;
   const Bundle& GetBundle(size_t i) const { return bundles_[i]; }
 
  private:
   std::vector<Bundle> bundles_;
   std::vector<int32_t> cursors_;
+  std::atomic<int64_t> dropped_{0};
 };
 
 }  // namespace VexaPluginFramework

@@ -32,6 +32,7 @@ MidiEventQueue::MidiEventQueue(int32_t blockLength, int32_t capacity, bool sampl
 }
 
 MidiEventQueue::~MidiEventQueue() {
+  FreeRetired();
   for (Block* b = readBlock_; b;) {
     Block* next = b->next.load(std::memory_order_relaxed);
     delete b;
@@ -62,6 +63,25 @@ MidiEventQueue::Block* MidiEventQueue::TakeSpare() {
   return head;
 }
 
+void MidiEventQueue::Retire(QueuedEvent& event) {
+  if (!event.heapData) return;
+  uint8_t* copy = event.heapData.release();
+  uint8_t* head = retired_.load(std::memory_order_relaxed);
+  do {
+    std::memcpy(copy, &head, sizeof head);
+  } while (!retired_.compare_exchange_weak(head, copy, std::memory_order_release,
+                                           std::memory_order_relaxed));
+}
+
+void MidiEventQueue::FreeRetired() {
+  for (uint8_t* p = retired_.exchange(nullptr, std::memory_order_acquire); p;) {
+    uint8_t* next;
+    std::memcpy(&next, p, sizeof next);
+    delete[] p;
+    p = next;
+  }
+}
+
 void MidiEventQueue::Post(const ZunMIDIEventRecord& record, uint8_t tag) {
   // A length beyond the data area would read the next record (or past the host's array).
   const size_t length = std::min<size_t>(record.length, sizeof record.data);
@@ -70,6 +90,7 @@ void MidiEventQueue::Post(const ZunMIDIEventRecord& record, uint8_t tag) {
 
 void MidiEventQueue::PostBytes(int64_t time, uint16_t kind, const uint8_t* data, size_t length,
                                uint8_t tag) {
+  FreeRetired();
   QueuedEvent e;
   e.time = time;
   e.kind = kind;
@@ -123,6 +144,12 @@ bool MidiEventQueue::Pop(QueuedEvent& event) {
   }
 }
 
+void MidiEventQueue::Refill() {
+  auto& heap = list_.heap;
+  QueuedEvent e;
+  while (heap.size() < heap.capacity() && Pop(e)) HeapPush(std::move(e));
+}
+
 void MidiEventQueue::HeapPush(QueuedEvent&& event) {
   list_.heap.push_back(std::move(event));
   std::push_heap(list_.heap.begin(), list_.heap.end(), ComesAfter);
@@ -133,6 +160,8 @@ void MidiEventQueue::DrainFifo(uint8_t tag) {
   while (Pop(e))
     if (e.tag != tag) HeapPush(std::move(e));
   auto& heap = list_.heap;
+  for (QueuedEvent& q : heap)
+    if (q.tag == tag) Retire(q);
   heap.erase(std::remove_if(heap.begin(), heap.end(),
                             [tag](const QueuedEvent& q) { return q.tag == tag; }),
              heap.end());
@@ -149,6 +178,7 @@ void MidiEventQueue::KeepHangingNoteOffs(int64_t time) {
   int32_t pendingOns[128] = {};
   size_t kept = 0;
   for (QueuedEvent& e : heap) {
+    Retire(e);  // only three-byte messages stay
     if (e.length != 3) continue;
     const uint8_t* d = e.Data();
     const uint8_t key = d[1];
@@ -172,8 +202,7 @@ void MidiEventQueue::KeepHangingNoteOffs(int64_t time) {
 }
 
 void MidiEventQueue::ScheduleBlock(IZunTimeline* timing, int32_t extraOffset) {
-  QueuedEvent e;
-  while (Pop(e)) HeapPush(std::move(e));
+  Refill();
 
   double position = 0.0;
   uint8_t playing = 0, other = 0;
@@ -195,6 +224,7 @@ void MidiEventQueue::ScheduleBlock(IZunTimeline* timing, int32_t extraOffset) {
 
 void MidiEventQueue::PrepareCurrent(IZunTimeline* timing) {
   if (!list_.hasCurrent) {
+    Refill();  // what a burst held back in the FIFO
     auto& heap = list_.heap;
     if (heap.empty() || heap.front().time >= blockEnd_) return;
     std::pop_heap(heap.begin(), heap.end(), ComesAfter);
@@ -209,6 +239,7 @@ void MidiEventQueue::PrepareCurrent(IZunTimeline* timing) {
                                ? static_cast<double>(list_.current.time)
                                : timing->EventTimeToSamples(list_.current.time);
     const double offset = std::trunc(samples - blockStart_);
+    if (offset < 0) late_.fetch_add(1, std::memory_order_relaxed);
     // Before the block: at its start. Far beyond: never below the block length.
     currentOffset_ = offset <= 0 || std::isnan(offset)              ? 0
                      : offset >= static_cast<double>(kNoOffset - 1) ? kNoOffset - 1
@@ -231,6 +262,7 @@ bool MidiEventQueue::NextEventBytes(IZunTimeline* timing, ZunMIDIEventRecord& ou
   tag = cur.tag;
   offset = currentOffset_;
   if (list_.cursor >= cur.length) {
+    Retire(cur);
     cur = QueuedEvent();
     list_.hasCurrent = false;
   }

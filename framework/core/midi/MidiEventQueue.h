@@ -71,6 +71,9 @@ class MidiEventQueue {
   int32_t GetFifoCount() const { return fifoCount_.load(std::memory_order_acquire); }
   // Events in the heap and the one being delivered (consumer side).
   size_t GetPendingCount() const { return list_.heap.size() + (list_.hasCurrent ? 1 : 0); }
+  // Events delivered after the block they were meant for: sent late, or held in the FIFO
+  // while a burst filled the heap's reserved room (the audio side never grows the heap).
+  int64_t GetLateCount() const { return late_.load(std::memory_order_relaxed); }
 
  private:
   struct Block {
@@ -81,6 +84,12 @@ class MidiEventQueue {
   };
 
   void Push(QueuedEvent&& event);
+  // Moves FIFO events into the heap while it has room left of what was reserved.
+  void Refill();
+  // A long event's heap copy goes back to the producer, which frees it: the audio side never
+  // frees. Its first bytes link the retired copies.
+  void Retire(QueuedEvent& event);
+  void FreeRetired();
   // A read block goes back to the producer instead of being freed on the audio thread; the
   // producer takes a spare before it allocates. One pusher and one popper: no ABA.
   void ReturnSpare(Block* block);
@@ -97,6 +106,8 @@ class MidiEventQueue {
   Block* writeBlock_;
   Block* readBlock_;
   std::atomic<Block*> spares_{nullptr};
+  std::atomic<uint8_t*> retired_{nullptr};
+  std::atomic<int64_t> late_{0};
   int32_t readIndex_ = 0;
   uint32_t sequence_ = 0;
 

@@ -12,6 +12,7 @@
 #include "core/formats/MultiFormat.h"
 #include "core/kernel/Kernel.h"
 #include "core/midi/MidiBundleEvents.h"
+#include "core/midi/MidiEventQueue.h"
 #include "core/midi/ZunPluginHostMIDI.h"
 #include "core/plugin/PluginVariant.h"
 #include "core/plugin/PluginVariantMgr.h"
@@ -154,6 +155,7 @@ Proc::Proc(ZunRenderer& effect, IZunProcessingContext* context, int32_t mode, Ra
 }
 
 Proc::~Proc() {
+  ReportMIDIOverflow();
   ReleaseBuffers();
   try {
     fKernel.Deactivate();
@@ -164,6 +166,24 @@ Proc::~Proc() {
 }
 
 int32_t Proc::GetReportedValue() { return fKernel.GetReportedValue(); }
+
+// The audio thread drops or holds back MIDI past the room reserved for it rather than grow
+// its lists; the host hears of it when the processor goes.
+void Proc::ReportMIDIOverflow() {
+  try {
+    const int64_t dropped = fMIDIEvents ? fMIDIEvents->GetDroppedCount() : 0;
+    Midi::MidiEventQueue* queue = fMIDI ? fMIDI->GetEventQueue() : nullptr;
+    const int64_t late = queue ? queue->GetLateCount() : 0;
+    if (dropped == 0 && late == 0) return;
+    std::string text = "MIDI: ";
+    if (dropped) text += std::to_string(dropped) + " events past the room of a block dropped";
+    if (dropped && late) text += "; ";
+    if (late) text += std::to_string(late) + " events delivered after their block";
+    HostTextRecord record = TextOf(text);
+    ZunEffectHelper_Hook(GetHostHandle(), kZunHookTextToHost, &record, nullptr);
+  } catch (...) {
+  }
+}
 
 int32_t Proc::ReadBlockSize() {
   int32_t size = 0;

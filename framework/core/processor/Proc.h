@@ -52,6 +52,7 @@ class Proc : public ZunEffectProc {
   void MakeBuffers();
   void ReleaseBuffers();
   void SetUpMIDI(ZunRenderer& effect, const PluginVariant& variant);
+  void ReportMIDIOverflow();
   void GatherSideChains();
   void ReleaseSideChains();
   void ReadTimeInfo(IZunTimeline* timeline);

@@ -300,3 +300,44 @@ TEST(MidiBundleEvents, KernelGetsEverySliceOfEveryBundle) {
                                       "1:0/56"}),
             kernel.calls);
 }
+
+// One block with more events than a bundle's list has room for: the list keeps its room and
+// the rest of the burst comes in the next blocks, in order, counted late; nothing is lost.
+TEST(MidiBundleEvents, BurstsPastTheListsRoomWaitForTheNextBlocks) {
+  std::vector<MIDIBundleDescription> bundles = {MIDIBundleDescription(u"Notes", 1)};
+  ZunPluginHostMIDI midi(nullptr);
+  Text maker("VEXA"), product("Test"), prefix("Burst");
+  ASSERT_TRUE(
+      midi.Connect(maker.r, product.r, 0, prefix.r, 4096, 512, 48000.0, 1024, Ports(bundles), 0));
+  MidiBundleEvents events;
+  events.Setup(bundles, [](int32_t) { return 0x7FFFFFFF; });
+  const int32_t port = HostMidi::Get().FindPort("Burst : Notes");
+  constexpr int kSent = 500;
+  std::vector<ZunMIDIEventRecord> records;
+  for (int i = 0; i < kSent; ++i)
+    records.push_back(HostMidi::MakeRecord(i, {0x90, uint8_t(i & 0x7F), 100}));
+  HostMidi::Get().Send(port, records);
+  HostMidi::Get().WaitDelivered();
+  FakeTimeline t;
+  std::vector<std::pair<int, int32_t>> seen;  // (key, offset) of every event, block by block
+  std::vector<size_t> perBlock;
+  for (int block = 0; block < 4; ++block) {
+    events.Gather(midi, &t);
+    const auto& list = events.GetBundle(0).events;
+    EXPECT_EQ(MidiBundleEvents::kReserved, list.capacity());
+    perBlock.push_back(list.size());
+    for (const auto& e : list)
+      seen.emplace_back(e.Get<Midi::NoteOn>()->key, block == 0 ? e.offset : -e.offset);
+    events.Release();
+    t.position += 512;
+  }
+  ASSERT_EQ(size_t(kSent), seen.size());
+  EXPECT_EQ(MidiBundleEvents::kReserved - MidiBundleEvents::kHeadroom + 1, perBlock[0]);
+  for (int i = 0; i < kSent; ++i) {
+    EXPECT_EQ(i & 0x7F, seen[size_t(i)].first) << i;
+    // In their own block at their time; held over: at the start of a later block.
+    EXPECT_EQ(size_t(i) < perBlock[0] ? i : 0, std::abs(seen[size_t(i)].second)) << i;
+  }
+  EXPECT_EQ(0, events.GetDroppedCount());
+  EXPECT_EQ(int64_t(kSent) - int64_t(perBlock[0]), midi.GetEventQueue()->GetLateCount());
+}

@@ -227,3 +227,41 @@ TEST(MidiEventQueueStress, MillionEventsFromAnotherThread) {
   EXPECT_EQ(kEvents, next);
   EXPECT_EQ(0, q.GetFifoCount());
 }
+
+// The audio side never grows the heap past the room reserved for it: a burst waits in the
+// FIFO and comes out in order, in its own block when the block can still take it, else after
+// it, counted as late.
+TEST(MidiEventQueue, BurstsWaitInTheFifoInsteadOfGrowingTheHeap) {
+  struct Case {
+    int32_t capacity, events, blockLength;
+    int64_t firstTime, blockStart;
+    int64_t late;
+  };
+  const Case cases[] = {
+      {4, 40, 100, 0, 0, 0},    // all within the block: none late
+      {2, 30, 1000, 10, 0, 0},  // a far larger burst than the room
+      {8, 6, 100, 0, 100, 6},   // sent for a block already gone: late, at offset 0
+  };
+  for (const Case& c : cases) {
+    MidiEventQueue q(c.blockLength, c.capacity, true);
+    FakeTimeline t;
+    t.position = double(c.blockStart);
+    for (int i = 0; i < c.events; ++i) Post(q, c.firstTime + i, {0x90, uint8_t(i), 1});
+    q.ScheduleBlock(&t, 0);
+    EXPECT_LE(q.GetPendingCount(), size_t(c.capacity) + 1) << c.events;
+    std::vector<Out> out;
+    ZunMIDIEventRecord r;
+    uint8_t tag;
+    int32_t offset;
+    while (q.NextEventBytes(&t, r, tag, offset)) {
+      EXPECT_LE(q.GetPendingCount(), size_t(c.capacity) + 1);
+      out.push_back({r.time, r.kind, tag, offset, Bytes(r.data, r.data + r.length)});
+    }
+    ASSERT_EQ(size_t(c.events), out.size());
+    for (int i = 0; i < c.events; ++i) {
+      EXPECT_EQ(c.firstTime + i, out[size_t(i)].time);
+      EXPECT_EQ(std::max<int64_t>(0, c.firstTime + i - c.blockStart), out[size_t(i)].offset);
+    }
+    EXPECT_EQ(c.late, q.GetLateCount());
+  }
+}
