@@ -7,7 +7,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 export CCACHE_SLOPPINESS := include_file_ctime,include_file_mtime,time_macros
 
-.PHONY: deps demo test bench release asan tsan test-tsan test-large clean format tidy
+.PHONY: deps demo test bench release asan tsan test-tsan test-large fuzz clean format tidy
 
 deps:
 	@bash scripts/setup-deps.sh
@@ -38,6 +38,15 @@ test-tsan: tsan
 
 test-large: asan
 	cd build/asan && ctest --output-on-failure -j $(JOBS) -L large
+
+# The fuzz targets for libFuzzer, built with clang from Debian; run one on its seeds, e.g.
+# build/fuzz/bin/fuzz_midifile build/fuzz/testdata/fuzzseeds/midifile (see tests/fuzz).
+fuzz:
+	@bash scripts/setup-deps.sh fuzz
+	CC=clang CXX=clang++ cmake -S . -B build/fuzz $(GEN) -DCMAKE_BUILD_TYPE=Debug \
+	  -DVEXA_SANITIZE=address,undefined -DVEXA_LIBFUZZER=ON
+	cmake --build build/fuzz -j $(JOBS) --target fuzz_seeds preset_fixtures \
+	  $$(cmake --build build/fuzz --target help | sed -n 's/^\(fuzz_[a-z]*\):.*/\1/p' | grep -v seeds)
 
 bench: deps
 	cmake -S . -B build/release-bench $(GEN) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVEXA_BENCH=ON

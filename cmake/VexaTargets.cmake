@@ -35,8 +35,11 @@ function(vexa_add_plugin name)
   if(P_OUTPUT_NAME)
     set_target_properties(${name} PROPERTIES OUTPUT_NAME ${P_OUTPUT_NAME})
   endif()
-  target_link_options(${name} PRIVATE
-    -Wl,--version-script=${P_EXPORTS} -Wl,--no-undefined)
+  target_link_options(${name} PRIVATE -Wl,--version-script=${P_EXPORTS})
+  # The fuzz build's coverage hooks come from the program that loads the plug-in.
+  if(NOT VEXA_LIBFUZZER)
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  endif()
   target_link_libraries(${name} PRIVATE
     -Wl,--whole-archive vexa_framework_entry -Wl,--no-whole-archive
     ${P_LIBS} vexa_framework_core VexaAudioSystem VexaPublicObjects)

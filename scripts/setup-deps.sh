@@ -22,6 +22,10 @@ PACKAGES=(
   # allocator benchmarks: the peers, loaded with LD_PRELOAD
   libjemalloc2 libmimalloc2.0 libtcmalloc-minimal4
 )
+# `setup-deps.sh fuzz`: also clang and its libFuzzer runtime, for `make fuzz`.
+if [ "${1:-}" = fuzz ]; then
+  PACKAGES+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

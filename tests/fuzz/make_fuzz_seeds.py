@@ -1,0 +1,73 @@
+"""Writes the seed corpus of the fuzz targets in tests/fuzz, independently of the C++ code."""
+import os
+import struct
+import sys
+
+
+def write(folder, name, data):
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+def vlq(n):
+    out = [n & 0x7F]
+    n >>= 7
+    while n:
+        out.append(0x80 | (n & 0x7F))
+        n >>= 7
+    return bytes(reversed(out))
+
+
+def midi_file(tracks, division=480, fmt=1):
+    data = b"MThd" + struct.pack(">IHHH", 6, fmt, len(tracks), division)
+    for t in tracks:
+        data += b"MTrk" + struct.pack(">I", len(t)) + t
+    return data
+
+
+def main():
+    out = sys.argv[1]
+    notes = b"".join(vlq(d) + m for d, m in [
+        (0, b"\x90\x3c\x64"), (240, b"\x3c\x00"), (0, b"\xb0\x07\x50"),
+        (0, b"\xff\x51\x03\x07\xa1\x20"), (120, b"\xc0\x05"), (0, b"\xe0\x00\x40"),
+        (0, b"\xf0\x03\x43\x10\xf7"), (0, b"\xff\x2f\x00")])
+    write(os.path.join(out, "midifile"), "two-tracks.mid", midi_file([notes, notes]))
+    write(os.path.join(out, "midifile"), "smpte.mid", midi_file([notes], division=0xE728, fmt=0))
+
+    write(os.path.join(out, "midibytes"), "channel.bin",
+          bytes([0x90, 60, 100, 60, 0, 0xB0, 7, 100, 0xB0, 6, 1, 0xB0, 38, 2,
+                 0xE0, 0, 64, 0xD0, 50, 0xA0, 60, 30, 0xC0, 5]))
+    write(os.path.join(out, "midibytes"), "system.bin",
+          bytes([0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7, 0xF8, 0xFA, 0xF2, 0x10, 0x20, 0xF1, 0x31,
+                 0xF3, 0x02, 0xFC, 0xFF]))
+
+    # A settings list: count, then (flag, id, length, value) per setting, big-endian as the
+    # host's memory stream writes it.
+    def setting(pid, value, flag=0):
+        return struct.pack(">bii", flag, pid, len(value)) + value
+    items = [setting(1, struct.pack(">d", 0.5)), setting(2, struct.pack(">h", 3)),
+             setting(3, struct.pack(">d", -2.0)), setting(4, b"0.25"),
+             setting(5, b"\x01\x02\x03"), setting(0, b"\x01", flag=1)]
+    write(os.path.join(out, "settings"), "list.bin",
+          struct.pack(">h", len(items)) + b"".join(items))
+
+    write(os.path.join(out, "xml"), "strings.xml",
+          b'<?xml version="1.0" encoding="UTF-8"?>\n<StringTables><StringTable id="Main">'
+          b'<String><Key>Gain</Key><Val>Verst\xc3\xa4rkung</Val></String></StringTable>'
+          b'</StringTables>\n')
+    write(os.path.join(out, "xml"), "layout.xml",
+          b'<?xml version="1.0"?>\n<Layout><RectSet id="1"><TLBR id="1">0, 0, 20, 40</TLBR>'
+          b'<TLBR id="2">10,10,30,50</TLBR></RectSet></Layout>\n')
+
+    # A file list (header of 20 bytes, wide paths) and a file-group descriptor of one record.
+    paths = "/tmp/a.vexapreset\0/tmp/b c\0\0".encode("utf-16-le")
+    write(os.path.join(out, "dropped"), "hdrop.bin", struct.pack("<IiiII", 20, 0, 0, 0, 1) + paths)
+    name = "Preset.vexapreset".encode("utf-16-le").ljust(520, b"\0")
+    record = struct.pack("<I", 0x80000040) + bytes(16) + bytes(8) + bytes(8) + struct.pack(
+        "<I", 0) + bytes(24) + struct.pack("<II", 0, 100) + name
+    write(os.path.join(out, "dropped"), "groups.bin", struct.pack("<I", 1) + record)
+
+
+if __name__ == "__main__":
+    main()
