@@ -67,7 +67,7 @@ class NumberDesc : public ValueDescriptor {
 void GainKernel::Process(const ChannelRecord* input, ChannelRecord* output, ChannelRecord*, int32_t,
                          ChannelRecord*, int32_t, const ZunRampValue* rampValues, int32_t offset,
                          int32_t length) {
-  ++fSlices;
+  fSlices.fetch_add(1, std::memory_order_relaxed);
   if (!output) return;
   // The gain is the first ramp of every variant.
   const float gain = rampValues ? rampValues[0].value : 1.0f;

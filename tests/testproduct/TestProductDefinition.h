@@ -2,6 +2,7 @@
 // The test product's description: a gain kernel in three variants (mono, stereo, mono to
 // stereo), a parameter of each kind the framework serves, and the bypass. Tests, later
 // framework layers and vexahost use it.
+#include <atomic>
 #include <memory>
 
 #include "core/kernel/Kernel.h"
@@ -45,11 +46,12 @@ class GainKernel : public VexaPluginFramework::Kernel {
   void HandleMIDI(int32_t bundle, const Midi::MidiEvent* events, int32_t count,
                   int32_t sliceLength) override;
 
-  int32_t SlicesProcessed() const { return fSlices; }
+  // Read by the editor's poll on the GUI thread while the audio thread counts.
+  int32_t SlicesProcessed() const { return fSlices.load(std::memory_order_relaxed); }
   int32_t MaxFrames() const { return fMaxFrames; }
 
  private:
-  int32_t fSlices = 0;
+  std::atomic<int32_t> fSlices{0};
   int32_t fNotes = 0;
   int32_t fMaxFrames = 0;
 };
