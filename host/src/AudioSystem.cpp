@@ -49,9 +49,9 @@ void ZunEffectRampSet_AddRamp(ZunRampSet* set, VexaErrorInfo* error, int32_t id,
     return;
   }
   if (auto* r = set->Find(id))
-    r->value = initial;
+    r->value.store(initial, std::memory_order_relaxed);
   else
-    set->ramps.push_back({id, initial, false, 0.0f});
+    set->ramps.emplace_back(id, initial);
 }
 
 float ZunEffectRampSet_GetCurrentRampValue(ZunRampSet* set, int32_t id) {
@@ -69,26 +69,29 @@ void ZunEffectRampSet_GetCurrentRampValues(ZunRampSet* set, void*, ZunRampValue*
 
 bool ZunEffectRampSet_IsOverridden(ZunRampSet* set, int32_t id) {
   auto* r = set ? set->Find(id) : nullptr;
-  return r && r->overridden;
+  return r && r->overridden.load(std::memory_order_acquire);
 }
 
 // Releasing an override keeps the plug-in's value as the ramp's value: the host records what
 // the plug-in set, as an automation write would.
 void ZunEffectRampSet_SetOverride(ZunRampSet* set, int32_t id, bool overridden) {
   if (auto* r = set ? set->Find(id) : nullptr) {
-    if (overridden != r->overridden)
-      HostModel::Get().NoteRampEdit(
-          overridden ? HostModel::RampEditKind::kBegin : HostModel::RampEditKind::kEnd, id);
-    if (overridden && !r->overridden) r->overrideValue = r->value;
-    if (!overridden && r->overridden) r->value = r->overrideValue;
-    r->overridden = overridden;
+    const bool was = r->overridden.load(std::memory_order_relaxed);
+    if (overridden == was) return;
+    HostModel::Get().NoteRampEdit(
+        overridden ? HostModel::RampEditKind::kBegin : HostModel::RampEditKind::kEnd, id);
+    if (overridden)
+      r->overrideValue.store(r->value.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    else
+      r->value.store(r->overrideValue.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    r->overridden.store(overridden, std::memory_order_release);
   }
 }
 
 void ZunEffectRampSet_SetOverrideValue(ZunRampSet* set, int32_t id, float value) {
   if (auto* r = set ? set->Find(id) : nullptr) {
     HostModel::Get().NoteRampEdit(HostModel::RampEditKind::kValue, id, value);
-    r->overrideValue = value;
+    r->overrideValue.store(value, std::memory_order_relaxed);
   }
 }
 
@@ -129,7 +132,7 @@ bool ZunEffectRampIter_Next(ZunRampIter* iter, ZunRampIterState*, int32_t* offse
     const SliceScript::Slice& s = iter->pending.slices[iter->next++];
     for (size_t i = s.firstValue; i < s.firstValue + s.valueCount; ++i)
       if (auto* r = set->Find(iter->pending.values[i].first))
-        r->value = iter->pending.values[i].second;
+        r->value.store(iter->pending.values[i].second, std::memory_order_relaxed);
     if (offset) *offset = s.offset;
     if (length) *length = s.length;
   }

@@ -201,8 +201,7 @@ bool HostModel::Hook(uint64_t handle, int32_t selector, const void* input, void*
       const auto* entries =
           reinterpret_cast<const Entry*>(static_cast<const char*>(input) + sizeof(Header));
       for (int32_t i = 0; i < h.count; ++i) {
-        if (!h.set->Find(entries[i].id))
-          h.set->ramps.push_back({entries[i].id, entries[i].value, false, 0.0f});
+        if (!h.set->Find(entries[i].id)) h.set->ramps.emplace_back(entries[i].id, entries[i].value);
       }
       return true;
     }
@@ -247,7 +246,7 @@ std::vector<ZunRampSet*> HostModel::RampSets() const {
 
 void HostModel::SetRampValue(ZunRampSet* set, int32_t id, float value) {
   std::lock_guard lock(fMutex);
-  if (auto* r = set->Find(id)) r->value = value;
+  if (auto* r = set->Find(id)) r->value.store(value, std::memory_order_relaxed);
 }
 
 void HostModel::ScriptSlices(ZunRampSet* set, const std::vector<ScriptedSlice>& slices) {

@@ -1,5 +1,6 @@
 #pragma once
 // The host's automation ramps for one settings object.
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -34,11 +35,23 @@ struct SliceScript {
 };
 
 struct ZunRampSet {
+  // The editor's gestures (GUI thread) and the block's slices (audio thread) both write a
+  // ramp while the other thread reads it: each field is an atomic of its own, and the
+  // override value is stored before the flag that makes it current.
   struct Ramp {
     int32_t id;
-    float value;
-    bool overridden;
-    float overrideValue;
+    std::atomic<float> value;
+    std::atomic<bool> overridden{false};
+    std::atomic<float> overrideValue{0.0f};
+
+    Ramp(int32_t rampId, float initial) : id(rampId), value(initial) {}
+    // Copied only while the set grows, before any thread renders with it.
+    Ramp(const Ramp& o)
+        : id(o.id),
+          value(o.value.load(std::memory_order_relaxed)),
+          overridden(o.overridden.load(std::memory_order_relaxed)),
+          overrideValue(o.overrideValue.load(std::memory_order_relaxed)) {}
+    Ramp& operator=(const Ramp&) = delete;
   };
   IZunEffectSettings* settings = nullptr;
   std::vector<Ramp> ramps;  // in the order they were added
@@ -52,7 +65,11 @@ struct ZunRampSet {
       if (r.id == id) return &r;
     return nullptr;
   }
-  float Current(const Ramp& r) const { return r.overridden ? r.overrideValue : r.value; }
+  static float Current(const Ramp& r) {
+    return r.overridden.load(std::memory_order_acquire)
+               ? r.overrideValue.load(std::memory_order_relaxed)
+               : r.value.load(std::memory_order_relaxed);
+  }
 };
 
 struct ZunRampIter {
