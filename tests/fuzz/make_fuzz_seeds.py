@@ -42,15 +42,15 @@ def main():
           bytes([0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7, 0xF8, 0xFA, 0xF2, 0x10, 0x20, 0xF1, 0x31,
                  0xF3, 0x02, 0xFC, 0xFF]))
 
-    # A settings list: count, then (flag, id, length, value) per setting, big-endian as the
-    # host's memory stream writes it.
+    # A settings list: count, then (flag, id, length, value) per setting, in the byte order
+    # of the machine as the host's memory stream writes it; numbers as text end with a 0.
     def setting(pid, value, flag=0):
-        return struct.pack(">bii", flag, pid, len(value)) + value
-    items = [setting(1, struct.pack(">d", 0.5)), setting(2, struct.pack(">h", 3)),
-             setting(3, struct.pack(">d", -2.0)), setting(4, b"0.25"),
+        return struct.pack("<bii", flag, pid, len(value)) + value
+    items = [setting(1, struct.pack("<d", 0.5)), setting(2, struct.pack("<h", 3)),
+             setting(3, struct.pack("<d", -2.0)), setting(4, b"0.25\0"),
              setting(5, b"\x01\x02\x03"), setting(0, b"\x01", flag=1)]
     write(os.path.join(out, "settings"), "list.bin",
-          struct.pack(">h", len(items)) + b"".join(items))
+          struct.pack("<h", len(items)) + b"".join(items))
 
     write(os.path.join(out, "xml"), "strings.xml",
           b'<?xml version="1.0" encoding="UTF-8"?>\n<StringTables><StringTable id="Main">'
@@ -67,6 +67,43 @@ def main():
     record = struct.pack("<I", 0x80000040) + bytes(16) + bytes(8) + bytes(8) + struct.pack(
         "<I", 0) + bytes(24) + struct.pack("<II", 0, 100) + name
     write(os.path.join(out, "dropped"), "groups.bin", struct.pack("<I", 1) + record)
+
+    # Clipboard blocks: the first byte picks the format (0 text, 1 8-bit text, 2 file list,
+    # 3 file-group descriptor, 4 a registered format).
+    write(os.path.join(out, "clipboard"), "text.bin", b"\0" + "Gain 0.75\0".encode("utf-16-le"))
+    write(os.path.join(out, "clipboard"), "odd.bin", b"\0" + "ab".encode("utf-16-le") + b"c")
+    write(os.path.join(out, "clipboard"), "ansi.bin", b"\1" + b"plain text\0")
+    write(os.path.join(out, "clipboard"), "hdrop.bin",
+          b"\2" + struct.pack("<IiiII", 20, 0, 0, 0, 1) + paths)
+    write(os.path.join(out, "clipboard"), "groups.bin",
+          b"\3" + struct.pack("<I", 1) + record)
+    write(os.path.join(out, "clipboard"), "notes.bin", b"\4" + bytes(range(32)))
+
+    # The test product's settings (1 gain, 2 mode, 3 pan, 4 drive as a double, 5 steps as an
+    # int32, 6 a number as text, bypass 32766) in a settings list as vexahost writes it.
+    test_items = [setting(1, struct.pack("<d", 0.75)), setting(2, struct.pack("<d", 2.0)),
+                  setting(4, struct.pack("<d", 1.25)), setting(5, struct.pack("<i", 9)),
+                  setting(6, b"0.125\0"), setting(0, b"\x01", flag=1)]
+    write(os.path.join(out, "settingslist"), "list.bin",
+          struct.pack("<h", len(test_items)) + b"".join(test_items))
+    write(os.path.join(out, "settingslist"), "empty.bin", struct.pack("<h", 0))
+
+    # One setting for the effect's settings object: a selector byte (bit 7: the length is
+    # the rest; low bits 0 an id of the effect by index, 1 the state chunk, else the raw id),
+    # the id or index, the claimed length and the extra word, then the setting's bytes.
+    def one(selector, pid, value, extra=0):
+        return struct.pack("<Bii", selector, pid, len(value)) + bytes([extra]) + value
+    product = struct.unpack(">I", b"Test")[0]
+    records = b"".join(struct.pack("<Ii", pid, 8) + struct.pack("<d", v)
+                       for pid, v in [(1, 0.5), (2, 1.0), (4, 3.0), (5, 2.0), (6, 0.25)])
+    body = struct.pack("<IIIIi", struct.unpack(">I", b"bnry")[0], 1, product, 0,
+                       len(records)) + records
+    native = b"com.vexasystems.preset" + struct.pack("<i", len(body)) + body
+    write(os.path.join(out, "effectsetting"), "gain.bin", one(0x80, 0, struct.pack("<d", 0.5)))
+    write(os.path.join(out, "effectsetting"), "drive.bin", one(0x83, 4, struct.pack("<d", 1.25)))
+    write(os.path.join(out, "effectsetting"), "steps.bin", one(0x83, 5, struct.pack("<i", 3)))
+    write(os.path.join(out, "effectsetting"), "label.bin", one(0x83, 6, b"0.5\0"))
+    write(os.path.join(out, "effectsetting"), "state.bin", one(0x81, 0, native))
 
 
 if __name__ == "__main__":
