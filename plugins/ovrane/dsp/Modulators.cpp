@@ -46,7 +46,8 @@ void Modulators::Allocate(int32_t maxFrames) {
 void Modulators::SetSampleRate(double rate) {
   fSampleRate = rate;
   for (auto& e : fEnvelopes) e.SetSampleRate(static_cast<float>(rate));
-  for (auto& s : fSmoothers) s.SetSampleRate(rate);
+  for (auto& pair : fSmoothers)
+    for (auto& s : pair) s.SetSampleRate(rate);
   for (Generator* o : fOscillators) o->SetSampleRate(static_cast<float>(rate));
 }
 
@@ -154,7 +155,7 @@ void Modulators::ControlUpdate(const RampPair* params, bool gateChanged, bool ga
 void Modulators::RenderOscillator(int32_t waveform, int32_t lfo, int32_t instance, float* out,
                                   int32_t n) {
   Oscillator(waveform, lfo, instance).Render(out, nullptr, n);
-  if (waveform == kRectangle) fSmoothers[lfo].Process(out, n);
+  if (waveform == kRectangle) fSmoothers[lfo][instance].Process(out, n);
 }
 
 void Modulators::Crossfade(LfoState& state, const float* a, const float* b, float* row, int32_t n) {
@@ -180,11 +181,13 @@ void Modulators::RenderLfos(const LfoRecord* records, int32_t stride, int32_t n,
         s.waveformFade = 1;
         s.position = 0.0f;
         Oscillator(r.waveform, lfo, 0).SetPhase(static_cast<float>(s.lastPhase));
-        if (r.waveform == kRectangle) fSmoothers[lfo].Reset();
+        if (r.waveform == kRectangle) fSmoothers[lfo][0].Reset();
       } else if (r.rateIndex != s.rateIndex || (r.playing && !s.playing)) {
         s.rateFade = 1;
         s.position = 0.0f;
         Oscillator(s.waveform, lfo, 1).SetPhase(static_cast<float>(s.lastPhase));
+        // The outgoing rate continues from where the LFO's output stands.
+        fSmoothers[lfo][1].TakeValue(fSmoothers[lfo][0]);
       } else {
         RenderOscillator(s.waveform, lfo, 0, row, n);
         s.lastPhase = Oscillator(s.waveform, lfo, 0).GetPhase();
@@ -194,6 +197,8 @@ void Modulators::RenderLfos(const LfoRecord* records, int32_t stride, int32_t n,
       RenderOscillator(s.waveform, lfo, 0, fScratchA.data(), n);
       RenderOscillator(r.waveform, lfo, 0, fScratchB.data(), n);
       Crossfade(s, fScratchA.data(), fScratchB.data(), row, n);
+      // The incoming oscillator's phase, for a rate cross-fade that may follow.
+      s.lastPhase = Oscillator(r.waveform, lfo, 0).GetPhase();
       if (s.position >= 1.0f) {
         s.waveformFade = 0;
         s.waveform = r.waveform;
@@ -202,6 +207,7 @@ void Modulators::RenderLfos(const LfoRecord* records, int32_t stride, int32_t n,
       RenderOscillator(s.waveform, lfo, 1, fScratchA.data(), n);
       RenderOscillator(s.waveform, lfo, 0, fScratchB.data(), n);
       Crossfade(s, fScratchA.data(), fScratchB.data(), row, n);
+      s.lastPhase = Oscillator(s.waveform, lfo, 0).GetPhase();
       if (s.position >= 1.0f) {
         s.rateFade = 0;
         s.rateIndex = r.rateIndex;

@@ -23,6 +23,7 @@ class RectangleSmoother {
   void SetSampleRate(double rate);
   void Reset() { fValue = 0.0f; }
   void Process(float* row, int32_t n);
+  void TakeValue(const RectangleSmoother& other) { fValue = other.fValue; }
 
  private:
   float fValue = 0.0f;
@@ -110,7 +111,9 @@ class Modulators {
   VEXA_QXR_Lumora::TriangleOsc fTriangles[4];
   VEXA_QXR_Lumora::RectangleOsc fRectangles[4];
   VEXA_QXR_Lumora::Generator* fOscillators[16] = {};
-  RectangleSmoother fSmoothers[2];
+  // Per LFO and oscillator instance: during a rate cross-fade both instances are rectangles,
+  // and one smoother shared by the two would mix their histories at every segment start.
+  RectangleSmoother fSmoothers[2][2];
   LfoState fLfo[2];
   StepPattern fPattern;
   double fSampleRate = 44100.0;

@@ -192,6 +192,60 @@ TEST(OvraneLfo, RateFromTheTempoAndCrossfades) {
   EXPECT_LT(tri.GetPhase(), 0.2501f);
 }
 
+// LFO 1's row over `frames` frames in segments of `segment`, the transport stopped; `change`
+// edits the parameters at the frame it names.
+std::vector<float> LfoRow(int32_t segment, int32_t frames, const std::vector<RampPair>& start,
+                          int32_t changeAt, const std::vector<std::pair<int, float>>& change) {
+  Modulators mod;
+  mod.Allocate(segment);
+  mod.SetSampleRate(48000.0);
+  mod.Reset();
+  auto params = start;
+  const bool lfos[2] = {true, false};
+  const TimeInfo time = HostTime(120.0, 48000.0, false);
+  std::vector<float> row;
+  for (int32_t at = 0; at < frames; at += segment) {
+    if (at == changeAt)
+      for (auto [entry, value] : change) params[size_t(entry)] = {value, 0.0f};
+    mod.ControlUpdate(params.data(), false, false, 0, segment, segment, lfos, Tempo::From(time),
+                      nullptr, false);
+    row.insert(row.end(), mod.Row(2), mod.Row(2) + segment);
+  }
+  return row;
+}
+
+// Cross-fades whose starts fall on the same frames give the same LFO whatever the host's
+// block size, and the output never jumps where a rate cross-fade starts.
+TEST(OvraneLfo, TheSameWhateverTheSegmentsAndWithoutJumps) {
+  struct Case {
+    const char* what;
+    int waveform;  // from the start (cross-faded in from the sine over 2000 frames)
+    std::vector<std::pair<int, float>> change;  // at frame 4000
+  };
+  const Case cases[] = {
+      {"a rectangle, then a faster rate", kRectangle, {{19, 2.0f}}},
+      {"a rectangle, then a far faster rate", kRectangle, {{19, 0.0f}}},
+      {"a rectangle, then a saw at a slower rate", kRectangle, {{21, 3.0f}, {19, 5.0f}}},
+      {"a triangle, then a rectangle at a faster rate", kTriangle, {{21, 1.0f}, {19, 1.0f}}},
+      {"a sine, then a triangle at a faster rate", kSine, {{21, 2.0f}, {19, 3.0f}}},
+  };
+  for (const Case& c : cases) {
+    auto params = Params();
+    params[21] = {float(c.waveform), 0.0f};
+    const auto reference = LfoRow(500, 12000, params, 4000, c.change);
+    for (int32_t segment : {250, 40, 8}) {
+      const auto row = LfoRow(segment, 12000, params, 4000, c.change);
+      for (size_t i = 0; i < row.size(); ++i)
+        ASSERT_NEAR(row[i], reference[i], 1e-5f)
+            << c.what << ", segments of " << segment << ", frame " << i;
+    }
+    // A smoothed rectangle edge moves at most 2 (1 - e^(-2 pi 100 / 48000)) = 0.026 a frame,
+    // the waveforms here far less; a phase taken from before a cross-fade jumps by a third.
+    for (size_t i = 1; i < reference.size(); ++i)
+      ASSERT_LT(std::fabs(reference[i] - reference[i - 1]), 0.03f) << c.what << ", frame " << i;
+  }
+}
+
 TEST(OvraneEnvelopes, FollowTheGate) {
   Modulators mod;
   mod.Allocate(480);
