@@ -44,6 +44,12 @@ ProductConfig ProductConfig::Read(const std::string& path) {
       return std::runtime_error(path + ":" + std::to_string(number) + ": cannot read '" + line +
                                 "'");
     };
+    if (key == "unsaved-history") {
+      config.unsavedHistory = true;
+      std::string extra;
+      if (words >> extra) throw bad();
+      continue;
+    }
     double value = 0;
     if (!(words >> value) || !std::isfinite(value) || value < 0) throw bad();
     if (key == "blocking") {

@@ -18,9 +18,15 @@ namespace battery {
 //                                  only in their blocking or in where a state was restored
 //                                  (default 0: the same samples)
 //   tail SECONDS                   longest tail after the input falls silent (default 2)
+//   unsaved-history                the sound keeps history that a saved state does not hold
+//                                  (oscillator phases, envelope levels, filter memory): a
+//                                  state restored mid-render is compared with a fresh
+//                                  instance given the same values, not with the instance
+//                                  it was saved from
 struct ProductConfig {
   std::map<int32_t, double> blocking;  // by variant; -1 for every variant
   double tailSeconds = 2.0;
+  bool unsavedHistory = false;
 
   double BlockingTolerance(int32_t variant) const;
   // Throws std::runtime_error naming the line of a setting it does not know.

@@ -60,19 +60,28 @@ std::string Dirt(const Rendered& out) {
   return "";
 }
 
-// Empty when `b` matches `a` within `tolerance` on every sample of `frames`; else where not.
+// Empty when `b` matches `a` within `tolerance` on every sample of `frames`; else the first
+// place where not and the largest difference (what a product's stated tolerance must cover).
 std::string Difference(const Rendered& a, const Rendered& b, int64_t frames, double tolerance) {
   if (a.channels.size() != b.channels.size()) return "a different number of outputs";
+  std::string first;
+  double largest = 0;
+  size_t largestChannel = 0;
+  int64_t largestFrame = 0;
   for (size_t c = 0; c < a.channels.size(); ++c)
     for (int64_t i = 0; i < frames; ++i) {
       const float x = a.channels[c][size_t(i)], y = b.channels[c][size_t(i)];
-      if (x == y || std::fabs(double(x) - double(y)) <= tolerance) continue;
-      if (std::isnan(x) && std::isnan(y)) continue;
-      return "output channel " + std::to_string(c) + " frame " + std::to_string(i) + ": " +
-             Number(y) + " where the reference has " + Number(x) + " (tolerance " +
-             Number(tolerance) + ")";
+      if (x == y || (std::isnan(x) && std::isnan(y))) continue;
+      const double d = std::isnan(x) || std::isnan(y) ? INFINITY : std::fabs(double(x) - double(y));
+      if (d > largest) largest = d, largestChannel = c, largestFrame = i;
+      if (d <= tolerance || !first.empty()) continue;
+      first = "output channel " + std::to_string(c) + " frame " + std::to_string(i) + ": " +
+              Number(y) + " where the reference has " + Number(x) + " (tolerance " +
+              Number(tolerance) + ")";
     }
-  return "";
+  if (first.empty()) return "";
+  return first + "; the largest difference is " + Number(largest) + " (channel " +
+         std::to_string(largestChannel) + ", frame " + std::to_string(largestFrame) + ")";
 }
 
 double Rms(const Rendered& out) {
@@ -356,8 +365,22 @@ void RowMidRenderState(const Target& t, Report& r) {
   }
   Plan plan = NotesPlan(t, part, kRate);
   for (auto& [frame, message] : plan.midi) frame += at;
-  r.Step(where + ": render on in both");
   Rendered x, y;
+  if (t.config->unsavedHistory) {
+    // What the state cannot hold sounds on in the instance it came from: the restored one
+    // must sound as a fresh one given the same values through the host.
+    r.Step(where + ": render on in the restored instance and in a fresh one given the values");
+    Instance c(*t.cls, t.variant.id, kRate, kBlock);
+    for (const ParamInfo& p : t.params) c.Effect().SetValue(p.id, a.Effect().GetValue(p.id));
+    c.SeekTo(at);
+    c.Render(input, at, part, plan, x);
+    b.Render(input, at, part, plan, y);
+    if (const std::string d = Difference(x, y, part, 0.0); !d.empty())
+      r.Fail(where +
+             ": the restored instance does not sound as a fresh one given the same values: " + d);
+    return;
+  }
+  r.Step(where + ": render on in both");
   a.Render(input, at, part, plan, x);
   b.Render(input, at, part, plan, y);
   if (const std::string d = Difference(x, y, part, t.config->BlockingTolerance(t.variant.id));
