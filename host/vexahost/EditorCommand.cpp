@@ -34,7 +34,7 @@ constexpr int kWindowX = 100, kWindowY = 100;  // where the host places the edit
 constexpr win::UINT kSetMessage = win::WM_USER + 0x100;
 constexpr size_t kMaxScript = 1 << 20;
 
-constexpr int32_t kAudioBlock = 512;              // the audio thread's block while the editor runs
+constexpr int32_t kAudioBlock = 512;  // the audio thread's block while the editor runs
 constexpr int64_t kMaxLoopFrames = int64_t(1) << 24;  // of an input held in memory
 
 struct EditorArgs {
@@ -370,8 +370,7 @@ int Run(const EditorArgs& a) {
   std::thread feeder;
   std::string audioFailure;
   if (withAudio) {
-    EngineConfig config =
-        MakeEngineConfig(session, choice, kAudioBlock, rate, a.automation, midi);
+    EngineConfig config = MakeEngineConfig(session, choice, kAudioBlock, rate, a.automation, midi);
     config.paced = true;
     const int64_t length = int64_t(loop.size() / size_t(std::max(channels, 1)));
     config.midiLoop = length > 0     ? length
