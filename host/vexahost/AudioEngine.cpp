@@ -7,58 +7,78 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
-#include "EffectSession.h"
+#include "CommandSupport.h"
+#include "core/settings/IZunEffectSettings.h"
 #include "host/AudioThread.h"
 #include "host/HostMidi.h"
 #include "host/HostModel.h"
-#include "host/HostRender.h"
 #include "host/VexaAudioSystem.h"
 
 namespace vexahost {
 
 namespace {
-constexpr size_t kSlots = 4;  // blocks the feeder may run ahead of the audio thread
-enum SlotState : int { kFree, kFilled, kRendered, kEnd };
-
-bool ParseFinite(const std::string& text, double& out) {
-  char* end = nullptr;
-  const double v = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end || !std::isfinite(v)) return false;
-  out = v;
-  return true;
-}
-
-bool ParseInt32(const std::string& text, int32_t& out) {
-  char* end = nullptr;
-  errno = 0;
-  const long long v = std::strtoll(text.c_str(), &end, 10);
-  if (text.empty() || *end || errno || v < INT32_MIN || v > INT32_MAX) return false;
-  out = static_cast<int32_t>(v);
-  return true;
-}
+// Frames the feeding thread reads or writes at once, at least; each ring holds four pieces.
+constexpr int64_t kChunkFrames = 16384;
+// Blocks the MIDI runs ahead of the audio thread: a host sends the events of the next few
+// blocks, not of the whole song (the plug-in's queue holds what is early).
+constexpr int64_t kMidiAheadBlocks = 4;
 }  // namespace
 
-// "ID:TIME=VALUE,TIME=VALUE,..." with times in seconds.
+Wakeup::Wakeup() { sem_init(&fSem, 0, 0); }
+Wakeup::~Wakeup() { sem_destroy(&fSem); }
+void Wakeup::Post() { sem_post(&fSem); }
+void Wakeup::Wait() {
+  while (sem_wait(&fSem) != 0 && errno == EINTR) {
+  }
+}
+void Wakeup::WaitFor(int ms) {
+  timespec until;
+  clock_gettime(CLOCK_MONOTONIC, &until);
+  until.tv_sec += ms / 1000;
+  until.tv_nsec += static_cast<long>(ms % 1000) * 1000000L;
+  if (until.tv_nsec >= 1000000000L) {
+    until.tv_sec += 1;
+    until.tv_nsec -= 1000000000L;
+  }
+  while (sem_clockwait(&fSem, CLOCK_MONOTONIC, &until) != 0 && errno == EINTR) {
+  }
+}
+
 bool ParseAutomation(const std::string& text, int32_t& id,
                      std::vector<std::pair<double, double>>& points) {
   const size_t colon = text.find(':');
-  if (colon == std::string::npos || !ParseInt32(text.substr(0, colon), id)) return false;
+  if (colon == std::string::npos || !ParseInt(text.substr(0, colon), INT32_MIN, INT32_MAX, id))
+    return false;
   size_t at = colon + 1;
   while (at <= text.size()) {
     const size_t comma = std::min(text.find(',', at), text.size());
     const std::string item = text.substr(at, comma - at);
     const size_t eq = item.find('=');
     double time, value;
-    if (eq == std::string::npos || !ParseFinite(item.substr(0, eq), time) ||
-        !ParseFinite(item.substr(eq + 1), value) || time < 0)
+    if (eq == std::string::npos || !ParseNumber(item.substr(0, eq), time) ||
+        !ParseNumber(item.substr(eq + 1), value) || time < 0)
       return false;
     points.emplace_back(time, value);
     at = comma + 1;
   }
   return !points.empty();
+}
+
+void AddAutomation(EngineConfig& config, const AutomationArgs& automation) {
+  for (const auto& [id, points] : automation) {
+    auto& out = config.automation[id];
+    for (auto [time, value] : points)
+      out.emplace_back(static_cast<int64_t>(std::llround(time * config.rate)), float(value));
+    std::stable_sort(out.begin(), out.end(), [](auto& x, auto& y) { return x.first < y.first; });
+  }
+}
+
+void AddMidi(EngineConfig& config, const std::vector<TimedMidiMessage>& midi) {
+  for (const TimedMidiMessage& m : midi)
+    config.midi.emplace_back(static_cast<int64_t>(std::llround(m.seconds * config.rate)), m.bytes);
+  std::stable_sort(config.midi.begin(), config.midi.end(),
+                   [](auto& x, auto& y) { return x.first < y.first; });
 }
 
 std::vector<int32_t> PortsOf(const void* effect) {
@@ -69,245 +89,171 @@ std::vector<int32_t> PortsOf(const void* effect) {
   return ports;
 }
 
-VariantChoice ChooseVariant(ClassSession& session, bool hasVariant, int32_t variant,
-                            int32_t channels) {
-  VariantChoice choice;
-  const auto ids = session.VariantIds();
-  if (hasVariant) {
-    if (std::find(ids.begin(), ids.end(), variant) == ids.end())
-      throw CommandError("the plug-in has no variant " + std::to_string(variant));
-    choice.id = variant;
-    session.Class()->GetVariantChannels(variant, &choice.inputs, &choice.outputs);
-  } else {
-    bool found = false;
-    for (int32_t id : ids) {
-      int32_t i = 0, o = 0;
-      session.Class()->GetVariantChannels(id, &i, &o);
-      if (i == channels) {
-        choice = {id, i, o};
-        found = true;
-        break;
-      }
-    }
-    if (!found)
-      throw CommandError("no variant takes " + std::to_string(channels) +
-                         " input channels (see vexahost list)");
-  }
-  if (choice.outputs < 1 || choice.outputs > 64)
-    throw CommandError("variant " + std::to_string(choice.id) + " has no outputs");
-  return choice;
-}
-
-EngineConfig MakeEngineConfig(ClassSession& session, const VariantChoice& choice, int32_t block,
-                              double rate, const AutomationArgs& automation,
-                              const std::vector<TimedMidiMessage>& midi) {
-  EngineConfig config;
-  config.inputs = choice.inputs;
-  config.outputs = choice.outputs;
-  config.block = block;
-  config.rate = rate;
-  // Step points in frames, for ramped parameters only.
-  for (const auto& [id, points] : automation) {
-    uint16_t type = 0, flags = 0;
-    char name[256] = {};
-    HostTextRecord text{name, 1, sizeof name};
-    session.Class()->GetParameterInfo(id, &text, &type, &flags);
-    if (!(flags & 0x8000))
-      throw CommandError("parameter " + std::to_string(id) + " cannot be automated");
-    auto& out = config.automation[id];
-    for (auto [time, value] : points)
-      out.emplace_back(static_cast<int64_t>(std::llround(time * rate)), float(value));
-    std::stable_sort(out.begin(), out.end(), [](auto& x, auto& y) { return x.first < y.first; });
-  }
-  for (const TimedMidiMessage& m : midi)
-    config.midi.emplace_back(static_cast<int64_t>(std::llround(m.seconds * rate)), m.bytes);
-  return config;
-}
-
-struct AudioEngine::Slot {
-  struct Cut {
-    int32_t offset, length;
-    size_t first, count;
-  };
-  std::atomic<int> state{kFree};
-  int64_t start = 0;
-  int32_t frames = 0;
-  std::vector<float> in;   // channel after channel, a block each
-  std::vector<float> out;  // interleaved
-  std::vector<Cut> cuts;
-  std::vector<std::pair<int32_t, float>> values;
-  bool playing = true;
-  bool silent = false;
-};
-
 AudioEngine::AudioEngine(IZunEffectProc* proc, ZunRampSet* ramps, EngineConfig config,
                          BlockSource& source, BlockSink* sink)
-    : fProc(proc), fRamps(ramps), fConfig(std::move(config)), fSource(source), fSink(sink) {
-  const size_t B = size_t(fConfig.block);
-  size_t points = 0;
-  for (const auto& [id, steps] : fConfig.automation) points += steps.size();
-  const size_t cuts = std::min(B, points) + 1, values = cuts * fConfig.automation.size();
-  HostModel::Get().ReserveScript(fRamps, cuts, values);
-  for (size_t i = 0; i < kSlots; ++i) {
-    auto slot = std::make_unique<Slot>();
-    slot->in.assign(B * size_t(std::max(fConfig.inputs, 0)), 0.0f);
-    slot->out.assign(B * size_t(std::max(fConfig.outputs, 0)), 0.0f);
-    slot->cuts.reserve(cuts);
-    slot->values.reserve(values);
-    fSlots.push_back(std::move(slot));
+    : fProc(proc),
+      fRamps(ramps),
+      fConfig(std::move(config)),
+      fSource(source),
+      fSink(sink),
+      // Rings a whole number of blocks long, so that a block never straddles their wrap.
+      fChunk((kChunkFrames + fConfig.block - 1) / fConfig.block * fConfig.block),
+      fHasMidi(!fConfig.midi.empty() && !fConfig.midiPorts.empty()),
+      fIn(std::max(fConfig.channels, 1), 4 * fChunk),
+      fOut(std::max(fConfig.outputs, 1), 4 * fChunk) {
+  const size_t slots = size_t(std::max({fConfig.inputs, fConfig.outputs, 1}));
+  fBuffers.assign(slots, nullptr);
+  fStatus.assign(slots, 0);
+  fTimeline.samplesPerBeat = 60.0 * fConfig.rate / fConfig.tempo;
+  fMidiReady.store(fHasMidi ? 0 : INT64_MAX, std::memory_order_relaxed);
+
+  // The automation as one table in frame order; a parameter's points keep their order, so
+  // that of two at one frame the later one holds.
+  for (const auto& [id, steps] : fConfig.automation) {
+    const int32_t slot = static_cast<int32_t>(fIds.size());
+    fIds.push_back(id);
+    for (const auto& [frame, value] : steps) fPoints.push_back({frame, slot, value});
   }
-  fReadBuffer.assign(B * size_t(std::max(fConfig.inputs, 1)), 0.0f);
-  const size_t channels = size_t(std::max({fConfig.inputs, fConfig.outputs, 1}));
-  fBuffers.assign(channels, nullptr);
-  fStatus.assign(channels, 0);
-  fTimeline = std::make_unique<HostTimeline>();
-  fTimeline->samplesPerBeat = 60.0 * fConfig.rate / fConfig.tempo;
+  std::stable_sort(fPoints.begin(), fPoints.end(),
+                   [](const Point& a, const Point& b) { return a.frame < b.frame; });
+  fCurrent.assign(fIds.size(), 0.0f);
+  fHasValue.assign(fIds.size(), 0);
+  const size_t cuts = std::min(size_t(fConfig.block), fPoints.size()) + 1;
+  if (!fIds.empty()) HostModel::Get().ReserveScript(fRamps, cuts, cuts * fIds.size());
 }
 
 AudioEngine::~AudioEngine() {
   if (fAudio.joinable()) {
     Stop();
-    for (auto& slot : fSlots) {
-      slot->state.store(kEnd, std::memory_order_release);
-      slot->state.notify_all();
-    }
     fAudio.join();
   }
 }
 
-void AudioEngine::Stop() { fStop.store(true, std::memory_order_release); }
+void AudioEngine::Stop() {
+  fStop.store(true, std::memory_order_release);
+  fWakeAudio.Post();
+  fWakeMain.Post();
+}
 
-// On the feeder: the block's input, its slices and its MIDI.
-void AudioEngine::Fill(Slot& slot, int64_t start) {
-  const int32_t B = fConfig.block, channels = std::max(fConfig.inputs, 1);
-  slot.start = start;
-  std::fill(fReadBuffer.begin(), fReadBuffer.end(), 0.0f);
-  slot.frames = fSource.Read(fReadBuffer.data(), B);
-  for (int32_t c = 0; c < fConfig.inputs; ++c)
-    for (int32_t i = 0; i < B; ++i)
-      slot.in[size_t(c) * size_t(B) + size_t(i)] =
-          fReadBuffer[size_t(i) * size_t(channels) + size_t(c)];
-
-  while (fNextTransport < fConfig.transport.size() &&
-         fConfig.transport[fNextTransport].first < start + B)
-    fPlaying = fConfig.transport[fNextTransport++].second;
-  slot.playing = fPlaying;
-
-  slot.cuts.clear();
-  slot.values.clear();
-  if (!fConfig.automation.empty()) {
-    std::vector<int32_t> cuts{0};
-    for (const auto& [id, steps] : fConfig.automation)
-      for (size_t j = fNextStep[id]; j < steps.size() && steps[j].first < start + B; ++j)
-        if (steps[j].first > start) cuts.push_back(int32_t(steps[j].first - start));
-    std::sort(cuts.begin(), cuts.end());
-    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
-    for (size_t s = 0; s < cuts.size(); ++s) {
-      const int32_t end = s + 1 < cuts.size() ? cuts[s + 1] : B;
-      Slot::Cut cut{cuts[s], end - cuts[s], slot.values.size(), 0};
-      for (const auto& [id, steps] : fConfig.automation) {
-        size_t& k = fNextStep[id];
-        while (k < steps.size() && steps[k].first <= start + cuts[s])
-          fCurrent[id] = steps[k++].second;
-        if (auto it = fCurrent.find(id); it != fCurrent.end()) {
-          slot.values.emplace_back(id, it->second);
-          ++cut.count;
-        }
-      }
-      slot.cuts.push_back(cut);
-    }
-    fSlices += int64_t(slot.cuts.size());
-  } else {
+// On the audio thread: the block's slices, a new one at each automation point inside it.
+void AudioEngine::Script(int64_t start) {
+  const int32_t B = fConfig.block;
+  if (fIds.empty()) {
     ++fSlices;
+    return;
   }
-
-  // Sent now, stamped with their times: the plug-in's queue holds them until their block.
-  std::vector<ZunMIDIEventRecord> records;
-  for (;;) {
-    if (fNextMidi >= fConfig.midi.size()) {
-      if (fConfig.midiLoop <= 0 || fConfig.midi.empty()) break;
-      fNextMidi = 0;
-      fMidiOffset += fConfig.midiLoop;
+  HostModel::BeginScript(fRamps);
+  for (int32_t offset = 0; offset < B;) {
+    for (; fNextPoint < fPoints.size() && fPoints[fNextPoint].frame <= start + offset;
+         ++fNextPoint) {
+      const Point& p = fPoints[fNextPoint];
+      fCurrent[size_t(p.slot)] = p.value;
+      fHasValue[size_t(p.slot)] = 1;
     }
-    const auto& [frame, message] = fConfig.midi[fNextMidi];
-    if (frame + fMidiOffset >= start + B) break;
-    records.push_back(HostMidi::MakeRecord(std::max(start, frame + fMidiOffset), message));
-    ++fNextMidi;
-  }
-  if (!records.empty() && !fConfig.midiPorts.empty()) {
-    fMidiSent += int64_t(records.size());
-    for (int32_t port : fConfig.midiPorts) HostMidi::Get().Send(port, records);
-    HostMidi::Get().WaitDelivered();
+    const int32_t end = fNextPoint < fPoints.size() && fPoints[fNextPoint].frame < start + B
+                            ? static_cast<int32_t>(fPoints[fNextPoint].frame - start)
+                            : B;
+    HostModel::AddSlice(fRamps, offset, end - offset);
+    for (size_t slot = 0; slot < fIds.size(); ++slot)
+      if (fHasValue[slot]) HostModel::AddSliceValue(fRamps, fIds[slot], fCurrent[slot]);
+    ++fSlices;
+    offset = end;
   }
 }
 
 // On the audio thread, between its block marks: no heap, lock or file call.
-void AudioEngine::RenderSlot(Slot& slot) {
-  const int32_t B = fConfig.block;
-  for (int32_t c = 0; c < fConfig.inputs; ++c) {
+bool AudioEngine::RenderBlock(int64_t start, int32_t frames) {
+  const int32_t B = fConfig.block, inputs = fConfig.inputs, outputs = fConfig.outputs;
+  const int channels = std::max(fConfig.channels, 1);
+  int64_t span = frames;
+  const float* dry = fIn.ReadSpan(span);
+  for (int32_t c = 0; c < inputs; ++c) {
     VexaErrorInfo e = VexaCOM::FreshErrorInfo();
     float* b = ZunEffectHelper_AllocateBuffer(nullptr, &e);
     if (!b) {
       std::snprintf(fFailure, sizeof fFailure, "the host has no buffer left");
-      fFailed.store(true, std::memory_order_release);
-      return;
+      return false;
     }
-    const float* in = slot.in.data() + size_t(c) * size_t(B);
+    const size_t from = size_t(std::min(c, channels - 1));
     bool silent = true;
     for (int32_t i = 0; i < B; ++i) {
-      b[i] = in[i];
-      if (in[i] != 0.0f) silent = false;
+      b[i] = i < frames ? dry[size_t(i) * size_t(channels) + from] : 0.0f;
+      if (b[i] != 0.0f) silent = false;
     }
     fBuffers[size_t(c)] = b;
     fStatus[size_t(c)] = silent ? 1 : 0;
   }
-  for (size_t c = size_t(std::max(fConfig.inputs, 0)); c < fStatus.size(); ++c) fStatus[c] = 0;
-  if (!fConfig.automation.empty()) {
-    HostModel::BeginScript(fRamps);
-    for (const Slot::Cut& cut : slot.cuts) {
-      HostModel::AddSlice(fRamps, cut.offset, cut.length);
-      for (size_t v = cut.first; v < cut.first + cut.count; ++v)
-        HostModel::AddSliceValue(fRamps, slot.values[v].first, slot.values[v].second);
-    }
-  }
-  fTimeline->playing = slot.playing;
+  for (size_t c = size_t(inputs); c < fStatus.size(); ++c) fStatus[c] = 0;
+  Script(start);
+  while (fNextTransport < fConfig.transport.size() &&
+         fConfig.transport[fNextTransport].first < start + B)
+    fTimeline.playing = fConfig.transport[fNextTransport++].second;
+
   VexaErrorInfo e = VexaCOM::FreshErrorInfo();
-  fProc->Render(&e, fBuffers.data(), fStatus.data(), fTimeline.get());
-  bool allSilent = true;
-  for (int32_t c = 0; c < fConfig.outputs; ++c) {
-    if (!(fStatus[size_t(c)] & 1)) allSilent = false;
-    const float* b = fBuffers[size_t(c)];
-    for (int32_t i = 0; i < slot.frames; ++i)
-      slot.out[size_t(i) * size_t(fConfig.outputs) + size_t(c)] = b ? b[i] : 0.0f;
-  }
-  for (float*& b : fBuffers) {
-    ZunEffectHelper_FreeBuffer(nullptr, b);
-    b = nullptr;
-  }
+  fProc->Render(&e, fBuffers.data(), fStatus.data(), &fTimeline);
+  auto freeAll = [&] {
+    for (float*& b : fBuffers) {
+      ZunEffectHelper_FreeBuffer(nullptr, b);
+      b = nullptr;
+    }
+  };
   if (e.code != 0) {
+    freeAll();
     std::snprintf(fFailure, sizeof fFailure, "render failed at frame %lld: %.200s (error %d)",
-                  static_cast<long long>(slot.start), e.text3[0] ? e.text3 : e.text2, e.code);
-    fFailed.store(true, std::memory_order_release);
-    return;
+                  static_cast<long long>(start), e.text3[0] ? e.text3 : e.text2, e.code);
+    return false;
   }
-  slot.silent = allSilent;
-  if (slot.playing) fTimeline->Advance(B);  // stopped, the song position holds
+  // A bypassed effect passes its input through, as the host plays it; an output the effect
+  // flags silent is silence, whatever its buffer holds.
+  const bool bypassed = fConfig.bypassSwitch && fConfig.bypassSwitch->IsBypassed();
+  int64_t room = frames;
+  float* wet = fOut.WriteSpan(room);
+  bool allSilent = true;
+  for (int32_t c = 0; c < outputs; ++c) {
+    const float* b = fBuffers[size_t(c)];
+    const bool silent = (fStatus[size_t(c)] & 1) != 0 || !b;
+    const size_t from = size_t(std::min(c, channels - 1));
+    for (int32_t i = 0; i < frames; ++i) {
+      float v = 0.0f;
+      if (bypassed)
+        v = inputs > 0 ? dry[size_t(i) * size_t(channels) + from] : 0.0f;
+      else if (!silent)
+        v = b[i];
+      wet[size_t(i) * size_t(outputs) + size_t(c)] = v;
+    }
+    if (!silent) allSilent = false;
+  }
+  freeAll();
+  fIn.Release(frames);
+  fOut.Publish(frames);
+  if (allSilent) ++fSilentBlocks;
+  if (bypassed) ++fBypassedBlocks;
+  ++fBlocks;
+  if (fTimeline.playing) fTimeline.Advance(B);  // stopped, the song position holds
+  return true;
 }
 
 void AudioEngine::AudioLoop() {
   NameAudioThread();
   timespec next{};
   clock_gettime(CLOCK_MONOTONIC, &next);
+  const int32_t B = fConfig.block;
   const long long blockNanos =
-      static_cast<long long>(1e9 * double(fConfig.block) / std::max(fConfig.rate, 1.0));
-  for (size_t k = 0;; ++k) {
-    Slot& slot = *fSlots[k % kSlots];
-    int state = slot.state.load(std::memory_order_acquire);
-    while (state != kFilled && state != kEnd) {
-      slot.state.wait(state, std::memory_order_acquire);
-      state = slot.state.load(std::memory_order_acquire);
-    }
-    if (state == kEnd) return;
+      static_cast<long long>(1e9 * double(B) / std::max(fConfig.rate, 1.0));
+  const int64_t midiAhead = kMidiAheadBlocks * B;
+  // Waits between blocks, outside the block marks: the other side is told first.
+  auto wait = [this] {
+    fWakeMain.Post();
+    fWakeAudio.Wait();
+  };
+  int64_t sinceWake = 0;
+  for (int64_t start = 0;; start += B) {
+    while (fIn.Readable() < B && !fInputEnded.load(std::memory_order_acquire) && !Stopped()) wait();
+    const int32_t frames = static_cast<int32_t>(std::min<int64_t>(B, fIn.Readable()));
+    if (Stopped() || frames == 0) break;
+    while (fOut.Writable() < frames && !Stopped()) wait();
+    while (fMidiReady.load(std::memory_order_acquire) < start + B && !Stopped()) wait();
+    if (Stopped()) break;
     if (fConfig.paced) {
       next.tv_nsec += blockNanos;
       while (next.tv_nsec >= 1000000000L) {
@@ -316,67 +262,90 @@ void AudioEngine::AudioLoop() {
       }
       clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
     }
-    if (!fFailed.load(std::memory_order_acquire)) {
+    bool rendered;
+    {
       AudioBlockScope block;
-      RenderSlot(slot);
+      rendered = RenderBlock(start, frames);
     }
-    slot.state.store(kRendered, std::memory_order_release);
-    slot.state.notify_all();
+    if (!rendered) {
+      fFailed.store(true, std::memory_order_release);
+      break;
+    }
+    fRendered.store(start + frames, std::memory_order_release);
+    // The feeding thread hears of each piece done, and in time to send the next MIDI.
+    sinceWake += frames;
+    if (sinceWake >= fChunk ||
+        (fHasMidi && fMidiReady.load(std::memory_order_acquire) - (start + B) <= midiAhead / 2)) {
+      sinceWake = 0;
+      fWakeMain.Post();
+    }
   }
+  fFinished.store(true, std::memory_order_release);
+  fWakeMain.Post();
 }
 
-void AudioEngine::Run(const std::function<void(int64_t)>& progress) {
+// On the feeding thread: the MIDI of the next few blocks, stamped with its frames.
+void AudioEngine::SendMidiAhead() {
+  const int64_t until = Rendered() + kMidiAheadBlocks * fConfig.block;
+  if (until <= fMidiReady.load(std::memory_order_relaxed)) return;
+  std::vector<ZunMIDIEventRecord> records;
+  bool all = false;
+  for (;;) {
+    if (fNextMidi >= fConfig.midi.size()) {
+      if (fConfig.midiLoop <= 0) {
+        all = true;
+        break;
+      }
+      fNextMidi = 0;
+      fMidiOffset += fConfig.midiLoop;
+    }
+    const auto& [frame, message] = fConfig.midi[fNextMidi];
+    if (frame + fMidiOffset >= until) break;
+    records.push_back(HostMidi::MakeRecord(frame + fMidiOffset, message));
+    ++fNextMidi;
+  }
+  if (!records.empty()) {
+    fMidiSent += int64_t(records.size());
+    for (int32_t port : fConfig.midiPorts) HostMidi::Get().Send(port, records);
+    HostMidi::Get().WaitDelivered();
+  }
+  fMidiReady.store(all ? INT64_MAX : until, std::memory_order_release);
+  fWakeAudio.Post();
+}
+
+void AudioEngine::Run() {
   fAudio = std::thread([this] { AudioLoop(); });
-  int64_t start = 0, written = 0;
-  size_t k = 0, w = 0;
-  auto waitNotFilled = [](Slot& slot) {
-    int state = slot.state.load(std::memory_order_acquire);
-    while (state == kFilled) {
-      slot.state.wait(state, std::memory_order_acquire);
-      state = slot.state.load(std::memory_order_acquire);
-    }
-    return state;
-  };
-  auto write = [&](Slot& slot) {
-    if (!fFailed.load(std::memory_order_acquire) && slot.frames > 0) {
-      ++fBlocks;
-      if (slot.silent) ++fSilentBlocks;
-      if (fSink) fSink->Write(slot.out.data(), slot.frames);
-      written += slot.frames;
-      if (progress) progress(written);
-    }
-    ++w;
-    slot.state.store(kFree, std::memory_order_release);
-  };
   try {
-    for (;; ++k) {
-      Slot& slot = *fSlots[k % kSlots];
-      if (waitNotFilled(slot) == kRendered) write(slot);
-      if (fStop.load(std::memory_order_acquire) || fFailed.load(std::memory_order_acquire)) break;
-      Fill(slot, start);
-      if (slot.frames <= 0) break;
-      start += slot.frames;
-      slot.state.store(kFilled, std::memory_order_release);
-      slot.state.notify_all();
-    }
-    while (w < k) {
-      Slot& slot = *fSlots[w % kSlots];
-      waitNotFilled(slot);
-      write(slot);
+    for (;;) {
+      // The input, in large pieces.
+      while (!fInputEnded.load(std::memory_order_relaxed) && !Stopped() &&
+             fIn.Writable() >= fChunk) {
+        int64_t room = fChunk;
+        float* span = fIn.WriteSpan(room);
+        const int64_t n = fSource.Read(span, room);
+        fIn.Publish(n);
+        if (n < room) fInputEnded.store(true, std::memory_order_release);
+        fWakeAudio.Post();
+      }
+      if (fHasMidi && !Stopped()) SendMidiAhead();
+      // The output, in large pieces; the rest once the audio thread is done.
+      const bool done = fFinished.load(std::memory_order_acquire);
+      while (fOut.Readable() >= fChunk || (done && fOut.Readable() > 0)) {
+        int64_t n = fChunk;
+        const float* span = fOut.ReadSpan(n);
+        if (fSink) fSink->Write(span, n);
+        fOut.Release(n);
+        fWritten += n;
+        fWakeAudio.Post();
+      }
+      if (done) break;
+      fWakeMain.Wait();
     }
   } catch (...) {
     Stop();
-    Slot& end = *fSlots[k % kSlots];
-    waitNotFilled(end);
-    end.state.store(kEnd, std::memory_order_release);
-    end.state.notify_all();
     fAudio.join();
     throw;
   }
-  Slot& end = *fSlots[k % kSlots];
-  waitNotFilled(end);
-  end.state.store(kEnd, std::memory_order_release);
-  end.state.notify_all();
   fAudio.join();
   if (fFailed.load(std::memory_order_acquire)) throw CommandError(fFailure);
 }

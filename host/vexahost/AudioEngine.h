@@ -1,43 +1,65 @@
 #pragma once
-// Renders an effect block by block on the host's audio thread, as a host's engine does: a
-// feeder thread reads each block's input, works out its automation slices and sends its MIDI
-// ahead of time, into a ring of block slots; the audio thread only takes a slot, renders it
-// and hands it back. Once running, the audio thread makes no heap, lock or file call.
+// Renders an effect block by block on the host's audio thread, as a host's engine does. The
+// thread that runs the engine reads the input and writes the output in large pieces, through
+// two frame rings, and sends the MIDI a few blocks ahead, time-stamped; the named audio thread
+// only renders: it takes its input from the ring, cuts the block into automation slices from
+// tables made beforehand and hands its output back. Between its block marks it makes no heap,
+// lock or file call; it waits on a semaphore only between blocks, when the other side falls
+// behind, and nobody polls.
+#include <semaphore.h>
+
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <map>
-#include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
-#include "EffectSession.h"
+#include "FrameRing.h"
 #include "MidiFile.h"
 #include "host/HostRender.h"
 #include "host/ZunEffectInterfaces.h"
-#include "host/ZunMIDI.h"
 
 struct ZunRampSet;
 
 namespace vexahost {
 
-// Where the input comes from: interleaved frames, 0 at the end.
+// A wake-up call between two threads: a POSIX semaphore, whose post takes no lock and
+// allocates nothing.
+class Wakeup {
+ public:
+  Wakeup();
+  ~Wakeup();
+  Wakeup(const Wakeup&) = delete;
+  Wakeup& operator=(const Wakeup&) = delete;
+  void Post();
+  void Wait();
+  // Until posted, or `ms` milliseconds passed.
+  void WaitFor(int ms);
+
+ private:
+  sem_t fSem;
+};
+
+// Where the input comes from: up to `frames` interleaved frames, fewer only at its end.
+// Throws to end the render.
 class BlockSource {
  public:
   virtual ~BlockSource() = default;
-  virtual int32_t Read(float* interleaved, int32_t frames) = 0;
+  virtual int64_t Read(float* interleaved, int64_t frames) = 0;
 };
 
-// Where the output goes, interleaved; throws to stop the render.
+// Where the output goes, interleaved; throws to end the render.
 class BlockSink {
  public:
   virtual ~BlockSink() = default;
-  virtual void Write(const float* interleaved, int32_t frames) = 0;
+  virtual void Write(const float* interleaved, int64_t frames) = 0;
 };
 
 struct EngineConfig {
-  int32_t inputs = 0, outputs = 0;  // channels of the variant (and of source and sink)
+  int32_t channels = 1;             // of the source
+  int32_t inputs = 0, outputs = 0;  // of the variant
   int32_t block = 512;
   double rate = 48000.0;
   bool paced = false;  // one block per block's worth of real time, as a sound card asks
@@ -50,27 +72,21 @@ struct EngineConfig {
   // The transport's changes (frame, playing), in frame order; it plays from the start unless
   // told otherwise. A change counts from the block that holds its frame.
   std::vector<std::pair<int64_t, bool>> transport;
+  // The effect's bypass switch, when its class has one: a bypassed effect passes its input
+  // through, as the host plays it.
+  IZunEffectSettings* bypassSwitch = nullptr;
 };
 
-// The variant a render runs: its id and channels.
-struct VariantChoice {
-  int32_t id = 0, inputs = 0, outputs = 0;
-};
-// The variant asked for, else the first whose inputs match `channels`; throws CommandError.
-VariantChoice ChooseVariant(ClassSession& session, bool hasVariant, int32_t variant,
-                            int32_t channels);
-// The ports the processor opened on the host's MIDI service for this effect.
-std::vector<int32_t> PortsOf(const void* effect);
-
-// id -> (seconds, value) points as given on the command line.
+// id -> (seconds, value) points as given on a command line.
 using AutomationArgs = std::map<int32_t, std::vector<std::pair<double, double>>>;
 // "ID:TIME=VALUE,TIME=VALUE,..." with times in seconds; false when malformed.
 bool ParseAutomation(const std::string& text, int32_t& id,
                      std::vector<std::pair<double, double>>& points);
-// The engine's automation (ramped parameters only; throws CommandError) and MIDI in frames.
-EngineConfig MakeEngineConfig(ClassSession& session, const VariantChoice& choice, int32_t block,
-                              double rate, const AutomationArgs& automation,
-                              const std::vector<TimedMidiMessage>& midi);
+// Automation points and MIDI messages in frames at the config's rate.
+void AddAutomation(EngineConfig& config, const AutomationArgs& automation);
+void AddMidi(EngineConfig& config, const std::vector<TimedMidiMessage>& midi);
+// The ports the processor opened on the host's MIDI service for this effect.
+std::vector<int32_t> PortsOf(const void* effect);
 
 class AudioEngine {
  public:
@@ -80,43 +96,66 @@ class AudioEngine {
   AudioEngine(const AudioEngine&) = delete;
   AudioEngine& operator=(const AudioEngine&) = delete;
 
-  // Feeds the audio thread from the calling thread until the source ends, Stop is called or
-  // a render fails; `progress` hears the frames done after each block written. Throws
-  // CommandError when a render call fails.
-  void Run(const std::function<void(int64_t)>& progress = {});
+  // Feeds the audio thread from the calling thread until the source ends and every frame is
+  // written, or Stop is called. Throws CommandError when a render call fails, and what the
+  // source or the sink throws.
+  void Run();
   void Stop();  // from any thread
 
+  // Frames the audio thread has rendered so far, from any thread.
+  int64_t Rendered() const { return fRendered.load(std::memory_order_acquire); }
+  // Once Run has returned:
+  int64_t Written() const { return fWritten; }
   int64_t Blocks() const { return fBlocks; }
   int64_t Slices() const { return fSlices; }
   int64_t MidiSent() const { return fMidiSent; }
   int64_t SilentBlocks() const { return fSilentBlocks; }
+  int64_t BypassedBlocks() const { return fBypassedBlocks; }
 
  private:
-  struct Slot;
+  struct Point {
+    int64_t frame;
+    int32_t slot;  // in fIds
+    float value;
+  };
+
   void AudioLoop();
-  void Fill(Slot& slot, int64_t start);
-  void RenderSlot(Slot& slot);
+  bool RenderBlock(int64_t start, int32_t frames);  // false when the render call failed
+  void Script(int64_t start);
+  void SendMidiAhead();
+  bool Stopped() const { return fStop.load(std::memory_order_acquire); }
 
   IZunEffectProc* fProc;
   ZunRampSet* fRamps;
   EngineConfig fConfig;
   BlockSource& fSource;
   BlockSink* fSink;
-  std::vector<std::unique_ptr<Slot>> fSlots;
-  std::vector<float> fReadBuffer;
-  std::unique_ptr<HostTimeline> fTimeline;
+  int64_t fChunk;  // frames read or written at once: whole blocks
+  bool fHasMidi;
+  FrameRing fIn, fOut;
+  Wakeup fWakeAudio, fWakeMain;
+  std::atomic<bool> fInputEnded{false}, fStop{false}, fFinished{false}, fFailed{false};
+  std::atomic<int64_t> fRendered{0};
+  std::atomic<int64_t> fMidiReady{0};  // the MIDI of every frame before this one is delivered
+
+  // The audio thread's own, made beforehand.
   std::vector<float*> fBuffers;
   std::vector<uint64_t> fStatus;
-  std::map<int32_t, size_t> fNextStep;
-  std::map<int32_t, float> fCurrent;
-  size_t fNextMidi = 0;
+  HostTimeline fTimeline;
+  std::vector<Point> fPoints;  // every automation point, in frame order
+  size_t fNextPoint = 0;
+  std::vector<int32_t> fIds;  // the automated parameters
+  std::vector<float> fCurrent;
+  std::vector<uint8_t> fHasValue;
   size_t fNextTransport = 0;
-  bool fPlaying = true;
-  int64_t fMidiOffset = 0;
-  std::atomic<bool> fStop{false};
-  std::atomic<bool> fFailed{false};
   char fFailure[512] = {};
-  int64_t fBlocks = 0, fSlices = 0, fMidiSent = 0, fSilentBlocks = 0;
+  int64_t fBlocks = 0, fSlices = 0, fSilentBlocks = 0, fBypassedBlocks = 0;
+
+  // The feeding thread's own.
+  size_t fNextMidi = 0;
+  int64_t fMidiOffset = 0;
+  int64_t fMidiSent = 0, fWritten = 0;
+
   std::thread fAudio;
 };
 

@@ -127,9 +127,9 @@ class LoopSource : public BlockSource {
  public:
   LoopSource(std::vector<float> frames, int32_t channels)
       : fFrames(std::move(frames)), fChannels(std::max(channels, 1)) {}
-  int32_t Read(float* interleaved, int32_t frames) override {
+  int64_t Read(float* interleaved, int64_t frames) override {
     const size_t total = fFrames.size() / size_t(fChannels);
-    for (int32_t i = 0; i < frames; ++i) {
+    for (int64_t i = 0; i < frames; ++i) {
       for (int32_t c = 0; c < fChannels; ++c)
         interleaved[size_t(i) * size_t(fChannels) + size_t(c)] =
             total ? fFrames[fAt * size_t(fChannels) + size_t(c)] : 0.0f;
@@ -316,12 +316,11 @@ int Run(const EditorArgs& a) {
     const ParamInfo& p = effect.CheckValue(id, points.front().second);
     if (!(p.flags & 0x8000)) throw UsageError("parameter " + p.Label() + " cannot be automated");
   }
-  VariantChoice choice{variant, 0, 0};
-  session.Class()->GetVariantChannels(variant, &choice.inputs, &choice.outputs);
-  if (!a.in.empty() && choice.inputs != channels)
-    throw CommandError("variant " + std::to_string(variant) + " takes " +
-                       std::to_string(choice.inputs) + " input channels, " + a.in + " has " +
-                       std::to_string(channels));
+  int32_t inputs = 0, outputs = 0;
+  session.Class()->GetVariantChannels(variant, &inputs, &outputs);
+  if (!a.in.empty() && inputs != channels)
+    throw CommandError("variant " + std::to_string(variant) + " takes " + std::to_string(inputs) +
+                       " input channels, " + a.in + " has " + std::to_string(channels));
   for (const EditorEvent& e : events) {
     if (e.kind != EditorEvent::Set) continue;
     try {
@@ -370,7 +369,14 @@ int Run(const EditorArgs& a) {
   std::thread feeder;
   std::string audioFailure;
   if (withAudio) {
-    EngineConfig config = MakeEngineConfig(session, choice, kAudioBlock, rate, a.automation, midi);
+    EngineConfig config;
+    config.channels = std::max(inputs, 1);
+    config.inputs = inputs;
+    config.outputs = outputs;
+    config.block = kAudioBlock;
+    config.rate = rate;
+    AddAutomation(config, a.automation);
+    AddMidi(config, midi);
     config.paced = true;
     const int64_t length = int64_t(loop.size() / size_t(std::max(channels, 1)));
     config.midiLoop = length > 0     ? length
@@ -383,7 +389,7 @@ int Run(const EditorArgs& a) {
     config.midiPorts = PortsOf(effect.Effect());
     if (!midi.empty() && config.midiPorts.empty())
       throw CommandError("variant " + std::to_string(variant) + " takes no MIDI");
-    source = std::make_unique<LoopSource>(std::move(loop), choice.inputs);
+    source = std::make_unique<LoopSource>(std::move(loop), config.channels);
     engine = std::make_unique<AudioEngine>(proc.get(), effect.Settings()->GetRampSet(), config,
                                            *source, nullptr);
     feeder = std::thread([&] {

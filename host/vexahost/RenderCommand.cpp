@@ -1,14 +1,11 @@
 // vexahost render: an audio file through an effect, block by block on an audio thread, with
 // automation as host ramps and a MIDI file delivered on the host's MIDI thread. The main
-// thread reads and writes the files in large pieces and hands frames to and from the audio
-// thread through two rings, so small blocks cost render calls, not file calls.
-#include <semaphore.h>
-#include <time.h>
+// thread reads and writes the files in large pieces and sends the MIDI ahead; the audio
+// thread only renders (AudioEngine), so small blocks cost render calls, not file calls.
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -19,33 +16,24 @@
 #include <thread>
 #include <vector>
 
+#include "AudioEngine.h"
 #include "AudioFiles.h"
 #include "Commands.h"
 #include "EffectSession.h"
-#include "FrameRing.h"
 #include "MidiFile.h"
 #include "OutputFile.h"
 #include "core/com/InterfaceIDs.h"
-#include "host/HostMidi.h"
 #include "host/HostModel.h"
 #include "host/HostRender.h"
-#include "host/VexaAudioSystem.h"
 
 namespace vexahost {
 namespace {
 
-// Frames the main thread reads or writes at once, at least; each ring holds four such pieces.
-constexpr int64_t kChunkFrames = 16384;
 // Frame positions beyond this are no frame count a render can reach.
 constexpr double kMaxFrame = 9.0e15;
 // A render running this long shows its progress on a terminal, updated this often.
 constexpr auto kProgressAfter = std::chrono::seconds(2);
 constexpr int kProgressEveryMs = 250;
-
-struct AutomationPoint {
-  int64_t frame;
-  float value;
-};
 
 struct RenderArgs {
   std::string plugin, in, out, midi, preset;
@@ -80,27 +68,6 @@ bool ParseTransport(const std::string& text, std::vector<std::pair<double, bool>
     at = comma + 1;
   }
   return !out.empty();
-}
-
-// "ID:TIME=VALUE,TIME=VALUE,..." with times in seconds.
-bool ParseAutomation(const std::string& text, int32_t& id,
-                     std::vector<std::pair<double, double>>& points) {
-  const size_t colon = text.find(':');
-  if (colon == std::string::npos || !ParseInt(text.substr(0, colon), INT32_MIN, INT32_MAX, id))
-    return false;
-  size_t at = colon + 1;
-  while (at <= text.size()) {
-    const size_t comma = std::min(text.find(',', at), text.size());
-    const std::string item = text.substr(at, comma - at);
-    const size_t eq = item.find('=');
-    double time, value;
-    if (eq == std::string::npos || !ParseNumber(item.substr(0, eq), time) ||
-        !ParseNumber(item.substr(eq + 1), value) || time < 0)
-      return false;
-    points.emplace_back(time, value);
-    at = comma + 1;
-  }
-  return !points.empty();
 }
 
 CommandLine RenderLine(RenderArgs& a) {
@@ -186,73 +153,13 @@ CommandLine RenderLine(RenderArgs& a) {
   return line;
 }
 
-// A wake-up call between the two render threads: a POSIX semaphore, whose post takes no lock
-// and allocates nothing.
-class Wakeup {
- public:
-  Wakeup() { sem_init(&fSem, 0, 0); }
-  ~Wakeup() { sem_destroy(&fSem); }
-  Wakeup(const Wakeup&) = delete;
-  Wakeup& operator=(const Wakeup&) = delete;
-  void Post() { sem_post(&fSem); }
-  void Wait() {
-    while (sem_wait(&fSem) != 0 && errno == EINTR) {
-    }
-  }
-  // Until posted, or `ms` milliseconds passed.
-  void WaitFor(int ms) {
-    timespec until;
-    clock_gettime(CLOCK_MONOTONIC, &until);
-    until.tv_sec += ms / 1000;
-    until.tv_nsec += static_cast<long>(ms % 1000) * 1000000L;
-    if (until.tv_nsec >= 1000000000L) {
-      until.tv_sec += 1;
-      until.tv_nsec -= 1000000000L;
-    }
-    while (sem_clockwait(&fSem, CLOCK_MONOTONIC, &until) != 0 && errno == EINTR) {
-    }
-  }
-
- private:
-  sem_t fSem;
-};
-
-// What the two threads share: input frames in, rendered frames out, and the state words.
-struct Exchange {
-  Exchange(int inChannels, int outChannels, int64_t capacity)
-      : in(inChannels, capacity), out(outChannels, capacity) {}
-  FrameRing in, out;
-  std::atomic<bool> inputEnded{false};  // main: every input frame is in the ring
-  std::atomic<bool> stop{false};        // main: give up (a file failed)
-  std::atomic<bool> finished{false};    // audio: done, or failed (then `failure` says why)
-  std::string failure;
-  Wakeup wakeAudio, wakeMain;
-};
-
-// The ports the processor opened on the host's MIDI service for this effect.
-std::vector<int32_t> PortsOf(const void* effect) {
-  std::vector<int32_t> ports;
-  const auto all = HostMidi::Get().Ports();
-  for (size_t i = 0; i < all.size(); ++i)
-    if (all[i].open && all[i].context == effect) ports.push_back(static_cast<int32_t>(i));
-  return ports;
-}
-
-// Frees host buffers the render call handed back.
-void FreeAll(std::vector<float*>& buffers) {
-  for (float*& b : buffers) {
-    ZunEffectHelper_FreeBuffer(nullptr, b);
-    b = nullptr;
-  }
-}
-
 // The progress line on a terminal: a thread of its own shows how many frames the audio thread
 // rendered, once the render has run a while (also while a slow input holds the main thread),
 // and clears the line at the end. Nothing when stderr is no terminal.
 class Progress {
  public:
-  Progress(const std::string& out, int64_t total, int rate, const FrameRing& rendered)
-      : fOut(out), fTotal(total), fRate(rate), fRendered(rendered) {
+  Progress(const std::string& out, int64_t total, int rate, const AudioEngine& engine)
+      : fOut(out), fTotal(total), fRate(rate), fEngine(engine) {
     if (isatty(STDERR_FILENO) == 1 && total > 0) fTicker = std::thread([this] { Tick(); });
   }
   ~Progress() {
@@ -272,7 +179,8 @@ class Progress {
     while (!fStop.load()) {
       fWake.WaitFor(kProgressEveryMs);
       if (fStop.load() || std::chrono::steady_clock::now() - start < kProgressAfter) continue;
-      const int64_t done = std::min(fRendered.Published(), fTotal);
+      const int64_t done = fEngine.Rendered();
+      if (done >= fTotal) continue;  // finishing: the line goes in a moment
       char line[512];
       const int n = std::snprintf(line, sizeof line, "\rvexahost render: %s %3d%% (%.1f of %.1f s)",
                                   fOut.c_str(), static_cast<int>(100 * done / fTotal),
@@ -288,7 +196,7 @@ class Progress {
   std::string fOut;
   int64_t fTotal;
   int fRate;
-  const FrameRing& fRendered;
+  const AudioEngine& fEngine;
   std::atomic<bool> fStop{false};
   Wakeup fWake;
   size_t fWidth = 0;  // of the longest line shown, written by the ticker before it ends
@@ -375,230 +283,88 @@ int Render(const RenderArgs& a) {
       effect.SetValue(id, value);
   }
 
-  // Automation: step points in frames.
-  std::map<int32_t, std::vector<AutomationPoint>> automation;
-  for (const auto& [id, points] : a.automation) {
-    auto& out = automation[id];
-    for (auto [time, value] : points)
-      out.push_back({static_cast<int64_t>(std::llround(time * rate)), float(value)});
-    std::stable_sort(out.begin(), out.end(), [](auto& x, auto& y) { return x.frame < y.frame; });
-  }
+  EngineConfig config;
+  config.channels = in.Channels();
+  config.inputs = inputs;
+  config.outputs = outputs;
+  config.block = a.block;
+  config.rate = rate;
+  config.tempo = a.tempo;
+  AddAutomation(config, a.automation);
+  AddMidi(config, midi);
+  // A change at t counts from the block holding t * rate: frames rounded up (times past any
+  // file's end held within range).
+  for (auto [seconds, playing] : a.transport)
+    config.transport.emplace_back(
+        static_cast<int64_t>(std::min(std::ceil(seconds * rate), kMaxFrame)), playing);
+  if (bypass) config.bypassSwitch = effect.Settings();
 
   HostProcessingContext context;
   context.blockSize = a.block;
   VexaErrorInfo error = VexaCOM::FreshErrorInfo();
   Ref<IZunEffectProc> proc(effect.Effect()->CreateProc(&error, &context, 0));
   if (!proc) throw CommandError("cannot make the processor: " + ErrorText(error));
-  ZunRampSet* ramps = effect.Settings()->GetRampSet();
-  IZunEffectSettings* settings = effect.Settings();
-  const std::vector<int32_t> ports = PortsOf(effect.Effect());
-  if (!midi.empty() && ports.empty())
+  config.midiPorts = PortsOf(effect.Effect());
+  if (!midi.empty() && config.midiPorts.empty())
     throw CommandError("variant " + std::to_string(variant) + " takes no MIDI");
 
   OutputFile file(a.out);
   std::unique_ptr<AudioOutput> output = MakeAudioOutput(file, outputs, rate, promised);
 
-  // Rings a whole number of blocks long, so a block never straddles their wrap.
-  const int32_t B = a.block;
-  const int64_t chunk = (kChunkFrames + B - 1) / B * B;
-  Exchange x(in.Channels(), outputs, 4 * chunk);
-  int64_t blocks = 0, slices = 0, midiSent = 0, silentBlocks = 0, bypassedBlocks = 0;
-
-  // The audio thread: one render call per block. It touches no file; it waits on the rings
-  // only when the main thread falls behind.
-  std::thread audio([&] {
-    try {
-      const int32_t slots = std::max(inputs, outputs);
-      const int channels = in.Channels();
-      std::vector<float*> buffers(static_cast<size_t>(slots), nullptr);
-      std::vector<uint64_t> status(static_cast<size_t>(slots), 0);
-      HostTimeline timeline;
-      timeline.samplesPerBeat = 60.0 * rate / a.tempo;
-      size_t nextTransport = 0;
-      size_t nextMidi = 0;
-      std::map<int32_t, size_t> nextPoint;
-      std::map<int32_t, float> current;
-      for (const auto& [id, points] : automation) nextPoint[id] = 0;
-      int64_t sinceWake = 0;
-      for (int64_t start = 0;; start += B) {
-        // The block's input, and room for its output.
-        while (x.in.Readable() < B && !x.inputEnded.load(std::memory_order_acquire) &&
-               !x.stop.load()) {
-          x.wakeMain.Post();
-          x.wakeAudio.Wait();
-        }
-        const int64_t ready = std::min<int64_t>(B, x.in.Readable());
-        if (x.stop.load() || ready == 0) break;
-        const int32_t frames = static_cast<int32_t>(ready);
-        while (x.out.Writable() < frames && !x.stop.load()) {
-          x.wakeMain.Post();
-          x.wakeAudio.Wait();
-        }
-        if (x.stop.load()) break;
-        int64_t span = frames;
-        const float* dry = x.in.ReadSpan(span);
-
-        for (int32_t c = 0; c < inputs; ++c) {
-          VexaErrorInfo e = VexaCOM::FreshErrorInfo();
-          float* b = ZunEffectHelper_AllocateBuffer(nullptr, &e);
-          if (!b) throw CommandError("the host has no buffer left");
-          bool silent = true;
-          for (int32_t i = 0; i < B; ++i) {
-            b[i] = i < frames ? dry[size_t(i) * size_t(channels) + size_t(c)] : 0.0f;
-            if (b[i] != 0.0f) silent = false;
-          }
-          buffers[size_t(c)] = b;
-          status[size_t(c)] = silent ? 1 : 0;
-        }
-        for (int32_t c = inputs; c < slots; ++c) status[size_t(c)] = 0;
-
-        // Slices: a new one at each automation point inside the block.
-        std::vector<ScriptedSlice> script;
-        std::vector<int32_t> cuts{0};
-        for (auto& [id, points] : automation) {
-          size_t& k = nextPoint[id];
-          for (size_t j = k; j < points.size() && points[j].frame < start + B; ++j)
-            if (points[j].frame > start)
-              cuts.push_back(static_cast<int32_t>(points[j].frame - start));
-        }
-        std::sort(cuts.begin(), cuts.end());
-        cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
-        for (size_t s = 0; s < cuts.size(); ++s) {
-          const int32_t offset = cuts[s];
-          const int32_t end = s + 1 < cuts.size() ? cuts[s + 1] : B;
-          ScriptedSlice slice{offset, end - offset, {}};
-          for (auto& [id, points] : automation) {
-            size_t& k = nextPoint[id];
-            while (k < points.size() && points[k].frame <= start + offset)
-              current[id] = points[k++].value;
-            if (current.count(id)) slice.values[id] = current[id];
-          }
-          script.push_back(slice);
-        }
-        slices += static_cast<int64_t>(script.size());
-        HostModel::Get().ScriptSlices(ramps, script);
-
-        // The block's MIDI goes out on the host's MIDI thread before the block renders.
-        std::vector<ZunMIDIEventRecord> records;
-        while (nextMidi < midi.size() && midi[nextMidi].seconds * rate < double(start + B)) {
-          const int64_t at = std::max<int64_t>(start, std::llround(midi[nextMidi].seconds * rate));
-          records.push_back(HostMidi::MakeRecord(at, midi[nextMidi].bytes));
-          ++nextMidi;
-        }
-        if (!records.empty()) {
-          midiSent += static_cast<int64_t>(records.size());
-          for (int32_t port : ports) HostMidi::Get().Send(port, records);
-          HostMidi::Get().WaitDelivered();
-        }
-
-        // A transport change counts from the block that holds its time; a stopped song
-        // position holds.
-        while (nextTransport < a.transport.size() &&
-               a.transport[nextTransport].first * rate < double(start + B))
-          timeline.playing = a.transport[nextTransport++].second;
-
-        VexaErrorInfo e = VexaCOM::FreshErrorInfo();
-        proc->Render(&e, buffers.data(), status.data(), &timeline);
-        if (e.code != 0) {
-          FreeAll(buffers);
-          throw CommandError("render failed at frame " + std::to_string(start) + ": " +
-                             ErrorText(e));
-        }
-        // A bypassed effect passes its input through, as the host plays it; an output the
-        // effect flags silent is silence, whatever its buffer holds.
-        const bool bypassed = bypass && settings->IsBypassed();
-        int64_t room = frames;
-        float* wet = x.out.WriteSpan(room);
-        bool allSilent = true;
-        for (int32_t c = 0; c < outputs; ++c) {
-          const float* b = buffers[size_t(c)];
-          const bool silent = (status[size_t(c)] & 1) != 0 || !b;
-          const int from = std::min(c, channels - 1);
-          for (int32_t i = 0; i < frames; ++i) {
-            float v = 0.0f;
-            if (bypassed)
-              v = inputs > 0 ? dry[size_t(i) * size_t(channels) + size_t(from)] : 0.0f;
-            else if (!silent)
-              v = b[i];
-            wet[size_t(i) * size_t(outputs) + size_t(c)] = v;
-          }
-          if (!silent) allSilent = false;
-        }
-        if (allSilent) ++silentBlocks;
-        if (bypassed) ++bypassedBlocks;
-        FreeAll(buffers);
-        x.in.Release(frames);
-        x.out.Publish(frames);
-        if (timeline.playing) timeline.Advance(B);
-        ++blocks;
-        if ((sinceWake += frames) >= chunk) {
-          sinceWake = 0;
-          x.wakeMain.Post();
-        }
-      }
-    } catch (const std::exception& ex) {
-      x.failure = ex.what();
-    } catch (...) {
-      x.failure = "render failed";
-    }
-    x.finished.store(true, std::memory_order_release);
-    x.wakeMain.Post();
-  });
-  // On any way out the audio thread is told to stop and joined before the rings go.
-  struct Join {
-    Exchange& x;
-    std::thread& t;
-    ~Join() {
-      x.stop.store(true);
-      x.wakeAudio.Post();
-      if (t.joinable()) t.join();
-    }
-  } join{x, audio};
-
-  // The main thread: the files, in large pieces, and the progress line.
-  Progress progress(a.out, promised, rate, x.out);
-  int64_t read = 0, written = 0;
-  bool inputDone = false;
-  for (;;) {
-    while (!inputDone && x.in.Writable() >= chunk) {
-      int64_t room = chunk;
-      float* span = x.in.WriteSpan(room);
-      const int64_t n = in.Read(span, room);
-      x.in.Publish(n);
-      read += n;
-      if (n < room || (lengthKnown && read >= available)) {
-        inputDone = true;
-        const bool missing = (lengthKnown && read < available) || !in.Failure().empty();
-        if (missing && !a.acceptTruncated)
-          throw CommandError(a.in + " is cut short" +
-                             (in.Failure().empty() ? "" : " (" + in.Failure() + ")") +
-                             ": its header promises " + std::to_string(available) +
-                             " frames, the file ends after " + std::to_string(read) +
+  // The input as far as it goes; cut short, an error unless the user accepts it.
+  class Source : public BlockSource {
+   public:
+    Source(AudioInput& in, const RenderArgs& a, bool lengthKnown, int64_t available)
+        : fIn(in), fArgs(a), fLengthKnown(lengthKnown), fAvailable(available) {}
+    int64_t Read(float* interleaved, int64_t frames) override {
+      if (fEnded) return 0;
+      const int64_t n = fIn.Read(interleaved, frames);
+      fRead += n;
+      if (n < frames || (fLengthKnown && fRead >= fAvailable)) {
+        fEnded = true;
+        const bool missing = (fLengthKnown && fRead < fAvailable) || !fIn.Failure().empty();
+        if (missing && !fArgs.acceptTruncated)
+          throw CommandError(fArgs.in + " is cut short" +
+                             (fIn.Failure().empty() ? "" : " (" + fIn.Failure() + ")") +
+                             ": its header promises " + std::to_string(fAvailable) +
+                             " frames, the file ends after " + std::to_string(fRead) +
                              " (--accept-truncated renders what is there)");
-        x.inputEnded.store(true, std::memory_order_release);
       }
-      x.wakeAudio.Post();
+      return n;
     }
-    const bool audioDone = x.finished.load(std::memory_order_acquire);
-    while (x.out.Readable() >= chunk || (audioDone && x.out.Readable() > 0)) {
-      int64_t n = chunk;
-      const float* span = x.out.ReadSpan(n);
-      output->Write(span, n);
-      x.out.Release(n);
-      written += n;
-      x.wakeAudio.Post();
+
+   private:
+    AudioInput& fIn;
+    const RenderArgs& fArgs;
+    bool fLengthKnown;
+    int64_t fAvailable;
+    int64_t fRead = 0;
+    bool fEnded = false;
+  } source(in, a, lengthKnown, available);
+  class Sink : public BlockSink {
+   public:
+    explicit Sink(AudioOutput& out) : fOut(out) {}
+    void Write(const float* interleaved, int64_t frames) override {
+      fOut.Write(interleaved, frames);
     }
-    if (audioDone) break;
-    x.wakeMain.Wait();
+
+   private:
+    AudioOutput& fOut;
+  } sink(*output);
+
+  AudioEngine engine(proc.get(), effect.Settings()->GetRampSet(), std::move(config), source, &sink);
+  {
+    Progress progress(a.out, promised, rate, engine);
+    engine.Run();
   }
-  audio.join();
   const int32_t reported = proc->GetReportedValue();
   proc = Ref<IZunEffectProc>();
-  if (!x.failure.empty()) throw CommandError(x.failure);
   output->Finish();
   file.Commit();
+  const int64_t written = engine.Written();
   std::string notes;
-  if (bypassedBlocks > 0) notes += ", " + std::to_string(bypassedBlocks) + " bypassed";
+  if (engine.BypassedBlocks() > 0)
+    notes += ", " + std::to_string(engine.BypassedBlocks()) + " bypassed";
   if (written < promised)
     notes += "; the input was cut short: " + std::to_string(promised - written) + " of " +
              std::to_string(promised) + " frames missing";
@@ -608,9 +374,12 @@ int Render(const RenderArgs& a) {
       "rendered %lld frames of %s through variant %d into %s: %lld blocks of %d, %lld slices, %lld "
       "MIDI messages, %lld silent blocks%s; the processor reports %d\n",
       static_cast<long long>(written), a.in.c_str(), variant, a.out.c_str(),
-      static_cast<long long>(blocks), a.block, static_cast<long long>(slices),
-      static_cast<long long>(midiSent), static_cast<long long>(silentBlocks), notes.c_str(),
-      reported);
+      static_cast<long long>(engine.Blocks()), a.block, static_cast<long long>(engine.Slices()),
+      static_cast<long long>(engine.MidiSent()), static_cast<long long>(engine.SilentBlocks()),
+      notes.c_str(), reported);
+  // What the plug-in told the host meanwhile (late or dropped MIDI, for one).
+  for (const std::string& text : HostModel::Get().TextsFromPlugins())
+    std::fprintf(stderr, "vexahost render: the plug-in says: %s\n", text.c_str());
   return kExitDone;
 }
 
