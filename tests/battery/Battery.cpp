@@ -232,7 +232,7 @@ void RowEditor(const Target& t, Report& r) {
         case 2:
           s << "move " << x() << ' ' << y() << "\nwheel " << (rng() % 2 ? 120 : -240) << '\n';
           break;
-        default: s << "menu dismiss\nclick " << x() << ' ' << y() << " right\n"; break;
+        default: s << "click " << x() << ' ' << y() << " right\n"; break;  // menus dismissed
       }
       if (i % 6 == 5) s << "wait 30\n";
     }
