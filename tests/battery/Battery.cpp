@@ -30,6 +30,12 @@ double ProductConfig::BlockingTolerance(int32_t variant) const {
   return 0.0;
 }
 
+double ProductConfig::AutomationTolerance(int32_t variant) const {
+  if (auto it = automation.find(variant); it != automation.end()) return it->second;
+  if (auto it = automation.find(-1); it != automation.end()) return it->second;
+  return BlockingTolerance(variant);
+}
+
 ProductConfig ProductConfig::Read(const std::string& path) {
   ProductConfig config;
   std::ifstream in(path);
@@ -50,12 +56,19 @@ ProductConfig ProductConfig::Read(const std::string& path) {
       if (words >> extra) throw bad();
       continue;
     }
+    std::string word;
+    if (!(words >> word)) throw bad();
     double value = 0;
-    if (!(words >> value) || !std::isfinite(value) || value < 0) throw bad();
-    if (key == "blocking") {
+    if (key == "automation" && word == "any") {
+      value = INFINITY;
+    } else {
+      std::istringstream number(word);
+      if (!(number >> value) || !number.eof() || !std::isfinite(value) || value < 0) throw bad();
+    }
+    if (key == "blocking" || key == "automation") {
       int32_t variant = -1;
       if (!(words >> variant)) variant = -1;
-      config.blocking[variant] = value;
+      (key == "blocking" ? config.blocking : config.automation)[variant] = value;
     } else if (key == "tail") {
       config.tailSeconds = value;
     } else {

@@ -17,6 +17,12 @@ namespace battery {
 //   blocking TOLERANCE [VARIANT]   largest difference allowed between renders that differ
 //                                  only in their blocking or in where a state was restored
 //                                  (default 0: the same samples)
+//   automation TOLERANCE|any [VARIANT]
+//                                  the same for renders whose parameters move (the automation
+//                                  row; default: the blocking tolerance); `any` where the
+//                                  product works out its controls per slice, so that moving
+//                                  parameters sound different in another blocking: then each
+//                                  blocking's level is compared, not its samples
 //   tail SECONDS                   longest tail after the input falls silent (default 2)
 //   unsaved-history                the sound keeps history that a saved state does not hold
 //                                  (oscillator phases, envelope levels, filter memory): a
@@ -24,11 +30,13 @@ namespace battery {
 //                                  instance given the same values, not with the instance
 //                                  it was saved from
 struct ProductConfig {
-  std::map<int32_t, double> blocking;  // by variant; -1 for every variant
+  std::map<int32_t, double> blocking;    // by variant; -1 for every variant
+  std::map<int32_t, double> automation;  // the same; infinite for `any`
   double tailSeconds = 2.0;
   bool unsavedHistory = false;
 
   double BlockingTolerance(int32_t variant) const;
+  double AutomationTolerance(int32_t variant) const;
   // Throws std::runtime_error naming the line of a setting it does not know.
   static ProductConfig Read(const std::string& path);
 };

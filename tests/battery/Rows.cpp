@@ -407,10 +407,19 @@ void RowAutomation(const Target& t, Report& r) {
     if (const std::string dirt = Dirt(outs[block]); !dirt.empty())
       r.Fail(where + ": blocks of " + std::to_string(block) + ": " + dirt);
   }
-  const double tolerance = t.config->BlockingTolerance(t.variant.id);
-  for (int32_t block : {64, 3})
-    if (const std::string d = Difference(outs[kBlock], outs[block], frames, tolerance); !d.empty())
+  const double tolerance = t.config->AutomationTolerance(t.variant.id);
+  for (int32_t block : {64, 3}) {
+    if (std::isinf(tolerance)) {
+      // Samples may differ however far; the level may not.
+      const double a = Rms(outs[kBlock]), b = Rms(outs[block]);
+      if (a > 1e-4 && !(b > 0.5 * a && b < 2.0 * a))
+        r.Fail(where + ": blocks of " + std::to_string(block) + " against 512: the level is " +
+               Number(b) + " where the reference has " + Number(a) + " (RMS)");
+    } else if (const std::string d = Difference(outs[kBlock], outs[block], frames, tolerance);
+               !d.empty()) {
       r.Fail(where + ": blocks of " + std::to_string(block) + " against 512: " + d);
+    }
+  }
 }
 
 void RowRealTime(const Target& t, Report& r) {
@@ -432,7 +441,7 @@ void RowRealTime(const Target& t, Report& r) {
     for (int64_t i = 0; i < frames; ++i)
       if ((i / 24000) % 3 == 2) ch[size_t(i)] = 0.0f;
   Plan plan = NotesPlan(t, frames, kRate);
-  plan.automation = AutomationSteps(t, frames, 300, 14);
+  plan.automation = AutomationSteps(t, frames, t.options->extended ? 300 : 1500, 14);
   plan.onAudioThread = true;
   Instance instance(*t.cls, t.variant.id, kRate, kBlock);
   std::mt19937 rng(Seed(t, 15));
