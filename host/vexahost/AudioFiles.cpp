@@ -168,10 +168,17 @@ AudioInput::AudioInput(const std::string& path) : fPath(path) {
   fDeclared = HeaderFrames(path);
   fFile = sf_open(path.c_str(), SFM_READ, &fInfo);
   if (!fFile) throw CommandError(path + ": cannot read audio: " + sf_strerror(nullptr));
+  // A refused file is closed here: the destructor does not run for a constructor that throws.
+  std::string refused;
   if (fInfo.channels < 1 || fInfo.channels > 64)
-    throw CommandError(path + ": " + std::to_string(fInfo.channels) +
-                       " channels (vexahost renders 1 to 64)");
-  if (fInfo.samplerate < 1) throw CommandError(path + ": no sample rate");
+    refused = std::to_string(fInfo.channels) + " channels (vexahost renders 1 to 64)";
+  else if (fInfo.samplerate < 1)
+    refused = "no sample rate";
+  if (!refused.empty()) {
+    sf_close(fFile);
+    fFile = nullptr;
+    throw CommandError(path + ": " + refused);
+  }
 }
 
 AudioInput::~AudioInput() {
