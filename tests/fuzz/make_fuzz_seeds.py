@@ -105,6 +105,35 @@ def main():
     write(os.path.join(out, "effectsetting"), "label.bin", one(0x83, 6, b"0.5\0"))
     write(os.path.join(out, "effectsetting"), "state.bin", one(0x81, 0, native))
 
+    # Audio inputs: WAV (16-bit PCM, float with a fact chunk, an odd chunk before the format,
+    # one cut short of what its data chunk promises) and AIFF, written here byte by byte.
+    def wav(fmt_tag, channels, bits, frames, extra=b"", cut=0):
+        block = channels * bits // 8
+        fmt = struct.pack("<HHIIHH", fmt_tag, channels, 8000, 8000 * block, block, bits)
+        data = bytes((i * 37) & 0xFF for i in range(frames * block))
+        body = (b"WAVE" + extra + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" +
+                struct.pack("<I", len(data)) + data[:len(data) - cut])
+        return b"RIFF" + struct.pack("<I", len(body)) + body
+    audio = os.path.join(out, "audio")
+    write(audio, "pcm16.wav", wav(1, 1, 16, 16))
+    write(audio, "float.wav", wav(3, 2, 32, 8, extra=b"fact" + struct.pack("<II", 4, 8)))
+    write(audio, "odd-chunk.wav", wav(1, 1, 8, 9, extra=b"LIST" + struct.pack("<I", 3) + b"abc\0"))
+    write(audio, "cut.wav", wav(1, 2, 16, 32, cut=40))
+    # AIFF: COMM with an 80-bit rate of 8000 Hz, then SSND.
+    rate = bytes([0x40, 0x0B, 0xFA, 0, 0, 0, 0, 0, 0, 0])
+    comm = struct.pack(">hIh", 1, 12, 16) + rate
+    ssnd = struct.pack(">II", 0, 0) + bytes(24)
+    body = (b"AIFF" + b"COMM" + struct.pack(">I", len(comm)) + comm + b"SSND" +
+            struct.pack(">I", len(ssnd)) + ssnd)
+    write(audio, "short.aiff", b"FORM" + struct.pack(">I", len(body)) + body)
+
+    # Editor scripts: every kind of line, with comments and blank lines.
+    write(os.path.join(out, "editorscript"), "all.txt",
+          b"# a script\nmove 10 20\ndown right\nup right\nclick 60 42 left\n"
+          b"drag 60 100 60 60 8\nwheel -240 h\nkey shift down\nkey a\nkey shift up\n"
+          b"\nwait 20\nset 4 7.5\nmenu 1 0 2\nmenu dismiss\n")
+    write(os.path.join(out, "editorscript"), "bad.txt", b"drag 1 2\nkey nosuchkey\n")
+
 
 if __name__ == "__main__":
     main()

@@ -1,0 +1,31 @@
+// vexahost's reading of an input audio file: the frames a WAV or AIFF header promises (our
+// own walk over its chunks) and the frames libsndfile then delivers.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "AudioFiles.h"
+#include "CommandSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const int fd = memfd_create("audio", 0);
+  static const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  if (fd < 0 || ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != static_cast<ssize_t>(size))
+    return 0;
+  try {
+    vexahost::AudioInput in(path);
+    in.DeclaredFrames();
+    std::vector<float> frames(size_t(in.Channels()) * 4096);
+    for (int64_t total = 0; total < (int64_t(1) << 20);) {
+      const int64_t n = in.Read(frames.data(), 4096);
+      if (n <= 0) break;
+      total += n;
+    }
+  } catch (const vexahost::CommandError&) {
+  }
+  return 0;
+}
