@@ -17,8 +17,8 @@ PACKAGES=(
   libsndfile1-dev sox
   # oracles
   libfftw3-dev libltc-dev python3 python3-numpy python3-scipy aubio-tools imagemagick
-  # artwork scripts
-  python3-pil
+  # artwork scripts of the product bundles
+  python3-pil python3-cairo
   # allocator benchmarks: the peers, loaded with LD_PRELOAD
   libjemalloc2 libmimalloc2.0 libtcmalloc-minimal4
 )

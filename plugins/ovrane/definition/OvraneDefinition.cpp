@@ -1,106 +1,217 @@
 #include "OvraneDefinition.h"
 
-#include <cmath>
-#include <string>
 #include <vector>
 
-#include "OvraneKernels.h"
-#include "core/params/ParamDef.h"
+#include "OvraneStaticData.h"
+#include "OvraneStrings.h"
+#include "RoutingCodes.h"
+#include "ValueTexts.h"
+#include "core/params/IndexedLocalStrValueDesc.h"
 #include "core/plugin/PluginVariant.h"
 
 namespace ovrane {
 
 using namespace VexaPluginFramework;
+namespace S = LocalizedStrings::kSettingNames;
 
 namespace {
 
-struct Row {
-  int32_t first, last;
-  const char16_t* name;  // a number is appended when the row covers several ids
-  double minimum, maximum, defaultValue;
-};
+constexpr uint32_t kContinuous = 0x0B9;  // automated, ramped
+constexpr uint32_t kNamedSteps = 0x339;  // automated, stepped, with a name per value
 
-void AddParamDefs(PluginVariantMgr& mgr) {
-  const double lo = std::log2(330.0), hi = std::log2(20000.0);
-  const Row rows[] = {
-      {0, 0, u"Trigger Level", 0, 1, 0.5},
-      {1, 1, u"Sub Octave Gain", 0, 1, 1},
-      {2, 2, u"Input Gain", 0, 1, 1},
-      {3, 3, u"Octave Gain", 0, 1, 1},
-      {4, 4, u"Square Wave Gain", 0, 1, 1},
-      {5, 5, u"Filter 1 Cutoff", lo, hi, hi},
-      {6, 6, u"Filter 1 Resonance", 0, 1, 0.5},
-      {7, 7, u"Filter 2 Cutoff", lo, hi, hi},
-      {8, 8, u"Filter 2 Resonance", 0, 1, 0.5},
-      {9, 9, u"Amp", 0, 1, 1},
-      {10, 10, u"Master Volume", 0, 1, 0.5},
-      {11, 18, u"Envelope Time", 0, 1, 0.5},
-      {19, 20, u"LFO Speed", 0, 23, 4},
-      {21, 22, u"LFO Waveform", 0, 3, 0},
-      {23, 24, u"Macro", 0, 1, 0.5},
-      {25, 25, u"Envelope Follower Sensitivity", 1, 6, 3.5},
-      {26, 26, u"Pattern Steps", 0, 15, 15},
-      {27, 27, u"Pattern Speed", 0, 23, 4},
-      {28, 28, u"Pattern Attack", 1, 100, 50.5},
-      {29, 29, u"Pattern Release", 1, 100, 50.5},
-      {30, 45, u"Pattern Stage", 0, 1, 0},
-      {46, 54, u"Modulator", 0, 6, 0},
-      {55, 63, u"Modulation Amount", -1, 1, 0},
-      {64, 72, u"Macro Select", 0, 2, 0},
-      {73, 81, u"Macro Amount", -1, 1, 0},
-      {82, 82, u"Sub Octave Routing", 0, 4, 0},
-      {83, 83, u"Input Routing", 0, 4, 4},
-      {84, 84, u"Octave Routing", 0, 4, 0},
-      {85, 85, u"Square Wave Routing", 0, 4, 0},
-      {86, 86, u"Filter 1 Routing", 0, 4, 0},
-      {87, 87, u"Filter 2 Routing", 0, 4, 0},
-      {88, 88, u"Pan", -1, 1, 0},
-      {89, 89, u"Pan Modulator", 0, 6, 0},
-      {90, 90, u"Pan Modulation Amount", -1, 1, 0},
-      {91, 91, u"Pan Macro Select", 0, 2, 0},
-      {92, 92, u"Pan Macro Amount", -1, 1, 0},
-      {93, 93, u"Stereo Width", -1, 1, 1},
-      {94, 94, u"Stereo Width Modulator", 0, 6, 0},
-      {95, 95, u"Stereo Width Modulation Amount", -1, 1, 0},
-      {96, 96, u"Stereo Width Macro Select", 0, 2, 0},
-      {97, 97, u"Stereo Width Macro Amount", -1, 1, 0},
-  };
-  for (const Row& r : rows) {
-    for (int32_t id = r.first; id <= r.last; ++id) {
-      WideString name = r.name;
-      if (r.last > r.first) {
-        name += u" ";
-        for (char ch : std::to_string(id - r.first + 1)) name += static_cast<char16_t>(ch);
-      }
-      mgr.AddParamDef(
-          NewScalarParamDef(id, name, 0, nullptr, r.minimum, r.maximum, r.defaultValue));
-    }
-  }
-  // Read back from the running kernel by the editor; never saved, never listed.
-  auto readBack = [&](int32_t id, auto getter) {
-    using Value = decltype((std::declval<OvraneBassKernel&>().*getter)());
-    mgr.AddParamDef(std::make_unique<ScalarParamDef>(
-        id, u"", kParamKernelDataFlags, nullptr, 0.0, 0.0, 0.0,
-        std::make_unique<ScalarDataKernelManipulator<OvraneBassKernel, Value>>(getter), -1));
-  };
-  readBack(99, &OvraneBassKernel::GetPatternStep);
-  readBack(100, &OvraneBassKernel::IsGateOpen);
-  readBack(101, &OvraneBassKernel::GetEnvelope1Stage);
-  readBack(102, &OvraneBassKernel::GetEnvelope2Stage);
-  readBack(103, &OvraneBassKernel::IsEnvelope1Finished);
-  readBack(104, &OvraneBassKernel::IsEnvelope2Finished);
-  mgr.AddParamDef(NewScalarParamDef(kBypassId, u"Bypass", kParamSteppedBit, nullptr, 0, 1, 0));
+template <size_t N>
+constexpr std::array<int32_t, N> VariantIds(int32_t firstExtra) {
+  std::array<int32_t, N> ids{};
+  for (int32_t i = 0; i <= 87; ++i) ids[size_t(i)] = i;
+  ids[88] = param::kBypass;
+  for (size_t i = 89; i < N; ++i) ids[i] = firstExtra + int32_t(i - 89);
+  return ids;
 }
+
+std::shared_ptr<const ValueDescriptor> List(std::vector<const LocalizedStrings::LocalStr*> names) {
+  return std::make_shared<IndexedLocalStrValueDesc>(std::move(names), 0);
+}
+
+}  // namespace
+
+const std::array<int32_t, 94> kMonoToStereoVariantParamIds = VariantIds<94>(param::kPan);
+const std::array<int32_t, 94> kStereoVariantParamIds = VariantIds<94>(param::kStereoWidth);
+
+void AddOvraneParamDefs(PluginVariantMgr& mgr) {
+  namespace L = LocalizedStrings;
+  namespace R = L::kRoutings;
+  // The value lists, shared by every row that names them.
+  const auto modulators = List(MakeLocalStrVector(
+      L::kModulators::kNoModulator::Get(), L::kModulators::kEnvelope1::Get(),
+      L::kModulators::kEnvelope2::Get(), L::kModulators::kEnvelopeFollower::Get(),
+      L::kModulators::kLFO1::Get(), L::kModulators::kLFO2::Get(), L::kModulators::kPattern::Get()));
+  const auto waveforms =
+      List(MakeLocalStrVector(L::kLFOWaveforms::kSine::Get(), L::kLFOWaveforms::kRectangle::Get(),
+                              L::kLFOWaveforms::kTriangle::Get(), L::kLFOWaveforms::kSaw::Get()));
+  const auto macros = List(MakeLocalStrVector(
+      L::kMacros::kNoMacro::Get(), L::kMacros::kMacro1::Get(), L::kMacros::kMacro2::Get()));
+  namespace M = L::kMetricDivisions;
+  const auto metric = List(MakeLocalStrVector(
+      M::k64th::Get(), M::k32nd::Get(), M::k16th::Get(), M::k8th::Get(), M::kQuarter::Get(),
+      M::kHalf::Get(), M::kWhole::Get(), M::k1Bar::Get(), M::k2Bars::Get(), M::k4Bars::Get(),
+      M::k32ndTriplet::Get(), M::k16thTriplet::Get(), M::k8thTriplet::Get(),
+      M::kQuarterTriplet::Get(), M::kHalfTriplet::Get(), M::kWholeTriplet::Get(),
+      M::kDoubleWholeTriplet::Get(), M::kDotted64th::Get(), M::kDotted32nd::Get(),
+      M::kDotted16th::Get(), M::kDotted8th::Get(), M::kDottedQuarter::Get(), M::kDottedHalf::Get(),
+      M::kDottedWhole::Get()));
+  namespace N = L::kNumberOfSteps;
+  const auto steps = List(MakeLocalStrVector(
+      N::k1::Get(), N::k2::Get(), N::k3::Get(), N::k4::Get(), N::k5::Get(), N::k6::Get(),
+      N::k7::Get(), N::k8::Get(), N::k9::Get(), N::k10::Get(), N::k11::Get(), N::k12::Get(),
+      N::k13::Get(), N::k14::Get(), N::k15::Get(), N::k16::Get()));
+  const auto stages =
+      List(MakeLocalStrVector(L::kPatternStages::kOff::Get(), L::kPatternStages::kOn::Get()));
+  const auto routings =
+      List(MakeLocalStrVector(R::kNoRouting::Get(), R::kInto_Filter1::Get(),
+                              R::kInto_Filter2::Get(), R::kInto_Amp::Get(), R::kTo_Output::Get()));
+  // A filter routes only forward: its list leaves out itself and what lies before it.
+  const auto filter1Routings = List(MakeLocalStrVector(
+      R::kNoRouting::Get(), R::kInto_Filter2::Get(), R::kInto_Amp::Get(), R::kTo_Output::Get()));
+  const auto filter2Routings =
+      List(MakeLocalStrVector(R::kNoRouting::Get(), R::kInto_Amp::Get(), R::kTo_Output::Get()));
+
+  auto add = [&](int32_t id, const LocalizedStrings::LocalStr& name, uint32_t flags,
+                 std::shared_ptr<const ValueDescriptor> descriptor, double minimum, double maximum,
+                 double defaultValue) {
+    mgr.AddParamDef(NewScalarParamDef(id, name.GetText(), flags, std::move(descriptor), minimum,
+                                      maximum, defaultValue));
+  };
+  // Continuous rows each get their own descriptor.
+  auto percent = [&](int32_t id, const LocalizedStrings::LocalStr& name, double minimum,
+                     double maximum, double defaultValue) {
+    add(id, name, kContinuous, std::make_shared<ValueToPercentDescriptor>(minimum, maximum),
+        minimum, maximum, defaultValue);
+  };
+  auto signedPercent = [&](int32_t id, const LocalizedStrings::LocalStr& name,
+                           double defaultValue) {
+    add(id, name, kContinuous, std::make_shared<ValueToNegativePercentDescriptor>(-1.0, 1.0), -1.0,
+        1.0, defaultValue);
+  };
+  auto cutOff = [&](int32_t id, const LocalizedStrings::LocalStr& name) {
+    add(id, name, kContinuous, std::make_shared<FrequencyDescriptor>(), kLog2MinCutOff,
+        kLog2MaxCutOff, kLog2MaxCutOff);
+  };
+  auto time = [&](int32_t id, const LocalizedStrings::LocalStr& name) {
+    add(id, name, kContinuous, std::make_shared<ADSRDescriptor>(), 0.0, 1.0, 0.5);
+  };
+
+  percent(param::kSquareGain, S::kSquareGain::Get(), 0, 1, 1);
+  percent(param::kOctaveGain, S::kOctaveGain::Get(), 0, 1, 1);
+  percent(param::kGuitarGain, S::kGuitarGain::Get(), 0, 1, 1);
+  percent(param::kSubOctaveGain, S::kSubOctaveGain::Get(), 0, 1, 1);
+  cutOff(param::kFilter1CutOff, S::kFilter1CutOff::Get());
+  percent(param::kFilter1Res, S::kFilter1Res::Get(), 0, 1, 0.5);
+  cutOff(param::kFilter2CutOff, S::kFilter2CutOff::Get());
+  percent(param::kFilter2Res, S::kFilter2Res::Get(), 0, 1, 0.5);
+  percent(param::kAmp, S::kAmp::Get(), 0, 1, 1);
+  signedPercent(param::kPan, S::kPan::Get(), 0);
+  signedPercent(param::kStereoWidth, S::kStereoWidth::Get(), 1);
+  add(param::kMasterVolume, S::kMasterVolume::Get(), kContinuous,
+      std::make_shared<MasterVolumeDescriptor>(), 0, 1, 0.5);
+  percent(param::kMacro1, S::kMacro1::Get(), 0, 1, 0.5);
+  percent(param::kMacro2, S::kMacro2::Get(), 0, 1, 0.5);
+  percent(param::kTriggerLevel, S::kTriggerLevel::Get(), 0, 1, 0.5);
+  time(param::kEnvelope1Attack, S::kEnvelope1Attack::Get());
+  time(param::kEnvelope1Decay, S::kEnvelope1Decay::Get());
+  percent(param::kEnvelope1Sustain, S::kEnvelope1Sustain::Get(), 0, 1, 0.5);
+  time(param::kEnvelope1Release, S::kEnvelope1Release::Get());
+  time(param::kEnvelope2Attack, S::kEnvelope2Attack::Get());
+  time(param::kEnvelope2Decay, S::kEnvelope2Decay::Get());
+  percent(param::kEnvelope2Sustain, S::kEnvelope2Sustain::Get(), 0, 1, 0.5);
+  time(param::kEnvelope2Release, S::kEnvelope2Release::Get());
+  percent(param::kEnvFollowSensitivity, S::kEnvFollowSensitivity::Get(), 1, 6, 3.5);
+  add(param::kLFO1Freq, S::kLFO1Freq::Get(), kNamedSteps, metric, 0, 23, 4);
+  add(param::kLFO1Waveform, S::kLFO1Waveform::Get(), kNamedSteps, waveforms, 0, 3, 0);
+  add(param::kLFO2Freq, S::kLFO2Freq::Get(), kNamedSteps, metric, 0, 23, 4);
+  add(param::kLFO2Waveform, S::kLFO2Waveform::Get(), kNamedSteps, waveforms, 0, 3, 0);
+  percent(param::kPatternAttack, S::kPatternAttack::Get(), 1, 100, 50.5);
+  percent(param::kPatternRelease, S::kPatternRelease::Get(), 1, 100, 50.5);
+  add(param::kNumPatternSteps, S::kNumPatternSteps::Get(), kNamedSteps, steps, 0, 15, 15);
+  add(param::kPatternSpeed, S::kPatternSpeed::Get(), kNamedSteps, metric, 0, 23, 4);
+  const LocalizedStrings::LocalStr* stageNames[16] = {
+      &S::kPatternStage1::Get(),  &S::kPatternStage2::Get(),  &S::kPatternStage3::Get(),
+      &S::kPatternStage4::Get(),  &S::kPatternStage5::Get(),  &S::kPatternStage6::Get(),
+      &S::kPatternStage7::Get(),  &S::kPatternStage8::Get(),  &S::kPatternStage9::Get(),
+      &S::kPatternStage10::Get(), &S::kPatternStage11::Get(), &S::kPatternStage12::Get(),
+      &S::kPatternStage13::Get(), &S::kPatternStage14::Get(), &S::kPatternStage15::Get(),
+      &S::kPatternStage16::Get()};
+  for (int32_t n = 0; n < 16; ++n)
+    add(param::kPatternStage1 + n, *stageNames[n], kNamedSteps, stages, 0, 1, 0);
+
+  // The modulation matrix, target by target: modulator, its amount, macro, its amount.
+  struct Target {
+    param::ModulatedIds ids;
+    const LocalizedStrings::LocalStr &modulator, &modAmount, &macro, &macroAmount;
+  };
+  const Target targets[] = {
+      {param::TargetIds(3), S::kSquareMod::Get(), S::kSquareModAmount::Get(),
+       S::kSquareMacro::Get(), S::kSquareMacroAmount::Get()},
+      {param::TargetIds(2), S::kOctaveMod::Get(), S::kOctaveModAmount::Get(),
+       S::kOctaveMacro::Get(), S::kOctaveMacroAmount::Get()},
+      {param::TargetIds(1), S::kGuitarMod::Get(), S::kGuitarModAmount::Get(),
+       S::kGuitarMacro::Get(), S::kGuitarMacroAmount::Get()},
+      {param::TargetIds(0), S::kSubOctaveMod::Get(), S::kSubOctaveModAmount::Get(),
+       S::kSubOctaveMacro::Get(), S::kSubOctaveMacroAmount::Get()},
+      {param::TargetIds(4), S::kFilter1CutOffMod::Get(), S::kFilter1CutOffModAmount::Get(),
+       S::kFilter1CutOffMacro::Get(), S::kFilter1CutOffMacroAmount::Get()},
+      {param::TargetIds(5), S::kFilter1ResMod::Get(), S::kFilter1ResModAmount::Get(),
+       S::kFilter1ResMacro::Get(), S::kFilter1ResMacroAmount::Get()},
+      {param::TargetIds(6), S::kFilter2CutOffMod::Get(), S::kFilter2CutOffModAmount::Get(),
+       S::kFilter2CutOffMacro::Get(), S::kFilter2CutOffMacroAmount::Get()},
+      {param::TargetIds(7), S::kFilter2ResMod::Get(), S::kFilter2ResModAmount::Get(),
+       S::kFilter2ResMacro::Get(), S::kFilter2ResMacroAmount::Get()},
+      {param::TargetIds(8), S::kAmpMod::Get(), S::kAmpModAmount::Get(), S::kAmpMacro::Get(),
+       S::kAmpMacroAmount::Get()},
+      {param::kPanIds, S::kPanMod::Get(), S::kPanModAmount::Get(), S::kPanMacro::Get(),
+       S::kPanMacroAmount::Get()},
+      {param::kStereoWidthIds, S::kStereoWidthMod::Get(), S::kStereoWidthModAmount::Get(),
+       S::kStereoWidthMacro::Get(), S::kStereoWidthMacroAmount::Get()},
+  };
+  for (const Target& t : targets) {
+    add(t.ids.modulator, t.modulator, kNamedSteps, modulators, 0, 6, 0);
+    signedPercent(t.ids.modAmount, t.modAmount, 0);
+    add(t.ids.macro, t.macro, kNamedSteps, macros, 0, 2, 0);
+    signedPercent(t.ids.macroAmount, t.macroAmount, 0);
+  }
+
+  add(param::kSquareRout, S::kSquareRout::Get(), kNamedSteps, routings, 0, 4, 0);
+  add(param::kOctaveRout, S::kOctaveRout::Get(), kNamedSteps, routings, 0, 4, 0);
+  add(param::kGuitarRout, S::kGuitarRout::Get(), kNamedSteps, routings, 0, 4, kRoutedToOutput);
+  add(param::kSubOctaveRout, S::kSubOctaveRout::Get(), kNamedSteps, routings, 0, 4, 0);
+  add(param::kFilter1Rout, S::kFilter1Rout::Get(), kNamedSteps, filter1Routings, 0,
+      RoutingMaxValue(param::kFilter1Rout), 0);
+  add(param::kFilter2Rout, S::kFilter2Rout::Get(), kNamedSteps, filter2Routings, 0,
+      RoutingMaxValue(param::kFilter2Rout), 0);
+
+  mgr.AddParamDef(
+      MakeKernelReadoutParamDef(param::kCurrentPatternStep, 0, &OvraneBassKernel::GetPatternStep));
+  mgr.AddParamDef(MakeKernelReadoutParamDef(param::kTriggered, 0, &OvraneBassKernel::IsGateOpen));
+  mgr.AddParamDef(
+      MakeKernelReadoutParamDef(param::kEnvelope1Stage, 0, &OvraneBassKernel::GetEnvelope1Stage));
+  mgr.AddParamDef(
+      MakeKernelReadoutParamDef(param::kEnvelope2Stage, 0, &OvraneBassKernel::GetEnvelope2Stage));
+  mgr.AddParamDef(MakeKernelReadoutParamDef(param::kEnvelope1Finished, 0,
+                                            &OvraneBassKernel::IsEnvelope1Finished));
+  mgr.AddParamDef(MakeKernelReadoutParamDef(param::kEnvelope2Finished, 0,
+                                            &OvraneBassKernel::IsEnvelope2Finished));
+
+  const auto bypassValues = List(
+      MakeLocalStrVector(L::kBypassValues::kEnabled::Get(), L::kBypassValues::kBypassed::Get()));
+  add(param::kBypass, S::kBypass::Get(), kNamedSteps, bypassValues, 0, 1, 0);
+}
+
+namespace {
 
 template <class K>
 void AddVariant(PluginVariantMgr& mgr, int32_t id, int32_t inFormat, int32_t outFormat,
-                const std::vector<int32_t>& extra, int32_t removedFirst, int32_t removedLast) {
-  // Ids 0 to 87, then the bypass, then the variant's own: the kernel reads them in this order.
-  std::vector<int32_t> ids;
-  for (int32_t p = 0; p <= 87; ++p) ids.push_back(p);
-  ids.push_back(kBypassId);
-  ids.insert(ids.end(), extra.begin(), extra.end());
-  auto variant = std::make_unique<PluginVariantTemplate<K>>(id, ids, inFormat, outFormat);
+                const int32_t* ids, size_t count, int32_t removedFirst, int32_t removedLast) {
+  auto variant = std::make_unique<PluginVariantTemplate<K>>(
+      id, std::vector<int32_t>(ids, ids + count), inFormat, outFormat);
   PluginVariant* raw = variant.get();
   mgr.AddVariant(std::move(variant));
   raw->InheritParams();
@@ -110,14 +221,20 @@ void AddVariant(PluginVariantMgr& mgr, int32_t id, int32_t inFormat, int32_t out
 
 }  // namespace
 
-std::unique_ptr<PluginVariantMgr> MakeSynthVariantMgr() {
-  auto mgr = std::make_unique<PluginVariantMgr>(kProductCode, kMakerCode, MakeVersion(1, {0, 0}),
-                                                u"Ovrane", nullptr, 0);
-  AddParamDefs(*mgr);
+std::unique_ptr<PluginVariantMgr> MakeSynthVariantMgr(std::shared_ptr<PluginUIFactory> ui) {
+  auto mgr = std::make_unique<PluginVariantMgr>(
+      kProductCode, kMakerCode, MakeVersion(1, {0, 0}),
+      LocalizedStrings::kPluginName::kPluginName::Get().GetText(), std::move(ui), 0);
+  AddOvraneParamDefs(*mgr);
   mgr->SetBypassParam(kBypassId, true);
-  AddVariant<MonoKernel>(*mgr, kMonoVariant, 0, 0, {}, 88, 97);
-  AddVariant<MonoToStereoKernel>(*mgr, kMonoToStereoVariant, 0, 1, {88, 89, 90, 91, 92}, 93, 97);
-  AddVariant<StereoKernel>(*mgr, kStereoVariant, 1, 1, {93, 94, 95, 96, 97}, 88, 92);
+  // Mono: neither pan nor width; mono to stereo: pan; stereo: width.
+  AddVariant<MonoKernel>(*mgr, kMonoVariant, 0, 0, kMonoToStereoVariantParamIds.data(),
+                         kMonoVariantParamCount, param::kPan, param::kStereoWidthMacroAmount);
+  AddVariant<MonoToStereoKernel>(
+      *mgr, kMonoToStereoVariant, 0, 1, kMonoToStereoVariantParamIds.data(),
+      kMonoToStereoVariantParamIds.size(), param::kStereoWidth, param::kStereoWidthMacroAmount);
+  AddVariant<StereoKernel>(*mgr, kStereoVariant, 1, 1, kStereoVariantParamIds.data(),
+                           kStereoVariantParamIds.size(), param::kPan, param::kPanMacroAmount);
   return mgr;
 }
 

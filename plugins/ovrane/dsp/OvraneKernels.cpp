@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "RoutingCodes.h"
+
 namespace ovrane {
 
 using VexaPluginFramework::ChannelRecord;
@@ -59,6 +61,9 @@ void OvraneBassKernel::ProcessSlice(OvraneBass& voice, int32_t inputs, int32_t o
   RampPair ramps[kStereoParams];
   for (int32_t p = 0; p < params; ++p) ramps[p] = {rampValues[p].value, rampValues[p].reserved};
   for (int32_t p = params; p < kStereoParams; ++p) ramps[p] = {0.0f, 0.0f};
+  // The filters' routings are stored on their own scales; the voice reads routing codes.
+  for (int32_t id : {kFilter1RoutId, kFilter2RoutId})
+    ramps[id] = {float(RoutingCodeFromValue(id, ramps[id].value)), 0.0f};
   const bool bypass = ramps[kBypassEntry].value != 0.0f;
 
   // Silent when every input channel is (no input channel at all counts as silent).

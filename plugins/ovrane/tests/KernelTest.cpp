@@ -197,6 +197,47 @@ TEST(OvraneVoice, OutputStagesAndMasterVolume) {
   }
 }
 
+// The filters' routings hold the host's values (Filter 1: none, Filter 2, Amp, Output; Filter 2:
+// none, Amp, Output): the input sent through them is heard exactly when its path reaches the
+// output.
+TEST(OvraneKernel, FilterRoutingsOnTheirStoredScales) {
+  struct Case {
+    float input;  // the input's routing code
+    float filter1, filter2;
+    bool heard;
+  };
+  const Case cases[] = {
+      {2, 0, 0, false},  // into Filter 2, which routes nowhere
+      {2, 0, 1, true},   // Filter 2 into the amplifier
+      {2, 0, 2, true},   // Filter 2 to the output
+      {1, 0, 2, false},  // into Filter 1, which routes nowhere
+      {1, 1, 0, false},  // Filter 1 into Filter 2, which routes nowhere
+      {1, 1, 2, true},   // Filter 1 into Filter 2, to the output
+      {1, 2, 0, true},   // Filter 1 into the amplifier
+      {1, 3, 0, true},   // Filter 1 to the output
+  };
+  for (const Case& c : cases) {
+    MonoKernel k;
+    Start(k, 48000.0, 512);
+    auto params = Defaults(false);
+    params[83].value = c.input;
+    params[86].value = c.filter1;
+    params[87].value = c.filter2;
+    Bus in(1, 512), out(1, 512);
+    Tone(in, 512, 0);
+    double energy = 0;
+    for (int block = 0; block < 4; ++block) {
+      k.Process(&in.record, &out.record, nullptr, 0, nullptr, 0, params.data(), 0, 512);
+      for (float v : out.data[0]) energy += double(v) * v;
+    }
+    EXPECT_EQ(energy > 1.0, c.heard) << "input " << c.input << " filter 1 " << c.filter1
+                                     << " filter 2 " << c.filter2 << " energy " << energy;
+    if (!c.heard) {
+      EXPECT_LT(energy, 1e-6);
+    }
+  }
+}
+
 // Any settings within the parameters' ranges, moving within slices, on a note that starts and
 // stops: every variant renders finite, bounded audio (and, under the sanitizers, stays inside
 // its buffers).
@@ -213,8 +254,9 @@ TEST(OvraneVoice, AnySettingsStayFinite) {
       {25, 25, 1, 6, false},   {26, 26, 0, 15, true},        {27, 27, 0, 23, true},
       {28, 29, 1, 100, false}, {30, 45, 0, 1, true},         {46, 54, 0, 6, true},
       {55, 63, -1, 1, false},  {64, 72, 0, 2, true},         {73, 81, -1, 1, false},
-      {82, 87, 0, 4, true},    {89, 89, -1, 1, false},       {90, 90, 0, 6, true},
-      {91, 91, -1, 1, false},  {92, 92, 0, 2, true},         {93, 93, -1, 1, false},
+      {82, 85, 0, 4, true},    {86, 86, 0, 3, true},         {87, 87, 0, 2, true},
+      {89, 89, -1, 1, false},  {90, 90, 0, 6, true},         {91, 91, -1, 1, false},
+      {92, 92, 0, 2, true},    {93, 93, -1, 1, false},
   };
   uint32_t seed = 12345;
   auto random = [&] {
