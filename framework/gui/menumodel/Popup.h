@@ -12,7 +12,7 @@
 class Popup;
 class PluginSubpane;
 
-class PopupListener : public EZDependent {
+class PopupListener : public virtual EZDependent {
  public:
   virtual void PopupOpening(Popup*) {}
   // Only with a non-empty path.
