@@ -146,4 +146,46 @@ VoicePane::VoicePane(InterfaceForPluginSubpane& layout, ReadoutPane& readout,
       this);
 }
 
+FilterOrAmpPane::FilterOrAmpPane(InterfaceForPluginSubpane& layout, ReadoutPane& readout,
+                                 const UnitMenus& menus, int32_t titleLabel,
+                                 const param::ModulatedIds& first,
+                                 const param::ModulatedIds& second, ModAssignHelper& assign,
+                                 VexaPluginFramework::ParamProxyMgr& proxies, bool secondDisabled) {
+  SetFrame(LayoutRect(layout, 69));
+  AddLabel(layout, this, 73, SectionTitleStyle(), GetNonParamLabel(titleLabel).GetText(), true);
+  fUnits[0] = AddPaneAtLayoutRect(
+      layout, std::make_unique<MainParamPane>(layout, readout, menus, first, assign, proxies), 74,
+      this);
+  fSecond = fUnits[0];
+  if (secondDisabled) {
+    fSecond =
+        AddPaneAtLayoutRect(layout, std::make_unique<DisabledMainParamPane>(layout), 75, this);
+  } else {
+    fUnits[1] = AddPaneAtLayoutRect(
+        layout, std::make_unique<MainParamPane>(layout, readout, menus, second, assign, proxies),
+        75, this);
+    fSecond = fUnits[1];
+  }
+}
+
+DisabledMainParamPane::DisabledMainParamPane(InterfaceForPluginSubpane& layout) {
+  SetFrame(LayoutRect(layout, 76));
+  auto knob = [&](int32_t image, int rect) {
+    KnobPane* k =
+        AddPaneAtLayoutRect(layout,
+                            std::make_unique<KnobPane>(
+                                std::make_shared<IconKnobDrawer>(RequireBundleImage(image),
+                                                                 kKnobFrames, kKnobDisabledOpacity),
+                                std::make_shared<LinearControlScale>(0.0, 1.0)),
+                            rect, this);
+    k->SetValue(0.5);
+    return k;
+  };
+  PluginSubpane* parts[4] = {
+      knob(kKnobGray, 77),
+      AddLabel(layout, this, 78, LabelStyle(), GetParamLabel(param::kPan).GetText(), false, 0.15f),
+      knob(kSmallKnobGray, 79), knob(kSmallKnobGray, 81)};
+  for (PluginSubpane* p : parts) p->SetEnabled(false);
+}
+
 }  // namespace ovrane

@@ -3,7 +3,8 @@
 // macro ranges, its label, and a menu and an amount knob each for its modulator and its
 // macro. The menus' text and the amount knobs take the colour of what they select; an
 // amount knob without a selection is disabled. VoicePane is one source's section: a
-// vertical title and one unit.
+// vertical title and one unit; FilterOrAmpPane a filter's or the amplifier's: a title and two
+// units, or one unit and an inactive imitation of the second (the mono amplifier's pan).
 #include <memory>
 
 #include "OvraneParamIds.h"
@@ -71,6 +72,28 @@ class VoicePane : public PluginCompoundPane {
 
  private:
   MainParamPane* fUnit = nullptr;
+};
+
+class FilterOrAmpPane : public PluginCompoundPane {
+ public:
+  FilterOrAmpPane(InterfaceForPluginSubpane& layout, ReadoutPane& readout, const UnitMenus& menus,
+                  int32_t titleLabel, const param::ModulatedIds& first,
+                  const param::ModulatedIds& second, ModAssignHelper& assign,
+                  VexaPluginFramework::ParamProxyMgr& proxies, bool secondDisabled);
+
+  MainParamPane* GetUnit(int slot) const { return fUnits[slot]; }
+  PluginCompoundPane* GetSecondSlot() const { return fSecond; }
+
+ private:
+  MainParamPane* fUnits[2] = {};
+  PluginCompoundPane* fSecond = nullptr;
+};
+
+// A unit's look with nothing behind it: the main knob and both amount knobs at half travel,
+// labelled as the pan unit, all disabled.
+class DisabledMainParamPane : public PluginCompoundPane {
+ public:
+  explicit DisabledMainParamPane(InterfaceForPluginSubpane& layout);
 };
 
 }  // namespace ovrane

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "EditorResources.h"
+#include "RoutingEditor.h"
 #include "core/module/BundleName.h"
 #include "core/module/ModuleGlobals.h"
 #include "gfx/Bitmap.h"
@@ -57,6 +58,15 @@ PluginSubpane* TestRoot::AddPaneAtLayoutRect(std::unique_ptr<PluginSubpane> pane
   return (parent ? parent : this)->AddChild(owned);
 }
 
+void DragRoot::SelfPointerMove(const QD::Point& p, bool buttonDown) {
+  TrackDrags(routing, assign, p, buttonDown);
+}
+
+bool DragRoot::MouseUp(const QD::Point& p, ModifierKeys::Modifiers modifiers) {
+  if (EndDrags(routing, assign, p)) return true;
+  return TestRoot::MouseUp(p, modifiers);
+}
+
 EditorHarness::EditorHarness(int32_t variant) {
   UseBuiltBundle();
   const PluginVariant& v = Product().GetVariant(variant);
@@ -66,7 +76,7 @@ EditorHarness::EditorHarness(int32_t variant) {
   editor = std::make_unique<ParamProxyEditor>(&host, v);
   proxies = editor->GetParamProxyMgr();
   LayoutResource layout;
-  root = std::make_unique<TestRoot>(layout.GetRect(0, 0));
+  root = std::make_unique<DragRoot>(layout.GetRect(0, 0));
 }
 
 ScalarParamProxy& EditorHarness::Proxy(int32_t id) {

@@ -17,6 +17,11 @@
 #include "gui/pane/PluginCompoundPane.h"
 #include "gui/views/ParamProxyEditor.h"
 
+namespace ovrane {
+class RoutingHelper;
+class ModAssignHelper;
+}  // namespace ovrane
+
 namespace ovrane::test {
 
 // The plug-in's bundle as the build draws it (VEXA_PROGRAMDATA names the build's program
@@ -61,6 +66,18 @@ class TestRoot : public PluginCompoundPane, public InterfaceForPluginSubpane {
   LayoutResource fLayout;
 };
 
+// A root that passes drags on to the routing and assignment helpers, as the editor's main
+// pane does.
+class DragRoot : public TestRoot {
+ public:
+  using TestRoot::TestRoot;
+  void SelfPointerMove(const QD::Point& p, bool buttonDown) override;
+  bool MouseUp(const QD::Point& p, ModifierKeys::Modifiers modifiers) override;
+
+  RoutingHelper* routing = nullptr;
+  ModAssignHelper* assign = nullptr;
+};
+
 // An edited effect of one variant: the recording host seeded with every default, the
 // editor's proxies, and a root of the editor's size.
 struct EditorHarness {
@@ -72,7 +89,7 @@ struct EditorHarness {
   RecordingHost host;
   std::unique_ptr<VexaPluginFramework::ParamProxyEditor> editor;
   VexaPluginFramework::ParamProxyMgr* proxies = nullptr;
-  std::unique_ptr<TestRoot> root;
+  std::unique_ptr<DragRoot> root;
 };
 
 // Pixels of a drawing, premultiplied BGRA words, rows top to bottom.

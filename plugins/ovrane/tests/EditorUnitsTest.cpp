@@ -36,39 +36,18 @@ QD::Point CentreInRoot(PluginSubpane& pane) {
 
 std::string Shown(const StringPane* pane) { return ToUtf8(pane->GetText()); }
 
-// A root that passes drags on to the assignment helper, as the editor's main pane does.
-class DragRoot : public TestRoot {
- public:
-  using TestRoot::TestRoot;
-  ModAssignHelper* assign = nullptr;
-  void SelfPointerMove(const QD::Point& p, bool buttonDown) override {
-    if (buttonDown && assign && assign->IsDragging()) assign->TrackAssignDrag(p);
-  }
-  bool MouseUp(const QD::Point& p, ModifierKeys::Modifiers modifiers) override {
-    if (assign && assign->IsDragging()) {
-      assign->EndAssignDrag();
-      return true;
-    }
-    return TestRoot::MouseUp(p, modifiers);
-  }
-};
-
 // The assignment's parts as the editor places them: the readout, the helper, the eight
 // connectors on their pages, the ten units in their sections and the line over everything.
 struct AssignTree {
   explicit AssignTree(int32_t variant) : h(variant) {
-    UseBuiltBundle();
-    auto& layout = *h.root;
-    auto root = std::make_unique<DragRoot>(h.root->GetFrame());
-    h.root = std::move(root);
-    DragRoot& r = static_cast<DragRoot&>(*h.root);
+    DragRoot& r = *h.root;
     readout = AddPaneAtLayoutRect(r, std::make_unique<ReadoutPane>(r, h.Proxy(0)), 88, &r);
     assign = AddPaneAtLayoutRect(
         r, std::make_unique<ModAssignHelper>(*h.proxies, variant == kMonoToStereoVariant), 0, &r);
     r.assign = assign;
     routing = AddPaneAtLayoutRect(r, std::make_unique<RoutingHelper>(*h.proxies, *assign), 119, &r);
     assign->SetRoutingHelper(routing);
-    (void)layout;
+    r.routing = routing;
 
     auto* panel = AddPaneAtLayoutRect(r, std::make_unique<PluginCompoundPane>(), 1, &r);
     struct Placed {
@@ -118,7 +97,7 @@ struct AssignTree {
   }
   // Press on connector `c`, move in steps onto `target`, release there.
   void Drag(int c, PluginSubpane& target, bool release = true) {
-    DragRoot& r = *static_cast<DragRoot*>(h.root.get());
+    DragRoot& r = *h.root;
     const QD::Point from = CentreInRoot(*assign->GetConnectors()[size_t(c)]);
     const QD::Point to = CentreInRoot(target);
     r.MouseMove(from, false);
