@@ -82,4 +82,36 @@ SCRIPT
 "$host" editor "$lib/VexaTestProduct.so" --png "$out/editor.png" --events "$scratch/events"
 echo "== vexahost editor: the same editor at 192 DPI"
 "$host" editor "$lib/VexaTestProduct.so" --png "$out/editor-192dpi.png" --dpi 192 --set 1=0.5
+echo "== Ovrane: a bass phrase through each variant, and its editor"
+# The plug-in reads its bundle (strings, layout, artwork) from the program-data folder.
+mkdir -p "$VEXA_PROGRAMDATA/VEXA/Plug-ins"
+cp -r "$build/ProgramData/VEXA/Plug-ins/Ovrane" "$VEXA_PROGRAMDATA/VEXA/Plug-ins/"
+phrase="$scratch/bass.wav"
+notes=()
+for note in A1 A1 C2 E2 G1 G1 D2 E2; do
+  notes+=("$scratch/note-${#notes[@]}.wav")
+  sox -n -r 48000 -c 1 "${notes[-1]}" synth 0.3 pluck "$note" gain -4 fade 0 0.3 0.05
+done
+sox "${notes[@]}" "$phrase"
+sox "$phrase" "$scratch/bass-stereo.wav" remix 1 1
+# Input and sub octave into Filter 1, which goes to the amplifier; Envelope 1 opens the
+# filter on every note, LFO 1 moves Filter 1's Q, and the pattern gates the amplifier.
+common=(--set 83=1 --set 82=1 --set 86=2 --set 5=9.2 --set 6=0.7 --set 50=1 --set 59=0.6
+  --set 51=4 --set 60=0.3 --set 54=6 --set 63=-0.6 --set 27=2 --set 30=1 --set 32=1 --set 33=1
+  --set 35=1 --set 36=1 --set 38=1 --set 40=1 --set 41=1 --set 43=1 --set 44=1)
+extra=("" "--set 89=5 --set 90=0.8" "--set 93=0.6 --set 94=4 --set 95=-0.4")
+names=(mono mono-to-stereo stereo)
+for v in 0 1 2; do
+  # shellcheck disable=SC2206
+  set_extra=(${extra[$v]})
+  input=$phrase
+  [ "$v" = 2 ] && input=$scratch/bass-stereo.wav
+  "$host" render "$lib/Ovrane.so" --in "$input" --out "$scratch/ovrane-$v.wav" --variant "$v" \
+    "${common[@]}" "${set_extra[@]}" >/dev/null
+  printf '   %-15s %s\n' "${names[$v]}" "$(sox "$scratch/ovrane-$v.wav" -n stat 2>&1 |
+    awk '/Maximum amplitude/ {peak = $3} /RMS +amplitude/ {rms = $3} END {print "peak " peak ", rms " rms}')"
+  "$host" editor "$lib/Ovrane.so" --png "$out/ovrane-editor-${names[$v]}.png" --variant "$v" \
+    "${common[@]}" "${set_extra[@]}" >/dev/null
+  echo "   editor: $out/ovrane-editor-${names[$v]}.png"
+done
 echo "demo done"

@@ -151,6 +151,9 @@ OUT_W = WIDTH - 4 - OUT_LEFT
 rect(85, ROW2_TOP, OUT_LEFT, TITLE_W, ROW_H)
 rect(86, ROW2_TOP + 96, OUT_LEFT + TITLE_W + (OUT_W - TITLE_W - SMALL) // 2, SMALL, SMALL)
 rect(87, ROW2_TOP + 134, OUT_LEFT + TITLE_W - 6, OUT_W - TITLE_W + 8, 18)
+# the output jack, a picture of a routed jack
+OUT_JACK = (ROW2_TOP + 40, OUT_LEFT + TITLE_W + (OUT_W - TITLE_W - JACK) // 2)
+rect(114, OUT_JACK[0], OUT_JACK[1], JACK, JACK)
 
 # the readout, under the routing window
 READOUT_TOP = ROUTING_H + 4
@@ -182,7 +185,6 @@ for i in range(6):
     rect(108 + i, src_y[i], SRC_X, JACK, JACK)
 for j in range(4):
     rect(115 + j, dst_y[j], DST_X, JACK, JACK)
-rect(114, 16, ROUTING_W - 16 - JACK, JACK, JACK)
 rect(119, 0, 0, ROUTING_W, ROUTING_H)
 
 # connectors: 120-122 in the modulator pages, 123-124 beside the macro knobs
@@ -592,7 +594,6 @@ def routing_frame(cr, n, w, h):
         for j, name in enumerate(DEST_NAMES):
             x, y = centre(115 + j)
             text(cr, name, DST_X + JACK + 8, y + 4, 10, (0.78, 0.78, 0.8))
-        text(cr, "ROUTED", R[114][1] - 6, centre(114)[1] + 4, 9, (0.6, 0.6, 0.62), "right")
         # guides from each source towards the destinations
         cr.set_line_width(1)
         for i in range(6):
@@ -850,15 +851,20 @@ def background():
     cr.rectangle(l + 2, t + 2, TITLE_W - 3, b - t - 4)
     cr.set_source_rgba(0, 0, 0, 0.22)
     cr.fill()
-    ox, oy = (l + TITLE_W + r) / 2, t + 52
-    for rr, a in ((17, 0.5), (13, 1.0)):
+    ox, oy = centre(114)
+    for rr, a in ((19, 0.35), (16, 0.8)):
         cr.arc(ox, oy, rr, 0, 2 * math.pi)
-        cr.set_source_rgba(0.05, 0.05, 0.055, a)
+        cr.set_source_rgba(0.04, 0.04, 0.045, a)
         cr.fill()
-    cr.save()
-    cr.translate(ox - 13, oy - 13)
-    jack(cr, 26, RED, fill_alpha=0.5)
-    cr.restore()
+    # the unit's menus sit in slots
+    for rid in (62, 63, 64, 65, 66, 67, 68):
+        t, l, b, r = R[rid]
+        for slot in range(1 if rid < 66 else 2):
+            ux, uy = l + TITLE_W + slot * UNIT_W, t
+            for menu in (80, 82):
+                mt, ml, mb, mr = R[menu]
+                inset(cr, ux + ml - 1, uy + mt - 1, mr - ml + 2, mb - mt + 2, 3,
+                      (0.09, 0.095, 0.1))
     # the maker's plate
     lx, ly, lw, lh = voice_x[3] + VOICE_W + 4, ROW1_TOP, WIDTH - 4 - (voice_x[3] + VOICE_W + 4), ROW_H
     panel(cr, lx, ly, lw, lh, 7, (0.16, 0.165, 0.18), (0.1, 0.103, 0.11))

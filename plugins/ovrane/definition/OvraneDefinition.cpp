@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "MainPane.h"
 #include "OvraneStaticData.h"
 #include "OvraneStrings.h"
 #include "RoutingCodes.h"
@@ -221,10 +222,10 @@ void AddVariant(PluginVariantMgr& mgr, int32_t id, int32_t inFormat, int32_t out
 
 }  // namespace
 
-std::unique_ptr<PluginVariantMgr> MakeSynthVariantMgr(std::shared_ptr<PluginUIFactory> ui) {
+std::unique_ptr<PluginVariantMgr> MakeSynthVariantMgr() {
   auto mgr = std::make_unique<PluginVariantMgr>(
       kProductCode, kMakerCode, MakeVersion(1, {0, 0}),
-      LocalizedStrings::kPluginName::kPluginName::Get().GetText(), std::move(ui), 0);
+      LocalizedStrings::kPluginName::kPluginName::Get().GetText(), MakeOvraneEditorFactory(), 0);
   AddOvraneParamDefs(*mgr);
   mgr->SetBypassParam(kBypassId, true);
   // Mono: neither pan nor width; mono to stereo: pan; stereo: width.

@@ -41,8 +41,7 @@ std::unique_ptr<VexaPluginFramework::ScalarParamDef> MakeKernelReadoutParamDef(
       std::make_unique<ScalarDataKernelManipulator<OvraneBassKernel, T>>(getter), -1);
 }
 
-// The whole description, with `ui` as its editor factory (none: no editor).
-std::unique_ptr<VexaPluginFramework::PluginVariantMgr> MakeSynthVariantMgr(
-    std::shared_ptr<VexaPluginFramework::PluginUIFactory> ui);
+// The whole description, with the editor's factory.
+std::unique_ptr<VexaPluginFramework::PluginVariantMgr> MakeSynthVariantMgr();
 
 }  // namespace ovrane

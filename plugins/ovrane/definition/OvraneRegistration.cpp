@@ -20,7 +20,7 @@ void RegisterSynthPlugin() {
   VexaCOM::SetPluginIdentification(kIdentification);
   // Categories "Guitar" and "Synth".
   ClassHolder holder{new VexaPluginFramework::ZunPlugin(
-      ovrane::MakeSynthVariantMgr(nullptr), VexaPluginFramework::PluginCategories{1, {19, 16}})};
+      ovrane::MakeSynthVariantMgr(), VexaPluginFramework::PluginCategories{1, {19, 16}})};
   VexaPluginFramework::GetPluginClassRegistry().Add(holder);
 }
 

@@ -109,6 +109,10 @@ std::shared_ptr<Text::Style> TextStyle(double size, const CG::Color& colour) {
   return MakeDefaultTextStyle(size, colour);
 }
 
+Text::TextDrawer::Settings LabelStyleIn(double size, const CG::Color& colour) {
+  return Coloured(size, colour);
+}
+
 Text::TextDrawer::Settings LabelStyle() { return Coloured(12, kGrayColor); }
 Text::TextDrawer::Settings SectionTitleStyle() { return Coloured(14, kGrayColor); }
 

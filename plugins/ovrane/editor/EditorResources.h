@@ -83,6 +83,8 @@ std::shared_ptr<CGIconSet> RequireBundleImage(int32_t index);
 Text::TextDrawer::Settings MakeLabelStyle(std::shared_ptr<Text::Style> style);
 // The default face at a size in points in a colour.
 std::shared_ptr<Text::Style> TextStyle(double size, const CG::Color& colour);
+// A label record of the default face at a size in points in a colour.
+Text::TextDrawer::Settings LabelStyleIn(double size, const CG::Color& colour);
 // Label records of the default face: 12 points grey (labels), 14 points grey (titles).
 Text::TextDrawer::Settings LabelStyle();
 Text::TextDrawer::Settings SectionTitleStyle();

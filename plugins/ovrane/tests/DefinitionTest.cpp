@@ -18,7 +18,7 @@ using namespace VexaPluginFramework;
 namespace {
 
 const PluginVariantMgr& Product() {
-  static const std::unique_ptr<PluginVariantMgr> mgr = MakeSynthVariantMgr(nullptr);
+  static const std::unique_ptr<PluginVariantMgr> mgr = MakeSynthVariantMgr();
   return *mgr;
 }
 

@@ -23,7 +23,7 @@ void UseBuiltBundle() {
 }
 
 const PluginVariantMgr& Product() {
-  static const std::unique_ptr<PluginVariantMgr> mgr = MakeSynthVariantMgr(nullptr);
+  static const std::unique_ptr<PluginVariantMgr> mgr = MakeSynthVariantMgr();
   return *mgr;
 }
 
