@@ -101,6 +101,11 @@ common=(--set 83=1 --set 82=1 --set 86=2 --set 5=9.2 --set 6=0.7 --set 50=1 --se
   --set 35=1 --set 36=1 --set 38=1 --set 40=1 --set 41=1 --set 43=1 --set 44=1)
 extra=("" "--set 89=5 --set 90=0.8" "--set 93=0.6 --set 94=4 --set 95=-0.4")
 names=(mono mono-to-stereo stereo)
+# Each editor opens a different modulator page (a click on its tab) and has the mouse over
+# one unit, whose values the readout shows: Filter 1's cut off, the pan, the stereo width.
+printf 'move 346 290\nwait 50\n' >"$scratch/events-0"
+printf 'click 196 467\nwait 50\nmove 942 290\nwait 50\n' >"$scratch/events-1"
+printf 'click 326 467\nwait 50\nmove 942 290\nwait 50\n' >"$scratch/events-2"
 for v in 0 1 2; do
   # shellcheck disable=SC2206
   set_extra=(${extra[$v]})
@@ -111,7 +116,7 @@ for v in 0 1 2; do
   printf '   %-15s %s\n' "${names[$v]}" "$(sox "$scratch/ovrane-$v.wav" -n stat 2>&1 |
     awk '/Maximum amplitude/ {peak = $3} /RMS +amplitude/ {rms = $3} END {print "peak " peak ", rms " rms}')"
   "$host" editor "$lib/Ovrane.so" --png "$out/ovrane-editor-${names[$v]}.png" --variant "$v" \
-    "${common[@]}" "${set_extra[@]}" >/dev/null
+    --events "$scratch/events-$v" "${common[@]}" "${set_extra[@]}" >/dev/null
   echo "   editor: $out/ovrane-editor-${names[$v]}.png"
 done
 echo "demo done"

@@ -801,8 +801,10 @@ def page_background(kind):
             cr.stroke()
     else:
         inset(cr, 28, 38, 172, 110, 6)
+        # the step row, with the pattern's connector under it
         t, l, b, r = R[39]
-        inset(cr, l - 8, t - 6, r - l + 16, b - t + 12, 6)
+        bottom = max(b + 6, R[121][2] + 8)
+        inset(cr, l - 8, t - 6, r - l + 16, bottom - t + 6, 6)
         inset(cr, R[48][1] - 8, R[48][0] - 8, 2 * MENU_W + 36, 56, 6)
     return s
 
