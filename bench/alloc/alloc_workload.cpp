@@ -1,255 +1,202 @@
-// Allocation workloads, run through operator new/delete so that a preloaded malloc (glibc,
-// jemalloc, mimalloc, tcmalloc) or a preloaded replacement of the operators (VexaAlloc) serves
-// them. Each case reports, besides Google Benchmark's own times:
-//   mops      million allocations (each with its free) per second of wall time, all threads
-//   p999_ns   99.9th percentile of sampled allocation latency (real-time case: of every
-//             allocation and free on the real-time thread)
-//   max_ns    largest sampled latency
-//   rss_mib   peak resident memory of the process so far
+// Allocation workloads, run through operator new/delete so that whichever allocator the process
+// was started with (glibc, or a preloaded jemalloc, mimalloc, tcmalloc or VexaAlloc) serves them.
+//
+// Each thread replays a script made before the clock starts: for every step, the size to
+// allocate, the slot of its window of live blocks that the new block replaces, and which thread
+// frees the old block (itself, or another thread through a single-producer ring). The timed loop
+// reads no clock and draws no random number. Cases:
+//   Small  16-1024 bytes, Medium 16-64 KiB;  Same: every block freed by its own thread;
+//   Cross: half the blocks freed by another thread (chosen at random per block).
+// Counters (summed over threads, so the driver divides): ops (allocations, each with its
+// free), wall_ns (measured by thread 0, between the barriers that start and stop the threads),
+// rss_mib (peak resident memory of the process).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/resource.h>
+#include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <new>
 #include <random>
-#include <thread>
-#include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+constexpr int kMaxThreads = 8;
+constexpr uint32_t kWindow = 256;       // live blocks per thread
+constexpr uint32_t kBatch = 1024;       // script steps per benchmark iteration
+constexpr uint32_t kScript = 1u << 16;  // steps per script (replayed in a circle)
+constexpr uint32_t kRing = 4096;        // capacity of each thread-to-thread ring
+constexpr uint32_t kWarmUp = 4096;      // untimed steps before the loop, and at least
+constexpr std::chrono::milliseconds kWarmUpTime{250};  // this long
+constexpr uint8_t kSelf = 0xFF;
 
-// Blocks freed by another thread: each thread hands half of what it frees to its neighbour.
-struct alignas(64) Mailbox {
-  std::mutex mutex;
-  std::vector<void*> items;
-};
-
-// Latency samples live in pages mapped here, so that the harness's own bookkeeping neither goes
-// through nor adds to the allocator under test.
-class Samples {
- public:
-  explicit Samples(size_t capacity) : fCapacity(capacity) {
-    void* m = mmap(nullptr, capacity * sizeof(uint32_t), PROT_READ | PROT_WRITE,
-                   MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    fData = m == MAP_FAILED ? nullptr : static_cast<uint32_t*>(m);
-    if (!fData) fCapacity = 0;
-  }
-  ~Samples() {
-    if (fData) munmap(fData, fCapacity * sizeof(uint32_t));
-  }
-  Samples(const Samples&) = delete;
-  Samples& operator=(const Samples&) = delete;
-  bool Full() const { return fSize >= fCapacity; }
-  void Add(uint32_t v) {
-    if (!Full()) fData[fSize++] = v;
-  }
-  void Append(const Samples& o) {
-    for (size_t i = 0; i < o.fSize; ++i) Add(o.fData[i]);
-  }
-  uint32_t* begin() { return fData; }
-  uint32_t* end() { return fData + fSize; }
-  size_t size() const { return fSize; }
-
- private:
-  uint32_t* fData;
-  size_t fSize = 0;
-  size_t fCapacity;
-};
-
-constexpr size_t kSamplesPerThread = size_t{1} << 20;
-
-// Shared by the threads of one run.
-struct Run {
-  explicit Run(int threads) : samples(kSamplesPerThread * static_cast<size_t>(threads)) {}
-  std::mutex mutex;
-  Samples samples;
-  std::atomic<int> finished{0};
-  std::atomic<uint64_t> ops{0};
-  Mailbox boxes[64];
-  Clock::time_point start;
-};
-Run* gRun = nullptr;
-
-enum SizeKind { kSmall = 0, kMedium = 1 };
-
-size_t DrawSize(std::mt19937_64& rng, int kind) {
-  if (kind == kSmall) return 16 + rng() % (1024 - 16 + 1);
-  return 16384 + rng() % (65536 - 16384 + 1);
+// Harness memory comes straight from the system, so that it neither goes through nor adds to
+// the allocator under test.
+void* MapZeroed(size_t bytes) {
+  void* m = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (m == MAP_FAILED) std::abort();
+  return m;
 }
 
-inline void* Allocate(size_t n) {
+struct ScriptStep {
+  uint32_t size;
+  uint16_t slot;
+  uint8_t freer;  // thread that frees the block this step replaces, or kSelf
+  uint8_t pad;
+};
+
+// Single producer, single consumer; no read-modify-write on either side.
+struct alignas(64) Ring {
+  alignas(64) std::atomic<uint32_t> head{0};  // consumer's
+  alignas(64) std::atomic<uint32_t> tail{0};  // producer's
+  void** items = nullptr;
+
+  bool Push(void* p) {
+    const uint32_t t = tail.load(std::memory_order_relaxed);
+    if (t - head.load(std::memory_order_acquire) == kRing) return false;
+    items[t & (kRing - 1)] = p;
+    tail.store(t + 1, std::memory_order_release);
+    return true;
+  }
+  void Drain() {
+    const uint32_t h = head.load(std::memory_order_relaxed);
+    const uint32_t t = tail.load(std::memory_order_acquire);
+    for (uint32_t i = h; i != t; ++i) ::operator delete(items[i & (kRing - 1)]);
+    head.store(t, std::memory_order_release);
+  }
+};
+
+enum SizeKind { kSmall, kMedium };
+enum FreeKind { kSame, kCross };
+
+// Made once per process (each case runs in a process of its own), outside any timing.
+struct Shared {
+  ScriptStep* scripts[kMaxThreads] = {};
+  Ring rings[kMaxThreads][kMaxThreads];  // [from][to]
+  std::chrono::steady_clock::time_point start;
+
+  void Prepare(int threads, SizeKind sizes, FreeKind frees) {
+    for (int t = 0; t < kMaxThreads; ++t)
+      for (int u = 0; u < kMaxThreads; ++u) {
+        Ring& r = rings[t][u];
+        if (!r.items) r.items = static_cast<void**>(MapZeroed(kRing * sizeof(void*)));
+      }
+    for (int t = 0; t < threads; ++t) {
+      if (!scripts[t])
+        scripts[t] = static_cast<ScriptStep*>(MapZeroed(kScript * sizeof(ScriptStep)));
+      std::mt19937_64 rng(0x5eed + 977 * t);
+      for (uint32_t i = 0; i < kScript; ++i) {
+        ScriptStep& s = scripts[t][i];
+        s.size = sizes == kSmall ? 16 + static_cast<uint32_t>(rng() % (1024 - 16 + 1))
+                                 : 16384 + static_cast<uint32_t>(rng() % (65536 - 16384 + 1));
+        s.slot = static_cast<uint16_t>(rng() % kWindow);
+        s.freer = kSelf;
+        if (frees == kCross && threads > 1 && (rng() & 1)) {
+          const auto other = static_cast<uint8_t>(rng() % static_cast<uint64_t>(threads - 1));
+          s.freer = static_cast<uint8_t>(other >= t ? other + 1 : other);
+        }
+      }
+    }
+  }
+};
+Shared* gShared = nullptr;
+
+template <SizeKind kind, FreeKind frees>
+void Setup(const benchmark::State& state) {
+  if (!gShared) gShared = new (MapZeroed(sizeof(Shared))) Shared();
+  gShared->Prepare(state.threads(), kind, frees);
+}
+
+// The peak resident set of this process image (getrusage's figure would carry over the peak of
+// the process that started this one).
+double PeakRssMiB() {
+  char buf[4096];
+  const int fd = open("/proc/self/status", O_RDONLY);
+  if (fd < 0) return 0;
+  const ssize_t n = read(fd, buf, sizeof buf - 1);
+  close(fd);
+  if (n <= 0) return 0;
+  buf[n] = 0;
+  const char* hwm = std::strstr(buf, "VmHWM:");
+  return hwm ? static_cast<double>(std::strtoull(hwm + 6, nullptr, 10)) / 1024.0 : 0;
+}
+
+inline void* Allocate(uint32_t n) {
   auto* p = static_cast<char*>(::operator new(n));
-  p[0] = 1;  // touch it, as a user would
+  // A user writes what it asked for: every page of it is made resident.
+  for (uint32_t i = 0; i < n; i += 4096) p[i] = 1;
   p[n - 1] = 2;
   return p;
 }
 
-double PeakRssMiB() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_maxrss) / 1024.0;
+// One step of a thread's script: the old block of the slot is freed (here, or handed to the
+// thread the script names) and a new one takes its place.
+inline void Replay(const ScriptStep& s, void** window, Ring* outbox) {
+  if (void* old = window[s.slot]) {
+    // A neighbour that is not scheduled for a while must not stall this thread; past the
+    // ring's capacity the block is freed here.
+    if (s.freer == kSelf || !outbox[s.freer].Push(old)) ::operator delete(old);
+  }
+  window[s.slot] = Allocate(s.size);
 }
 
-void Publish(benchmark::State& state, Run& run, const Samples& mine, uint64_t myOps) {
-  {
-    std::lock_guard<std::mutex> l(run.mutex);
-    run.samples.Append(mine);
+void Churn(benchmark::State& state) {
+  const int me = state.thread_index();
+  const int threads = state.threads();
+  Shared& sh = *gShared;
+  const ScriptStep* script = sh.scripts[me];
+  void** window = static_cast<void**>(MapZeroed(kWindow * sizeof(void*)));
+  Ring* outbox = sh.rings[me];
+  // Untimed: the window fills and the allocator settles (its first mappings, its caches, and
+  // whatever its background work does with what the previous run gave back).
+  uint32_t at = 0;
+  const auto settled = std::chrono::steady_clock::now() + kWarmUpTime;
+  while (at < kWarmUp || std::chrono::steady_clock::now() < settled) {
+    for (uint32_t i = 0; i < kBatch; ++i, ++at) Replay(script[at & (kScript - 1)], window, outbox);
+    for (int from = 0; from < threads; ++from)
+      if (from != me) sh.rings[from][me].Drain();
   }
-  run.ops += myOps;
-  run.finished++;
-  if (state.thread_index() != 0) return;
-  while (run.finished.load() < state.threads()) std::this_thread::yield();
-  const double seconds = std::chrono::duration<double>(Clock::now() - run.start).count();
-  Samples& s = run.samples;
-  double p999 = 0, mx = 0;
-  if (s.size() > 0) {
-    const size_t k = std::min(s.size() - 1, static_cast<size_t>(s.size() * 0.999));
-    std::nth_element(s.begin(), s.begin() + k, s.end());
-    p999 = s.begin()[k];
-    mx = *std::max_element(s.begin(), s.end());
-  }
-  state.counters["mops"] = static_cast<double>(run.ops.load()) / seconds / 1e6;
-  state.counters["p999_ns"] = p999;
-  state.counters["max_ns"] = mx;
-  state.counters["rss_mib"] = PeakRssMiB();
-}
-
-void StartRun(benchmark::State& state) {
-  if (state.thread_index() == 0) {
-    delete gRun;
-    gRun = new Run(state.threads());
-  }
-}
-
-// Each thread keeps a window of live blocks and replaces a batch of them per iteration: the old
-// block is freed here, or (every other one) handed to the next thread to free.
-void Churn(benchmark::State& state, int kind) {
-  StartRun(state);
-  constexpr int kWindow = 256, kBatch = 32;
-  constexpr size_t kMailboxLimit = 1024;
-  std::mt19937_64 rng(1234 + state.thread_index());
-  std::vector<void*> window(kWindow, nullptr);
-  std::vector<void*> inbox;
-  inbox.reserve(4096);
-  Samples samples(kSamplesPerThread);
-  std::vector<void*> outgoing;
-  outgoing.reserve(kBatch);
   uint64_t ops = 0;
   bool first = true;
   for (auto _ : state) {
     if (first) {
       first = false;
-      if (state.thread_index() == 0) gRun->start = Clock::now();
+      if (me == 0) sh.start = std::chrono::steady_clock::now();
     }
-    Run& run = *gRun;
-    Mailbox& next = run.boxes[(state.thread_index() + 1) % state.threads()];
-    outgoing.clear();
-    for (int i = 0; i < kBatch; ++i) {
-      const size_t slot = rng() % kWindow;
-      if (void* old = window[slot]) {
-        if (slot & 1)
-          outgoing.push_back(old);
-        else
-          ::operator delete(old);
-      }
-      const size_t n = DrawSize(rng, kind);
-      if ((ops & 3) == 0 && !samples.Full()) {
-        const auto t0 = Clock::now();
-        window[slot] = Allocate(n);
-        samples.Add(static_cast<uint32_t>(
-            std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - t0).count()));
-      } else {
-        window[slot] = Allocate(n);
-      }
-      ++ops;
-    }
-    {
-      // A neighbour that is not scheduled for a while must not make the pile grow without
-      // bound (that would measure the scheduler): past a limit the blocks are freed here.
-      std::unique_lock<std::mutex> l(next.mutex);
-      if (next.items.size() < kMailboxLimit) {
-        next.items.insert(next.items.end(), outgoing.begin(), outgoing.end());
-      } else {
-        l.unlock();
-        for (void* p : outgoing) ::operator delete(p);
-      }
-    }
-    Mailbox& own = run.boxes[state.thread_index()];
-    {
-      std::lock_guard<std::mutex> l(own.mutex);
-      inbox.swap(own.items);
-    }
-    for (void* p : inbox) ::operator delete(p);
-    inbox.clear();
+    for (uint32_t i = 0; i < kBatch; ++i) Replay(script[(at + i) & (kScript - 1)], window, outbox);
+    at += kBatch;
+    ops += kBatch;
+    for (int from = 0; from < threads; ++from)
+      if (from != me) sh.rings[from][me].Drain();
   }
-  Run& run = *gRun;
-  Publish(state, run, samples, ops);
-  // Leftovers: this thread's window, and (after everyone is done) the mailboxes.
-  for (void* p : window) ::operator delete(p);
-  if (state.thread_index() == 0) {
-    for (Mailbox& m : run.boxes) {
-      for (void* p : m.items) ::operator delete(p);
-      m.items.clear();
-    }
+  if (me == 0) {
+    const std::chrono::duration<double, std::nano> wall =
+        std::chrono::steady_clock::now() - sh.start;
+    state.counters["wall_ns"] = wall.count();
   }
-  state.SetItemsProcessed(static_cast<int64_t>(ops));
+  // Every thread has left the loop (the stop barrier): nothing is pushed any more.
+  for (int from = 0; from < threads; ++from) sh.rings[from][me].Drain();
+  for (uint32_t i = 0; i < kWindow; ++i) ::operator delete(window[i]);
+  munmap(window, kWindow * sizeof(void*));
+  state.counters["ops"] = static_cast<double>(ops);
+  if (me == 0) state.counters["rss_mib"] = PeakRssMiB();
 }
 
-// One real-time thread allocates and frees a few small and medium blocks per iteration, as an
-// audio callback that allocates would, while the other threads churn. Every operation of the
-// real-time thread is timed.
-void RealTime(benchmark::State& state) {
-  if (state.thread_index() != 0) {
-    Churn(state, static_cast<int>(state.thread_index() % 2));
-    return;
-  }
-  StartRun(state);
-  std::mt19937_64 rng(99);
-  Samples samples(kSamplesPerThread * 4);
-  uint64_t ops = 0;
-  void* blocks[4];
-  bool first = true;
-  for (auto _ : state) {
-    if (first) {
-      first = false;
-      gRun->start = Clock::now();
-    }
-    for (void*& b : blocks) {
-      const size_t n = 64 + rng() % 8192;
-      const auto t0 = Clock::now();
-      b = Allocate(n);
-      const auto t1 = Clock::now();
-      samples.Add(static_cast<uint32_t>(
-          std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count()));
-    }
-    for (void* b : blocks) {
-      const auto t0 = Clock::now();
-      ::operator delete(b);
-      const auto t1 = Clock::now();
-      samples.Add(static_cast<uint32_t>(
-          std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count()));
-    }
-    ops += 4;
-    std::this_thread::yield();
-  }
-  Publish(state, *gRun, samples, 0);  // throughput counts the churners only
-  (void)ops;
-}
-
-void Small(benchmark::State& state) { Churn(state, kSmall); }
-void Medium(benchmark::State& state) { Churn(state, kMedium); }
+void SmallSame(benchmark::State& state) { Churn(state); }
+void SmallCross(benchmark::State& state) { Churn(state); }
+void MediumSame(benchmark::State& state) { Churn(state); }
+void MediumCross(benchmark::State& state) { Churn(state); }
 
 }  // namespace
 
-BENCHMARK(Small)->Threads(1)->Threads(2)->Threads(4)->Threads(8)->UseRealTime();
-BENCHMARK(Medium)->Threads(1)->Threads(2)->Threads(4)->Threads(8)->UseRealTime();
-BENCHMARK(RealTime)->Threads(4)->UseRealTime();
+// With one thread there is no other thread to free: the cross cases start at two.
+BENCHMARK(SmallSame)->Setup(Setup<kSmall, kSame>)->ThreadRange(1, 8)->UseRealTime();
+BENCHMARK(SmallCross)->Setup(Setup<kSmall, kCross>)->ThreadRange(2, 8)->UseRealTime();
+BENCHMARK(MediumSame)->Setup(Setup<kMedium, kSame>)->ThreadRange(1, 8)->UseRealTime();
+BENCHMARK(MediumCross)->Setup(Setup<kMedium, kCross>)->ThreadRange(2, 8)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -1,12 +1,21 @@
 #!/usr/bin/env python3
-"""Runs the allocation workloads once per allocator and case, each in its own process with the
+"""Runs the allocation workloads under each allocator, each run in a process of its own with the
 allocator preloaded, and prints the comparison table.
 
-  bench_alloc            quick mode (a few minutes)
-  bench_alloc --full     longer runs, three repetitions
-  bench_alloc --markdown also print the table as Markdown
+First, for every allocator, a short run with alloc_count preloaded in front of it counts which
+library served the workload's operator new and delete calls; an allocator that did not serve
+them all is reported and left out of the table.
+
+Then every case runs --reps times per allocator, the allocators taking turns within each round
+so that a change in the machine's load falls on all of them alike. The table gives the median.
+
+  bench_alloc                 all cases, 3 rounds of 1 s
+  bench_alloc --quick         1 round of 0.3 s
+  bench_alloc --cases REGEX   only the cases whose name matches
+  bench_alloc --markdown      the table as Markdown as well
 """
 import argparse
+import datetime
 import json
 import os
 import platform
@@ -17,13 +26,19 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 WORKLOAD = os.path.join(HERE, "alloc_workload")
-VEXA = os.path.normpath(os.path.join(HERE, "..", "lib", "libVexaAlloc.so"))
+LIB = os.path.normpath(os.path.join(HERE, "..", "lib"))
+VEXA = os.path.join(LIB, "libVexaAlloc.so")
+COUNT = os.path.join(LIB, "liballoc_count.so")
 
-PEERS = [("glibc", None), ("jemalloc", "libjemalloc.so.2"), ("mimalloc", "libmimalloc.so.2"),
-         ("tcmalloc", "libtcmalloc_minimal.so.4")]
-CASES = ([f"Small/real_time/threads:{n}" for n in (1, 2, 4, 8)] +
-         [f"Medium/real_time/threads:{n}" for n in (1, 2, 4, 8)] +
-         ["RealTime/real_time/threads:4"])
+# name, preloaded library (soname), the file that must serve operator new
+PEERS = [("glibc", None, "libstdc++.so"), ("jemalloc", "libjemalloc.so.2", "libjemalloc.so"),
+         ("mimalloc", "libmimalloc.so.2", "libmimalloc.so"),
+         ("tcmalloc", "libtcmalloc_minimal.so.4", "libtcmalloc_minimal.so")]
+CASES = ([f"SmallSame/real_time/threads:{n}" for n in (1, 2, 4, 8)] +
+         [f"SmallCross/real_time/threads:{n}" for n in (2, 4, 8)] +
+         [f"MediumSame/real_time/threads:{n}" for n in (1, 2, 4, 8)] +
+         [f"MediumCross/real_time/threads:{n}" for n in (2, 4, 8)])
+CHECK_CASE = "SmallCross/real_time/threads:2"
 
 
 def find_library(soname):
@@ -63,86 +78,123 @@ def machine():
     return f"{model}, {os.cpu_count()} CPUs{mem}, Linux {platform.release()}, {libc}"
 
 
-def run_case(preload, case, reps, min_time):
+def load():
+    try:
+        with open("/proc/loadavg") as f:
+            return " ".join(f.read().split()[:3])
+    except OSError:
+        return "?"
+
+
+def run(preload, case, min_time, extra_preload=None):
     env = dict(os.environ)
     env.pop("LD_PRELOAD", None)
-    if preload:
-        env["LD_PRELOAD"] = preload
+    libs = [p for p in (extra_preload, preload) if p]
+    if libs:
+        env["LD_PRELOAD"] = " ".join(libs)
     cmd = [WORKLOAD, f"--benchmark_filter=^{re.escape(case)}$", "--benchmark_format=json",
-           f"--benchmark_repetitions={reps}", f"--benchmark_min_time={min_time}"]
+           f"--benchmark_min_time={min_time}"]
     p = subprocess.run(cmd, env=env, capture_output=True, text=True)
     if p.returncode != 0:
         raise RuntimeError(f"{case} failed ({p.returncode}): {p.stderr[-500:]}")
-    data = json.loads(p.stdout)
-    runs = [b for b in data["benchmarks"] if b.get("run_type") == "iteration"]
+    runs = [b for b in json.loads(p.stdout)["benchmarks"] if b.get("run_type") == "iteration"]
     if not runs:
         raise RuntimeError(f"{case}: no results")
-    return runs
+    r = runs[-1]
+    return {"mops": r["ops"] / r["wall_ns"] * 1e3, "rss": r["rss_mib"], "ops": r["ops"],
+            "stderr": p.stderr}
 
 
-def summarise(runs):
-    mops = [r["mops"] for r in runs]
-    p999 = [r["p999_ns"] for r in runs]
-    rss = max(r["rss_mib"] for r in runs)
-    mean = statistics.mean(mops)
-    spread = (max(mops) - min(mops)) / mean * 100 if mean else 0.0
-    return {"mops": mean, "spread": spread, "p999": statistics.mean(p999),
-            "max": max(r["max_ns"] for r in runs), "rss": rss}
-
-
-def ratio(x, base):
-    return f"{x / base:.2f}" if base else "-"
+def check(name, path, server):
+    """Counts who serves operator new and delete; returns an error text or None."""
+    try:
+        r = run(path, CHECK_CASE, 0.05, extra_preload=COUNT)
+    except (RuntimeError, json.JSONDecodeError, KeyError) as e:
+        return str(e)
+    served = {}
+    for line in r["stderr"].splitlines():
+        parts = line.split(" ", 3)
+        if len(parts) == 4 and parts[0] == "alloc_count":
+            served[parts[1]] = (int(parts[2]), parts[3])
+    for sym in ("_Znwm", "_ZdlPv"):
+        if sym not in served:
+            return f"alloc_count saw no {sym} (not preloaded?)"
+        calls, lib = served[sym]
+        if server not in os.path.basename(lib):
+            return f"{sym} served by {lib}, not by {server}"
+        if calls < r["ops"]:
+            return f"{sym}: {calls} calls counted, fewer than the {r['ops']:.0f} the workload made"
+    return None
 
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--full", action="store_true")
+    ap.add_argument("--quick", action="store_true")
+    ap.add_argument("--reps", type=int, default=None)
+    ap.add_argument("--min-time", type=float, default=None)
     ap.add_argument("--markdown", action="store_true")
     ap.add_argument("--cases", default="", help="regular expression selecting cases")
+    ap.add_argument("--allocators", default="", help="regular expression selecting allocators")
     args = ap.parse_args()
-    reps, min_time = (3, 1.0) if args.full else (2, 0.2)
+    reps = args.reps or (1 if args.quick else 3)
+    min_time = args.min_time or (0.3 if args.quick else 1.0)
 
     allocators = []
-    for name, soname in PEERS:
-        if soname is None:
-            allocators.append((name, None))
+    for name, soname, server in PEERS + [("VexaAlloc", VEXA, "libVexaAlloc.so")]:
+        if not re.search(args.allocators, name):
             continue
-        path = find_library(soname)
-        if path:
-            allocators.append((name, path))
-        else:
-            print(f"# {name}: {soname} not installed, skipped", file=sys.stderr)
-    if os.path.exists(VEXA):
-        allocators.append(("VexaAlloc", VEXA))
-    else:
-        print(f"# VexaAlloc: {VEXA} not built, skipped", file=sys.stderr)
+        path = None
+        if soname:
+            path = soname if os.path.isabs(soname) else find_library(soname)
+            if not path or not os.path.exists(path):
+                print(f"# {name}: {soname} not found, skipped", file=sys.stderr)
+                continue
+        err = check(name, path, server)
+        if err:
+            print(f"# {name}: left out, it does not serve the workload: {err}", file=sys.stderr)
+            continue
+        print(f"# {name}: serves operator new and delete ({os.path.basename(path or server)})")
+        allocators.append((name, path))
 
     cases = [c for c in CASES if re.search(args.cases, c)]
+    started = datetime.datetime.now().astimezone()
     print(f"# machine: {machine()}")
-    print(f"# {reps} repetitions per case, each allocator in its own process per case "
-          f"(LD_PRELOAD); ratios are to glibc (ops/s: higher is better; p99.9 and RSS: lower)")
-    rows = []
-    header = ("case", "allocator", "Mops/s", "spread%", "x glibc", "p99.9 ns", "x glibc",
-              "max ns", "peak RSS MiB", "x glibc")
-    fmt = "{:<20} {:<10} {:>8} {:>8} {:>8} {:>9} {:>8} {:>10} {:>12} {:>8}"
+    print(f"# date: {started:%Y-%m-%d %H:%M %Z}; load average at start: {load()}")
+    print(f"# {reps} round(s) of {min_time} s per case and allocator, the allocators taking turns; "
+          f"median Mops/s (million new+delete pairs per second, all threads), spread = "
+          f"(max - min) / median, peak RSS of the process")
+    header = ("case", "threads", "allocator", "Mops/s", "spread%", "x glibc", "x mimalloc",
+              "peak RSS MiB")
+    fmt = "{:<12} {:>7} {:<10} {:>8} {:>8} {:>8} {:>10} {:>12}"
     print(fmt.format(*header))
+    rows = []
     for case in cases:
-        base = None
-        for name, path in allocators:
-            try:
-                s = summarise(run_case(path, case, reps, min_time))
-            except (RuntimeError, json.JSONDecodeError, KeyError) as e:
-                print(f"# {name} {case}: {e}", file=sys.stderr)
+        results = {name: [] for name, _ in allocators}
+        for _ in range(reps):
+            for name, path in allocators:
+                try:
+                    results[name].append(run(path, case, min_time))
+                except (RuntimeError, json.JSONDecodeError, KeyError) as e:
+                    print(f"# {name} {case}: {e}", file=sys.stderr)
+        summary = {}
+        for name, rs in results.items():
+            if rs:
+                mops = [r["mops"] for r in rs]
+                med = statistics.median(mops)
+                summary[name] = {"mops": med, "spread": (max(mops) - min(mops)) / med * 100,
+                                 "rss": max(r["rss"] for r in rs)}
+        kind, threads = case.split("/real_time/threads:")
+        for name, _ in allocators:
+            s = summary.get(name)
+            if not s:
                 continue
-            if name == "glibc":
-                base = s
-            short = case.replace("/real_time/threads:", "/t")
-            row = (short, name, f"{s['mops']:.2f}", f"{s['spread']:.1f}",
-                   ratio(s["mops"], base["mops"]) if base else "-", f"{s['p999']:.0f}",
-                   ratio(s["p999"], base["p999"]) if base else "-", f"{s['max']:.0f}",
-                   f"{s['rss']:.1f}", ratio(s["rss"], base["rss"]) if base else "-")
+            rel = lambda base: (f"{s['mops'] / summary[base]['mops']:.2f}"
+                                if base in summary else "-")
+            row = (kind, threads, name, f"{s['mops']:.2f}", f"{s['spread']:.0f}", rel("glibc"),
+                   rel("mimalloc"), f"{s['rss']:.1f}")
             rows.append(row)
             print(fmt.format(*row), flush=True)
+    print(f"# load average at end: {load()}")
     if args.markdown:
         print()
         print("| " + " | ".join(header) + " |")

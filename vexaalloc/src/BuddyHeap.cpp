@@ -51,28 +51,12 @@ void BuddyHeap::Unlink(BuddyBlock* x) {
   x->LinkToSelf();
 }
 
-void BuddyHeap::InsertAfter(BuddyBlock* x, BuddyBlock* a) {
-  if (!a) {
-    x->LinkToSelf();
-    return;
-  }
-  BuddyBlock* after = a->Next();
-  x->SetPrev(a);
-  x->SetNext(after);
-  after->SetPrev(x);
-  a->SetNext(x);
-}
-
 BuddyBlock* BuddyHeap::PopFree(uint8_t c) {
   BuddyBlock* h = fHeads[c];
-  if (!h) return nullptr;
-  if (h->Alone()) {
-    fHeads[c] = nullptr;
-    fStale = true;
-  } else {
-    fHeads[c] = h->Prev();
+  if (h) {
+    Unhead(h, c);
+    h->LinkToSelf();
   }
-  Unlink(h);
   return h;
 }
 
@@ -107,11 +91,6 @@ void BuddyHeap::PushBack(BuddyBlock* x) {
     InsertAfter(x, h);
   }
   if (x->Alone()) MarkListUsed(c);
-}
-
-void BuddyHeap::MarkListUsed(uint8_t c) {
-  fStale = false;
-  if (fListLimit < c + 1) fListLimit = static_cast<uint8_t>(c + 1);
 }
 
 void BuddyHeap::TrimListLimit() {
@@ -184,8 +163,9 @@ bool BuddyHeap::Grow(uint8_t c) {
   return false;
 }
 
-BuddyBlock* BuddyHeap::AllocateBlock(uint64_t r) {
-  const uint8_t c = kSizeTable.CeilingIndex(r);
+// The caller has trimmed the list limit if it was stale, and found list c empty (or c at or
+// above the limit).
+BuddyBlock* BuddyHeap::AllocateBlockSlow(uint8_t c) {
   if (c == SizeTable::kNoClass || c > fLargestRoot) return nullptr;
   TrimIfStale();
   BuddyBlock* x = nullptr;
@@ -204,12 +184,6 @@ BuddyBlock* BuddyHeap::AllocateBlock(uint64_t r) {
 }
 
 // ---- freeing ----
-
-void BuddyHeap::FreeBlock(BuddyBlock* x) {
-  fBytesInUse -= kSizeTable.PhysicalSize(x->Class());
-  x->LinkToSelf();
-  Coalesce(x);
-}
 
 void BuddyHeap::Coalesce(BuddyBlock* x) {
   const uint8_t k = x->Class();

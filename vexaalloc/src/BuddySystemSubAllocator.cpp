@@ -12,6 +12,7 @@
 
 #include "vexaalloc/GlobalPool.h"
 #include "vexaalloc/HydraAllocator.h"
+#include "vexaalloc/PageLayer.h"
 
 using vexaalloc::kSizeTable;
 
@@ -39,6 +40,8 @@ bool CanAccessPrecedingBytes(const void* p, uint64_t count) {
   const auto a = reinterpret_cast<uintptr_t>(p);
   if (count == 0) return true;
   if (count > 64 || a < count) return false;
+  // Pages that the library mapped itself are known without asking the kernel.
+  if (vexaalloc::InOurMapping(a - count) && vexaalloc::InOurMapping(a - 1)) return true;
   uint8_t buffer[64];
   iovec local{buffer, count};
   iovec remote{reinterpret_cast<void*>(a - count), count};
@@ -91,43 +94,26 @@ bool BuddySystemSubAllocator::AllowDestruction() const {
 
 // ---- allocation ----
 
-void* BuddySystemSubAllocator::Allocate(uint64_t n) {
-  ConsumeIfAny();
+void* BuddySystemSubAllocator::Allocate(uint64_t n) { return AllocateInline(n); }
+
+void BuddySystemSubAllocator::Deallocate(void* p) { DeallocateInline(p); }
+
+void* BuddySystemSubAllocator::AllocateLarge(uint64_t n) {
   if (n > kMaxRequest) return nullptr;
   const uint64_t r = RoundUp4(n);
-  if (r > kMaxBuddyRequest) {
-    HydraGlobalPool& pool = fPool ? *fPool : HydraAllocator::GlobalPool();
-    PoolChunk* chunk = pool.GetChunk(r + 16);
-    if (!chunk) return nullptr;
-    ++fLargeBlocks;
-    auto* h = reinterpret_cast<Allocation*>(chunk->Usable());
-    h->owner = this;
-    h->tag = kLargeBlockTag;
-    return h->Pointer();
-  }
-  BuddyBlock* block = fHeap.AllocateBlock(r);
-  if (!block) return nullptr;
-  auto* h = reinterpret_cast<Allocation*>(block);
+  HydraGlobalPool& pool = fPool ? *fPool : HydraAllocator::GlobalPool();
+  PoolChunk* chunk = pool.GetChunk(r + 16);
+  if (!chunk) return nullptr;
+  ++fLargeBlocks;
+  auto* h = reinterpret_cast<Allocation*>(chunk->Usable());
   h->owner = this;
-  h->tag = kBuddyBlockTag;
-  return block->Usable();
+  h->tag = kLargeBlockTag;
+  return h->Pointer();
 }
 
-VEXA_ALLOC_NO_SANITIZE bool BuddySystemSubAllocator::Recognise(const void* p) {
-  const auto a = reinterpret_cast<uintptr_t>(p);
-  // Everything the library hands out is 16-byte aligned.
-  if ((a & 15) != 0 || a < 4096) return false;
-  if ((a & PageMask()) == 0 && !CanAccessPrecedingBytes(p, 16)) return false;
-  const uint32_t tag = *reinterpret_cast<const volatile uint32_t*>(a - 8);
-  if (tag == kBuddyBlockTag) return true;
-  // A large block's pointer sits 32 bytes into a page-aligned chunk; checking that keeps a
-  // run-time heap block whose size word happens to read like the tag from being taken for one.
-  return tag == kLargeBlockTag && ((a - 32) & PageMask()) == 0;
-}
+bool BuddySystemSubAllocator::LargeBlockPlaced(uintptr_t a) { return ((a - 32) & PageMask()) == 0; }
 
-BuddyBlock* BuddySystemSubAllocator::AllocationToBuddyBlock(Allocation* h) {
-  return h->tag == kBuddyBlockTag ? reinterpret_cast<BuddyBlock*>(h) : nullptr;
-}
+void BuddySystemSubAllocator::FreeForeign(void* p) { std::free(p); }
 
 uint64_t BuddySystemSubAllocator::GetBlockSize(const Allocation* h) {
   if (h->tag == kBuddyBlockTag) return kSizeTable.LogicalSize(h->blockData[1]);
@@ -147,19 +133,6 @@ uint64_t BuddySystemSubAllocator::RequestedToActualSize(uint64_t n) {
 }
 
 void BuddySystemSubAllocator::FreeRemote(Allocation* h) { h->owner->fRemote.Push(h); }
-
-void BuddySystemSubAllocator::Deallocate(void* p) {
-  if (!Recognise(p)) {
-    std::free(p);
-    return;
-  }
-  Allocation* h = Allocation::FromPointer(p);
-  if (h->owner == this)
-    ReclaimAllocation(h);
-  else
-    FreeRemote(h);
-  ConsumeIfAny();
-}
 
 void* BuddySystemSubAllocator::Reallocate(void* p, uint64_t n) {
   // Blocks of the run-time heap keep their own size information; only it can move them.
@@ -183,12 +156,7 @@ void BuddySystemSubAllocator::ConsumeStack() {
   }
 }
 
-void BuddySystemSubAllocator::ReclaimAllocation(Allocation* h) {
-  if (BuddyBlock* b = AllocationToBuddyBlock(h)) {
-    b->SetInUse(false);
-    fHeap.FreeBlock(b);
-    return;
-  }
+void BuddySystemSubAllocator::ReclaimLarge(Allocation* h) {
   // Large blocks never go back to the pool, standard-sized or not.
   FreePages(reinterpret_cast<PoolChunk*>(reinterpret_cast<uint8_t*>(h) - 16));
   --fLargeBlocks;

@@ -1,24 +1,13 @@
 #include "vexaalloc/GlobalPool.h"
 
-#include <sys/mman.h>
 #include <time.h>
-#include <unistd.h>
 
 #include "vexaalloc/BuddySystemSubAllocator.h"
 #include "vexaalloc/HydraAllocator.h"
-
-namespace {
-uint64_t PageSize() {
-  static const uint64_t size = [] {
-    const long p = sysconf(_SC_PAGESIZE);
-    return p > 0 ? static_cast<uint64_t>(p) : uint64_t{4096};
-  }();
-  return size;
-}
-}  // namespace
+#include "vexaalloc/PageLayer.h"
 
 uint64_t MappingSize(uint64_t n) {
-  const uint64_t p = PageSize();
+  const uint64_t p = vexaalloc::PageSize();
   if (n > UINT64_MAX - 16 - (p - 1)) return 0;
   return (n + 16 + p - 1) & ~(p - 1);
 }
@@ -26,8 +15,8 @@ uint64_t MappingSize(uint64_t n) {
 PoolChunk* AllocatePages(uint64_t n) {
   const uint64_t size = MappingSize(n);
   if (size == 0) return nullptr;
-  void* m = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (m == MAP_FAILED) return nullptr;
+  void* m = vexaalloc::MapPages(size, n == kPoolChunkSize);
+  if (!m) return nullptr;
   auto* chunk = static_cast<PoolChunk*>(m);
   chunk->link = nullptr;
   chunk->size = n;
@@ -36,7 +25,7 @@ PoolChunk* AllocatePages(uint64_t n) {
 
 void FreePages(PoolChunk* chunk) {
   if (!chunk) return;
-  munmap(chunk, MappingSize(chunk->size));
+  vexaalloc::UnmapPages(chunk, MappingSize(chunk->size), chunk->size == kPoolChunkSize);
 }
 
 // ---- pool ----

@@ -1,4 +1,5 @@
 #include "vexaalloc/HydraAllocator.h"
+#include "vexaalloc/PageLayer.h"
 
 #include <pthread.h>
 
@@ -6,29 +7,30 @@
 #include <cstring>
 #include <new>
 
-namespace {
+namespace vexaalloc {
+// The end step is a pthread key destructor, which runs after the C++ thread_local destructors
+// of the thread.
+__thread ThreadSlot tThreadSlot = {nullptr, false};
+}  // namespace vexaalloc
 
-struct ThreadSlot {
-  BuddySystemSubAllocator* sub;
-  bool ended;  // the thread's end step has run
-};
-// Trivial, so reading it needs no guard and registers no destructor; the end step is a
-// pthread key destructor, which runs after the C++ thread_local destructors of the thread.
-thread_local ThreadSlot tSlot __attribute__((tls_model("initial-exec"))) = {nullptr, false};
+namespace {
 
 pthread_key_t gThreadEndKey;
 bool gThreadEndKeyMade = false;
 
-alignas(HydraAllocator) unsigned char gInstanceStorage[sizeof(HydraAllocator)];
-
-void ChildAfterFork() { HydraAllocator::GlobalPool().ResetAfterFork(); }
+void ChildAfterFork() {
+  HydraAllocator::GlobalPool().ResetAfterFork();
+  vexaalloc::ResetPageCacheAfterFork();
+}
 
 }  // namespace
+
+alignas(HydraAllocator) unsigned char HydraAllocator::sStorage[sizeof(HydraAllocator)];
 
 HydraAllocator& HydraAllocator::Instance() {
   // Built on first use, from whatever thread, before or after the library's static
   // initialisers; never destroyed.
-  static HydraAllocator* const instance = new (gInstanceStorage) HydraAllocator();
+  static HydraAllocator* const instance = new (sStorage) HydraAllocator();
   return *instance;
 }
 
@@ -48,26 +50,26 @@ void HydraAllocator::Initialize() { fPool.StartThread(); }
 // ---- per thread ----
 
 BuddySystemSubAllocator* HydraAllocator::GetSubAllocator() {
-  if (BuddySystemSubAllocator* s = tSlot.sub) return s;
+  if (BuddySystemSubAllocator* s = vexaalloc::tThreadSlot.sub) return s;
   return MakeThreadSubAllocator();
 }
 
 BuddySystemSubAllocator* HydraAllocator::MakeThreadSubAllocator() {
   Instance();  // the thread-end key exists from here on
-  if (tSlot.ended || !gThreadEndKeyMade) return nullptr;
+  if (vexaalloc::tThreadSlot.ended || !gThreadEndKeyMade) return nullptr;
   auto* sub = new (std::nothrow) BuddySystemSubAllocator();
   if (!sub) return nullptr;
   if (pthread_setspecific(gThreadEndKey, sub) != 0) {
     delete sub;
     return nullptr;
   }
-  tSlot.sub = sub;
+  vexaalloc::tThreadSlot.sub = sub;
   return sub;
 }
 
 void HydraAllocator::SubAllocatorDestructor(void* p) {
-  tSlot.sub = nullptr;
-  tSlot.ended = true;
+  vexaalloc::tThreadSlot.sub = nullptr;
+  vexaalloc::tThreadSlot.ended = true;
   if (p) Instance().Retire(static_cast<BuddySystemSubAllocator*>(p));
 }
 
@@ -93,12 +95,24 @@ BuddySystemSubAllocator* HydraAllocator::GetSubAllocatorOrphan() {
 // ---- the three operations ----
 
 void* HydraAllocator::Allocate(uint64_t n) {
-  if (BuddySystemSubAllocator* sub = GetSubAllocator()) return sub->Allocate(n);
-  return AllocateWithoutOwner(n);
+  if (BuddySystemSubAllocator* sub = vexaalloc::tThreadSlot.sub) return sub->AllocateInline(n);
+  return AllocateSlow(n);
 }
 
 void HydraAllocator::Deallocate(void* p) {
   if (!p || fQuitting.load(std::memory_order_relaxed)) return;
+  if (BuddySystemSubAllocator* sub = vexaalloc::tThreadSlot.sub)
+    sub->DeallocateInline(p);
+  else
+    DeallocateSlow(p);
+}
+
+void* HydraAllocator::AllocateSlow(uint64_t n) {
+  if (BuddySystemSubAllocator* sub = GetSubAllocator()) return sub->Allocate(n);
+  return AllocateWithoutOwner(n);
+}
+
+void HydraAllocator::DeallocateSlow(void* p) {
   if (BuddySystemSubAllocator* sub = GetSubAllocator())
     sub->Deallocate(p);
   else

@@ -14,12 +14,12 @@ struct BadAllocation : std::bad_alloc {
 };
 
 inline void* AllocateOrThrow(std::size_t n) {
-  void* p = HydraAllocator::Instance().Allocate(n);
-  if (!p) throw BadAllocation();
+  void* p = HydraAllocator::AllocateOnThread(n);
+  if (__builtin_expect(!p, 0)) throw BadAllocation();
   return p;
 }
 
-inline void Free(void* p) noexcept { HydraAllocator::Instance().Deallocate(p); }
+inline void Free(void* p) noexcept { HydraAllocator::DeallocateOnThread(p); }
 
 bool SameId(const void* a, const uint8_t* b) {
   uint32_t x[4], y[4];
@@ -72,10 +72,10 @@ IVexaAllocator* gGlobalVexaAllocator = new HydraVexaAllocator();
 VEXA_ALLOC_API void* operator new(std::size_t n) { return AllocateOrThrow(n); }
 VEXA_ALLOC_API void* operator new[](std::size_t n) { return AllocateOrThrow(n); }
 VEXA_ALLOC_API void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  return HydraAllocator::Instance().Allocate(n);
+  return HydraAllocator::AllocateOnThread(n);
 }
 VEXA_ALLOC_API void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-  return HydraAllocator::Instance().Allocate(n);
+  return HydraAllocator::AllocateOnThread(n);
 }
 VEXA_ALLOC_API void operator delete(void* p) noexcept { Free(p); }
 VEXA_ALLOC_API void operator delete[](void* p) noexcept { Free(p); }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <map>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -255,3 +257,254 @@ TEST_F(BuddyHeapTest, RandomWorkloadMergesBack) {
 }
 
 }  // namespace
+
+// ---- the heap against a plain model of its rules ----
+
+namespace model {
+
+// The heap's rules kept as simply as they can be said: every block is an (chunk, offset) pair
+// with its header in a map, every free list a deque in hand-out order (head first). The real
+// heap, with its packed links and its short ways for the common cases, must agree with it on
+// every block it hands out and on every list after every step.
+struct Blk {
+  unsigned cls;
+  bool inUse;
+  bool root;
+  unsigned leftCount;
+};
+using Addr = uint64_t;  // chunk index << 32 | offset in the chunk
+
+class Heap {
+ public:
+  explicit Heap(std::vector<unsigned> poolIds) : fPool(std::move(poolIds)) {}
+
+  std::map<Addr, Blk> hdr;
+  std::deque<Addr> lists[BuddyHeap::kListCount];
+  unsigned limit = 0;
+  bool stale = false;
+  uint64_t reserved = 0, inUse = 0;
+
+  std::optional<Addr> Allocate(uint64_t r) {
+    const unsigned c = T.CeilingIndex(r);
+    if (stale) Trim();
+    std::optional<Addr> x;
+    if (c < limit) {
+      x = PopFree(c);
+      if (!x) x = SplitFromLarger(c);
+    }
+    if (!x) {
+      if (!Grow(c)) return std::nullopt;
+      x = TakeBlock(c);
+      if (!x) return std::nullopt;
+    }
+    hdr.at(*x).inUse = true;
+    inUse += T.PhysicalSize(static_cast<uint8_t>(hdr.at(*x).cls));
+    return x;
+  }
+  void Free(Addr x) {
+    Blk& b = hdr.at(x);
+    b.inUse = false;
+    inUse -= T.PhysicalSize(static_cast<uint8_t>(b.cls));
+    Coalesce(x);
+  }
+  std::vector<unsigned> released;  // chunks given back, in order
+
+ private:
+  static uint64_t Phys(unsigned c) { return T.PhysicalSize(static_cast<uint8_t>(c)); }
+  void Trim() {
+    stale = false;
+    while (limit > 0 && lists[limit - 1].empty()) --limit;
+  }
+  void MarkUsed(unsigned c) {
+    stale = false;
+    if (limit < c + 1) limit = c + 1;
+  }
+  std::optional<Addr> PopFree(unsigned c) {
+    if (lists[c].empty()) return std::nullopt;
+    const Addr x = lists[c].front();
+    lists[c].pop_front();
+    if (lists[c].empty()) stale = true;
+    return x;
+  }
+  void PushFront(Addr x) {
+    const unsigned c = hdr.at(x).cls;
+    lists[c].push_front(x);
+    if (lists[c].size() == 1) MarkUsed(c);
+  }
+  bool Remove(Addr x) {
+    auto& l = lists[hdr.at(x).cls];
+    l.erase(std::find(l.begin(), l.end(), x));
+    return l.empty();
+  }
+  Addr SplitOff(Addr x) {
+    Blk& b = hdr.at(x);
+    const unsigned k = b.cls;
+    b.cls = k - 1;
+    b.leftCount += 1;
+    const Addr y = x + Phys(k - 1);
+    hdr[y] = Blk{k - 2, false, false, 0};
+    return y;
+  }
+  Addr KeepLeft(Addr x) {
+    PushFront(SplitOff(x));
+    return x;
+  }
+  Addr KeepRight(Addr x) {
+    const Addr y = SplitOff(x);
+    PushFront(x);
+    return y;
+  }
+  std::optional<Addr> TakeBlock(unsigned c) {
+    if (stale) Trim();
+    if (c >= limit) return std::nullopt;
+    if (auto x = PopFree(c)) return x;
+    return SplitFromLarger(c);
+  }
+  std::optional<Addr> SplitFromLarger(unsigned a) {
+    if (stale) Trim();
+    if (a + 1 >= limit) return std::nullopt;
+    if (a >= 1)
+      if (auto x = PopFree(a + 1)) return KeepLeft(*x);
+    if (stale) Trim();
+    if (a + 2 < limit)
+      if (auto x = PopFree(a + 2)) return KeepRight(*x);
+    if (a >= 1) {
+      auto x = TakeBlock(a + 1);
+      if (!x) return std::nullopt;
+      return KeepLeft(*x);
+    }
+    if (auto x = TakeBlock(2)) return KeepRight(*x);
+    return TakeBlock(1);
+  }
+  bool Grow(unsigned c) {
+    const unsigned lo = std::max(c, 14u);
+    for (unsigned i = 15; i >= lo; --i) {
+      if (fPool.empty()) return false;
+      const Addr root = (Addr{fPool.back()} << 32) | 32;
+      fPool.pop_back();
+      hdr[root] = Blk{i, false, true, 0};
+      auto& l = lists[i];
+      l.push_back(root);
+      if (l.size() == 1) MarkUsed(i);
+      reserved += Phys(i) - 16;
+      return true;
+    }
+    return false;
+  }
+  void Coalesce(Addr x) {
+    const Blk b = hdr.at(x);
+    Addr buddy;
+    if (b.leftCount > 0) {
+      buddy = x + Phys(b.cls);
+    } else if (b.root) {
+      reserved -= Phys(b.cls) - 16;
+      released.push_back(static_cast<unsigned>(x >> 32));
+      fPool.push_back(static_cast<unsigned>(x >> 32));
+      hdr.erase(x);
+      return;
+    } else {
+      buddy = x - Phys(b.cls + 1);
+    }
+    const Blk& o = hdr.at(buddy);
+    const unsigned want = b.leftCount > 0 ? b.cls - 1 : b.cls + 1;
+    if (!o.inUse && o.cls == want) {
+      if (Remove(buddy)) stale = true;
+      const Addr left = b.leftCount > 0 ? x : buddy;
+      const Addr right = left == x ? buddy : x;
+      hdr.at(left).leftCount -= 1;
+      hdr.at(left).cls += 1;
+      hdr.erase(right);
+      Coalesce(left);
+    } else {
+      PushFront(x);
+    }
+  }
+  std::vector<unsigned> fPool;  // chunk ids, top of the stack last
+};
+
+}  // namespace model
+
+TEST(BuddyHeapModel, EveryStepMatchesThePlainRules) {
+  HydraGlobalPool pool;
+  // The pool's chunks get ids in stack order, so that both heaps take the same chunk next.
+  std::vector<PoolChunk*> chunks;
+  while (PoolChunk* c = pool.PopChunk()) chunks.push_back(c);
+  std::vector<unsigned> ids;
+  for (size_t i = chunks.size(); i-- > 0;) {
+    pool.ReleaseChunk(chunks[i]);
+    ids.push_back(static_cast<unsigned>(i));
+  }
+  std::map<uint8_t*, unsigned> idOf;
+  for (size_t i = 0; i < chunks.size(); ++i) idOf[reinterpret_cast<uint8_t*>(chunks[i])] = i;
+  auto toModel = [&](const void* p) -> model::Addr {
+    auto* a = static_cast<const uint8_t*>(p);
+    auto it = std::prev(idOf.upper_bound(const_cast<uint8_t*>(a)));
+    return (model::Addr{it->second} << 32) | static_cast<uint64_t>(a - it->first);
+  };
+
+  BuddyHeap heap(0, 16000, 65536, &pool);
+  model::Heap ref(ids);
+  auto sameState = [&](int step) {
+    ASSERT_EQ(heap.BytesReserved(), ref.reserved) << step;
+    ASSERT_EQ(heap.BytesInUse(), ref.inUse) << step;
+    ASSERT_EQ(heap.ListLimit(), ref.limit) << step;
+    ASSERT_EQ(heap.Stale(), ref.stale) << step;
+    for (unsigned c = 0; c < 17; ++c) {
+      std::vector<model::Addr> real;
+      if (BuddyBlock* h = heap.ListHead(static_cast<uint8_t>(c))) {
+        BuddyBlock* b = h;
+        do {
+          real.push_back(toModel(b));
+          ASSERT_EQ(b->Class(), c);
+          ASSERT_FALSE(b->InUse());
+          b = b->Prev();
+        } while (b != h && real.size() <= ref.lists[c].size());
+      }
+      ASSERT_EQ(real, std::vector<model::Addr>(ref.lists[c].begin(), ref.lists[c].end()))
+          << "class " << c << " step " << step;
+    }
+  };
+
+  // Small requests mostly, some up to the largest root, a window of live blocks that grows
+  // and shrinks (so whole roots go back and come again).
+  std::mt19937_64 rng(4242);
+  std::vector<std::pair<BuddyBlock*, model::Addr>> live;
+  for (int step = 0; step < 20000; ++step) {
+    const int phase = (step / 2500) % 2;
+    const bool alloc = live.empty() || rng() % 100 < (phase == 0 ? 58u : 42u);
+    if (alloc) {
+      uint64_t r;
+      switch (rng() % 8) {
+        case 0: r = rng() % 41329; break;
+        case 1: r = rng() % 8000; break;
+        default: r = rng() % 1100; break;
+      }
+      r &= ~uint64_t{3};
+      BuddyBlock* b = heap.AllocateBlock(r);
+      const auto m = ref.Allocate(r);
+      ASSERT_TRUE(b && m) << step;
+      ASSERT_EQ(toModel(b), *m) << "request " << r << " step " << step;
+      ASSERT_TRUE(b->InUse());
+      // What a sub-allocator writes over the links of a live block.
+      std::memset(b->bytes, 0xA5, 12);
+      live.emplace_back(b, *m);
+    } else {
+      const size_t i = rng() % live.size();
+      live[i].first->SetInUse(false);
+      heap.FreeBlock(live[i].first);
+      ref.Free(live[i].second);
+      live[i] = live.back();
+      live.pop_back();
+    }
+    if (step % 7 == 0 || live.size() < 3) sameState(step);
+    if (HasFatalFailure()) return;
+  }
+  for (auto& [b, m] : live) {
+    b->SetInUse(false);
+    heap.FreeBlock(b);
+    ref.Free(m);
+  }
+  sameState(-1);
+  EXPECT_EQ(heap.BytesReserved(), 0u);
+  EXPECT_GT(ref.released.size(), 2u);  // roots went back to the pool and came again
+}

@@ -2,10 +2,16 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <vector>
 
+#include "vexaalloc/BuddySystemSubAllocator.h"
 #include "vexaalloc/GlobalPool.h"
+#include "vexaalloc/PageLayer.h"
 
 namespace {
 
@@ -30,6 +36,7 @@ TEST(PageChunks, MappingSizes) {
 }
 
 TEST(PageChunks, MapAndUnmapWhole) {
+  vexaalloc::FlushPageCache();
   PoolChunk* c = AllocatePages(kPoolChunkSize + 1);
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(reinterpret_cast<uintptr_t>(c) % 4096, 0u);
@@ -39,9 +46,155 @@ TEST(PageChunks, MapAndUnmapWhole) {
     EXPECT_TRUE(PageMapped(reinterpret_cast<uint8_t*>(c) + off));
   std::memset(c->Usable(), 0xA5, kPoolChunkSize + 1);  // the whole usable area is writable
   FreePages(c);
+  // Kept for reuse until the cache lets it go: then the whole mapping goes.
+  EXPECT_EQ(vexaalloc::PageCacheBytes(), 57344u);
+  vexaalloc::FlushPageCache();
+  EXPECT_EQ(vexaalloc::PageCacheBytes(), 0u);
   EXPECT_FALSE(PageMapped(c));
   EXPECT_FALSE(PageMapped(reinterpret_cast<uint8_t*>(c) + 53248));
   FreePages(nullptr);
+}
+
+// A released mapping comes back for the next request of its size in pages (with a fresh
+// header), never for another size.
+TEST(PageCache, ReleasedMappingsAreReusedBySize) {
+  struct Case {
+    uint64_t n, samePages, otherPages;
+  };
+  for (Case c : {Case{kPoolChunkSize, 100 + 53248 - 4096 - 16, kPoolChunkSize + 1},
+                 Case{kPoolChunkSize + 1, kPoolChunkSize + 4096, kPoolChunkSize + 4097},
+                 Case{0, 4080, 4081}, Case{255 * 4096 - 16, 254 * 4096 - 15, 255 * 4096}}) {
+    SCOPED_TRACE(c.n);
+    vexaalloc::FlushPageCache();
+    PoolChunk* a = AllocatePages(c.n);
+    ASSERT_NE(a, nullptr);
+    a->link = reinterpret_cast<PoolChunk*>(a);
+    FreePages(a);
+    EXPECT_TRUE(PageMapped(a));
+    EXPECT_EQ(vexaalloc::PageCacheBytes(), MappingSize(c.n));
+    PoolChunk* other = AllocatePages(c.otherPages);
+    EXPECT_NE(other, a);
+    PoolChunk* again = AllocatePages(c.samePages);
+    EXPECT_EQ(again, a);
+    EXPECT_EQ(again->link, nullptr);
+    EXPECT_EQ(again->size, c.samePages);
+    EXPECT_EQ(vexaalloc::PageCacheBytes(), 0u);
+    FreePages(other);
+    FreePages(again);
+    vexaalloc::FlushPageCache();
+    EXPECT_FALSE(PageMapped(a));
+  }
+}
+
+// Past its bound the cache gives mappings back at once, and mappings of more than its largest
+// size are never kept.
+TEST(PageCache, WhatIsOverTheBoundGoesBackAtOnce) {
+  vexaalloc::FlushPageCache();
+  const uint64_t n = 64 * 4096 - 16;  // 64 pages
+  const uint64_t bound = vexaalloc::kLocalPageCacheBytes + vexaalloc::kPageCacheBytes;
+  std::vector<PoolChunk*> chunks;
+  for (uint64_t held = 0; held < bound + 8 * MappingSize(n); held += MappingSize(n))
+    chunks.push_back(AllocatePages(n));
+  for (PoolChunk* c : chunks) FreePages(c);
+  EXPECT_EQ(vexaalloc::PageCacheBytes(), bound);
+  size_t mapped = 0;
+  for (PoolChunk* c : chunks) mapped += PageMapped(c) ? 1 : 0;
+  EXPECT_EQ(mapped * MappingSize(n), bound);
+  // The first ones were kept; those that came after the cache was full were unmapped.
+  EXPECT_TRUE(PageMapped(chunks.front()));
+  EXPECT_FALSE(PageMapped(chunks.back()));
+
+  PoolChunk* huge = AllocatePages(vexaalloc::kMaxCachedPages * 4096);
+  ASSERT_NE(huge, nullptr);
+  FreePages(huge);
+  EXPECT_FALSE(PageMapped(huge));
+  vexaalloc::FlushPageCache();
+  for (PoolChunk* c : chunks) EXPECT_FALSE(PageMapped(c));
+}
+
+// What a thread keeps for itself passes to the shared part when it ends; standard chunks go
+// there at once (the pool thread tops the pool up from it).
+TEST(PageCache, AThreadsOwnMappingsAreSharedWhenItEnds) {
+  vexaalloc::FlushPageCache();
+  PoolChunk* odd = nullptr;
+  PoolChunk* standard = nullptr;
+  std::mutex m;
+  std::condition_variable cv;
+  int stage = 0;
+  std::thread t([&] {
+    odd = AllocatePages(kPoolChunkSize + 1);
+    standard = AllocatePages(kPoolChunkSize);
+    FreePages(odd);
+    FreePages(standard);
+    std::unique_lock<std::mutex> l(m);
+    stage = 1;
+    cv.notify_all();
+    cv.wait(l, [&] { return stage == 2; });
+  });
+  {
+    std::unique_lock<std::mutex> l(m);
+    cv.wait(l, [&] { return stage == 1; });
+  }
+  PoolChunk* s = AllocatePages(kPoolChunkSize);
+  EXPECT_EQ(s, standard);
+  PoolChunk* o = AllocatePages(kPoolChunkSize + 1);
+  EXPECT_NE(o, odd);  // still the other thread's own
+  FreePages(o);
+  vexaalloc::FlushPageCache();
+  {
+    std::lock_guard<std::mutex> l(m);
+    stage = 2;
+    cv.notify_all();
+  }
+  t.join();
+  EXPECT_TRUE(PageMapped(odd));
+  EXPECT_EQ(AllocatePages(kPoolChunkSize + 1), odd);
+  FreePages(odd);
+  FreePages(s);
+  vexaalloc::FlushPageCache();
+}
+
+TEST(PageRecord, TheLibrarysOwnPagesAreKnown) {
+  PoolChunk* c = AllocatePages(kPoolChunkSize + 1);
+  ASSERT_NE(c, nullptr);
+  const auto base = reinterpret_cast<uintptr_t>(c);
+  for (uintptr_t a = base; a < base + 57344; a += 4096) EXPECT_TRUE(vexaalloc::InOurMapping(a));
+  EXPECT_TRUE(vexaalloc::InOurMapping(base + 57343));
+  std::vector<uint8_t> heap(100);
+  int local = 0;
+  EXPECT_FALSE(vexaalloc::InOurMapping(reinterpret_cast<uintptr_t>(heap.data())));
+  EXPECT_FALSE(vexaalloc::InOurMapping(reinterpret_cast<uintptr_t>(&local)));
+  EXPECT_FALSE(vexaalloc::InOurMapping(uintptr_t{1} << 47));
+  FreePages(c);
+  EXPECT_TRUE(vexaalloc::InOurMapping(base));  // kept for reuse: still mapped, still ours
+  vexaalloc::FlushPageCache();
+  EXPECT_FALSE(vexaalloc::InOurMapping(base));
+}
+
+TEST(PageRecord, BytesBeforeAPointer) {
+  PoolChunk* c = AllocatePages(kPoolChunkSize);
+  auto* inside = reinterpret_cast<uint8_t*>(c) + 4096;
+  // Two pages of which the first is given back: the bytes before the second are not readable.
+  void* two = mmap(nullptr, 8192, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(two, MAP_FAILED);
+  auto* second = static_cast<uint8_t*>(two) + 4096;
+  ASSERT_EQ(munmap(two, 4096), 0);
+  std::vector<uint8_t> heap(64);
+  struct Case {
+    const void* p;
+    uint64_t count;
+    bool readable;
+  };
+  for (Case k :
+       {Case{inside, 16, true}, Case{inside, 64, true}, Case{second, 16, false},
+        Case{second + 16, 16, true}, Case{heap.data() + 32, 16, true}, Case{second, 0, true},
+        Case{second, 65, false}, Case{reinterpret_cast<void*>(8), 16, false}}) {
+    SCOPED_TRACE(reinterpret_cast<uintptr_t>(k.p));
+    SCOPED_TRACE(k.count);
+    EXPECT_EQ(CanAccessPrecedingBytes(k.p, k.count), k.readable);
+  }
+  munmap(second, 4096);
+  FreePages(c);
 }
 
 TEST(GlobalPool, ChunksInAndOut) {
@@ -60,6 +213,7 @@ TEST(GlobalPool, ChunksInAndOut) {
   EXPECT_EQ(pool.Count(), 255);
   pool.ReleaseChunk(odd);
   EXPECT_EQ(pool.Count(), 255);
+  vexaalloc::FlushPageCache();
   EXPECT_FALSE(PageMapped(odd));
 
   pool.ReleaseChunk(small);

@@ -7,6 +7,7 @@
 
 #include "vexaalloc/BuddySystemSubAllocator.h"
 #include "vexaalloc/GlobalPool.h"
+#include "vexaalloc/PageLayer.h"
 
 namespace {
 
@@ -73,13 +74,18 @@ TEST_F(SubAllocatorTest, BuddyAndLargeBoundaries) {
   EXPECT_EQ(pool.Count(), 254);
   std::memset(odd, 0x5A, 53220);
 
-  // Large blocks go back to the system, never to the pool.
+  // Large blocks go back to the page layer, never to the pool; it keeps the mapping for the
+  // next one of its size, and gives it back to the system once the cache lets it go.
   sub->Deallocate(large);
-  EXPECT_FALSE(PageMapped(large));
   EXPECT_EQ(pool.Count(), 254);
   sub->Deallocate(odd);
-  EXPECT_FALSE(PageMapped(odd));
   EXPECT_EQ(sub->LargeBlockCount(), 0);
+  void* again = sub->Allocate(53220);
+  EXPECT_EQ(again, odd);
+  sub->Deallocate(again);
+  vexaalloc::FlushPageCache();
+  EXPECT_FALSE(PageMapped(large));
+  EXPECT_FALSE(PageMapped(odd));
   sub->Deallocate(top);
   // (TearDown expects 256: the large block's standard chunk was unmapped; put one back.)
   pool.ReleaseChunk(AllocatePages(kPoolChunkSize));

@@ -20,14 +20,30 @@ struct BuddyBlock {
   uint8_t Class() const { return bytes[13]; }
   void SetClass(uint8_t c) { bytes[13] = c; }
   uint8_t Flags() const { return bytes[14]; }
+  // Class in bits 0-7, flags in bits 8-15.
+  unsigned ClassAndFlags() const {
+    uint16_t v;
+    std::memcpy(&v, bytes + 13, 2);
+    return v;
+  }
   bool InUse() const { return bytes[14] & kInUse; }
   bool Root() const { return bytes[14] & kRoot; }
   void SetInUse(bool on) { bytes[14] = on ? (bytes[14] | kInUse) : (bytes[14] & ~kInUse); }
   uint8_t LeftCount() const { return bytes[15]; }
   void SetLeftCount(uint8_t n) { bytes[15] = n; }
 
-  BuddyBlock* Next() const { return Unpack(0); }
-  BuddyBlock* Prev() const { return Unpack(6); }
+  // Links are read with one 8-byte load each: bytes 0-7 hold the next link and the start of the
+  // previous one, bytes 4-11 the end of the next link and the previous one.
+  BuddyBlock* Next() const {
+    uint64_t v;
+    std::memcpy(&v, bytes, 8);
+    return reinterpret_cast<BuddyBlock*>(((v << 16) & 0xFFFFFFFF0000ull) | ((v >> 32) & 0xFFFF));
+  }
+  BuddyBlock* Prev() const {
+    uint64_t v;
+    std::memcpy(&v, bytes + 4, 8);
+    return reinterpret_cast<BuddyBlock*>((v & 0xFFFFFFFF0000ull) | (v >> 48));
+  }
   void SetNext(BuddyBlock* b) { Pack(0, b); }
   void SetPrev(BuddyBlock* b) { Pack(6, b); }
   void LinkToSelf() {
@@ -40,13 +56,6 @@ struct BuddyBlock {
   void Init(uint8_t cls, bool root);
 
  private:
-  BuddyBlock* Unpack(unsigned at) const {
-    uint32_t hi;
-    uint16_t lo;
-    std::memcpy(&hi, bytes + at, 4);
-    std::memcpy(&lo, bytes + at + 4, 2);
-    return reinterpret_cast<BuddyBlock*>((static_cast<uintptr_t>(hi) << 16) | lo);
-  }
   void Pack(unsigned at, BuddyBlock* b) {
     const uintptr_t a = reinterpret_cast<uintptr_t>(b);
     const uint32_t hi = static_cast<uint32_t>(a >> 16);
@@ -69,9 +78,65 @@ class BuddyHeap {
   BuddyHeap& operator=(const BuddyHeap&) = delete;
 
   // r: a request rounded up to a multiple of 4, at most 41328.
-  BuddyBlock* AllocateBlock(uint64_t r);
+  BuddyBlock* AllocateBlock(uint64_t r) {
+    const uint8_t c = vexaalloc::kSizeTable.CeilingIndex(r);
+    if (__builtin_expect(fStale, 0)) TrimListLimit();
+    // The common case: the class's own list has a block.
+    if (__builtin_expect(c < fListLimit, 1)) {
+      if (BuddyBlock* x = fHeads[c]) {
+        // Its links are not reset: the caller writes the allocation header over them.
+        Unhead(x, c);
+        x->SetInUse(true);
+        fBytesInUse += vexaalloc::kSizeTable.PhysicalSize(c);
+        return x;
+      }
+    }
+    return AllocateBlockSlow(c);
+  }
   // The caller has cleared the block's in-use flag.
-  void FreeBlock(BuddyBlock* x);
+  void FreeBlock(BuddyBlock* x) {
+    const unsigned k = x->Class();
+    const unsigned leftCount = x->LeftCount();
+    const uint64_t* sizes = vexaalloc::kSizeTable.Sizes();
+    fBytesInUse -= sizes[k];
+    // A whole root (root flag, left count 0) has no buddy: it goes back to the pool.
+    if (__builtin_expect(
+            ((x->Flags() & BuddyBlock::kRoot) << 8 | leftCount) == unsigned{BuddyBlock::kRoot} << 8,
+            0)) {
+      x->LinkToSelf();
+      Coalesce(x);
+      return;
+    }
+    // Whether the block is a left or a right buddy is as good as random, so the buddy's place
+    // and expected class are picked with masks rather than branches.
+    const uint64_t leftMask = uint64_t{0} - (leftCount != 0);
+    const uint64_t toBuddy = (sizes[k] & leftMask) | ((uint64_t{0} - sizes[k + 1]) & ~leftMask);
+    const unsigned expect = k + 1 - (2 & static_cast<unsigned>(leftMask));
+    const BuddyBlock* b = reinterpret_cast<const BuddyBlock*>(x->bytes + toBuddy);
+    // Free (in-use bit clear) and of the expected class: they merge, the long way.
+    if (__builtin_expect((b->ClassAndFlags() & 0x1FF) == expect, 0)) {
+      x->LinkToSelf();
+      Coalesce(x);
+      return;
+    }
+    // The common case: the buddy is live or split further, so the block goes to the front of
+    // its list (alone when the list was empty: then it is linked to itself).
+    BuddyBlock* h = fHeads[k];
+    const uintptr_t aloneMask = uintptr_t{0} - (h == nullptr);
+    const auto xa = reinterpret_cast<uintptr_t>(x);
+    auto* a = reinterpret_cast<BuddyBlock*>(reinterpret_cast<uintptr_t>(h) | (xa & aloneMask));
+    const auto next = reinterpret_cast<uintptr_t>(a->Next());  // x's own bytes when alone
+    auto* after = reinterpret_cast<BuddyBlock*>((next & ~aloneMask) | (xa & aloneMask));
+    x->SetPrev(a);
+    x->SetNext(after);
+    after->SetPrev(x);
+    a->SetNext(x);
+    fHeads[k] = x;
+    // An empty list became used: the stale mark goes and the limit covers it.
+    fStale = fStale & !aloneMask;
+    const auto need = static_cast<uint8_t>((k + 1) & aloneMask);
+    fListLimit = fListLimit < need ? need : fListLimit;
+  }
 
   uint64_t BytesReserved() const { return fBytesReserved; }
   uint64_t BytesInUse() const { return fBytesInUse; }
@@ -84,6 +149,19 @@ class BuddyHeap {
   unsigned ListLength(uint8_t cls) const;
 
  private:
+  BuddyBlock* AllocateBlockSlow(uint8_t c);
+  // Takes x, the head of list c, off its list. Without a branch on whether x was alone: then
+  // prev and next are x itself, and the unlinking writes x's own links.
+  void Unhead(BuddyBlock* x, uint8_t c) {
+    BuddyBlock* prev = x->Prev();
+    BuddyBlock* next = x->Next();
+    const bool alone = prev == x;
+    fHeads[c] =
+        reinterpret_cast<BuddyBlock*>(reinterpret_cast<uintptr_t>(prev) & (uintptr_t{0} - !alone));
+    fStale = fStale | alone;
+    prev->SetNext(next);
+    next->SetPrev(prev);
+  }
   BuddyBlock* TakeBlock(uint8_t c);
   BuddyBlock* SplitFromLarger(uint8_t a);
   bool Grow(uint8_t c);
@@ -91,7 +169,10 @@ class BuddyHeap {
   void Merge(BuddyBlock* x, BuddyBlock* b);
   void ReturnRoot(BuddyBlock* x);
   BuddyBlock* PopFree(uint8_t c);
-  void MarkListUsed(uint8_t c);
+  void MarkListUsed(uint8_t c) {
+    fStale = false;
+    if (fListLimit < c + 1) fListLimit = static_cast<uint8_t>(c + 1);
+  }
   void TrimListLimit();
   void TrimIfStale() {
     if (fStale) TrimListLimit();
@@ -103,7 +184,17 @@ class BuddyHeap {
   // Returns true when x was alone on its list.
   bool Remove(BuddyBlock* x);
   static void Unlink(BuddyBlock* x);
-  static void InsertAfter(BuddyBlock* x, BuddyBlock* a);
+  static void InsertAfter(BuddyBlock* x, BuddyBlock* a) {
+    if (!a) {
+      x->LinkToSelf();
+      return;
+    }
+    BuddyBlock* after = a->Next();
+    x->SetPrev(a);
+    x->SetNext(after);
+    after->SetPrev(x);
+    a->SetNext(x);
+  }
   BuddyBlock* SplitKeepLeft(BuddyBlock* x);
   BuddyBlock* SplitKeepRight(BuddyBlock* x);
   BuddyBlock* SplitOff(BuddyBlock* x);

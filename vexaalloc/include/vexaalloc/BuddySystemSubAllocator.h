@@ -75,12 +75,62 @@ class VEXA_ALLOC_API BuddySystemSubAllocator : public Stackable<BuddySystemSubAl
   void* Allocate(uint64_t n);
   // p: non-null, from this library or from the run-time heap.
   void Deallocate(void* p);
+  // The same two, inlined into the library's own entry points.
+  void* AllocateInline(uint64_t n) {
+    ConsumeIfAny();
+    // Rounding up to a multiple of 4 keeps a size at most 41328 at most 41328.
+    if (__builtin_expect(n <= kMaxBuddyRequest, 1)) {
+      BuddyBlock* block = fHeap.AllocateBlock((n + 3) & ~uint64_t{3});
+      if (!block) return nullptr;
+      auto* h = reinterpret_cast<Allocation*>(block);
+      h->owner = this;
+      h->tag = kBuddyBlockTag;
+      return block->Usable();
+    }
+    return AllocateLarge(n);
+  }
+  void DeallocateInline(void* p) {
+    const uint32_t tag = TagOf(p);
+    auto* h = Allocation::FromPointer(p);
+    if (__builtin_expect(tag == kBuddyBlockTag, 1)) {
+      if (__builtin_expect(h->owner == this, 1)) {
+        auto* b = reinterpret_cast<BuddyBlock*>(h);
+        b->SetInUse(false);
+        fHeap.FreeBlock(b);
+      } else {
+        FreeRemote(h);
+      }
+    } else if (tag == kLargeBlockTag) {
+      if (h->owner == this)
+        ReclaimLarge(h);
+      else
+        FreeRemote(h);
+    } else {
+      FreeForeign(p);
+      return;
+    }
+    ConsumeIfAny();
+  }
   void* Reallocate(void* p, uint64_t n);
   void ConsumeStack();
   bool AllowDestruction() const;
 
   // Tag check: whether p was handed out by this library.
-  VEXA_ALLOC_HIDDEN static bool Recognise(const void* p);
+  static bool Recognise(const void* p) { return TagOf(p) != 0; }
+  // The tag of an allocation of this library, or 0 for any other pointer.
+  static uint32_t TagOf(const void* p) {
+    const auto a = reinterpret_cast<uintptr_t>(p);
+    // Everything the library hands out is 16-byte aligned.
+    if (__builtin_expect((a & 15) != 0 || a < 4096, 0)) return 0;
+    // The header of a pointer at the start of a page lies on the page before, which may not be
+    // mapped at all when the pointer is another allocator's.
+    if (__builtin_expect((a & 4095) == 0, 0) && !CanAccessPrecedingBytes(p, 16)) return 0;
+    const uint32_t tag = ReadTag(a);
+    if (__builtin_expect(tag == kBuddyBlockTag, 1)) return tag;
+    // A large block's pointer sits 32 bytes into a page-aligned chunk; checking that keeps a
+    // run-time heap block whose size word happens to read like the tag from being taken for one.
+    return tag == kLargeBlockTag && LargeBlockPlaced(a) ? tag : 0;
+  }
   // Usable bytes of an allocation of this library.
   VEXA_ALLOC_HIDDEN static uint64_t UsableSize(const void* p);
   static uint64_t RequestedToActualSize(uint64_t n);
@@ -94,8 +144,26 @@ class VEXA_ALLOC_API BuddySystemSubAllocator : public Stackable<BuddySystemSubAl
 
  private:
   static uint64_t GetBlockSize(const Allocation* h);
-  static BuddyBlock* AllocationToBuddyBlock(Allocation* h);
-  void ReclaimAllocation(Allocation* h);
+  static BuddyBlock* AllocationToBuddyBlock(Allocation* h) {
+    return h->tag == kBuddyBlockTag ? reinterpret_cast<BuddyBlock*>(h) : nullptr;
+  }
+  void ReclaimAllocation(Allocation* h) {
+    if (BuddyBlock* b = AllocationToBuddyBlock(h)) {
+      b->SetInUse(false);
+      fHeap.FreeBlock(b);
+      return;
+    }
+    ReclaimLarge(h);
+  }
+  VEXA_ALLOC_HIDDEN void* AllocateLarge(uint64_t n);
+  VEXA_ALLOC_HIDDEN void ReclaimLarge(Allocation* h);
+  VEXA_ALLOC_HIDDEN static void FreeForeign(void* p);
+  // The tag in front of a 16-byte-aligned address: for a foreign pointer these are another
+  // allocator's bytes (a sanitizer's red zone), so the read is not instrumented.
+  VEXA_ALLOC_NO_SANITIZE static uint32_t ReadTag(uintptr_t a) {
+    return *reinterpret_cast<const volatile uint32_t*>(a - 8);
+  }
+  VEXA_ALLOC_HIDDEN static bool LargeBlockPlaced(uintptr_t a);
   void ConsumeIfAny() {
     if (!fRemote.Empty()) ConsumeStack();
   }

@@ -9,6 +9,17 @@
 #include "vexaalloc/GlobalPool.h"
 #include "vexaalloc/Stacks.h"
 
+namespace vexaalloc {
+// The calling thread's sub-allocator, read with one thread-local load. Trivial, so reading it
+// needs no guard and registers no destructor; the thread's end step is a key destructor.
+struct ThreadSlot {
+  BuddySystemSubAllocator* sub;
+  bool ended;  // the thread's end step has run
+};
+extern __thread ThreadSlot tThreadSlot
+    __attribute__((tls_model("initial-exec"), visibility("hidden")));
+}  // namespace vexaalloc
+
 class VEXA_ALLOC_API HydraAllocator {
  public:
   static HydraAllocator& Instance();
@@ -19,6 +30,23 @@ class VEXA_ALLOC_API HydraAllocator {
   void* Allocate(uint64_t n);
   void Deallocate(void* p);
   void* Reallocate(void* p, uint64_t n);
+
+  // Allocate and Deallocate on the instance, inlined into the library's own entry points (the
+  // global operators): the calling thread's sub-allocator is one thread-local read away, and
+  // the instance is not looked up when the thread has one (it was made after the instance).
+  static void* AllocateOnThread(uint64_t n) {
+    if (BuddySystemSubAllocator* sub = vexaalloc::tThreadSlot.sub) return sub->AllocateInline(n);
+    return Instance().AllocateSlow(n);
+  }
+  static void DeallocateOnThread(void* p) {
+    BuddySystemSubAllocator* sub = vexaalloc::tThreadSlot.sub;
+    if (__builtin_expect(sub != nullptr, 1)) {
+      if (!p || Built().fQuitting.load(std::memory_order_relaxed)) return;
+      sub->DeallocateInline(p);
+    } else {
+      Instance().Deallocate(p);
+    }
+  }
 
   void SetApplicationQuitting();
   bool ApplicationQuitting() const { return fQuitting.load(std::memory_order_relaxed); }
@@ -35,6 +63,10 @@ class VEXA_ALLOC_API HydraAllocator {
 
   HydraAllocator();
   ~HydraAllocator();
+  // The instance once it exists, without the check.
+  static HydraAllocator& Built() { return *reinterpret_cast<HydraAllocator*>(sStorage); }
+  VEXA_ALLOC_HIDDEN void* AllocateSlow(uint64_t n);
+  VEXA_ALLOC_HIDDEN void DeallocateSlow(void* p);
 
   BuddySystemSubAllocator* GetSubAllocatorOrphan();
   static void SubAllocatorDestructor(void* p);
@@ -45,6 +77,9 @@ class VEXA_ALLOC_API HydraAllocator {
   VEXA_ALLOC_HIDDEN void* AllocateWithoutOwner(uint64_t n);
   VEXA_ALLOC_HIDDEN void DeallocateWithoutOwner(void* p);
   VEXA_ALLOC_HIDDEN void* ReallocateWithoutOwner(void* p, uint64_t n);
+
+  // Static storage of the instance, which is never destroyed.
+  VEXA_ALLOC_HIDDEN alignas(16) static unsigned char sStorage[];
 
   HydraGlobalPool fPool;
   vexaalloc::SingleConsumerStack fOrphans;

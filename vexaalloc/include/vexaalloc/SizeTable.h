@@ -38,6 +38,7 @@ class SizeClasses {
   constexpr uint64_t LogicalSize(uint8_t index) const { return fSizes[index] - 16; }
   constexpr uint64_t PhysicalSize(uint8_t index) const { return fSizes[index]; }
   constexpr uint8_t Count() const { return fCount; }
+  constexpr const uint64_t* Sizes() const { return fSizes; }
   constexpr uint8_t FirstLargeIndex() const { return fFirstLargeIndex; }
 
   constexpr void ComputeSizes() {

@@ -1,0 +1,224 @@
+#include "vexaalloc/PageLayer.h"
+
+#include <pthread.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <atomic>
+
+#include "vexaalloc/Stacks.h"
+
+namespace vexaalloc {
+
+namespace {
+
+// ---- which pages are ours ----
+// One bit per 4 KiB page below 2^47 (where the system places mappings), in leaves of 4 GiB that
+// are mapped on first use and never given back.
+constexpr unsigned kPageShift = 12;
+constexpr unsigned kLeafShift = 32;
+constexpr uint64_t kAddressLimit = uint64_t{1} << 47;
+constexpr uint64_t kLeafWords = (uint64_t{1} << (kLeafShift - kPageShift)) / 64;
+using Word = std::atomic<uint64_t>;
+std::atomic<Word*> gLeaves[kAddressLimit >> kLeafShift];
+
+Word* Leaf(uint64_t addr, bool make) {
+  std::atomic<Word*>& slot = gLeaves[addr >> kLeafShift];
+  Word* leaf = slot.load(std::memory_order_acquire);
+  if (leaf || !make) return leaf;
+  void* m = mmap(nullptr, kLeafWords * 8, PROT_READ | PROT_WRITE,
+                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (m == MAP_FAILED) return nullptr;
+  auto* fresh = static_cast<Word*>(m);
+  if (slot.compare_exchange_strong(leaf, fresh, std::memory_order_acq_rel)) return fresh;
+  munmap(m, kLeafWords * 8);
+  return leaf;
+}
+
+// Sets or clears the bits of the pages of [start, start + bytes). A mapping that cannot be
+// recorded (no memory for a leaf, or above the limit) just stays unknown: checks on it take the
+// slow way.
+void Record(uint64_t start, uint64_t bytes, bool ours) {
+  if (start + bytes > kAddressLimit || start + bytes < start) return;
+  for (uint64_t page = start >> kPageShift, end = (start + bytes) >> kPageShift; page < end;) {
+    Word* leaf = Leaf(page << kPageShift, ours);
+    const uint64_t inLeaf = page & ((uint64_t{1} << (kLeafShift - kPageShift)) - 1);
+    const uint64_t word = inLeaf / 64;
+    const unsigned bit = static_cast<unsigned>(inLeaf % 64);
+    const uint64_t count = end - page < 64 - bit ? end - page : 64 - bit;
+    const uint64_t mask = (count == 64 ? ~uint64_t{0} : ((uint64_t{1} << count) - 1)) << bit;
+    if (leaf) {
+      if (ours)
+        leaf[word].fetch_or(mask, std::memory_order_release);
+      else
+        leaf[word].fetch_and(~mask, std::memory_order_release);
+    }
+    page += count;
+  }
+}
+
+// ---- released mappings kept for reuse ----
+// Two tiers: each thread keeps what it released itself in a small cache of its own, touched by
+// no other thread; what does not fit there goes to a process-wide cache (one stack per size in
+// pages), and what does not fit there either goes back to the system. Mappings are linked
+// through their first 8 bytes.
+
+struct alignas(64) SharedSize {
+  SharedStack stack;
+};
+SharedSize gCache[kMaxCachedPages + 1];
+alignas(64) std::atomic<uint64_t> gCachedBytes{0};
+
+struct LocalPages {
+  void* heads[kMaxCachedPages + 1];
+  uint64_t bytes;
+};
+__thread LocalPages* tLocal __attribute__((tls_model("initial-exec"))) = nullptr;
+__thread bool tLocalEnded __attribute__((tls_model("initial-exec"))) = false;
+pthread_key_t gLocalKey;
+pthread_once_t gLocalKeyOnce = PTHREAD_ONCE_INIT;
+bool gLocalKeyMade = false;
+
+std::atomic<uint64_t> gPageSize{0};
+
+void* SystemMap(uint64_t bytes) {
+  void* m = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (m == MAP_FAILED) return nullptr;
+  Record(reinterpret_cast<uint64_t>(m), bytes, true);
+  return m;
+}
+
+void SystemUnmap(void* m, uint64_t bytes) {
+  Record(reinterpret_cast<uint64_t>(m), bytes, false);
+  munmap(m, bytes);
+}
+
+void KeepShared(void* m, uint64_t bytes, uint64_t pages) {
+  if (gCachedBytes.fetch_add(bytes, std::memory_order_relaxed) + bytes <= kPageCacheBytes) {
+    gCache[pages].stack.Push(m);
+    return;
+  }
+  gCachedBytes.fetch_sub(bytes, std::memory_order_relaxed);
+  SystemUnmap(m, bytes);
+}
+
+// Thread end: what the thread kept goes to the shared tier.
+void EndLocal(void* p) {
+  auto* local = static_cast<LocalPages*>(p);
+  tLocal = nullptr;
+  tLocalEnded = true;
+  if (!local) return;
+  const uint64_t page = PageSize();
+  for (uint64_t pages = 1; pages <= kMaxCachedPages; ++pages)
+    while (void* m = local->heads[pages]) {
+      local->heads[pages] = LinkOf(m);
+      KeepShared(m, pages * page, pages);
+    }
+  munmap(local, sizeof(LocalPages));
+}
+
+LocalPages* Local() {
+  if (LocalPages* l = tLocal) return l;
+  if (tLocalEnded) return nullptr;
+  pthread_once(&gLocalKeyOnce,
+               [] { gLocalKeyMade = pthread_key_create(&gLocalKey, &EndLocal) == 0; });
+  if (!gLocalKeyMade) return nullptr;
+  void* m =
+      mmap(nullptr, sizeof(LocalPages), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (m == MAP_FAILED) return nullptr;
+  auto* local = static_cast<LocalPages*>(m);
+  if (pthread_setspecific(gLocalKey, local) != 0) {
+    munmap(m, sizeof(LocalPages));
+    return nullptr;
+  }
+  tLocal = local;
+  return local;
+}
+
+}  // namespace
+
+uint64_t PageSize() {
+  uint64_t size = gPageSize.load(std::memory_order_relaxed);
+  if (__builtin_expect(size == 0, 0)) {
+    const long p = sysconf(_SC_PAGESIZE);
+    size = p > 0 ? static_cast<uint64_t>(p) : uint64_t{4096};
+    gPageSize.store(size, std::memory_order_relaxed);
+  }
+  return size;
+}
+
+void* MapPages(uint64_t bytes, bool standard) {
+  const uint64_t pages = bytes / PageSize();
+  if (pages <= kMaxCachedPages) {
+    if (LocalPages* local = tLocal; local && !standard) {
+      if (void* m = local->heads[pages]) {
+        local->heads[pages] = LinkOf(m);
+        local->bytes -= bytes;
+        return m;
+      }
+    }
+    if (gCachedBytes.load(std::memory_order_relaxed) != 0) {
+      if (void* m = gCache[pages].stack.Pop()) {
+        gCachedBytes.fetch_sub(bytes, std::memory_order_relaxed);
+        return m;
+      }
+    }
+  }
+  return SystemMap(bytes);
+}
+
+void UnmapPages(void* m, uint64_t bytes, bool standard) {
+  const uint64_t pages = bytes / PageSize();
+  if (pages > kMaxCachedPages) {
+    SystemUnmap(m, bytes);
+    return;
+  }
+  // Standard chunks go straight to the shared tier, where the pool thread finds them when it
+  // tops the pool up.
+  LocalPages* local = standard ? nullptr : Local();
+  if (local) {
+    if (local->bytes + bytes <= kLocalPageCacheBytes) {
+      LinkOf(m) = local->heads[pages];
+      local->heads[pages] = m;
+      local->bytes += bytes;
+      return;
+    }
+  }
+  KeepShared(m, bytes, pages);
+}
+
+uint64_t PageCacheBytes() {
+  const LocalPages* local = tLocal;
+  return gCachedBytes.load(std::memory_order_relaxed) + (local ? local->bytes : 0);
+}
+
+void FlushPageCache() {
+  const uint64_t page = PageSize();
+  for (uint64_t pages = 1; pages <= kMaxCachedPages; ++pages) {
+    if (LocalPages* local = tLocal) {
+      while (void* m = local->heads[pages]) {
+        local->heads[pages] = LinkOf(m);
+        local->bytes -= pages * page;
+        SystemUnmap(m, pages * page);
+      }
+    }
+    while (void* m = gCache[pages].stack.Pop()) {
+      gCachedBytes.fetch_sub(pages * page, std::memory_order_relaxed);
+      SystemUnmap(m, pages * page);
+    }
+  }
+}
+
+void ResetPageCacheAfterFork() {
+  for (SharedSize& s : gCache) s.stack.ResetAfterFork();
+}
+
+bool InOurMapping(uintptr_t addr) {
+  if (addr >= kAddressLimit) return false;
+  const Word* leaf = gLeaves[addr >> kLeafShift].load(std::memory_order_acquire);
+  if (!leaf) return false;
+  const uint64_t inLeaf = (addr >> kPageShift) & ((uint64_t{1} << (kLeafShift - kPageShift)) - 1);
+  return (leaf[inLeaf / 64].load(std::memory_order_acquire) >> (inLeaf % 64)) & 1;
+}
+
+}  // namespace vexaalloc
