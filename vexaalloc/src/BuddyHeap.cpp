@@ -12,14 +12,6 @@ inline BuddyBlock* At(BuddyBlock* b, int64_t offset) {
 inline int64_t Phys(uint8_t cls) { return static_cast<int64_t>(kSizeTable.PhysicalSize(cls)); }
 }  // namespace
 
-void BuddyBlock::Init(uint8_t cls, bool root) {
-  LinkToSelf();
-  bytes[14] = static_cast<uint8_t>((bytes[14] & ~(kInUse | kRoot)) | (root ? kRoot : 0));
-  bytes[12] = 0;
-  bytes[13] = cls;
-  bytes[15] = 0;
-}
-
 BuddyHeap::BuddyHeap(uint64_t initialReserve, uint64_t smallestRoot, uint64_t largestRoot,
                      HydraGlobalPool* pool)
     : fPool(pool) {
@@ -43,54 +35,38 @@ unsigned BuddyHeap::ListLength(uint8_t cls) const {
 
 // ---- lists ----
 
-void BuddyHeap::Unlink(BuddyBlock* x) {
-  BuddyBlock* prev = x->Prev();
-  BuddyBlock* next = x->Next();
-  prev->SetNext(next);
-  next->SetPrev(prev);
-  x->LinkToSelf();
-}
-
 BuddyBlock* BuddyHeap::PopFree(uint8_t c) {
   BuddyBlock* h = fHeads[c];
-  if (h) {
-    Unhead(h, c);
-    h->LinkToSelf();
-  }
+  if (h) Unhead(h, c);
   return h;
 }
 
 bool BuddyHeap::Remove(BuddyBlock* x) {
   const uint8_t c = x->Class();
-  const bool alone = x->Alone();
-  if (fHeads[c] == x) fHeads[c] = alone ? nullptr : x->Prev();
-  Unlink(x);
+  BuddyBlock* prev = x->Prev();
+  BuddyBlock* next = x->Next();
+  const bool alone = prev == x;
+  if (fHeads[c] == x) fHeads[c] = alone ? nullptr : prev;
+  prev->SetNext(next);
+  next->SetPrev(prev);
   return alone;
 }
 
-void BuddyHeap::PushFront(BuddyBlock* x) {
-  const uint8_t c = x->Class();
-  BuddyBlock* h = fHeads[c];
-  if (h == x) return;
-  Unlink(x);
-  InsertAfter(x, h);
-  fHeads[c] = x;
-  if (x->Alone()) MarkListUsed(c);
-}
-
+// x, a new root on no list, is handed out after every block already in its list.
 void BuddyHeap::PushBack(BuddyBlock* x) {
   const uint8_t c = x->Class();
   BuddyBlock* h = fHeads[c];
   if (!h) {
     x->LinkToSelf();
     fHeads[c] = x;
-  } else if (h == x) {
-    fHeads[c] = x->Prev();
-  } else {
-    Unlink(x);
-    InsertAfter(x, h);
+    MarkListUsed(c);
+    return;
   }
-  if (x->Alone()) MarkListUsed(c);
+  BuddyBlock* after = h->Next();
+  x->SetPrev(h);
+  x->SetNext(after);
+  after->SetPrev(x);
+  h->SetNext(x);
 }
 
 void BuddyHeap::TrimListLimit() {
@@ -100,24 +76,26 @@ void BuddyHeap::TrimListLimit() {
 
 // ---- splitting ----
 
-// Makes x (class k) its left part of class k-1 and returns the new right part of class k-2.
+// Makes x (class k) its left part of class k-1 and returns the new right part of class k-2,
+// on no list yet.
 BuddyBlock* BuddyHeap::SplitOff(BuddyBlock* x) {
   const uint8_t k = x->Class();
   x->SetClass(static_cast<uint8_t>(k - 1));
   x->SetLeftCount(static_cast<uint8_t>(x->LeftCount() + 1));
   BuddyBlock* y = At(x, Phys(static_cast<uint8_t>(k - 1)));
-  y->Init(static_cast<uint8_t>(k - 2), false);
+  y->InitKeepLinks(static_cast<uint8_t>(k - 2), false);
   return y;
 }
 
 BuddyBlock* BuddyHeap::SplitKeepLeft(BuddyBlock* x) {
-  PushFront(SplitOff(x));
+  BuddyBlock* y = SplitOff(x);
+  PushDetached(y, y->Class());
   return x;
 }
 
 BuddyBlock* BuddyHeap::SplitKeepRight(BuddyBlock* x) {
   BuddyBlock* y = SplitOff(x);
-  PushFront(x);
+  PushDetached(x, x->Class());
   return y;
 }
 
@@ -154,8 +132,7 @@ bool BuddyHeap::Grow(uint8_t c) {
     if (!chunk) continue;
     std::memset(chunk->Usable(), 0, 16);
     auto* root = reinterpret_cast<BuddyBlock*>(chunk->Usable() + 16);
-    root->bytes[14] = 0;
-    root->Init(cls, true);
+    root->InitKeepLinks(cls, true);
     PushBack(root);
     fBytesReserved += kSizeTable.LogicalSize(cls);
     return true;
@@ -185,33 +162,26 @@ BuddyBlock* BuddyHeap::AllocateBlockSlow(uint8_t c) {
 
 // ---- freeing ----
 
+// x is free and on no list: merge with its buddy for as long as the buddy is free and whole,
+// then the result goes to the front of its list, or back to the pool when it is a whole root.
 void BuddyHeap::Coalesce(BuddyBlock* x) {
-  const uint8_t k = x->Class();
-  BuddyBlock* b;
-  bool mergeable;
-  if (x->LeftCount() > 0) {
-    b = At(x, Phys(k));
-    mergeable = !b->InUse() && b->Class() == k - 1;
-  } else if (x->Root()) {
-    ReturnRoot(x);
-    return;
-  } else {
-    b = At(x, -Phys(static_cast<uint8_t>(k + 1)));
-    mergeable = !b->InUse() && b->Class() == k + 1;
+  for (;;) {
+    if (WholeRoot(x)) {
+      ReturnRoot(x);
+      return;
+    }
+    unsigned expect;
+    BuddyBlock* b = BuddyOf(x, &expect);
+    if ((b->ClassAndFlags() & 0x1FF) != expect) {
+      PushDetached(x, x->Class());
+      return;
+    }
+    if (Remove(b)) fStale = true;
+    BuddyBlock* p = x->LeftCount() > 0 ? x : b;
+    p->SetLeftCount(static_cast<uint8_t>(p->LeftCount() - 1));
+    p->SetClass(static_cast<uint8_t>(p->Class() + 1));
+    x = p;
   }
-  // A buddy of another class has been split further and cannot merge yet.
-  if (mergeable)
-    Merge(x, b);
-  else
-    PushFront(x);
-}
-
-void BuddyHeap::Merge(BuddyBlock* x, BuddyBlock* b) {
-  if (Remove(b)) fStale = true;
-  BuddyBlock* p = x->LeftCount() > 0 ? x : b;
-  p->SetLeftCount(static_cast<uint8_t>(p->LeftCount() - 1));
-  p->SetClass(static_cast<uint8_t>(p->Class() + 1));
-  Coalesce(p);
 }
 
 void BuddyHeap::ReturnRoot(BuddyBlock* x) {

@@ -53,7 +53,17 @@ struct BuddyBlock {
   bool Alone() const { return Next() == this; }
   uint8_t* Usable() { return bytes + 16; }
 
-  void Init(uint8_t cls, bool root);
+  // Links to itself, class, root flag; in-use flag, left count and reserved byte 0 (flag bits
+  // 2-7 are never read, so they are cleared with the rest).
+  void Init(uint8_t cls, bool root) {
+    LinkToSelf();
+    InitKeepLinks(cls, root);
+  }
+  // The same without the links, for a block that is about to be linked.
+  void InitKeepLinks(uint8_t cls, bool root) {
+    const uint32_t v = uint32_t{cls} << 8 | uint32_t{root ? kRoot : 0u} << 16;
+    std::memcpy(bytes + 12, &v, 4);
+  }
 
  private:
   void Pack(unsigned at, BuddyBlock* b) {
@@ -96,46 +106,19 @@ class BuddyHeap {
   // The caller has cleared the block's in-use flag.
   void FreeBlock(BuddyBlock* x) {
     const unsigned k = x->Class();
-    const unsigned leftCount = x->LeftCount();
-    const uint64_t* sizes = vexaalloc::kSizeTable.Sizes();
-    fBytesInUse -= sizes[k];
-    // A whole root (root flag, left count 0) has no buddy: it goes back to the pool.
-    if (__builtin_expect(
-            ((x->Flags() & BuddyBlock::kRoot) << 8 | leftCount) == unsigned{BuddyBlock::kRoot} << 8,
-            0)) {
-      x->LinkToSelf();
+    fBytesInUse -= vexaalloc::kSizeTable.PhysicalSize(static_cast<uint8_t>(k));
+    // The common case: the buddy is live or split further, so the block just goes to the front
+    // of its list. Merges and whole roots take the long way.
+    if (__builtin_expect(WholeRoot(x), 0)) {
       Coalesce(x);
       return;
     }
-    // Whether the block is a left or a right buddy is as good as random, so the buddy's place
-    // and expected class are picked with masks rather than branches.
-    const uint64_t leftMask = uint64_t{0} - (leftCount != 0);
-    const uint64_t toBuddy = (sizes[k] & leftMask) | ((uint64_t{0} - sizes[k + 1]) & ~leftMask);
-    const unsigned expect = k + 1 - (2 & static_cast<unsigned>(leftMask));
-    const BuddyBlock* b = reinterpret_cast<const BuddyBlock*>(x->bytes + toBuddy);
-    // Free (in-use bit clear) and of the expected class: they merge, the long way.
-    if (__builtin_expect((b->ClassAndFlags() & 0x1FF) == expect, 0)) {
-      x->LinkToSelf();
+    unsigned expect;
+    const BuddyBlock* b = BuddyOf(x, &expect);
+    if (__builtin_expect((b->ClassAndFlags() & 0x1FF) == expect, 0))
       Coalesce(x);
-      return;
-    }
-    // The common case: the buddy is live or split further, so the block goes to the front of
-    // its list (alone when the list was empty: then it is linked to itself).
-    BuddyBlock* h = fHeads[k];
-    const uintptr_t aloneMask = uintptr_t{0} - (h == nullptr);
-    const auto xa = reinterpret_cast<uintptr_t>(x);
-    auto* a = reinterpret_cast<BuddyBlock*>(reinterpret_cast<uintptr_t>(h) | (xa & aloneMask));
-    const auto next = reinterpret_cast<uintptr_t>(a->Next());  // x's own bytes when alone
-    auto* after = reinterpret_cast<BuddyBlock*>((next & ~aloneMask) | (xa & aloneMask));
-    x->SetPrev(a);
-    x->SetNext(after);
-    after->SetPrev(x);
-    a->SetNext(x);
-    fHeads[k] = x;
-    // An empty list became used: the stale mark goes and the limit covers it.
-    fStale = fStale & !aloneMask;
-    const auto need = static_cast<uint8_t>((k + 1) & aloneMask);
-    fListLimit = fListLimit < need ? need : fListLimit;
+    else
+      PushDetached(x, k);
   }
 
   uint64_t BytesReserved() const { return fBytesReserved; }
@@ -162,11 +145,53 @@ class BuddyHeap {
     prev->SetNext(next);
     next->SetPrev(prev);
   }
+  // A root block with left count 0: it fills its chunk.
+  static bool WholeRoot(const BuddyBlock* x) {
+    return ((x->Flags() & BuddyBlock::kRoot) << 8 | x->LeftCount()) ==
+           unsigned{BuddyBlock::kRoot} << 8;
+  }
+  // The buddy of x (not a whole root): after it for a left buddy, before it for a right one.
+  // Whether a block is a left or a right buddy is as good as random, so the place and the
+  // class expected there are picked with masks rather than branches.
+  static BuddyBlock* BuddyOf(BuddyBlock* x, unsigned* expect) {
+    const unsigned k = x->Class();
+    const uint64_t* sizes = vexaalloc::kSizeTable.Sizes();
+    const uint64_t leftMask = uint64_t{0} - (x->LeftCount() != 0);
+    const uint64_t toBuddy = (sizes[k] & leftMask) | ((uint64_t{0} - sizes[k + 1]) & ~leftMask);
+    *expect = k + 1 - (2 & static_cast<unsigned>(leftMask));
+    return reinterpret_cast<BuddyBlock*>(x->bytes + toBuddy);
+  }
+  // Whether x and its buddy merge: the buddy is free (in-use bit clear) and of the class that
+  // its place calls for (any other has been split further). Not asked of a whole root, whose
+  // place before it lies outside its chunk.
+  static bool Mergeable(BuddyBlock* x) {
+    if (WholeRoot(x)) return false;
+    unsigned expect;
+    const BuddyBlock* b = BuddyOf(x, &expect);
+    return (b->ClassAndFlags() & 0x1FF) == expect;
+  }
+  // x, on no list, goes to the front of list k (alone when it was empty: linked to itself).
+  void PushDetached(BuddyBlock* x, unsigned k) {
+    BuddyBlock* h = fHeads[k];
+    const uintptr_t aloneMask = uintptr_t{0} - (h == nullptr);
+    const auto xa = reinterpret_cast<uintptr_t>(x);
+    auto* a = reinterpret_cast<BuddyBlock*>(reinterpret_cast<uintptr_t>(h) | (xa & aloneMask));
+    const auto next = reinterpret_cast<uintptr_t>(a->Next());  // x's own bytes when alone
+    auto* after = reinterpret_cast<BuddyBlock*>((next & ~aloneMask) | (xa & aloneMask));
+    x->SetPrev(a);
+    x->SetNext(after);
+    after->SetPrev(x);
+    a->SetNext(x);
+    fHeads[k] = x;
+    // An empty list became used: the stale mark goes and the limit covers it.
+    fStale = fStale & !aloneMask;
+    const auto need = static_cast<uint8_t>((k + 1) & aloneMask);
+    fListLimit = fListLimit < need ? need : fListLimit;
+  }
   BuddyBlock* TakeBlock(uint8_t c);
   BuddyBlock* SplitFromLarger(uint8_t a);
   bool Grow(uint8_t c);
   void Coalesce(BuddyBlock* x);
-  void Merge(BuddyBlock* x, BuddyBlock* b);
   void ReturnRoot(BuddyBlock* x);
   BuddyBlock* PopFree(uint8_t c);
   void MarkListUsed(uint8_t c) {
@@ -178,23 +203,12 @@ class BuddyHeap {
     if (fStale) TrimListLimit();
   }
 
-  // List operations on the list of the block's own class.
-  void PushFront(BuddyBlock* x);
+  // List operations on the list of the block's own class. A block that comes off a list keeps
+  // whatever its links held: it is handed out (the allocation header goes over them), split
+  // (its parts are linked when they are pushed) or merged into its buddy.
   void PushBack(BuddyBlock* x);
   // Returns true when x was alone on its list.
   bool Remove(BuddyBlock* x);
-  static void Unlink(BuddyBlock* x);
-  static void InsertAfter(BuddyBlock* x, BuddyBlock* a) {
-    if (!a) {
-      x->LinkToSelf();
-      return;
-    }
-    BuddyBlock* after = a->Next();
-    x->SetPrev(a);
-    x->SetNext(after);
-    after->SetPrev(x);
-    a->SetNext(x);
-  }
   BuddyBlock* SplitKeepLeft(BuddyBlock* x);
   BuddyBlock* SplitKeepRight(BuddyBlock* x);
   BuddyBlock* SplitOff(BuddyBlock* x);
