@@ -28,9 +28,16 @@ namespace {
 constexpr int kMaxThreads = 8;
 constexpr uint32_t kWindow = 256;       // live blocks per thread
 constexpr uint32_t kBatch = 1024;       // script steps per benchmark iteration
+constexpr uint32_t kDrainEvery = 32;    // steps between looks at the rings from other threads
 constexpr uint32_t kScript = 1u << 16;  // steps per script (replayed in a circle)
-constexpr uint32_t kRing = 4096;        // capacity of each thread-to-thread ring
-constexpr uint32_t kWarmUp = 4096;      // untimed steps before the loop, and at least
+// Capacity of each thread-to-thread ring (a power of 2): far more than a thread hands over
+// between two of its neighbour's looks, and yet few enough blocks on their way at any time.
+constexpr uint32_t kRingSmall = 1024, kRingMedium = 64;
+// A producer that finds a ring full frees the block itself: a neighbour that the machine does
+// not run for a while must not stall it (that would time the scheduler), nor may two threads
+// wait on each other at the end of a run. The share of blocks that really went to another
+// thread is counted and reported.
+constexpr uint32_t kWarmUp = 4096;  // untimed steps before the loop, and at least
 constexpr std::chrono::milliseconds kWarmUpTime{250};  // this long
 constexpr uint8_t kSelf = 0xFF;
 
@@ -54,18 +61,19 @@ struct alignas(64) Ring {
   alignas(64) std::atomic<uint32_t> head{0};  // consumer's
   alignas(64) std::atomic<uint32_t> tail{0};  // producer's
   void** items = nullptr;
+  uint32_t mask = 0;  // capacity - 1
 
   bool Push(void* p) {
     const uint32_t t = tail.load(std::memory_order_relaxed);
-    if (t - head.load(std::memory_order_acquire) == kRing) return false;
-    items[t & (kRing - 1)] = p;
+    if (t - head.load(std::memory_order_acquire) > mask) return false;
+    items[t & mask] = p;
     tail.store(t + 1, std::memory_order_release);
     return true;
   }
   void Drain() {
     const uint32_t h = head.load(std::memory_order_relaxed);
     const uint32_t t = tail.load(std::memory_order_acquire);
-    for (uint32_t i = h; i != t; ++i) ::operator delete(items[i & (kRing - 1)]);
+    for (uint32_t i = h; i != t; ++i) ::operator delete(items[i & mask]);
     head.store(t, std::memory_order_release);
   }
 };
@@ -83,7 +91,8 @@ struct Shared {
     for (int t = 0; t < kMaxThreads; ++t)
       for (int u = 0; u < kMaxThreads; ++u) {
         Ring& r = rings[t][u];
-        if (!r.items) r.items = static_cast<void**>(MapZeroed(kRing * sizeof(void*)));
+        if (!r.items) r.items = static_cast<void**>(MapZeroed(kRingSmall * sizeof(void*)));
+        r.mask = (sizes == kSmall ? kRingSmall : kRingMedium) - 1;
       }
     for (int t = 0; t < threads; ++t) {
       if (!scripts[t])
@@ -133,45 +142,72 @@ inline void* Allocate(uint32_t n) {
   return p;
 }
 
-// One step of a thread's script: the old block of the slot is freed (here, or handed to the
-// thread the script names) and a new one takes its place.
-inline void Replay(const ScriptStep& s, void** window, Ring* outbox) {
-  if (void* old = window[s.slot]) {
-    // A neighbour that is not scheduled for a while must not stall this thread; past the
-    // ring's capacity the block is freed here.
-    if (s.freer == kSelf || !outbox[s.freer].Push(old)) ::operator delete(old);
+// What one thread works with.
+struct Worker {
+  const ScriptStep* script;
+  void** window;
+  Ring* outbox;  // rings to the other threads
+  Ring** inbox;  // rings from the other threads
+  int others;
+
+  void DrainInbox() {
+    for (int i = 0; i < others; ++i) inbox[i]->Drain();
   }
-  window[s.slot] = Allocate(s.size);
-}
+  void HandOver(Ring& ring, void* p) {
+    if (!ring.Push(p)) ::operator delete(p);
+  }
+  // One step of the script: the old block of the slot is freed (here, or handed to the thread
+  // the script names) and a new one takes its place.
+  void Replay(uint32_t at) {
+    const ScriptStep& s = script[at & (kScript - 1)];
+    if (void* old = window[s.slot]) {
+      if (s.freer == kSelf)
+        ::operator delete(old);
+      else
+        HandOver(outbox[s.freer], old);
+    }
+    window[s.slot] = Allocate(s.size);
+  }
+  // kBatch steps from step at on; what other threads handed over is freed every few steps.
+  void Batch(uint32_t at) {
+    for (uint32_t i = 0; i < kBatch; i += kDrainEvery) {
+      for (uint32_t j = i; j < i + kDrainEvery; ++j) Replay(at + j);
+      DrainInbox();
+    }
+  }
+};
 
 void Churn(benchmark::State& state) {
   const int me = state.thread_index();
   const int threads = state.threads();
   Shared& sh = *gShared;
-  const ScriptStep* script = sh.scripts[me];
-  void** window = static_cast<void**>(MapZeroed(kWindow * sizeof(void*)));
+  Ring* inbox[kMaxThreads];
+  int others = 0;
+  for (int from = 0; from < threads; ++from)
+    if (from != me) inbox[others++] = &sh.rings[from][me];
   Ring* outbox = sh.rings[me];
+  Worker w{sh.scripts[me], static_cast<void**>(MapZeroed(kWindow * sizeof(void*))), outbox, inbox,
+           others};
   // Untimed: the window fills and the allocator settles (its first mappings, its caches, and
   // whatever its background work does with what the previous run gave back).
   uint32_t at = 0;
   const auto settled = std::chrono::steady_clock::now() + kWarmUpTime;
   while (at < kWarmUp || std::chrono::steady_clock::now() < settled) {
-    for (uint32_t i = 0; i < kBatch; ++i, ++at) Replay(script[at & (kScript - 1)], window, outbox);
-    for (int from = 0; from < threads; ++from)
-      if (from != me) sh.rings[from][me].Drain();
+    w.Batch(at);
+    at += kBatch;
   }
   uint64_t ops = 0;
+  uint64_t handedBefore = 0;
   bool first = true;
   for (auto _ : state) {
     if (first) {
       first = false;
       if (me == 0) sh.start = std::chrono::steady_clock::now();
+      for (int to = 0; to < threads; ++to) handedBefore += outbox[to].tail.load();
     }
-    for (uint32_t i = 0; i < kBatch; ++i) Replay(script[(at + i) & (kScript - 1)], window, outbox);
+    w.Batch(at);
     at += kBatch;
     ops += kBatch;
-    for (int from = 0; from < threads; ++from)
-      if (from != me) sh.rings[from][me].Drain();
   }
   if (me == 0) {
     const std::chrono::duration<double, std::nano> wall =
@@ -179,10 +215,14 @@ void Churn(benchmark::State& state) {
     state.counters["wall_ns"] = wall.count();
   }
   // Every thread has left the loop (the stop barrier): nothing is pushed any more.
-  for (int from = 0; from < threads; ++from) sh.rings[from][me].Drain();
-  for (uint32_t i = 0; i < kWindow; ++i) ::operator delete(window[i]);
-  munmap(window, kWindow * sizeof(void*));
+  w.DrainInbox();
+  for (uint32_t i = 0; i < kWindow; ++i) ::operator delete(w.window[i]);
+  munmap(w.window, kWindow * sizeof(void*));
   state.counters["ops"] = static_cast<double>(ops);
+  // Blocks this thread handed to another thread to free, during the timed loop.
+  uint64_t handed = 0;
+  for (int to = 0; to < threads; ++to) handed += outbox[to].tail.load();
+  state.counters["handed"] = static_cast<double>(handed - handedBefore);
   if (me == 0) state.counters["rss_mib"] = PeakRssMiB();
 }
 
