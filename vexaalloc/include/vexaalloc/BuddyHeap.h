@@ -147,8 +147,8 @@ class BuddyHeap {
   }
   // A root block with left count 0: it fills its chunk.
   static bool WholeRoot(const BuddyBlock* x) {
-    return ((x->Flags() & BuddyBlock::kRoot) << 8 | x->LeftCount()) ==
-           unsigned{BuddyBlock::kRoot} << 8;
+    return ((x->Flags() & BuddyBlock::kRoot) << 8 | x->LeftCount()) == unsigned{BuddyBlock::kRoot}
+                                                                           << 8;
   }
   // The buddy of x (not a whole root): after it for a left buddy, before it for a right one.
   // Whether a block is a left or a right buddy is as good as random, so the place and the

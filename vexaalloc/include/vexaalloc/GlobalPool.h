@@ -72,7 +72,9 @@ class VEXA_ALLOC_API HydraGlobalPool {
 
  private:
   HydraGlobalPoolThread fThread;
-  vexaalloc::SharedStack fStack;
+  // The stack and its count share a cache line of their own: every take and return touches
+  // both.
+  alignas(64) vexaalloc::SharedStack fStack;
   std::atomic<int64_t> fCount{0};
   std::atomic<int> fStarted{0};
 };

@@ -79,7 +79,7 @@ class VEXA_ALLOC_API HydraAllocator {
   VEXA_ALLOC_HIDDEN void* ReallocateWithoutOwner(void* p, uint64_t n);
 
   // Static storage of the instance, which is never destroyed.
-  VEXA_ALLOC_HIDDEN alignas(16) static unsigned char sStorage[];
+  VEXA_ALLOC_HIDDEN static unsigned char sStorage[];
 
   HydraGlobalPool fPool;
   vexaalloc::SingleConsumerStack fOrphans;
@@ -104,4 +104,4 @@ class VEXA_ALLOC_API HydraDebugging {
 // An entry point that programs built against the library may call; it does nothing. The
 // library's own checks are its test programs, which the shipped library does not carry.
 VEXA_ALLOC_API void AllocationUnitTest();
-static_assert(alignof(HydraAllocator) == 16 && alignof(BuddySystemSubAllocator) == 16);
+static_assert(alignof(HydraAllocator) % 16 == 0 && alignof(BuddySystemSubAllocator) == 16);

@@ -20,7 +20,7 @@ void UnmapPages(void* mapping, uint64_t bytes, bool standard);
 // them, then up to kPageCacheBytes shared by all threads. A mapping of more than kMaxCachedPages
 // pages is never kept.
 inline constexpr uint64_t kLocalPageCacheBytes = uint64_t{2} << 20;
-inline constexpr uint64_t kPageCacheBytes = uint64_t{16} << 20;
+inline constexpr uint64_t kPageCacheBytes = uint64_t{32} << 20;
 inline constexpr unsigned kMaxCachedPages = 256;
 
 // Bytes held by the cache right now: the shared tier and the calling thread's own.
