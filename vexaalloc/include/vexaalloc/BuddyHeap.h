@@ -150,9 +150,11 @@ class BuddyHeap {
     return ((x->Flags() & BuddyBlock::kRoot) << 8 | x->LeftCount()) == unsigned{BuddyBlock::kRoot}
                                                                            << 8;
   }
-  // The buddy of x (not a whole root): after it for a left buddy, before it for a right one.
+  // The buddy of x (not a whole root: the place before a root lies outside its chunk): after it
+  // for a left buddy, before it for a right one. x and its buddy merge when the buddy is free
+  // (in-use bit clear) and of the class expected there (any other has been split further).
   // Whether a block is a left or a right buddy is as good as random, so the place and the
-  // class expected there are picked with masks rather than branches.
+  // class are picked with masks rather than branches.
   static BuddyBlock* BuddyOf(BuddyBlock* x, unsigned* expect) {
     const unsigned k = x->Class();
     const uint64_t* sizes = vexaalloc::kSizeTable.Sizes();
@@ -160,15 +162,6 @@ class BuddyHeap {
     const uint64_t toBuddy = (sizes[k] & leftMask) | ((uint64_t{0} - sizes[k + 1]) & ~leftMask);
     *expect = k + 1 - (2 & static_cast<unsigned>(leftMask));
     return reinterpret_cast<BuddyBlock*>(x->bytes + toBuddy);
-  }
-  // Whether x and its buddy merge: the buddy is free (in-use bit clear) and of the class that
-  // its place calls for (any other has been split further). Not asked of a whole root, whose
-  // place before it lies outside its chunk.
-  static bool Mergeable(BuddyBlock* x) {
-    if (WholeRoot(x)) return false;
-    unsigned expect;
-    const BuddyBlock* b = BuddyOf(x, &expect);
-    return (b->ClassAndFlags() & 0x1FF) == expect;
   }
   // x, on no list, goes to the front of list k (alone when it was empty: linked to itself).
   void PushDetached(BuddyBlock* x, unsigned k) {
