@@ -156,6 +156,19 @@ void BuddySystemSubAllocator::ConsumeStack() {
   }
 }
 
+BuddyBlock* BuddySystemSubAllocator::AllocationToBuddyBlock(Allocation* h) {
+  return h->tag == kBuddyBlockTag ? reinterpret_cast<BuddyBlock*>(h) : nullptr;
+}
+
+void BuddySystemSubAllocator::ReclaimAllocation(Allocation* h) {
+  if (BuddyBlock* b = AllocationToBuddyBlock(h)) {
+    b->SetInUse(false);
+    fHeap.FreeBlock(b);
+    return;
+  }
+  ReclaimLarge(h);
+}
+
 void BuddySystemSubAllocator::ReclaimLarge(Allocation* h) {
   // Large blocks never go back to the pool, standard-sized or not.
   FreePages(reinterpret_cast<PoolChunk*>(reinterpret_cast<uint8_t*>(h) - 16));

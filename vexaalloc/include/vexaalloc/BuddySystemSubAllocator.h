@@ -144,17 +144,8 @@ class VEXA_ALLOC_API BuddySystemSubAllocator : public Stackable<BuddySystemSubAl
 
  private:
   static uint64_t GetBlockSize(const Allocation* h);
-  static BuddyBlock* AllocationToBuddyBlock(Allocation* h) {
-    return h->tag == kBuddyBlockTag ? reinterpret_cast<BuddyBlock*>(h) : nullptr;
-  }
-  void ReclaimAllocation(Allocation* h) {
-    if (BuddyBlock* b = AllocationToBuddyBlock(h)) {
-      b->SetInUse(false);
-      fHeap.FreeBlock(b);
-      return;
-    }
-    ReclaimLarge(h);
-  }
+  static BuddyBlock* AllocationToBuddyBlock(Allocation* h);
+  void ReclaimAllocation(Allocation* h);
   VEXA_ALLOC_HIDDEN void* AllocateLarge(uint64_t n);
   VEXA_ALLOC_HIDDEN void ReclaimLarge(Allocation* h);
   VEXA_ALLOC_HIDDEN static void FreeForeign(void* p);
