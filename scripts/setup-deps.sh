@@ -21,6 +21,8 @@ PACKAGES=(
   python3-pil python3-cairo
   # allocator benchmarks: the peers, loaded with LD_PRELOAD
   libjemalloc2 libmimalloc2.0 libtcmalloc-minimal4
+  # profiling the hot paths
+  linux-perf valgrind
 )
 # `setup-deps.sh fuzz`: also clang and its libFuzzer runtime, for `make fuzz`.
 if [ "${1:-}" = fuzz ]; then
