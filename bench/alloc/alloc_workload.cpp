@@ -9,10 +9,12 @@
 //   Cross: half the blocks freed by another thread (chosen at random per block).
 // Counters (summed over threads, so the driver divides): ops (allocations, each with its
 // free), wall_ns (measured by thread 0, between the barriers that start and stop the threads),
-// rss_mib (peak resident memory of the process).
+// cpu_ns (processor time of the timed loops of all threads: on a loaded machine it moves less
+// than the wall time), rss_mib (peak resident memory of the process).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -134,6 +136,12 @@ double PeakRssMiB() {
   return hwm ? static_cast<double>(std::strtoull(hwm + 6, nullptr, 10)) / 1024.0 : 0;
 }
 
+double ThreadCpuNs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
 inline void* Allocate(uint32_t n) {
   auto* p = static_cast<char*>(::operator new(n));
   // A user writes what it asked for: every page of it is made resident.
@@ -198,17 +206,20 @@ void Churn(benchmark::State& state) {
   }
   uint64_t ops = 0;
   uint64_t handedBefore = 0;
+  double cpuStart = 0;
   bool first = true;
   for (auto _ : state) {
     if (first) {
       first = false;
       if (me == 0) sh.start = std::chrono::steady_clock::now();
+      cpuStart = ThreadCpuNs();
       for (int to = 0; to < threads; ++to) handedBefore += outbox[to].tail.load();
     }
     w.Batch(at);
     at += kBatch;
     ops += kBatch;
   }
+  state.counters["cpu_ns"] = ThreadCpuNs() - cpuStart;
   if (me == 0) {
     const std::chrono::duration<double, std::nano> wall =
         std::chrono::steady_clock::now() - sh.start;

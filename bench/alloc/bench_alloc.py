@@ -101,7 +101,8 @@ def run(preload, case, min_time, extra_preload=None):
     if not runs:
         raise RuntimeError(f"{case}: no results")
     r = runs[-1]
-    return {"mops": r["ops"] / r["wall_ns"] * 1e3, "rss": r["rss_mib"], "ops": r["ops"],
+    return {"mops": r["ops"] / r["wall_ns"] * 1e3, "cpu": r["ops"] / r["cpu_ns"] * 1e3,
+            "rss": r["rss_mib"], "ops": r["ops"],
             "remote": r.get("handed", 0) / r["ops"] * 100, "stderr": p.stderr}
 
 
@@ -162,12 +163,14 @@ def main():
     print(f"# date: {started:%Y-%m-%d %H:%M %Z}; load average at start: {load()}")
     print(f"# {reps} round(s) of {min_time} s per case and allocator, the allocators taking turns; "
           f"median Mops/s (million new+delete pairs per second, all threads), spread = "
-          f"(max - min) / median, peak RSS of the process, remote frees = share of the blocks "
+          f"(max - min) / median, Mops/CPU-s = the same pairs per second of processor time "
+          f"summed over the threads (what one thread does while it runs; the load moves it less), "
+          f"peak RSS of the process, remote frees = share of the blocks "
           f"freed by another thread than the one that made them (the cross cases ask for 50%; "
           f"a thread whose ring to a busy neighbour is full frees the block itself)")
     header = ("case", "threads", "allocator", "Mops/s", "spread%", "x glibc", "x mimalloc",
-              "peak RSS MiB", "remote frees%")
-    fmt = "{:<12} {:>7} {:<10} {:>8} {:>8} {:>8} {:>10} {:>12} {:>13}"
+              "Mops/CPU-s", "peak RSS MiB", "remote frees%")
+    fmt = "{:<12} {:>7} {:<10} {:>8} {:>8} {:>8} {:>10} {:>10} {:>12} {:>13}"
     print(fmt.format(*header))
     rows = []
     for case in cases:
@@ -184,6 +187,7 @@ def main():
                 mops = [r["mops"] for r in rs]
                 med = statistics.median(mops)
                 summary[name] = {"mops": med, "spread": (max(mops) - min(mops)) / med * 100,
+                                 "cpu": statistics.median(r["cpu"] for r in rs),
                                  "rss": max(r["rss"] for r in rs),
                                  "remote": statistics.median(r["remote"] for r in rs)}
         kind, threads = case.split("/real_time/threads:")
@@ -194,7 +198,7 @@ def main():
             rel = lambda base: (f"{s['mops'] / summary[base]['mops']:.2f}"
                                 if base in summary else "-")
             row = (kind, threads, name, f"{s['mops']:.2f}", f"{s['spread']:.0f}", rel("glibc"),
-                   rel("mimalloc"), f"{s['rss']:.1f}", f"{s['remote']:.0f}")
+                   rel("mimalloc"), f"{s['cpu']:.2f}", f"{s['rss']:.1f}", f"{s['remote']:.0f}")
             rows.append(row)
             print(fmt.format(*row), flush=True)
     print(f"# load average at end: {load()}")
