@@ -60,14 +60,14 @@ void LevelAnalysis::Process(const float* const* conditioned, float* const* posit
         } else {
           tp = static_cast<float>(tp * trackerDecay);
         }
-        if (tp < 0.007f && kp > 0.0001f) kp = static_cast<float>(kp * peakDecay);
+        if (tp < peakFloor && kp > 0.0001f) kp = static_cast<float>(kp * peakDecay);
         if (down <= tn) {
           tn = down;
           if (tn < kn) kn = tn;
         } else {
           tn = static_cast<float>(tn * trackerDecay);
         }
-        if (tn > -0.007f && kn < -0.0001f) kn = static_cast<float>(kn * peakDecay);
+        if (tn > -peakFloor && kn < -0.0001f) kn = static_cast<float>(kn * peakDecay);
         positivePeaks[c][i] = kp;
         negativePeaks[c][i] = kn;
       }

@@ -49,6 +49,8 @@ class LevelAnalysis {
   double halfWaveCoef = 0.0;   // c32, 12 Hz
   double smoothingCoef = 0.0;  // c40, 10 Hz
   int32_t holdFrames = 0;      // H, 25 ms
+  // A peak starts to decay once its tracker has fallen below this level.
+  float peakFloor = 0.007f;
 };
 
 }  // namespace ovrane

@@ -11,10 +11,15 @@
 namespace ovrane {
 
 struct OctaveFilter {
-  BiquadCoefficients highPass{};  // H1, 430 Hz
+  BiquadCoefficients highPass{};  // H1, 430 Hz unless set otherwise
   BiquadCoefficients lowPass{};   // L1, 8 kHz
+  double highPassFrequency;
+  double lowPassFrequency;
 
-  explicit OctaveFilter(double rate) { SetSampleRate(rate); }
+  explicit OctaveFilter(double rate, double highPassAt = 430.0, double lowPassAt = 8000.0)
+      : highPassFrequency(highPassAt), lowPassFrequency(lowPassAt) {
+    SetSampleRate(rate);
+  }
   void SetSampleRate(double rate);
 };
 
@@ -29,11 +34,16 @@ struct SquareFilter {
 // Frames m .. m + n - 1 of each channel; buffers start at the slice start.
 void RenderOctave(const OctaveFilter& filter, const float* const* conditioned,
                   float* const* outputs, int32_t channels, int32_t n, int32_t m,
-                  BiquadState* highPassStates, BiquadState* lowPassStates);
+                  BiquadState* highPassStates, BiquadState* lowPassStates, double gain = 5.0);
+
+// How the square's dead zone is tested: the band 0.35 × level in single precision, or the
+// sample and the level widened to double against 0.35 in double.
+enum class DeadZone { kSingle, kDouble };
 
 void RenderSquare(const SquareFilter& filter, const float* const* conditioned,
                   float* const* outputs, const float* const* positivePeaks,
                   const float* const* negativePeaks, const float* const* levels, int32_t channels,
-                  int32_t n, int32_t m, BiquadState* lowPassStates, BiquadState* highPassStates);
+                  int32_t n, int32_t m, BiquadState* lowPassStates, BiquadState* highPassStates,
+                  double gain = 0.85, DeadZone deadZone = DeadZone::kSingle);
 
 }  // namespace ovrane

@@ -13,14 +13,15 @@ void SubOctave::SetSampleRate(double rate) {
   fDecay = OnePoleCoefficient(static_cast<float>(kTwoPi * 20.0 / rate));
   fInvDecay = 1.0 / fDecay;
   fLowPass = ButterworthLowPass(1000.0, rate);
-  const double tolerance = 6.0 * rate / 44100.0;
+  const double tolerance = fToleranceAt44k * rate / 44100.0;
   fTolerance = static_cast<int32_t>(tolerance < 0.0 ? tolerance - 0.5 : tolerance + 0.5);
 }
 
 int32_t SubOctave::DetectRuns(const float* x, const float* positiveHalf, const float* negativeHalf,
-                              int32_t n, SubOctaveState& state, HalfCycleRun* runs) {
+                              int32_t n, SubOctaveState& state, HalfCycleRun* runs,
+                              double crossing) {
   auto crosses = [&](int32_t p, int32_t j) {
-    return p == 1 ? x[j] < 2.0f * negativeHalf[j] : x[j] > 2.0f * positiveHalf[j];
+    return p == 1 ? x[j] < crossing * negativeHalf[j] : x[j] > crossing * positiveHalf[j];
   };
   int32_t p = state.detectorPolarity;
   if (crosses(p, 0)) p ^= 1;
@@ -201,8 +202,8 @@ void SubOctave::Process(const float* const* dry, const float* const* conditioned
   for (int32_t c = 0; c < channels; ++c) {
     SubOctaveState& s = states[c];
     HalfCycleRun* runs = runLists[c];
-    int32_t count =
-        DetectRuns(conditioned[c] + m, positiveHalves[c] + m, negativeHalves[c] + m, n, s, runs);
+    int32_t count = DetectRuns(conditioned[c] + m, positiveHalves[c] + m, negativeHalves[c] + m, n,
+                               s, runs, fCrossing);
     count = CorrectRuns(runs, count, runCapacity, n, s);
     RenderRuns(dry[c] + m, outputs[c] + m, runs, count, n, s, lowPassStates[c]);
   }

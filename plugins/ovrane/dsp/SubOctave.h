@@ -37,7 +37,15 @@ int32_t RoundToInt(float x);
 
 class SubOctave {
  public:
-  explicit SubOctave(double rate) { SetSampleRate(rate); }
+  // The voice's tuning: the period tolerance in frames at 44.1 kHz (scaled with the rate) and
+  // the factor of the half-wave level beyond which the comparator flips.
+  static constexpr double kTolerance = 6.0;
+  static constexpr double kCrossing = 2.0;
+
+  explicit SubOctave(double rate, double tolerance = kTolerance, double crossing = kCrossing)
+      : fToleranceAt44k(tolerance), fCrossing(crossing) {
+    SetSampleRate(rate);
+  }
   void SetSampleRate(double rate);
 
   // Over frames m .. m + n - 1 of each channel: finds the runs, repairs them, renders. Every
@@ -49,8 +57,10 @@ class SubOctave {
                BiquadState* lowPassStates) const;
 
   // The three steps, for one channel (the run list covers the segment's frames).
+  // Compares in double precision: x against crossing × the half-wave level.
   static int32_t DetectRuns(const float* x, const float* positiveHalf, const float* negativeHalf,
-                            int32_t n, SubOctaveState& state, HalfCycleRun* runs);
+                            int32_t n, SubOctaveState& state, HalfCycleRun* runs,
+                            double crossing = kCrossing);
   int32_t CorrectRuns(HalfCycleRun* runs, int32_t count, int32_t capacity, int32_t n,
                       SubOctaveState& state) const;
   void RenderRuns(const float* dry, float* out, const HalfCycleRun* runs, int32_t count, int32_t n,
@@ -70,6 +80,8 @@ class SubOctave {
   double fDecay = 0.0;  // 20 Hz one-pole
   double fInvDecay = 0.0;
   int32_t fTolerance = 0;
+  double fToleranceAt44k;
+  double fCrossing;
 };
 
 }  // namespace ovrane
