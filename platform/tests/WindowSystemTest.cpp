@@ -393,6 +393,24 @@ TEST_F(WindowSystem, WaitsTimeOutOnTheFakeClockAndWakeForInputOrEvents) {
   EXPECT_FALSE(CloseHandle(e));
 }
 
+TEST(WindowSystemSettings, CaretBlinkTimeAndWarningSounds) {
+  ResetWindowSystem();
+  EXPECT_EQ(530u, GetCaretBlinkTime()) << "the system's default";
+  SystemSettings s = GetSystemSettings();
+  s.caretBlinkTime = 0;
+  SetSystemSettings(s);
+  EXPECT_EQ(0u, GetCaretBlinkTime());
+  // Warning sounds are recorded in order and taken once; a reset forgets them.
+  MessageBeep(MB_ICONEXCLAMATION);
+  MessageBeep(MB_OK);
+  EXPECT_EQ((std::vector<UINT>{MB_ICONEXCLAMATION, MB_OK}), TakeMessageBeeps());
+  EXPECT_TRUE(TakeMessageBeeps().empty());
+  MessageBeep(MB_ICONHAND);
+  ResetWindowSystem();
+  EXPECT_TRUE(TakeMessageBeeps().empty());
+  EXPECT_EQ(530u, GetCaretBlinkTime());
+}
+
 TEST_F(WindowSystem, SettingsMonitorsAndDpi) {
   UINT lines = 0;
   ASSERT_TRUE(SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "win/Window.h"
 #include "win/detail/System.h"
@@ -61,6 +62,22 @@ BOOL SetDoubleClickTime(UINT milliseconds) {
   Lock lock(Sys().mutex);
   Sys().settings.doubleClickTime = milliseconds ? milliseconds : 500;
   return 1;
+}
+
+UINT GetCaretBlinkTime() {
+  Lock lock(Sys().mutex);
+  return Sys().settings.caretBlinkTime;
+}
+
+BOOL MessageBeep(UINT type) {
+  Lock lock(Sys().mutex);
+  Sys().beeps.push_back(type);
+  return 1;
+}
+
+std::vector<UINT> TakeMessageBeeps() {
+  Lock lock(Sys().mutex);
+  return std::exchange(Sys().beeps, {});
 }
 
 BOOL SystemParametersInfoW(UINT action, UINT, void* param, UINT) {

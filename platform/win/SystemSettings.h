@@ -1,7 +1,8 @@
 #pragma once
-// System settings that the toolkit reads and tests set: double-click time, wheel lines and
-// characters, DPI (system-wide and per window), and monitors with work areas. One virtual
-// monitor exists until tests configure others.
+// System settings that the toolkit reads and tests set: double-click and caret blink times,
+// wheel lines and characters, DPI (system-wide and per window), and monitors with work areas.
+// One virtual monitor exists until tests configure others. The warning sounds the system
+// would play are recorded.
 #include <vector>
 
 #include "win/Types.h"
@@ -10,6 +11,18 @@ namespace win {
 
 UINT GetDoubleClickTime();
 BOOL SetDoubleClickTime(UINT milliseconds);
+// Milliseconds between the caret's blinks.
+UINT GetCaretBlinkTime();
+
+constexpr UINT MB_OK = 0x00;
+constexpr UINT MB_ICONHAND = 0x10;
+constexpr UINT MB_ICONQUESTION = 0x20;
+constexpr UINT MB_ICONEXCLAMATION = 0x30;
+constexpr UINT MB_ICONASTERISK = 0x40;
+// Plays (records) the sound of the given kind.
+BOOL MessageBeep(UINT type);
+// The kinds played since the last call, oldest first; the record is emptied.
+std::vector<UINT> TakeMessageBeeps();
 
 constexpr UINT SPI_GETWHEELSCROLLLINES = 0x0068;
 constexpr UINT SPI_GETWHEELSCROLLCHARS = 0x006C;
@@ -40,6 +53,7 @@ BOOL GetMonitorInfoW(HMONITOR monitor, MONITORINFO* info);
 // Settings for tests.
 struct SystemSettings {
   UINT doubleClickTime = 500;
+  UINT caretBlinkTime = 530;
   UINT wheelScrollLines = 3;
   UINT wheelScrollChars = 3;
   bool wheelQueryFails = false;  // SystemParametersInfoW answers FALSE for the wheel settings

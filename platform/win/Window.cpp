@@ -129,6 +129,7 @@ void ResetLocked(Lock& lock) {
   s.asyncKeys.fill(0);
   s.settings = SystemSettings{};
   s.monitors.clear();
+  s.beeps.clear();
   s.scheduled.clear();
   s.wake.notify_all();
   (void)lock;

@@ -154,6 +154,9 @@ class PluginSubpane : private Noncopyable<void>,
   void RequestFocus();
   void LoseFocus();
   bool HasFocus() const;
+  // Whether the drag in progress hovers over this pane: every pane from the root down to it
+  // is its parent's drop target (the root always is). Built with the edit-value widgets.
+  bool IsDragTarget() const;
   void AddAction(std::shared_ptr<OnMouseAction> action);
   void AddDragHandler(std::shared_ptr<DragHandler> handler);
   void AddContextMenuHandler(std::shared_ptr<ContextMenuHandler> handler);

@@ -82,6 +82,10 @@ class Item : public EntryList {
   void AddData(std::shared_ptr<Data> data, const WideString& type) {
     fEntries.emplace_back(type, std::move(data));
   }
+  // Appends (type, data) unless the item already has the type: the first data stays.
+  void AddType(std::shared_ptr<Data> data, const WideString& type) {
+    if (!HasType(type)) fEntries.emplace_back(type, std::move(data));
+  }
 };
 
 // Allowed drag operations.
@@ -92,6 +96,8 @@ constexpr int32_t kOperationMove = 4;
 class Board {
  public:
   void AddItem(std::shared_ptr<Item> item) { fItems.push_back(std::move(item)); }
+  // A new empty item at the end.
+  Item& AddItem() { return *fItems.emplace_back(std::make_shared<Item>()); }
   size_t GetItemCount() const { return fItems.size(); }
   const std::shared_ptr<Item>& GetItem(size_t index) const;
   int32_t GetAllowedOperations() const { return fAllowedOperations; }

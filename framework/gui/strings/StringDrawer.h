@@ -45,6 +45,12 @@ class StandardCGStringDrawer : public StringDrawer {
  public:
   StandardCGStringDrawer(const Text::TextDrawer::Settings& settings, bool dimsWhenDisabled,
                          float disabledAlpha);
+  // The layout set up in one step: alignments, truncation, line metrics and vertical offset
+  // as the text drawer takes them; empty bounds; dimmed to 0.5 when asked. Built with the
+  // edit-value widgets.
+  StandardCGStringDrawer(std::shared_ptr<Text::Style> style, int horizontalAlignment,
+                         int verticalAlignment, int truncation, int lineMetrics,
+                         float verticalOffset, bool dimsWhenDisabled);
 
   void ApplySettings(const Text::TextDrawer::Settings& settings, QD::Rect& frame) override;
   void Draw(CG::Context& context, bool enabled) override;

@@ -95,6 +95,7 @@ struct System {
 
   SystemSettings settings;
   std::vector<MonitorConfig> monitors;
+  std::vector<UINT> beeps;  // MessageBeep kinds, oldest first
 
   std::vector<KernelObject*> objects;
 
