@@ -270,7 +270,8 @@ void BaseEditPane::ActiveChanged() {
   if (!IsSelectionEmpty()) Invalidate();
 }
 
-void BaseEditPane::FrameChanged(const QD::Rect& frame) {
+void BaseEditPane::FrameChanged(const QD::Rect&) {
+  const QD::Rect& frame = GetFrame();
   const CG::Rect own(0.0f, 0.0f, static_cast<float>(frame.Width()),
                      static_cast<float>(frame.Height()));
   const CG::Rect text = fDrawer ? fDrawer->GetTextRect(own) : own;

@@ -23,7 +23,7 @@ class BaseEditPane : public PluginSubpane {
   bool AcceptsFocus() override { return CanEdit(); }
   bool KeyDown(KeyEvent& event) override;
   void ActiveChanged() override;
-  void FrameChanged(const QD::Rect& frame) override;
+  void FrameChanged(const QD::Rect& oldFrame) override;
   void FocusChanged(bool focused) override;
   void Draw(CG::Context& context, const QD::Rect& area) override;
   void SelfIdle() override;
