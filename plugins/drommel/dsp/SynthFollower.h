@@ -52,6 +52,7 @@ class SynthFollower {
   // The gate as of the start of the last segment, from any thread.
   bool GetGate() const { return fGate.load(std::memory_order_relaxed) != 0; }
   int32_t GetMaxBlockLength() const { return fMaxFrames; }
+  const FollowerTuning& GetTuning() const { return fTuning; }
   const SweepPosition& GetSweepPosition() const { return fPosition; }
   const SweepGenerator& GetSweepGenerator() const { return fSweep; }
   const LadderFilter& GetLadder() const { return fLadder; }

@@ -48,17 +48,19 @@ class SynthFollowerKernel : public VexaPluginFramework::Kernel {
   std::vector<float> fSilence;  // stands in for input channels the host did not give
 };
 
-template <class Follower, int Channels>
-class SynthFollowerKernelImp : public SynthFollowerKernel {
+// A kernel over its follower class. A product whose followers are tuned otherwise gives its
+// own kernel base (derived from SynthFollowerKernel) so that its parameters bind to its kernels.
+template <class Follower, int Channels, class Base = SynthFollowerKernel>
+class SynthFollowerKernelImp : public Base {
  public:
-  SynthFollowerKernelImp() : fFollower(kPlaceholderRate) {}
+  SynthFollowerKernelImp() : fFollower(SynthFollowerKernel::kPlaceholderRate) {}
   bool GetTriggerIndicator() const override { return fFollower.GetGate(); }
   const Follower& GetFollowerObject() const { return fFollower; }
 
  protected:
   SynthFollower& GetFollower() override { return fFollower; }
   int32_t GetChannelCount() const override { return Channels; }
-  void ApplyMaxFrames() override { fFollower.SetMaxBlockLength(fMaxFrames); }
+  void ApplyMaxFrames() override { fFollower.SetMaxBlockLength(this->fMaxFrames); }
   void ApplySampleRate(double rate) override { fFollower.SetSampleRate(rate); }
 
  private:

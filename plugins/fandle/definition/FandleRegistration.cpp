@@ -1,0 +1,20 @@
+// The Fandle plug-in: one class object over the product description.
+#include "FandleDefinition.h"
+#include "core/com/ErrorInfo.h"
+#include "core/entry/PluginClassRegistry.h"
+#include "core/module/BundleName.h"
+
+VEXA_BUNDLE_NAME("Fandle");
+
+namespace {
+
+void RegisterSynthFollowerPlugin() {
+  static const char kIdentification[] = "Fandle 1.0.0 (" __DATE__ "-" __TIME__ ")";
+  VexaCOM::SetPluginIdentification(kIdentification);
+  drommel::RegisterFollowerClass(fandle::MakeSynthFollowerVariantMgr(nullptr),
+                                 fandle::SynthFollowerCategories());
+}
+
+}  // namespace
+
+VEXA_PRODUCT_REGISTRATION(RegisterSynthFollowerPlugin)
