@@ -119,4 +119,41 @@ for v in 0 1 2; do
     --events "$scratch/events-$v" "${common[@]}" "${set_extra[@]}" >/dev/null
   echo "   editor: $out/ovrane-editor-${names[$v]}.png"
 done
+
+echo "== Drommel and Fandle: a bass and a guitar phrase through each variant, and their editors"
+# The plug-ins read their bundles (layout, artwork) from the program-data folder.
+mkdir -p "$VEXA_PROGRAMDATA/VEXA/Plug-ins"
+cp -r "$build/ProgramData/VEXA/Plug-ins/Drommel" "$build/ProgramData/VEXA/Plug-ins/Fandle" \
+  "$VEXA_PROGRAMDATA/VEXA/Plug-ins/"
+phrase() {  # OUT NOTE...: plucked notes, 0.4 s each
+  local out=$1 parts=()
+  shift
+  for note in "$@"; do
+    parts+=("$scratch/pluck-${#parts[@]}.wav")
+    sox -n -r 48000 -c 1 "${parts[-1]}" synth 0.4 pluck "$note" gain -3 fade 0 0.4 0.05
+  done
+  sox "${parts[@]}" "$out"
+  rm -f "${parts[@]}"
+}
+phrase "$scratch/bass.wav" A1 A1 C2 E2 G1 G1 D2 E2
+phrase "$scratch/guitar.wav" E3 G3 A3 B3 D4 B3 A3 G3
+# Sub octave, octave and square beside the dry signal; a resonant sweep from the start
+# frequency up at every note.
+voices=(--set 1=0.6 --set 3=0.3 --set 4=0.25 --set 7=0.4 --set 8=0.7)
+for product in Drommel Fandle; do
+  input=$scratch/bass.wav
+  [ "$product" = Fandle ] && input=$scratch/guitar.wav
+  sox "$input" "$scratch/stereo.wav" remix 1 1v0.8
+  name=$(echo "$product" | tr '[:upper:]' '[:lower:]')
+  "$host" render "$lib/$product.so" --variant 0 --in "$input" --out "$out/$name-mono.wav" "${voices[@]}"
+  "$host" render "$lib/$product.so" --variant 1 --in "$scratch/stereo.wav" --out "$out/$name-stereo.wav" \
+    "${voices[@]}"
+  printf '   %s mono: peak %s, rms %s\n' "$product" \
+    "$(sox "$out/$name-mono.wav" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}')" \
+    "$(sox "$out/$name-mono.wav" -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}')"
+  # The editor with the same settings; "37" typed into the Trigger readout and Enter.
+  printf 'click 76 167\nkey 3\nkey 7\nkey return\nwait 50\n' >"$scratch/typed"
+  "$host" editor "$lib/$product.so" --png "$out/$name-editor.png" "${voices[@]}" --events "$scratch/typed"
+  "$host" editor "$lib/$product.so" --png "$out/$name-editor-192dpi.png" --dpi 192 "${voices[@]}"
+done
 echo "demo done"

@@ -246,14 +246,12 @@ def overlay(rects):
     img = Image.new("RGBA", (width, height), (0, 0, 0, 0))
     px = img.load()
     for y in range(height):
-        sheen = max(0.0, 1 - y / (0.45 * height))
+        sheen = 14 * max(0.0, 1 - y / (0.45 * height))
         for x in range(width):
             dx, dy = (x - width / 2) / (width / 2), (y - height / 2) / (height / 2)
-            corner = max(0.0, (dx * dx + dy * dy) - 0.9)
-            if corner > sheen * 0.5:
-                px[x, y] = (0, 0, 0, int(min(60, 70 * corner)))
-            else:
-                px[x, y] = (255, 255, 255, int(14 * sheen))
+            shade = sheen - min(60.0, 70 * max(0.0, dx * dx + dy * dy - 0.9))
+            # Light where the sheen wins, dark where the corners do, clear between.
+            px[x, y] = (255, 255, 255, int(shade)) if shade >= 0 else (0, 0, 0, int(-shade))
     return img
 
 
