@@ -21,8 +21,7 @@ MainPane::MainPane(VexaPluginFramework::PluginVariant* variant, InterfaceForPlug
     : FollowerMainPane(variant, bridge, proxies, Look()) {}
 
 std::shared_ptr<VexaPluginFramework::PluginUIFactory> MakeSynthFollowerEditorFactory() {
-  return std::make_shared<VexaPluginFramework::PluginSubpaneUIFactory>(
-      std::make_shared<VexaPluginFramework::TypedPluginSubpaneFactory<MainPane>>());
+  return MakeFollowerEditorFactory<MainPane>();
 }
 
 }  // namespace drommel

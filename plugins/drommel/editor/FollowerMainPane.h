@@ -10,6 +10,7 @@
 #include "FollowerLook.h"
 #include "core/params/ParamProxyMgr.h"
 #include "gui/bridge/BridgeInterfaces.h"
+#include "gui/bridge/PluginUIFactory.h"
 #include "gui/controllers/ParamController.h"
 #include "gui/pane/PluginCompoundPane.h"
 
@@ -43,5 +44,12 @@ class FollowerMainPane : public PluginCompoundPane, public ParamControllerOwner 
   VexaPluginFramework::ScalarParamProxy* fIndicator = nullptr;
   ButtonPane* fBypass = nullptr;
 };
+
+// A product's editor factory: its main pane inside the framework's window.
+template <class ProductMainPane>
+std::shared_ptr<VexaPluginFramework::PluginUIFactory> MakeFollowerEditorFactory() {
+  return std::make_shared<VexaPluginFramework::PluginSubpaneUIFactory>(
+      std::make_shared<VexaPluginFramework::TypedPluginSubpaneFactory<ProductMainPane>>());
+}
 
 }  // namespace drommel
