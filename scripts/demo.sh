@@ -121,10 +121,7 @@ for v in 0 1 2; do
 done
 
 echo "== Drommel and Fandle: a bass and a guitar phrase through each variant, and their editors"
-# The plug-ins read their bundles (layout, artwork) from the program-data folder.
-mkdir -p "$VEXA_PROGRAMDATA/VEXA/Plug-ins"
-cp -r "$build/ProgramData/VEXA/Plug-ins/Drommel" "$build/ProgramData/VEXA/Plug-ins/Fandle" \
-  "$VEXA_PROGRAMDATA/VEXA/Plug-ins/"
+# Their bundles (layout, artwork) came into the program-data folder with Quenby Torvel's.
 phrase() {  # OUT NOTE...: plucked notes, 0.4 s each
   local out=$1 parts=()
   shift
