@@ -1,0 +1,62 @@
+#pragma once
+// What tests need to know of the project's test modules: bundle names, class identifiers,
+// parameter identifiers and the texts they log and send.
+#include "vst3/Interfaces.h"
+
+namespace vst3test {
+
+using Steinberg::InterfaceId;
+
+// Bundles, each `lib/vst3/<name>.vst3` in the build folder.
+inline constexpr const char* kEffectBundle = "VexaTestEffect";
+inline constexpr const char* kInstrumentBundle = "VexaTestInstrument";
+inline constexpr const char* kMultiBundle = "VexaTestMulti";
+inline constexpr const char* kCrashBundle = "VexaTestCrash";  // traps in initialize
+inline constexpr const char* kHangBundle = "VexaTestHang";    // never returns from initialize
+inline constexpr const char* kExitBundle = "VexaTestExit";    // exits the process in initialize
+inline constexpr const char* kFloodBundle = "VexaTestFlood";  // floods stdout and stderr
+inline constexpr const char* kFailBundle = "VexaTestFail";    // process fails
+
+inline constexpr int kExitBundleCode = 7;
+inline constexpr int kFloodStdoutBytes = 2 << 20;
+inline constexpr int kFloodStderrBytes = 256 << 10;
+
+// The stereo effect: a component and a separate controller (factory form 2).
+inline constexpr InterfaceId kEffectComponentId{0x3F1A6C20, 0x55B04E1D, 0x9C2E7A41, 0x0D8B6E01};
+inline constexpr InterfaceId kEffectControllerId{0x3F1A6C20, 0x55B04E1D, 0x9C2E7A41, 0x0D8B6E02};
+inline constexpr const char* kEffectName = "Vexa Test Effect";
+inline constexpr const char* kEffectControllerName = "Vexa Test Effect Controller";
+inline constexpr const char* kEffectVendor = "Vexa Test Modules";
+
+enum EffectParam : Steinberg::Vst::ParamID {
+  kEffectGain = 1,     // -24 to +24 dB, automatable
+  kEffectMode = 2,     // list: Clean, Warm, Hot
+  kEffectBypass = 3,   // the bypass
+  kEffectPeak = 4,     // read-only: the last block's peak
+  kEffectLatency = 5,  // 0 to 8 steps of 64 samples; a change asks for a restart
+};
+inline constexpr int kEffectLatencyStep = 64;
+
+// Messages between the halves of the effect.
+inline constexpr const char* kComponentConnectedMessage = "ComponentConnected";
+inline constexpr const char* kControllerConnectedMessage = "ControllerConnected";
+
+// The instrument: one object with both halves, event input and stereo output (form 1).
+inline constexpr InterfaceId kInstrumentId{0x3F1A6C20, 0x55B04E1D, 0x9C2E7A41, 0x0D8B6E10};
+inline constexpr const char* kInstrumentName = "Vexa Test Instrument";
+inline constexpr const char* kInstrumentVendor = "Vexa Test Modules";
+
+// The module with three classes (form 3): a gain with a separate controller, and an inverter
+// that is one object.
+inline constexpr InterfaceId kMultiGainId{0x3F1A6C20, 0x55B04E1D, 0x9C2E7A41, 0x0D8B6E20};
+inline constexpr InterfaceId kMultiGainControllerId{0x3F1A6C20, 0x55B04E1D, 0x9C2E7A41, 0x0D8B6E21};
+inline constexpr InterfaceId kMultiInvertId{0x3F1A6C20, 0x55B04E1D, 0x9C2E7A41, 0x0D8B6E22};
+inline constexpr const char* kMultiGainName = "Vexa Multi Gain";
+inline constexpr const char* kMultiGainControllerName = "Vexa Multi Gain Controller";
+inline constexpr const char* kMultiInvertName = "Vexa Multi Invert \xC3\xBC";  // UTF-8 u-umlaut
+inline constexpr const char* kMultiVendor = "Vexa T\xC3\xABst Works";          // UTF-8 e-diaeresis
+
+// The misbehaving modules share one class identifier shape, one class each.
+inline constexpr InterfaceId kFaultyId{0x3F1A6C20, 0x55B04E1D, 0x9C2E7A41, 0x0D8B6E30};
+
+}  // namespace vst3test
