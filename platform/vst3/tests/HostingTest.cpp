@@ -111,6 +111,136 @@ TEST_F(Provider, HalvesWithoutConnectionPointsStayUnconnected) {
             fLog.lines());
 }
 
+class RecordingHandler : public vst3::Object<IComponentHandler> {
+ public:
+  tresult beginEdit(ParamID id) override { return record("begin " + std::to_string(id)); }
+  tresult performEdit(ParamID id, ParamValue value) override {
+    char text[64];
+    std::snprintf(text, sizeof text, "perform %u %.3f", id, value);
+    return record(text);
+  }
+  tresult endEdit(ParamID id) override { return record("end " + std::to_string(id)); }
+  tresult restartComponent(int32 flags) override {
+    return record("restart " + std::to_string(flags));
+  }
+  std::vector<std::string> calls;
+
+ private:
+  tresult record(const std::string& call) {
+    calls.push_back(call);
+    return kResultOk;
+  }
+};
+
+// The test effect behaves as the hosting tests of the bridge rely on: editor gestures reach
+// the component handler, a latency change asks for a restart and then delays the audio, the
+// MIDI mapping and the read-only peak work.
+TEST_F(Provider, TestEffectEditsRestartsMapsAndDelaysAsDescribed) {
+  Module::Ptr module = Load(kEffectBundle);
+  ASSERT_TRUE(module);
+  PlugProvider provider(module->getFactory(), FindClass(*module, kEffectComponentId));
+  ASSERT_TRUE(provider.setupPlugin(fHost.get()));
+  IEditController* controller = provider.getController();
+  auto handler = vst3::IPtr<RecordingHandler>::Adopt(new RecordingHandler());
+  ASSERT_EQ(kResultOk, controller->setComponentHandler(handler.get()));
+
+  auto view = vst3::IPtr<IPlugView>::Adopt(controller->createView(ViewType::kEditor));
+  ASSERT_TRUE(view);
+  EXPECT_EQ(nullptr, controller->createView("other"));
+  int parent = 0;
+  EXPECT_EQ(kResultOk, view->attached(&parent, kPlatformTypeHWND));
+  EXPECT_EQ(kResultOk, view->onKeyDown(u'+', 0, 0));
+  EXPECT_EQ(kResultOk, view->onKeyDown(u'l', 0, 0));
+  EXPECT_EQ(kResultOk, view->removed());
+  view.reset();
+  EXPECT_EQ((std::vector<std::string>{"begin 1", "perform 1 0.600", "end 1", "begin 5", "restart 8",
+                                      "perform 5 0.125", "end 5"}),
+            handler->calls);
+
+  auto mapping = vst3::QueryInterface<IMidiMapping>(controller);
+  ASSERT_TRUE(mapping);
+  ParamID id = 0;
+  EXPECT_EQ(kResultOk, mapping->getMidiControllerAssignment(0, 3, kCtrlVolume, id));
+  EXPECT_EQ(static_cast<ParamID>(kEffectGain), id);
+  EXPECT_EQ(kResultFalse, mapping->getMidiControllerAssignment(0, 3, kPitchBend, id));
+
+  // The processor learns the latency through a parameter change, and applies it when it is
+  // activated again.
+  IComponent* component = provider.getComponent();
+  auto processor = vst3::QueryInterface<IAudioProcessor>(component);
+  ASSERT_TRUE(processor);
+  ProcessSetup setup{kRealtime, kSample32, 128, 48000.0};
+  ASSERT_EQ(kResultOk, processor->setupProcessing(setup));
+  component->setActive(true);
+
+  struct Block {
+    std::vector<float> in = std::vector<float>(256, 0.0f), out = std::vector<float>(256, 1.0f);
+    float* inputs[2];
+    float* outputs[2];
+    AudioBusBuffers inBus{}, outBus{};
+    ProcessData data{};
+    Block() {
+      inputs[0] = in.data();
+      inputs[1] = in.data() + 128;
+      outputs[0] = out.data();
+      outputs[1] = out.data() + 128;
+      inBus.numChannels = outBus.numChannels = 2;
+      inBus.channelBuffers32 = inputs;
+      outBus.channelBuffers32 = outputs;
+      data.symbolicSampleSize = kSample32;
+      data.numSamples = 128;
+      data.numInputs = data.numOutputs = 1;
+      data.inputs = &inBus;
+      data.outputs = &outBus;
+    }
+  };
+  struct Changes : vst3::Object<IParameterChanges, IParamValueQueue> {
+    ParamID id = 0;
+    ParamValue value = 0;
+    int32 count = 0;
+    int32 getParameterCount() override { return count; }
+    IParamValueQueue* getParameterData(int32 i) override { return i < count ? this : nullptr; }
+    IParamValueQueue* addParameterData(const ParamID& p, int32& index) override {
+      id = p;
+      index = 0;
+      count = 1;
+      return this;
+    }
+    ParamID getParameterId() override { return id; }
+    int32 getPointCount() override { return count; }
+    tresult getPoint(int32, int32& offset, ParamValue& v) override {
+      offset = 0;
+      v = value;
+      return kResultOk;
+    }
+    tresult addPoint(int32, ParamValue v, int32& index) override {
+      value = v;
+      index = 0;
+      return kResultOk;
+    }
+  };
+  Changes latency, peak;
+  latency.id = kEffectLatency;
+  latency.value = 0.125;
+  latency.count = 1;
+  Block first;
+  first.data.inputParameterChanges = &latency;
+  ASSERT_EQ(kResultOk, processor->process(first.data));
+  EXPECT_EQ(static_cast<uint32>(kEffectLatencyStep), processor->getLatencySamples());
+  component->setActive(false);
+  component->setActive(true);
+
+  Block impulse;
+  impulse.in[0] = 0.5f;
+  impulse.data.outputParameterChanges = &peak;
+  ASSERT_EQ(kResultOk, processor->process(impulse.data));
+  for (int i = 0; i < 128; ++i)
+    EXPECT_EQ(i == kEffectLatencyStep ? 0.5f : 0.0f, impulse.out[static_cast<size_t>(i)]) << i;
+  EXPECT_EQ(static_cast<ParamID>(kEffectPeak), peak.id);
+  EXPECT_FLOAT_EQ(0.5f, static_cast<float>(peak.value));
+  component->setActive(false);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Failure paths, against a factory in this process.
 
