@@ -1,10 +1,14 @@
 // The exported audio-system functions, over the host model.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "RampSet.h"
 #include "host/HostModel.h"
+#include "host/HostServices.h"
+#include "host/MemoryVexaStream.h"
 #include "host/VexaAudioSystem.h"
 
 using vexahost::HostModel;
@@ -139,3 +143,54 @@ bool ZunEffectRampIter_Next(ZunRampIter* iter, ZunRampIterState*, int32_t* offse
   ZunEffectRampSet_GetCurrentRampValues(set, nullptr, values, count);
   return true;
 }
+
+// ---- the VST 3 bridge's private services ----
+
+namespace {
+
+// What one filled list owns.
+struct ModuleListStorage {
+  std::vector<vexahost::HostServices::VST3Module> modules;
+  std::vector<ZunVST3ModuleEntry> entries;
+};
+
+}  // namespace
+
+void ZUNPRIV00009(ZunVST3ModuleList* list) {
+  if (!list) return;
+  auto* storage = new ModuleListStorage;
+  storage->modules = vexahost::HostServices::Get().ScanVST3Modules();
+  for (const auto& m : storage->modules)
+    storage->entries.push_back(ZunVST3ModuleEntry{m.path.c_str(), m.name.c_str(), m.stamp});
+  list->hostData = reinterpret_cast<uint64_t>(storage);
+  list->count = static_cast<int32_t>(storage->entries.size());
+  list->entries = storage->entries.data();
+}
+
+void ZUNPRIV0000A(ZunVST3ModuleList* list) {
+  if (!list) return;
+  delete reinterpret_cast<ModuleListStorage*>(list->hostData);
+  list->hostData = 0;
+  list->count = 0;
+  list->entries = nullptr;
+}
+
+IVexaStream* ZUNPRIV0000B() {
+  auto& services = vexahost::HostServices::Get();
+  if (!services.HasStoredCache()) return nullptr;
+  std::vector<uint8_t> bytes = services.StoredCache();
+  return vexahost::MemoryVexaStream::Create(bytes.data(), static_cast<int32_t>(bytes.size()));
+}
+
+void ZUNPRIV0000C(IVexaStream* stream) {
+  if (!stream) return;
+  std::vector<uint8_t> bytes(static_cast<size_t>(std::max(0, stream->GetSize())));
+  VexaErrorInfo error{};
+  int32_t at = stream->GetPosition();
+  stream->SetPosition(&error, 0);
+  if (!bytes.empty()) stream->ReadBytes(&error, bytes.data(), static_cast<int32_t>(bytes.size()));
+  stream->SetPosition(&error, at);
+  if (error.code == 0) vexahost::HostServices::Get().StoreCache(std::move(bytes));
+}
+
+void ZUNPRIV0000D() { vexahost::HostServices::Get().NoteCacheSaveEnded(); }

@@ -9,6 +9,7 @@
 #include "RampSet.h"
 #include "core/com/HostText.h"
 #include "host/HostMidi.h"
+#include "host/HostServices.h"
 
 namespace vexahost {
 
@@ -160,6 +161,12 @@ bool HostModel::Hook(uint64_t handle, int32_t selector, const void* input, void*
       return true;
     }
     case kZunHookSignalEffect: ++fSignals[handle]; return true;
+    case kZunHookClientObject: {
+      if (!output) return false;
+      VexaCOM::IVexaUnknown* client = HostServices::Get().ClientObject();
+      std::memcpy(output, &client, sizeof client);
+      return true;
+    }
     case kZunHookTextToHost: {
       if (!input) return false;
       HostTextRecord rec;

@@ -13,6 +13,7 @@
 
 #include "PresetFileReader.h"
 #include "host/HostModel.h"
+#include "host/HostServices.h"
 #include "host/IVexaStream.h"
 #include "host/VexaPublicObjects.h"
 #include "win/CodePage.h"
@@ -178,4 +179,23 @@ void VPOReadPresetFromFile(const VPOTextView*, const VPOPathView* path, VexaErro
   } catch (...) {
     SetHostError(error, vexahost::kPresetParamError, "unknown failure");
   }
+}
+
+void x_Vexa_AssertStr(const char* expression, const char* file, int32_t line) {
+  std::string report = std::string("assert ") + (expression ? expression : "");
+  if (file) report += std::string(" (") + file + ":" + std::to_string(line) + ")";
+  vexahost::HostServices::Get().NoteReport(std::move(report));
+}
+
+void x_Vexa_DebugMessage(const char* source, const char* message) {
+  vexahost::HostServices::Get().NoteReport(std::string("debug ") + (source ? source : "") + ": " +
+                                           (message ? message : ""));
+}
+
+void VPO_RegisterIdleChore(IVexaIdleChore* chore) {
+  vexahost::HostServices::Get().RegisterIdleChore(chore);
+}
+
+void VPO_CancelIdleChore(IVexaIdleChore* chore) {
+  vexahost::HostServices::Get().CancelIdleChore(chore);
 }

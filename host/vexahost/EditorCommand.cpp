@@ -18,6 +18,7 @@
 #include "OutputFile.h"
 #include "gfx/Bitmap.h"
 #include "host/HostModel.h"
+#include "host/HostServices.h"
 #include "host/ZunPaneInterfaces.h"
 #include "win/CodePage.h"
 #include "win/DeviceContext.h"
@@ -153,6 +154,7 @@ void Pump(int ms, const std::atomic<bool>* until = nullptr) {
       win::TranslateMessage(&msg);
       win::DispatchMessageW(&msg);
     }
+    HostServices::Get().RunIdleChores();  // plug-ins' idle work runs on the GUI thread
     if (until && until->load()) return;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         end - std::chrono::steady_clock::now());

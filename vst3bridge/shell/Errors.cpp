@@ -1,12 +1,15 @@
 #include "shell/Errors.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "shell/HostReports.h"
+
 namespace {
 
-std::atomic<const std::string*> gPluginName{nullptr};
+std::atomic<const char*> gPluginName{nullptr};
 
 void CopyField(char (&field)[50], const char* text) {
   std::memset(field, 0, sizeof field);
@@ -16,16 +19,19 @@ void CopyField(char (&field)[50], const char* text) {
 }  // namespace
 
 const char* BridgePluginName() {
-  const std::string* name = gPluginName.load();
-  return name ? name->c_str() : "Unknown Plugin";
+  const char* name = gPluginName.load();
+  return name ? name : "Unknown Plugin";
 }
 
 void SetBridgePluginName(const char* name) {
-  // Recorded once per process; the text stays for as long as the library is loaded.
-  static const std::string* recorded = nullptr;
-  if (recorded || !name) return;
-  recorded = new std::string(name);
-  gPluginName.store(recorded);
+  // Recorded once per process on the C heap; it stays while the library is loaded.
+  if (!name || gPluginName.load()) return;
+  const size_t length = std::strlen(name);
+  char* copy = static_cast<char*>(std::malloc(length + 1));
+  if (!copy) return;
+  std::memcpy(copy, name, length + 1);
+  const char* expected = nullptr;
+  if (!gPluginName.compare_exchange_strong(expected, copy)) std::free(copy);
 }
 
 VexaErrorInfo MakeErrorRecord(int32_t code, int32_t detail, const char* message) {
@@ -45,4 +51,9 @@ void ThrowPluginError(int32_t code, int32_t detail, const char* message) {
 
 void ThrowIfErrorRecord(const VexaErrorInfo& record) {
   if (record.code != 0) throw VexaException(record);
+}
+
+void SetUnknownError(VexaErrorInfo* record) {
+  bridge::ReportDebug("PluginDevUtils", "Unknown exception");
+  if (record) *record = MakeErrorRecord(-1, 0, "???");
 }

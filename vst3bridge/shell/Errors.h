@@ -17,3 +17,22 @@ inline void ThrowVexaException(const VexaErrorInfo& record) { ThrowIfErrorRecord
 
 // The code of a failed allocation the bridge makes itself.
 constexpr int32_t kBridgeOutOfMemory = -108;
+
+// Fills the host's record for an exception that is not an error record: "???", code -1, after
+// the debug message "Unknown exception".
+void SetUnknownError(VexaErrorInfo* record);
+
+// Runs `work` for a host-facing operation that received an error record: an error record
+// raised inside is copied out, anything else becomes the unknown error; the answer is then
+// `failure`. On success the record is not written.
+template <class R, class Work>
+R GuardWithRecord(VexaErrorInfo* record, R failure, Work&& work) noexcept {
+  try {
+    return work();
+  } catch (const VexaException& e) {
+    if (record) *record = e.Info();
+  } catch (...) {
+    SetUnknownError(record);
+  }
+  return failure;
+}

@@ -43,6 +43,7 @@ enum ZunHookSelector : int32_t {
   kZunHookHostText = 7,
   kZunHookClassValue = 8,
   kZunHookMIDIReceiver = 10,
+  kZunHookClientObject = 11,
   kZunHookFrameRateKind = 15,
   kZunHookFrameRateSubKind = 19,
 };
@@ -72,3 +73,26 @@ VEXA_HOST_API void ZunEffectRampIter_FocusAndLock(ZunRampIter* iter, ZunRampIter
 VEXA_HOST_API bool ZunEffectRampIter_Next(ZunRampIter* iter, ZunRampIterState* state,
                                           int32_t* offset, int32_t* length, ZunRampValue* values,
                                           int32_t count);
+
+// The VST 3 modules the host found, for the bridge: ZUNPRIV00009 fills the list, ZUNPRIV0000A
+// frees what it filled. Texts are UTF-8.
+struct ZunVST3ModuleEntry {
+  const char* path;
+  const char* name;
+  int64_t stamp;
+};
+static_assert(sizeof(ZunVST3ModuleEntry) == 24);
+struct ZunVST3ModuleList {
+  uint64_t hostData;  // the host's own; the bridge does not read it
+  int32_t count;
+  ZunVST3ModuleEntry* entries;
+};
+VEXA_HOST_API void ZUNPRIV00009(ZunVST3ModuleList* list);
+VEXA_HOST_API void ZUNPRIV0000A(ZunVST3ModuleList* list);
+
+// The bridge's information cache as the host keeps it: the stored stream (a new reference, or
+// null when nothing is stored), storing a stream's bytes, and the end of a save.
+class IVexaStream;
+VEXA_HOST_API IVexaStream* ZUNPRIV0000B();
+VEXA_HOST_API void ZUNPRIV0000C(IVexaStream* stream);
+VEXA_HOST_API void ZUNPRIV0000D();

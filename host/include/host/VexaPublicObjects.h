@@ -39,3 +39,13 @@ class IVexaStream;
 // read leaves a non-zero code in `error` and nothing in the stream; `out` receives 0.
 VEXA_HOST_API void VPOReadPresetFromFile(const VPOTextView* name, const VPOPathView* path,
                                          VexaErrorInfo* error, IVexaStream* settings, int32_t* out);
+
+// Reports a plug-in makes to the host; execution goes on after them.
+VEXA_HOST_API void x_Vexa_AssertStr(const char* expression, const char* file, int32_t line);
+VEXA_HOST_API void x_Vexa_DebugMessage(const char* source, const char* message);
+
+// Idle chores: the host holds a reference from registration to cancellation and runs the
+// chore on its GUI thread.
+class IVexaIdleChore;
+VEXA_HOST_API void VPO_RegisterIdleChore(IVexaIdleChore* chore);
+VEXA_HOST_API void VPO_CancelIdleChore(IVexaIdleChore* chore);

@@ -1,0 +1,75 @@
+#pragma once
+// Host services beyond audio: the reports plug-ins make, their idle chores, and what the host
+// keeps for the VST 3 bridge (the modules it found, the bridge's cache storage, its client
+// object). One instance per process, like the host model.
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/com/VexaCOM.h"
+
+class IVexaIdleChore;
+
+namespace vexahost {
+
+class __attribute__((visibility("default"))) HostServices {
+ public:
+  static HostServices& Get();
+
+  // No reports, no chores, VST 3 folders from the environment, no stored cache.
+  void Reset();
+
+  // Assertions ("assert EXPRESSION") and debug messages ("debug SOURCE: MESSAGE"), in order.
+  std::vector<std::string> Reports() const;
+  void ClearReports();
+  void NoteReport(std::string report);
+
+  // Registered chores hold a reference until they are cancelled.
+  void RegisterIdleChore(IVexaIdleChore* chore);
+  void CancelIdleChore(IVexaIdleChore* chore);
+  int32_t IdleChoreCount() const;
+  // Runs, on the calling thread, every chore whose period has passed since its last run (a
+  // newly registered chore is due at once); the host's GUI loop calls it.
+  void RunIdleChores();
+
+  // Folders searched for ".vst3" bundles, in order: VST3_PATH's (colon-separated) when it is
+  // set, then $HOME/.vst3, /usr/local/lib/vst3 and /usr/lib/vst3. Tests may set their own.
+  void SetVST3Folders(std::vector<std::string> folders);
+  std::vector<std::string> VST3Folders() const;
+  struct VST3Module {
+    std::string path;  // the bundle folder
+    std::string name;  // its name without ".vst3"
+    int64_t stamp;     // the binary's modification time in nanoseconds; never 0
+  };
+  // Bundles of each folder in name order; a folder's bundle hides a later one of the same name.
+  std::vector<VST3Module> ScanVST3Modules() const;
+
+  // The bridge's information cache as the host stores it.
+  bool HasStoredCache() const;
+  std::vector<uint8_t> StoredCache() const;
+  void StoreCache(std::vector<uint8_t> bytes);
+  void NoteCacheSaveEnded();
+  int32_t CacheSavesEnded() const;
+
+  // The host's client object, as hook 11 hands it out (the host keeps it for the process).
+  VexaCOM::IVexaUnknown* ClientObject();
+
+ private:
+  HostServices() { Reset(); }
+  struct Chore {
+    IVexaIdleChore* chore;
+    uint64_t lastRun;
+    bool ran;
+  };
+  mutable std::recursive_mutex fMutex;
+  std::vector<std::string> fReports;
+  std::vector<Chore> fChores;
+  bool fFoldersSet = false;
+  std::vector<std::string> fFolders;
+  bool fHasCache = false;
+  std::vector<uint8_t> fCache;
+  int32_t fSavesEnded = 0;
+};
+
+}  // namespace vexahost

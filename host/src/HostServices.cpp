@@ -1,0 +1,210 @@
+#include "host/HostServices.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "host/IVexaIdleChore.h"
+#include "win/Clock.h"
+
+namespace vexahost {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Ticks of 1/60 second, as plug-ins count their periods.
+uint64_t Ticks() { return (win::GetTickCount64() * 3 + 25) / 50; }
+
+class HostClient final : public VexaCOM::IVexaUnknown {
+ public:
+  int32_t QueryInterface(const void* iid, void** out) override {
+    static const uint8_t kRoot[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46};
+    if (!out) return VexaCOM::kE_NOINTERFACE;
+    if (iid && std::memcmp(iid, kRoot, 16) == 0) {
+      *out = this;
+      return VexaCOM::kS_OK;
+    }
+    *out = nullptr;
+    return VexaCOM::kE_NOINTERFACE;
+  }
+  int32_t AddRef() override { return 1; }  // lives as long as the process
+  int32_t Release() override { return 1; }
+};
+
+}  // namespace
+
+HostServices& HostServices::Get() {
+  static HostServices* services = new HostServices;  // lives as long as the process
+  return *services;
+}
+
+void HostServices::Reset() {
+  std::vector<Chore> chores;
+  {
+    std::lock_guard lock(fMutex);
+    fReports.clear();
+    chores.swap(fChores);
+    fFoldersSet = false;
+    fFolders.clear();
+    fHasCache = false;
+    fCache.clear();
+    fSavesEnded = 0;
+  }
+  for (const Chore& c : chores) c.chore->Release();
+}
+
+std::vector<std::string> HostServices::Reports() const {
+  std::lock_guard lock(fMutex);
+  return fReports;
+}
+
+void HostServices::ClearReports() {
+  std::lock_guard lock(fMutex);
+  fReports.clear();
+}
+
+void HostServices::NoteReport(std::string report) {
+  std::lock_guard lock(fMutex);
+  if (fReports.size() < 10000) fReports.push_back(std::move(report));
+}
+
+void HostServices::RegisterIdleChore(IVexaIdleChore* chore) {
+  if (!chore) return;
+  std::lock_guard lock(fMutex);
+  for (const Chore& c : fChores)
+    if (c.chore == chore) return;
+  chore->AddRef();
+  fChores.push_back(Chore{chore, 0, false});
+}
+
+void HostServices::CancelIdleChore(IVexaIdleChore* chore) {
+  IVexaIdleChore* found = nullptr;
+  {
+    std::lock_guard lock(fMutex);
+    auto it = std::find_if(fChores.begin(), fChores.end(),
+                           [&](const Chore& c) { return c.chore == chore; });
+    if (it == fChores.end()) return;
+    found = it->chore;
+    fChores.erase(it);
+  }
+  found->Release();
+}
+
+int32_t HostServices::IdleChoreCount() const {
+  std::lock_guard lock(fMutex);
+  return static_cast<int32_t>(fChores.size());
+}
+
+void HostServices::RunIdleChores() {
+  std::vector<IVexaIdleChore*> due;
+  const uint64_t now = Ticks();
+  {
+    std::lock_guard lock(fMutex);
+    for (Chore& c : fChores) {
+      int32_t period = std::max(0, c.chore->GetPeriod());
+      if (c.ran && now - c.lastRun < static_cast<uint64_t>(period)) continue;
+      c.ran = true;
+      c.lastRun = now;
+      c.chore->AddRef();  // a chore may cancel itself while it runs
+      due.push_back(c.chore);
+    }
+  }
+  for (IVexaIdleChore* chore : due) {
+    bool oneShot = chore->IsOneShot();
+    chore->DoIdle();
+    if (oneShot) CancelIdleChore(chore);
+    chore->Release();
+  }
+}
+
+void HostServices::SetVST3Folders(std::vector<std::string> folders) {
+  std::lock_guard lock(fMutex);
+  fFoldersSet = true;
+  fFolders = std::move(folders);
+}
+
+std::vector<std::string> HostServices::VST3Folders() const {
+  {
+    std::lock_guard lock(fMutex);
+    if (fFoldersSet) return fFolders;
+  }
+  std::vector<std::string> folders;
+  if (const char* list = std::getenv("VST3_PATH")) {
+    std::string text(list);
+    size_t start = 0;
+    while (start <= text.size()) {
+      size_t colon = text.find(':', start);
+      if (colon == std::string::npos) colon = text.size();
+      if (colon > start) folders.push_back(text.substr(start, colon - start));
+      start = colon + 1;
+    }
+  }
+  if (const char* home = std::getenv("HOME"); home && *home)
+    folders.push_back(std::string(home) + "/.vst3");
+  folders.push_back("/usr/local/lib/vst3");
+  folders.push_back("/usr/lib/vst3");
+  return folders;
+}
+
+std::vector<HostServices::VST3Module> HostServices::ScanVST3Modules() const {
+  std::vector<VST3Module> modules;
+  std::set<std::string> seen;
+  for (const std::string& folder : VST3Folders()) {
+    std::error_code ec;
+    std::map<std::string, fs::path> bundles;  // by name, so the order does not depend on the disk
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+      if (entry.path().extension() == ".vst3" && entry.is_directory(ec))
+        bundles.emplace(entry.path().stem().string(), entry.path());
+    }
+    for (const auto& [name, path] : bundles) {
+      if (!seen.insert(name).second) continue;
+      // The stamp is the binary's modification time; a bundle without one counts by itself.
+      fs::path binary = path / "Contents" / "x86_64-linux" / (name + ".so");
+      struct stat info {};
+      int64_t stamp = 0;
+      if (stat(binary.c_str(), &info) == 0 || stat(path.c_str(), &info) == 0)
+        stamp = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+      modules.push_back(VST3Module{path.string(), name, stamp != 0 ? stamp : 1});
+    }
+  }
+  return modules;
+}
+
+bool HostServices::HasStoredCache() const {
+  std::lock_guard lock(fMutex);
+  return fHasCache;
+}
+
+std::vector<uint8_t> HostServices::StoredCache() const {
+  std::lock_guard lock(fMutex);
+  return fCache;
+}
+
+void HostServices::StoreCache(std::vector<uint8_t> bytes) {
+  std::lock_guard lock(fMutex);
+  fHasCache = true;
+  fCache = std::move(bytes);
+}
+
+void HostServices::NoteCacheSaveEnded() {
+  std::lock_guard lock(fMutex);
+  ++fSavesEnded;
+}
+
+int32_t HostServices::CacheSavesEnded() const {
+  std::lock_guard lock(fMutex);
+  return fSavesEnded;
+}
+
+VexaCOM::IVexaUnknown* HostServices::ClientObject() {
+  static HostClient* client = new HostClient;  // lives as long as the process
+  return client;
+}
+
+}  // namespace vexahost

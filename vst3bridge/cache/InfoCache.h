@@ -1,0 +1,84 @@
+#pragma once
+// The information cache as the bridge's entry points use it. This is the stand-in until the
+// cache proper arrives: its records live in memory only (nothing is read from or written to
+// the host's storage), and no class is examined, so a class counts as usable only when a
+// record says it passed.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cache/VST3Records.h"
+#include "core/com/VexaCOM.h"
+
+class ZunVST3InfoCache {
+ public:
+  // Validation states of a record.
+  static constexpr int32_t kFailed = 0;
+  static constexpr int32_t kNotExamined = 1;
+  static constexpr int32_t kIncompatibleVersion = 4;
+  static constexpr int32_t kUseHostFormatVersion = 5;
+  static constexpr int32_t kPassed = 0x1000000;
+
+  struct ClassInfo {
+    std::string fName;
+    std::string fVendor;
+    int32_t fIDWord1 = 0;  // the class identity pair's second word
+    int32_t fIDWord2 = 0;  // and its first
+    int64_t fVersion = 0;
+    std::string fSDKVersion;
+    int32_t fState = kNotExamined;
+  };
+
+  // The process-wide cache around the host's client object (hook 11). Raises the integer -1
+  // when the host gives none.
+  static ZunVST3InfoCache& Instance();
+  static bool Exists();
+  static void DestroyInstance();  // what the unload export does
+
+  bool fBusy = false;
+
+  void Load();  // once per process
+  void ScheduleSave();
+  int32_t SavesScheduled() const { return fSavesScheduled; }
+
+  struct Entry {
+    ClassInfo fInfo;
+    int32_t fReexamine = 0;  // 1: examine the class again
+  };
+  Entry* Find(const std::string& module, const ClassID& id);
+  // What an examination records (the stand-in's only source of records).
+  void Store(const VST_Class_Spec& spec, ClassInfo info);
+
+  // Flag 4: every known class; flag 1: a module of which no class is known is listed once,
+  // with an all-zero class id and the module's name.
+  void ListClasses(std::vector<VST_Class_Spec>& out, const std::vector<VST_DLL_Info>& modules,
+                   int32_t flags);
+  // The usable classes of the host's modules, in listing order.
+  std::vector<VST_Class_Spec>& ValidateClasses(std::vector<VST_Class_Spec>& out);
+  bool GetCachedInfo(const VST_Class_Spec& spec, ClassInfo& out, bool refresh);
+  bool GetDisplayName(const VST_Class_Spec& spec, std::string& out);
+
+  static std::string DisplayName(const ClassInfo& info);
+  static std::string StripCompanySuffix(const ClassInfo& info);
+  // The class identity pair: 'VST3' and bytes 3-6 for ids that start "VST" or "VSE", else
+  // a checksum of each half.
+  static std::pair<uint32_t, uint32_t> IdentityPair(const ClassID& id);
+  static ClassInfo DefaultClassInfo(const VST_Class_Spec& spec);
+
+ private:
+  explicit ZunVST3InfoCache(VexaCOM::IVexaUnknown* client) : fClient(client) {}
+  // Sets the busy flag for a scope and puts the earlier value back.
+  struct Busy {
+    explicit Busy(bool& flag) : fFlag(flag), fWas(flag) { fFlag = true; }
+    ~Busy() { fFlag = fWas; }
+    bool& fFlag;
+    bool fWas;
+  };
+
+  VexaCOM::IVexaUnknown* fClient;
+  bool fLoaded = false;
+  int32_t fSavesScheduled = 0;
+  std::map<std::pair<std::string, ClassID>, Entry> fRecords;
+};

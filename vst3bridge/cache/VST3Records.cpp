@@ -1,0 +1,77 @@
+#include "cache/VST3Records.h"
+
+#include <cctype>
+#include <cstdio>
+#include <stdexcept>
+
+#include "host/VexaAudioSystem.h"
+
+namespace {
+
+int Hex(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+}
+
+}  // namespace
+
+void VST_Class_Spec::CacheKey(StringRecord& out) const {
+  out.fText = fInfo.fName + ".vst3:" + ClassIDToText(fClassID);
+  out.fFlag = 0;
+}
+
+std::string ClassIDToText(const ClassID& id) {
+  char text[33];
+  const uint32_t first = id[0] | id[1] << 8 | id[2] << 16 | static_cast<uint32_t>(id[3]) << 24;
+  std::snprintf(text, sizeof text, "%08X%04X%04X", first, id[4] | id[5] << 8, id[6] | id[7] << 8);
+  for (int i = 8; i < 16; ++i) std::snprintf(text + 16 + 2 * (i - 8), 3, "%02X", id[i]);
+  return text;
+}
+
+bool TextToClassID(const std::string& text, ClassID& id) {
+  if (text.size() != 32) return false;
+  uint8_t digits[32];
+  for (size_t i = 0; i < 32; ++i) {
+    int v = Hex(text[i]);
+    if (v < 0) return false;
+    digits[i] = static_cast<uint8_t>(v);
+  }
+  auto byteAt = [&](size_t i) {
+    return static_cast<uint8_t>(digits[2 * i] << 4 | digits[2 * i + 1]);
+  };
+  // The text shows bytes 0-3, 4-5 and 6-7 as little-endian numbers, most significant first.
+  const size_t order[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
+  for (size_t i = 0; i < 16; ++i) id[order[i]] = byteAt(i);
+  return true;
+}
+
+bool ParseCacheKey(const std::string& text, std::string& module, ClassID& id) {
+  const size_t colon = text.rfind(':');
+  if (colon == std::string::npos) return false;
+  ClassID parsed{};
+  if (!TextToClassID(text.substr(colon + 1), parsed)) return false;
+  const std::string name = text.substr(0, colon);
+  const size_t suffix = name.find(".vst3");
+  if (suffix == std::string::npos || suffix + 5 != name.size()) return false;
+  module = name.substr(0, suffix);
+  id = parsed;
+  return true;
+}
+
+std::vector<VST_DLL_Info> GetHostVST3DllList() {
+  ZunVST3ModuleList list{};
+  ZUNPRIV00009(&list);
+  struct Release {
+    ZunVST3ModuleList* list;
+    ~Release() { ZUNPRIV0000A(list); }
+  } release{&list};
+  if (list.count < 0) throw std::length_error("vector<T> too long");
+  std::vector<VST_DLL_Info> modules;
+  modules.reserve(static_cast<size_t>(list.count));
+  for (int32_t i = 0; i < list.count && list.entries; ++i) {
+    const ZunVST3ModuleEntry& e = list.entries[i];
+    modules.push_back(VST_DLL_Info{e.path ? e.path : "", e.stamp, e.name ? e.name : ""});
+  }
+  return modules;
+}
