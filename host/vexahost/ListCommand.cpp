@@ -117,6 +117,42 @@ void ListClass(ClassSession& session, int32_t index) {
   }
 }
 
+const char* StatusText(uint16_t status) {
+  switch (status) {
+    case 0: return "not examined";
+    case 1: return "passed";
+    case 2: return "failed";
+    case 3:
+    case 4: return "examination not finished";
+    case 5: return "incompatible version";
+    case 6: return "use the host-format version";
+    default: return "unknown";
+  }
+}
+
+// A library that offers classes it finds elsewhere (the VST 3 bridge): its effect information
+// list, one line a class. Answers whether the library has such a list.
+bool ListSubPlugins(PluginLibrary& library) {
+  Ref<IZunEffectSubPluginMgr> manager(library.GetPluginManager());
+  if (!manager) return false;
+  char format[64] = {};
+  ZunHostStringRecord formatRecord{format, 0};
+  manager->GetFormatInfo(&formatRecord);
+  Ref<IZunEffectInfoList> list(manager->GetEffectInfoList());
+  const int32_t count = list ? list->Count() : 0;
+  std::printf("sub-plug-ins (format %s): %d\n", format, count);
+  for (int32_t i = 0; i < count; ++i) {
+    ZunEffectInfoRecord record{};
+    list->GetAt(i, &record);
+    const char* key = record.text1;
+    const char* name = record.text2;
+    const uint16_t status = record.status;
+    std::printf("  %s  \"%s\"  status %u (%s)\n", key ? key : "", name ? name : "", status,
+                StatusText(status));
+  }
+  return true;
+}
+
 }  // namespace
 
 int RunList(const Args& args) {
@@ -131,11 +167,15 @@ int RunList(const Args& args) {
       .Notes(
           "The ids printed here are what --variant, --set ID=VALUE and --automate take in the "
           "other commands. User presets are looked up under $VEXA_DOCUMENTS (default "
-          "~/Documents).")
+          "~/Documents). A library that wraps plug-ins of another format (the VST 3 bridge) "
+          "first lists the classes it knows: key, name and examination status; the host finds "
+          "VST 3 bundles in the folders of $VST3_PATH (colon-separated), then ~/.vst3, "
+          "/usr/local/lib/vst3 and /usr/lib/vst3.")
       .Example("vexahost list build/release/lib/VexaTestProduct.so");
   return RunCommand("list", [&] {
     if (!line.Parse(args)) return kExitDone;
     PluginLibrary library(path);
+    const bool subPlugins = ListSubPlugins(library);
     int32_t index = 0;
     for (;; ++index) {
       Ref<VexaCOM::IVexaUnknown> probe(library.GetClass(index));
@@ -143,7 +183,7 @@ int RunList(const Args& args) {
       ClassSession session(library, index);
       ListClass(session, index);
     }
-    if (index == 0) throw CommandError(path + " offers no class");
+    if (index == 0 && !subPlugins) throw CommandError(path + " offers no class");
     return kExitDone;
   });
 }

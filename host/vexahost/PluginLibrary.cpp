@@ -43,6 +43,12 @@ VexaCOM::IVexaUnknown* PluginLibrary::GetClass(int32_t index) {
   return static_cast<VexaCOM::IVexaUnknown*>(fFactory(fHandle, type, index));
 }
 
+IZunEffectSubPluginMgr* PluginLibrary::GetPluginManager() {
+  auto manager =
+      reinterpret_cast<ZunPluginManagerFunction>(dlsym(fHandle, "ZUN_PluginManagerFunction"));
+  return manager ? manager() : nullptr;
+}
+
 void PluginLibrary::Unload() {
   if (fUnload) fUnload();
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/com/VexaCOM.h"
+#include "host/ZunSubPluginInterfaces.h"
 
 namespace vexahost {
 
@@ -23,6 +24,9 @@ class PluginLibrary {
 
   // The class object at `index` (one reference for the caller), or null.
   VexaCOM::IVexaUnknown* GetClass(int32_t index);
+  // The sub-plug-in manager of a library whose classes come from elsewhere (one reference for
+  // the caller); null when the library has none or refuses this host.
+  IZunEffectSubPluginMgr* GetPluginManager();
   void Unload();  // calls the unload export
   void* Handle() const { return fHandle; }
   const std::string& Path() const { return fPath; }

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "host/HostServices.h"
+#include "host/IVexaIdleChore.h"
+#include "host/VexaPublicObjects.h"
+#include "win/Clock.h"
+
+namespace {
+
+class CountingChore final : public IVexaIdleChore {
+ public:
+  CountingChore(int32_t period, bool oneShot) : fPeriod(period), fOneShot(oneShot) {}
+  int32_t QueryInterface(const void*, void** out) override {
+    *out = nullptr;
+    return VexaCOM::kE_NOINTERFACE;
+  }
+  int32_t AddRef() override { return ++refs; }
+  int32_t Release() override { return --refs; }  // owned by the test
+  bool IsOneShot() override { return fOneShot; }
+  int32_t GetPeriod() override { return fPeriod; }
+  void DoIdle() override { ++runs; }
+  int32_t refs = 1;
+  int runs = 0;
+
+ private:
+  int32_t fPeriod;
+  bool fOneShot;
+};
+
+TEST(HostServices, IdleChoresRunWhenDueUntilCancelled) {
+  win::fakeclock::Install();
+  auto& services = vexahost::HostServices::Get();
+  services.Reset();
+  CountingChore every2(2, false), once(0, true);
+  VPO_RegisterIdleChore(&every2);
+  VPO_RegisterIdleChore(&every2);  // registered once
+  VPO_RegisterIdleChore(&once);
+  EXPECT_EQ(2, services.IdleChoreCount());
+  EXPECT_EQ(2, every2.refs);
+
+  services.RunIdleChores();  // both due at once
+  EXPECT_EQ(1, every2.runs);
+  EXPECT_EQ(1, once.runs);
+  EXPECT_EQ(1, services.IdleChoreCount());  // the one-shot chore is gone
+  EXPECT_EQ(1, once.refs);
+
+  services.RunIdleChores();
+  EXPECT_EQ(1, every2.runs);    // its two ticks have not passed
+  win::fakeclock::Advance(40);  // 40 ms: two ticks of 1/60 s
+  services.RunIdleChores();
+  EXPECT_EQ(2, every2.runs);
+
+  VPO_CancelIdleChore(&every2);
+  EXPECT_EQ(1, every2.refs);
+  win::fakeclock::Advance(100);
+  services.RunIdleChores();
+  EXPECT_EQ(2, every2.runs);
+  win::fakeclock::Uninstall();
+}
+
+TEST(HostServices, ReportsAreKeptInOrder) {
+  auto& services = vexahost::HostServices::Get();
+  services.Reset();
+  x_Vexa_AssertStr("a == b", nullptr, 0);
+  x_Vexa_DebugMessage("Source", "text");
+  x_Vexa_AssertStr("c", "file.cpp", 12);
+  EXPECT_EQ(
+      (std::vector<std::string>{"assert a == b", "debug Source: text", "assert c (file.cpp:12)"}),
+      services.Reports());
+}
+
+}  // namespace
