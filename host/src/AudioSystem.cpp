@@ -184,9 +184,9 @@ IVexaStream* ZUNPRIV0000B() {
 
 void ZUNPRIV0000C(IVexaStream* stream) {
   if (!stream) return;
-  std::vector<uint8_t> bytes(static_cast<size_t>(std::max(0, stream->GetSize())));
   VexaErrorInfo error{};
-  int32_t at = stream->GetPosition();
+  std::vector<uint8_t> bytes(static_cast<size_t>(std::max(0, stream->GetSize(&error))));
+  int32_t at = stream->GetPosition(&error);
   stream->SetPosition(&error, 0);
   if (!bytes.empty()) stream->ReadBytes(&error, bytes.data(), static_cast<int32_t>(bytes.size()));
   stream->SetPosition(&error, at);

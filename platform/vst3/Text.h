@@ -9,10 +9,10 @@
 
 namespace vst3 {
 
-// Reads up to the first zero unit or the end of the field. Ill-formed UTF-16 gives "".
+// Reads up to the first zero unit or the end of the field; a lone surrogate becomes U+FFFD.
 std::string ToUtf8(const Steinberg::char16* field, size_t capacity);
 std::string ToUtf8(std::u16string_view text);
-// Ill-formed UTF-8 gives u"".
+// Ill-formed UTF-8 becomes U+FFFD.
 std::u16string ToUtf16(std::string_view text);
 // Up to the first zero byte or the end of the field.
 std::string FieldText(const char* field, size_t capacity);

@@ -46,18 +46,24 @@ VST3Stream::VST3Stream(IVexaStream* host) : fHost(host) {
 }
 
 VST3Stream::~VST3Stream() {
-  if (fOpenedHere) fHost->Close();
+  VexaErrorInfo ignored{};
+  if (fOpenedHere) fHost->Close(&ignored);
   fHost->Release();
 }
 
-int32 VST3Stream::ReadStartPosition() { return fHost->GetMode() > 0 ? fHost->GetPosition() : 0; }
+int32 VST3Stream::ReadStartPosition() {
+  if (fHost->GetMode() <= 0) return 0;
+  int32 position = 0;
+  Checked([&](VexaErrorInfo* e) { position = fHost->GetPosition(e); });
+  return position;
+}
 
 void VST3Stream::EnsureMode(int32 mode) {
   if (fHost->GetMode() >= mode) return;
   if (fHost->GetMode() <= 0)
     fOpenedHere = true;
   else
-    fHost->Close();
+    Checked([&](VexaErrorInfo* e) { fHost->Close(e); });
   Checked([&](VexaErrorInfo* e) { fHost->Open(e, mode); });
   HostSetPosition(fPosition);
 }
@@ -67,7 +73,8 @@ void VST3Stream::HostSetPosition(int64 position) {
 }
 
 int64 VST3Stream::End() {
-  int64 size = fHost->GetSize();
+  int64 size = 0;
+  Checked([&](VexaErrorInfo* e) { size = fHost->GetSize(e); });
   return fWindowEnd > fWindowStart ? std::min(fWindowEnd, size) : size;
 }
 

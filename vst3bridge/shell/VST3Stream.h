@@ -42,7 +42,7 @@ class VST3Stream final : public vst3::Object<IBStream> {
   Bytes ReadWindow();
 
   int64 WindowStart() const { return fWindowStart; }
-  int64 End();  // the readable end
+  int64 End();  // the readable end; raises when the host cannot give its size
 
  private:
   ~VST3Stream() override;

@@ -114,7 +114,7 @@ void VexaStream::Open(VexaErrorInfo* error, int32_t mode) {
   fBacking->SetPosition(error, 0);
 }
 
-void VexaStream::Close() { fBacking->SetMode(0); }
+void VexaStream::Close(VexaErrorInfo*) { fBacking->SetMode(0); }
 
 void VexaStream::SetPosition(VexaErrorInfo* error, int32_t position) {
   fBacking->SetPosition(error, position);

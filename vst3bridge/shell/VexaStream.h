@@ -67,11 +67,11 @@ class VexaStream final : public bridge::HostObject<IVexaStream, bridge::kVexaStr
   static VexaStream* CreateInMemory();
 
   void Open(VexaErrorInfo* error, int32_t mode) override;  // sets the mode, rewinds
-  void Close() override;
+  void Close(VexaErrorInfo* error) override;
   int32_t GetMode() override { return fBacking->GetMode(); }
   bool AtEnd() override { return fBacking->GetSize() == fBacking->GetPosition(); }
-  int32_t GetPosition() override { return fBacking->GetPosition(); }
-  int32_t GetSize() override { return fBacking->GetSize(); }
+  int32_t GetPosition(VexaErrorInfo*) override { return fBacking->GetPosition(); }
+  int32_t GetSize(VexaErrorInfo*) override { return fBacking->GetSize(); }
   void SetPosition(VexaErrorInfo* error, int32_t position) override;
   void SetSize(VexaErrorInfo* error, int32_t size) override;
   void WriteBytes(VexaErrorInfo* error, const void* source, int32_t length) override;

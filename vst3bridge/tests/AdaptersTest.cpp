@@ -131,9 +131,9 @@ struct HostStream {
   }
   ~HostStream() { stream->Release(); }
   std::vector<uint8> bytes() {
-    std::vector<uint8> out(static_cast<size_t>(stream->GetSize()));
     VexaErrorInfo e{};
-    int32 at = stream->GetPosition();
+    std::vector<uint8> out(static_cast<size_t>(stream->GetSize(&e)));
+    int32 at = stream->GetPosition(&e);
     stream->SetPosition(&e, 0);
     stream->ReadBytes(&e, out.data(), static_cast<int32>(out.size()));
     stream->SetPosition(&e, at);

@@ -35,14 +35,14 @@ TEST(VexaStream, TypedItemsRoundTripByteForByte) {
   const uint8_t expected[] = {0xFE, 0xF0, 0x34, 0x12, 0xFB, 0xFF, 0xFF, 0xFF, 0x08, 0x07, 0x06,
                               0x05, 0x04, 0x03, 0x02, 0x01, 0,    0,    0,    0,    0,    0,
                               0xC0, 0xBF, 'h',  'i',  0,    3,    'a',  'b',  'c'};
-  ASSERT_GE(s.stream->GetSize(), static_cast<int32_t>(sizeof expected));
+  ASSERT_GE(s.stream->GetSize(&e), static_cast<int32_t>(sizeof expected));
   EXPECT_EQ(0, std::memcmp(expected, s.backing->Data(), sizeof expected));
   EXPECT_STREQ("0.3333333333333333",
                reinterpret_cast<const char*>(s.backing->Data()) + sizeof expected);
-  EXPECT_EQ(static_cast<int32_t>(sizeof expected) + 19, s.stream->GetSize());
+  EXPECT_EQ(static_cast<int32_t>(sizeof expected) + 19, s.stream->GetSize(&e));
 
   s.stream->Open(&e, 1);
-  EXPECT_EQ(0, s.stream->GetPosition());
+  EXPECT_EQ(0, s.stream->GetPosition(&e));
   EXPECT_EQ(0xFE, s.stream->ReadInt8(&e));  // zero-extended
   EXPECT_EQ(0xF0, s.stream->ReadUInt8(&e));
   EXPECT_EQ(0x1234, s.stream->ReadInt16(&e));
@@ -67,13 +67,13 @@ TEST(VexaStream, GrowsInWholeStepsAndReportsReadsPastTheData) {
   s.stream->WriteBytes(&e, bytes.data(), static_cast<int32_t>(bytes.size()));
   EXPECT_EQ(0, +e.code);
   EXPECT_EQ(0x8000, s.backing->PhysicalSize());
-  EXPECT_EQ(0x4001, s.stream->GetSize());
+  EXPECT_EQ(0x4001, s.stream->GetSize(&e));
 
   // Three bytes left: an int32 read fails with code 13 and leaves the position.
   s.stream->SetPosition(&e, 0x4001 - 3);
   s.stream->ReadInt32(&e);
   EXPECT_EQ(13, +e.code);
-  EXPECT_EQ(0x4001 - 3, s.stream->GetPosition());
+  EXPECT_EQ(0x4001 - 3, s.stream->GetPosition(&e));
 
   e = {};
   s.stream->SetPosition(&e, 0x4001);
@@ -139,8 +139,8 @@ TEST(VexaStream, NegativeOrOverflowingLengthsAreRefusedLikeReadsPastTheData) {
     s.stream->SetPosition(&e, 2);
     c.op(s.stream, &e);
     EXPECT_EQ(13, +e.code);
-    EXPECT_EQ(4, s.stream->GetSize());
-    EXPECT_EQ(2, s.stream->GetPosition());
+    EXPECT_EQ(4, s.stream->GetSize(&e));
+    EXPECT_EQ(2, s.stream->GetPosition(&e));
   }
 }
 
@@ -150,11 +150,11 @@ TEST(VexaStream, SizeChangesKeepThePositionInsideAndNewBytesZero) {
   std::vector<uint8_t> ones(100, 0xFF);
   s.stream->WriteBytes(&e, ones.data(), 100);
   s.stream->SetSize(&e, 10);
-  EXPECT_EQ(10, s.stream->GetPosition());
+  EXPECT_EQ(10, s.stream->GetPosition(&e));
   // Growing again shows zeros, never what the larger size held before.
   s.stream->SetSize(&e, 0x5000);
-  EXPECT_EQ(0x5000, s.stream->GetSize());
-  EXPECT_EQ(10, s.stream->GetPosition());
+  EXPECT_EQ(0x5000, s.stream->GetSize(&e));
+  EXPECT_EQ(10, s.stream->GetPosition(&e));
   EXPECT_EQ(0x8000, s.backing->PhysicalSize());
   s.stream->SetPosition(&e, 10);
   EXPECT_EQ(0, s.stream->ReadInt32(&e));

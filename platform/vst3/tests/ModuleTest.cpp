@@ -214,7 +214,10 @@ TEST(Vst3ClassInfo, FixedFieldsWithoutTerminatorsAndSubCategoriesAreRead) {
   std::memcpy(wide.name, bad, sizeof bad);
   for (auto& c : wide.vendor) c = u'v';  // no terminator
   ClassInfo parsedWide(wide);
-  EXPECT_EQ("", parsedWide.name());
+  EXPECT_EQ(
+      "a\xEF\xBF\xBD"
+      "b",
+      parsedWide.name());  // the lone half becomes U+FFFD
   EXPECT_EQ(std::string(PClassInfo2::kVendorSize, 'v'), parsedWide.vendor());
 }
 
