@@ -146,6 +146,42 @@ bool ZunEffectRampIter_Next(ZunRampIter* iter, ZunRampIterState*, int32_t* offse
 
 // ---- the VST 3 bridge's private services ----
 
+bool ZUNPRIV0000E(ZunRampIter* iter, ZunRampIterState*, int32_t* offset, int32_t* length,
+                  ZunRampLine* lines, uint8_t* skips, int32_t count, bool changesOnly,
+                  bool* hasSegment) {
+  if (hasSegment) *hasSegment = false;
+  if (!iter || !iter->focused) return false;
+  ZunRampSet* set = iter->set;
+  int32_t segmentOffset = 0, segmentLength = 0;
+  bool changed = false;
+  if (iter->wholeBlock) {
+    iter->wholeBlock = false;
+    segmentLength = iter->blockLength;
+  } else {
+    if (iter->next >= iter->pending.size()) return false;
+    const vexahost::ScriptedSlice& s = iter->pending[iter->next++];
+    for (const auto& [id, v] : s.values) {
+      if (auto* r = set->Find(id)) {
+        changed = changed || r->value != v;
+        r->value = v;
+      }
+    }
+    segmentOffset = s.offset;
+    segmentLength = s.length;
+  }
+  if (changesOnly && !changed) return true;
+  if (offset) *offset = segmentOffset;
+  if (length) *length = segmentLength;
+  for (int32_t i = 0; i < count; ++i) {
+    const bool present = i < static_cast<int32_t>(set->ramps.size());
+    const ZunRampSet::Ramp* r = present ? &set->ramps[static_cast<size_t>(i)] : nullptr;
+    if (lines) lines[i] = {r ? set->Current(*r) : 0.0f, 0.0f};
+    if (skips) skips[i] = (!r || r->overridden) ? 1 : 0;
+  }
+  if (hasSegment) *hasSegment = true;
+  return true;
+}
+
 namespace {
 
 // What one filled list owns.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "core/com/HostText.h"
 #include "host/HostModel.h"
@@ -102,6 +103,70 @@ TEST_F(HostModelTest, RampSetsAndScriptedSlices) {
   EXPECT_FALSE(ZunEffectRampIter_Next(it, &st, &off, &len, vals, 2));
   ZunEffectRampSet_Delete(set);
   EXPECT_TRUE(HostModel::Get().RampSets().empty());
+}
+
+TEST_F(HostModelTest, BridgeSegmentsGiveLinesAndSkipsOfTheSameSlices) {
+  ZunRampSet* set = ZunEffectRampSet_MakeRampSetForSettings(nullptr);
+  ASSERT_TRUE(set);
+  VexaErrorInfo err{};
+  ZunEffectRampSet_AddRamp(set, &err, 10, 0.5f);
+  ZunEffectRampSet_AddRamp(set, &err, 20, -1.0f);
+  ZunEffectRampSet_SetOverride(set, 10, true);  // the plug-in's own edit: skipped
+  ZunEffectRampSet_SetOverrideValue(set, 10, 0.25f);
+  HostModel::Get().SetBlockLength(set, 100);
+  ZunRampIter* it = ZunEffectRampSet_GetRampIter(set);
+  ZunRampIterState st;
+  ZunRampLine lines[3];
+  uint8_t skips[3];
+  int32_t off = -1, len = -1;
+  bool has = true;
+  EXPECT_FALSE(ZUNPRIV0000E(it, &st, &off, &len, lines, skips, 3, false, &has));  // not focused
+  EXPECT_FALSE(has);
+
+  struct Segment {
+    int32_t offset, length;
+    bool reported;
+    float value20;
+  };
+  struct Case {
+    const char* what;
+    std::vector<vexahost::ScriptedSlice> script;
+    bool changesOnly;
+    std::vector<Segment> segments;
+  } cases[] = {
+      {"every slice",
+       {{0, 30, {}}, {30, 40, {{20, 2.0f}}}, {70, 30, {{20, 2.0f}}}},
+       false,
+       {{0, 30, true, -1.0f}, {30, 40, true, 2.0f}, {70, 30, true, 2.0f}}},
+      {"changes only",
+       {{0, 50, {{20, 2.0f}}}, {50, 50, {{20, 3.0f}}}},
+       true,
+       {{0, 0, false, 0.0f}, {50, 50, true, 3.0f}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HostModel::Get().ScriptSlices(set, c.script);
+    ZunEffectRampIter_FocusAndLock(it, &st);
+    for (const Segment& want : c.segments) {
+      for (auto& l : lines) l = {-9.0f, -9.0f};
+      ASSERT_TRUE(ZUNPRIV0000E(it, &st, &off, &len, lines, skips, 3, c.changesOnly, &has));
+      EXPECT_EQ(want.reported, has);
+      if (!want.reported) {
+        EXPECT_FLOAT_EQ(-9.0f, lines[1].start);  // nothing written
+        continue;
+      }
+      EXPECT_EQ(want.offset, off);
+      EXPECT_EQ(want.length, len);
+      EXPECT_EQ(1, skips[0]);
+      EXPECT_EQ(0, skips[1]);
+      EXPECT_FLOAT_EQ(want.value20, lines[1].start);
+      EXPECT_FLOAT_EQ(0.0f, lines[1].slope);
+      EXPECT_EQ(1, skips[2]);  // beyond the set's two ramps
+    }
+    EXPECT_FALSE(ZUNPRIV0000E(it, &st, &off, &len, lines, skips, 3, c.changesOnly, &has));
+    st.unlock(st.locked, st.cookie);
+  }
+  ZunEffectRampSet_Delete(set);
 }
 
 TEST_F(HostModelTest, PublicObjectsStrings) {

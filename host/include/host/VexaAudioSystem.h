@@ -74,6 +74,21 @@ VEXA_HOST_API bool ZunEffectRampIter_Next(ZunRampIter* iter, ZunRampIterState* s
                                           int32_t* offset, int32_t* length, ZunRampValue* values,
                                           int32_t count);
 
+// The bridge's reading of the same slices (ZUNPRIV0000E): each segment gives, per ramp, the line
+// it follows from the segment's start (value and change per sample; this host's automation
+// steps, so the change is 0) and a skip byte, set for a ramp the plug-in overrides (its own
+// edit, which reaches it another way) and for entries beyond the set's ramps. Answers false
+// when the block's segments are spent. With `changesOnly` a segment in which no ramp's value
+// changes is passed over: the answer is true, `hasSegment` false and nothing else is written.
+struct ZunRampLine {
+  float start;
+  float slope;
+};
+static_assert(sizeof(ZunRampLine) == 8);
+VEXA_HOST_API bool ZUNPRIV0000E(ZunRampIter* iter, ZunRampIterState* state, int32_t* offset,
+                                int32_t* length, ZunRampLine* lines, uint8_t* skips, int32_t count,
+                                bool changesOnly, bool* hasSegment);
+
 // The VST 3 modules the host found, for the bridge: ZUNPRIV00009 fills the list, ZUNPRIV0000A
 // frees what it filled. Texts are UTF-8.
 struct ZunVST3ModuleEntry {
