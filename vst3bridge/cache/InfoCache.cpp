@@ -4,25 +4,70 @@
 #include <cctype>
 #include <cstring>
 
+#include "host/IVexaIdleChore.h"
 #include "host/VexaAudioSystem.h"
+#include "host/VexaPublicObjects.h"
 #include "shell/HostReports.h"
+#include "shell/ObjectModel.h"
+#include "shell/Ticks.h"
 
 namespace {
 
 ZunVST3InfoCache* gInstance = nullptr;
 
-bool EndsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-std::string Trim(std::string text) {
-  auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
-  text.erase(text.begin(), std::find_if_not(text.begin(), text.end(), blank));
-  text.erase(std::find_if_not(text.rbegin(), text.rend(), blank).base(), text.end());
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
 }
 
+// An ending counts only where the suffix occurs first: "Mono Delay Mono" does not end in "mono".
+bool EndsWithNoCase(const std::string& text, const std::string& suffix) {
+  if (text.size() < suffix.size()) return false;
+  return Upper(text).find(Upper(suffix)) == text.size() - suffix.size();
+}
+
+std::string TrimBlanks(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 }  // namespace
+
+// The cache's idle chore: ends a pending change once it is due and no cache operation runs.
+class ZunVST3InfoCache::Idler final
+    : public bridge::HostObject<IVexaIdleChore, bridge::kVexaIdleChoreIID> {
+ public:
+  bool IsOneShot() override { return false; }
+  int32_t GetPeriod() override { return 10; }
+  void DoIdle() override {
+    ZunVST3InfoCache* cache = nullptr;
+    try {
+      cache = &ZunVST3InfoCache::Instance();
+    } catch (...) {
+      return;  // the host gives no client object just now; try again at the next call
+    }
+    if (cache->fBusy) return;
+    if (cache->fSaveTime < bridge::Ticks() && cache->Save()) {
+      fRegistered = false;
+      VPO_CancelIdleChore(this);  // may release the host's reference: nothing after this
+    }
+  }
+  bool fRegistered = false;
+};
+
+ZunVST3InfoCache::ZunVST3InfoCache(VexaCOM::IVexaUnknown* client)
+    : fIdler(new Idler()), fClient(client) {}
+
+ZunVST3InfoCache::~ZunVST3InfoCache() {
+  if (fIdler->fRegistered) {
+    fIdler->fRegistered = false;
+    VPO_CancelIdleChore(fIdler);
+  }
+  fIdler->Release();
+}
+
+bool ZunVST3InfoCache::ChoreRegistered() const { return fIdler->fRegistered; }
 
 ZunVST3InfoCache& ZunVST3InfoCache::Instance() {
   VexaCOM::IVexaUnknown* client = nullptr;
@@ -43,7 +88,20 @@ void ZunVST3InfoCache::DestroyInstance() {
 
 void ZunVST3InfoCache::Load() { fLoaded = true; }
 
-void ZunVST3InfoCache::ScheduleSave() { ++fSavesScheduled; }
+void ZunVST3InfoCache::ScheduleSave() {
+  fDirty = true;
+  fSaveTime = bridge::Ticks() + 60;
+  if (!fIdler->fRegistered) {
+    fIdler->fRegistered = true;
+    VPO_RegisterIdleChore(fIdler);
+  }
+}
+
+// The records live in this process only: ending the change is all a save does here.
+bool ZunVST3InfoCache::Save() {
+  fDirty = false;
+  return true;
+}
 
 ZunVST3InfoCache::Entry* ZunVST3InfoCache::Find(const std::string& module, const ClassID& id) {
   auto it = fRecords.find({module, id});
@@ -106,12 +164,9 @@ bool ZunVST3InfoCache::GetDisplayName(const VST_Class_Spec& spec, std::string& o
 
 std::string ZunVST3InfoCache::StripCompanySuffix(const ClassInfo& info) {
   std::string vendor = info.fVendor;
-  for (const char* suffix :
+  for (const std::string suffix :
        {", Inc.", ", Inc", " Inc.", " Inc", ", GmbH.", ", GmbH", " GmbH.", " GmbH"}) {
-    if (EndsWith(vendor, suffix)) {
-      vendor.resize(vendor.size() - std::char_traits<char>::length(suffix));
-      break;
-    }
+    if (EndsWithNoCase(vendor, suffix)) vendor.resize(vendor.size() - suffix.size());
   }
   return vendor;
 }
@@ -119,13 +174,12 @@ std::string ZunVST3InfoCache::StripCompanySuffix(const ClassInfo& info) {
 std::string ZunVST3InfoCache::DisplayName(const ClassInfo& info) {
   std::string name = info.fName;
   const std::string vendor = StripCompanySuffix(info);
-  const size_t at = vendor.empty() ? std::string::npos : name.find(vendor);
-  if (at != std::string::npos && name.size() > vendor.size() + 3) name.erase(at, vendor.size());
-  for (const char* tail : {"stereo", "mono"}) {
-    std::string trimmed = Trim(name);
-    if (EndsWith(trimmed, tail)) name = trimmed.substr(0, trimmed.size() - std::strlen(tail));
-  }
-  return Trim(name);
+  const size_t at = name.find(vendor);
+  if (!vendor.empty() && at != std::string::npos && vendor.size() + 3 < name.size())
+    name.erase(at, vendor.size());
+  if (EndsWithNoCase(name, "stereo")) name.resize(name.size() - 6);
+  if (EndsWithNoCase(name, "mono")) name.resize(name.size() - 4);
+  return TrimBlanks(name);
 }
 
 std::pair<uint32_t, uint32_t> ZunVST3InfoCache::IdentityPair(const ClassID& id) {

@@ -2,7 +2,8 @@
 // The information cache as the bridge's entry points use it. This is the stand-in until the
 // cache proper arrives: its records live in memory only (nothing is read from or written to
 // the host's storage), and no class is examined, so a class counts as usable only when a
-// record says it passed.
+// record says it passed. A change is kept pending for a second by the cache's idle chore, as
+// the cache proper saves; here ending it writes nothing, as there is nowhere to write.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -40,8 +41,11 @@ class ZunVST3InfoCache {
   bool fBusy = false;
 
   void Load();  // once per process
+  // Marks a change and registers the idle chore that ends it a second (60 ticks) later, on the
+  // host's GUI thread, once no cache operation runs.
   void ScheduleSave();
-  int32_t SavesScheduled() const { return fSavesScheduled; }
+  bool ChangePending() const { return fDirty; }
+  bool ChoreRegistered() const;
 
   struct Entry {
     ClassInfo fInfo;
@@ -60,7 +64,12 @@ class ZunVST3InfoCache {
   bool GetCachedInfo(const VST_Class_Spec& spec, ClassInfo& out, bool refresh);
   bool GetDisplayName(const VST_Class_Spec& spec, std::string& out);
 
+  // The class name without the vendor's name (when the name is more than 3 bytes longer), a
+  // trailing "stereo" and then "mono" (any case, where that is the text's first occurrence),
+  // and leading and trailing blanks.
   static std::string DisplayName(const ClassInfo& info);
+  // The vendor without the company endings ", Inc.", ", Inc", " Inc.", " Inc", ", GmbH.",
+  // ", GmbH", " GmbH." and " GmbH", tried in that order, each removed when it ends the text.
   static std::string StripCompanySuffix(const ClassInfo& info);
   // The class identity pair: 'VST3' and bytes 3-6 for ids that start "VST" or "VSE", else
   // a checksum of each half.
@@ -68,7 +77,10 @@ class ZunVST3InfoCache {
   static ClassInfo DefaultClassInfo(const VST_Class_Spec& spec);
 
  private:
-  explicit ZunVST3InfoCache(VexaCOM::IVexaUnknown* client) : fClient(client) {}
+  class Idler;
+  explicit ZunVST3InfoCache(VexaCOM::IVexaUnknown* client);
+  ~ZunVST3InfoCache();
+  bool Save();
   // Sets the busy flag for a scope and puts the earlier value back.
   struct Busy {
     explicit Busy(bool& flag) : fFlag(flag), fWas(flag) { fFlag = true; }
@@ -77,8 +89,10 @@ class ZunVST3InfoCache {
     bool fWas;
   };
 
+  Idler* fIdler;
   VexaCOM::IVexaUnknown* fClient;
+  bool fDirty = false;
+  int64_t fSaveTime = 0;  // in ticks
   bool fLoaded = false;
-  int32_t fSavesScheduled = 0;
   std::map<std::pair<std::string, ClassID>, Entry> fRecords;
 };

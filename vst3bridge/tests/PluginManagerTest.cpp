@@ -9,6 +9,7 @@
 #include "host/HostServices.h"
 #include "shell/ObjectModel.h"
 #include "shell/PluginManager.h"
+#include "win/Clock.h"
 
 namespace {
 
@@ -195,13 +196,48 @@ TEST_F(BridgeEntryPoints, MarkingClassesForExaminationAndRebuildingTheClassList)
   ZunVST3InfoCache& cache = ZunVST3InfoCache::Instance();
   EXPECT_EQ(1, cache.Find("Beta", Id(1))->fReexamine);
   EXPECT_EQ(1, cache.Find("Beta", Id(2))->fReexamine);
-  EXPECT_EQ(2, cache.SavesScheduled());
+  EXPECT_TRUE(cache.ChangePending());
+  EXPECT_EQ(1, vexahost::HostServices::Get().IdleChoreCount());  // one chore for both marks
   EXPECT_FALSE(cache.fBusy);
 
   EXPECT_EQ(nullptr, BridgeEntry::PluginFactoryFunction(nullptr, bridge::kFactoryTypeIID, 3));
   EXPECT_TRUE(BridgeEntry::ClassListValid());
   list->Release();
   manager->Release();
+}
+
+TEST_F(BridgeEntryPoints, AChangeEndsASecondLaterWhenNoCacheOperationRunsAndUnloadCancelsIt) {
+  win::fakeclock::Install();
+  auto& host = vexahost::HostServices::Get();
+  ZunVST3InfoCache& cache = ZunVST3InfoCache::Instance();
+  cache.ScheduleSave();
+  ASSERT_EQ(1, host.IdleChoreCount());
+  host.RunIdleChores();  // runs at once, but the change is not due yet
+  EXPECT_TRUE(cache.ChangePending());
+  win::fakeclock::Advance(900);
+  cache.ScheduleSave();  // a second change moves the time on
+  win::fakeclock::Advance(900);
+  host.RunIdleChores();
+  EXPECT_TRUE(cache.ChangePending());
+  win::fakeclock::Advance(200);
+  cache.fBusy = true;  // an operation of the cache is under way: the chore waits
+  host.RunIdleChores();
+  EXPECT_TRUE(cache.ChangePending());
+  EXPECT_EQ(1, host.IdleChoreCount());
+  cache.fBusy = false;
+  win::fakeclock::Advance(200);
+  host.RunIdleChores();
+  EXPECT_FALSE(cache.ChangePending());
+  EXPECT_FALSE(cache.ChoreRegistered());
+  EXPECT_EQ(0, host.IdleChoreCount());
+
+  // Unloading the library with a change pending takes the chore away from the host.
+  cache.ScheduleSave();
+  ASSERT_EQ(1, host.IdleChoreCount());
+  BridgeEntry::PluginUnloadFunction();
+  EXPECT_FALSE(ZunVST3InfoCache::Exists());
+  EXPECT_EQ(0, host.IdleChoreCount());
+  win::fakeclock::Uninstall();
 }
 
 TEST(VST3Records, ClassIdTextAndKeys) {
@@ -278,9 +314,14 @@ TEST(ZunVST3InfoCache, DisplayNamesAndIdentityPairs) {
     const char* display;
   } cases[] = {
       {"Maker Reverb stereo", "Maker GmbH", "Reverb"},
+      {"Acme Reverb Stereo", "Acme, Inc.", "Reverb"},
       {"Maker", "Maker", "Maker"},  // not longer than the vendor plus 3: kept
       {"Delay mono", "Other, Inc.", "Delay"},
-      {"  Chorus  ", "", "Chorus"},
+      {"Mono Delay Mono", "Other", "Mono Delay Mono"},  // "mono" occurs first elsewhere
+      {"Wide StereoMono", "", "Wide Stereo"},           // "stereo" is tried before "mono"
+      {"Acme Chorus", "ACME GMBH", "Acme Chorus"},      // the vendor is found as written
+      {"Tape Echo", "Tape Inc, Inc.", "Echo"},          // endings apply one after another
+      {" \tChorus\t ", "", "Chorus"},
   };
   for (const Case& c : cases) {
     ZunVST3InfoCache::ClassInfo info;
