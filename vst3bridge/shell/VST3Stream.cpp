@@ -23,33 +23,51 @@ int32 Wrap32(int64 value) { return static_cast<int32>(static_cast<uint32>(value)
 }  // namespace
 
 VST3Stream::VST3Stream(IVexaStream* host, int64 size) : fHost(host) {
-  fHost->AddRef();
-  fPosition = ReadStartPosition();
-  EnsureMode(1);
-  fWindowStart = fPosition;
-  fWindowEnd = fPosition + std::max<int64>(size, 0);
+  Construct([&] {
+    fPosition = ReadStartPosition();
+    EnsureMode(1);
+    fWindowStart = fPosition;
+    fWindowEnd = fPosition + std::max<int64>(size, 0);
+  });
 }
 
 VST3Stream::VST3Stream(IVexaStream* host, const void* bytes, int32 length) : fHost(host) {
-  fHost->AddRef();
-  fPosition = 0;
-  EnsureMode(3);
-  HostSetPosition(0);
-  Checked([&](VexaErrorInfo* e) { fHost->WriteBytes(e, bytes, length); });
+  Construct([&] {
+    fPosition = 0;
+    EnsureMode(3);
+    HostSetPosition(0);
+    Checked([&](VexaErrorInfo* e) { fHost->WriteBytes(e, bytes, length); });
+  });
 }
 
 VST3Stream::VST3Stream(IVexaStream* host) : fHost(host) {
-  fHost->AddRef();
-  fPosition = ReadStartPosition();
-  EnsureMode(3);
-  fWindowStart = fWindowEnd = fPosition;
+  Construct([&] {
+    fPosition = ReadStartPosition();
+    EnsureMode(3);
+    fWindowStart = fWindowEnd = fPosition;
+  });
 }
 
-VST3Stream::~VST3Stream() {
+// A constructor that raises leaves the host stream as it found it: closed again when it was
+// opened here, and without the reference taken.
+template <class Work>
+void VST3Stream::Construct(Work&& work) {
+  fHost->AddRef();
+  try {
+    work();
+  } catch (...) {
+    Dispose();
+    throw;
+  }
+}
+
+void VST3Stream::Dispose() {
   VexaErrorInfo ignored{};
   if (fOpenedHere) fHost->Close(&ignored);
   fHost->Release();
 }
+
+VST3Stream::~VST3Stream() { Dispose(); }
 
 int32 VST3Stream::ReadStartPosition() {
   if (fHost->GetMode() <= 0) return 0;

@@ -46,6 +46,9 @@ class VST3Stream final : public vst3::Object<IBStream> {
 
  private:
   ~VST3Stream() override;
+  template <class Work>
+  void Construct(Work&& work);
+  void Dispose();
   int32 ReadStartPosition();
   void EnsureMode(int32 mode);
   void HostSetPosition(int64 position);

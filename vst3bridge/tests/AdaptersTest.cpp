@@ -236,6 +236,15 @@ TEST(VST3Stream, WritesLandAtTheirPositionsWhateverTheWindow) {
   EXPECT_EQ(3, reading.stream->GetMode());  // not opened here: left as it is
 }
 
+TEST(VST3Stream, AConstructorThatFailsLeavesTheHostStreamAsItFoundIt) {
+  HostStream host(4);
+  char bytes[] = "abcd";
+  EXPECT_THROW(new VST3Stream(host.stream, bytes, -1), VexaException);  // the host refuses
+  EXPECT_EQ(0, host.stream->GetMode());  // opened for the write, closed again
+  EXPECT_EQ(2, host.stream->AddRef());   // the fixture's reference and this one: none kept
+  host.stream->Release();
+}
+
 TEST(VST3Stream, AnswersOnlyItsOwnInterfaces) {
   HostStream host(1);
   auto stream = vst3::IPtr<VST3Stream>::Adopt(new VST3Stream(host.stream, 1));
