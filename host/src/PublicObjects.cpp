@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -20,17 +21,20 @@
 
 using vexahost::HostModel;
 
+// Blocks come from the process's own global operators: a plug-in that allocates through this
+// service from its allocation operators shares blocks with the standard library (made there,
+// released by code inlined in the plug-in, or the other way round), and every such block must
+// go back to the allocator that made it, whichever allocator the process runs with.
 void* VPOAllocate(uint64_t size) {
-  void* p = nullptr;
-  if (posix_memalign(&p, 16, size ? size : 1) != 0) return nullptr;
-  HostModel::Get().NoteAllocation(1);
+  void* p = ::operator new(size ? static_cast<size_t>(size) : 1, std::nothrow);
+  if (p) HostModel::Get().NoteAllocation(1);
   return p;
 }
 
 void VPODeallocate(void* block) {
   if (!block) return;
   HostModel::Get().NoteAllocation(-1);
-  std::free(block);
+  ::operator delete(block);
 }
 
 void VPOCopyCString2VexaString(VexaString* target, const char* text, int32_t flag) {

@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
-# vexahost lists what the bridge offers: its effect information list over the host's modules.
+# The bridge library exports its three entry points and nothing else, and vexahost lists what
+# it offers: its effect information list over the host's modules.
 set -euo pipefail
 vexahost=$1
 bridge=$2
 bundles=$3
+exports=$(nm -D --defined-only "$bridge" | awk '{print $3}' | LC_ALL=C sort)
+expected=$(printf '%s\n' VexaPluginFactoryFunction VexaPluginUnloadFunction ZUN_PluginManagerFunction)
+if [[ "$exports" != "$expected" ]]; then
+  echo "the bridge exports:"; echo "$exports"
+  exit 1
+fi
 out=$(VST3_PATH="$bundles" HOME=/nonexistent "$vexahost" list "$bridge")
 echo "$out"
 grep -q '^sub-plug-ins (format VST3): ' <<<"$out"

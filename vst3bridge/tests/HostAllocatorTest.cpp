@@ -1,0 +1,104 @@
+// A host process that runs its own global allocator: every block the bridge library makes or
+// releases, also blocks that cross between it and the standard library, must go through the
+// host's allocation service and come back to the allocator that made it.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "host/HostModel.h"
+#include "host/HostServices.h"
+#include "host/VexaPublicObjects.h"
+#include "host/ZunSubPluginInterfaces.h"
+#include "shell/ObjectModel.h"
+
+namespace {
+
+constexpr uint32_t kTag = 0x54534F48;  // "HOST"
+std::atomic<long> gAllocations{0};
+std::atomic<long> gForeignFrees{0};
+
+void* HostAllocate(std::size_t size) {
+  auto* base = static_cast<unsigned char*>(std::malloc(size + 16));
+  if (!base) return nullptr;
+  std::memcpy(base, &kTag, sizeof kTag);
+  ++gAllocations;
+  return base + 16;
+}
+
+void HostRelease(void* p) {
+  if (!p) return;
+  auto* base = static_cast<unsigned char*>(p) - 16;
+  uint32_t tag;
+  std::memcpy(&tag, base, sizeof tag);
+  if (tag != kTag) {
+    ++gForeignFrees;  // not ours: leak it rather than corrupt the heap
+    return;
+  }
+  std::memset(base, 0, sizeof tag);
+  std::free(base);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (void* p = HostAllocate(size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return HostAllocate(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return HostAllocate(size);
+}
+void operator delete(void* p) noexcept { HostRelease(p); }
+void operator delete[](void* p) noexcept { HostRelease(p); }
+void operator delete(void* p, std::size_t) noexcept { HostRelease(p); }
+void operator delete[](void* p, std::size_t) noexcept { HostRelease(p); }
+
+TEST(BridgeHostAllocation, BlocksGoThroughTheHostAndBackToTheAllocatorThatMadeThem) {
+  const std::string binary = std::getenv("VEXA_BINARY_DIR");
+  vexahost::HostModel::Get().Reset();
+  vexahost::HostServices::Get().Reset();
+  vexahost::HostServices::Get().SetVST3Folders({binary + "/lib/vst3"});
+  void* h = dlopen((binary + "/lib/ZunVST3Support.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_TRUE(h) << dlerror();
+  auto managerFunction =
+      reinterpret_cast<IZunEffectSubPluginMgr* (*)()>(dlsym(h, "ZUN_PluginManagerFunction"));
+  auto factory = reinterpret_cast<void* (*)(void*, const void*, int32_t)>(
+      dlsym(h, "VexaPluginFactoryFunction"));
+  auto unload = reinterpret_cast<void (*)()>(dlsym(h, "VexaPluginUnloadFunction"));
+  ASSERT_TRUE(managerFunction && factory && unload);
+
+  // The host's allocation service hands out the process's own blocks.
+  const long service = gAllocations.load();
+  VPODeallocate(VPOAllocate(24));
+  EXPECT_EQ(service + 1, gAllocations.load());
+
+  const int64_t outstanding = vexahost::HostModel::Get().OutstandingAllocations();
+  const long before = gAllocations.load();
+  // The manager, its list of the test modules (texts made and copied), the factory's class
+  // list and the strings table (a regular expression over the resource) allocate inside the
+  // library and inside the standard library, and release across the boundary.
+  for (int round = 0; round < 3; ++round) {
+    IZunEffectSubPluginMgr* manager = managerFunction();
+    ASSERT_TRUE(manager);
+    EXPECT_GT(vexahost::HostModel::Get().OutstandingAllocations(), outstanding);
+    IZunEffectInfoList* list = manager->GetEffectInfoList();
+    ASSERT_TRUE(list);
+    EXPECT_GT(list->Count(), 0);
+    manager->InvalidatePlugins(0, nullptr, list);
+    list->Release();
+    manager->Release();
+    EXPECT_EQ(nullptr, factory(h, bridge::kFactoryTypeIID, 0));  // no usable class yet
+  }
+  unload();
+  EXPECT_GT(gAllocations.load(), before)
+      << "the bridge did not allocate through the host's operators";
+  EXPECT_EQ(0, gForeignFrees.load());
+  // The library stays loaded, as in the host: its plug-in name lives as long as it does.
+}
