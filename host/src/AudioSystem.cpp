@@ -213,13 +213,13 @@ void ZUNPRIV0000A(ZunVST3ModuleList* list) {
 
 IVexaStream* ZUNPRIV0000B() {
   auto& services = vexahost::HostServices::Get();
-  if (!services.HasStoredCache()) return nullptr;
+  if (!services.CacheStorageAvailable()) return nullptr;
   std::vector<uint8_t> bytes = services.StoredCache();
   return vexahost::MemoryVexaStream::Create(bytes.data(), static_cast<int32_t>(bytes.size()));
 }
 
 void ZUNPRIV0000C(IVexaStream* stream) {
-  if (!stream) return;
+  if (!stream || !vexahost::HostServices::Get().CacheStorageAvailable()) return;
   VexaErrorInfo error{};
   std::vector<uint8_t> bytes(static_cast<size_t>(std::max(0, stream->GetSize(&error))));
   int32_t at = stream->GetPosition(&error);

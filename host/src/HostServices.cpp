@@ -52,6 +52,7 @@ void HostServices::Reset() {
     chores.swap(fChores);
     fFoldersSet = false;
     fFolders.clear();
+    fCacheStorage = true;
     fHasCache = false;
     fCache.clear();
     fSavesEnded = 0;
@@ -174,6 +175,16 @@ std::vector<HostServices::VST3Module> HostServices::ScanVST3Modules() const {
     }
   }
   return modules;
+}
+
+void HostServices::SetCacheStorage(bool available) {
+  std::lock_guard lock(fMutex);
+  fCacheStorage = available;
+}
+
+bool HostServices::CacheStorageAvailable() const {
+  std::lock_guard lock(fMutex);
+  return fCacheStorage;
 }
 
 bool HostServices::HasStoredCache() const {

@@ -2,6 +2,8 @@
 
 #include "host/HostServices.h"
 #include "host/IVexaIdleChore.h"
+#include "host/MemoryVexaStream.h"
+#include "host/VexaAudioSystem.h"
 #include "host/VexaPublicObjects.h"
 #include "win/Clock.h"
 
@@ -67,6 +69,50 @@ TEST(HostServices, ReportsAreKeptInOrder) {
   EXPECT_EQ(
       (std::vector<std::string>{"assert a == b", "debug Source: text", "assert c (file.cpp:12)"}),
       services.Reports());
+}
+
+// The bridge's cache as the host keeps it: an empty stream until something is stored, then a
+// copy of every byte of the stream handed over, wherever that stream stood.
+TEST(HostServices, TheBridgesCacheIsKeptAsHandedOver) {
+  auto& services = vexahost::HostServices::Get();
+  services.Reset();
+  auto bytesOf = [](IVexaStream* stream) {
+    VexaErrorInfo e{};
+    std::vector<uint8_t> out(static_cast<size_t>(stream->GetSize(&e)));
+    stream->SetPosition(&e, 0);
+    if (!out.empty()) stream->ReadBytes(&e, out.data(), static_cast<int32_t>(out.size()));
+    EXPECT_EQ(0, +e.code);  // the record is packed
+    return out;
+  };
+  IVexaStream* first = ZUNPRIV0000B();
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(bytesOf(first).empty());
+  VexaErrorInfo e{};
+  first->Open(&e, 3);
+  const uint8_t written[] = {0xF1, 0x04, 0x89, 0xA6, 4, 0, 0, 0};
+  first->WriteBytes(&e, written, sizeof written);
+  first->SetPosition(&e, 2);
+  ZUNPRIV0000C(first);
+  EXPECT_EQ(2, first->GetPosition(&e));  // the stream is left where it stood
+  first->Release();
+  ZUNPRIV0000D();
+  EXPECT_EQ(1, services.CacheSavesEnded());
+
+  IVexaStream* second = ZUNPRIV0000B();
+  ASSERT_TRUE(second);
+  EXPECT_EQ(std::vector<uint8_t>(std::begin(written), std::end(written)), bytesOf(second));
+  second->Release();
+
+  services.SetCacheStorage(false);  // a host that keeps nothing
+  EXPECT_EQ(nullptr, ZUNPRIV0000B());
+  IVexaStream* other = vexahost::MemoryVexaStream::Create(written, 2);
+  ZUNPRIV0000C(other);
+  other->Release();
+  services.SetCacheStorage(true);
+  IVexaStream* third = ZUNPRIV0000B();
+  EXPECT_EQ(std::vector<uint8_t>(std::begin(written), std::end(written)), bytesOf(third));
+  third->Release();
+  services.Reset();
 }
 
 }  // namespace

@@ -45,7 +45,10 @@ class __attribute__((visibility("default"))) HostServices {
   // Bundles of each folder in name order; a folder's bundle hides a later one of the same name.
   std::vector<VST3Module> ScanVST3Modules() const;
 
-  // The bridge's information cache as the host stores it.
+  // The bridge's information cache as the host stores it. A host may keep no storage at all
+  // (tests switch it off); it keeps it by default.
+  void SetCacheStorage(bool available);
+  bool CacheStorageAvailable() const;
   bool HasStoredCache() const;
   std::vector<uint8_t> StoredCache() const;
   void StoreCache(std::vector<uint8_t> bytes);
@@ -67,6 +70,7 @@ class __attribute__((visibility("default"))) HostServices {
   std::vector<Chore> fChores;
   bool fFoldersSet = false;
   std::vector<std::string> fFolders;
+  bool fCacheStorage = true;
   bool fHasCache = false;
   std::vector<uint8_t> fCache;
   int32_t fSavesEnded = 0;

@@ -105,8 +105,9 @@ struct ZunVST3ModuleList {
 VEXA_HOST_API void ZUNPRIV00009(ZunVST3ModuleList* list);
 VEXA_HOST_API void ZUNPRIV0000A(ZunVST3ModuleList* list);
 
-// The bridge's information cache as the host keeps it: the stored stream (a new reference, or
-// null when nothing is stored), storing a stream's bytes, and the end of a save.
+// The bridge's information cache as the host keeps it: the stored stream (a new reference to a
+// copy, empty while nothing is stored; null only when the host keeps no storage), storing a
+// stream's bytes (all of them, whatever its position), and the end of a save.
 class IVexaStream;
 VEXA_HOST_API IVexaStream* ZUNPRIV0000B();
 VEXA_HOST_API void ZUNPRIV0000C(IVexaStream* stream);
