@@ -153,4 +153,12 @@ for product in Drommel Fandle; do
   "$host" editor "$lib/$product.so" --png "$out/$name-editor.png" "${voices[@]}" --events "$scratch/typed"
   "$host" editor "$lib/$product.so" --png "$out/$name-editor-192dpi.png" --dpi 192 "${voices[@]}"
 done
+echo "== vexahost probe: the VST 3 bridge to a host at 8.0, then at 7.5 (refused)"
+"$host" probe "$lib/ZunVST3Support.so"
+if "$host" probe "$lib/ZunVST3Support.so" --host-version 7.5; then
+  echo "unexpected: a 7.x host got the bridge's manager" >&2
+  exit 1
+fi
+echo "== vexahost list: the VST 3 modules the bridge finds in \$VST3_PATH (the project's test bundles)"
+VST3_PATH="$lib/vst3" HOME="$scratch" "$host" list "$lib/ZunVST3Support.so"
 echo "demo done"

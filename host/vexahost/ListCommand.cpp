@@ -183,6 +183,7 @@ int RunList(const Args& args) {
       ClassSession session(library, index);
       ListClass(session, index);
     }
+    library.Unload();
     if (index == 0 && !subPlugins) throw CommandError(path + " offers no class");
     return kExitDone;
   });

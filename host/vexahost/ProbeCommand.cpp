@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Commands.h"
+#include "EffectSession.h"
 #include "PluginLibrary.h"
 #include "core/com/InterfaceIDs.h"
 #include "host/HostModel.h"
@@ -42,13 +43,19 @@ int RunProbe(const Args& args) {
                   throw UsageError("bad host version '" + v + "' (expected MAJOR.MINOR)");
               })
       .Notes(
-          "Prints one line a class: \"class N:\" and the interfaces it answers. Exit status 1 "
-          "when the library offers no class to a host of that version.")
+          "Prints one line a class: \"class N:\" and the interfaces it answers, after the line "
+          "\"sub-plug-in manager:\" for a library that offers classes of another format (the "
+          "VST 3 bridge). Exit status 1 when the library offers neither to a host of that "
+          "version.")
       .Example("vexahost probe build/release/lib/VexaTestProduct.so --host-version 7.0");
   return RunCommand("probe", [&] {
     if (!line.Parse(args)) return kExitDone;
     HostModel::Get().SetVersion(major, minor);
     PluginLibrary lib(path);
+    // A library whose classes come from elsewhere (the VST 3 bridge) hands out a manager.
+    Ref<IZunEffectSubPluginMgr> manager(lib.GetPluginManager());
+    const bool hasManager = static_cast<bool>(manager);
+    if (hasManager) std::printf("sub-plug-in manager: IZunEffectSubPluginMgr\n");
     std::vector<VexaCOM::IVexaUnknown*> classes;
     for (int32_t index = 0;; ++index) {
       VexaCOM::IVexaUnknown* cls = lib.GetClass(index);
@@ -67,8 +74,9 @@ int RunProbe(const Args& args) {
       std::printf("\n");
     }
     for (auto* cls : classes) cls->Release();
+    manager = Ref<IZunEffectSubPluginMgr>();
     lib.Unload();
-    if (classes.empty())
+    if (classes.empty() && !hasManager)
       throw CommandError(path + " offers no class to a host at version " + std::to_string(major) +
                          "." + std::to_string(minor));
     return kExitDone;

@@ -15,3 +15,12 @@ out=$(VST3_PATH="$bundles" HOME=/nonexistent "$vexahost" list "$bridge")
 echo "$out"
 grep -q '^sub-plug-ins (format VST3): ' <<<"$out"
 grep -q '^  VexaTestEffect.vst3:00000000000000000000000000000000  "VexaTestEffect"  status 0 (not examined)$' <<<"$out"
+
+# The version gate: a host at 8.0 gets the manager, one at 7.5 gets nothing at all.
+probe=$("$vexahost" probe "$bridge")
+grep -q '^sub-plug-in manager: IZunEffectSubPluginMgr$' <<<"$probe"
+if old=$("$vexahost" probe "$bridge" --host-version 7.5 2>&1); then
+  echo "a host at 7.5 was served: $old"
+  exit 1
+fi
+grep -q 'offers no class to a host at version 7.5' <<<"$old"
