@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
+#include <string>
 
+#include "host/HostModel.h"
 #include "host/HostServices.h"
 #include "shell/BundleResources.h"
 #include "shell/Errors.h"
@@ -75,11 +78,15 @@ TEST(BundleResources, TheInterfaceLanguageChoosesTheCopy) {
       {"fr_FR.UTF-8", "ZUN VST3 Support", "VST3 Preset"},  // not carried: English
       {"C", "ZUN VST3 Support", "VST3 Preset"},
   };
-  const char* saved[] = {std::getenv("LANGUAGE"), std::getenv("LC_ALL"),
-                         std::getenv("LC_MESSAGES")};
-  unsetenv("LANGUAGE");
-  unsetenv("LC_ALL");
-  unsetenv("LC_MESSAGES");
+  // The test's own environment comes back afterwards.
+  struct Saved {
+    const char* name;
+    std::optional<std::string> value;
+  } saved[] = {{"LANGUAGE", {}}, {"LC_ALL", {}}, {"LC_MESSAGES", {}}, {"LANG", {}}};
+  for (Saved& v : saved) {
+    if (const char* now = std::getenv(v.name)) v.value = now;
+    unsetenv(v.name);
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lang);
     setenv("LANG", c.lang, 1);
@@ -91,7 +98,12 @@ TEST(BundleResources, TheInterfaceLanguageChoosesTheCopy) {
     EXPECT_EQ(0u, table.count(0));
     EXPECT_EQ(0u, table.count(595));
   }
-  (void)saved;
+  for (const Saved& v : saved) {
+    if (v.value)
+      setenv(v.name, v.value->c_str(), 1);
+    else
+      unsetenv(v.name);
+  }
 }
 
 TEST(BundleResources, RequestsOutsideTheTableAnswerEmptyWithFlagZero) {
@@ -103,6 +115,15 @@ TEST(BundleResources, RequestsOutsideTheTableAnswerEmptyWithFlagZero) {
   StringRecord two = BundleResources::GetString(2);
   EXPECT_EQ(1, two.fFlag);
   EXPECT_FALSE(two.fText.empty());
+}
+
+TEST(BundleResources, TheGatheringStatusGoesToTheHostAsOneUtf8Text) {
+  vexahost::HostModel::Get().Reset();
+  ShowGatheringInfoStatus("Hall \xC3\x9C");
+  ASSERT_EQ(1u, vexahost::HostModel::Get().TextsFromPlugins().size());
+  EXPECT_EQ(BundleResources::GetString(1).fText + "Hall \xC3\x9C",
+            vexahost::HostModel::Get().TextsFromPlugins()[0]);
+  EXPECT_FALSE(BundleResources::GetString(1).fText.empty());
 }
 
 TEST(BundleResources, AppendJoinsTextsOfBothEncodingsAsUtf8) {
