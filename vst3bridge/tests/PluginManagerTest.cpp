@@ -202,6 +202,13 @@ TEST_F(BridgeEntryPoints, MarkingClassesForExaminationAndRebuildingTheClassList)
 
   EXPECT_EQ(nullptr, BridgeEntry::PluginFactoryFunction(nullptr, bridge::kFactoryTypeIID, 3));
   EXPECT_TRUE(BridgeEntry::ClassListValid());
+
+  // Validation marks the same way, examines at once and leaves the list to be rebuilt.
+  cache.Find("Beta", Id(1))->fReexamine = 0;
+  manager->ValidatePlugins(list);
+  EXPECT_EQ(1, cache.Find("Beta", Id(1))->fReexamine);
+  EXPECT_FALSE(BridgeEntry::ClassListValid());
+  EXPECT_FALSE(cache.fBusy);
   list->Release();
   manager->Release();
 }
