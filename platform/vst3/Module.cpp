@@ -17,17 +17,25 @@ namespace {
 // One opened library. The table below makes sure a library handle is entered once while
 // any holder lives, even when two paths lead to one file or a holder is being dropped on
 // another thread while a new one is made.
+//
+// The library keeps the factory it asked for once, when it was entered: modules commonly keep
+// their factory in a plain global that GetPluginFactory reads and the factory's destructor
+// clears, so the host asks for it and lets go of its last reference only under the table's
+// lock (every copy handed out keeps the library, and with it this reference, alive).
 class Library {
  public:
-  Library(void* handle, ModuleExitFunc exit, GetFactoryProc getFactory)
-      : fHandle(handle), fExit(exit), fGetFactory(getFactory) {}
+  Library(void* handle, ModuleExitFunc exit) : fHandle(handle), fExit(exit) {}
   ~Library();
-  GetFactoryProc getFactory() const { return fGetFactory; }
+  const vst3::IPtr<IPluginFactory>& factory() const { return fFactory; }
+  // Asks the module for its factory; called under the table's lock.
+  void askForFactory(GetFactoryProc getFactory) {
+    fFactory = vst3::IPtr<IPluginFactory>::Adopt(getFactory());
+  }
 
  private:
   void* fHandle;
   ModuleExitFunc fExit;
-  GetFactoryProc fGetFactory;
+  vst3::IPtr<IPluginFactory> fFactory;
 };
 
 struct TableEntry {
@@ -47,6 +55,7 @@ std::map<void*, TableEntry>& Table() {
 
 Library::~Library() {
   std::lock_guard<std::mutex> lock(TableMutex());
+  fFactory.reset();  // before ModuleExit
   auto it = Table().find(fHandle);
   // A record made while this one was on its way out has taken over the entered state.
   if (it != Table().end() && it->second.current == this) {
@@ -119,7 +128,8 @@ std::shared_ptr<Library> OpenLibrary(const std::string& path, const std::string&
     }
     // The last holder is being dropped on another thread and waits for this lock: take over
     // its entered state instead of entering the library a second time.
-    auto adopted = std::make_shared<Library>(handle, exitFn, factoryFn);
+    auto adopted = std::make_shared<Library>(handle, exitFn);
+    adopted->askForFactory(factoryFn);
     it->second = TableEntry{adopted, adopted.get()};
     return adopted;
   }
@@ -138,7 +148,8 @@ std::shared_ptr<Library> OpenLibrary(const std::string& path, const std::string&
     dlclose(handle);
     return nullptr;
   }
-  auto library = std::make_shared<Library>(handle, exitFn, factoryFn);
+  auto library = std::make_shared<Library>(handle, exitFn);
+  library->askForFactory(factoryFn);
   Table().emplace(handle, TableEntry{library, library.get()});
   return library;
 }
@@ -155,12 +166,11 @@ Module::Ptr Module::create(const std::string& path, std::string& errorDescriptio
   std::shared_ptr<Library> library = OpenLibrary(path, binary, errorDescription);
   if (!library) return nullptr;
   // Dropping `library` on failure exits and closes what was entered for this call.
-  IPluginFactory* raw = library->getFactory()();
-  if (!raw) {
+  if (!library->factory()) {
     errorDescription = path + ": GetPluginFactory gave no factory";
     return nullptr;
   }
-  PluginFactory factory(vst3::IPtr<IPluginFactory>::Adopt(raw), library);
+  PluginFactory factory(library->factory(), library);
   return std::make_shared<Module>(path, std::move(name), std::move(factory));
 }
 

@@ -5,8 +5,9 @@
 // shared object given directly. Loading opens it local to itself, calls its ModuleEntry
 // with the library handle, and asks GetPluginFactory for the factory; ModuleExit runs
 // before the library closes. One library handle is entered once however many Module
-// references exist for it: every `create` gives an independent reference, and the last
-// reference to go (with every factory copy made from it) exits and closes the library.
+// references exist for it, and its factory is asked for once then: every `create` gives an
+// independent reference, and the last reference to go (with every factory copy made from it)
+// releases the factory, exits and closes the library.
 #include <memory>
 #include <string>
 #include <vector>

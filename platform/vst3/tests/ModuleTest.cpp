@@ -89,6 +89,7 @@ TEST_F(ModuleLoading, ReferencesShareOneEntryAndTheLastOneExits) {
   ASSERT_TRUE(first && second) << error;
   EXPECT_NE(first, second);
   EXPECT_EQ(1, fLog.count("ModuleEntry handle"));
+  EXPECT_EQ(1, fLog.count("GetPluginFactory"));  // one factory for the entered library
 
   first.reset();
   EXPECT_EQ(0, fLog.count("ModuleExit"));
