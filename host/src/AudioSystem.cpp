@@ -158,12 +158,13 @@ bool ZUNPRIV0000E(ZunRampIter* iter, ZunRampIterState*, int32_t* offset, int32_t
     iter->wholeBlock = false;
     segmentLength = iter->blockLength;
   } else {
-    if (iter->next >= iter->pending.size()) return false;
-    const vexahost::ScriptedSlice& s = iter->pending[iter->next++];
-    for (const auto& [id, v] : s.values) {
+    if (iter->next >= iter->pending.slices.size()) return false;
+    const SliceScript::Slice& s = iter->pending.slices[iter->next++];
+    for (size_t i = s.firstValue; i < s.firstValue + s.valueCount; ++i) {
+      const auto& [id, v] = iter->pending.values[i];
       if (auto* r = set->Find(id)) {
-        changed = changed || r->value != v;
-        r->value = v;
+        changed = changed || r->value.load(std::memory_order_relaxed) != v;
+        r->value.store(v, std::memory_order_relaxed);
       }
     }
     segmentOffset = s.offset;
@@ -176,7 +177,7 @@ bool ZUNPRIV0000E(ZunRampIter* iter, ZunRampIterState*, int32_t* offset, int32_t
     const bool present = i < static_cast<int32_t>(set->ramps.size());
     const ZunRampSet::Ramp* r = present ? &set->ramps[static_cast<size_t>(i)] : nullptr;
     if (lines) lines[i] = {r ? set->Current(*r) : 0.0f, 0.0f};
-    if (skips) skips[i] = (!r || r->overridden) ? 1 : 0;
+    if (skips) skips[i] = (!r || r->overridden.load(std::memory_order_acquire)) ? 1 : 0;
   }
   if (hasSegment) *hasSegment = true;
   return true;

@@ -8,7 +8,7 @@
 #include "ReadoutPane.h"
 #include "gui/controls/ControlScale.h"
 #include "gui/controls/KnobPane.h"
-#include "gui/menus/MenuPane.h"
+#include "gui/menupanes/MenuPane.h"
 
 namespace ovrane {
 

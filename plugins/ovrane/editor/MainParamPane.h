@@ -11,7 +11,7 @@
 #include "core/params/ParamProxyMgr.h"
 #include "gui/bridge/BridgeInterfaces.h"
 #include "gui/controllers/ParamController.h"
-#include "gui/menu/Menu.h"
+#include "gui/menumodel/Menu.h"
 #include "gui/pane/PluginCompoundPane.h"
 
 class KnobPane;

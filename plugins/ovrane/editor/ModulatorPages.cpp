@@ -15,7 +15,7 @@
 #include "gui/controls/LabelledIconButtonDrawer.h"
 #include "gui/controls/RadioGroup.h"
 #include "gui/layout/GridPane.h"
-#include "gui/menus/MenuPane.h"
+#include "gui/menupanes/MenuPane.h"
 #include "gui/strings/StringDrawer.h"
 
 namespace ovrane {

@@ -11,7 +11,7 @@
 #include "gui/bridge/BridgeInterfaces.h"
 #include "gui/controllers/ParamController.h"
 #include "gui/controls/IconPane.h"
-#include "gui/menu/Menu.h"
+#include "gui/menumodel/Menu.h"
 #include "gui/pane/PluginCompoundPane.h"
 #include "gui/text/TextDrawer.h"
 

@@ -15,7 +15,7 @@
 #include "RoutingEditor.h"
 #include "core/text/UtfConvert.h"
 #include "gui/controls/KnobPane.h"
-#include "gui/menus/MenuPane.h"
+#include "gui/menupanes/MenuPane.h"
 
 using namespace ovrane;
 using namespace ovrane::test;
