@@ -1,7 +1,8 @@
 // The battery: discovers the classes and variants of one plug-in library, registers one test
 // per row of each, and runs each row in a child process of its own. Usage:
 //   vexa_battery --plugin LIB.so --product NAME [--config battery.conf] [--vexahost PATH]
-//                [--work DIR] [--extended] [gtest options]
+//                [--work DIR] [--bundles DIR] [--extended] [gtest options]
+// --bundles: the folder holding the plug-ins' bundles (<build>/ProgramData/VEXA/Plug-ins).
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <unistd.h>
@@ -418,7 +419,7 @@ struct LibraryTest : testing::Test {
 int Usage() {
   std::fprintf(stderr,
                "usage: vexa_battery --plugin LIB.so --product NAME [--config FILE] [--vexahost "
-               "PATH] [--work DIR] [--extended] [gtest options]\n");
+               "PATH] [--work DIR] [--bundles DIR] [--extended] [gtest options]\n");
   return 2;
 }
 
@@ -442,6 +443,8 @@ int main(int argc, char** argv) {
       lib.options.vexahost = value();
     else if (a == "--work")
       lib.options.work = value();
+    else if (a == "--bundles")
+      lib.options.bundles = value();
     else if (a == "--extended")
       lib.options.extended = true;
     else
@@ -454,12 +457,26 @@ int main(int argc, char** argv) {
     lib.options.work = pattern;
   }
   std::filesystem::create_directories(lib.options.work);
-  // Preset folders and known folders of the plug-in stay inside the work folder.
+  // Preset folders and known folders of the plug-in stay inside the work folder; the
+  // plug-ins' bundles (layouts, images, strings) are the build's.
   for (const char* v :
        {"VEXA_PROGRAMDATA", "VEXA_DOCUMENTS", "VEXA_PUBLIC_DOCUMENTS", "VEXA_APPDATA"}) {
     const std::string dir = lib.options.work + "/" + v;
     std::filesystem::create_directories(dir);
     setenv(v, dir.c_str(), 1);
+  }
+  if (!lib.options.bundles.empty()) {
+    namespace fs = std::filesystem;
+    const fs::path link = fs::path(lib.options.work) / "VEXA_PROGRAMDATA" / "VEXA" / "Plug-ins";
+    std::error_code ec;
+    fs::create_directories(link.parent_path(), ec);
+    fs::remove_all(link, ec);
+    fs::create_directory_symlink(fs::absolute(lib.options.bundles), link, ec);
+    if (ec) {
+      std::fprintf(stderr, "vexa_battery: %s: cannot reach the bundles in %s: %s\n",
+                   lib.options.product.c_str(), lib.options.bundles.c_str(), ec.message().c_str());
+      return 1;
+    }
   }
   try {
     if (!lib.options.config.empty()) lib.config = ProductConfig::Read(lib.options.config);

@@ -42,7 +42,7 @@ struct ProductConfig {
 };
 
 struct Options {
-  std::string plugin, product, config, vexahost, work;
+  std::string plugin, product, config, vexahost, work, bundles;
   bool extended = false;  // the long sweep
 };
 
