@@ -65,6 +65,6 @@ VexaPluginFrameworkGUI::ParamController* ParamControllerOwner::Adopt(
     std::unique_ptr<VexaPluginFrameworkGUI::ParamController>& controller) {
   auto* raw = controller.get();
   fControllers.push_back(raw);
-  controller.release();
+  (void)controller.release();  // the owner deletes it now
   return raw;
 }

@@ -35,7 +35,7 @@ PluginSubpane* PluginCompoundPane::AddChild(std::unique_ptr<PluginSubpane>& chil
 
 std::unique_ptr<PluginSubpane> PluginCompoundPane::RemoveChild(PluginSubpane* child) {
   auto it = std::find_if(fChildren->begin(), fChildren->end(),
-                         [&](const auto& c) { return c.get() == child; });
+                         [child](const auto& c) { return c.get() == child; });
   if (it == fChildren->end()) return nullptr;
   if (child == fFocused) child->LoseFocus();
   if (child == fHover) fHover = nullptr;
