@@ -117,7 +117,7 @@ TEST(ComPtr, ReleasesOnceAndCopiesAddReferences) {
     }
     EXPECT_EQ(1, c.refs);
     WinUtils::com_ptr<Counted> moved = std::move(p);
-    EXPECT_FALSE(p);
+    EXPECT_FALSE(p);  // NOLINT(bugprone-use-after-move): the moved-from state is under test
     EXPECT_EQ(1, c.refs);
   }
   EXPECT_EQ(0, c.refs);

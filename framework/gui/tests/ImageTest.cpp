@@ -127,7 +127,8 @@ TEST(IconSets, AKnobStripDrawsTheRequestedFrame) {
   const int rows = kCount / kColumns;
   for (int n = 0; n < kCount; ++n) {
     // Row 0 is the top of the image, which is the highest y.
-    float x = float(n % kColumns * kCell), y = float((rows - 1 - n / kColumns) * kCell);
+    const int row = n / kColumns, column = n % kColumns;
+    const float x = float(column * kCell), y = float((rows - 1 - row) * kCell);
     DrawKnobFrame(*strip, x, y, n, kCount);
   }
   Shot stripShot = Snap(*strip);

@@ -182,8 +182,7 @@ TEST_F(Panes, TabAndShiftTabWalkTheFocusOrderAndWrapAtTheRoot) {
   auto* d = Add<Probe>(root, QD::Rect(0, 80, 10, 90), &log, "D");
   for (Probe* p : {a, b, c, d}) p->focusable = true;
   // Focus order was fixed when they were added; they were not focusable then.
-  root.RemoveChild(a).release();
-  std::unique_ptr<PluginSubpane> keep(a);
+  std::unique_ptr<PluginSubpane> keep = root.RemoveChild(a);
   root.AddChild(keep);
   std::unique_ptr<PluginSubpane> gKeep = root.RemoveChild(group);
   for (Probe* p : {b, c}) {
