@@ -69,9 +69,10 @@ uint8_t* BuildSineTable(int order, uint8_t* buffer) {
   Real* T = reinterpret_cast<Real*>(buffer);
   const int64_t N = int64_t(1) << order;
   const double x = 6.283185307179586 / double(N);
-  for (int64_t k = 0; k <= N / 8; ++k) T[k] = Real(std::sin(double(k) * x));
-  for (int64_t k = N / 8 + 1; k <= N / 4; ++k) T[k] = Real(std::cos(double(N / 4 - k) * x));
-  return Ceil64(reinterpret_cast<uint8_t*>(T + N / 4 + 1));
+  const int64_t eighth = N / 8, quarter = N / 4;
+  for (int64_t k = 0; k <= eighth; ++k) T[k] = Real(std::sin(double(k) * x));
+  for (int64_t k = eighth + 1; k <= quarter; ++k) T[k] = Real(std::cos(double(quarter - k) * x));
+  return Ceil64(reinterpret_cast<uint8_t*>(T + quarter + 1));
 }
 
 template <typename Real>

@@ -93,7 +93,7 @@ inline int32_t PointwiseBody(const T* a, const T* b, T* dst, uint32_t n, bool ld
         };
         const uint32_t head = uint32_t(((16 - (Addr(dst) & 15)) & 15) / sizeof(T));
         uint32_t i = 0;
-        if (n > 6 && n >= 8 && !overlaps(a) && !overlaps(b) && Addr(dst) % sizeof(T) == 0 && n >= head + 8) {
+        if (n >= 8 && !overlaps(a) && !overlaps(b) && Addr(dst) % sizeof(T) == 0 && n >= head + 8) {
             for (; i < head; ++i)
                 Elem(a, b, dst, i);
             const uint32_t blockEnd = n - ((n - head) % 8);
