@@ -5,9 +5,9 @@ cd "$(dirname "$0")/.."
 mode=(-i)
 if [ "${1:-}" = "--check" ]; then mode=(--dry-run --Werror); fi
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  mapfile -t files < <(git ls-files -co --exclude-standard -- '*.cpp' '*.cc' '*.h' '*.hpp' '*.inc')
+  mapfile -t files < <(git ls-files -co --exclude-standard -- '*.cpp' '*.cc' '*.h' '*.hpp' '*.inc' '*.inl')
 else
-  mapfile -t files < <(find . -path ./build -prune -o -type f \( -name '*.cpp' -o -name '*.cc' -o -name '*.h' -o -name '*.hpp' -o -name '*.inc' \) -print)
+  mapfile -t files < <(find . -path ./build -prune -o -type f \( -name '*.cpp' -o -name '*.cc' -o -name '*.h' -o -name '*.hpp' -o -name '*.inc' -o -name '*.inl' \) -print)
 fi
 existing=()
 for f in "${files[@]}"; do [ -f "$f" ] && existing+=("$f"); done
