@@ -253,7 +253,7 @@ std::string Describe(const Image<T>& img, int32_t level, const char* what) {
 template <typename T>
 void CheckFamily(const Family<T>& f, const Image<T>& img, int layoutIndex) {
   const Layout& lay = kLayouts[layoutIndex];
-  T want[2][4];
+  T want[2][4] = {};
   for (int c = 0; c < lay.reported; ++c) {
     want[0][c] = RefExtreme(img, c, false);
     want[1][c] = RefExtreme(img, c, true);
@@ -296,8 +296,8 @@ void CheckFamily(const Family<T>& f, const Image<T>& img, int layoutIndex) {
     if (layoutIndex < 3) {
       const T value = img.At(0, img.width - 1, 0);
       uint32_t first = 0;
-      while (!(img.At(0, first, 0) == value) && first < img.width) ++first;
-      if (kFloat<T> && value != value) first = img.width;  // NaN equals nothing
+      // A NaN equals nothing: it is not found.
+      while (first < img.width && !(img.At(0, first, 0) == value)) ++first;
       ASSERT_EQ(f.findPixel[layoutIndex](img.src, img.width, value), int32_t(first))
           << Describe(img, f.level, "find");
     }
@@ -520,7 +520,7 @@ void GuardedWalks(const std::vector<Family<T>>& families) {
           if (!side) src = pages.begin() + rowBytes;
           for (size_t i = 0; i < 2 * rowBytes; i += sizeof(T))
             St(reinterpret_cast<T*>((side ? src : pages.begin()) + i), RandomValue<T>(rng, false));
-          const Image<T> img{reinterpret_cast<const T*>(src), side ? step : step, width, 2, ch};
+          const Image<T> img{reinterpret_cast<const T*>(src), step, width, 2, ch};
           CheckFamily(f, img, layout);
           if (::testing::Test::HasFatalFailure()) return;
         }

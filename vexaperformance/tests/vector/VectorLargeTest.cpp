@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "fftrecord/RealFFTRecord.h"
 #include "levels/CpuLevels.h"
@@ -26,8 +27,13 @@ const Members kLevels[] = {
 TEST(VectorLarge, CountsPastTwoGigabytesAreCopiedAndZeroedWhole) {
   const int n = 0x20000000 + 5;  // 2 GB + 20 bytes of floats
   const size_t bytes = size_t(n) * 4;
-  auto* a = static_cast<float*>(std::malloc(bytes));
-  auto* b = static_cast<float*>(std::malloc(bytes + 64));
+  // Freed on every way out, a failed assertion's included.
+  const std::unique_ptr<float, decltype(&std::free)> aBlock(static_cast<float*>(std::malloc(bytes)),
+                                                            &std::free);
+  const std::unique_ptr<float, decltype(&std::free)> bBlock(
+      static_cast<float*>(std::malloc(bytes + 64)), &std::free);
+  float* const a = aBlock.get();
+  float* const b = bBlock.get();
   ASSERT_TRUE(a && b);
   for (size_t i = 0; i < size_t(n); i += 4096) a[i] = float(i % 1000);
   a[n - 1] = 42.0f;
@@ -52,8 +58,6 @@ TEST(VectorLarge, CountsPastTwoGigabytesAreCopiedAndZeroedWhole) {
     ASSERT_EQ(reinterpret_cast<double*>(b)[nd - 1], 0.0);
     ASSERT_EQ(b[n - 1], 1.0f);
   }
-  std::free(a);
-  std::free(b);
 }
 
 }  // namespace
