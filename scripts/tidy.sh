@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs clang-tidy (root .clang-tidy) over the project's own translation units, as the given build
 # compiles them (its compile_commands.json); extra arguments name files or folders to limit it to.
+# Sized deallocation is on as in GCC, which the build uses.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${TIDY_BUILD:-build/asan}
@@ -22,4 +23,5 @@ PY
 )
 [ ${#files[@]} -eq 0 ] && { echo "tidy: nothing to check"; exit 0; }
 printf '%s\0' "${files[@]}" | xargs -0 -n 8 -P "${JOBS:-$(nproc)}" clang-tidy -p "$build" --quiet \
-  --extra-arg=-Wno-unknown-warning-option --extra-arg=-Wno-unused-command-line-argument
+  --extra-arg=-Wno-unknown-warning-option --extra-arg=-Wno-unused-command-line-argument \
+  --extra-arg=-fsized-deallocation

@@ -57,7 +57,7 @@ TEST(Operators, FailureThrowsOrAnswersNull) {
   } catch (const std::bad_alloc& e) {
     EXPECT_STREQ(e.what(), "bad allocation");
   }
-  EXPECT_THROW((void)::operator new[](huge - 8), std::bad_alloc);
+  EXPECT_THROW(::operator delete[](::operator new[](huge - 8)), std::bad_alloc);
   EXPECT_EQ(::operator new(huge, std::nothrow), nullptr);
   EXPECT_EQ(::operator new[](huge, std::nothrow), nullptr);
   ::operator delete(nullptr);
@@ -67,7 +67,7 @@ TEST(Operators, FailureThrowsOrAnswersNull) {
 TEST(Operators, MallocBlocksGivenToDelete) {
   // A foreign pointer freed through the operators goes back to the run-time heap.
   void* volatile m = std::malloc(24);
-  ::operator delete(m);
+  ::operator delete(m);  // NOLINT(clang-analyzer-unix.MismatchedDeallocator): under test
   void* r = HydraAllocator::Instance().Reallocate(std::malloc(10), 100000);
   ASSERT_NE(r, nullptr);
   EXPECT_NE(TagOf(r), kLargeBlockTag);

@@ -394,7 +394,7 @@ TEST_F(Stress, ImpossibleRequestsFailCleanly) {
   void* p = Alloc(10);
   EXPECT_EQ(Realloc(p, SIZE_MAX - 1), nullptr);  // p is left alone
   Free(p);
-  EXPECT_THROW(Alloc(SIZE_MAX), std::bad_alloc);
+  EXPECT_THROW(Free(Alloc(SIZE_MAX)), std::bad_alloc);
 }
 
 }  // namespace

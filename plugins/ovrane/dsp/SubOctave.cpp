@@ -7,6 +7,9 @@
 
 namespace ovrane {
 
+// Half away from zero by adding a half and truncating, in single precision: the detector's
+// run lengths depend on exactly this.
+// NOLINTNEXTLINE(bugprone-incorrect-roundings)
 int32_t RoundToInt(float x) { return x > 0.0f ? int32_t(x + 0.5f) : int32_t(x - 0.5f); }
 
 void SubOctave::SetSampleRate(double rate) {

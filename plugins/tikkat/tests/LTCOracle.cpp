@@ -30,7 +30,7 @@ Smpte::HMSF LabelOf(LTCFrame& frame) {
 }  // namespace
 
 Decoder::Decoder(double samplesPerFrame)
-    : fDecoder(ltc_decoder_create(static_cast<int>(samplesPerFrame + 0.5), 64)) {
+    : fDecoder(ltc_decoder_create(static_cast<int>(std::lround(samplesPerFrame)), 64)) {
   if (!fDecoder) throw std::runtime_error("ltc_decoder_create");
 }
 
