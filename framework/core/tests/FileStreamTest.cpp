@@ -9,27 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "core/stream/FileByteStream.h"
 #include "core/stream/ScopedFile.h"
 
 namespace {
 
 struct FileStreams : ::testing::Test {
-  std::string dir;
-  std::string path;
-  void SetUp() override {
-    char tmpl[] = "/tmp/vexa-streams-XXXXXX";
-    dir = mkdtemp(tmpl);
-    path = dir + "/alphabet.bin";
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    std::fputs("abcdefghijklmnopqrstuvwxyz", f);  // 26 bytes
-    std::fclose(f);
-  }
-  void TearDown() override {
-    chmod(path.c_str(), 0600);
-    std::remove(path.c_str());
-    rmdir(dir.c_str());
-  }
+  vexatest::TempDir dir{"vexa-streams"};
+  const std::string path = dir.Write("alphabet.bin", "abcdefghijklmnopqrstuvwxyz").string();
 };
 
 }  // namespace
@@ -76,7 +64,7 @@ TEST_F(FileStreams, GuiStreamReportsPartialCountsAndOwnsItsFile) {
 
   // Every way an open fails gives the same text; a missing file and a folder fail for root
   // too, a read-only file only for other users.
-  std::vector<std::string> unopenable = {dir + "/missing.bin", dir};
+  std::vector<std::string> unopenable = {dir.File("missing.bin"), dir.Path().string()};
   if (geteuid() != 0) {
     chmod(path.c_str(), 0400);
     unopenable.push_back(path);
