@@ -8,6 +8,7 @@
 namespace win {
 
 // Class styles.
+constexpr UINT CS_HREDRAW = 0x0002;
 constexpr UINT CS_DBLCLKS = 0x0008;
 constexpr UINT CS_GLOBALCLASS = 0x4000;
 
