@@ -1,7 +1,5 @@
 #include "editvalue/ValueFormater.h"
 
-#include <locale.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,27 +8,8 @@
 #include <locale>
 #include <sstream>
 
+#include "core/util/CLocaleScope.h"
 #include "win/CodePage.h"
-
-namespace {
-
-// The "C" locale for this thread while the formatter writes, whatever the process uses.
-class CLocaleScope {
- public:
-  CLocaleScope() : fPrevious(uselocale(CLocale())) {}
-  ~CLocaleScope() { uselocale(fPrevious); }
-  CLocaleScope(const CLocaleScope&) = delete;
-  CLocaleScope& operator=(const CLocaleScope&) = delete;
-
- private:
-  static locale_t CLocale() {
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
-    return c;
-  }
-  locale_t fPrevious;
-};
-
-}  // namespace
 
 float CStyleValueFormater::TextToValue(const WideString& text) const {
   std::string narrow;

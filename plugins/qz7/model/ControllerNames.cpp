@@ -25,7 +25,8 @@ constexpr std::array<int8_t, kAssignableControllerCount> kNumbers = MakeNumbers(
 constexpr std::array<int8_t, 120> MakeIndexes() {
   std::array<int8_t, 120> indexes{};
   for (auto& i : indexes) i = 1;
-  for (int32_t i = 0; i < kAssignableControllerCount; ++i) indexes[size_t(kNumbers[size_t(i)])] = int8_t(i);
+  for (int32_t i = 0; i < kAssignableControllerCount; ++i)
+    indexes[size_t(kNumbers[size_t(i)])] = int8_t(i);
   return indexes;
 }
 

@@ -1,35 +1,14 @@
 #include "NumberText.h"
 
-#include <locale.h>
-
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "core/util/CLocaleScope.h"
 #include "core/util/StringUtils.h"
 
 namespace VEXA_QXR_Lumora {
-
-namespace {
-
-// The "C" locale on this thread for the scope's life.
-class CNumericScope {
- public:
-  CNumericScope() : fPrevious(uselocale(CLocale())) {}
-  ~CNumericScope() { uselocale(fPrevious); }
-  CNumericScope(const CNumericScope&) = delete;
-  CNumericScope& operator=(const CNumericScope&) = delete;
-
- private:
-  static locale_t CLocale() {
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
-    return c;
-  }
-  locale_t fPrevious;
-};
-
-}  // namespace
 
 bool IsNumberFormat(const char* format) {
   if (!format) return false;
@@ -55,7 +34,7 @@ std::string PrintNumber(const char* format, double value, size_t bufferSize) {
   if (bufferSize == 0) return {};
   std::vector<char> buffer(bufferSize, '\0');
   {
-    CNumericScope c;
+    CLocaleScope c;
     FormatString(buffer.data(), bufferSize, IsNumberFormat(format) ? format : "%g", value);
   }
   return std::string(buffer.data());

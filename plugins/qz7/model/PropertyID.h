@@ -31,7 +31,7 @@ constexpr PropertyID EnvelopeSubIDBase2(int32_t n) { return 14000 + 160 * n; }
 constexpr PropertyID LFOParamIDBase(int32_t n) { return 1400 + 20 * n; }
 constexpr PropertyID LFOSubIDBase1(int32_t n) { return 6700 + 320 * n; }
 constexpr PropertyID LFOSubIDBase2(int32_t n) { return 14700 + 320 * n; }
-constexpr PropertyID ModDestParamIDBase(int32_t n) { return 1600 + 10 * n; }  // the ramps
+constexpr PropertyID ModDestParamIDBase(int32_t n) { return 1600 + 10 * n; }    // the ramps
 constexpr PropertyID ModSourceParamIDBase(int32_t n) { return 1700 + 10 * n; }  // routing entries
 
 // The single-instance sections.
@@ -87,12 +87,18 @@ constexpr void SplitModSourceParamID(PropertyID id, int32_t& n, int32_t& k) {
 }
 
 // Offset within a single-instance section; the global split also answers it.
-constexpr int32_t SplitGlobalSectionID(PropertyID id, int32_t& k) { return k = id - GlobalSectionID; }
+constexpr int32_t SplitGlobalSectionID(PropertyID id, int32_t& k) {
+  return k = id - GlobalSectionID;
+}
 constexpr void SplitGlobalSubID1(PropertyID id, int32_t& offset) { offset = id - GlobalSubIDBase1; }
 constexpr void SplitGlobalSubID2(PropertyID id, int32_t& offset) { offset = id - GlobalSubIDBase2; }
 constexpr void SplitEffectsSectionID(PropertyID id, int32_t& k) { k = id - EffectsSectionID; }
-constexpr void SplitEffectsSubID1(PropertyID id, int32_t& offset) { offset = id - EffectsSubIDBase1; }
-constexpr void SplitEffectsSubID2(PropertyID id, int32_t& offset) { offset = id - EffectsSubIDBase2; }
+constexpr void SplitEffectsSubID1(PropertyID id, int32_t& offset) {
+  offset = id - EffectsSubIDBase1;
+}
+constexpr void SplitEffectsSubID2(PropertyID id, int32_t& offset) {
+  offset = id - EffectsSubIDBase2;
+}
 
 // A block-area offset is 16i + (j - 1): block i, slot j (1..16).
 constexpr int32_t ModSlotOffset(int32_t block, int32_t slot) { return 16 * block + slot - 1; }

@@ -72,7 +72,7 @@ float ScalarPropertyInfo::Quantize(float value) const {
     if (fBipolar && code == fZeroCode) return 0;
     value = float((double(code) + kTwo31) * double(fScale) + double(fMin));
   } else {
-    value = std::round(value);
+    value = std::round(value) + 0.0f;  // no negative zero
   }
   if (fMin > value) return fMin;
   if (fMax >= value) return value;

@@ -34,9 +34,9 @@ WideString MakeEditorWindowClassName() {
 
 }  // namespace
 
-const FrequencyRangeConstants kFrequencyRange = {
-    FrequencyToPitchScale(0.0f), FrequencyToPitchScale(22000.0f),
-    FrequencyToPitchScale(7000.0f), 22000.0f, 0.0f};
+const FrequencyRangeConstants kFrequencyRange = {FrequencyToPitchScale(0.0f),
+                                                 FrequencyToPitchScale(22000.0f),
+                                                 FrequencyToPitchScale(7000.0f), 22000.0f, 0.0f};
 
 const float kPitchScaleOf10Hz = FrequencyToPitchScale(10.0f);
 const float kPitchScaleOf1000Hz = FrequencyToPitchScale(1000.0f);
@@ -64,8 +64,9 @@ const float kEnvelopeGraphIndices[9] = {kEnvelope0, kEnvelope0, kEnvelope1, kEnv
 
 const int64_t kLoadTimeStamp = ReadPerformanceCounter();
 
-const RGBAColour kModulationColours[3] = {
-    {0.0f, 1.0f, 0.0f, 1.0f}, {0.0f, 0.6f, 0.0f, 1.0f}, {0.15234375f, 0.39453125f, 0.15234375f, 1.0f}};
+const RGBAColour kModulationColours[3] = {{0.0f, 1.0f, 0.0f, 1.0f},
+                                          {0.0f, 0.6f, 0.0f, 1.0f},
+                                          {0.15234375f, 0.39453125f, 0.15234375f, 1.0f}};
 
 const VexaCOM::UUIDPtr kVexaIdleChoreUUID = VexaCOM::MakeUUIDFromText(vexauuidtext::kVexaIdleChore);
 

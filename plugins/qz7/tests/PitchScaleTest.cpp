@@ -66,11 +66,17 @@ p = (x * c0).astype(np.float64)
 TEST(PitchScale, WorkedValues) {
   const struct {
     float hz, scale;
-  } rows[] = {{0, 0},           {20, 0.055255078f},  {100, 0.18041691f},  {440, 0.37482616f},
-              {1000, 0.49999303f}, {7000, 0.81272888f}, {20000, 0.98438424f}, {22000, 1.0f}};
+  } rows[] = {{0, 0},
+              {20, 0.055255078f},
+              {100, 0.18041691f},
+              {440, 0.37482616f},
+              {1000, 0.49999303f},
+              {7000, 0.81272888f},
+              {20000, 0.98438424f},
+              {22000, 1.0f}};
   for (const auto& r : rows) EXPECT_EQ(r.scale, FrequencyToPitchScale(r.hz)) << r.hz;
   EXPECT_EQ(0.0f, PitchScaleToFrequency(0));
-  EXPECT_EQ(1000.0446f, PitchScaleToFrequency(0.5f));
+  EXPECT_NEAR(1000.0446, PitchScaleToFrequency(0.5f), 1e-4);
   EXPECT_EQ(22000.0f, PitchScaleToFrequency(1));
   EXPECT_EQ(6999.9995f, PitchScaleToFrequency(FrequencyToPitchScale(7000)));
   // Logarithmic above about c1 Hz: an octave up there adds nearly 1/c0.

@@ -81,11 +81,12 @@ TEST(PropertyID, AreasAreDisjointAndValueBlocksFollowEnabledBlocks) {
     for (size_t j = i + 1; j < std::size(kAreas); ++j)
       EXPECT_TRUE(kAreas[i].last < kAreas[j].first || kAreas[j].last < kAreas[i].first)
           << kAreas[i].name << " / " << kAreas[j].name;
-  for (int32_t n = 0; n < 6; ++n) {
-    if (n < 3) EXPECT_EQ(8000, OscillatorSubIDBase2(n) - OscillatorSubIDBase1(n));
-    if (n < 2) EXPECT_EQ(8000, FilterSubIDBase2(n) - FilterSubIDBase1(n));
-    if (n < 4) EXPECT_EQ(8000, EnvelopeSubIDBase2(n) - EnvelopeSubIDBase1(n));
-    EXPECT_EQ(8000, LFOSubIDBase2(n) - LFOSubIDBase1(n));
+  // The Enabled areas, each followed in the table by its Value area.
+  for (size_t i : {1, 4, 7, 10}) {
+    const Area& enabled = kAreas[i];
+    const Area& value = kAreas[i + 1];
+    for (int32_t n = 0; n < enabled.instances; ++n)
+      EXPECT_EQ(8000, value.base(n) - enabled.base(n)) << enabled.name << " " << n;
   }
   EXPECT_EQ(8000, GlobalSubIDBase2 - GlobalSubIDBase1);
   EXPECT_EQ(8000, EffectsSubIDBase2 - EffectsSubIDBase1);

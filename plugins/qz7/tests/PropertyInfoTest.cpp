@@ -13,12 +13,12 @@ using namespace VEXA_QXR_Lumora;
 
 namespace {
 
-ScalarPropertyInfo MakeProperty(float min, float max, int32_t kind = ScalarPropertyInfo::kContinuous,
+ScalarPropertyInfo MakeProperty(float min, float max,
+                                int32_t kind = ScalarPropertyInfo::kContinuous,
                                 int32_t storage = 3) {
-  return ScalarPropertyInfo(1234, storage, kind, min, max, min,
-                            std::make_unique<DfltPropertyIncrementer>(1.0f),
-                            std::make_unique<DfltPropDesc>(u"Cutoff"),
-                            std::make_unique<DfltPropValueDesc>());
+  return ScalarPropertyInfo(
+      1234, storage, kind, min, max, min, std::make_unique<DfltPropertyIncrementer>(1.0f),
+      std::make_unique<DfltPropDesc>(u"Cutoff"), std::make_unique<DfltPropValueDesc>());
 }
 
 TEST(ScalarPropertyInfo, DerivedFields) {
@@ -51,14 +51,18 @@ TEST(ScalarPropertyInfo, QuantizeCases) {
     int32_t kind;
     float in, out;
   } rows[] = {
-      {0, 1, 2, 0.5f, 0.5f},        {0, 1, 2, 1.5f, 1.0f},         {0, 1, 2, -0.1f, 0.0f},
-      {0, 1, 2, nan, 1.0f},         {0, 1, 2, inf, 1.0f},          {0, 1, 2, -inf, 0.0f},
-      {-1, 1, 2, 0.0f, 0.0f},       {-1, 1, 2, -0.0f, 0.0f},       {-1, 1, 2, 1e-12f, 0.0f},
-      {-1, 1, 2, 1e-9f, 0.0f},      {-1, 1, 2, -1e-9f, 0.0f},      {-1, 1, 2, 0.3f, 0.29999995f},
-      {-1, 1, 2, 1.0f, 1.0f},       {-1, 1, 2, -1.0f, -1.0f},      {0, 127, 0, 2.5f, 3.0f},
-      {0, 127, 0, 3.49999f, 3.0f},  {0, 127, 0, -0.5f, 0.0f},      {0, 127, 0, 200.0f, 127.0f},
-      {0, 127, 1, nan, 127.0f},     {-24, 24, 1, -2.5f, -3.0f},    {-24, 24, 1, 2.5f, 3.0f},
-      {-24, 24, 0, 0.49999997f, 0}, {-24, 24, 0, -0.49999997f, 0}, {0, 1e9f, 0, 8388609.0f, 8388609.0f},
+      {0, 1, 2, 0.5f, 0.5f},         {0, 1, 2, 1.5f, 1.0f},
+      {0, 1, 2, -0.1f, 0.0f},        {0, 1, 2, nan, 1.0f},
+      {0, 1, 2, inf, 1.0f},          {0, 1, 2, -inf, 0.0f},
+      {-1, 1, 2, 0.0f, 0.0f},        {-1, 1, 2, -0.0f, 0.0f},
+      {-1, 1, 2, 1e-12f, 0.0f},      {-1, 1, 2, 1e-9f, 0.0f},
+      {-1, 1, 2, -1e-9f, 0.0f},      {-1, 1, 2, 0.3f, 0.29999995f},
+      {-1, 1, 2, 1.0f, 1.0f},        {-1, 1, 2, -1.0f, -1.0f},
+      {0, 127, 0, 2.5f, 3.0f},       {0, 127, 0, 3.49999f, 3.0f},
+      {0, 127, 0, -0.5f, 0.0f},      {0, 127, 0, 200.0f, 127.0f},
+      {0, 127, 1, nan, 127.0f},      {-24, 24, 1, -2.5f, -3.0f},
+      {-24, 24, 1, 2.5f, 3.0f},      {-24, 24, 0, 0.49999997f, 0},
+      {-24, 24, 0, -0.49999997f, 0}, {0, 1e9f, 0, 8388609.0f, 8388609.0f},
   };
   for (const auto& r : rows) {
     const ScalarPropertyInfo p = MakeProperty(r.min, r.max, r.kind);
@@ -71,15 +75,16 @@ TEST(ScalarPropertyInfo, QuantizeCases) {
 // numpy follows the grid's steps (float difference, double products, halves away from zero,
 // saturation, the zero snap, the clamp) for values in and around several ranges.
 TEST(ScalarPropertyInfo, QuantizeMatchesNumpyOnTheGrid) {
-  const float ranges[][2] = {{0, 1}, {-1, 1}, {-24, 24}, {-100, 0}, {20, 20000}, {-4800, 4800},
-                             {-0.5f, 3}, {0, 22000}};
+  const float ranges[][2] = {{0, 1},      {-1, 1},       {-24, 24},  {-100, 0},
+                             {20, 20000}, {-4800, 4800}, {-0.5f, 3}, {0, 22000}};
   std::vector<float> mins, maxs, values;
   std::mt19937 random(1971);
   for (const auto& r : ranges) {
     const float span = r[1] - r[0];
     std::uniform_real_distribution<float> around(r[0] - 0.1f * span, r[1] + 0.1f * span);
-    std::vector<float> v = {r[0], r[1], 0, -0.0f, std::nextafter(r[0], r[1]),
-                            std::nextafter(r[1], r[0]), 1e-10f, -1e-10f, 3e-10f};
+    std::vector<float> v = {
+        r[0],   r[1],    0,     -0.0f, std::nextafter(r[0], r[1]), std::nextafter(r[1], r[0]),
+        1e-10f, -1e-10f, 3e-10f};
     for (int i = 0; i < 2000; ++i) v.push_back(around(random));
     for (float x : v) {
       mins.push_back(r[0]);
@@ -134,7 +139,7 @@ TEST(ScalarPropertyInfo, QuantizeChange) {
       {0, 1, 2, 0.5000003f, 0.5f, true, 0.5000003f},
       {0, 1, 2, 1.0f, 0.99999994f, true, 1.0f},  // the maximum compares exactly
       {0, 1, 2, 2.0f, 1.0f, false, 1.0f},
-      {0, 1, 2, 0.0f, 0.00000001f, true, 0.0f},   // so does the minimum
+      {0, 1, 2, 0.0f, 0.00000001f, true, 0.0f},  // so does the minimum
       {0, 127, 0, 3.4f, 3.0f, false, 3.0f},
       {0, 127, 0, 3.6f, 3.0f, true, 4.0f},
   };

@@ -48,7 +48,8 @@ TEST(StaticConstants, GraphsColoursAndIdentifiers) {
   const float envelope[9] = {0, 0, 1, 2, 0, 1, 3, 4, 4};
   for (int i = 0; i < 9; ++i) EXPECT_EQ(envelope[i], qz7::kEnvelopeGraphIndices[i]) << i;
 
-  const float colours[3][4] = {{0, 1, 0, 1}, {0, 0.6f, 0, 1}, {0.15234375f, 0.39453125f, 0.15234375f, 1}};
+  const float colours[3][4] = {
+      {0, 1, 0, 1}, {0, 0.6f, 0, 1}, {0.15234375f, 0.39453125f, 0.15234375f, 1}};
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(colours[i][0], qz7::kModulationColours[i].red);
     EXPECT_EQ(colours[i][1], qz7::kModulationColours[i].green);

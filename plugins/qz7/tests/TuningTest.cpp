@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -12,29 +11,23 @@ using namespace VEXA_QXR_Lumora;
 
 namespace {
 
-int64_t UlpDistance(float a, float b) {
-  int32_t ia, ib;
-  std::memcpy(&ia, &a, 4);
-  std::memcpy(&ib, &b, 4);
-  return std::llabs(int64_t(ia) - int64_t(ib));
-}
-
 Tuning EvenTemperedTuning() { return Tuning(u"Even Tempered", std::make_unique<EvenTempered>()); }
 
-// numpy's float32 powers of two, with the steps in single precision, give the table.
+// The steps in single precision and the power of two correctly rounded to float (numpy's own
+// float32 power of two is off by an ulp at some notes, so it is taken in float64) give the table.
 TEST(Tuning, EvenTemperedTableMatchesNumpy) {
   vexatest::Numpy np;
   ASSERT_EQ(0, np.Run(R"(
 f32 = np.float32
 k = f32(1.0 / 12.0)
 n = np.arange(128, dtype=f32)
-(np.exp2((n - f32(57)) * k) * f32(220)).astype(f32).tofile(d + 'notes')
+(np.exp2(((n - f32(57)) * k).astype(np.float64)).astype(f32) * f32(220)).astype(f32).tofile(d + 'notes')
 )"));
   const auto expected = np.Read<float>("notes");
   ASSERT_EQ(128u, expected.size());
   const Tuning tuning = EvenTemperedTuning();
   for (int32_t n = 0; n < 128; ++n) {
-    EXPECT_LE(UlpDistance(expected[size_t(n)], tuning.GetNoteFrequency(n)), 1) << n;
+    EXPECT_EQ(expected[size_t(n)], tuning.GetNoteFrequency(n)) << n;
     EXPECT_EQ(tuning.GetPitchFrequency(float(n)), tuning.GetNoteFrequency(n)) << n;
   }
   EXPECT_EQ(220.0f, tuning.GetNoteFrequency(57));
@@ -47,7 +40,8 @@ TEST(Tuning, NotesOutsideTheTableAndFractionalPitches) {
   const Tuning tuning = EvenTemperedTuning();
   const struct {
     int32_t note, from;
-  } rows[] = {{-5, 0}, {0, 0}, {INT32_MIN, 0}, {127, 127}, {128, 127}, {200, 127}, {INT32_MAX, 127}};
+  } rows[] = {{-5, 0},    {0, 0},     {INT32_MIN, 0},  {127, 127},
+              {128, 127}, {200, 127}, {INT32_MAX, 127}};
   for (const auto& r : rows)
     EXPECT_EQ(tuning.GetNoteFrequency(r.from), tuning.GetNoteFrequency(r.note)) << r.note;
   EXPECT_EQ(exp2f(0.5f * float(1.0 / 12.0)) * 220.0f, tuning.GetPitchFrequency(57.5f));
@@ -91,7 +85,8 @@ TEST(Tuning, StreamRoundTrip) {
   read.Read(in, 1);
   EXPECT_EQ(buffer.GetSize(), in.GetPosition());
   EXPECT_EQ(u"Stretch \u00e9t\u00e9", read.GetName());
-  for (int32_t n = 0; n < 128; ++n) EXPECT_EQ(100.0f + float(n) * 3.5f, read.GetNoteFrequency(n)) << n;
+  for (int32_t n = 0; n < 128; ++n)
+    EXPECT_EQ(100.0f + float(n) * 3.5f, read.GetNoteFrequency(n)) << n;
   // Fractional pitches still come from the reader's own method.
   EXPECT_EQ(EvenTempered().PitchToFrequency(60.5f), read.GetPitchFrequency(60.5f));
 }

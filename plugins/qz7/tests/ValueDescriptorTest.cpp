@@ -25,7 +25,8 @@ VEXA_LOCAL_STRING(kHigh, "High")
 std::unique_ptr<EnumPropValueDesc> LowMidHigh(int32_t first) {
   namespace t = texts::kTestValues;
   return std::make_unique<EnumPropValueDesc>(
-      std::vector<const LocalizedStrings::LocalStr*>{&t::kLow::Get(), &t::kMid::Get(), &t::kHigh::Get()},
+      std::vector<const LocalizedStrings::LocalStr*>{&t::kLow::Get(), &t::kMid::Get(),
+                                                     &t::kHigh::Get()},
       first);
 }
 
@@ -44,7 +45,9 @@ struct Row {
 TEST(PropertyValueDescriptor, Texts) {
   const auto dflt = [] { return std::make_unique<DfltPropValueDesc>(); };
   const auto decibels = [] { return std::make_unique<DfltPropValueDesc>(u"dB"); };
-  const auto percent = [] { return std::make_unique<FormattedPropValueDesc>("%0.1f", u"%", 100.0f); };
+  const auto percent = [] {
+    return std::make_unique<FormattedPropValueDesc>("%0.1f", u"%", 100.0f);
+  };
   const auto labelled = [] {
     return std::make_unique<LabelledPropValueDesc>(
         "%0.2f", u"Hz", std::vector<LabelledPropValueDesc::Label>{{1, u"One"}, {0, u"Off"}});
@@ -126,8 +129,13 @@ TEST(PropertyValueDescriptor, TruncationAsTheProcessorDoesIt) {
   const struct {
     float in;
     int32_t out;
-  } rows[] = {{2.9f, 2}, {-2.9f, -2}, {-0.5f, 0}, {2147483520.0f, 2147483520}, {-2147483648.0f, INT32_MIN},
-              {2147483648.0f, INT32_MIN}, {-2147483904.0f, INT32_MIN},
+  } rows[] = {{2.9f, 2},
+              {-2.9f, -2},
+              {-0.5f, 0},
+              {2147483520.0f, 2147483520},
+              {-2147483648.0f, INT32_MIN},
+              {2147483648.0f, INT32_MIN},
+              {-2147483904.0f, INT32_MIN},
               {std::numeric_limits<float>::quiet_NaN(), INT32_MIN}};
   for (const auto& r : rows) EXPECT_EQ(r.out, TruncateToInt(r.in)) << r.in;
 }
@@ -139,11 +147,21 @@ TEST(NumberText, OnlyNumberFormatsArePrinted) {
     bool accepted;
     const char* printed;  // of 2.5
   } rows[] = {
-      {"%0.1f", true, "2.5"},       {"%g", true, "2.5"},          {"%+08.3e", true, "+2.500e+00"},
-      {"%lf Hz", true, "2.500000 Hz"}, {"100%% %0.0f", true, "100% 2"}, {"plain", true, "plain"},
-      {"%s", false, "2.5"},         {"%n", false, "2.5"},         {"%d", false, "2.5"},
-      {"%f %f", false, "2.5"},      {"%*f", false, "2.5"},        {"%.*f", false, "2.5"},
-      {"%Lf", false, "2.5"},        {"%", false, "2.5"},          {"%0.1f%s", false, "2.5"},
+      {"%0.1f", true, "2.5"},
+      {"%g", true, "2.5"},
+      {"%+08.3e", true, "+2.500e+00"},
+      {"%lf Hz", true, "2.500000 Hz"},
+      {"100%% %0.0f", true, "100% 2"},
+      {"plain", true, "plain"},
+      {"%s", false, "2.5"},
+      {"%n", false, "2.5"},
+      {"%d", false, "2.5"},
+      {"%f %f", false, "2.5"},
+      {"%*f", false, "2.5"},
+      {"%.*f", false, "2.5"},
+      {"%Lf", false, "2.5"},
+      {"%", false, "2.5"},
+      {"%0.1f%s", false, "2.5"},
       {"%1$f", false, "2.5"},
   };
   for (const auto& r : rows) {
