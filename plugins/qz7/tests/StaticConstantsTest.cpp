@@ -23,18 +23,20 @@ TEST(StaticConstants, FrequencyValues) {
   EXPECT_NEAR(10.0f, PitchScaleToFrequency(qz7::kPitchScaleOf10Hz), 1e-4);
 }
 
-// numpy's float32 power of two of -25/1200 and +25/1200 from the double 1/1200.
+// The float products -25 and +25 times the double 1/1200 as a float, and their powers of two
+// correctly rounded to float.
 TEST(StaticConstants, DetuneRatiosAndLogLevel) {
   vexatest::Numpy np;
   ASSERT_EQ(0, np.Run(R"(
 k = np.float32(1.0 / 1200.0)
-np.array([np.exp2(np.float32(-25) * k), np.exp2(np.float32(25) * k)], dtype=np.float32).tofile(d + 'r')
+p = np.array([np.float32(-25) * k, np.float32(25) * k], dtype=np.float32)
+np.exp2(p.astype(np.float64)).astype(np.float32).tofile(d + 'r')
 np.array([np.log(10.0 ** -9.2)]).tofile(d + 'l')
 )"));
   const auto ratios = np.Read<float>("r");
   ASSERT_EQ(2u, ratios.size());
-  EXPECT_FLOAT_EQ(ratios[0], qz7::kDetuneDown);
-  EXPECT_FLOAT_EQ(ratios[1], qz7::kDetuneUp);
+  EXPECT_EQ(ratios[0], qz7::kDetuneDown);
+  EXPECT_EQ(ratios[1], qz7::kDetuneUp);
   EXPECT_NEAR(0.98566, qz7::kDetuneDown, 1e-5);
   EXPECT_NEAR(1.01455, qz7::kDetuneUp, 1e-5);
   EXPECT_NEAR(1.0f, qz7::kDetuneDown * qz7::kDetuneUp, 2 * std::numeric_limits<float>::epsilon());
