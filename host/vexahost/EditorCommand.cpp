@@ -370,6 +370,7 @@ int Run(const EditorArgs& a) {
   std::unique_ptr<AudioEngine> engine;
   std::thread feeder;
   std::string audioFailure;
+  std::atomic<bool> feederDone{false};
   if (withAudio) {
     EngineConfig config;
     config.channels = std::max(inputs, 1);
@@ -400,6 +401,7 @@ int Run(const EditorArgs& a) {
       } catch (const std::exception& e) {
         audioFailure = e.what();
       }
+      feederDone = true;
     });
   }
   struct AudioGuard {
@@ -419,6 +421,14 @@ int Run(const EditorArgs& a) {
     player.join();
   }
   Pump(200);  // the editor's poll and the refresh ticks catch up
+  // On a loaded machine the audio thread can start late; the picture is of an editor with
+  // audio running, so give it a few blocks (and the editor its ticks) before taking it.
+  if (engine) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (engine->Rendered() < 4 * kAudioBlock && !feederDone &&
+           std::chrono::steady_clock::now() < giveUp)
+      Pump(50);
+  }
   if (!refusal.empty()) throw CommandError(refusal);
   CheckMenuAnswers(events);
   WritePng(site.Window(), a.png);
