@@ -118,10 +118,10 @@ void ZunVST3InfoCache::ListClasses(std::vector<VST_Class_Spec>& out,
   for (const VST_DLL_Info& module : modules) {
     bool known = false;
     for (const auto& [key, entry] : fRecords) {
-      if (key.first != module.fName) continue;
+      if (key.fModule != module.fName) continue;
       known = true;
       // Without flag 4 the host's client may refuse a class; the stand-in has no such client.
-      out.push_back(VST_Class_Spec{module, key.second, entry.fInfo.fName});
+      out.push_back(VST_Class_Spec{module, key.fClassID, entry.fInfo.fName});
     }
     if (!known && (flags & 1)) out.push_back(VST_Class_Spec{module, ClassID{}, module.fName});
   }
@@ -135,7 +135,7 @@ std::vector<VST_Class_Spec>& ZunVST3InfoCache::ValidateClasses(std::vector<VST_C
   out.clear();
   for (const VST_Class_Spec& spec : listed) {
     ClassInfo info;
-    if (GetCachedInfo(spec, info, true) && info.fIDWord2 != 0 && info.fState >= kPassed)
+    if (GetCachedInfo(spec, info, true) && info.fIDWord1 != 0 && info.Passed())
       out.push_back(spec);
   }
   return out;
@@ -182,27 +182,8 @@ std::string ZunVST3InfoCache::DisplayName(const ClassInfo& info) {
   return TrimBlanks(name);
 }
 
-std::pair<uint32_t, uint32_t> ZunVST3InfoCache::IdentityPair(const ClassID& id) {
-  if (id[0] == 'V' && id[1] == 'S' && (id[2] == 'T' || id[2] == 'E')) {
-    const uint32_t word = static_cast<uint32_t>(id[3]) << 24 | id[4] << 16 | id[5] << 8 | id[6];
-    return {word, 0x56535433};  // 'VST3'
-  }
-  auto checksum = [&](size_t from) {
-    uint32_t s1 = 0, s2 = 0;
-    for (size_t i = 0; i < 4; ++i) {
-      s1 += static_cast<uint32_t>(id[from + 2 * i] | id[from + 2 * i + 1] << 8);
-      s2 += s1;
-    }
-    return (s1 % 65535) + (s2 % 65535) * 65536;
-  };
-  return {checksum(0), checksum(8)};
-}
-
 ZunVST3InfoCache::ClassInfo ZunVST3InfoCache::DefaultClassInfo(const VST_Class_Spec& spec) {
   ClassInfo info;
-  info.fName = spec.fClassName;
-  info.fVendor = "unknown";
-  info.fSDKVersion = "VST 3.6.9";
-  info.fState = kNotExamined;
+  info.InitFromSpec(spec);
   return info;
 }

@@ -10,27 +10,22 @@
 #include <utility>
 #include <vector>
 
+#include "cache/ClassInfo.h"
 #include "cache/VST3Records.h"
 #include "core/com/VexaCOM.h"
 
 class ZunVST3InfoCache {
  public:
+  using ClassInfo = bridge::ClassInfo;
+  using ParamRecord = bridge::ParamRecord;
+  using ChannelFormat = bridge::ChannelFormat;
+  using Key = VST3ClassKey;
   // Validation states of a record.
-  static constexpr int32_t kFailed = 0;
-  static constexpr int32_t kNotExamined = 1;
-  static constexpr int32_t kIncompatibleVersion = 4;
-  static constexpr int32_t kUseHostFormatVersion = 5;
-  static constexpr int32_t kPassed = 0x1000000;
-
-  struct ClassInfo {
-    std::string fName;
-    std::string fVendor;
-    int32_t fIDWord1 = 0;  // the class identity pair's second word
-    int32_t fIDWord2 = 0;  // and its first
-    int64_t fVersion = 0;
-    std::string fSDKVersion;
-    int32_t fState = kNotExamined;
-  };
+  static constexpr int32_t kFailed = ClassInfo::kFailed;
+  static constexpr int32_t kNotExamined = ClassInfo::kNotExamined;
+  static constexpr int32_t kIncompatibleVersion = ClassInfo::kIncompatibleVersion;
+  static constexpr int32_t kUseHostFormatVersion = ClassInfo::kUseHostFormatVersion;
+  static constexpr int32_t kPassed = ClassInfo::kPassed;
 
   // The process-wide cache around the host's client object (hook 11). Raises the integer -1
   // when the host gives none.
@@ -71,9 +66,7 @@ class ZunVST3InfoCache {
   // The vendor without the company endings ", Inc.", ", Inc", " Inc.", " Inc", ", GmbH.",
   // ", GmbH", " GmbH." and " GmbH", tried in that order, each removed when it ends the text.
   static std::string StripCompanySuffix(const ClassInfo& info);
-  // The class identity pair: 'VST3' and bytes 3-6 for ids that start "VST" or "VSE", else
-  // a checksum of each half.
-  static std::pair<uint32_t, uint32_t> IdentityPair(const ClassID& id);
+  // ClassInfo::InitFromSpec as a value.
   static ClassInfo DefaultClassInfo(const VST_Class_Spec& spec);
 
  private:
@@ -94,5 +87,5 @@ class ZunVST3InfoCache {
   bool fDirty = false;
   int64_t fSaveTime = 0;  // in ticks
   bool fLoaded = false;
-  std::map<std::pair<std::string, ClassID>, Entry> fRecords;
+  std::map<Key, Entry> fRecords;
 };

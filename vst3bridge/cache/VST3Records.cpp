@@ -4,9 +4,21 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "cache/StreamFields.h"
 #include "host/VexaAudioSystem.h"
 
 namespace {
+
+// Texts of module and class records: at most 498 bytes kept on reading, 499 with the zero.
+constexpr int32_t kRecordTextCapacity = 499;
+// A key text is built and parsed in 512 bytes with its zero.
+constexpr size_t kKeyTextCapacity = 512;
+
+uint64_t Half(const ClassID& id, size_t from) {
+  uint64_t word = 0;
+  for (size_t i = 0; i < 8; ++i) word |= static_cast<uint64_t>(id[from + i]) << (8 * i);
+  return word;
+}
 
 int Hex(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -44,6 +56,96 @@ bool TextToClassID(const std::string& text, ClassID& id) {
   const size_t order[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
   for (size_t i = 0; i < 16; ++i) id[order[i]] = byteAt(i);
   return true;
+}
+
+void VST_DLL_Info::Write(IVexaStream& stream) const {
+  bridge::WriteText(stream, fPath);
+  bridge::WriteText(stream, fName);
+  bridge::WriteInt64(stream, fVersion);
+}
+
+void VST_DLL_Info::Read(IVexaStream& stream, int32_t) {
+  VST_DLL_Info read;
+  read.fPath = bridge::ReadText(stream, kRecordTextCapacity);
+  read.fName = bridge::ReadText(stream, kRecordTextCapacity);
+  read.fVersion = bridge::ReadInt64(stream);
+  *this = std::move(read);
+}
+
+void VST_Class_Spec::Write(IVexaStream& stream) const {
+  fInfo.Write(stream);
+  WriteClassId(stream, fClassID);
+  bridge::WriteText(stream, fClassName, kRecordTextCapacity);
+}
+
+void VST_Class_Spec::Read(IVexaStream& stream, int32_t itemVersion) {
+  VST_Class_Spec read;
+  read.fInfo.Read(stream, itemVersion);
+  read.fClassID = ReadClassId(stream);
+  read.fClassName = bridge::ReadText(stream, kRecordTextCapacity);
+  *this = std::move(read);
+}
+
+int CompareClassIDs(const ClassID& a, const ClassID& b) {
+  for (size_t from : {size_t{0}, size_t{8}}) {
+    const uint64_t x = Half(a, from), y = Half(b, from);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return 0;
+}
+
+bool operator<(const VST3ClassKey& a, const VST3ClassKey& b) {
+  // std::string compares its bytes as unsigned char.
+  if (const int order = a.fModule.compare(b.fModule); order != 0) return order < 0;
+  return CompareClassIDs(a.fClassID, b.fClassID) < 0;
+}
+
+void VST3ClassKey::Write(IVexaStream& stream) const {
+  bridge::WriteText(stream, fModule);
+  WriteClassId(stream, fClassID);
+}
+
+void VST3ClassKey::Read(IVexaStream& stream) {
+  VST3ClassKey read;
+  read.fModule = bridge::ReadText(stream, kRecordTextCapacity);
+  read.fClassID = ReadClassId(stream);
+  *this = std::move(read);
+}
+
+VST3ClassKey KeyOf(const VST_Class_Spec& spec) { return {spec.fInfo.fName, spec.fClassID}; }
+
+void ClassIdAndName::Write(IVexaStream& stream) const {
+  WriteClassId(stream, fClassID);
+  bridge::WriteText(stream, fName);
+}
+
+void ClassIdAndName::Read(IVexaStream& stream) {
+  ClassIdAndName read;
+  read.fClassID = ReadClassId(stream);
+  read.fName = bridge::ReadText(stream, kRecordTextCapacity);
+  *this = std::move(read);
+}
+
+void WriteClassId(IVexaStream& stream, const ClassID& id) {
+  for (uint8_t byte : id) bridge::WriteInt8(stream, static_cast<int8_t>(byte));
+}
+
+ClassID ReadClassId(IVexaStream& stream) {
+  ClassID id{};
+  for (uint8_t& byte : id) byte = static_cast<uint8_t>(bridge::ReadInt8(stream));
+  return id;
+}
+
+std::string StripVst3Suffix(const VST_DLL_Info& module) {
+  std::string name = module.fName;
+  const size_t at = name.find(".vst3");
+  if (at != std::string::npos && at + 5 == name.size()) name.resize(at);
+  return name;
+}
+
+bool ParseCacheKeyText(const std::string& text, VST3ClassKey& key) {
+  if (text.size() >= kKeyTextCapacity) return false;
+  return ParseCacheKey(text, key.fModule, key.fClassID);
 }
 
 bool ParseCacheKey(const std::string& text, std::string& module, ClassID& id) {

@@ -63,9 +63,7 @@ class BridgeEntryPoints : public ::testing::Test {
     ZunVST3InfoCache::ClassInfo info;
     info.fName = name;
     info.fVendor = "Maker GmbH";
-    auto pair = ZunVST3InfoCache::IdentityPair(id);
-    info.fIDWord1 = static_cast<int32_t>(pair.second);
-    info.fIDWord2 = static_cast<int32_t>(pair.first);
+    info.SetClassID(id);
     info.fState = state;
     ZunVST3InfoCache::Instance().Store(VST_Class_Spec{Module(module), id, name}, info);
   }
@@ -314,7 +312,7 @@ TEST(VST3Records, TheHostsModulesComeInFolderOrderWithStamps) {
   std::filesystem::remove_all(base);
 }
 
-TEST(ZunVST3InfoCache, DisplayNamesAndIdentityPairs) {
+TEST(ZunVST3InfoCache, DisplayNames) {
   struct Case {
     const char* name;
     const char* vendor;
@@ -336,15 +334,6 @@ TEST(ZunVST3InfoCache, DisplayNamesAndIdentityPairs) {
     info.fVendor = c.vendor;
     EXPECT_EQ(c.display, ZunVST3InfoCache::DisplayName(info)) << c.name;
   }
-  ClassID vst{'V', 'S', 'T', 'A', 'b', 'c', 'd', 0, 0, 0, 0, 0, 0, 0, 0, 0};
-  auto pair = ZunVST3InfoCache::IdentityPair(vst);
-  EXPECT_EQ(0x41626364u, pair.first);
-  EXPECT_EQ(0x56535433u, pair.second);
-  ClassID other{1, 0, 2, 0, 3, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-  pair = ZunVST3InfoCache::IdentityPair(other);
-  // Units 1, 2, 3, 4: s1 = 10, s2 = 1 + 3 + 6 + 10 = 20.
-  EXPECT_EQ(10u + 20u * 65536u, pair.first);
-  EXPECT_EQ(0u, pair.second);
 }
 
 }  // namespace
