@@ -210,7 +210,7 @@ std::string WideToUtf8(const char16_t* text) {
   return text ? vst3::ToUtf8(std::u16string_view(text)) : std::string();
 }
 
-std::string String128ToUtf8(const Steinberg::Vst::String128 field) {
+std::string String128ToUtf8(const Steinberg::String128 field) {
   return vst3::ToUtf8(field, 127);
 }
 

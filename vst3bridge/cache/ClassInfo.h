@@ -5,7 +5,7 @@
 // A class record on a stream, integers little-endian, texts C strings:
 //   int32 L (the bytes from L itself to the last channel format), 16 id bytes, int64 version,
 //   SDK version, name, vendor, 4 flag bytes, int32 state, int32 N, N parameter records
-//   (in-range list first, each by id), int32 M, M channel formats of 40 bytes, int32 magic.
+//   (in-range list first, each by id), int32 M, M channel formats of 36 bytes, int32 magic.
 // Names, vendors and parameter texts of 500 bytes or more are written as their first 499.
 // Readers parse into a temporary and refuse a count that the bytes left cannot hold, so a
 // record that cannot be read leaves the destination as it was. A wrong magic is reported to
@@ -45,7 +45,8 @@ struct ChannelFormat {
   int64_t outSpeakerArrangement = 0;
   int32_t fHostFormat = 0;  // 1 mono or stereo, 2 quad, 3 LCRS, 4 5.1, 5 6.1, 6 7.1, 7 10.2
 
-  static constexpr int32_t kStreamSize = 40;
+  // Four int32 (index, ins, outs, host format), the two arrangements, the magic.
+  static constexpr int32_t kStreamSize = 36;
   void Write(IVexaStream& stream) const;
   void Read(IVexaStream& stream);
   friend bool operator==(const ChannelFormat&, const ChannelFormat&) = default;
@@ -111,7 +112,7 @@ EffectIDWords MakeEffectIDWords(const ClassID& id);
 // UTF-16 and UTF-8.
 std::string WideToUtf8(const char16_t* text);
 // The 128th unit of the field is taken as its end.
-std::string String128ToUtf8(const Steinberg::Vst::String128 field);
+std::string String128ToUtf8(const Steinberg::String128 field);
 // At most count - 1 units and a zero.
 void Utf8ToWideBuffer(const std::string& text, char16_t* buffer, size_t count);
 

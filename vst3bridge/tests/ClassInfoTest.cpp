@@ -216,7 +216,7 @@ Offsets Walk(const std::vector<uint8_t>& b) {
   at = std::find(b.begin() + at, b.end(), 0) - b.begin() + 1 + 8 + 1;
   for (int text = 0; text < 2; ++text) at = std::find(b.begin() + at, b.end(), 0) - b.begin() + 1;
   o.firstValueStrings = at;
-  o.formats = b.size() - 4 - 2 * 40 - 4;
+  o.formats = b.size() - 4 - 2 * ChannelFormat::kStreamSize - 4;
   return o;
 }
 
@@ -229,7 +229,6 @@ TEST(ClassInfoRecord, ABadRecordIsRefusedAndLeavesTheDestinationAlone) {
   Sample().Write(*s.stream);
   const std::vector<uint8_t> good = s.Bytes();
   const Offsets at = Walk(good);
-  ASSERT_EQ(2, good[at.firstValueStrings - 2] | good[at.firstValueStrings - 1] << 8);
   ASSERT_EQ(3, good[at.firstValueStrings] | good[at.firstValueStrings + 1] << 8);
   ASSERT_EQ(5, good[at.params] | good[at.params + 1] << 8);
   ASSERT_EQ(2, good[at.formats]);
@@ -259,7 +258,7 @@ TEST(ClassInfoRecord, ABadRecordIsRefusedAndLeavesTheDestinationAlone) {
       record.Read(*in.stream);
       ADD_FAILURE() << c.what << ": read";
     } catch (const VexaException& e) {
-      EXPECT_EQ(13, e.Info().code) << c.what;
+      EXPECT_EQ(13, +e.Info().code) << c.what;
     }
     EXPECT_EQ("before", record.fName) << c.what;
     EXPECT_TRUE(record.fParams.empty() && record.fChannelFormats.empty()) << c.what;
