@@ -339,4 +339,83 @@ TEST(SpeakerArrangementArray, ResizeKeepsThePrefixAndReportsAccessOutside) {
   host.ClearReports();
 }
 
+TEST(ModuleAndClassRecords, RoundTripWithTheirTextLimits) {
+  struct Case {
+    std::string path, name, className;
+    std::string readPath, readName, readClassName;
+  } cases[] = {
+      {"/m/Synth.vst3", "Synth", "Lead", "/m/Synth.vst3", "Synth", "Lead"},
+      {"", "", "", "", "", ""},
+      // Module texts are written whole and read to 498 bytes; a class name is cut on writing.
+      {std::string(600, 'p'), std::string(499, 'n'), std::string(600, 'c'), std::string(498, 'p'),
+       std::string(498, 'n'), std::string(498, 'c')},
+      {"/m/x", "x", std::string(498, 'c'), "/m/x", "x", std::string(498, 'c')},
+  };
+  for (const Case& c : cases) {
+    const VST_Class_Spec spec(VST_DLL_Info(c.path, -7, c.name), ClassID{9, 8, 7}, c.className);
+    const ClassIdAndName entry{ClassID{1, 2, 3}, c.className};
+    const VST3ClassKey key{c.name, ClassID{4, 5}};
+    Stream s;
+    spec.Write(*s.stream);
+    entry.Write(*s.stream);
+    key.Write(*s.stream);
+    s.Rewind();
+    VST_Class_Spec readSpec;
+    ClassIdAndName readEntry;
+    VST3ClassKey readKey;
+    readSpec.Read(*s.stream, 1);
+    readEntry.Read(*s.stream);
+    readKey.Read(*s.stream);
+    EXPECT_TRUE(s.stream->AtEnd());
+    EXPECT_EQ(c.readPath, readSpec.fInfo.fPath);
+    EXPECT_EQ(c.readName, readSpec.fInfo.fName);
+    EXPECT_EQ(-7, readSpec.fInfo.fVersion);
+    EXPECT_EQ(spec.fClassID, readSpec.fClassID);
+    EXPECT_EQ(c.readClassName, readSpec.fClassName);
+    EXPECT_EQ(entry.fClassID, readEntry.fClassID);
+    EXPECT_EQ(c.className.substr(0, 498), readEntry.fName);
+    EXPECT_EQ(c.readName, readKey.fModule);
+    EXPECT_EQ(key.fClassID, readKey.fClassID);
+  }
+  // Cut short, a record leaves its destination as it was.
+  Stream s;
+  VST_Class_Spec(VST_DLL_Info("/p", 1, "n"), ClassID{1}, "class").Write(*s.stream);
+  VexaErrorInfo e{};
+  s.stream->SetSize(&e, s.stream->GetSize(&e) - 1);
+  s.Rewind();
+  VST_Class_Spec kept(VST_DLL_Info("/kept", 2, "kept"), ClassID{2}, "kept");
+  EXPECT_THROW(kept.Read(*s.stream, 1), VexaException);
+  EXPECT_EQ("/kept", kept.fInfo.fPath);
+  EXPECT_EQ("kept", kept.fClassName);
+}
+
+TEST(ModuleAndClassRecords, KeysOrderByteWiseThenByIdHalvesAndModuleEndings) {
+  // Bytes 0 to 7 as a little-endian number decide first: byte 7 outweighs byte 0.
+  const ClassID low{0xFF, 0, 0, 0, 0, 0, 0, 0, 0xFF};
+  const ClassID high{0, 0, 0, 0, 0, 0, 0, 1};
+  const VST3ClassKey ordered[] = {{"A", low}, {"A", high}, {"B", {}}, {"a", {}}, {"\xC3\xA4", {}}};
+  for (size_t i = 0; i + 1 < std::size(ordered); ++i) {
+    EXPECT_TRUE(ordered[i] < ordered[i + 1]) << i;
+    EXPECT_FALSE(ordered[i + 1] < ordered[i]) << i;
+  }
+  EXPECT_FALSE(ordered[0] < ordered[0]);
+
+  struct Ending {
+    const char* name;
+    const char* stripped;
+  } endings[] = {{"Synth.vst3", "Synth"}, {"a.vst3b.vst3", "a.vst3b.vst3"}, {"Synth", "Synth"},
+                 {".vst3", ""}, {"x.VST3", "x.VST3"}};
+  for (const Ending& e : endings)
+    EXPECT_EQ(e.stripped, StripVst3Suffix(VST_DLL_Info("/p", 1, e.name))) << e.name;
+
+  VST3ClassKey key;
+  const std::string id = ClassIDToText(high);
+  EXPECT_TRUE(ParseCacheKeyText("Synth.vst3:" + id, key));
+  EXPECT_EQ("Synth", key.fModule);
+  EXPECT_EQ(high, key.fClassID);
+  EXPECT_TRUE(ParseCacheKeyText(std::string(473, 'm') + ".vst3:" + id, key));
+  EXPECT_FALSE(ParseCacheKeyText(std::string(474, 'm') + ".vst3:" + id, key));
+  EXPECT_EQ(std::string(473, 'm'), key.fModule);  // untouched by the refused text
+}
+
 }  // namespace
