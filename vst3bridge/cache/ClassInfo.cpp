@@ -49,8 +49,7 @@ void ParamRecord::Write(IVexaStream& stream) const {
   WriteText(stream, fTitle.fText, kTextLimit);
   WriteText(stream, fUnits.fText, kTextLimit);
   // The count is an int16: texts past the 32767th cannot be told apart and are not written.
-  const size_t count =
-      std::min<size_t>(fValueStrings.size(), std::numeric_limits<int16_t>::max());
+  const size_t count = std::min<size_t>(fValueStrings.size(), std::numeric_limits<int16_t>::max());
   WriteInt16(stream, static_cast<int16_t>(count));
   for (size_t i = 0; i < count; ++i) WriteText(stream, fValueStrings[i]);
   WriteInt32(stream, kOurMagicNum);
@@ -74,7 +73,8 @@ void ParamRecord::Read(IVexaStream& stream) {
   if (count > 0) {
     CheckCount(stream, count, 1);  // each text is at least its zero byte
     read.fValueStrings.reserve(static_cast<size_t>(count));
-    for (int16_t i = 0; i < count; ++i) read.fValueStrings.push_back(ReadText(stream, kTextCapacity));
+    for (int16_t i = 0; i < count; ++i)
+      read.fValueStrings.push_back(ReadText(stream, kTextCapacity));
   }
   CheckMagic(stream);
   *this = std::move(read);
@@ -165,8 +165,8 @@ void ClassInfo::Read(IVexaStream& stream) {
   read.fSDKVersion = ReadText(stream, kTextCapacity);
   read.fName = ReadText(stream, kTextCapacity);
   read.fVendor = ReadText(stream, kTextCapacity);
-  for (bool* flag : {&read.fIsInstrument, &read.fHasEventInput, &read.fHasEventOutput,
-                     &read.fHasEditor})
+  for (bool* flag :
+       {&read.fIsInstrument, &read.fHasEventInput, &read.fHasEventOutput, &read.fHasEditor})
     *flag = ReadInt8(stream) != 0;
   read.fState = ReadInt32(stream);
   if (read.fState == kSkipped) read.fState = kNotExamined;  // examined again next time
@@ -210,9 +210,7 @@ std::string WideToUtf8(const char16_t* text) {
   return text ? vst3::ToUtf8(std::u16string_view(text)) : std::string();
 }
 
-std::string String128ToUtf8(const Steinberg::String128 field) {
-  return vst3::ToUtf8(field, 127);
-}
+std::string String128ToUtf8(const Steinberg::String128 field) { return vst3::ToUtf8(field, 127); }
 
 void Utf8ToWideBuffer(const std::string& text, char16_t* buffer, size_t count) {
   if (buffer && count > 0) vst3::CopyToField(vst3::ToUtf16(text), buffer, count);

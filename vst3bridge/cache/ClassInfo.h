@@ -77,9 +77,9 @@ struct ClassInfo {
   bool fHasEventInput = false;
   bool fHasEventOutput = false;
   bool fHasEditor = false;
-  ParamList fParams;             // default value within 0 to 1
-  ParamList fParamsOutOfRange;   // the others, NaN included
-  int32_t fBypassID = 0;         // meaningful with fHasBypass
+  ParamList fParams;            // default value within 0 to 1
+  ParamList fParamsOutOfRange;  // the others, NaN included
+  int32_t fBypassID = 0;        // meaningful with fHasBypass
   bool fHasBypass = false;
   std::vector<ChannelFormat> fChannelFormats;
 

@@ -50,8 +50,8 @@ ParamRecord BuildParamRecord(VSTWrapper& wrapper, const ParameterInfo& param) {
     const int64_t values =
         std::min<int64_t>(int64_t{steps} + 1, std::numeric_limits<int16_t>::max());
     for (int64_t i = 0; i < values; ++i) {
-      auto [text, ok] =
-          wrapper.GetParamValueString(param.id, static_cast<double>(i) / static_cast<double>(steps));
+      auto [text, ok] = wrapper.GetParamValueString(
+          param.id, static_cast<double>(i) / static_cast<double>(steps));
       record.fValueStrings.push_back(ok ? text : "***");
     }
   }

@@ -135,8 +135,7 @@ std::vector<VST_Class_Spec>& ZunVST3InfoCache::ValidateClasses(std::vector<VST_C
   out.clear();
   for (const VST_Class_Spec& spec : listed) {
     ClassInfo info;
-    if (GetCachedInfo(spec, info, true) && info.fIDWord1 != 0 && info.Passed())
-      out.push_back(spec);
+    if (GetCachedInfo(spec, info, true) && info.fIDWord1 != 0 && info.Passed()) out.push_back(spec);
   }
   return out;
 }

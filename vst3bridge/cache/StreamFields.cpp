@@ -27,7 +27,9 @@ auto Checked(Call&& call) {
 
 }  // namespace
 
-void WriteInt8(IVexaStream& s, int8_t v) { Checked([&](VexaErrorInfo* e) { s.WriteInt8(e, v); }); }
+void WriteInt8(IVexaStream& s, int8_t v) {
+  Checked([&](VexaErrorInfo* e) { s.WriteInt8(e, v); });
+}
 void WriteInt16(IVexaStream& s, int16_t v) {
   Checked([&](VexaErrorInfo* e) { s.WriteInt16(e, v); });
 }

@@ -53,10 +53,9 @@ std::vector<VST3::Hosting::ClassInfo> GetAudioModuleClasses(
 
   std::vector<AudioModuleClasses>& cache = ClassCache();
   const std::string& path = module->getPath();
-  auto at = std::lower_bound(cache.begin(), cache.end(), path,
-                             [](const AudioModuleClasses& e, const std::string& p) {
-                               return e.fPath < p;
-                             });
+  auto at = std::lower_bound(
+      cache.begin(), cache.end(), path,
+      [](const AudioModuleClasses& e, const std::string& p) { return e.fPath < p; });
   if (at != cache.end() && at->fPath == path) return at->fClasses;
 
   std::vector<VST3::Hosting::ClassInfo> classes;
@@ -98,8 +97,7 @@ VSTWrapper::~VSTWrapper() {
 
 bool VSTWrapper::Initialize() {
   // A provider that could not make a component or a controller sets nothing up.
-  if (!fProvider->setupPlugin(ZUNApplication::Get()) || !Component() || !Controller())
-    return false;
+  if (!fProvider->setupPlugin(ZUNApplication::Get()) || !Component() || !Controller()) return false;
   fAudioProcessor = vst3::QueryInterface<IAudioProcessor>(Component());
   if (!fAudioProcessor) return false;
   for (auto [direction, bus] : {std::pair{kInput, &fEventInputBus}, {kOutput, &fEventOutputBus}}) {
@@ -120,8 +118,7 @@ int32_t VSTWrapper::FirstMainBus(Direction direction) {
   const int32 count = Component()->getBusCount(kAudio, direction);
   for (int32 i = 0; i < count; ++i) {
     BusInfo info{};
-    if (Component()->getBusInfo(kAudio, direction, i, info) == kResultOk &&
-        info.busType == kMain)
+    if (Component()->getBusInfo(kAudio, direction, i, info) == kResultOk && info.busType == kMain)
       return i;
   }
   return -1;

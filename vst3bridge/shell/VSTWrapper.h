@@ -18,7 +18,7 @@
 namespace bridge {
 struct ChannelFormat;
 class SpeakerArrangementArray;
-}
+}  // namespace bridge
 
 class VSTWrapper {
  public:

@@ -184,7 +184,10 @@ TEST(ClassInfoRecord, IdentifierWords) {
     uint32_t word1, word2;
     bool wrapped;
   } cases[] = {
-      {{'V', 'S', 'T', 'a', 'b', 'c', 'd', 1, 2, 3, 4, 5, 6, 7, 8, 9}, 0x61626364, 0x56535433, true},
+      {{'V', 'S', 'T', 'a', 'b', 'c', 'd', 1, 2, 3, 4, 5, 6, 7, 8, 9},
+       0x61626364,
+       0x56535433,
+       true},
       {{'V', 'S', 'E', 'a', 'b', 'c', 'd'}, 0x61626364, 0x56535433, true},
       // Units 0x5356, 0x6158, 0x6362, 0x0064: s1 = 0x11874, s2 = 0x33888; mod 65535 they are
       // 0x1875 and 0x388B.
@@ -297,13 +300,13 @@ TEST(ChannelFormatTable, HoldsTheOfferedConfigurationsInOrder) {
   constexpr int64_t M = 0x80000, S = 0x3, Q = 0x33, L = 0x107, F = 0x3F, X = 0x13F, E = 0x63F,
                     T = 0x6F03F;
   const ChannelFormat expected[] = {
-      {0, 1, 1, M, M, 1},    {1, 1, 2, M, S, 1},    {2, 2, 2, S, S, 1},    {3, 1, 4, M, Q, 2},
-      {4, 2, 4, S, Q, 2},    {5, 4, 4, Q, Q, 2},    {6, 1, 6, M, F, 4},    {7, 2, 6, S, F, 4},
-      {8, 6, 6, F, F, 4},    {9, 1, 4, M, L, 3},    {10, 2, 4, S, L, 3},   {11, 4, 4, L, L, 3},
-      {12, 1, 7, M, X, 5},   {13, 2, 7, S, X, 5},   {14, 7, 7, X, X, 5},   {15, 1, 8, M, E, 6},
-      {16, 2, 8, S, E, 6},   {17, 8, 8, E, E, 6},   {18, 1, 12, M, T, 7},  {19, 2, 12, S, T, 7},
-      {20, 12, 12, T, T, 7}, {21, 0, 1, 0, M, 1},   {22, 0, 2, 0, S, 1},   {23, 0, 4, 0, Q, 2},
-      {24, 0, 6, 0, F, 4},   {25, 0, 4, 0, L, 3},   {26, 0, 7, 0, X, 5},   {27, 0, 8, 0, E, 6},
+      {0, 1, 1, M, M, 1},    {1, 1, 2, M, S, 1},  {2, 2, 2, S, S, 1},   {3, 1, 4, M, Q, 2},
+      {4, 2, 4, S, Q, 2},    {5, 4, 4, Q, Q, 2},  {6, 1, 6, M, F, 4},   {7, 2, 6, S, F, 4},
+      {8, 6, 6, F, F, 4},    {9, 1, 4, M, L, 3},  {10, 2, 4, S, L, 3},  {11, 4, 4, L, L, 3},
+      {12, 1, 7, M, X, 5},   {13, 2, 7, S, X, 5}, {14, 7, 7, X, X, 5},  {15, 1, 8, M, E, 6},
+      {16, 2, 8, S, E, 6},   {17, 8, 8, E, E, 6}, {18, 1, 12, M, T, 7}, {19, 2, 12, S, T, 7},
+      {20, 12, 12, T, T, 7}, {21, 0, 1, 0, M, 1}, {22, 0, 2, 0, S, 1},  {23, 0, 4, 0, Q, 2},
+      {24, 0, 6, 0, F, 4},   {25, 0, 4, 0, L, 3}, {26, 0, 7, 0, X, 5},  {27, 0, 8, 0, E, 6},
       {28, 0, 12, 0, T, 7},
   };
   EXPECT_EQ(std::vector<ChannelFormat>(std::begin(expected), std::end(expected)),
@@ -403,8 +406,11 @@ TEST(ModuleAndClassRecords, KeysOrderByteWiseThenByIdHalvesAndModuleEndings) {
   struct Ending {
     const char* name;
     const char* stripped;
-  } endings[] = {{"Synth.vst3", "Synth"}, {"a.vst3b.vst3", "a.vst3b.vst3"}, {"Synth", "Synth"},
-                 {".vst3", ""}, {"x.VST3", "x.VST3"}};
+  } endings[] = {{"Synth.vst3", "Synth"},
+                 {"a.vst3b.vst3", "a.vst3b.vst3"},
+                 {"Synth", "Synth"},
+                 {".vst3", ""},
+                 {"x.VST3", "x.VST3"}};
   for (const Ending& e : endings)
     EXPECT_EQ(e.stripped, StripVst3Suffix(VST_DLL_Info("/p", 1, e.name))) << e.name;
 

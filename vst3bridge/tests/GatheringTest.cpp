@@ -33,7 +33,8 @@ struct Gathered {
 
 Gathered Gather(const char* bundle, const Steinberg::InterfaceId& iid) {
   const VST_Class_Spec spec(VST_DLL_Info(Bundle(bundle), 42, bundle), Id(iid), "listed name");
-  std::unique_ptr<VSTWrapper> wrapper = VSTWrapper::Create(FindSharedBySpec(spec.fInfo.fPath), spec);
+  std::unique_ptr<VSTWrapper> wrapper =
+      VSTWrapper::Create(FindSharedBySpec(spec.fInfo.fPath), spec);
   Gathered g;
   if (!wrapper) return g;
   g.made = true;
