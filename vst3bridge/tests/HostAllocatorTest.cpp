@@ -4,61 +4,19 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <new>
 #include <string>
 
+#include "TaggedHostAllocator.h"
 #include "host/HostModel.h"
 #include "host/HostServices.h"
 #include "host/VexaPublicObjects.h"
 #include "host/ZunSubPluginInterfaces.h"
 #include "shell/ObjectModel.h"
 
-namespace {
-
-constexpr uint32_t kTag = 0x54534F48;  // "HOST"
-std::atomic<long> gAllocations{0};
-std::atomic<long> gForeignFrees{0};
-
-void* HostAllocate(std::size_t size) {
-  auto* base = static_cast<unsigned char*>(std::malloc(size + 16));
-  if (!base) return nullptr;
-  std::memcpy(base, &kTag, sizeof kTag);
-  ++gAllocations;
-  return base + 16;
-}
-
-void HostRelease(void* p) {
-  if (!p) return;
-  auto* base = static_cast<unsigned char*>(p) - 16;
-  uint32_t tag;
-  std::memcpy(&tag, base, sizeof tag);
-  if (tag != kTag) {
-    ++gForeignFrees;  // not ours: leak it rather than corrupt the heap
-    return;
-  }
-  std::memset(base, 0, sizeof tag);
-  std::free(base);
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (void* p = HostAllocate(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return HostAllocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  return HostAllocate(size);
-}
-void operator delete(void* p) noexcept { HostRelease(p); }
-void operator delete[](void* p) noexcept { HostRelease(p); }
-void operator delete(void* p, std::size_t) noexcept { HostRelease(p); }
-void operator delete[](void* p, std::size_t) noexcept { HostRelease(p); }
+using vexatest::ForeignFrees;
+using vexatest::TaggedAllocations;
 
 TEST(BridgeHostAllocation, BlocksGoThroughTheHostAndBackToTheAllocatorThatMadeThem) {
   const std::string binary = std::getenv("VEXA_BINARY_DIR");
@@ -75,12 +33,12 @@ TEST(BridgeHostAllocation, BlocksGoThroughTheHostAndBackToTheAllocatorThatMadeTh
   ASSERT_TRUE(managerFunction && factory && unload);
 
   // The host's allocation service hands out the process's own blocks.
-  const long service = gAllocations.load();
+  const long service = TaggedAllocations();
   VPODeallocate(VPOAllocate(24));
-  EXPECT_EQ(service + 1, gAllocations.load());
+  EXPECT_EQ(service + 1, TaggedAllocations());
 
   const int64_t outstanding = vexahost::HostModel::Get().OutstandingAllocations();
-  const long before = gAllocations.load();
+  const long before = TaggedAllocations();
   // The manager, its list of the test modules (texts made and copied), the factory's class
   // list and the strings table (a regular expression over the resource) allocate inside the
   // library and inside the standard library, and release across the boundary.
@@ -97,8 +55,8 @@ TEST(BridgeHostAllocation, BlocksGoThroughTheHostAndBackToTheAllocatorThatMadeTh
     EXPECT_EQ(nullptr, factory(h, bridge::kFactoryTypeIID, 0));  // no usable class yet
   }
   unload();
-  EXPECT_GT(gAllocations.load(), before)
+  EXPECT_GT(TaggedAllocations(), before)
       << "the bridge did not allocate through the host's operators";
-  EXPECT_EQ(0, gForeignFrees.load());
+  EXPECT_EQ(0, ForeignFrees());
   // The library stays loaded, as in the host: its plug-in name lives as long as it does.
 }
