@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +11,8 @@
 #include <set>
 
 #include "host/IVexaIdleChore.h"
+#include "host/IZunHostClient.h"
+#include "host/MemoryVexaStream.h"
 #include "win/Clock.h"
 
 namespace vexahost {
@@ -21,8 +24,12 @@ namespace {
 // Ticks of 1/60 second, as plug-ins count their periods.
 uint64_t Ticks() { return (win::GetTickCount64() * 3 + 25) / 50; }
 
-class HostClient final : public VexaCOM::IVexaUnknown {
+class HostClient final : public IZunHostClient {
  public:
+  IVexaStream* NewStream(VexaErrorInfo*) override { return MemoryVexaStream::Create(); }
+  bool Request(int32_t number, const void* first, void* second) override {
+    return HostServices::Get().ClientRequest(number, first, second);
+  }
   int32_t QueryInterface(const void* iid, void** out) override {
     static const uint8_t kRoot[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46};
     if (!out) return VexaCOM::kE_NOINTERFACE;
@@ -56,6 +63,10 @@ void HostServices::Reset() {
     fHasCache = false;
     fCache.clear();
     fSavesEnded = 0;
+    fJournalStorage = true;
+    fJournals.clear();
+    fVerdicts.clear();
+    fStateCodesAsked.clear();
   }
   for (const Chore& c : chores) c.chore->Release();
 }
@@ -216,6 +227,101 @@ int32_t HostServices::CacheSavesEnded() const {
 VexaCOM::IVexaUnknown* HostServices::ClientObject() {
   static HostClient* client = new HostClient;  // lives as long as the process
   return client;
+}
+
+std::vector<HostServices::JournalItem> HostServices::Journal(const std::string& name) const {
+  std::lock_guard lock(fMutex);
+  auto it = fJournals.find(name);
+  return it == fJournals.end() ? std::vector<JournalItem>{} : it->second;
+}
+
+void HostServices::SetJournalStorage(bool available) {
+  std::lock_guard lock(fMutex);
+  fJournalStorage = available;
+}
+
+void HostServices::SetClassVerdict(const std::string& key, bool offer) {
+  std::lock_guard lock(fMutex);
+  fVerdicts[key] = offer;
+}
+
+int32_t HostServices::LastStateCodeAsked(const std::string& key) const {
+  std::lock_guard lock(fMutex);
+  auto it = fStateCodesAsked.find(key);
+  return it == fStateCodesAsked.end() ? -1 : it->second;
+}
+
+bool HostServices::ClientRequest(int32_t number, const void* first, void* second) {
+  switch (number) {
+    case kZunRequestClassVerdict: {
+      if (!first || !second) return false;
+      ZunClassVerdictQuery query;
+      std::memcpy(&query, first, sizeof query);
+      if (!query.key) return false;
+      uint8_t answer[2] = {0, 0};
+      {
+        std::lock_guard lock(fMutex);
+        fStateCodesAsked[query.key] = query.stateCode;
+        if (auto it = fVerdicts.find(query.key); it != fVerdicts.end()) {
+          answer[0] = 1;
+          answer[1] = it->second ? 1 : 0;
+        }
+      }
+      std::memcpy(second, answer, sizeof answer);
+      return true;
+    }
+    case kZunRequestStoreItem: {
+      const auto* name = static_cast<const char*>(first);
+      auto* args = static_cast<ZunStoreItemArgs*>(second);
+      if (!name || !args || !args->stream || !args->fileName || args->fileNameSize < 1)
+        return false;
+      VexaErrorInfo error{};
+      IVexaStream* stream = args->stream;
+      std::vector<uint8_t> bytes(static_cast<size_t>(std::max(0, stream->GetSize(&error))));
+      const int32_t at = stream->GetPosition(&error);
+      stream->SetPosition(&error, 0);
+      if (!bytes.empty()) stream->ReadBytes(&error, bytes.data(), static_cast<int32_t>(bytes.size()));
+      stream->SetPosition(&error, at);
+      std::lock_guard lock(fMutex);
+      if (error.code != 0 || !fJournalStorage) return false;
+      const std::string fileName = std::string(name) + "." + std::to_string(fNextItem++);
+      fJournals[name].push_back({fileName, std::move(bytes)});
+      std::snprintf(args->fileName, static_cast<size_t>(args->fileNameSize), "%s",
+                    fileName.c_str());
+      return true;
+    }
+    case kZunRequestReadItems: {
+      auto* callback = static_cast<IZunClientIOCallback*>(second);
+      if (!first || !callback) return false;
+      for (const JournalItem& item : Journal(static_cast<const char*>(first))) {
+        MemoryVexaStream* stream =
+            MemoryVexaStream::Create(item.bytes.data(), static_cast<int32_t>(item.bytes.size()));
+        callback->ReadItem(stream);
+        stream->Release();
+      }
+      return true;
+    }
+    case kZunRequestClearItems: {
+      if (!first) return false;
+      std::lock_guard lock(fMutex);
+      fJournals.erase(static_cast<const char*>(first));
+      return true;
+    }
+    case kZunRequestDeleteItem: {
+      if (!first) return false;
+      const std::string fileName = static_cast<const char*>(first);
+      std::lock_guard lock(fMutex);
+      for (auto& [name, items] : fJournals) {
+        for (auto it = items.begin(); it != items.end(); ++it) {
+          if (it->fileName != fileName) continue;
+          items.erase(it);
+          return true;
+        }
+      }
+      return false;
+    }
+    default: return false;
+  }
 }
 
 }  // namespace vexahost

@@ -4,16 +4,32 @@
 #include <cctype>
 #include <cstring>
 
+#include "cache/ClassInfoGathering.h"
+#include "cache/StreamFields.h"
 #include "host/IVexaIdleChore.h"
+#include "host/IZunHostClient.h"
 #include "host/VexaAudioSystem.h"
 #include "host/VexaPublicObjects.h"
+#include "shell/BundleResources.h"
+#include "shell/Errors.h"
 #include "shell/HostReports.h"
+#include "shell/ModuleLoading.h"
 #include "shell/ObjectModel.h"
 #include "shell/Ticks.h"
+#include "shell/VSTWrapper.h"
 
 namespace {
 
 ZunVST3InfoCache* gInstance = nullptr;
+
+// The least a cache entry takes: an empty module name, the id, a record without texts,
+// parameters or formats, and its magic.
+constexpr int64_t kMinEntrySize = 1 + 16 + 47 + 4;
+
+// The host's client object is its information object.
+IZunHostClient* HostClient(VexaCOM::IVexaUnknown* client) {
+  return static_cast<IZunHostClient*>(client);
+}
 
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -57,13 +73,22 @@ class ZunVST3InfoCache::Idler final
 };
 
 ZunVST3InfoCache::ZunVST3InfoCache(VexaCOM::IVexaUnknown* client)
-    : fIdler(new Idler()), fClient(client) {}
+    : fIdler(new Idler()),
+      fClient(client),
+      fInfoJournal(new bridge::ValidationTempFileMgr<savedInfo>(HostClient(client), "zun_vst3_info")),
+      fLastJournal(
+          new bridge::ValidationTempFileMgr<VST_Class_Spec>(HostClient(client), "zun_vst3_last")),
+      fStateJournal(
+          new bridge::ValidationTempFileMgr<ValState>(HostClient(client), "zun_vst3_val_state")) {}
 
 ZunVST3InfoCache::~ZunVST3InfoCache() {
   if (fIdler->fRegistered) {
     fIdler->fRegistered = false;
     VPO_CancelIdleChore(fIdler);
   }
+  fInfoJournal->Release();
+  fLastJournal->Release();
+  fStateJournal->Release();
   fIdler->Release();
 }
 
@@ -72,10 +97,12 @@ bool ZunVST3InfoCache::ChoreRegistered() const { return fIdler->fRegistered; }
 ZunVST3InfoCache& ZunVST3InfoCache::Instance() {
   VexaCOM::IVexaUnknown* client = nullptr;
   if (!ZunEffectHelper_Hook(0, kZunHookClientObject, nullptr, &client) || !client) throw -1;
-  if (!gInstance)
+  if (!gInstance) {
     gInstance = new ZunVST3InfoCache(client);
-  else
+  } else {
     gInstance->fClient = client;
+    gInstance->fStateJournal->SetHost(HostClient(client));
+  }
   return *gInstance;
 }
 
@@ -86,9 +113,47 @@ void ZunVST3InfoCache::DestroyInstance() {
   gInstance = nullptr;
 }
 
-void ZunVST3InfoCache::Load() { fLoaded = true; }
+void ZunVST3InfoCache::Load() {
+  if (fLoaded) return;
+  IVexaStream* stream = ZUNPRIV0000B();
+  if (!fRecords.empty()) bridge::ReportAssert("fInfo.size() == 0");
+  fRecords.clear();
+  if (!stream) {
+    bridge::ReportDebug("ZunVST3InfoCache", "no cached VST info");
+  } else {
+    try {
+      VexaErrorInfo error{};
+      stream->Open(&error, 1);
+      ThrowVexaException(error);
+      if (stream->GetSize(&error) > 0) {
+        std::map<Key, Entry> read;
+        const int32_t magic = bridge::ReadInt32(*stream);
+        const int32_t version = bridge::ReadInt32(*stream);
+        if (magic == bridge::kOurMagicNum && version == kStreamVersion) {
+          const int32_t count = bridge::ReadInt32(*stream);
+          bridge::CheckCount(*stream, count, kMinEntrySize);
+          for (int32_t i = 0; i < count; ++i) {
+            Key key;
+            key.Read(*stream);
+            ClassInfo info;
+            info.Read(*stream);
+            read[key] = Entry{std::move(info), 0};
+          }
+          fRecords = std::move(read);
+        } else {
+          bridge::ReportDebug("ZunVST3InfoCache", "magic and vers don't match VST info");
+        }
+      }
+    } catch (...) {
+      fRecords.clear();
+      bridge::ReportDebug("ZunVST3InfoCache", "exception during VST info read");
+    }
+    stream->Release();
+  }
+  fLoaded = true;
+}
 
-void ZunVST3InfoCache::ScheduleSave() {
+void ZunVST3InfoCache::MarkDirty() {
   fDirty = true;
   fSaveTime = bridge::Ticks() + 60;
   if (!fIdler->fRegistered) {
@@ -97,60 +162,237 @@ void ZunVST3InfoCache::ScheduleSave() {
   }
 }
 
-// The records live in this process only: ending the change is all a save does here.
 bool ZunVST3InfoCache::Save() {
+  if (!fDirty) return true;
+  IVexaStream* stream = ZUNPRIV0000B();
+  if (!stream) return false;  // nowhere to keep it: the journals still hold the verdicts
+  bool saved = true;
+  try {
+    VexaErrorInfo error{};
+    stream->Open(&error, 3);
+    ThrowVexaException(error);
+    bridge::WriteInt32(*stream, bridge::kOurMagicNum);
+    bridge::WriteInt32(*stream, kStreamVersion);
+    bridge::WriteInt32(*stream, static_cast<int32_t>(fRecords.size()));
+    for (const auto& [key, entry] : fRecords) {
+      key.Write(*stream);
+      entry.fInfo.Write(*stream);
+    }
+    ZUNPRIV0000C(stream);
+  } catch (...) {
+    saved = false;
+  }
+  stream->Release();
+  if (!saved) {
+    fDirty = true;
+    return false;
+  }
+  ZUNPRIV0000D();
+  fInfoJournal->Clear();
+  fStateJournal->Clear();
+  fLastJournal->Clear();
   fDirty = false;
   return true;
 }
 
 ZunVST3InfoCache::Entry* ZunVST3InfoCache::Find(const std::string& module, const ClassID& id) {
-  auto it = fRecords.find({module, id});
+  auto it = fRecords.find(Key{module, id});
   return it == fRecords.end() ? nullptr : &it->second;
 }
 
 void ZunVST3InfoCache::Store(const VST_Class_Spec& spec, ClassInfo info) {
-  fRecords[{spec.fInfo.fName, spec.fClassID}] = Entry{std::move(info), 0};
+  Busy busy(fBusy);
+  Load();
+  fRecords[KeyOf(spec)] = Entry{std::move(info), 0};
 }
 
 void ZunVST3InfoCache::ListClasses(std::vector<VST_Class_Spec>& out,
                                    const std::vector<VST_DLL_Info>& modules, int32_t flags) {
   Busy busy(fBusy);
+  Load();
+  // No answer from the host offers the spec.
+  auto offered = [&](const VST_Class_Spec& spec) {
+    bool offer = true;
+    return (flags & 4) || !AskHostVerdict(spec, offer) || offer;
+  };
   for (const VST_DLL_Info& module : modules) {
-    bool known = false;
-    for (const auto& [key, entry] : fRecords) {
-      if (key.fModule != module.fName) continue;
-      known = true;
-      // Without flag 4 the host's client may refuse a class; the stand-in has no such client.
-      out.push_back(VST_Class_Spec{module, key.fClassID, entry.fInfo.fName});
+    const VST_Class_Spec moduleEntry(module, ClassID{}, StripVst3Suffix(module));
+    bool classFound = false, moduleFailed = false;
+    for (auto it = fRecords.lower_bound(Key{module.fName, ClassID{}});
+         it != fRecords.end() && it->first.fModule == module.fName; ++it) {
+      if (it->first.fClassID == ClassID{}) {
+        moduleFailed = it->second.fInfo.fState != kNotExamined;
+        continue;
+      }
+      classFound = true;
+      VST_Class_Spec spec(module, it->first.fClassID, it->second.fInfo.fName);
+      if (offered(spec)) out.push_back(std::move(spec));
     }
-    if (!known && (flags & 1)) out.push_back(VST_Class_Spec{module, ClassID{}, module.fName});
+    if (!classFound && ((flags & 1) || ((flags & 2) && !moduleFailed)) && offered(moduleEntry))
+      out.push_back(moduleEntry);
   }
 }
 
-std::vector<VST_Class_Spec>& ZunVST3InfoCache::ValidateClasses(std::vector<VST_Class_Spec>& out) {
+const ZunVST3InfoCache::ValState* ZunVST3InfoCache::ApplyStateJournal(const VST_Class_Spec& spec) {
+  const ValState* item = fStateJournal->FindNewest(spec);
+  if (item) fRecords[KeyOf(spec)].fInfo = item->fInfo;
+  return item;
+}
+
+std::vector<VST_Class_Spec> ZunVST3InfoCache::BuildExaminationList(
+    const std::vector<VST_Class_Spec>& specs) {
   Busy busy(fBusy);
   Load();
+  std::vector<VST_Class_Spec> examine;
+  for (const VST_Class_Spec& spec : specs) {
+    if (spec.fClassID == ClassID{}) {
+      examine.push_back(spec);
+      continue;
+    }
+    bool needed = NeedsExamination(spec);
+    if (ApplyStateJournal(spec)) {
+      const ClassInfo& info = fRecords[KeyOf(spec)].fInfo;
+      needed = info.fState == kNotExamined || info.fVersion != spec.fInfo.getVersion();
+    }
+    if (needed) examine.push_back(spec);
+  }
+  return examine;
+}
+
+std::vector<VST_Class_Spec>& ZunVST3InfoCache::ValidateClasses(std::vector<VST_Class_Spec>& out) {
+  fInfoJournal->Load();
+  fLastJournal->Load();
+  fStateJournal->Load();
+  Busy busy(fBusy);
+  Load();
+  const std::vector<VST_DLL_Info> modules = GetHostVST3DllList();
   std::vector<VST_Class_Spec> listed;
-  ListClasses(listed, GetHostVST3DllList(), 0);
+  ListClasses(listed, modules, 2);
+  BuildExaminationList(listed);  // what needs it stays unexamined here
+  listed.clear();
+  ListClasses(listed, modules, 0);
   out.clear();
   for (const VST_Class_Spec& spec : listed) {
+    bool offer = false;
+    const bool answered = AskHostVerdict(spec, offer);
+    if (answered && !offer) continue;
     ClassInfo info;
-    if (GetCachedInfo(spec, info, true) && info.fIDWord1 != 0 && info.Passed()) out.push_back(spec);
+    if ((GetCachedInfo(spec, info, true) && info.fIDWord1 != 0 && info.Passed()) ||
+        (answered && offer))
+      out.push_back(spec);
   }
   return out;
 }
 
-bool ZunVST3InfoCache::GetCachedInfo(const VST_Class_Spec& spec, ClassInfo& out, bool) {
+bool ZunVST3InfoCache::GetCachedInfo(const VST_Class_Spec& spec, ClassInfo& out, bool refresh) {
   Busy busy(fBusy);
-  Load();
-  Entry* entry = Find(spec.fInfo.fName, spec.fClassID);
-  if (!entry) {
-    out = ClassInfo();
+  try {
+    Load();
+    Entry* entry = Find(spec.fInfo.fName, spec.fClassID);
+    if (entry) {
+      if (spec.fInfo.getVersion() == 0) bridge::ReportAssert("effect.getVersion() != 0");
+      if (refresh) {
+        bool offer = false;
+        const bool answered = AskHostVerdict(spec, offer);
+        if ((entry->fInfo.Passed() && !entry->fInfo.fName.empty()) || (answered && offer))
+          RefreshInProcess(spec, *entry);
+      }
+      out = entry->fInfo;
+      return true;
+    }
+  } catch (...) {
+  }
+  out = ClassInfo();
+  return false;
+}
+
+bool ZunVST3InfoCache::RefreshInProcess(const VST_Class_Spec& spec, Entry& entry) {
+  if (const savedInfo* item = fInfoJournal->FindNewest(spec)) {
+    entry.fInfo = item->fInfo;
+    MarkDirty();
+    return true;
+  }
+  if (fLastJournal->FindNewest(spec)) {
+    entry.fInfo.fState = kFailed;  // the host ended while loading it here
+    MarkDirty();
     return false;
   }
-  if (spec.fInfo.getVersion() == 0) bridge::ReportAssert("effect.getVersion() != 0");
-  out = entry->fInfo;
+  if (spec.fInfo.getVersion() == entry.fInfo.fVersion) return false;
+  fLastJournal->Store(spec);
+  ShowGatheringInfoStatus(spec.fClassName);
+  try {
+    std::unique_ptr<VSTWrapper> wrapper = VSTWrapper::Create(FindSharedBySpec(spec.fInfo.fPath), spec);
+    if (!wrapper) return false;  // the last journal keeps the spec: failed next time
+    MarkDirty();
+    bridge::FillClassInfo(entry.fInfo, *wrapper);
+    entry.fInfo.fChannelFormats = bridge::ProbeChannelFormats(*wrapper, entry.fInfo.fIsInstrument);
+    entry.fInfo.fVersion = spec.fInfo.getVersion();
+  } catch (...) {
+    fLastJournal->DeleteLastStored();
+    entry.fInfo.fState = kFailed;
+    MarkDirty();
+    return false;
+  }
+  fLastJournal->DeleteLastStored();
+  fInfoJournal->Store(savedInfo{spec, entry.fInfo});
   return true;
+}
+
+void ZunVST3InfoCache::SetState(const VST_Class_Spec& spec, int32_t state, IVexaStream* stream) {
+  Busy busy(fBusy);
+  Load();
+  const Key key = KeyOf(spec);
+  auto it = fRecords.find(key);
+  if (it == fRecords.end()) {
+    ClassInfo info(spec.fClassID);
+    info.InitFromSpec(spec);
+    it = fRecords.emplace(key, Entry{std::move(info), 0}).first;
+  } else if (!(it->first == key)) {
+    bridge::ReportAssert("(*iter).first == key");
+  }
+  ClassInfo& info = it->second.fInfo;
+  if (stream) info.Read(*stream);
+  info.fState = state;
+  info.fVersion = spec.fInfo.getVersion();
+  it->second.fReexamine = 0;
+  fStateJournal->Store(ValState{spec, info});
+  MarkDirty();
+}
+
+bool ZunVST3InfoCache::NeedsExamination(const VST_Class_Spec& spec) {
+  Busy busy(fBusy);
+  Load();
+  const Entry* entry = Find(spec.fInfo.fName, spec.fClassID);
+  return !entry || entry->fReexamine == 1 || entry->fInfo.fState == kNotExamined ||
+         entry->fInfo.fVersion != spec.fInfo.getVersion();
+}
+
+bool ZunVST3InfoCache::AskHostVerdict(const VST_Class_Spec& spec, bool& offer) {
+  VexaCOM::IVexaUnknown* client = nullptr;
+  if (!ZunEffectHelper_Hook(0, kZunHookClientObject, nullptr, &client) || !client) return false;
+  StringRecord key;
+  spec.CacheKey(key);
+  const Entry* entry = Find(spec.fInfo.fName, spec.fClassID);
+  const ZunClassVerdictQuery query{key.fText.c_str(), 0,
+                                   entry ? StateToHostCode(entry->fInfo.fState) : 0};
+  uint8_t answer[2] = {0, 0};
+  if (!HostClient(client)->Request(kZunRequestClassVerdict, &query, answer) || answer[0] == 0)
+    return false;
+  offer = answer[1] != 0;
+  return true;
+}
+
+int32_t ZunVST3InfoCache::StateToHostCode(int32_t state) {
+  if (state >= kPassed) return 1;
+  switch (state) {
+    case kNotExamined: return 0;
+    case kFailed: return 2;
+    case ClassInfo::kSkipped: return 3;
+    case ClassInfo::kMarkedInvalid: return 4;
+    case kIncompatibleVersion: return 5;
+    case kUseHostFormatVersion: return 6;
+    default: bridge::ReportDebug("ZunVST3InfoCache", "UnknownCode"); return 0;
+  }
 }
 
 bool ZunVST3InfoCache::GetDisplayName(const VST_Class_Spec& spec, std::string& out) {

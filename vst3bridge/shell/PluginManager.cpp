@@ -36,7 +36,7 @@ void MarkForExamination(IZunEffectInfoList* classes) {
     cache.Load();
     if (ZunVST3InfoCache::Entry* entry = cache.Find(module, id)) {
       entry->fReexamine = 1;
-      cache.ScheduleSave();
+      cache.MarkDirty();
     }
   }
 }

@@ -215,12 +215,12 @@ TEST_F(BridgeEntryPoints, AChangeEndsASecondLaterWhenNoCacheOperationRunsAndUnlo
   win::fakeclock::Install();
   auto& host = vexahost::HostServices::Get();
   ZunVST3InfoCache& cache = ZunVST3InfoCache::Instance();
-  cache.ScheduleSave();
+  cache.MarkDirty();
   ASSERT_EQ(1, host.IdleChoreCount());
   host.RunIdleChores();  // runs at once, but the change is not due yet
   EXPECT_TRUE(cache.ChangePending());
   win::fakeclock::Advance(900);
-  cache.ScheduleSave();  // a second change moves the time on
+  cache.MarkDirty();  // a second change moves the time on
   win::fakeclock::Advance(900);
   host.RunIdleChores();
   EXPECT_TRUE(cache.ChangePending());
@@ -237,7 +237,7 @@ TEST_F(BridgeEntryPoints, AChangeEndsASecondLaterWhenNoCacheOperationRunsAndUnlo
   EXPECT_EQ(0, host.IdleChoreCount());
 
   // Unloading the library with a change pending takes the chore away from the host.
-  cache.ScheduleSave();
+  cache.MarkDirty();
   ASSERT_EQ(1, host.IdleChoreCount());
   BridgeEntry::PluginUnloadFunction();
   EXPECT_FALSE(ZunVST3InfoCache::Exists());

@@ -3,6 +3,7 @@
 // keeps for the VST 3 bridge (the modules it found, the bridge's cache storage, its client
 // object). One instance per process, like the host model.
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -55,8 +56,25 @@ class __attribute__((visibility("default"))) HostServices {
   void NoteCacheSaveEnded();
   int32_t CacheSavesEnded() const;
 
-  // The host's client object, as hook 11 hands it out (the host keeps it for the process).
+  // The host's client object, as hook 11 hands it out (the host keeps it for the process);
+  // it is an IZunHostClient.
   VexaCOM::IVexaUnknown* ClientObject();
+
+  // The item journals a plug-in keeps through the client object: each name's items in the
+  // order they were stored, with the file names the host gave them. A host may refuse to
+  // store (tests switch it off).
+  struct JournalItem {
+    std::string fileName;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<JournalItem> Journal(const std::string& name) const;
+  void SetJournalStorage(bool available);
+  // What the host answers when a plug-in asks for its verdict on a class key: offer or
+  // withhold; keys without a verdict get no answer. The last state code asked with a key.
+  void SetClassVerdict(const std::string& key, bool offer);
+  int32_t LastStateCodeAsked(const std::string& key) const;
+  // The client's side of the requests (IZunHostClient::Request).
+  bool ClientRequest(int32_t number, const void* first, void* second);
 
  private:
   HostServices() { Reset(); }
@@ -74,6 +92,11 @@ class __attribute__((visibility("default"))) HostServices {
   bool fHasCache = false;
   std::vector<uint8_t> fCache;
   int32_t fSavesEnded = 0;
+  bool fJournalStorage = true;
+  int64_t fNextItem = 1;
+  std::map<std::string, std::vector<JournalItem>> fJournals;
+  std::map<std::string, bool> fVerdicts;
+  std::map<std::string, int32_t> fStateCodesAsked;
 };
 
 }  // namespace vexahost
