@@ -280,7 +280,8 @@ bool HostServices::ClientRequest(int32_t number, const void* first, void* second
       std::vector<uint8_t> bytes(static_cast<size_t>(std::max(0, stream->GetSize(&error))));
       const int32_t at = stream->GetPosition(&error);
       stream->SetPosition(&error, 0);
-      if (!bytes.empty()) stream->ReadBytes(&error, bytes.data(), static_cast<int32_t>(bytes.size()));
+      if (!bytes.empty())
+        stream->ReadBytes(&error, bytes.data(), static_cast<int32_t>(bytes.size()));
       stream->SetPosition(&error, at);
       std::lock_guard lock(fMutex);
       if (error.code != 0 || !fJournalStorage) return false;

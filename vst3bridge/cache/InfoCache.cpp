@@ -75,7 +75,8 @@ class ZunVST3InfoCache::Idler final
 ZunVST3InfoCache::ZunVST3InfoCache(VexaCOM::IVexaUnknown* client)
     : fIdler(new Idler()),
       fClient(client),
-      fInfoJournal(new bridge::ValidationTempFileMgr<savedInfo>(HostClient(client), "zun_vst3_info")),
+      fInfoJournal(
+          new bridge::ValidationTempFileMgr<savedInfo>(HostClient(client), "zun_vst3_info")),
       fLastJournal(
           new bridge::ValidationTempFileMgr<VST_Class_Spec>(HostClient(client), "zun_vst3_last")),
       fStateJournal(
@@ -321,7 +322,8 @@ bool ZunVST3InfoCache::RefreshInProcess(const VST_Class_Spec& spec, Entry& entry
   fLastJournal->Store(spec);
   ShowGatheringInfoStatus(spec.fClassName);
   try {
-    std::unique_ptr<VSTWrapper> wrapper = VSTWrapper::Create(FindSharedBySpec(spec.fInfo.fPath), spec);
+    std::unique_ptr<VSTWrapper> wrapper =
+        VSTWrapper::Create(FindSharedBySpec(spec.fInfo.fPath), spec);
     if (!wrapper) return false;  // the last journal keeps the spec: failed next time
     MarkDirty();
     bridge::FillClassInfo(entry.fInfo, *wrapper);
