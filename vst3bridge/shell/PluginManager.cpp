@@ -23,7 +23,7 @@ class CacheBusy {
   bool fWas;
 };
 
-// The classes the host's records name get a re-examination mark.
+// The classes the host's records name are to be examined again.
 void MarkForExamination(IZunEffectInfoList* classes) {
   ZunVST3InfoCache& cache = ZunVST3InfoCache::Instance();
   for (int32_t i = 0, n = classes->Count(); i < n; ++i) {
@@ -35,7 +35,9 @@ void MarkForExamination(IZunEffectInfoList* classes) {
     CacheBusy busy(cache);
     cache.Load();
     if (ZunVST3InfoCache::Entry* entry = cache.Find(module, id)) {
+      // The state goes with the saved cache; the mark only lasts the process.
       entry->fReexamine = 1;
+      entry->fInfo.fState = ZunVST3InfoCache::kNotExamined;
       cache.MarkDirty();
     }
   }

@@ -194,6 +194,7 @@ TEST_F(BridgeEntryPoints, MarkingClassesForExaminationAndRebuildingTheClassList)
   ZunVST3InfoCache& cache = ZunVST3InfoCache::Instance();
   EXPECT_EQ(1, cache.Find("Beta", Id(1))->fReexamine);
   EXPECT_EQ(1, cache.Find("Beta", Id(2))->fReexamine);
+  EXPECT_EQ(ZunVST3InfoCache::kNotExamined, cache.Find("Beta", Id(1))->fInfo.fState);
   EXPECT_TRUE(cache.ChangePending());
   EXPECT_EQ(1, vexahost::HostServices::Get().IdleChoreCount());  // one chore for both marks
   EXPECT_FALSE(cache.fBusy);
