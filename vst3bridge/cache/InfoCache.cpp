@@ -384,7 +384,7 @@ bool ZunVST3InfoCache::AskHostVerdict(const VST_Class_Spec& spec, bool& offer) {
   return true;
 }
 
-int32_t ZunVST3InfoCache::StateToHostCode(int32_t state) {
+int32_t ZunVST3InfoCache::StateToHostCode(int32_t state, const char* reporter) {
   if (state >= kPassed) return 1;
   switch (state) {
     case kNotExamined: return 0;
@@ -393,7 +393,7 @@ int32_t ZunVST3InfoCache::StateToHostCode(int32_t state) {
     case ClassInfo::kMarkedInvalid: return 4;
     case kIncompatibleVersion: return 5;
     case kUseHostFormatVersion: return 6;
-    default: bridge::ReportDebug("ZunVST3InfoCache", "UnknownCode"); return 0;
+    default: bridge::ReportDebug(reporter, "UnknownCode"); return 0;
   }
 }
 

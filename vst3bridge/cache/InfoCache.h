@@ -91,8 +91,9 @@ class ZunVST3InfoCache {
   // The host's verdict on a class: false when it gives none; else whether to offer it.
   bool AskHostVerdict(const VST_Class_Spec& spec, bool& offer);
   // The number the host is given for a state: 0 not examined, 1 passed, 2 failed, 3 skipped,
-  // 4 marked invalid, 5 incompatible, 6 a host-format version exists; others 0 (reported).
-  static int32_t StateToHostCode(int32_t state);
+  // 4 marked invalid, 5 incompatible, 6 a host-format version exists; others 0, reported as
+  // coming from `reporter`.
+  static int32_t StateToHostCode(int32_t state, const char* reporter = "ZunVST3InfoCache");
 
   // The class name without the vendor's name (when the name is more than 3 bytes longer), a
   // trailing "stereo" and then "mono" (any case, where that is the text's first occurrence),

@@ -51,16 +51,7 @@ bool HostVersionAccepted() {
 }
 
 uint16_t StatusForValidationState(int32_t state) {
-  if (state >= ZunVST3InfoCache::kPassed) return 1;
-  switch (state) {
-    case ZunVST3InfoCache::kFailed: return 2;
-    case ZunVST3InfoCache::kNotExamined: return 0;
-    case 2: return 3;
-    case 3: return 4;
-    case ZunVST3InfoCache::kIncompatibleVersion: return 5;
-    case ZunVST3InfoCache::kUseHostFormatVersion: return 6;
-    default: bridge::ReportDebug("ZunVST3SupportPluginMgr", "UnknownCode"); return 0;
-  }
+  return static_cast<uint16_t>(ZunVST3InfoCache::StateToHostCode(state, "ZunVST3SupportPluginMgr"));
 }
 
 // ---------------------------------------------------------------------------------------------
