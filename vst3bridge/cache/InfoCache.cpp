@@ -373,7 +373,7 @@ bool ZunVST3InfoCache::AskHostVerdict(const VST_Class_Spec& spec, bool& offer) {
   VexaCOM::IVexaUnknown* client = nullptr;
   if (!ZunEffectHelper_Hook(0, kZunHookClientObject, nullptr, &client) || !client) return false;
   StringRecord key;
-  spec.CacheKey(key);
+  if (!spec.CacheKey(key)) return false;  // a class the host cannot name gets no verdict
   const Entry* entry = Find(spec.fInfo.fName, spec.fClassID);
   const ZunClassVerdictQuery query{key.fText.c_str(), 0,
                                    entry ? StateToHostCode(entry->fInfo.fState) : 0};

@@ -28,9 +28,12 @@ int Hex(char c) {
 
 }  // namespace
 
-void VST_Class_Spec::CacheKey(StringRecord& out) const {
+bool VST_Class_Spec::CacheKey(StringRecord& out) const {
   out.fText = fInfo.fName + ".vst3:" + ClassIDToText(fClassID);
   out.fFlag = 0;
+  if (out.fText.size() < kKeyTextCapacity) return true;
+  out.fText.clear();
+  return false;
 }
 
 std::string ClassIDToText(const ClassID& id) {

@@ -54,8 +54,9 @@ struct VST_Class_Spec {
   ClassID fClassID{};
   std::string fClassName;
 
-  // "MODULE.vst3:CLASSID", flag 0.
-  void CacheKey(StringRecord& out) const;
+  // "MODULE.vst3:CLASSID", flag 0. A key must fit in 511 bytes (a module name of at most 473):
+  // a longer one is refused, false with an empty text.
+  bool CacheKey(StringRecord& out) const;
 };
 
 // The information cache's key: module name, then class id. Names compare as unsigned bytes,

@@ -113,7 +113,7 @@ IZunEffectInfoList* ZunVST3SupportPluginMgr::GetEffectInfoList() {
     cache.ListClasses(fListing, GetHostVST3DllList(), 5);
     for (const VST_Class_Spec& spec : fListing) {
       StringRecord key, name;
-      spec.CacheKey(key);
+      if (!spec.CacheKey(key)) continue;  // the host could not name it back
       if (!cache.GetDisplayName(spec, name.fText)) name.fText = spec.fClassName;
       ZunVST3InfoCache::ClassInfo info;
       const uint16_t status =

@@ -422,6 +422,13 @@ TEST(ModuleAndClassRecords, KeysOrderByteWiseThenByIdHalvesAndModuleEndings) {
   EXPECT_TRUE(ParseCacheKeyText(std::string(473, 'm') + ".vst3:" + id, key));
   EXPECT_FALSE(ParseCacheKeyText(std::string(474, 'm') + ".vst3:" + id, key));
   EXPECT_EQ(std::string(473, 'm'), key.fModule);  // untouched by the refused text
+  StringRecord text;
+  EXPECT_TRUE(
+      VST_Class_Spec(VST_DLL_Info("/p", 1, std::string(473, 'm')), high, "c").CacheKey(text));
+  EXPECT_EQ(511u, text.fText.size());
+  EXPECT_FALSE(
+      VST_Class_Spec(VST_DLL_Info("/p", 1, std::string(474, 'm')), high, "c").CacheKey(text));
+  EXPECT_TRUE(text.fText.empty());
 }
 
 }  // namespace
