@@ -97,6 +97,36 @@ TEST(ClassInfoGathering, TheTestEffectGivesItsParametersTextsAndStereoFormats) {
   EXPECT_EQ(TableEntries({1, 2}), info.fChannelFormats);
 }
 
+TEST(ClassInfoGathering, AListParameterGetsTheTextOfEachOfItsValues) {
+  using namespace vst3test;
+  using Steinberg::Vst::ParameterInfo;
+  const VST_Class_Spec spec(VST_DLL_Info(Bundle(kEffectBundle), 1, kEffectBundle),
+                            Id(kEffectComponentId), "");
+  auto wrapper = VSTWrapper::Create(FindSharedBySpec(spec.fInfo.fPath), spec);
+  ASSERT_TRUE(wrapper);
+  struct Case {
+    uint32_t id;
+    int32_t steps, flags;
+    std::vector<std::string> texts;
+  } cases[] = {
+      // Asked as four values 0, 1/3, 2/3 and 1 of the three-entry mode list, which the plug-in
+      // maps to entry min(2, floor(3 v)).
+      {kEffectMode, 3, ParameterInfo::kIsList, {"Clean", "Warm", "Hot", "Hot"}},
+      {kEffectMode, 2, ParameterInfo::kIsList, {"Clean", "Warm", "Hot"}},
+      {kEffectMode, 1, ParameterInfo::kIsList, {}},
+      {kEffectMode, 3, 0, {}},
+      {99, 2, ParameterInfo::kIsList, {"***", "***", "***"}},  // no texts from the controller
+  };
+  for (const Case& c : cases) {
+    ParameterInfo param{};
+    param.id = c.id;
+    param.stepCount = c.steps;
+    param.flags = c.flags;
+    EXPECT_EQ(c.texts, bridge::BuildParamRecord(*wrapper, param).fValueStrings)
+        << c.id << " " << c.steps << " " << c.flags;
+  }
+}
+
 TEST(ClassInfoGathering, TheInstrumentTakesInstrumentFormats) {
   using namespace vst3test;
   const Gathered g = Gather(kInstrumentBundle, kInstrumentId);
