@@ -130,6 +130,8 @@ class TriangleOscImp : public Generator {
 };
 
 // Both render every road through the same template; they differ in the shaping of the core.
+// Other piecewise-linear generators declare their frame operations with it too
+// (VEXA_LUMORA_DEFINE_RENDERS in lumora/GeneratorRoads.h defines them).
 #define VEXA_LUMORA_RENDERS                                                                    \
   float Tick() override;                                                                       \
   void Render(float* out, void* reserved, int32_t n) override;                                 \
@@ -164,7 +166,5 @@ class SineOsc : public TriangleOscImp {
   }
   float Wave(float phase) const { return Shape(Core(phase)); }
 };
-
-#undef VEXA_LUMORA_RENDERS
 
 }  // namespace VEXA_QXR_Lumora

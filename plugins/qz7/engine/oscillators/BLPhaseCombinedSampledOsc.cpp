@@ -1,0 +1,198 @@
+#include "oscillators/BLPhaseCombinedSampledOsc.h"
+
+#include <cmath>
+
+namespace VEXA_QXR_Lumora {
+
+namespace {
+
+// Phase floors and run-length ceilings: round to a whole number by adding and subtracting
+// 2^23 (toward the side of x's sign, where the sum has unit spacing), then one step of
+// correction. From 2^23 up every float is whole already.
+constexpr float kTwo23 = 8388608.0f;
+float Round(float x) { return x >= 0.0f ? (x + kTwo23) - kTwo23 : (x - kTwo23) + kTwo23; }
+float Floor(float x) {
+  if (!(x < kTwo23 && x > -kTwo23)) return x;
+  const float r = Round(x);
+  return r > x ? r - 1.0f : r;
+}
+float Ceil(float x) {
+  if (!(x < kTwo23 && x > -kTwo23)) return x;
+  const float r = Round(x);
+  return r < x ? r + 1.0f : r;
+}
+
+}  // namespace
+
+BLPhaseCombinedSampledOsc::BLPhaseCombinedSampledOsc(const WaveTable* tables) : fTables(tables) {}
+
+void BLPhaseCombinedSampledOsc::SetLimits(const float* first, const float* end) {
+  fLimitsFirst = first;
+  fLimitsEnd = end;
+  SelectTables();
+  fLower = fUpper = std::numeric_limits<float>::quiet_NaN();
+}
+
+void BLPhaseCombinedSampledOsc::Recompute() {
+  const float inc = fPhaseIncrement;
+  if (fLower <= inc && inc < fUpper)
+    fWeight = (inc - fLower) / (fUpper - fLower);
+  else
+    SelectTables();
+}
+
+void BLPhaseCombinedSampledOsc::SelectTables() {
+  if (!fTables || fLimitsFirst == fLimitsEnd) return;
+  const size_t count = static_cast<size_t>(fLimitsEnd - fLimitsFirst);
+  if (fTables->Size() < count) return;
+  const float inc = fPhaseIncrement;
+  size_t low = 0, high = count;
+  while (low < high) {
+    const size_t mid = low + (high - low) / 2;
+    if (fLimitsFirst[mid] < inc)
+      low = mid + 1;
+    else
+      high = mid;
+  }
+  const size_t n = low;
+  if (n == count) {
+    fLower = fLimitsFirst[count - 1];
+    fUpper = std::numeric_limits<float>::infinity();
+    fLo = fHi = (*fTables)[count - 1];
+    fWeight = 1.0f;
+  } else if (n == 0) {
+    fLower = 0.0f;
+    fUpper = fLimitsFirst[0];
+    fLo = fHi = (*fTables)[0];
+    fWeight = 1.0f;
+  } else {
+    fLower = fLimitsFirst[n - 1];
+    fUpper = fLimitsFirst[n];
+    fHi = (*fTables)[n];
+    fLo = (*fTables)[n - 1];
+    fWeight = (inc - fLower) / (fUpper - fLower);
+  }
+}
+
+float BLPhaseCombinedSampledOsc::ValueAt(float a) const {
+  return ValueAt(a, FractionalPart(a + fWidth));
+}
+
+float BLPhaseCombinedSampledOsc::ValueAtPhase() const { return ValueAt(fPhase); }
+
+float BLPhaseCombinedSampledOsc::Tick() {
+  fPhase = FractionalPart(fPhase + fPhaseIncrement);
+  return ValueAtPhase();
+}
+
+// Runs end at the first wrap of either read phase, so inside a run nothing is tested; every
+// run is at least one frame long, even when a cycle is shorter than a frame.
+template <bool kSyncOut>
+void BLPhaseCombinedSampledOsc::RenderRuns(float* out, int32_t n, uint8_t* syncOut) {
+  const float inc = fPhaseIncrement, period = fPeriod;
+  const float inc2 = 2.0f * inc, inc3 = 3.0f * inc, inc4 = 4.0f * inc;
+  float phase = fPhase;
+  int32_t i = 0;
+  while (i < n) {
+    const int32_t left = n - i;
+    const float b0 = FractionalPart(phase + fWidth);
+    const float k1 = Ceil((1.0f - b0) * period);
+    const float k2 = Ceil((1.0f - phase) * period);
+    const float k = k1 < k2 ? k1 : k2;
+    int32_t r = left;
+    if (!(k >= 1.0f))
+      r = 1;
+    else if (k < static_cast<float>(left))
+      r = static_cast<int32_t>(k);
+    float a = phase, b = b0;
+    float* o = out + i;
+    int32_t j = 0;
+    for (; j + 4 <= r; j += 4) {
+      o[j] = ValueAt(a, b);
+      o[j + 1] = ValueAt(a + inc, b + inc);
+      o[j + 2] = ValueAt(a + inc2, b + inc2);
+      o[j + 3] = ValueAt(a + inc3, b + inc3);
+      a += inc4;
+      b += inc4;
+    }
+    for (; j < r; ++j) {
+      o[j] = ValueAt(a, b);
+      a += inc;
+      b += inc;
+    }
+    phase = a;
+    if (phase >= 1.0f) {
+      phase -= 1.0f;
+      if constexpr (kSyncOut) syncOut[i + r - 1] = 1;
+    }
+    i += r;
+  }
+  fPhase = phase;
+}
+
+// Every frame's phase goes into `out` first; the second pass turns phases into samples.
+template <bool kFM, bool kSyncIn, bool kSyncOut>
+void BLPhaseCombinedSampledOsc::RenderFrames(float* out, int32_t n, const float* fm, float depth,
+                                             const uint8_t* syncIn, uint8_t* syncOut) {
+  const float inc = fPhaseIncrement;
+  const float scaled = depth * inc;
+  float phase = fPhase;
+  for (int32_t i = 0; i < n; ++i) {
+    if constexpr (kSyncIn)
+      if (syncIn[i]) phase = 0.0f;
+    out[i] = phase;
+    if constexpr (kFM)
+      phase = phase + (scaled * fm[i] + inc);
+    else
+      phase = phase + inc;
+    if (phase >= 1.0f) {
+      if constexpr (kSyncOut) syncOut[i] = 1;
+      phase = phase - Floor(phase);
+    } else if (phase < 0.0f) {
+      phase = phase - Floor(phase);
+      if (phase >= 1.0f) phase = 0.0f;  // a phase a hair below 0 rounds up to 1
+    }
+  }
+  int32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    out[i] = ValueAt(out[i]);
+    out[i + 1] = ValueAt(out[i + 1]);
+    out[i + 2] = ValueAt(out[i + 2]);
+    out[i + 3] = ValueAt(out[i + 3]);
+  }
+  for (; i < n; ++i) out[i] = ValueAt(out[i]);
+  fPhase = phase;
+}
+
+void BLPhaseCombinedSampledOsc::Render(float* out, void*, int32_t n) {
+  RenderRuns<false>(out, n, nullptr);
+}
+void BLPhaseCombinedSampledOsc::RenderSyncOut(float* out, void*, int32_t n, uint8_t* syncOut) {
+  RenderRuns<true>(out, n, syncOut);
+}
+void BLPhaseCombinedSampledOsc::RenderSyncIn(float* out, void*, int32_t n, const uint8_t* syncIn) {
+  RenderFrames<false, true, false>(out, n, nullptr, 0.0f, syncIn, nullptr);
+}
+void BLPhaseCombinedSampledOsc::RenderSyncInOut(float* out, void*, int32_t n, const uint8_t* syncIn,
+                                                uint8_t* syncOut) {
+  RenderFrames<false, true, true>(out, n, nullptr, 0.0f, syncIn, syncOut);
+}
+void BLPhaseCombinedSampledOsc::RenderFM(float* out, void*, int32_t n, const float* fm,
+                                         float depth) {
+  RenderFrames<true, false, false>(out, n, fm, depth, nullptr, nullptr);
+}
+void BLPhaseCombinedSampledOsc::RenderFMSyncIn(float* out, void*, int32_t n, const float* fm,
+                                               float depth, const uint8_t* syncIn) {
+  RenderFrames<true, true, false>(out, n, fm, depth, syncIn, nullptr);
+}
+void BLPhaseCombinedSampledOsc::RenderFMSyncOut(float* out, void*, int32_t n, const float* fm,
+                                                float depth, uint8_t* syncOut) {
+  RenderFrames<true, false, true>(out, n, fm, depth, nullptr, syncOut);
+}
+void BLPhaseCombinedSampledOsc::RenderFMSyncInOut(float* out, void*, int32_t n, const float* fm,
+                                                  float depth, const uint8_t* syncIn,
+                                                  uint8_t* syncOut) {
+  RenderFrames<true, true, true>(out, n, fm, depth, syncIn, syncOut);
+}
+
+}  // namespace VEXA_QXR_Lumora
