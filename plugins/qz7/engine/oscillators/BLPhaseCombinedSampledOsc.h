@@ -17,21 +17,9 @@ namespace VEXA_QXR_Lumora {
 class BLPhaseCombinedSampledOsc : public Generator,
                                   public virtual Invariable<BLPhaseCombinedSampledOsc> {
  public:
-  float Tick() override;
   // Render and RenderSyncOut go in runs in which neither read phase wraps; the others write
   // every frame's phase first, then turn the buffer into samples.
-  void Render(float* out, void* reserved, int32_t n) override;
-  void RenderSyncIn(float* out, void* reserved, int32_t n, const uint8_t* syncIn) override;
-  void RenderSyncOut(float* out, void* reserved, int32_t n, uint8_t* syncOut) override;
-  void RenderSyncInOut(float* out, void* reserved, int32_t n, const uint8_t* syncIn,
-                       uint8_t* syncOut) override;
-  void RenderFM(float* out, void* reserved, int32_t n, const float* fm, float depth) override;
-  void RenderFMSyncIn(float* out, void* reserved, int32_t n, const float* fm, float depth,
-                      const uint8_t* syncIn) override;
-  void RenderFMSyncOut(float* out, void* reserved, int32_t n, const float* fm, float depth,
-                       uint8_t* syncOut) override;
-  void RenderFMSyncInOut(float* out, void* reserved, int32_t n, const float* fm, float depth,
-                         const uint8_t* syncIn, uint8_t* syncOut) override;
+  VEXA_LUMORA_RENDERS
   // Inside the current increment interval only the weight moves; outside it, a new search.
   void Recompute() override;
   // The output at the current phase, without advancing.

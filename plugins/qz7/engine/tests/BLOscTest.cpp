@@ -186,15 +186,8 @@ TEST(QZ7BLOsc, SplitBlocksShortPeriodsAndStrayPhases) {
         o->SetShape(0.3f);
       }
       const Block one = Call(*whole, n, variant, fm, 1.7f, reset);
-      Block parts;
-      for (int start = 0, size = 1; start < n; start += size, size = size * 2 + 3) {
-        const int m = std::min(size, n - start);
-        const Block b = Call(*split, m, variant, std::vector<float>(fm.begin() + start, fm.end()),
-                             1.7f, std::vector<uint8_t>(reset.begin() + start, reset.end()));
-        parts.out.insert(parts.out.end(), b.out.begin(), b.out.end());
-        parts.sync.insert(parts.sync.end(), b.sync.begin(), b.sync.end());
-        parts.phase = b.phase;
-      }
+      const Block parts =
+          CallSplit(*split, n, variant, fm, 1.7f, reset, [](int size) { return size * 2 + 3; });
       ExpectSame(one, parts, std::string(Name(kind)) + " " + VariantName(variant));
     }
 

@@ -3,6 +3,7 @@
 // contract rather than from any class: reset, value, advance (linear FM), wrap, sync flag.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -79,6 +80,22 @@ inline Block Call(VEXA_QXR_Lumora::Generator& osc, int n, int variant, const std
   b.sync.resize(size_t(n));
   b.phase = osc.GetPhase();
   return b;
+}
+
+// The same call cut into blocks of 1, then `grow`(size) frames, as a host would.
+template <class Grow>
+Block CallSplit(VEXA_QXR_Lumora::Generator& osc, int n, int variant, const std::vector<float>& fm,
+                float depth, const std::vector<uint8_t>& reset, Grow grow) {
+  Block parts;
+  for (int start = 0, size = 1; start < n; start += size, size = grow(size)) {
+    const int m = std::min(size, n - start);
+    const Block b = Call(osc, m, variant, std::vector<float>(fm.begin() + start, fm.end()), depth,
+                         std::vector<uint8_t>(reset.begin() + start, reset.end()));
+    parts.out.insert(parts.out.end(), b.out.begin(), b.out.end());
+    parts.sync.insert(parts.sync.end(), b.sync.begin(), b.sync.end());
+    parts.phase = b.phase;
+  }
+  return parts;
 }
 
 // Bit for bit.

@@ -140,15 +140,8 @@ TEST(QZ7ParabolaOsc, SplitBlocksAndEmptyBlocks) {
     o->SetShape(0.35f);
   }
   const Block one = Call(whole, n, variant, fm, 3.0f, reset);
-  Block parts;
-  for (int start = 0, size = 1; start < n; start += size, size = size * 3 + 1) {
-    const int m = std::min(size, n - start);
-    const Block b = Call(split, m, variant, std::vector<float>(fm.begin() + start, fm.end()), 3.0f,
-                         std::vector<uint8_t>(reset.begin() + start, reset.end()));
-    parts.out.insert(parts.out.end(), b.out.begin(), b.out.end());
-    parts.sync.insert(parts.sync.end(), b.sync.begin(), b.sync.end());
-    parts.phase = b.phase;
-  }
+  const Block parts =
+      CallSplit(split, n, variant, fm, 3.0f, reset, [](int size) { return size * 3 + 1; });
   ExpectSame(one, parts, "split");
 
   // Depth 3 drives the increment below zero: the phase passes 0 backwards, wrapping to just
