@@ -5,7 +5,8 @@ usage: bl_spectra_test.py PROBE
 
 PROBE writes PREFIX.sawdata and PREFIX.rectdata and renders notes from them. Checked here:
 - each file is 3031792 bytes and starts with the tag, 00001000 and 000000b9 (xxd -p -l 12);
-- numpy's FFT of every table with fewer than 2048 harmonics (tables 10 to 184) shows
+- tables 0 to 9 equal their series summed in float64, sample by sample, and numpy's FFT of
+  every table with fewer than 2048 harmonics (tables 10 to 184) shows
   harmonics 1..H at the series' amplitudes (sin(kx)/k, or +-4/k^2 cos(kx)) over the set's one
   scale, and nothing else, within -80 dB of the fundamental; the scale makes the set's largest
   value 1, recomputed here in float64;
@@ -55,17 +56,17 @@ def coefficient(kind, k):
     return (4.0 if k % 2 else -4.0) / (k * k)
 
 
-def set_scale(kind, harmonics, x):
-    """1 / the largest |series| over every table of the set, in float64."""
+def series(kind, harmonics, x):
+    """The set in float64, unscaled: {harmonic count: that table's series}."""
     run = np.zeros(L)
-    largest = 0.0
+    out = {}
     wanted = set(int(h) for h in harmonics)
     for k in range(1, int(max(harmonics)) + 1):
         f = np.sin(k * x) if kind == "rect" else np.cos(k * x)
         run += coefficient(kind, k) * f
         if k in wanted:
-            largest = max(largest, np.abs(run).max())
-    return 1.0 / largest
+            out[k] = run.copy()
+    return out
 
 
 def check_tables(kind, path, x):
@@ -80,14 +81,20 @@ def check_tables(kind, path, x):
     harmonics = np.rint(0.5 / limits).astype(int)
     check(len(limits) == 185 and harmonics[0] == 2696 and harmonics[-1] == 1,
           f"{kind}: {len(limits)} tables, {harmonics[0]} .. {harmonics[-1]} harmonics")
-    scale = set_scale(kind, harmonics, x)
+    exact = series(kind, harmonics, x)
+    # one scale for the whole set: its largest value becomes 1
+    scale = 1.0 / max(np.abs(v).max() for v in exact.values())
+    fundamental = abs(coefficient(kind, 1)) * scale
+    # the first ten tables hold more harmonics than 4096 samples carry: compare sample by sample
+    for i in range(10):
+        off = np.abs(tables[i] - exact[harmonics[i]] * scale).max() / fundamental
+        check(off < 1e-4, f"{kind} table {i}: {20 * np.log10(off):.1f} dB off its series")
     worst = 0.0
     for i in range(10, 185):
         h = harmonics[i]
         spectrum = np.fft.rfft(tables[i]) * (2.0 / L)
         # sin(kx) lands on -imag, cos(kx) on real
         measured = -spectrum.imag if kind == "rect" else spectrum.real
-        fundamental = abs(coefficient(kind, 1)) * scale
         expected = np.zeros(len(spectrum))
         for k in range(1, h + 1):
             expected[k] = coefficient(kind, k) * scale
