@@ -229,7 +229,7 @@ TEST(QZ7BLOsc, LevelsAndDirections) {
   const std::vector<float> pulse = render(Kind::kRect, 0.25f);
   int high = 0;
   for (int i = 0; i < period; ++i) high += pulse[size_t(i)] > 0.0f;
-  EXPECT_NEAR(high, period / 4, 2);
+  EXPECT_NEAR(high, period * 0.25, 2.0);
   EXPECT_GT(pulse[size_t(period / 8)], 0.5f);
   EXPECT_LT(pulse[size_t(period / 2)], -0.5f);
 
