@@ -1,4 +1,4 @@
-#include "oscillators/BLOscTables.h"
+#include "qz7/engine/oscillators/BLOscTables.h"
 
 #include <unistd.h>
 

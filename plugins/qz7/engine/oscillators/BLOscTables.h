@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "oscillators/Wave.h"
-#include "patches/BinaryFile.h"
+#include "qz7/engine/oscillators/Wave.h"
+#include "qz7/engine/patches/BinaryFile.h"
 
 namespace qz7 {
 

@@ -1,4 +1,4 @@
-#include "oscillators/BLOscillators.h"
+#include "qz7/engine/oscillators/BLOscillators.h"
 
 #include "core/module/ModuleGlobals.h"
 

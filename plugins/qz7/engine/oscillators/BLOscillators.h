@@ -2,9 +2,9 @@
 // The band-limited rectangle and sawtooth voice oscillators. The rectangle reads the sawtooth-
 // series set at two phases w apart (a pulse whose width follows the shape); the sawtooth reads
 // the parabola-series set (a triangle whose slope follows the shape, a ramp at either end).
-#include "oscillators/BLOscTables.h"
-#include "oscillators/BLPhaseCombinedSampledOsc.h"
-#include "patches/BinaryFile.h"
+#include "qz7/engine/oscillators/BLOscTables.h"
+#include "qz7/engine/oscillators/BLPhaseCombinedSampledOsc.h"
+#include "qz7/engine/patches/BinaryFile.h"
 #include "win/WideString.h"
 
 namespace VEXA_QXR_Lumora {

@@ -1,4 +1,4 @@
-#include "oscillators/BLPhaseCombinedSampledOsc.h"
+#include "qz7/engine/oscillators/BLPhaseCombinedSampledOsc.h"
 
 #include <cmath>
 

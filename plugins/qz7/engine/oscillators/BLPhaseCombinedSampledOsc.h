@@ -10,7 +10,7 @@
 
 #include "gui/pane/PaneSupport.h"
 #include "lumora/Generator.h"
-#include "oscillators/Wave.h"
+#include "qz7/engine/oscillators/Wave.h"
 
 namespace VEXA_QXR_Lumora {
 

@@ -1,4 +1,4 @@
-#include "oscillators/ParabolaOsc.h"
+#include "qz7/engine/oscillators/ParabolaOsc.h"
 
 #include "lumora/GeneratorRoads.h"
 

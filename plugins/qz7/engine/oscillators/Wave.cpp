@@ -1,4 +1,4 @@
-#include "oscillators/Wave.h"
+#include "qz7/engine/oscillators/Wave.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "patches/BinaryFile.h"
+#include "qz7/engine/patches/BinaryFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

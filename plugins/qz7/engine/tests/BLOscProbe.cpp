@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/module/ModuleGlobals.h"
-#include "oscillators/BLOscillators.h"
+#include "qz7/engine/oscillators/BLOscillators.h"
 
 using namespace VEXA_QXR_Lumora;
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "GeneratorReference.h"
-#include "oscillators/BLOscillators.h"
+#include "qz7/engine/oscillators/BLOscillators.h"
 
 using namespace VEXA_QXR_Lumora;
 using namespace qz7test;

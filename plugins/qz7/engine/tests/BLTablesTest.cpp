@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "TempDir.h"
-#include "oscillators/BLOscillators.h"
+#include "qz7/engine/oscillators/BLOscillators.h"
 
 using namespace qz7;
 using VEXA_QXR_Lumora::BLRectangleOsc;

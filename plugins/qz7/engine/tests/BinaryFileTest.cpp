@@ -14,7 +14,7 @@
 
 #include "TempDir.h"
 #include "core/module/ModuleGlobals.h"
-#include "patches/BinaryFile.h"
+#include "qz7/engine/patches/BinaryFile.h"
 
 using qz7::BinaryFile;
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "GeneratorReference.h"
-#include "oscillators/ParabolaOsc.h"
+#include "qz7/engine/oscillators/ParabolaOsc.h"
 
 using VEXA_QXR_Lumora::ParabolaOsc;
 using namespace qz7test;
