@@ -19,6 +19,12 @@ void Kernel::SetSampleRate(double rate) {
   }
 }
 
+void Kernel::SetLatency(int32_t samples) {
+  if (samples == fReportedValue) return;
+  fReportedValue = samples;
+  if (fHost) fHost->NotifyProcessorContext();
+}
+
 int32_t Kernel::GetMIDIFlags(int32_t) { return 0; }
 void Kernel::HandleMIDI(int32_t, const Midi::MidiEvent*, int32_t, int32_t) {}
 

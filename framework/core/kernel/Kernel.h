@@ -61,7 +61,11 @@ class Kernel {
   bool IsActive() const { return fActive != 0; }
 
   int32_t GetTailLength() const { return fTailLength; }
+  // The latency the processor reports to the host (samples).
   int32_t GetReportedValue() const { return fReportedValue; }
+  // Audio thread: a new latency; the host is told of a change through the effect's processor,
+  // when it has one (no lock, no allocation). An unchanged value tells nobody.
+  void SetLatency(int32_t samples);
   bool WantsTimeInfo() const { return fTimeInfoFlag != 0; }
 
   TimeInfo fTimeInfo;

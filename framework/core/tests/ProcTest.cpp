@@ -70,6 +70,7 @@ struct Recorder {
   int32_t maxFrames = 0;
   std::vector<std::pair<int32_t, double>> writes;  // the kernel's own, in every slice
   std::vector<std::array<intptr_t, 4>> hooks;      // {hook, three words}
+  std::vector<int32_t> latencies;                  // set in every slice, in order
 };
 Recorder* gRec = nullptr;
 
@@ -107,6 +108,7 @@ class TestKernel : public Kernel {
       SetParamValue(id, value);
       EndParamGesture(id);
     }
+    for (int32_t latency : gRec->latencies) SetLatency(latency);
     gRec->slices.push_back({offset, length, ramps ? ramps[0].value : -1.0f});
     if (offset == 0) {
       gRec->inputs.push_back(input && input->channelCount ? input->buffers[0] : nullptr);
@@ -571,4 +573,35 @@ TEST_F(Processor, KernelHooksReceiveTheHostsWords) {
   const std::vector<std::array<intptr_t, 4>> expected = {
       {4, 11, 12, 13}, {5, 21, 22, 23}, {6, 6, 32, reinterpret_cast<intptr_t>(&out)}};
   EXPECT_EQ(expected, rec.hooks);
+}
+
+// A kernel's latency reaches the host as one notice per change, only through a processor; a
+// value set before there is one is read when the host asks.
+TEST_F(Processor, LatencyChangesAreAnnouncedOncePerChange) {
+  VexaErrorInfo error = VexaCOM::FreshErrorInfo();
+  effect = static_cast<ZunRenderer*>(
+      static_cast<ZunEffect*>(plugin->CreateEffect(&error, kMonoToStereo, 0)));
+  ASSERT_NE(nullptr, effect);
+  Kernel& kernel = effect->GetKernel();
+  kernel.SetLatency(0);
+  kernel.SetLatency(96);
+  EXPECT_EQ(0, context.notices) << "no processor, nobody told";
+  proc = static_cast<IZunEffect*>(effect)->CreateProc(&error, &context, 0);
+  ASSERT_NE(nullptr, proc) << error.text3;
+  EXPECT_EQ(96, proc->GetReportedValue());
+  const int32_t atStart = context.notices;
+
+  struct Row {
+    std::vector<int32_t> calls;
+    int32_t notices;  // added by the block
+    int32_t reported;
+  } const rows[] = {{{96}, 0, 96}, {{48, 48}, 1, 48}, {{96, 96, 48}, 2, 48}, {{0}, 1, 0}};
+  int32_t expected = atStart;
+  for (const Row& row : rows) {
+    rec.latencies = row.calls;
+    Block(1, 2, 0.25f);
+    expected += row.notices;
+    EXPECT_EQ(expected, context.notices) << row.calls.size() << " calls";
+    EXPECT_EQ(row.reported, proc->GetReportedValue());
+  }
 }

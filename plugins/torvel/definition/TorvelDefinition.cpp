@@ -6,6 +6,7 @@
 #include "TorvelDescriptors.h"
 #include "TorvelStrings.h"
 #include "commands/BoundScalarParamDef.h"
+#include "core/params/DefaultValueDescriptor.h"
 #include "core/params/IndexedLocalStrValueDesc.h"
 #include "core/params/ParamDef.h"
 #include "core/plugin/PluginVariant.h"

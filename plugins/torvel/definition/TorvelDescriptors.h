@@ -20,16 +20,6 @@ class AttackKnob1176Descriptor : public ValueDescriptor {
   void GetTextAndUnit(float value, WideString& text, WideString& unit) const override;
 };
 
-// Release: no text of its own.
-class DefaultValueDescriptor : public ValueDescriptor {
- public:
-  WideString MakeDisplayText(float) const override { return WideString(); }
-  void GetTextAndUnit(float, WideString& text, WideString& unit) const override {
-    text.clear();
-    unit.clear();
-  }
-};
-
 // The position in decibels, single precision (-24 at 5, 0 at 9).
 float GainKnobDecibels(float position);
 // "%.1f" of a value, whatever the process locale.
