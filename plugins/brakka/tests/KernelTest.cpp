@@ -1,0 +1,205 @@
+// The fuzz kernels: the 16-sample delay of the decimating filter, silent and bypassed slices,
+// the channels' separate states, ramps inside a slice and slices longer than the buffers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "BrakkaKernel.h"
+
+using namespace brakka;
+using VexaPluginFramework::ChannelRecord;
+
+namespace {
+
+struct Params {
+  ZunRampValue v[kParamCount];
+  Params() {
+    const float defaults[kParamCount] = {0, 0, 1, 0.5f, 0.5f, 0, 0.5f, 0, 0.5f, 0, 0.5f, 0};
+    for (int32_t p = 0; p < kParamCount; ++p) v[p] = {defaults[p], 0.0f};
+  }
+  Params& Set(int32_t id, float value, float step = 0.0f) {
+    v[id] = {value, step};
+    return *this;
+  }
+};
+
+template <class K>
+class Rig {
+ public:
+  explicit Rig(int32_t maxFrames = 256) {
+    kernel.SetSampleRate(48000.0);
+    kernel.SetMaxFrames(maxFrames);
+  }
+  static constexpr int32_t kChannels = std::is_same_v<K, StereoKernel> ? 2 : 1;
+
+  // One slice of `in` (per channel), flagged silent where asked; returns the output.
+  std::vector<std::vector<float>> Run(const std::vector<std::vector<float>>& in,
+                                      const Params& params, bool silent = false,
+                                      int32_t inputChannels = kChannels) {
+    const int32_t n = static_cast<int32_t>(in[0].size());
+    std::vector<std::vector<float>> inputs = in,
+                                    out(kChannels, std::vector<float>(size_t(n), 7.0f));
+    ChannelRecord input(inputChannels), output(kChannels);
+    for (int32_t c = 0; c < inputChannels; ++c) {
+      input.buffers[c] = inputs[size_t(c)].data();
+      input.silent[c] = silent ? 1 : 0;
+    }
+    for (int32_t c = 0; c < kChannels; ++c) output.buffers[c] = out[size_t(c)].data();
+    kernel.Process(&input, &output, nullptr, 0, nullptr, 0, params.v, 0, n);
+    return out;
+  }
+  std::vector<float> RunMono(const std::vector<float>& in, const Params& params = Params(),
+                             bool silent = false) {
+    return Run(std::vector<std::vector<float>>(kChannels, in), params, silent)[0];
+  }
+
+  K kernel;
+};
+
+std::vector<float> Impulse(int32_t n, float height, int32_t at = 0) {
+  std::vector<float> x(size_t(n), 0.0f);
+  x[size_t(at)] = height;
+  return x;
+}
+
+std::vector<float> Sine(int32_t n, double hz, float amplitude, int32_t from = 0) {
+  std::vector<float> x(static_cast<size_t>(n));
+  for (int32_t i = 0; i < n; ++i)
+    x[size_t(i)] = amplitude * float(std::sin(2 * M_PI * hz * (from + i) / 48000.0));
+  return x;
+}
+
+// The first index whose magnitude exceeds `floor`, or -1.
+int32_t FirstAbove(const std::vector<float>& y, float floor) {
+  for (size_t i = 0; i < y.size(); ++i)
+    if (std::abs(y[i]) > floor) return int32_t(i);
+  return -1;
+}
+
+float Peak(const std::vector<float>& y) {
+  float peak = 0;
+  for (float v : y) peak = std::max(peak, std::abs(v));
+  return peak;
+}
+
+}  // namespace
+
+// Each impulse's sound begins 16 samples late, with nothing before it, wherever the chain
+// starts from cleared states: a new kernel, after a silent slice, after bypass.
+TEST(BrakkaKernel, ImpulseComesOutSixteenSamplesLateFromClearedStates) {
+  Rig<MonoKernel> rig;
+  EXPECT_EQ(0, rig.kernel.GetReportedValue());
+  const float height = 0.05f;
+  auto check = [&](const char* when) {
+    const std::vector<float> y = rig.RunMono(Impulse(128, height));
+    const float peak = Peak(y);
+    ASSERT_GT(peak, 1e-3f) << when;
+    EXPECT_EQ(16, FirstAbove(y, 1e-7f * peak)) << when;
+  };
+  check("new kernel");
+  EXPECT_EQ(16, rig.kernel.GetReportedValue());
+
+  // A silent slice writes zeros at once whatever was on its way out.
+  rig.RunMono(Sine(64, 440.0, 0.5f));
+  const std::vector<float> quiet = rig.RunMono(Sine(64, 440.0, 0.5f), Params(), true);
+  EXPECT_EQ(0.0f, Peak(quiet));
+  check("after a silent slice");
+
+  rig.RunMono(Sine(64, 440.0, 0.5f));
+  const std::vector<float> in = Sine(64, 300.0, 0.25f);
+  EXPECT_EQ(in, rig.RunMono(in, Params().Set(kBypassId, 1.0f)));
+  check("after bypass");
+  EXPECT_EQ(16, rig.kernel.GetReportedValue());
+}
+
+// Bypass is any value but 0, NaN included; an input list without channels is silence.
+TEST(BrakkaKernel, BypassCopiesAndMissingInputIsSilence) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (float bypass : {1.0f, 0.5f, -1.0f, nan}) {
+    Rig<StereoKernel> rig;
+    const std::vector<std::vector<float>> in = {Sine(100, 200.0, 0.3f), Sine(100, 900.0, 0.7f)};
+    EXPECT_EQ(in, rig.Run(in, Params().Set(kBypassId, bypass))) << bypass;
+    EXPECT_EQ(0, rig.kernel.GetReportedValue()) << "nothing processed yet";
+  }
+  Rig<StereoKernel> rig;
+  const auto out = rig.Run({Sine(50, 200.0, 0.3f), Sine(50, 200.0, 0.3f)}, Params(), false, 0);
+  for (const auto& channel : out) EXPECT_EQ(0.0f, Peak(channel));
+}
+
+// Stereo channels share coefficients and levels but keep their own states.
+TEST(BrakkaKernel, StereoChannelsKeepTheirOwnStates) {
+  Rig<StereoKernel> stereo;
+  Rig<MonoKernel> left, right;
+  const Params p = Params().Set(kAttackId, 0.7f).Set(kMid2ResId, 1.0f);
+  for (int block = 0; block < 4; ++block) {
+    const std::vector<float> a = Sine(64, 220.0, 0.4f, block * 64),
+                             b = Sine(64, 1300.0, 0.1f, block * 64);
+    const auto both = stereo.Run({a, b}, p);
+    EXPECT_EQ(left.RunMono(a, p), both[0]);
+    EXPECT_EQ(right.RunMono(b, p), both[1]);
+  }
+  const auto same = stereo.Run({Sine(64, 500.0, 0.2f), Sine(64, 500.0, 0.2f)}, p);
+  EXPECT_NE(same[0], same[1]) << "the states differ after different inputs";
+}
+
+// Levels and the output factor shape the mix: all band levels 0, or output 0, give silence;
+// a steady parameter given as a ramp with step 0 gives the steady form's samples.
+TEST(BrakkaKernel, LevelsAndSteadyRamps) {
+  struct Row {
+    const char* what;
+    Params params;
+    bool silent;
+  } rows[] = {
+      {"bands off",
+       Params().Set(kLoLevelId, 0).Set(kMid1LevelId, 0).Set(kMid2LevelId, 0).Set(kHiLevelId, 0),
+       true},
+      {"output 0", Params().Set(kFuzzOutputLevelId, 0), true},
+      {"defaults", Params(), false},
+      {"attack 1", Params().Set(kAttackId, 1), false},
+  };
+  for (const Row& row : rows) {
+    Rig<MonoKernel> rig;
+    const std::vector<float> y = rig.RunMono(Sine(256, 330.0, 0.3f), row.params);
+    EXPECT_EQ(row.silent, Peak(y) == 0.0f) << row.what;
+  }
+}
+
+// A ramp moves by its step per sample inside the slice: the ramped Tone and Attack equal, at
+// each sample, a one-sample slice with the value reached there; Res changes only at slice
+// starts.
+TEST(BrakkaKernel, RampsMovePerSampleAndResOnlyAtSliceStarts) {
+  const std::vector<float> x = Sine(48, 700.0, 0.2f);
+  for (int32_t id : {kToneId, kAttackId, kLoLevelId, kFuzzOutputLevelId}) {
+    Rig<MonoKernel> ramped, stepped;
+    const float start = 0.2f, step = 0.01f;
+    const std::vector<float> whole = ramped.RunMono(x, Params().Set(id, start, step));
+    for (size_t i = 0; i < x.size(); ++i) {
+      const float y = stepped.RunMono({x[i]}, Params().Set(id, start + float(i) * step))[0];
+      EXPECT_NEAR(y, whole[i], 1e-6f * std::max(1.0f, std::abs(y))) << id << " at " << i;
+    }
+  }
+  Rig<MonoKernel> a, b;
+  const std::vector<float> ya =
+      a.RunMono(Sine(200, 240.0, 0.05f), Params().Set(kLoResId, 0, 0.01f));
+  const std::vector<float> yb = b.RunMono(Sine(200, 240.0, 0.05f), Params().Set(kLoResId, 0));
+  EXPECT_EQ(ya, yb);
+}
+
+// Slices longer than the announced block run in pieces with the same result, and a new
+// block size changes nothing in the sound or the latency.
+TEST(BrakkaKernel, BlockSizesDoNotChangeTheSound) {
+  const std::vector<float> x = Sine(600, 180.0, 0.5f);
+  const Params p = Params().Set(kAttackId, 0.4f).Set(kHiResId, 1);
+  Rig<MonoKernel> big(1024), small(100), changing(50);
+  const std::vector<float> want = big.RunMono(x, p);
+  EXPECT_EQ(want, small.RunMono(x, p));
+  std::vector<float> got = changing.RunMono(std::vector<float>(x.begin(), x.begin() + 300), p);
+  changing.kernel.SetMaxFrames(512);
+  const std::vector<float> rest = changing.RunMono(std::vector<float>(x.begin() + 300, x.end()), p);
+  got.insert(got.end(), rest.begin(), rest.end());
+  EXPECT_EQ(want, got);
+  EXPECT_EQ(16, changing.kernel.GetReportedValue());
+}
