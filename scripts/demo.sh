@@ -153,6 +153,19 @@ for product in Drommel Fandle; do
   "$host" editor "$lib/$product.so" --png "$out/$name-editor.png" "${voices[@]}" --events "$scratch/typed"
   "$host" editor "$lib/$product.so" --png "$out/$name-editor-192dpi.png" --dpi 192 "${voices[@]}"
 done
+echo "== Brakka: the guitar phrase through the four-band fuzz, mono and stereo, and its editor"
+# Attack up, Mid2 boosted, Hi down a little; the render reports the 16-sample latency.
+fuzz=(--set 0=0.7 --set 4=0.8 --set 9=1 --set 10=0.3 --set 3=0.6 --set 2=0.5)
+"$host" render "$lib/Brakka.so" --variant 0 --in "$scratch/guitar.wav" --out "$out/brakka-mono.wav" "${fuzz[@]}"
+sox "$scratch/guitar.wav" "$scratch/guitar-stereo.wav" remix 1 1v0.7
+"$host" render "$lib/Brakka.so" --variant 2 --in "$scratch/guitar-stereo.wav" --out "$out/brakka-stereo.wav" \
+  "${fuzz[@]}"
+printf '   Brakka mono: peak %s, rms %s\n' \
+  "$(sox "$out/brakka-mono.wav" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}')" \
+  "$(sox "$out/brakka-mono.wav" -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}')"
+# The same settings in the editor, and "50" typed into the Lo readout.
+printf 'click 270 193\nkey 5\nkey 0\nkey return\nwait 50\n' >"$scratch/brakka-typed"
+"$host" editor "$lib/Brakka.so" --png "$out/brakka-editor.png" "${fuzz[@]}" --events "$scratch/brakka-typed"
 echo "== vexahost probe: the VST 3 bridge to a host at 8.0, then at 7.5 (refused)"
 "$host" probe "$lib/ZunVST3Support.so"
 if "$host" probe "$lib/ZunVST3Support.so" --host-version 7.5; then

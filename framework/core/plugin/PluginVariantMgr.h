@@ -124,4 +124,18 @@ class PluginVariantMgr {
   bool fBypassDeclared = false;
 };
 
+// A variant over the kernel class K taking the parameters `ids` (in the kernel's order), added
+// to `mgr` with the manager's definitions and its lists built.
+template <class K>
+PluginVariant& AddKernelVariant(PluginVariantMgr& mgr, int32_t id, std::vector<int32_t> ids,
+                                int32_t inputFormat, int32_t outputFormat) {
+  auto variant =
+      std::make_unique<PluginVariantTemplate<K>>(id, std::move(ids), inputFormat, outputFormat);
+  PluginVariant& added = *variant;
+  mgr.AddVariant(std::move(variant));
+  added.InheritParams();
+  added.FinishParams();
+  return added;
+}
+
 }  // namespace VexaPluginFramework

@@ -18,15 +18,10 @@ namespace {
 constexpr uint32_t kContinuous = 0;   // NewScalarParamDef makes it 185: automatable, ramped
 constexpr uint32_t kTwoValued = 825;  // and this 953: a name per value
 
-template <class Kernel>
-void AddVariant(PluginVariantMgr& mgr, int32_t id, int32_t format) {
+std::vector<int32_t> AllParamIds() {
   std::vector<int32_t> ids;
   for (int32_t p = 0; p < kParamCount; ++p) ids.push_back(p);
-  auto variant = std::make_unique<PluginVariantTemplate<Kernel>>(id, ids, format, format);
-  PluginVariant* raw = variant.get();
-  mgr.AddVariant(std::move(variant));
-  raw->InheritParams();
-  raw->FinishParams();
+  return ids;
 }
 
 }  // namespace
@@ -65,10 +60,12 @@ void DefineBrakkaParams(PluginVariantMgr& mgr) {
   twoValued(kHiResId, names::kHiRes::Get(), hi::kHi::Get(), hi::kLo::Get());
 }
 
-void AddBrakkaMonoVariant(PluginVariantMgr& mgr) { AddVariant<MonoKernel>(mgr, kMonoVariant, 0); }
+void AddBrakkaMonoVariant(PluginVariantMgr& mgr) {
+  AddKernelVariant<MonoKernel>(mgr, kMonoVariant, AllParamIds(), 0, 0);
+}
 
 void AddBrakkaStereoVariant(PluginVariantMgr& mgr) {
-  AddVariant<StereoKernel>(mgr, kStereoVariant, 1);
+  AddKernelVariant<StereoKernel>(mgr, kStereoVariant, AllParamIds(), 1, 1);
 }
 
 std::unique_ptr<PluginVariantMgr> MakeBrakkaVariantMgr(std::shared_ptr<PluginUIFactory> ui) {

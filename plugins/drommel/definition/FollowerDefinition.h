@@ -58,12 +58,7 @@ const std::vector<int32_t>& FollowerVariantParamIds();
 
 template <class Kernel>
 void AddFollowerVariant(VexaPluginFramework::PluginVariantMgr& mgr, int32_t id, int32_t format) {
-  auto variant = std::make_unique<VexaPluginFramework::PluginVariantTemplate<Kernel>>(
-      id, FollowerVariantParamIds(), format, format);
-  VexaPluginFramework::PluginVariant* raw = variant.get();
-  mgr.AddVariant(std::move(variant));
-  raw->InheritParams();
-  raw->FinishParams();
+  VexaPluginFramework::AddKernelVariant<Kernel>(mgr, id, FollowerVariantParamIds(), format, format);
 }
 
 // The mono variant (id 0, mono in and out), then the stereo one (id 1).

@@ -1,7 +1,6 @@
 #include "FollowerLook.h"
 
-#include "core/module/ModuleGlobals.h"
-#include "gui/graphics/Image.h"
+#include "gui/graphics/BundleIcons.h"
 
 namespace drommel {
 
@@ -31,31 +30,12 @@ FollowerLook::FollowerLook(std::string ledImage, const CG::Color& readoutColor,
 
 std::shared_ptr<CGIconSet> FollowerLook::GetIconSet(int id) const {
   std::call_once(fLoaded, [this] {
-    struct Spec {
-      int id;
-      std::string image;
-      int columns, frames;  // 0 columns: one picture
-    };
-    const Spec specs[] = {
-        {kBackgroundIcon, "background", 0, 1}, {kLedIcon, fLedImage, 2, 2},
+    const BundleIconSpec specs[] = {
+        {kBackgroundIcon, "background", 0, 1}, {kLedIcon, fLedImage.c_str(), 2, 2},
         {kKnobIcon, "knob", 8, 101},           {kSmallKnobIcon, "smallknob", 8, 101},
         {kSwitchIcon, "switch", 4, 4},         {kTextureOverlayIcon, "textureoverlay", 0, 1},
     };
-    for (const Spec& spec : specs) {
-      std::shared_ptr<CG::Image> image;
-      try {
-        const WideString path =
-            VexaPluginFramework::GetBundleResourcePath(spec.image.c_str(), "png", "Images");
-        if (!path.empty()) image = CG::ImageWin::CreateFromFile(path);
-      } catch (const std::exception&) {
-        image.reset();  // a missing or broken image leaves its set empty
-      }
-      if (!image) continue;
-      if (spec.columns > 0)
-        fIcons.AddGrid(spec.id, image, spec.columns, spec.frames);
-      else
-        fIcons.Add(spec.id, image);
-    }
+    AddBundleIcons(fIcons, specs);
   });
   return fIcons.Get(id);
 }

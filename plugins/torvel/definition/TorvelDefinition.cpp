@@ -24,13 +24,9 @@ void MarshalMeterData(ByteMarshal::BytesMarshaller& m, MeterData& data) {
 
 template <class Kernel>
 void AddVariant(PluginVariantMgr& mgr, int32_t id, int32_t format) {
-  const std::vector<int32_t> ids = {kInputGainId, kOutputGainId,       kAttackId,
-                                    kReleaseId,   kCompressionRatioId, kBypassId};
-  auto variant = std::make_unique<PluginVariantTemplate<Kernel>>(id, ids, format, format);
-  PluginVariant* raw = variant.get();
-  mgr.AddVariant(std::move(variant));
-  raw->InheritParams();
-  raw->FinishParams();
+  AddKernelVariant<Kernel>(
+      mgr, id, {kInputGainId, kOutputGainId, kAttackId, kReleaseId, kCompressionRatioId, kBypassId},
+      format, format);
 }
 
 }  // namespace
