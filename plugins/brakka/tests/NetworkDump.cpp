@@ -14,21 +14,9 @@
 
 #include "CircuitStages.h"
 #include "DecimatingFir.h"
+#include "LineDump.h"
 
 using namespace brakka;
-
-namespace {
-
-void Print(const std::vector<double>& values) {
-  const char* sep = "";
-  for (double v : values) {
-    std::printf("%s%.17g", sep, v);
-    sep = " ";
-  }
-  std::printf("\n");
-}
-
-}  // namespace
 
 int main() {
   std::string line;
@@ -40,27 +28,27 @@ int main() {
       double fs;
       in >> fs;
       const FirstOrder k = InputNetworkCoefficients(fs);
-      Print({k.b0, k.b1, k.a1});
+      PrintDumpLine({k.b0, k.b1, k.a1});
     } else if (what == "attack") {
       double fs, a;
       in >> fs >> a;
       AttackStage stage;
       stage.SetRate(fs);
       const FirstOrder k = AttackCoefficients(stage.GetConstant(), a);
-      Print({stage.GetConstant(), k.b0, k.b1, k.a1});
+      PrintDumpLine({stage.GetConstant(), k.b0, k.b1, k.a1});
     } else if (what == "band") {
       int band;
       double fs;
       float res;
       in >> band >> fs >> res;
       const SecondOrder k = BandPassCoefficients(static_cast<Band>(band), fs, res);
-      Print({k.b0, k.b1, k.b2, k.a1, k.a2});
+      PrintDumpLine({k.b0, k.b1, k.b2, k.a1, k.a2});
     } else if (what == "tone") {
       double fs;
       float tone;
       in >> fs >> tone;
       const SecondOrder k = ToneCoefficients(fs, 1.0f - tone);
-      Print({k.b0, k.b1, k.b2, k.a1, k.a2});
+      PrintDumpLine({k.b0, k.b1, k.b2, k.a1, k.a2});
     } else if (what == "diode") {
       int band;
       double fs;
@@ -70,10 +58,10 @@ int main() {
       FuzzBand fuzz(static_cast<Band>(band));
       fuzz.SetRate(fs);
       const float w = fuzz.Diode().Process(u, state);
-      Print({w, state.s});
+      PrintDumpLine({w, state.s});
     } else if (what == "taps") {
       const DecimatingFir fir(1);
-      Print(std::vector<double>(fir.GetTaps().begin(), fir.GetTaps().end()));
+      PrintDumpLine(std::vector<double>(fir.GetTaps().begin(), fir.GetTaps().end()));
     } else {
       std::fprintf(stderr, "unknown request: %s\n", line.c_str());
       return 2;

@@ -7,13 +7,15 @@ clicked and shown; a knob dragged.
     brakka_editor_test.py VEXAHOST PLUGIN.so LAYOUT.xml
 """
 import os
-import re
-import subprocess
 import sys
 import tempfile
 import xml.etree.ElementTree as ET
 
 import numpy as np
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                                "tests", "support"))
+from editor_shots import open_editor  # noqa: E402
 
 HOST, PLUGIN, LAYOUT = sys.argv[1:4]
 READOUT = np.array([171, 171, 166])  # 0.67 0.67 0.65
@@ -48,31 +50,11 @@ def centre(r):
     return (l + rr) // 2, (t + b) // 2
 
 
-def png(path):
-    out = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True).stdout
-    size = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True, text=True)
-    w, h = (int(v) for v in size.stdout.split())
-    return np.frombuffer(out, dtype=np.uint8).reshape(h, w, 3).astype(int)
-
-
 def editor(tmp, name, *args, events=None):
-    out = os.path.join(tmp, name + ".png")
-    cmd = [HOST, "editor", PLUGIN, "--png", out, *args]
-    if events is not None:
-        script = os.path.join(tmp, name + ".events")
-        with open(script, "w") as f:
-            f.write("\n".join(events) + "\n")
-        cmd += ["--events", script]
-    r = subprocess.run(cmd, capture_output=True, text=True)
-    if r.returncode != 0:
-        failures.append("%s: vexahost editor failed: %s" % (name, r.stderr.strip()))
-        return None, {}
-    values = {}
-    for line in r.stdout.splitlines():
-        m = re.match(r"\s+(\d+)\s+.*?\s(-?[0-9.e+-]+)$", line)
-        if m:
-            values[int(m.group(1))] = float(m.group(2))
-    return png(out), values
+    img, values, error = open_editor(HOST, PLUGIN, tmp, name, *args, events=events)
+    if error:
+        failures.append(error)
+    return img, values
 
 
 def near(img, r, colour, tolerance=30):

@@ -4,12 +4,16 @@ against scipy's bilinear transform of the analog network (the stages substitute
 s = 2R(1 - 1/z)/(1 + 1/z), which is scipy.signal.bilinear at fs = R), the bands' centres and
 peak gains at 48 kHz against the circuit's table, the diode stage against a bracketing root
 finder on its node equation, and the decimating filter's taps against a windowed sinc."""
-import subprocess
+import os
 import sys
 
 import numpy as np
 from scipy.optimize import brentq, minimize_scalar
 from scipy.signal import bilinear, freqz
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                                "tests", "support"))
+from line_dump import LineDump  # noqa: E402
 
 DUMP = sys.argv[1]
 RATES = [44100.0, 48000.0, 96000.0, 192000.0]
@@ -23,13 +27,8 @@ BANDS = [(22000.0, 4700.0, 33e-9, 33e-9, 100000.0), (22000.0, 4700.0, 22e-9, 22e
 TABLE = {(0, 0): (102.8, 2.27), (0, 1): (245.1, 12.9), (1, 0): (154.2, 2.27), (1, 1): (367.6, 12.9),
          (2, 0): (339.3, 2.27), (2, 1): (607.0, 7.27), (3, 0): (573.6, 1.56), (3, 1): (1517.5, 2.38)}
 
-proc = subprocess.Popen([DUMP], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-
-
-def ask(request):
-    proc.stdin.write(request + "\n")
-    proc.stdin.flush()
-    return [float(x) for x in proc.stdout.readline().split()]
+dump = LineDump(DUMP)
+ask = dump.ask
 
 
 def close(got, want, what, rtol=4e-7):
@@ -145,9 +144,8 @@ checked[0] += 1
 if taps.shape != want.shape or np.max(np.abs(taps - want)) > 1e-7 or taps[15] != 1.0:
     failures.append("taps: got %s" % taps.tolist())
 
-proc.stdin.close()
-proc.wait()
+status = dump.finish()
 for f in failures:
     print("FAIL:", f)
 print("%d comparisons, %d failed" % (checked[0], len(failures)))
-sys.exit(1 if failures or proc.returncode != 0 else 0)
+sys.exit(1 if failures or status != 0 else 0)

@@ -17,21 +17,9 @@
 #include <string>
 
 #include "CircuitComponents.h"
+#include "LineDump.h"
 
 using namespace torvel;
-
-namespace {
-
-void Print(std::initializer_list<double> values) {
-  const char* sep = "";
-  for (double v : values) {
-    std::printf("%s%.17g", sep, v);
-    sep = " ";
-  }
-  std::printf("\n");
-}
-
-}  // namespace
 
 int main() {
   std::string line;
@@ -42,55 +30,56 @@ int main() {
     if (what == "legs") {
       float p;
       in >> p;
-      Print({InputPotTopLeg(p), InputPotBottomLeg(p), OutputPotTopLeg(p), OutputPotBottomLeg(p),
-             AttackPotLegA(p), AttackPotLegB(p), ReleasePotLegA(p), ReleasePotLegB(p),
-             OutputPotGain(p)});
+      PrintDumpLine({InputPotTopLeg(p), InputPotBottomLeg(p), OutputPotTopLeg(p),
+                     OutputPotBottomLeg(p), AttackPotLegA(p), AttackPotLegB(p), ReleasePotLegA(p),
+                     ReleasePotLegB(p), OutputPotGain(p)});
     } else if (what == "buttons") {
       int bits;
       in >> bits;
-      Print({RatioUpperResistor(bits), RatioLowerResistor(bits), ReleaseSeriesResistance(bits),
-             RestBiasVoltage(bits), DetectorOffsetVoltage(bits)});
+      PrintDumpLine({RatioUpperResistor(bits), RatioLowerResistor(bits),
+                     ReleaseSeriesResistance(bits), RestBiasVoltage(bits),
+                     DetectorOffsetVoltage(bits)});
     } else if (what == "fet") {
       float v;
       in >> v;
-      Print({FetResistance(v)});
+      PrintDumpLine({FetResistance(v)});
     } else if (what == "input") {
       double rit, rib, fs;
       in >> rit >> rib >> fs;
       const SecondOrder k = InputNetworkCoefficients(rit, rib, fs);
-      Print({k.b0, k.b1, k.b2, k.a1, k.a2});
+      PrintDumpLine({k.b0, k.b1, k.b2, k.a1, k.a2});
     } else if (what == "cell") {
       double r, fs;
       in >> r >> fs;
       const ThirdOrder k = FetCellCoefficients(r, fs);
-      Print({k.b0, k.b1, k.b2, k.b3, k.a1, k.a2, k.a3});
+      PrintDumpLine({k.b0, k.b1, k.b2, k.b3, k.a1, k.a2, k.a3});
     } else if (what == "output") {
       double r1, r2, rot, rob, fs;
       int engaged;
       in >> r1 >> r2 >> rot >> rob >> engaged >> fs;
       const SecondOrder k = OutputNetworkCoefficients(r1, r2, rot, rob, engaged != 0, fs);
-      Print({k.b0, k.b1, k.b2, k.a1, k.a2});
+      PrintDumpLine({k.b0, k.b1, k.b2, k.a1, k.a2});
     } else if (what == "detector") {
       double r1, r2, fs;
       int inverting;
       in >> r1 >> r2 >> inverting >> fs;
       const FirstOrder k = DetectorCoefficients(r1, r2, inverting != 0, fs);
-      Print({k.b0, k.b1, k.a1});
+      PrintDumpLine({k.b0, k.b1, k.a1});
     } else if (what == "attack") {
       double ra1, ra2, fs;
       in >> ra1 >> ra2 >> fs;
       const SecondOrder k = AttackNetworkCoefficients(ra1, ra2, fs);
-      Print({k.b0, k.b1, k.b2, k.a1, k.a2});
+      PrintDumpLine({k.b0, k.b1, k.b2, k.a1, k.a2});
     } else if (what == "release") {
       double rr1, rr2, rx, fs;
       in >> rr1 >> rr2 >> rx >> fs;
       const FirstOrder k = ReleaseNetworkCoefficients(rr1, rr2, rx, fs);
-      Print({k.b0, k.b1, k.a1});
+      PrintDumpLine({k.b0, k.b1, k.a1});
     } else if (what == "shelf") {
       double fs;
       in >> fs;
       const FirstOrder k = GateShelfCoefficients(fs);
-      Print({k.b0, k.b1, k.a1});
+      PrintDumpLine({k.b0, k.b1, k.a1});
     } else if (what == "core") {
       float out, attack, release, ratio;
       double fs;

@@ -3,11 +3,15 @@
 button tables and the FET law written out again here, and every network's digital
 coefficients against scipy's bilinear transform of the analog network. The circuit substitutes
 s = fs(1 - 1/z)/(1 + 1/z), which is scipy.signal.bilinear with fs/2."""
-import subprocess
+import os
 import sys
 
 import numpy as np
 from scipy.signal import bilinear
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                                "tests", "support"))
+from line_dump import LineDump  # noqa: E402
 
 DUMP = sys.argv[1]
 RATES = [44100.0, 48000.0, 96000.0]
@@ -181,13 +185,8 @@ def digital(network, fs, order):
     return list(b) + list(a[1:])
 
 
-proc = subprocess.Popen([DUMP], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-
-
-def ask(request):
-    proc.stdin.write(request + "\n")
-    proc.stdin.flush()
-    return [float(x) for x in proc.stdout.readline().split()]
+dump = LineDump(DUMP)
+ask = dump.ask
 
 
 def close(got, want, what, rtol=1e-9):
@@ -268,9 +267,8 @@ for fs in RATES:
         close(got, want, "core set out=%r attack=%r release=%r ratio=%r fs=%r"
               % (out, attack, release, ratio, fs))
 
-proc.stdin.close()
-proc.wait()
+status = dump.finish()
 for f in failures:
     print("FAIL:", f)
 print("%d comparisons, %d failed" % (checked[0], len(failures)))
-sys.exit(1 if failures or proc.returncode != 0 else 0)
+sys.exit(1 if failures or status != 0 else 0)

@@ -3,13 +3,16 @@
 at 96 and 192 DPI, the button rows and a knob played with the mouse, and the needle: at its
 rest without audio, off it while audio runs (when vexahost can render during the editor)."""
 import os
-import re
 import subprocess
 import sys
 import tempfile
 
 import numpy as np
 from scipy.io import wavfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                                "tests", "support"))
+from editor_shots import open_editor  # noqa: E402
 
 HOST, LIB = sys.argv[1], sys.argv[2]
 PLUGIN = os.path.join(LIB, "QuenbyTorvel.so")
@@ -22,32 +25,11 @@ def check(ok, what):
         print("FAIL:", what)
 
 
-def png(path):
-    """RGB pixels through ImageMagick (rows top to bottom)."""
-    out = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True).stdout
-    size = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True, text=True)
-    w, h = (int(v) for v in size.stdout.split())
-    return np.frombuffer(out, dtype=np.uint8).reshape(h, w, 3)
-
-
 def editor(tmp, name, *args, events=None):
-    out = os.path.join(tmp, name + ".png")
-    cmd = [HOST, "editor", PLUGIN, "--png", out, *args]
-    if events is not None:
-        script = os.path.join(tmp, name + ".events")
-        with open(script, "w") as f:
-            f.write(events)
-        cmd += ["--events", script]
-    r = subprocess.run(cmd, capture_output=True, text=True)
-    if r.returncode != 0:
-        print(r.stdout, r.stderr)
-        return None, {}
-    values = {}
-    for line in r.stdout.splitlines():
-        m = re.match(r"\s+(\d+)\s+.*?\s(-?[0-9.]+)$", line)
-        if m:
-            values[int(m.group(1))] = float(m.group(2))
-    return png(out), values
+    img, values, error = open_editor(HOST, PLUGIN, tmp, name, *args, events=events)
+    if error:
+        print(error)
+    return img, values
 
 
 def dark(img, x, y, r=2):
