@@ -2,8 +2,9 @@
 """The fuzz's stages against independent computations: every network's digital coefficients
 against scipy's bilinear transform of the analog network (the stages substitute
 s = 2R(1 - 1/z)/(1 + 1/z), which is scipy.signal.bilinear at fs = R), the bands' centres and
-peak gains at 48 kHz against the circuit's table, the diode stage against a bracketing root
-finder on its node equation, and the decimating filter's taps against a windowed sinc."""
+peak gains at 48 kHz, the tone network's magnitudes and the Attack boost against the circuit's
+tables, the diode stage against a bracketing root finder on its node equation, and the
+decimating filter's taps against a windowed sinc."""
 import os
 import sys
 
@@ -118,6 +119,24 @@ for (band, res), (centre, gain) in TABLE.items():
     if abs(peak.x - centre) > 0.01 * centre or abs(-peak.fun - gain) > 0.01 * gain:
         failures.append("band %d Res %d: centre %.2f Hz gain %.3f, want %.1f Hz gain %.2f"
                         % (band, res, peak.x, -peak.fun, centre, gain))
+
+# The tone network's magnitudes (dB at 100 Hz, 1 kHz, 5 kHz, 20 kHz) and the Attack boost at
+# 1 kHz, as the circuit's tables give them, from the coefficients at 192 kHz (where the
+# bilinear transform barely bends 20 kHz).
+TONE_TABLE = {0.0: [-5.4, -11.5, -13.3, -13.3], 0.5: [-5.0, -6.7, -7.5, -7.5],
+              1.0: [-4.9, -1.0, 10.4, 18.1]}
+for tone, want in TONE_TABLE.items():
+    c = ask("tone 192000.0 %r" % tone)
+    got = 20 * np.log10(np.abs(freqz(c[:3], [1.0] + c[3:], worN=[100, 1000, 5000, 20000], fs=192000.0)[1]))
+    checked[0] += 1
+    if np.max(np.abs(got - want)) > 0.15:
+        failures.append("tone %r: %s dB, want %s" % (tone, np.round(got, 2).tolist(), want))
+for attack, boost in [(0.0, 1.936), (0.5, 2.864), (0.75, 4.695), (1.0, 214.6)]:
+    c = ask("attack 192000.0 %r" % attack)
+    got = abs(freqz(c[1:3], [1.0, c[3]], worN=[1000.0], fs=192000.0)[1][0])
+    checked[0] += 1
+    if abs(got - boost) > 0.002 * boost:
+        failures.append("attack %r: boost %.4f, want %.4f" % (attack, got, boost))
 
 # The diode stage: one step against the root of its node equation.
 for band, cf in [(0, 220e-12), (3, 470e-12)]:
