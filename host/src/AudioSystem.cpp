@@ -34,6 +34,16 @@ float* ZunEffectHelper_AllocateBuffer(void*, VexaErrorInfo* error) {
 
 void ZunEffectHelper_FreeBuffer(void*, float* buffer) { HostModel::Get().FreeBuffer(buffer); }
 
+int32_t ZunEffectHelper_CountBuses(uint64_t) { return HostModel::Get().CountBuses(); }
+
+bool ZunEffectHelper_CurrentDriverIsRealtime(uint64_t) {
+  return HostModel::Get().DriverIsRealtime();
+}
+
+bool ZunEffectHelper_GetBusName(uint64_t, int32_t index, HostTextRecord* name, int32_t stereo) {
+  return HostModel::Get().GetBusName(index, stereo != 0, name);
+}
+
 ZunRampSet* ZunEffectRampSet_MakeRampSetForSettings(IZunEffectSettings* settings) {
   return HostModel::Get().MakeRampSet(settings);
 }

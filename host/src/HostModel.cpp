@@ -34,6 +34,8 @@ void HostModel::Reset() {
   fSilentSelectors.clear();
   fHookValues.clear();
   fHostText = "vexahost";
+  fBuses.clear();
+  fRealtime = true;
   fTexts.clear();
   fSignals.clear();
   fBufferErrors = 0;
@@ -47,6 +49,49 @@ void HostModel::SetHookAnswers(int32_t selector, bool answers) {
     fSilentSelectors.erase(selector);
   else
     fSilentSelectors.insert(selector);
+}
+
+void HostModel::SetBuses(std::vector<std::string> names) {
+  std::lock_guard lock(fMutex);
+  fBuses = std::move(names);
+}
+
+int32_t HostModel::CountBuses() const {
+  std::lock_guard lock(fMutex);
+  return static_cast<int32_t>(fBuses.size());
+}
+
+namespace {
+
+// Cut at a character boundary so the plug-in never reads half a UTF-8 sequence.
+size_t Utf8Prefix(const std::string& text, size_t room) {
+  if (text.size() <= room) return text.size();
+  size_t n = room;
+  while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  return n;
+}
+
+}  // namespace
+
+bool HostModel::GetBusName(int32_t index, bool stereo, HostTextRecord* name) const {
+  if (!name || !name->buffer || name->capacity < 1) return false;
+  std::string text;
+  bool found = false;
+  {
+    std::lock_guard lock(fMutex);
+    const int64_t count = static_cast<int64_t>(fBuses.size());
+    const int64_t last = int64_t(index) + (stereo ? 1 : 0);
+    if (index >= 0 && last < count) {
+      found = true;
+      text = fBuses[size_t(index)];
+      if (stereo) text += " + " + fBuses[size_t(last)];
+    }
+  }
+  const size_t n = Utf8Prefix(text, static_cast<size_t>(name->capacity - 1));
+  std::memcpy(name->buffer, text.data(), n);
+  name->buffer[n] = '\0';
+  name->isUtf8 = 1;
+  return found;
 }
 
 std::vector<std::string> HostModel::TextsFromPlugins() const {

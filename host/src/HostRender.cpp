@@ -82,6 +82,12 @@ float* HostProcessingContext::GetSideChainBuffer(VexaErrorInfo* error, int32_t c
   return it->second.first;
 }
 
+bool HostProcessingContext::BindSideChainChannel(int32_t bus, int32_t input) {
+  if (!bindsChannels) return false;
+  boundChannels.emplace_back(bus, input);
+  return true;
+}
+
 bool HostProcessingContext::Query(int32_t kind, intptr_t word, void* out) {
   switch (kind) {
     case ZunContextQuery::kNotice: ++notices; return true;

@@ -13,6 +13,7 @@
 #include "host/AudioThread.h"
 #include "host/HostMidi.h"
 #include "host/HostModel.h"
+#include "host/HostServices.h"
 #include "host/VexaAudioSystem.h"
 
 namespace vexahost {
@@ -338,6 +339,7 @@ void AudioEngine::Run() {
         fWritten += n;
         fWakeAudio.Post();
       }
+      if (fConfig.runsIdleChores) HostServices::Get().RunIdleChores();
       if (done) break;
       fWakeMain.Wait();
     }

@@ -75,6 +75,9 @@ struct EngineConfig {
   // The effect's bypass switch, when its class has one: a bypassed effect passes its input
   // through, as the host plays it.
   IZunEffectSettings* bypassSwitch = nullptr;
+  // The feeding thread is the host's GUI thread (a render's main thread): it runs the plug-ins'
+  // idle chores between its pieces of work.
+  bool runsIdleChores = false;
 };
 
 // id -> (seconds, value) points as given on a command line.

@@ -290,6 +290,7 @@ int Render(const RenderArgs& a) {
   config.block = a.block;
   config.rate = rate;
   config.tempo = a.tempo;
+  config.runsIdleChores = true;  // the main thread plays the host's GUI thread here
   AddAutomation(config, a.automation);
   AddMidi(config, midi);
   // A change at t counts from the block holding t * rate: frames rounded up (times past any

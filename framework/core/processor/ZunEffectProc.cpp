@@ -32,7 +32,18 @@ class ControlWordScope {
   uint32_t fSaved;
 };
 
+ChannelFormatReader gChannelFormatReader = nullptr;
+
 }  // namespace
+
+ChannelFormatValue ChannelFormatValueFromCode(int32_t code) {
+  static constexpr ChannelFormatValue kValues[] = {{0, 2}, {1, 0}, {2, 0}, {3, 1}, {4, 2},
+                                                   {4, 3}, {5, 2}, {5, 3}, {6, 2}, {6, 3}};
+  if (code < 0 || code > 9) return {4, 3};
+  return kValues[code];
+}
+
+void SetChannelFormatReader(ChannelFormatReader reader) { gChannelFormatReader = reader; }
 
 uint32_t GetMXCSR() { return _mm_getcsr(); }
 void SetMXCSR(uint32_t word) { _mm_setcsr(word & 0xFFFF); }
@@ -57,6 +68,7 @@ ZunEffectProc::ZunEffectProc(ZunEffect& effect, IZunProcessingContext* context)
   fEffect.COMAddRef();
   if (fContext) fContext->AddRef();
   ReadHostHandle();
+  ReadChannelFormat();
   HostHandleChanged();
 }
 
@@ -67,6 +79,10 @@ ZunEffectProc::~ZunEffectProc() {
 }
 
 void ZunEffectProc::ReadHostHandle() { fHostHandle = fEffect.GetOwnerClass().GetHostHandle(); }
+
+void ZunEffectProc::ReadChannelFormat() {
+  if (gChannelFormatReader) fChannelFormat = gChannelFormatReader(fHostHandle);
+}
 
 IZunEffect* ZunEffectProc::GetEffect() { return static_cast<IZunEffect*>(&fEffect); }
 
@@ -121,6 +137,7 @@ void ZunEffectProc::HandleEvent(int32_t kind, intptr_t, intptr_t) {
     case ZunProcEvent::kForgetBuffers: ForgetBuffers(); break;
     case ZunProcEvent::kHostHandleChanged:
       ReadHostHandle();
+      ReadChannelFormat();
       HostHandleChanged();
       break;
     default: break;

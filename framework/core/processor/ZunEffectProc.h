@@ -13,6 +13,20 @@ namespace VexaPluginFramework {
 
 class ZunEffect;
 
+// A channel format as the host's bus format gives it: a family and a variant, made from a
+// channel-format code 0 to 9 (any other code gives the last family's {4, 3}).
+struct ChannelFormatValue {
+  int32_t family = 0;
+  uint8_t variant = 2;
+  bool operator==(const ChannelFormatValue&) const = default;
+};
+ChannelFormatValue ChannelFormatValueFromCode(int32_t code);
+
+// How a product reads the host's channel format for a processor (by the host handle). The
+// framework knows no product: without a reader the processor keeps code 0's value.
+using ChannelFormatReader = ChannelFormatValue (*)(uint64_t hostHandle);
+void SetChannelFormatReader(ChannelFormatReader reader);
+
 class ZunEffectProc : public VexaCOM::ImplementsCOM<IZunEffectProc, kZunEffectProcUUID> {
  public:
   ZunEffectProc(ZunEffect& effect, IZunProcessingContext* context);
@@ -31,6 +45,8 @@ class ZunEffectProc : public VexaCOM::ImplementsCOM<IZunEffectProc, kZunEffectPr
   virtual void HandleEvent(int32_t kind, intptr_t a, intptr_t b);
   ZunEffect& GetOwnerEffect() { return fEffect; }
   uint64_t GetHostHandle() const { return fHostHandle; }
+  // Read when the processor is made and again when the host handle changes (event 16).
+  ChannelFormatValue GetChannelFormat() const { return fChannelFormat; }
   IZunProcessingContext* GetContext() const { return fContext; }
 
   // Block-buffer services over the host processing context, else the host library.
@@ -60,10 +76,12 @@ class ZunEffectProc : public VexaCOM::ImplementsCOM<IZunEffectProc, kZunEffectPr
  private:
   bool NameChannel(int32_t askKind, int32_t nameKind, int32_t number, const WideString& name);
   void ReadHostHandle();
+  void ReadChannelFormat();
 
   ZunEffect& fEffect;
   IZunProcessingContext* fContext;  // one reference
   uint64_t fHostHandle = 0;
+  ChannelFormatValue fChannelFormat;
 };
 
 // The SSE control word: rounding in bits 13-14, flush-to-zero 0x8000 with

@@ -921,7 +921,7 @@ class SilentContext : public IZunProcessingContext {
   void Reserved4() override {}
   void Reserved5() override {}
   void Reserved6() override {}
-  void Reserved7() override {}
+  bool BindSideChainChannel(int32_t, int32_t) override { return false; }
   float* GetSideChainBuffer(VexaErrorInfo*, int32_t, uint32_t*) override { return nullptr; }
   bool Query(int32_t, intptr_t, void*) override { return false; }
   int32_t refs = 1;

@@ -481,6 +481,41 @@ TEST_F(Processor, FrameRateFromTheHost) {
   }
 }
 
+// The product's reader runs when the processor is made and again when the host handle
+// changes, before the processor's own reaction; without a reader the format stays code 0's.
+TEST_F(Processor, ChannelFormatComesFromTheProductsReader) {
+  static std::vector<uint64_t> reads;
+  reads.clear();
+  Make(kMonoToStereo);
+  EXPECT_EQ((ChannelFormatValue{0, 2}), static_cast<ZunEffectProc*>(proc)->GetChannelFormat());
+  proc->Release();
+  proc = nullptr;
+
+  SetChannelFormatReader([](uint64_t handle) {
+    reads.push_back(handle);
+    return ChannelFormatValueFromCode(static_cast<int32_t>(reads.size()) + 6);
+  });
+  VexaErrorInfo error = VexaCOM::FreshErrorInfo();
+  proc = static_cast<IZunEffect*>(effect)->CreateProc(&error, &context, 0);
+  ASSERT_NE(nullptr, proc);
+  auto* base = static_cast<ZunEffectProc*>(proc);
+  EXPECT_EQ((ChannelFormatValue{5, 3}), base->GetChannelFormat());
+  base->HandleEvent(ZunProcEvent::kBlockSizeChanged, 0, 0);
+  EXPECT_EQ(1u, reads.size()) << "only a new host handle asks again";
+  base->HandleEvent(ZunProcEvent::kHostHandleChanged, 0, 0);
+  EXPECT_EQ((ChannelFormatValue{6, 2}), base->GetChannelFormat());
+  ASSERT_EQ(2u, reads.size());
+  EXPECT_EQ(base->GetHostHandle(), reads[1]);
+  SetChannelFormatReader(nullptr);
+
+  // Codes 0 to 9 and the value any other code gives.
+  const std::pair<int32_t, ChannelFormatValue> codes[] = {
+      {0, {0, 2}}, {1, {1, 0}}, {2, {2, 0}}, {3, {3, 1}}, {4, {4, 2}},  {5, {4, 3}},
+      {6, {5, 2}}, {7, {5, 3}}, {8, {6, 2}}, {9, {6, 3}}, {10, {4, 3}}, {-1, {4, 3}}};
+  for (const auto& [code, value] : codes)
+    EXPECT_EQ(value, ChannelFormatValueFromCode(code)) << code;
+}
+
 TEST_F(Processor, QueriesAndBlockSizeChanges) {
   context.blockSize = 32;
   Make(kSideChains11);

@@ -44,6 +44,9 @@ class __attribute__((visibility("default"))) HostModel {
   void SetHookAnswers(int32_t selector, bool answers);
   void SetHookValue(int32_t selector, int32_t value) { fHookValues[selector] = value; }
   void SetHostText(const std::string& utf8) { fHostText = utf8; }
+  // The host's buses (UTF-8 names) and its driver's real-time flag; none and true after Reset.
+  void SetBuses(std::vector<std::string> names);
+  void SetDriverRealtime(bool realtime) { fRealtime.store(realtime, std::memory_order_relaxed); }
 
   // What plug-ins told the host.
   std::vector<std::string> TextsFromPlugins() const;
@@ -101,6 +104,9 @@ class __attribute__((visibility("default"))) HostModel {
 
   // ---- used by the exported functions ----
   bool Hook(uint64_t handle, int32_t selector, const void* input, void* output);
+  int32_t CountBuses() const;
+  bool DriverIsRealtime() const { return fRealtime.load(std::memory_order_relaxed); }
+  bool GetBusName(int32_t index, bool stereo, HostTextRecord* name) const;
   float* AllocateBuffer();
   void FreeBuffer(float* buffer);
   void NoteAllocation(int delta) { fAllocations += delta; }
@@ -126,6 +132,8 @@ class __attribute__((visibility("default"))) HostModel {
   std::set<int32_t> fSilentSelectors;
   std::map<int32_t, int32_t> fHookValues;
   std::string fHostText;
+  std::vector<std::string> fBuses;
+  std::atomic<bool> fRealtime{true};
   std::vector<std::string> fTexts;
   std::map<uint64_t, int32_t> fSignals;
   std::unique_ptr<RampEdit[]> fRampEdits;

@@ -70,6 +70,8 @@ class __attribute__((visibility("default"))) HostProcessingContext final
   // Side-chain buffers by channel number, with their flags word; a missing number answers null.
   std::map<int32_t, std::pair<float*, uint32_t>> sideChains;
   bool sideChainThrows = false;
+  bool bindsChannels = true;
+  std::vector<std::pair<int32_t, int32_t>> boundChannels;  // (bus, input), in call order
 
   std::vector<std::pair<int32_t, std::string>> sideChainNames, auxOutputNames;
   int32_t notices = 0;
@@ -82,7 +84,7 @@ class __attribute__((visibility("default"))) HostProcessingContext final
   void Reserved4() override {}
   void Reserved5() override {}
   void Reserved6() override {}
-  void Reserved7() override {}
+  bool BindSideChainChannel(int32_t bus, int32_t input) override;
   float* GetSideChainBuffer(VexaErrorInfo* error, int32_t channel, uint32_t* flags) override;
   bool Query(int32_t kind, intptr_t word, void* out) override;
 

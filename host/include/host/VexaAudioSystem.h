@@ -5,6 +5,7 @@
 
 #include "core/com/ErrorInfo.h"
 
+struct HostTextRecord;
 struct ZunRampSet;
 struct ZunRampIter;
 class IZunEffectSettings;
@@ -56,6 +57,14 @@ VEXA_HOST_API double ZunEffectHelper_SampleRate(uint64_t handle);
 VEXA_HOST_API int32_t ZunEffectHelper_SamplesPerBuffer(void* scratch);
 VEXA_HOST_API float* ZunEffectHelper_AllocateBuffer(void* scratch, VexaErrorInfo* error);
 VEXA_HOST_API void ZunEffectHelper_FreeBuffer(void* scratch, float* buffer);
+// The host's buses a plug-in may take side-chain input from, and whether the current audio
+// driver runs in real time. A bus name is written as UTF-8 into the record, bounded by its
+// capacity; `stereo` non-zero names the pair starting at `index`. An index without a bus (or
+// without a following bus for a pair) answers false and an empty text.
+VEXA_HOST_API int32_t ZunEffectHelper_CountBuses(uint64_t handle);
+VEXA_HOST_API bool ZunEffectHelper_CurrentDriverIsRealtime(uint64_t handle);
+VEXA_HOST_API bool ZunEffectHelper_GetBusName(uint64_t handle, int32_t index, HostTextRecord* name,
+                                              int32_t stereo);
 
 VEXA_HOST_API ZunRampSet* ZunEffectRampSet_MakeRampSetForSettings(IZunEffectSettings* settings);
 VEXA_HOST_API ZunRampIter* ZunEffectRampSet_GetRampIter(ZunRampSet* set);

@@ -176,7 +176,8 @@ class IZunProcessingContext : public VexaCOM::IVexaUnknown {
   virtual void Reserved4() = 0;
   virtual void Reserved5() = 0;
   virtual void Reserved6() = 0;
-  virtual void Reserved7() = 0;
+  // Routes host bus `bus` to the processor's side-chain input `input`; true when the host did.
+  virtual bool BindSideChainChannel(int32_t bus, int32_t input) = 0;  // 7
   virtual float* GetSideChainBuffer(VexaErrorInfo* error, int32_t channel,
                                     uint32_t* flags) = 0;          // 8
   virtual bool Query(int32_t kind, intptr_t word, void* out) = 0;  // 9
