@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "core/bundle/Folders.h"
 #include "core/bundle/PathText.h"
 #include "core/module/ModuleGlobals.h"
 #include "host/VexaPublicObjects.h"
@@ -65,13 +66,17 @@ bool CopyFactoryPatchesOnce(const WideString& factoryFolder, const WideString& d
   const fs::path target = WideToPath(destination);
   std::error_code ec;
   if (fs::exists(fs::symlink_status(target, ec))) return true;
+  // A name of its own, so that two hosts starting at once do not copy into one folder.
   fs::path partial = target;
-  partial += ".copying";
+  partial += ".copying-" + ToUtf8(MakeGuidName());
   try {
     fs::create_directories(target.parent_path());
-    fs::remove_all(partial);  // left by a start that did not finish
     qz7::CopyPath(factoryFolder, PathToWide(partial), 0);
-    fs::rename(partial, target);
+    fs::rename(partial, target, ec);
+    if (ec) {
+      fs::remove_all(partial);
+      if (!fs::is_directory(target)) throw fs::filesystem_error("rename", partial, target, ec);
+    }
     return true;
   } catch (const std::exception& e) {
     fs::remove_all(partial, ec);

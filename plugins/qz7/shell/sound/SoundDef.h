@@ -141,9 +141,9 @@ class SoundDef : public Def {
 };
 
 // Copies the factory patch folder to `destination` when nothing is there yet. The copy is made
-// beside the destination and renamed into place, so a failed copy leaves nothing behind and is
-// tried again at the next start. Answers whether the destination holds a copy now; a failure
-// is reported to the host, never thrown.
+// beside the destination under a name of its own and renamed into place, so a failed copy
+// leaves nothing behind and is tried again at the next start. Answers whether the destination holds
+// a copy now; a failure is reported to the host, never thrown.
 bool CopyFactoryPatchesOnce(const WideString& factoryFolder, const WideString& destination);
 
 }  // namespace VEXA_QXR_Lumora

@@ -195,7 +195,7 @@ TEST_F(SoundDefinition, TheFirstStartCopiesTheFactoryBankOnce) {
     TestDef def(PathToWide(bundle.Path()));
     EXPECT_EQ("patch one", Read(UserPatches() / "0" / "1"));
     EXPECT_EQ("<BankNames/>", Read(UserPatches() / "banknames.xml"));
-    EXPECT_FALSE(fs::exists(Identifier() / "QZ7.patches.copying"));
+    EXPECT_EQ(1, std::distance(fs::directory_iterator(Identifier()), {})) << "nothing beside it";
   }
   std::ofstream(UserPatches() / "0" / "1") << "edited by the user";
   fs::remove(UserPatches() / "0" / "0");
@@ -239,7 +239,7 @@ TEST_F(SoundDefinition, AFailedCopyLeavesAnEmptyStoreAndIsTriedAgain) {
     TestDef def(PathToWide(bundle.Path()));
     EXPECT_EQ(1u, vexahost::HostServices::Get().Reports().size());
     EXPECT_FALSE(fs::exists(UserPatches()));
-    EXPECT_FALSE(fs::exists(Identifier() / "QZ7.patches.copying"));
+    EXPECT_TRUE(fs::is_empty(Identifier())) << "no half copy is left";
   }
 }
 
