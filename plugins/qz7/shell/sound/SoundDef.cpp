@@ -51,7 +51,10 @@ WideString SoundDef::GetUserPatchFolder() const {
                              FileSystemNameToWString(fName + u".patches"));
 }
 
+// Without a bundle there are no factory patches: an empty root must not become a path relative
+// to the host's working folder.
 WideString SoundDef::GetFactoryPatchFolder() const {
+  if (fDataFolder.empty()) return {};
   return AppendPathComponent(fDataFolder, FileSystemNameToWString(fName + u".patches"));
 }
 

@@ -34,7 +34,8 @@ std::unique_ptr<ScalarPropertyInfo> Scalar(PropertyID id, float min, float max,
 class TestDef final : public SoundDef {
  public:
   TestDef(const WideString& root, bool useDataBundle = false, bool useUserPatchFolder = true)
-      : SoundDef(FSBundle::FromPath(root), u"QZ7", useDataBundle, useUserPatchFolder) {}
+      : SoundDef(root.empty() ? FSBundle() : FSBundle::FromPath(root), u"QZ7", useDataBundle,
+                 useUserPatchFolder) {}
 
   bool SupportsChannelCount(int32_t count) const override { return count == 1 || count == 2; }
   bool SupportsOutputMode(int32_t mode) const override { return mode < 2; }
@@ -229,6 +230,16 @@ TEST_F(SoundDefinition, AFailedCopyLeavesAnEmptyStoreAndIsTriedAgain) {
   {
     TestDef def(PathToWide(bundle.Path()));
     EXPECT_EQ("patch zero", Read(UserPatches() / "0" / "0")) << "the next start copies";
+  }
+
+  // No bundle: no factory folder, never one relative to the working folder.
+  fs::remove_all(Identifier());
+  vexahost::HostServices::Get().ClearReports();
+  {
+    TestDef def(u"");
+    EXPECT_EQ(u"", def.GetFactoryPatchFolder());
+    EXPECT_EQ(1u, vexahost::HostServices::Get().Reports().size());
+    EXPECT_FALSE(fs::exists(UserPatches()));
   }
 
   // No factory folder at all: reported, and nothing is left where the copy would go.
