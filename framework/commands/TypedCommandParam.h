@@ -9,6 +9,7 @@
 #include "commands/CommandParam.h"
 #include "core/bytes/BytesMarshaller.h"
 #include "core/kernel/Kernel.h"
+#include "core/params/NonscalarParamProxyInterface.h"
 
 namespace VexaPluginFramework {
 
@@ -114,9 +115,6 @@ class TypedCommandParam final : public CommandParam {
  private:
   const TypedCommandParamDef<A, R>* fDef;
 };
-
-// The editor's side of a command parameter that is not a scalar.
-class NonscalarParamProxyInterface : public virtual ParamProxyInterface {};
 
 template <class A, class R>
 class TypedCommandParamProxyInterface : public NonscalarParamProxyInterface {

@@ -54,7 +54,10 @@ class PluginVariant {
   virtual int32_t GetAutomatableParamCount() const { return int32_t(fAutomatable.size()); }
   virtual int32_t GetRampParamCount() const { return int32_t(fRampList.size()); }
   virtual bool HasParam(int32_t id) const { return FindParamDef(id) != nullptr; }
-  virtual int32_t GetHostKind() const { return 2; }
+  // What the class reports for the variant when the host asks (typed query 10); 2 unless a
+  // product's registration sets another.
+  virtual int32_t GetHostKind() const { return fHostKind; }
+  void SetReportedValue(int32_t value) { fHostKind = value; }
   virtual WideString GetValueTextWithUnit(int32_t id, double value) const;
 
   void SetOwner(PluginVariantMgr* owner) { fOwner = owner; }
@@ -122,6 +125,7 @@ class PluginVariant {
   std::vector<MIDIBundleDescription> fMIDIOutputBundles;
   int32_t fMIDICount1 = 0;
   int32_t fMIDICount2 = 0;
+  int32_t fHostKind = 2;
   bool fComplete = false;
 };
 
