@@ -106,6 +106,7 @@ AudioEngine::AudioEngine(IZunEffectProc* proc, ZunRampSet* ramps, EngineConfig c
   fBuffers.assign(slots, nullptr);
   fStatus.assign(slots, 0);
   fTimeline.samplesPerBeat = 60.0 * fConfig.rate / fConfig.tempo;
+  fTimeline.samplePosition = double(fConfig.startPosition);
   fMidiReady.store(fHasMidi ? 0 : INT64_MAX, std::memory_order_relaxed);
 
   // The automation as one table in frame order; a parameter's points keep their order, so
@@ -189,6 +190,7 @@ bool AudioEngine::RenderBlock(int64_t start, int32_t frames) {
   while (fNextTransport < fConfig.transport.size() &&
          fConfig.transport[fNextTransport].first < start + B)
     fTimeline.playing = fConfig.transport[fNextTransport++].second;
+  if (fConfig.timecode) fConfig.timecode->Stamp(fTimeline);
 
   VexaErrorInfo e = VexaCOM::FreshErrorInfo();
   fProc->Render(&e, fBuffers.data(), fStatus.data(), &fTimeline);

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "FrameRing.h"
 #include "MidiFile.h"
 #include "host/HostRender.h"
+#include "host/HostTimecode.h"
 #include "host/ZunEffectInterfaces.h"
 
 struct ZunRampSet;
@@ -72,6 +74,11 @@ struct EngineConfig {
   // The transport's changes (frame, playing), in frame order; it plays from the start unless
   // told otherwise. A change counts from the block that holds its frame.
   std::vector<std::pair<int64_t, bool>> transport;
+  // The transport's position (on the host's timeline, in frames) when the render starts.
+  int64_t startPosition = 0;
+  // The host's timecode: its format and the label of each block's start; none: the host's
+  // default format and no timecode.
+  std::optional<HostTimecode> timecode;
   // The effect's bypass switch, when its class has one: a bypassed effect passes its input
   // through, as the host plays it.
   IZunEffectSettings* bypassSwitch = nullptr;

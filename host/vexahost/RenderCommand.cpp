@@ -25,6 +25,7 @@
 #include "core/com/InterfaceIDs.h"
 #include "host/HostModel.h"
 #include "host/HostRender.h"
+#include "host/HostTimecode.h"
 
 namespace vexahost {
 namespace {
@@ -47,7 +48,16 @@ struct RenderArgs {
   // The transport's changes: {seconds, playing}, in time order; it plays from the start
   // unless told otherwise.
   std::vector<std::pair<double, bool>> transport;
+  double start = 0.0;  // seconds on the host's timeline
+  std::string timecodeFormat, timecode;
 };
+
+std::string TimecodeFormatNames() {
+  std::string names;
+  for (const HostTimecodeFormat& f : HostTimecodeFormats())
+    names += std::string(names.empty() ? "" : ", ") + f.name;
+  return names;
+}
 
 // "STATE[@TIME],..." with STATE play or stop and TIME in seconds (0 when left out), times
 // in order.
@@ -139,6 +149,27 @@ CommandLine RenderLine(RenderArgs& a) {
                   throw UsageError("bad --transport '" + v +
                                    "' (expected play|stop[@SECONDS],... in time order)");
               })
+      .Option("--start", "SECONDS",
+              "where the host's transport stands on its timeline when the render starts, in "
+              "seconds from 0; default 0",
+              [&a](const std::string& v) {
+                if (!ParseNumber(v, a.start) || a.start < 0 || a.start > 1.0e7)
+                  throw UsageError("bad --start '" + v + "' (seconds, 0 to 10000000)");
+              })
+      .Option("--timecode-format", "FORMAT",
+              "the timecode format the host reports: " + TimecodeFormatNames() +
+                  " (df: drop-frame; legacy: exactly 29.97 frames a second); default 24",
+              [&a](const std::string& v) {
+                if (!FindHostTimecodeFormat(v))
+                  throw UsageError("unknown --timecode-format '" + v + "' (one of " +
+                                   TimecodeFormatNames() + ")");
+                a.timecodeFormat = v;
+              })
+      .Option("--timecode", "HH:MM:SS:FF",
+              "the host's timecode at the origin of its timeline (0 seconds), in the "
+              "--timecode-format's counting; each block then carries the timecode of the "
+              "first frame that starts at or after it; default: the host gives no timecode",
+              [&a](const std::string& v) { a.timecode = v; })
       .Flag("--accept-truncated",
             "render an input that is cut short (fewer frames than its header promises) as far "
             "as it goes, instead of refusing it; the summary says how many frames were missing",
@@ -229,8 +260,23 @@ int Render(const RenderArgs& a) {
   std::vector<TimedMidiMessage> midi;
   if (!a.midi.empty()) midi = ReadMidiFile(a.midi);
 
+  std::optional<HostTimecode> timecode;
+  if (!a.timecodeFormat.empty() || !a.timecode.empty()) {
+    const HostTimecodeFormat& format =
+        *FindHostTimecodeFormat(a.timecodeFormat.empty() ? "24" : a.timecodeFormat);
+    std::optional<int64_t> origin;
+    if (!a.timecode.empty()) {
+      std::string why;
+      origin = ParseTimecodeLabel(a.timecode, format, why);
+      if (!origin)
+        throw UsageError("bad --timecode '" + a.timecode + "' for " + format.name + ": " + why);
+    }
+    timecode.emplace(format, origin, rate);
+  }
+
   HostModel& host = HostModel::Get();
   host.SetSampleRate(rate);
+  if (timecode) timecode->ApplyFormat();
   host.SetBlockSize(a.block);
   PluginLibrary library(a.plugin);
   ClassSession session(library, a.effect.classIndex);
@@ -299,6 +345,8 @@ int Render(const RenderArgs& a) {
     config.transport.emplace_back(
         static_cast<int64_t>(std::min(std::ceil(seconds * rate), kMaxFrame)), playing);
   if (bypass) config.bypassSwitch = effect.Settings();
+  config.startPosition = static_cast<int64_t>(std::llround(a.start * rate));
+  config.timecode = timecode;
 
   HostProcessingContext context;
   context.blockSize = a.block;

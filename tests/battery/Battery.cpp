@@ -51,8 +51,8 @@ ProductConfig ProductConfig::Read(const std::string& path) {
       return std::runtime_error(path + ":" + std::to_string(number) + ": cannot read '" + line +
                                 "'");
     };
-    if (key == "unsaved-history") {
-      config.unsavedHistory = true;
+    if (key == "unsaved-history" || key == "generator") {
+      (key == "generator" ? config.generator : config.unsavedHistory) = true;
       std::string extra;
       if (words >> extra) throw bad();
       continue;

@@ -29,11 +29,16 @@ namespace battery {
 //                                  state restored mid-render is compared with a fresh
 //                                  instance given the same values, not with the instance
 //                                  it was saved from
+//   generator                      the product sends a signal of its own whatever its input
+//                                  (a signal generator): the silence row checks that it keeps
+//                                  sounding, unflagged, after the input falls silent, instead
+//                                  of that it falls silent
 struct ProductConfig {
   std::map<int32_t, double> blocking;    // by variant; -1 for every variant
   std::map<int32_t, double> automation;  // the same; infinite for `any`
   double tailSeconds = 2.0;
   bool unsavedHistory = false;
+  bool generator = false;
 
   double BlockingTolerance(int32_t variant) const;
   double AutomationTolerance(int32_t variant) const;

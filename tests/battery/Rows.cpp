@@ -282,8 +282,29 @@ void RowSilence(const Target& t, Report& r) {
   r.Step(where + ": signal, then " + Number(t.config->tailSeconds + 0.5) + " s of silence");
   instance.Render(input, 0, active + quiet, NotesPlan(t, active, kRate), out);
   if (const std::string dirt = Dirt(out); !dirt.empty()) r.Fail(where + ": " + dirt);
-  // The last quarter second: every sample zero, every block flagged silent.
   const int64_t from = active + quiet - int64_t(kRate / 4);
+  if (t.config->generator) {
+    // A generator sounds on: the last quarter second carries signal, and no block of it is
+    // flagged silent.
+    Rendered last;
+    last.channels.resize(out.channels.size());
+    for (size_t c = 0; c < out.channels.size(); ++c)
+      last.channels[c].assign(out.channels[c].begin() + from, out.channels[c].end());
+    if (Rms(last) < 1e-3)
+      r.Fail(where + ": a generator, yet its output falls silent after the input does (RMS " +
+             Number(Rms(last)) + " in the last quarter second)");
+    int64_t at = 0;
+    for (size_t b = 0; b < out.blockSizes.size(); at += out.blockSizes[b], ++b)
+      for (size_t c = 0; at >= from && c < out.silent[b].size(); ++c)
+        if (out.silent[b][c]) {
+          r.Fail(where + ": a generator, yet output " + std::to_string(c) +
+                 " is flagged silent in the block at " + Number(double(at - active) / kRate) +
+                 " s after the input fell silent");
+          return;
+        }
+    return;
+  }
+  // The last quarter second: every sample zero, every block flagged silent.
   for (size_t c = 0; c < out.channels.size(); ++c)
     for (int64_t i = from; i < active + quiet; ++i)
       if (out.channels[c][size_t(i)] != 0.0f) {

@@ -1,0 +1,210 @@
+// The whole plug-in through `vexahost render`: the host's transport, timecode format and
+// timecode on the command line, the timecode read back from the written file by libltc.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "LTCOracle.h"
+#include "TempDir.h"
+
+namespace {
+
+constexpr int kRate = 48000;
+
+std::string BinaryDir() {
+  const char* dir = std::getenv("VEXA_BINARY_DIR");
+  return dir ? dir : ".";
+}
+
+void WriteWav(const std::string& path, const std::vector<float>& samples) {
+  SF_INFO info{};
+  info.samplerate = kRate;
+  info.channels = 1;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+  SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(nullptr, f) << path;
+  sf_write_float(f, samples.data(), sf_count_t(samples.size()));
+  sf_close(f);
+}
+
+std::vector<float> ReadWav(const std::string& path) {
+  SF_INFO info{};
+  SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+  if (!f || info.channels != 1) return {};
+  std::vector<float> samples(size_t(info.frames));
+  sf_read_float(f, samples.data(), info.frames);
+  sf_close(f);
+  return samples;
+}
+
+// Runs vexahost render over `in` with the options; the output's samples, empty on failure.
+std::vector<float> Render(const vexatest::TempDir& dir, const std::vector<float>& in,
+                          const std::string& options) {
+  const std::string inPath = dir.File("in.wav"), outPath = dir.File("out.wav");
+  WriteWav(inPath, in);
+  const std::string command = BinaryDir() + "/bin/vexahost render " + BinaryDir() +
+                              "/lib/Tikkat.so --in " + inPath + " --out " + outPath + " " +
+                              options + " > " + dir.File("log.txt") + " 2>&1";
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(0, status) << command;
+  return ReadWav(outPath);
+}
+
+Smpte::HMSF Step(Smpte::HMSF from, int64_t steps, int fps, bool dropFrame) {
+  for (int64_t i = 0; i < steps; ++i) from = TikkatTest::NextLabel(from, fps, dropFrame);
+  return from;
+}
+
+enum class Expect { kTimeline, kStill, kSilence };
+
+struct Case {
+  const char* name;
+  int mode;  // 0 Synchronize, 1 Stillframe, 2 Freewheel
+  bool playing;
+  const char* format;  // --timecode-format
+  double fps;
+  int countFps;
+  bool dropFrame;
+  const char* timecode;  // --timecode: the label of position 0
+  Smpte::HMSF origin;    // the same label
+  double start;          // --start, seconds
+  Expect expect;
+};
+
+class TikkatRender : public testing::TestWithParam<Case> {};
+
+TEST_P(TikkatRender, DecodesToTheLabelsOfTheModeTable) {
+  const Case& c = GetParam();
+  vexatest::TempDir dir("tikkat_render");
+  const double seconds = 2.0;
+  std::string options = std::string("--set 2=") + std::to_string(c.mode) + " --timecode-format " +
+                        c.format + " --timecode '" + c.timecode + "' --start " +
+                        std::to_string(c.start) + (c.playing ? "" : " --transport stop");
+  const std::vector<float> out = Render(dir, std::vector<float>(size_t(seconds * kRate)), options);
+  ASSERT_EQ(size_t(seconds * kRate), out.size());
+  if (c.expect == Expect::kSilence) {
+    for (size_t i = 0; i < out.size(); ++i) ASSERT_EQ(0.0f, out[i]) << "sample " << i;
+    return;
+  }
+  TikkatTest::Decoder decoder(kRate / c.fps);
+  decoder.Write(out.data(), int32_t(out.size()));
+  const auto& frames = decoder.Frames();
+  ASSERT_GE(frames.size(), size_t(seconds * c.fps) - 3);
+  const double perFrame = kRate / c.fps, start = std::round(c.start * kRate);
+  const Smpte::HMSF still =
+      Step(c.origin, int64_t(std::floor(start / perFrame)), c.countFps, c.dropFrame);
+  // The first frame after a locate goes out from its bit 1 (libltc reads its bit 0 from the
+  // silence before it).
+  for (size_t i = 1; i < frames.size(); ++i) {
+    const TikkatTest::DecodedFrame& f = frames[i];
+    const int64_t frame = std::llround((start + double(f.start)) / perFrame);
+    const Smpte::HMSF want =
+        c.expect == Expect::kStill ? still : Step(c.origin, frame, c.countFps, c.dropFrame);
+    EXPECT_EQ(TikkatTest::Text(want), TikkatTest::Text(f.label)) << "at sample " << f.start;
+    EXPECT_EQ(c.dropFrame, f.dropFrame);
+  }
+}
+
+const Case kCases[] = {
+    {"synchronize_playing",
+     0,
+     true,
+     "29.97df",
+     30000.0 / 1001.0,
+     30,
+     true,
+     "00:59:59;00",
+     {0, 59, 59, 0},
+     12.3,
+     Expect::kTimeline},
+    {"stillframe_playing",
+     1,
+     true,
+     "25",
+     25.0,
+     25,
+     false,
+     "10:00:00:00",
+     {10, 0, 0, 0},
+     7.01,
+     Expect::kTimeline},
+    {"freewheel_playing",
+     2,
+     true,
+     "23.976",
+     24000.0 / 1001.0,
+     24,
+     false,
+     "00:00:00:00",
+     {0, 0, 0, 0},
+     0.0,
+     Expect::kTimeline},
+    {"synchronize_stopped",
+     0,
+     false,
+     "30",
+     30.0,
+     30,
+     false,
+     "01:00:00:00",
+     {1, 0, 0, 0},
+     3.0,
+     Expect::kSilence},
+    {"stillframe_stopped",
+     1,
+     false,
+     "30df",
+     30.0,
+     30,
+     true,
+     "00:09:59;20",
+     {0, 9, 59, 20},
+     1.25,
+     Expect::kStill},
+    {"freewheel_stopped",
+     2,
+     false,
+     "29.97-legacy",
+     29.97,
+     30,
+     false,
+     "23:59:50:00",
+     {23, 59, 50, 0},
+     1.0,
+     Expect::kTimeline},
+};
+
+INSTANTIATE_TEST_SUITE_P(Modes, TikkatRender, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+TEST(TikkatRenderBypass, TheBypassPassesTheInputThrough) {
+  vexatest::TempDir dir("tikkat_render");
+  std::vector<float> in(static_cast<size_t>(kRate));
+  for (size_t i = 0; i < in.size(); ++i) in[i] = 0.5f * std::sin(0.02f * float(i));
+  // The kernel's own bypass, from the start, as automation.
+  EXPECT_EQ(in, Render(dir, in, "--automate 32766:0=1 --timecode-format 25"));
+}
+
+TEST(TikkatRenderOptions, TheHostRefusesLabelsItsFormatCannotCount) {
+  vexatest::TempDir dir("tikkat_render");
+  WriteWav(dir.File("in.wav"), std::vector<float>(4800));
+  auto run = [&](const std::string& options) {
+    const std::string command = BinaryDir() + "/bin/vexahost render " + BinaryDir() +
+                                "/lib/Tikkat.so --in " + dir.File("in.wav") + " --out " +
+                                dir.File("out.wav") + " " + options + " > " + dir.File("log.txt") +
+                                " 2>&1";
+    return std::system(command.c_str());
+  };
+  EXPECT_EQ(0, run("--timecode-format 29.97df --timecode '00:01:00;02' --start 1"));
+  for (const char* options : {"--timecode-format 29.97df --timecode '00:01:00;00'",
+                              "--timecode-format 25 --timecode 00:00:00:25",
+                              "--timecode-format 31 --timecode 00:00:00:00",
+                              "--timecode 24:00:00:00", "--timecode 1:2:3", "--start -1"})
+    EXPECT_NE(0, run(options)) << options;
+}
+
+}  // namespace
