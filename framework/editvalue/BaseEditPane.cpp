@@ -292,10 +292,9 @@ void BaseEditPane::SetFocusedStyle(std::shared_ptr<Text::Style> style) {
   InvalidateSelection();
 }
 
-void BaseEditPane::SetSelectionColor(const CG::Color& color) {
-  fHasSelectionColor = true;
-  fSelectionColor = color;
-  Invalidate();
+void BaseEditPane::SetSelectionColor(std::shared_ptr<const CG::Color> color) {
+  fSelectionColor = std::move(color);
+  if (!(fAnchor == fCaret)) Invalidate();
 }
 
 void BaseEditPane::SetMargins(float left, float top, float right, float bottom) {
@@ -368,7 +367,7 @@ void BaseEditPane::Draw(CG::Context& context, const QD::Rect&) {
       fSelectionPathDirty = false;
     }
     const CG::Color c = IsActive() && focused
-                            ? (fHasSelectionColor ? fSelectionColor : MakeCyanColor())
+                            ? (fSelectionColor ? *fSelectionColor : MakeCyanColor())
                             : MakeColor(0.8f, 0.8f, 0.8f, 0.8f);
     context.SetRGBFillColor(c.red, c.green, c.blue, c.alpha);
     context.BeginPath();

@@ -42,7 +42,12 @@ class BaseEditPane : public PluginSubpane {
 
   void SetFocusedDrawer(std::shared_ptr<EditPaneDrawer> drawer);
   void SetFocusedStyle(std::shared_ptr<Text::Style> style);
-  void SetSelectionColor(const CG::Color& color);
+  // The selection's fill while the pane is active and focused (a default colour when none is
+  // set); shared, so that several fields follow one colour. Redraws only a visible selection.
+  void SetSelectionColor(std::shared_ptr<const CG::Color> color);
+  void SetSelectionColor(const CG::Color& color) {
+    SetSelectionColor(std::make_shared<const CG::Color>(color));
+  }
   void SetMargins(float left, float top, float right, float bottom);
   // Text-layout settings passed on to the text drawer.
   void ConfigureText(const Text::TextDrawer::Settings& settings);
@@ -90,8 +95,7 @@ class BaseEditPane : public PluginSubpane {
   std::unique_ptr<Text::TextDrawer> fText;
   float fMargins[4] = {0.0f, 0.0f, 0.0f, 0.0f};  // left, top, right, bottom
   CG::Rect fLayoutFrame;
-  bool fHasSelectionColor = false;
-  CG::Color fSelectionColor;
+  std::shared_ptr<const CG::Color> fSelectionColor;
   CG::Path fSelectionPath, fCaretPath;
   bool fSelectionPathDirty = true, fCaretPathDirty = true;
   TextPosition fAnchor, fCaret;

@@ -31,8 +31,9 @@ class Root : public PluginCompoundPane {
  public:
   void PassUpConst(PaneOperation& op) override { op.Execute(*this); }
   void PassUp(PaneOperation& op) override { op.Execute(*this); }
-  void InvalRect(const QD::Rect&) override {}
+  void InvalRect(const QD::Rect&) override { ++invalidations; }
   void RedrawRect(const QD::Rect&) override {}
+  int invalidations = 0;
 };
 
 // Records what the field tells both kinds of listener.
@@ -528,6 +529,23 @@ struct AnyDrop : DragHandler {
 };
 
 }  // namespace
+
+// A shared selection colour redraws the field only when a selection shows.
+TEST_F(EditValue, ASelectionColourRedrawsOnlyAShownSelection) {
+  EditValuePane* f = Field();
+  f->SetValue(0.5);
+  f->RequestFocus();
+  Key(VK_END);
+  auto red = std::make_shared<const CG::Color>(CG::Color{0.9f, 0.1f, 0.1f, 1.0f});
+  root->invalidations = 0;
+  f->SetSelectionColor(red);
+  EXPECT_EQ(0, root->invalidations) << "a plain caret";
+  f->SelectAll();
+  root->invalidations = 0;
+  f->SetSelectionColor(red);
+  EXPECT_GT(root->invalidations, 0);
+  EXPECT_GT(Render(f).frame, 50) << "drawn in the shared colour";
+}
 
 // What the field draws: the selection cyan while it has the focus and grey while inactive, the
 // caret after the text while editing, and at the drop position while a drag hovers over it.

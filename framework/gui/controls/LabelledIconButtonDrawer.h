@@ -22,6 +22,14 @@ class LabelledIconButtonDrawer : public ButtonDrawer, private Noncopyable<void> 
                            int labelShiftMode, int pressedMode, int disabledMode,
                            std::shared_ptr<CGIconSet> icons, int normalBase, int pressedBase,
                            int disabledBase);
+  // One label drawer for every state: the three alternatives stay empty.
+  LabelledIconButtonDrawer(const WideString& label, std::unique_ptr<StringDrawer> labelDrawer,
+                           const Insets& insets, int labelShiftMode, int pressedMode,
+                           int disabledMode, std::shared_ptr<CGIconSet> icons, int normalBase,
+                           int pressedBase, int disabledBase)
+      : LabelledIconButtonDrawer(label, std::move(labelDrawer), nullptr, nullptr, nullptr, insets,
+                                 labelShiftMode, pressedMode, disabledMode, std::move(icons),
+                                 normalBase, pressedBase, disabledBase) {}
 
   void Draw(CG::Context& context, const QD::Rect& frame, int state, bool pressed, bool enabled,
             bool hot) override;

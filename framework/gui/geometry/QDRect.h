@@ -38,6 +38,7 @@ struct Rect {
   Rect operator+(const Point& p) const {
     return Rect(top + p.v, left + p.h, bottom + p.v, right + p.h);
   }
+  Rect& operator+=(const Point& p) { return *this = *this + p; }
   Rect operator-(const Point& p) const {
     return Rect(top - p.v, left - p.h, bottom - p.v, right - p.h);
   }

@@ -8,6 +8,14 @@ struct Color {
   float blue = 0.0f;
   float alpha = 1.0f;
   bool operator==(const Color&) const = default;
+  // Red, green and blue times the factor, each at most 1; alpha unchanged.
+  Color& Scale(float factor) {
+    auto scaled = [factor](float c) { return c * factor < 1.0f ? c * factor : 1.0f; };
+    red = scaled(red);
+    green = scaled(green);
+    blue = scaled(blue);
+    return *this;
+  }
 };
 
 }  // namespace CG

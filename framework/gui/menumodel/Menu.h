@@ -22,7 +22,11 @@ class MenuItem {
   int GetTag() const { return fTag; }
   bool HasSubmenu() const { return fSubmenu != nullptr; }
   const std::shared_ptr<Menu>& GetSubmenu() const { return fSubmenu; }
-  void SetSubmenu(std::shared_ptr<Menu> submenu) { fSubmenu = std::move(submenu); }
+  // Answers the submenu it replaces.
+  std::shared_ptr<Menu> SetSubmenu(std::shared_ptr<Menu> submenu) {
+    std::swap(fSubmenu, submenu);
+    return submenu;
+  }
   const std::shared_ptr<Text::Style>& GetStyle() const { return fStyle; }
   void SetStyle(std::shared_ptr<Text::Style> style) { fStyle = std::move(style); }
   bool IsEnabled() const { return fEnabled; }

@@ -74,6 +74,9 @@ class MenuPane : public PluginSubpane, public ScalarProvider {
   // A path that does not name an item of the menu tree clears the selection.
   void SetSelection(const std::vector<int>& path);
   void SetSelectionPath(const std::vector<int>& path);
+  // SetSelection of one item, and of one entry of an item's submenu.
+  void SelectIndex(int item) { SetSelection({item}); }
+  void SelectSubIndex(int item, int subItem) { SetSelection({item, subItem}); }
   const std::vector<int>& GetSelection() const { return fSelection; }
   MenuItem* GetSelectedItem();
   const std::shared_ptr<Menu>& GetMenu() const { return fMenu; }

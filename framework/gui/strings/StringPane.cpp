@@ -22,6 +22,14 @@ void StringPane::SetText(const WideString& text) {
   if (visible) Invalidate();
 }
 
+void StringPane::SetTextAndRedraw(const WideString& text) {
+  if (!fDrawer || text == fDrawer->GetText()) return;
+  QD::Rect frame = GetFrame();
+  fDrawer->SetText(text, frame);
+  if (frame != GetFrame()) SetFrame(frame);
+  if (IsVisible()) Redraw();
+}
+
 void StringPane::SizeToText(const WideString& text) {
   if (!fDrawer) return;
   QD::Rect frame = GetFrame();

@@ -15,6 +15,9 @@ class StringPane : public PluginSubpane {
 
   // Equal text costs nothing; otherwise the old and the new frame are invalidated.
   void SetText(const WideString& text);
+  // As SetText, but a visible pane is redrawn at once, after the change only (a readout that
+  // changes many times a second).
+  void SetTextAndRedraw(const WideString& text);
   // Once, right after construction: takes the text and the frame the drawer answers.
   void SizeToText(const WideString& text);
   void SetDrawer(std::unique_ptr<StringDrawer> drawer);

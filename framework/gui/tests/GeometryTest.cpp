@@ -5,6 +5,7 @@
 
 #include "gui/geometry/CGAffineTransform.h"
 #include "gui/geometry/QDRect.h"
+#include "gui/graphics/Color.h"
 #include "gui/util/CodePageText.h"
 #include "gui/util/com_ptr.h"
 #include "win/Unknown.h"
@@ -34,6 +35,20 @@ TEST(QDGeometry, RectEdgesEmptinessAndIntersection) {
   EXPECT_EQ(r, (r + QD::Point(3, -1)) - QD::Point(3, -1));
   EXPECT_EQ(40, r.Width());
   EXPECT_EQ(20, r.Height());
+}
+
+TEST(QDGeometry, RectMovesByAPointAndColoursScaleCapped) {
+  QD::Rect r(1, 2, 3, 4);
+  r += QD::Point{10, -20};  // v, h
+  EXPECT_EQ(QD::Rect(11, -18, 13, -16), r);
+  struct Row {
+    float factor;
+    CG::Color want;
+  } rows[] = {{0.5f, {0.5f, 0.2f, 0.0f, 0.25f}}, {3.0f, {1.0f, 1.0f, 0.0f, 0.25f}}};
+  for (const Row& row : rows) {
+    CG::Color c{1.0f, 0.4f, 0.0f, 0.25f};
+    EXPECT_EQ(row.want, c.Scale(row.factor)) << row.factor;
+  }
 }
 
 TEST(QDGeometry, PointOrderAndConversions) {

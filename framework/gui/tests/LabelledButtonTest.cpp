@@ -105,4 +105,21 @@ TEST(LabelledIconButtonDrawer, StatesPickFramesAndLabels) {
   out->SavePng(std::string(dir ? dir : ".") + "/labelled_buttons.png");
 }
 
+// One label drawer for every state: pressed and in state 1 the same red label shows.
+TEST(LabelledIconButtonDrawer, OneLabelServesEveryState) {
+  LabelledIconButtonDrawer d(u"Go", Label(1.0f), {2, 4, 2, 4}, 1, 1, 0, Faces(), 0, 1, -1);
+  const QD::Rect frame(0, 0, 24, 60);
+  d.FrameWillChange(frame);
+  auto canvas = CG::BitmapContext::Create(210, 24);
+  const std::pair<int, bool> cells[] = {{0, false}, {0, true}, {1, false}};
+  for (int i = 0; i < 3; ++i) {
+    CG::ContextStateSaver saver(*canvas);
+    canvas->TranslateCTM(i * 70.0f, 0);
+    d.Draw(*canvas, frame, cells[i].first, cells[i].second, true, false);
+  }
+  Shot shot = Snap(*canvas);
+  auto red = [](unsigned r, unsigned g, unsigned) { return r > 150 && g + 100 < r; };
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(FindInk(shot, i * 70, red).Empty()) << "cell " << i;
+}
+
 }  // namespace

@@ -108,6 +108,17 @@ TEST_F(MenuPanes, ValuesAndPathsFromOutside) {
     pane->SetSelection(row.path);
     EXPECT_EQ(row.kept, pane->GetSelection());
   }
+  pane->SelectSubIndex(1, 0);
+  EXPECT_EQ((std::vector<int>{1, 0}), pane->GetSelection());
+  pane->SelectIndex(0);
+  EXPECT_EQ(std::vector<int>{0}, pane->GetSelection());
+  pane->SelectIndex(-1);
+  EXPECT_TRUE(pane->GetSelection().empty());
+  // Exchanging a submenu answers the one it replaced.
+  auto other = std::make_shared<Menu>();
+  const std::shared_ptr<Menu> was = nested->GetItem(1)->SetSubmenu(other);
+  EXPECT_EQ(3, was->Count());
+  EXPECT_EQ(other, nested->GetItem(1)->GetSubmenu());
   MenuPane* values = Add(flat);
   values->SetValue(2.9);
   EXPECT_EQ(2, values->GetValue());

@@ -15,6 +15,8 @@ struct RecordingRoot : PluginCompoundPane {
   void PassUpConst(PaneOperation& op) override { op.Execute(*this); }
   void PassUp(PaneOperation& op) override { op.Execute(*this); }
   void InvalRect(const QD::Rect& r) override { invalidated.push_back(r); }
+  void RedrawRect(const QD::Rect& r) override { redrawn.push_back(r); }
+  std::vector<QD::Rect> redrawn;
 };
 
 Text::TextDrawer::Settings Big() {
@@ -68,6 +70,25 @@ TEST(StringPane, EqualTextCostsNothingAndChangesInvalidate) {
   label->SetText(u"Gain");
   EXPECT_TRUE(root.invalidated.empty());
   EXPECT_EQ(label->GetFrame(), QD::Rect(10, 20, 40, 120));  // text does not move the frame
+}
+
+// A readout's text: one immediate redraw after the change, nothing for equal text.
+TEST(StringPane, SetTextAndRedrawRedrawsOnceAfterTheChange) {
+  RecordingRoot root;
+  root.SetFrame(QD::Rect(0, 0, 100, 200));
+  StringPane* label = AddLabel(root, std::make_unique<StandardCGStringDrawer>(Big(), false, 0.5f),
+                               QD::Rect(10, 20, 40, 120));
+  root.invalidated.clear();
+  label->SetTextAndRedraw(u"12");
+  EXPECT_EQ(u"12", label->GetText());
+  EXPECT_TRUE(root.invalidated.empty());
+  EXPECT_EQ(std::vector<QD::Rect>{QD::Rect(10, 20, 40, 120)}, root.redrawn);
+  label->SetTextAndRedraw(u"12");
+  EXPECT_EQ(1u, root.redrawn.size());
+  label->SetVisible(false);
+  label->SetTextAndRedraw(u"13");
+  EXPECT_EQ(u"13", label->GetText());
+  EXPECT_EQ(1u, root.redrawn.size());
 }
 
 TEST(StringPane, DisabledTextIsDimmedOnlyWhenTheDrawerSaysSo) {

@@ -49,5 +49,7 @@ class Style {
 // A style in the face "Segoe UI".
 std::shared_ptr<Text::Style> MakeTextStyle(double size, const CG::Color& color, int weight,
                                            int stretch, int slant);
+// Regular weight, stretch and slant, at every size.
+std::shared_ptr<Text::Style> MakePlainTextStyle(double size, const CG::Color& color);
 // Bold condensed; small sizes (9 or less) get a spacing of 0.5.
 std::shared_ptr<Text::Style> MakeDefaultTextStyle(double size, const CG::Color& color);
