@@ -166,6 +166,16 @@ printf '   Brakka mono: peak %s, rms %s\n' \
 # The same settings in the editor, and "50" typed into the Lo readout.
 printf 'click 270 193\nkey 5\nkey 0\nkey return\nwait 50\n' >"$scratch/brakka-typed"
 "$host" editor "$lib/Brakka.so" --png "$out/brakka-editor.png" "${fuzz[@]}" --events "$scratch/brakka-typed"
+echo "== Tikkat: linear timecode as audio, following the host's transport and timecode"
+sox -n -r 48000 -c 1 "$scratch/silence.wav" trim 0 4
+# The session starts at 00:59:58;00 (29.97 drop-frame); the song plays from 1 s: the timecode
+# runs from 00:59:59;00 across the hour.
+"$host" render "$lib/Tikkat.so" --in "$scratch/silence.wav" --out "$out/tikkat-ltc.wav" \
+  --timecode-format 29.97df --timecode '00:59:58;00' --start 1
+# Stillframe with the transport stopped at 2.5 s: the one frame there, over and over.
+"$host" render "$lib/Tikkat.so" --in "$scratch/silence.wav" --out "$out/tikkat-stillframe.wav" \
+  --timecode-format 25 --timecode 10:00:00:00 --start 2.5 --transport stop --set 2=1
+printf '   %s: peak %s\n' tikkat-ltc.wav "$(sox "$out/tikkat-ltc.wav" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}')"
 echo "== vexahost probe: the VST 3 bridge to a host at 8.0, then at 7.5 (refused)"
 "$host" probe "$lib/ZunVST3Support.so"
 if "$host" probe "$lib/ZunVST3Support.so" --host-version 7.5; then
