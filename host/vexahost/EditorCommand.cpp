@@ -14,6 +14,7 @@
 #include "Commands.h"
 #include "EditorScript.h"
 #include "EffectSession.h"
+#include "HostTimeOptions.h"
 #include "MidiFile.h"
 #include "OutputFile.h"
 #include "gfx/Bitmap.h"
@@ -42,6 +43,7 @@ struct EditorArgs {
   std::string plugin, png, events, in, midi;
   EffectChoice effect;
   AutomationArgs automation;
+  HostTimeArgs time;
   int dpi = 96;
 };
 
@@ -120,6 +122,8 @@ CommandLine EditorLine(EditorArgs& a) {
   AddEffectOptions(line, a.effect, "the first",
                    "a parameter's value before the editor opens (repeatable), in the parameter's "
                    "own units and within its range (see vexahost list)");
+  // With audio: the host's transport and timecode while it runs.
+  AddHostTimeOptions(line, a.time);
   return line;
 }
 
@@ -380,6 +384,7 @@ int Run(const EditorArgs& a) {
     config.rate = rate;
     AddAutomation(config, a.automation);
     AddMidi(config, midi);
+    ApplyHostTime(a.time, config);
     config.paced = true;
     const int64_t length = int64_t(loop.size() / size_t(std::max(channels, 1)));
     config.midiLoop = length > 0     ? length
