@@ -359,16 +359,17 @@ TEST(TikkatKernel, HandOffCopiesAreWholeSnapshots) {
       if (gui.fHostOffset >= 0 && frame != gui.fHostOffset) ++torn;
     }
   });
-  for (int32_t k = 0; k < 400; ++k) {
+  // Publishing goes on until the editor has copied a few hundred times, however the two
+  // threads are scheduled.
+  for (int32_t k = 0; k < 400 || reads.load() < 300; ++k) {
     // A new host timecode at position 0 every slice: the generator relocates to 0, and the
     // frame it sends is the offset.
     d.kernel.fTimeInfo.samplePositionA = 0;
-    d.Host(3, 1000 + k);
+    d.Host(3, 1000 + k % 10000);
     d.Run(Settings{}, 16);
   }
   done.store(true);
   editor.join();
-  EXPECT_GT(reads.load(), 0);
   EXPECT_EQ(0, torn.load());
 }
 
