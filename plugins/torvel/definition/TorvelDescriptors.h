@@ -1,6 +1,5 @@
 #pragma once
 // Value texts of the limiter's knobs, as the host shows them.
-#include "core/params/DefaultValueDescriptor.h"
 #include "core/params/ValueDescriptor.h"
 
 namespace torvel {
