@@ -30,10 +30,12 @@ struct Block {
   std::vector<float> advanced;  // reference only: the phase after each advance, before a wrap
 };
 
-// `wrapFloor`: the wrap removes the integer part (else subtracts 1) without FM too.
+// `wrapFloor`: the wrap removes the integer part (else subtracts 1) without FM too. `value`
+// may keep state of its own (one call per sample); `onWrap` runs at each wrap past 1.
 inline Block Reference(const std::function<float(float)>& value, float phase, float inc, int n,
                        int variant, const std::vector<float>& fm, float depth,
-                       const std::vector<uint8_t>& reset, bool wrapFloor) {
+                       const std::vector<uint8_t>& reset, bool wrapFloor,
+                       const std::function<void()>& onWrap = {}) {
   Block b;
   b.out.assign(size_t(n), 0.0f);
   b.sync.assign(size_t(n), 0);
@@ -46,6 +48,7 @@ inline Block Reference(const std::function<float(float)>& value, float phase, fl
     if (phase >= 1.0f) {
       if (variant & kSync) b.sync[size_t(i)] = 1;
       phase = ((variant & kFM) || wrapFloor) ? phase - std::floor(phase) : phase - 1.0f;
+      if (onWrap) onWrap();
     } else if ((variant & kFM) && phase < 0.0f) {
       phase = phase - std::floor(phase);
     }
