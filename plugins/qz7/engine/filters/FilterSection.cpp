@@ -20,8 +20,8 @@ void ComputeCascade(FilterCoefficientSet& set, float angle, float resonance, int
                     bool lowPass) {
   if (order & 1) OnePoleCoefficients::Compute(set.fos, angle, lowPass);
   if (order < 2) return;
-  const float r = resonance < 1.0f ? 1.0f + 7.0f * resonance
-                                   : std::numeric_limits<float>::infinity();
+  const float r =
+      resonance < 1.0f ? 1.0f + 7.0f * resonance : std::numeric_limits<float>::infinity();
   CascadeSectionCoefficients::Compute(set.sos[0], angle, r, lowPass, order, 0);
   if (order == 4) CascadeSectionCoefficients::Compute(set.sos[1], angle, r, lowPass, order, 1);
 }

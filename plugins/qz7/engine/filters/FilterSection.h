@@ -45,8 +45,8 @@ class FilterSection {
   // Per sample between set 0 (modulation -1) and set 1 (+1), linear in the coefficients.
   void RenderModulated(float* buffer, const float* modulation, int32_t frames,
                        FilterSectionState& state);
-  void RenderModulatedTo(const float* input, float* output, const float* modulation,
-                         int32_t frames, FilterSectionState& state);
+  void RenderModulatedTo(const float* input, float* output, const float* modulation, int32_t frames,
+                         FilterSectionState& state);
 
   // Section i of the cascade at the first cutoff, designed on the side: band modes give the
   // band biquad for every i < order; low-/high-pass the biquads, then a one-pole reported as

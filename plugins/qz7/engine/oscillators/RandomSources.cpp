@@ -42,7 +42,8 @@ void RandomGenerator<Source>::RenderRuns(float* out, int32_t n, const uint8_t* s
     if (syncIn && syncIn[i]) phase = 0.0f;
     const float frames = std::ceil((1.0f - phase) * fPeriod);
     int32_t count = n - i;
-    if (frames < static_cast<float>(count)) count = frames < 1.0f ? 1 : static_cast<int32_t>(frames);
+    if (frames < static_cast<float>(count))
+      count = frames < 1.0f ? 1 : static_cast<int32_t>(frames);
     if (syncIn) {
       for (int32_t j = 1; j < count; ++j)
         if (syncIn[i + j]) {
@@ -108,8 +109,7 @@ void RandomGenerator<Source>::RenderSyncInOut(float* out, void*, int32_t n, cons
   RenderRuns(out, n, syncIn, syncOut);
 }
 template <class Source>
-void RandomGenerator<Source>::RenderFM(float* out, void*, int32_t n, const float* fm,
-                                       float depth) {
+void RandomGenerator<Source>::RenderFM(float* out, void*, int32_t n, const float* fm, float depth) {
   RenderFrames(out, n, fm, depth, nullptr, nullptr);
 }
 template <class Source>

@@ -44,7 +44,7 @@ TEST(FilterSections, StabilityTests) {
       {-1.5f, 0.56f, true},    // real poles 0.8 and 0.7
       {-1.9f, 0.9025f, true},  // double pole at 0.95
       {-2.1f, 1.1f, false},    // real poles 1.1 and 1.0
-      {kNaN, 0.5f, false},     {0.5f, kNaN, false},
+      {kNaN, 0.5f, false},    {0.5f, kNaN, false},
   };
   for (const Row& r : rows) {
     EXPECT_EQ(PolesInsideUnitCircle(r.a1, r.a2), r.inside) << r.a1 << " " << r.a2;

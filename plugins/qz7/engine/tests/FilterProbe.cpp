@@ -55,7 +55,7 @@ void WriteSections(std::FILE* out, const FilterSection& f, float cutoff) {
 
 template <class Section>
 void WriteSection(std::FILE* list, const std::string& dir, const std::string& name,
-              const Section& s, const std::vector<float>& coefficients) {
+                  const Section& s, const std::vector<float>& coefficients) {
   std::fprintf(list, "%s", name.c_str());
   for (float c : coefficients) std::fprintf(list, " %.9g", static_cast<double>(c));
   std::fprintf(list, "\n");

@@ -237,7 +237,7 @@ float Between(float a, float b, float t) { return a + t * (b - a); }
 // Frame by frame from the section classes' ticks: the band stages through the ladder's tick,
 // the cascade through the direct forms' ticks (unlimited, in single precision).
 Rendered Reference(const FilterSection& f, bool modulated, const std::vector<float>& in,
-              const std::vector<float>& mod, FilterSectionState st) {
+                   const std::vector<float>& mod, FilterSectionState st) {
   const int mode = f.GetMode(), order = f.GetOrder();
   Rendered r;
   for (size_t i = 0; i < in.size(); ++i) {

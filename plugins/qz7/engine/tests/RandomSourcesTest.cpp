@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <bit>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -216,7 +216,6 @@ std::vector<uint8_t> Resets(int n) {
   return r;
 }
 
-
 struct RenderCase {
   Kind kind;
   float rate, hz;
@@ -246,8 +245,8 @@ TEST(RandomSources, RendersFollowTheRule) {
       Subject s = Make(c.kind, c.rate, c.hz, 0x1234u + uint32_t(variant));
       // White noise takes no FM: its FM roads are the plain ones.
       const int ruled = c.kind == kWhite ? variant & ~kFM : variant;
-      const Block ref = Reference(s.value, 0.0f, s.osc->GetPhaseIncrement(), n, ruled, fm, depth, resets,
-                                  false, s.wrap);
+      const Block ref = Reference(s.value, 0.0f, s.osc->GetPhaseIncrement(), n, ruled, fm, depth,
+                                  resets, false, s.wrap);
       const Block got = Call(*s.osc, n, variant, fm, depth, resets);
       if (c.exact || fmRoad)
         ExpectSame(ref, got, what);
