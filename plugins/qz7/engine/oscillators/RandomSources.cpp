@@ -92,6 +92,10 @@ void RandomGenerator<Source>::RenderFrames(float* out, int32_t n, const float* f
 }
 
 template <class Source>
+float RandomGenerator<Source>::Tick() {
+  return static_cast<Source&>(*this).TickValue();
+}
+template <class Source>
 void RandomGenerator<Source>::Render(float* out, void*, int32_t n) {
   RenderRuns(out, n, nullptr, nullptr);
 }
@@ -137,7 +141,7 @@ template class RandomGenerator<SampleAndRampOsc>;
 
 WhiteNoise::WhiteNoise() : fLast(RandomUniform()) {}
 
-float WhiteNoise::Tick() {
+float WhiteNoise::TickValue() {
   const float value = Next(fPhase);
   AdvanceOne();
   return value;
@@ -170,7 +174,7 @@ float PinkNoise::Next(float) {
   return fLast = std::bit_cast<float>((white + fSum) | 0x40000000u) - 3.0f;
 }
 
-float PinkNoise::Tick() {
+float PinkNoise::TickValue() {
   const float value = Next(fPhase);
   AdvanceOne();
   return value;
@@ -198,7 +202,7 @@ float RandomWalkNoise::Next(float) {
   return fSection.Tick(y1, &fS2);
 }
 
-float RandomWalkNoise::Tick() {
+float RandomWalkNoise::TickValue() {
   const float value = Next(fPhase);
   AdvanceOne();
   return value;
@@ -209,7 +213,7 @@ void SampleAndHoldOsc::ResetPhase() {
   fHeld = RandomUniform();
 }
 
-float SampleAndHoldOsc::Tick() {
+float SampleAndHoldOsc::TickValue() {
   fPhase += fPhaseIncrement;
   if (fPhase >= 1.0f) {
     fPhase -= 1.0f;
@@ -237,7 +241,7 @@ void SampleAndRampOsc::Step() {
   fTarget = StepTarget(fStart, RandomUniform());
 }
 
-float SampleAndRampOsc::Tick() {
+float SampleAndRampOsc::TickValue() {
   float x = fPhase + fPhaseIncrement;
   if (x >= 1.0f) {
     Step();

@@ -25,21 +25,12 @@ float RandomUniform();
 
 // The two roads of the random sources. `Source` supplies Next(phase), the sample at that phase
 // (its state moves once per sample), and Wrap(), run each time the phase passes 1.
+// `Source` also supplies TickValue(), its Tick: each source orders its step and its phase step
+// itself.
 template <class Source>
 class RandomGenerator : public Generator {
  public:
-  void Render(float* out, void* reserved, int32_t n) final;
-  void RenderSyncIn(float* out, void* reserved, int32_t n, const uint8_t* syncIn) final;
-  void RenderSyncOut(float* out, void* reserved, int32_t n, uint8_t* syncOut) final;
-  void RenderSyncInOut(float* out, void* reserved, int32_t n, const uint8_t* syncIn,
-                       uint8_t* syncOut) final;
-  void RenderFM(float* out, void* reserved, int32_t n, const float* fm, float depth) final;
-  void RenderFMSyncIn(float* out, void* reserved, int32_t n, const float* fm, float depth,
-                      const uint8_t* syncIn) final;
-  void RenderFMSyncOut(float* out, void* reserved, int32_t n, const float* fm, float depth,
-                       uint8_t* syncOut) final;
-  void RenderFMSyncInOut(float* out, void* reserved, int32_t n, const float* fm, float depth,
-                         const uint8_t* syncIn, uint8_t* syncOut) final;
+  VEXA_LUMORA_RENDERS
 
  protected:
   // Whole cycles at a time: the run up to the phase's next wrap, cut at a sync input.
@@ -58,7 +49,7 @@ class RandomGenerator : public Generator {
 class WhiteNoise : public RandomGenerator<WhiteNoise> {
  public:
   WhiteNoise();
-  float Tick() override;
+  float TickValue();
   float GetLastValue() const { return fLast; }
 
   float Next(float) { return fLast = RandomUniform(); }
@@ -76,7 +67,7 @@ class PinkNoise : public RandomGenerator<PinkNoise> {
   static constexpr int kRows = 16;
 
   PinkNoise();
-  float Tick() override;
+  float TickValue();
   void InitRows(uint32_t seed);
   static uint32_t SumInts(const uint32_t* begin, const uint32_t* end, uint32_t start);
 
@@ -108,7 +99,7 @@ class RandomWalkNoise : public RandomGenerator<RandomWalkNoise> {
   RandomWalkNoise() = default;
   ~RandomWalkNoise() override = default;
   void ResetPhase() override;
-  float Tick() override;
+  float TickValue();
   // Redesigns the smoothing for the new frequency and clears its states.
   void Recompute() override;
 
@@ -133,7 +124,7 @@ class SampleAndHoldOsc : public RandomGenerator<SampleAndHoldOsc> {
  public:
   SampleAndHoldOsc() = default;
   void ResetPhase() override;
-  float Tick() override;
+  float TickValue();
 
   float Next(float) const { return fHeld; }
   void Wrap() { fHeld = RandomUniform(); }
@@ -149,7 +140,7 @@ class SampleAndRampOsc : public RandomGenerator<SampleAndRampOsc> {
  public:
   SampleAndRampOsc() = default;
   void ResetPhase() override;
-  float Tick() override;
+  float TickValue();
   // The next segment: it starts at the old target and moves by one random step.
   void Step();
   // The target reached from `start` by the step r: turned back where it would leave [-1, 1].

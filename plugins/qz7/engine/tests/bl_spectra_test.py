@@ -20,15 +20,10 @@ import tempfile
 
 import numpy as np
 
+from oracle_checks import check, exit_status
+
 PROBE = sys.argv[1]
 L = 4096
-failures = []
-
-
-def check(ok, what):
-    if not ok:
-        failures.append(what)
-        print("FAIL:", what)
 
 
 def read_cache(path):
@@ -181,10 +176,7 @@ def main():
                 for kind, ext in (("rect", ".rectdata"), ("saw", ".sawdata"))}
         check_note("rect", prefix, *sets["rect"], 44100, 187.3, 0.3)
         check_note("saw", prefix, *sets["saw"], 44100, 1311.7, 0.2)
-    if failures:
-        print(f"{len(failures)} failures")
-        return 1
-    return 0
+    return exit_status()
 
 
 if __name__ == "__main__":

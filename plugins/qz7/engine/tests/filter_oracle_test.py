@@ -22,15 +22,10 @@ import tempfile
 import numpy as np
 from scipy import signal
 
+from oracle_checks import check, exit_status
+
 PROBE = sys.argv[1]
 RATE = 48000.0
-failures = []
-
-
-def check(ok, what):
-    if not ok:
-        failures.append(what)
-        print("FAIL:", what)
 
 
 def floats(path):
@@ -149,10 +144,7 @@ def main():
         check_sections(d)
         check_renders(d)
         check_noise(d)
-    if failures:
-        print(f"{len(failures)} failures")
-        return 1
-    return 0
+    return exit_status()
 
 
 if __name__ == "__main__":
