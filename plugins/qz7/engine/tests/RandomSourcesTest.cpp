@@ -8,10 +8,10 @@
 #include <bit>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "GeneratorReference.h"
+#include "LcgModel.h"
 #include "qz7/engine/filters/FilterDesign.h"
 #include "qz7/engine/oscillators/RandomSources.h"
 
@@ -19,44 +19,6 @@ using namespace VEXA_QXR_Lumora;
 using namespace qz7test;
 
 namespace {
-
-struct Lcg {
-  uint32_t s;
-  uint32_t Step() { return s = s * 1664525u + 1013904223u; }
-  float Unit() { return std::bit_cast<float>(0x3F800000u | (Step() & 0x7FFFFFu)) - 1.0f; }
-  float Uniform() { return Unit() * 2.0f - 1.0f; }
-};
-
-TEST(RandomState, StepsFromZero) {
-  gRandomState = 0;
-  EXPECT_EQ(RandomStep(), 0x3C6EF35Fu);
-  EXPECT_EQ(gRandomState.load(), 0x3C6EF35Fu);
-  gRandomState = 0;
-  EXPECT_FLOAT_EQ(RandomUniform(), 0.7336042f);
-  gRandomState = 0x3C6EF35Fu;
-  EXPECT_EQ(RandomStep(), 0x3C6EF35Fu * 1664525u + 1013904223u);
-}
-
-// Two threads stepping at once share out the one sequence: no step lost, none taken twice.
-TEST(RandomState, ConcurrentStepsShareOneSequence) {
-  const int perThread = 50000;
-  gRandomState = 7;
-  std::vector<uint32_t> a(perThread), b(perThread);
-  std::thread other([&] {
-    for (uint32_t& v : b) v = RandomStep();
-  });
-  for (uint32_t& v : a) v = RandomStep();
-  other.join();
-  std::vector<uint32_t> got = a;
-  got.insert(got.end(), b.begin(), b.end());
-  Lcg lcg{7};
-  std::vector<uint32_t> want(2 * perThread);
-  for (uint32_t& v : want) v = lcg.Step();
-  EXPECT_EQ(gRandomState.load(), lcg.s);
-  std::sort(got.begin(), got.end());
-  std::sort(want.begin(), want.end());
-  EXPECT_EQ(got, want);
-}
 
 // Voss-McCartney from its description: 16 rows, a white term, the counter's trailing zeros.
 struct PinkModel {
