@@ -95,6 +95,11 @@ void EditValuePane::CommitText() {
 
 void EditValuePane::RevertText() { SetText(fFormater->ValueToText(fValue)); }
 
+void EditValuePane::RefreshText() {
+  RevertText();
+  Invalidate();
+}
+
 void EditValuePane::LoseFocusEnding() {
   fEnding = true;
   LoseFocus();

@@ -45,6 +45,8 @@ class EditValuePane : public BaseEditPane, public ScalarProvider {
 
   // Gives up the focus and tells the listeners of the committed value.
   virtual void FinishEditing(Modifiers modifiers);
+  // Shows the value again through the formatter, after the formatter's text form changed.
+  void RefreshText();
 
   const std::shared_ptr<ValueFormater>& GetFormater() const { return fFormater; }
   bool IsTrackingMouse() const { return fTracking; }

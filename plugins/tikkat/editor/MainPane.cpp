@@ -1,0 +1,120 @@
+#include "MainPane.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "TikkatDefinition.h"
+#include "TikkatLayout.h"
+#include "TikkatModePane.h"
+#include "TikkatOutputLevelPane.h"
+#include "TikkatPaneSupport.h"
+#include "editvalue/IconEditPaneDrawer.h"
+#include "gui/controls/IconPane.h"
+
+namespace Tikkat {
+
+using namespace TikkatLayout;
+using TikkatParams::Settings::GUIData;
+using VexaPluginFrameworkGUI::ScalarParamController;
+
+namespace {
+
+// Red, green and blue times `factor`, each at most 1; alpha kept.
+CG::Color Scaled(CG::Color c, float factor) {
+  c.red = std::min(1.0f, c.red * factor);
+  c.green = std::min(1.0f, c.green * factor);
+  c.blue = std::min(1.0f, c.blue * factor);
+  return c;
+}
+
+}  // namespace
+
+MainPane::MainPane(VexaPluginFramework::PluginVariant*, InterfaceForPluginSubpane* layoutPointer,
+                   VexaPluginFramework::ParamProxyMgr* proxyPointer) {
+  static constexpr char kWho[] = "Tikkat::MainPane";
+  InterfaceForPluginSubpane& layout = RequireLayout(layoutPointer, kWho);
+  VexaPluginFramework::ParamProxyMgr& proxies = RequireProxies(proxyPointer, kWho);
+
+  SetFrame(layout.GetLayoutRect(kRectSet, kMainRect));
+  AddAt(*this, layout, std::make_unique<IconPane>(GetIconSet(kPanelImage), 0), kMainRect);
+  AddAt(*this, layout, std::make_unique<TikkatOutputLevelPane>(&layout, &proxies), kLevelPaneRect);
+  AddAt(*this, layout, std::make_unique<TikkatSyncPane>(&layout, &proxies), kSyncPaneRect);
+  AddAt(*this, layout, std::make_unique<TikkatModePane>(&layout, &proxies), kModePaneRect);
+  fFrameRate = AddAt(*this, layout, std::make_unique<TikkatFrameRateMenuPane>(&layout, &proxies),
+                     kFrameRatePaneRect);
+  fReadout = AddAt(*this, layout, std::make_unique<TikkatFrameReadoutPane>(&layout, &proxies),
+                   kReadoutPaneRect);
+
+  const CG::Color selection = Scaled(kTikkatAmber, 0.5f);
+  // The text box inside the field's artwork, turned into the field's y-up coordinates.
+  const QD::Rect field = layout.GetLayoutRect(kRectSet, kOffsetFieldRect);
+  const QD::Rect box = layout.GetLayoutRect(kRectSet, kOffsetTextRect);
+  const CG::Rect textBox(box.left, static_cast<float>(field.Height() - box.bottom),
+                         static_cast<float>(box.right - box.left),
+                         static_cast<float>(box.bottom - box.top));
+
+  Field custom = BuildOffsetField(layout, kTikkatAmber, textBox, selection);
+  fCustomOffset = custom.pane;
+  fCustomFormatter = custom.formatter;
+  Adopt(
+      std::make_unique<ScalarParamController>(ScalarProxy(proxies, kFrameOffsetId), fCustomOffset));
+
+  CG::Color dimmed = kTikkatAmber;
+  dimmed.alpha = 0.5f;
+  Field host = BuildOffsetField(layout, dimmed, textBox, selection);
+  fHostOffset = host.pane;
+  fHostFormatter = host.formatter;
+  fHostOffset->SetEnabled(false);
+
+  auto* useHost = static_cast<ButtonPane*>(layout.AddPaneAtLayoutRect(
+      MakeTikkatCheckbox(LocalizedStrings::kLabels::kUseHostOffset::Get().GetText()), kRectSet,
+      kUseHostOffsetRect, this));
+  fOffsetSource = ScalarProxy(proxies, kFrameOffsetSourceId);
+  Listen(fOffsetSource);
+  Adopt(std::make_unique<ScalarParamController>(fOffsetSource, useHost));
+
+  fGUIData = &VexaPluginFramework::GetNonscalarProxy<GUIData>(proxies, kGUIDataId);
+  Update();
+}
+
+MainPane::Field MainPane::BuildOffsetField(InterfaceForPluginSubpane& layout,
+                                           const CG::Color& colour, const CG::Rect& textBox,
+                                           const CG::Color& selection) {
+  auto formatter = std::make_shared<TimecodeFormatter>();
+  auto pane = std::make_unique<EditValuePane>(
+      std::make_shared<IconEditPaneDrawer>(GetIconSet(kMenuBackgroundImage), 1, textBox),
+      MakeTikkatTextStyle(kTextSize, colour), 1, formatter);
+  pane->SetSelectionColor(selection);
+  Text::TextDrawer::Settings centred;
+  centred.verticalAlignment = 1;
+  pane->ConfigureText(centred);
+  return Field{AddAt(*this, layout, std::move(pane), kOffsetFieldRect), formatter};
+}
+
+void MainPane::Update() {
+  // A state that cannot be read (no kernel has published one yet) shows as not running.
+  GUIData data;
+  try {
+    fGUIData->GetRecord(data);
+  } catch (const std::exception&) {
+    data = GUIData();
+  }
+  fData = data;
+  fReadout->Update(fData);
+  fFrameRate->SetHostFormatText(fData);
+
+  const bool custom = fOffsetSource->GetValue() == static_cast<double>(kSourceCustom);
+  fCustomOffset->SetVisible(custom);
+  fHostOffset->SetVisible(!custom);
+  fHostOffset->SetValue(std::max(fData.fHostOffset, 0));
+  if (fHostFormatter->GetFormatIndex() != fData.fHostFormatIndex) {
+    fHostFormatter->SetFormatIndex(fData.fHostFormatIndex);
+    fHostOffset->RefreshText();
+  }
+  if (fCustomFormatter->GetFormatIndex() != fData.fFormatIndex) {
+    fCustomFormatter->SetFormatIndex(fData.fFormatIndex);
+    fCustomOffset->RefreshText();
+  }
+}
+
+}  // namespace Tikkat
