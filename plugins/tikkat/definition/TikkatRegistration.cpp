@@ -1,5 +1,6 @@
 // The timecode generator's plug-in: one class object over the product description.
 #include "TikkatDefinition.h"
+#include "TikkatEditor.h"
 #include "core/com/ErrorInfo.h"
 #include "core/effect/ZunEffectClass.h"
 #include "core/entry/PluginClassRegistry.h"
@@ -18,8 +19,8 @@ struct ClassHolder {
 void RegisterTikkatPlugin() {
   static const char kIdentification[] = "Tikkat 1.0.0 (" __DATE__ "-" __TIME__ ")";
   VexaCOM::SetPluginIdentification(kIdentification);
-  ClassHolder holder{new VexaPluginFramework::ZunPlugin(Tikkat::MakeTikkatVariantMgr(),
-                                                        Tikkat::TikkatCategories())};
+  ClassHolder holder{new VexaPluginFramework::ZunPlugin(
+      Tikkat::MakeTikkatVariantMgr(Tikkat::MakeTikkatEditorFactory()), Tikkat::TikkatCategories())};
   VexaPluginFramework::GetPluginClassRegistry().Add(holder);
 }
 
