@@ -1,6 +1,7 @@
 #include "MainPane.h"
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 #include "TikkatDefinition.h"
@@ -16,18 +17,6 @@ namespace Tikkat {
 using namespace TikkatLayout;
 using TikkatParams::Settings::GUIData;
 using VexaPluginFrameworkGUI::ScalarParamController;
-
-namespace {
-
-// Red, green and blue times `factor`, each at most 1; alpha kept.
-CG::Color Scaled(CG::Color c, float factor) {
-  c.red = std::min(1.0f, c.red * factor);
-  c.green = std::min(1.0f, c.green * factor);
-  c.blue = std::min(1.0f, c.blue * factor);
-  return c;
-}
-
-}  // namespace
 
 MainPane::MainPane(VexaPluginFramework::PluginVariant*, InterfaceForPluginSubpane* layoutPointer,
                    VexaPluginFramework::ParamProxyMgr* proxyPointer) {
@@ -45,7 +34,9 @@ MainPane::MainPane(VexaPluginFramework::PluginVariant*, InterfaceForPluginSubpan
   fReadout = AddAt(*this, layout, std::make_unique<TikkatFrameReadoutPane>(&layout, &proxies),
                    kReadoutPaneRect);
 
-  const CG::Color selection = Scaled(kTikkatAmber, 0.5f);
+  // One selection colour for both fields: the amber at half brightness.
+  CG::Color darker = kTikkatAmber;
+  const auto selection = std::make_shared<const CG::Color>(darker.Scale(0.5f));
   // The text box inside the field's artwork, turned into the field's y-up coordinates.
   const QD::Rect field = layout.GetLayoutRect(kRectSet, kOffsetFieldRect);
   const QD::Rect box = layout.GetLayoutRect(kRectSet, kOffsetTextRect);
@@ -79,12 +70,12 @@ MainPane::MainPane(VexaPluginFramework::PluginVariant*, InterfaceForPluginSubpan
 
 MainPane::Field MainPane::BuildOffsetField(InterfaceForPluginSubpane& layout,
                                            const CG::Color& colour, const CG::Rect& textBox,
-                                           const CG::Color& selection) {
+                                           std::shared_ptr<const CG::Color> selection) {
   auto formatter = std::make_shared<TimecodeFormatter>();
   auto pane = std::make_unique<EditValuePane>(
       std::make_shared<IconEditPaneDrawer>(GetIconSet(kMenuBackgroundImage), 1, textBox),
       MakeTikkatTextStyle(kTextSize, colour), 1, formatter);
-  pane->SetSelectionColor(selection);
+  pane->SetSelectionColor(std::move(selection));
   Text::TextDrawer::Settings centred;
   centred.verticalAlignment = 1;
   pane->ConfigureText(centred);

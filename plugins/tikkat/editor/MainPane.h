@@ -48,7 +48,7 @@ class MainPane : public PluginCompoundPane,
     std::shared_ptr<TimecodeFormatter> formatter;
   };
   Field BuildOffsetField(InterfaceForPluginSubpane& layout, const CG::Color& colour,
-                         const CG::Rect& textBox, const CG::Color& selection);
+                         const CG::Rect& textBox, std::shared_ptr<const CG::Color> selection);
 
   VexaPluginFramework::TypedNonscalarParamProxyInterface<TikkatParams::Settings::GUIData>*
       fGUIData = nullptr;

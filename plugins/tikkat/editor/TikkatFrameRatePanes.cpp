@@ -72,9 +72,9 @@ TikkatFrameRateMenuPane::TikkatFrameRateMenuPane(InterfaceForPluginSubpane* layo
 void TikkatFrameRateMenuPane::Update() {
   const int32_t v = static_cast<int32_t>(fRate->GetValue());
   if (v < kSubmenuItem)
-    fMenu->SetSelection({v});
+    fMenu->SelectIndex(v);
   else
-    fMenu->SetSelection({kSubmenuItem, v - kSubmenuItem});
+    fMenu->SelectSubIndex(kSubmenuItem, v - kSubmenuItem);
   const bool host = fSource->GetValue() == static_cast<double>(kSourceHost);
   fText->SetVisible(host);
   fMenu->SetVisible(!host);

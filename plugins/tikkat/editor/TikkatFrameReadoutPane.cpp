@@ -50,9 +50,9 @@ void TikkatCharacterPane::ComputeCurrentText(const TikkatParams::Settings::GUIDa
   fCurrent = fFunction(b);
 }
 
-void TikkatCharacterPane::ShowPlaceholder() { SetText(fPlaceholder); }
+void TikkatCharacterPane::ShowPlaceholder() { SetTextAndRedraw(fPlaceholder); }
 
-void TikkatCharacterPane::ShowCurrent() { SetText(fCurrent); }
+void TikkatCharacterPane::ShowCurrent() { SetTextAndRedraw(fCurrent); }
 
 TikkatFrameReadoutPane::TikkatFrameReadoutPane(InterfaceForPluginSubpane* layoutPointer,
                                                VexaPluginFramework::ParamProxyMgr*) {

@@ -53,7 +53,7 @@ std::shared_ptr<CGIconSet> GetIconSet(int id) {
 }
 
 std::shared_ptr<Text::Style> MakeTikkatTextStyle(double size, const CG::Color& colour) {
-  return MakeTextStyle(size, colour, 0, 0, 0);
+  return MakePlainTextStyle(size, colour);
 }
 
 Text::TextDrawer::Settings MakeTikkatLabelStyle(double size, const CG::Color& colour,

@@ -63,8 +63,8 @@ TikkatModePane::TikkatModePane(InterfaceForPluginSubpane* layoutPointer,
     auto label = std::make_unique<StandardCGStringDrawer>(
         MakeTikkatLabelStyle(kTextSize, kBlack, 2), true, 0.5f);
     std::unique_ptr<ButtonDrawer> drawer = std::make_unique<LabelledIconButtonDrawer>(
-        b.label.GetText(), std::move(label), nullptr, nullptr, nullptr,
-        LabelledIconButtonDrawer::Insets{}, 0, 0, 0, tabs, 0, 0, 0);
+        b.label.GetText(), std::move(label), LabelledIconButtonDrawer::Insets{}, 0, 0, 0, tabs, 0,
+        0, 0);
     fButtons.push_back(static_cast<ButtonPane*>(layout.AddPaneAtLayoutRect(
         std::make_unique<ButtonPane>(2, drawer), kRectSet, b.rect, this)));
   }
