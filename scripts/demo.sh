@@ -176,6 +176,13 @@ sox -n -r 48000 -c 1 "$scratch/silence.wav" trim 0 4
 "$host" render "$lib/Tikkat.so" --in "$scratch/silence.wav" --out "$out/tikkat-stillframe.wav" \
   --timecode-format 25 --timecode 10:00:00:00 --start 2.5 --transport stop --set 2=1
 printf '   %s: peak %s\n' tikkat-ltc.wav "$(sox "$out/tikkat-ltc.wav" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}')"
+# Its editor while the audio runs: freewheeling at 29.97 drop-frame from a custom offset of
+# 107892 frames (01:00:00;00), at 96 and 192 DPI.
+printf 'wait 1500\n' >"$scratch/tikkat-wait"
+tikkat=(--in "$scratch/silence.wav" --set 0=3 --set 1=1 --set 2=2 --set 3=107892 --set 4=1
+  --events "$scratch/tikkat-wait")
+"$host" editor "$lib/Tikkat.so" --png "$out/tikkat-editor.png" "${tikkat[@]}"
+"$host" editor "$lib/Tikkat.so" --png "$out/tikkat-editor-192dpi.png" --dpi 192 "${tikkat[@]}"
 echo "== vexahost probe: the VST 3 bridge to a host at 8.0, then at 7.5 (refused)"
 "$host" probe "$lib/ZunVST3Support.so"
 if "$host" probe "$lib/ZunVST3Support.so" --host-version 7.5; then
