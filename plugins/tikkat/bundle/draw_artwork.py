@@ -13,14 +13,16 @@ import math
 import os
 import random
 import sys
-import xml.etree.ElementTree as ET
 
-from PIL import Image, ImageDraw, ImageFilter, ImageFont
+from PIL import Image, ImageDraw, ImageFilter
 
-S = 4  # drawing scale
-SET = "1000"
-FONT_BOLD = "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf"
-FONT = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"
+# The shared drawing helpers, beside the build scripts.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                                "scripts"))
+from drawkit import (S, SWEEP, arc, at, box, canvas, disc, finish, font, knob_angle, line, mix,  # noqa: E402
+                     read_layout, rgba, screw, shaded_disc, size_of, text)
+
+RECT_SET = 1000
 
 PANEL = (44, 45, 49)
 PANEL_EDGE = (22, 23, 26)
@@ -30,23 +32,6 @@ DARK_AMBER = (184, 129, 17)
 GLASS = (12, 10, 8)
 KNOB_FRAMES = 64
 KNOB_COLUMNS = 8
-SWEEP = math.radians(270)  # from 7:30 to 4:30 through the top
-
-
-def read_layout(path):
-    rects = {}
-    for rect_set in ET.parse(path).getroot().iter("RectSet"):
-        if rect_set.get("id") != SET:
-            continue
-        for tlbr in rect_set.iter("TLBR"):
-            top, left, bottom, right = (int(v) for v in tlbr.text.split(","))
-            rects[int(tlbr.get("id"))] = (top, left, bottom, right)
-    return rects
-
-
-def size_of(rect):
-    top, left, bottom, right = rect
-    return right - left, bottom - top
 
 
 def inside(outer, inner):
@@ -54,74 +39,9 @@ def inside(outer, inner):
     return (outer[0] + inner[0], outer[1] + inner[1], outer[0] + inner[2], outer[1] + inner[3])
 
 
-def font(size, bold=True):
-    return ImageFont.truetype(FONT_BOLD if bold else FONT, int(size * S))
-
-
-def canvas(w, h, colour=(0, 0, 0, 0)):
-    img = Image.new("RGBA", (w * S, h * S), colour)
-    return img, ImageDraw.Draw(img)
-
-
-def finish(img):
-    w, h = img.size
-    return img.resize((w // S, h // S), Image.LANCZOS)
-
-
-def box(x0, y0, x1, y1):
-    return [x0 * S, y0 * S, x1 * S, y1 * S]
-
-
-def mix(a, b, t):
-    return tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(len(a)))
-
-
-def rgba(colour, alpha=255):
-    return tuple(colour[:3]) + (alpha,)
-
-
-def text(draw, x, y, s, size, colour, bold=True, anchor="mm"):
-    draw.text((x * S, y * S), s, font=font(size, bold), fill=colour, anchor=anchor)
-
-
-def disc(draw, cx, cy, r, colour):
-    draw.ellipse(box(cx - r, cy - r, cx + r, cy + r), fill=colour)
-
-
-def line(draw, p0, p1, colour, width):
-    draw.line([p0[0] * S, p0[1] * S, p1[0] * S, p1[1] * S], fill=colour,
-              width=max(1, int(width * S)))
-
-
-def shaded_disc(draw, cx, cy, radius, edge, centre, light=(-0.3, -0.35)):
-    """A disc lit from the upper left: discs from the edge colour to the centre colour, each
-    moved a little towards the light."""
-    steps = max(2, int(radius * S))
-    for k in range(steps):
-        t = k / (steps - 1)
-        r = radius * (1 - t)
-        disc(draw, cx + light[0] * radius * t, cy + light[1] * radius * t, r, mix(edge, centre, t))
-
-
 def rounded(draw, x0, y0, x1, y1, radius, fill, outline=None, width=1):
     draw.rounded_rectangle(box(x0, y0, x1, y1), radius=radius * S, fill=fill,
                            outline=outline, width=int(width * S) if outline else 0)
-
-
-def at(cx, cy, r, angle):
-    """The point at `angle` (0 at the top, clockwise) on a circle."""
-    return cx + r * math.sin(angle), cy - r * math.cos(angle)
-
-
-def knob_angle(position):
-    return -SWEEP / 2 + SWEEP * position
-
-
-def arc(draw, cx, cy, r, a0, a1, colour, width):
-    if a1 <= a0:
-        return
-    draw.arc(box(cx - r, cy - r, cx + r, cy + r), math.degrees(a0) - 90, math.degrees(a1) - 90,
-             fill=colour, width=max(1, int(width * S)))
 
 
 def recess(draw, rect, radius, fill, lip=(78, 80, 86)):
@@ -131,11 +51,6 @@ def recess(draw, rect, radius, fill, lip=(78, 80, 86)):
     rounded(draw, left - 1, top - 1, right + 2, bottom + 2, radius + 1, rgba(lip))
     rounded(draw, left - 1, top - 1, right + 1, bottom + 1, radius + 1, (10, 10, 12, 255))
     rounded(draw, left, top, right, bottom, radius, fill)
-
-
-def screw(draw, cx, cy):
-    shaded_disc(draw, cx, cy, 5, (40, 40, 44, 255), (150, 150, 156, 255))
-    line(draw, (cx - 3.5, cy + 1.5), (cx + 3.5, cy - 1.5), (30, 30, 34, 255), 1.3)
 
 
 def panel(rects):
@@ -326,7 +241,7 @@ def light_strip(rect):
 
 def main():
     layout, out = sys.argv[1], sys.argv[2]
-    rects = read_layout(layout)
+    rects = read_layout(layout, RECT_SET)
     images = os.path.join(out, "Images")
     os.makedirs(images, exist_ok=True)
     knob_w, _ = size_of(rects[11])

@@ -12,7 +12,11 @@ import sys
 
 from PIL import Image, ImageDraw, ImageFont
 
-S = 4  # drawing scale
+# The shared drawing helpers, beside the build scripts.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                                "scripts"))
+from drawkit import S, box, canvas, finish, line, mix  # noqa: E402
+
 FONT = "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf"
 FONT_REGULAR = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"
 
@@ -41,31 +45,9 @@ def font(size, regular=False):
     return ImageFont.truetype(FONT_REGULAR if regular else FONT, int(size * S))
 
 
-def canvas(w, h, colour=(0, 0, 0, 0)):
-    img = Image.new("RGBA", (w * S, h * S), colour)
-    return img, ImageDraw.Draw(img)
-
-
-def finish(img):
-    w, h = img.size
-    return img.resize((w // S, h // S), Image.LANCZOS)
-
-
-def box(x0, y0, x1, y1):
-    return [x0 * S, y0 * S, x1 * S, y1 * S]
-
-
-def line(draw, p0, p1, colour, width):
-    draw.line([p0[0] * S, p0[1] * S, p1[0] * S, p1[1] * S], fill=colour, width=max(1, int(width * S)))
-
-
 def text(draw, x, y, s, size, colour, regular=False):
     """Text centred on (x, y)."""
     draw.text((x * S, y * S), s, font=font(size, regular), fill=colour, anchor="mm")
-
-
-def mix(a, b, t):
-    return tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(len(a)))
 
 
 def shaded_disc(draw, cx, cy, radius, edge, centre, light=(-0.35, -0.35)):
