@@ -19,7 +19,8 @@ float Gain(float decibels) { return std::pow(10.0f, decibels / 20.0f); }
 }  // namespace
 
 DecibelValueFormater::DecibelValueFormater(bool showPlus, float floorDecibels, int32_t stepCount)
-    : fFloor(floorDecibels),
+    : RangedValueFormater(0.0f, 1.0f),
+      fFloor(floorDecibels),
       // No steps at all would divide by zero: one step spans the whole range then.
       fStep(-floorDecibels / static_cast<float>(stepCount > 0 ? stepCount : 1)),
       fShowPlus(showPlus) {}
@@ -46,11 +47,6 @@ WideString DecibelValueFormater::ValueToText(double value) const {
   std::snprintf(buffer, sizeof buffer, "%.0f", whole);
   for (const char* c = buffer; *c; ++c) out += static_cast<char16_t>(*c);
   return out;
-}
-
-bool DecibelValueFormater::IsValidText(const WideString& text) const {
-  const float x = TextToValue(text);
-  return x >= fMin && x <= fMax;  // NaN never is
 }
 
 float DecibelValueFormater::Step(double value, bool up, int32_t) const {

@@ -7,24 +7,16 @@
 
 #include "editvalue/ValueFormater.h"
 
-class DecibelValueFormater : public ValueFormater {
+class DecibelValueFormater : public RangedValueFormater {
  public:
   // Step = -floor / stepCount decibels; `showPlus` prefixes positive texts with "+".
   DecibelValueFormater(bool showPlus, float floorDecibels, int32_t stepCount);
 
-  void SetRange(float minimum, float maximum) override {
-    fMin = minimum;
-    fMax = maximum;
-  }
-  float GetMin() const override { return fMin; }
-  float GetMax() const override { return fMax; }
   // The leading number of the text as decibels (a unit after it is ignored); NaN when the
   // text does not start with a number.
   float TextToValue(const WideString& text) const override;
   // Whole decibels, or "-∞" below the floor.
   WideString ValueToText(double value) const override;
-  // A number whose gain lies within [min, max].
-  bool IsValidText(const WideString& text) const override;
   int32_t StepKindAt(const WideString&, uint32_t) const override { return 0; }
   float Step(double value, bool up, int32_t kind) const override;
 
@@ -32,8 +24,6 @@ class DecibelValueFormater : public ValueFormater {
   float GetStepDecibels() const { return fStep; }
 
  private:
-  float fMin = 0.0f;
-  float fMax = 1.0f;
   float fFloor;
   float fStep;
   bool fShowPlus;

@@ -36,7 +36,7 @@ WideString CStyleValueFormater::ValueToText(double value) const {
   return out;
 }
 
-bool CStyleValueFormater::IsValidText(const WideString& text) const {
+bool RangedValueFormater::IsValidText(const WideString& text) const {
   const float x = TextToValue(text);
   return x >= fMin && x <= fMax;  // NaN never is
 }

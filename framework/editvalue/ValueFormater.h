@@ -37,10 +37,11 @@ class ValueFormater {
   EditValuePane* fOwner = nullptr;  // not owned
 };
 
-// A printf-style format with one floating-point conversion, and a fixed step.
-class CStyleValueFormater : public ValueFormater {
+// A formatter whose range is set from outside and whose valid texts are those that read as a
+// value within it.
+class RangedValueFormater : public ValueFormater {
  public:
-  CStyleValueFormater(std::string format, double step) : fStep(step), fFormat(std::move(format)) {}
+  RangedValueFormater(float minimum, float maximum) : fMin(minimum), fMax(maximum) {}
 
   void SetRange(float minimum, float maximum) override {
     fMin = minimum;
@@ -48,19 +49,29 @@ class CStyleValueFormater : public ValueFormater {
   }
   float GetMin() const override { return fMin; }
   float GetMax() const override { return fMax; }
+  // TextToValue within [min, max], both ends included.
+  bool IsValidText(const WideString& text) const override;
+
+ protected:
+  float fMin;
+  float fMax;
+};
+
+// A printf-style format with one floating-point conversion, and a fixed step.
+class CStyleValueFormater : public RangedValueFormater {
+ public:
+  CStyleValueFormater(std::string format, double step)
+      : RangedValueFormater(0.0f, 0.0f), fStep(step), fFormat(std::move(format)) {}
+
   // The first number in the text (leading spaces skipped, anything after it ignored).
   float TextToValue(const WideString& text) const override;
   // At most 999 bytes of the formatted value, in the "C" locale, decoded as UTF-8.
   WideString ValueToText(double value) const override;
-  // A number within [min, max], both ends included.
-  bool IsValidText(const WideString& text) const override;
   int32_t StepKindAt(const WideString&, uint32_t) const override { return 0; }
   // value ± step, kept within [min, max] (min wins when they cross).
   float Step(double value, bool up, int32_t kind) const override;
 
  private:
-  float fMin = 0.0f;
-  float fMax = 0.0f;
   double fStep;
   std::string fFormat;
 };

@@ -17,6 +17,7 @@
 #include "FollowerFormaters.h"
 #include "FollowerMainPane.h"
 #include "FollowerTestSupport.h"
+#include "LayoutBridge.h"
 #include "SynthFollowerKernel.h"
 #include "core/module/ModuleGlobals.h"
 #include "core/params/ParamProxyMgr.h"
@@ -45,21 +46,6 @@ struct FollowerEditorProduct {
 inline std::ostream& operator<<(std::ostream& out, const FollowerEditorProduct& p) {
   return out << p.name;
 }
-
-// The window's side: rectangles from the bundle's layout.
-class LayoutBridge : public InterfaceForPluginSubpane {
- public:
-  void RequestFocus(PluginSubpane*) override {}
-  PluginSubpane* AddPaneAtLayoutRect(std::unique_ptr<PluginSubpane> pane, int setId, int index,
-                                     PluginCompoundPane* parent) override {
-    pane->SetFrame(GetLayoutRect(setId, index));
-    return parent->AddChild(pane);
-  }
-  QD::Rect GetLayoutRect(int setId, int index) override { return fLayout.GetRect(setId, index); }
-
- private:
-  LayoutResource fLayout;
-};
 
 // The host's side of the editor: the settings' values, the edits it receives, and the trigger
 // indicator read from a live kernel through its parameter.

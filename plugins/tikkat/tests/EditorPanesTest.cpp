@@ -13,6 +13,7 @@
 
 #include "CommandRoadSupport.h"
 #include "DrawingTestSupport.h"
+#include "LayoutBridge.h"
 #include "MainPane.h"
 #include "TikkatDefinition.h"
 #include "TikkatFrameRatePanes.h"
@@ -31,21 +32,6 @@ namespace {
 
 using namespace VexaPluginFramework;
 using TikkatParams::Settings::GUIData;
-
-// The window's side: rectangles from the bundle's layout.
-class LayoutBridge : public InterfaceForPluginSubpane {
- public:
-  void RequestFocus(PluginSubpane*) override {}
-  PluginSubpane* AddPaneAtLayoutRect(std::unique_ptr<PluginSubpane> pane, int setId, int index,
-                                     PluginCompoundPane* parent) override {
-    pane->SetFrame(GetLayoutRect(setId, index));
-    return parent->AddChild(pane);
-  }
-  QD::Rect GetLayoutRect(int setId, int index) override { return fLayout.GetRect(setId, index); }
-
- private:
-  LayoutResource fLayout;
-};
 
 // The effect's side: the host's ramps hold the values the host last set.
 class Renderer : public RendererForTest {

@@ -19,6 +19,7 @@
 #include "EditorResources.h"
 #include "GaugePane.h"
 #include "KnobLooks.h"
+#include "LayoutBridge.h"
 #include "MainPane.h"
 #include "MiniDisplayPane.h"
 #include "TorvelDefinition.h"
@@ -428,21 +429,6 @@ TEST_F(Panes, TheMiniDisplayAsTheHostDrawsIt) {
   display.reset();
   EXPECT_EQ(0, Kernel().GetOpenSamplers());
 }
-
-// The window's side for the main pane: rectangles from the bundle's layout.
-class LayoutBridge : public InterfaceForPluginSubpane {
- public:
-  void RequestFocus(PluginSubpane*) override {}
-  PluginSubpane* AddPaneAtLayoutRect(std::unique_ptr<PluginSubpane> pane, int setId, int index,
-                                     PluginCompoundPane* parent) override {
-    pane->SetFrame(GetLayoutRect(setId, index));
-    return parent->AddChild(pane);
-  }
-  QD::Rect GetLayoutRect(int setId, int index) override { return fLayout.GetRect(setId, index); }
-
- private:
-  LayoutResource fLayout;
-};
 
 TEST_F(Panes, AnEditorThatFailsToBuildClosesItsSampler) {
   // Only the commands and the gains: the editor fails at the Attack knob, after it opened
