@@ -339,13 +339,17 @@ TEST_F(MainPaneTest, ReadoutWhileTheKernelRunsOnAnotherThread) {
   Kernel().SetSampleRate(48000.0);
   Kernel().Activate();
   std::atomic<bool> stop{false};
+  std::atomic<int> slices{0};
   std::thread audio([&] {
     double position = 0;
     while (!stop.load()) {
       Slice(0, position);
       position += 512;
+      ++slices;
     }
   });
+  // The first slice has published a running state before the editor starts polling.
+  while (slices.load() == 0) std::this_thread::yield();
   const std::regex label("[0-2][0-9]:[0-5][0-9]:[0-5][0-9];[0-2][0-9]");
   int shown = 0;
   for (int i = 0; i < 300; ++i) {

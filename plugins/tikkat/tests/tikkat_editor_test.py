@@ -112,7 +112,7 @@ def read_readout(path):
     return text
 
 
-def editor(tmp, name, sets, events="wait 1500\n", audio=True):
+def editor(tmp, name, sets, events="wait 1500\n", audio=True, extra=()):
     out = os.path.join(tmp, name + ".png")
     script = os.path.join(tmp, name + ".events")
     with open(script, "w") as f:
@@ -122,6 +122,7 @@ def editor(tmp, name, sets, events="wait 1500\n", audio=True):
         cmd += ["--in", os.path.join(tmp, "silence.wav")]
     for k, v in sets.items():
         cmd += ["--set", "%d=%s" % (k, v)]
+    cmd += list(extra)
     r = subprocess.run(cmd, capture_output=True, text=True)
     if r.returncode != 0:
         print(r.stdout, r.stderr)
@@ -181,6 +182,22 @@ with tempfile.TemporaryDirectory() as tmp:
         print("non-drop readout:", text)
         check(label_ok(text, False, 90000, 20),
               "non-drop readout %r: a label from 00:50:00:00 on with ':'" % text)
+
+    # Stillframe with the host stopped 2 s into a 29.97 drop-frame session that starts at
+    # 01:00:00;00, offset and rate from the host: the frame at the host's position, over and
+    # over, whenever the picture is taken.
+    png, _ = editor(tmp, "still", {2: 1}, extra=["--transport", "stop", "--start", "2",
+                                                  "--timecode-format", "29.97df",
+                                                  "--timecode", "01:00:00;00"])
+    if png:
+        text = read_readout(png)
+        print("stillframe readout:", text)
+        at = frames_of("01:00:00;00", True) + 2 * 30000 / 1001
+        check(re.fullmatch(r"\d\d:\d\d:\d\d;\d\d", text) is not None
+              and abs(frames_of(text, True) - at) <= 2,
+              "stillframe readout %r: the frame 2 s after 01:00:00;00" % text)
+        check(lit(png, 53) and not lit(png, 52) and not lit(png, 54),
+              "only the Stillframe button is lit")
 
     # Synchronize with no audio running: nothing is generated.
     png, _ = editor(tmp, "idle", {2: 0}, audio=False)
