@@ -1,13 +1,13 @@
 #include "TikkatLayout.h"
 
-#include "gui/graphics/BundleIconSets.h"
+#include "gui/graphics/BundleIcons.h"
 #include "gui/text/TextStyle.h"
 
 namespace TikkatLayout {
 
 namespace {
 
-constexpr BundleImage kImages[kImageCount] = {
+constexpr BundleIconSpec kImages[kImageCount] = {
     {kPanelImage, "panel", 0, 1},
     {kKnobImage, "knob", 8, kKnobFrames},
     {kCheckboxImage, "checkbox", 2, 2},
@@ -22,7 +22,11 @@ constexpr BundleImage kImages[kImageCount] = {
 std::shared_ptr<CGIconSet> GetIconSet(int id) {
   if (id < 0 || id >= kImageCount) return nullptr;
   // Loaded on the first question, for the process.
-  static const CGIconSetMap kSets = LoadBundleIconSets(kImages, kImageCount);
+  static const CGIconSetMap kSets = [] {
+    CGIconSetMap map;
+    AddBundleIcons(map, kImages);
+    return map;
+  }();
   return kSets.Get(id);
 }
 
