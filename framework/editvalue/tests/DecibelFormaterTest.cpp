@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "DrawingTestSupport.h"
 #include "editvalue/DecibelValueFormater.h"
 #include "editvalue/IconEditPaneDrawer.h"
 #include "gui/graphics/BitmapContext.h"
@@ -84,12 +85,7 @@ TEST(DecibelValueFormater, StepsByWholeDecibelsBetweenSilenceAndTheFloor) {
 
 TEST(IconEditPaneDrawer, FixedTextBoxAndIconBackground) {
   // Two 20 x 10 frames side by side: red, then green.
-  auto strip = CG::BitmapContext::Create(40, 10);
-  strip->SetRGBFillColor(1, 0, 0, 1);
-  strip->FillRect(CG::Rect(0, 0, 20, 10));
-  strip->SetRGBFillColor(0, 1, 0, 1);
-  strip->FillRect(CG::Rect(20, 0, 20, 10));
-  auto icons = std::make_shared<CGIconSet>(strip->CreateImage(), 2, 2);
+  auto icons = ColourFrames(2, 20, 10, {{1, 0, 0, 1}, {0, 1, 0, 1}});
 
   const CG::Rect box(3, 2, 14, 6);
   IconEditPaneDrawer drawer(icons, 1, box);

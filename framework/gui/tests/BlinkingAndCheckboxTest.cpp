@@ -97,12 +97,7 @@ TEST_F(Blinking, SteadyShowsTheDarkFrameAndEqualValuesCostNothing) {
 
 TEST_F(Blinking, DrawsTheFrameOfItsState) {
   // Two frames of 10 x 10 one above the other: frame 0 red (top), frame 1 blue.
-  auto strip = CG::BitmapContext::Create(10, 20);
-  strip->SetRGBFillColor(1, 0, 0, 1);
-  strip->FillRect(CG::Rect(0, 10, 10, 10));
-  strip->SetRGBFillColor(0, 0, 1, 1);
-  strip->FillRect(CG::Rect(0, 0, 10, 10));
-  BlinkingPane lamp(std::make_shared<CGIconSet>(strip->CreateImage(), 1, 2), 1, 0, 60, true);
+  BlinkingPane lamp(ColourFrames(1, 10, 10, {{1, 0, 0, 1}, {0, 0, 1, 1}}), 1, 0, 60, true);
   auto draw = [&] {
     auto canvas = CG::BitmapContext::Create(10, 10);
     lamp.Draw(*canvas, lamp.GetFrame());
@@ -166,13 +161,8 @@ TEST(CheckboxDrawer, FrameIndexByState) {
 
 TEST(CheckboxDrawer, DrawsBoxAndLabelSideBySide) {
   // Frames of 12 x 12: 0 opaque green, 1 opaque blue. Label left of the box.
-  auto strip = CG::BitmapContext::Create(24, 12);
-  strip->SetRGBFillColor(0, 1, 0, 1);
-  strip->FillRect(CG::Rect(0, 0, 12, 12));
-  strip->SetRGBFillColor(0, 0, 1, 1);
-  strip->FillRect(CG::Rect(12, 0, 12, 12));
   CheckboxDrawer d(u"Use host", Label(), CheckboxDrawer::kLabelLeft, 4,
-                   std::make_shared<CGIconSet>(strip->CreateImage(), 2, 2), 12, 12, 0, 0, -1);
+                   ColourFrames(2, 12, 12, {{0, 1, 0, 1}, {0, 0, 1, 1}}), 12, 12, 0, 0, -1);
   const QD::Rect frame(0, 0, 20, 120);
   d.FrameWillChange(frame);
   for (int state : {0, 1}) {

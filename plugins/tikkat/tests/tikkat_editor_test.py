@@ -6,7 +6,6 @@ own glyphs) shows the label being sent, with ";" before the frames in drop-frame
 buttons, the check box and the frame-rate menu played with the mouse set their parameters."""
 import os
 import re
-import subprocess
 import sys
 import tempfile
 import xml.etree.ElementTree as ET
@@ -14,6 +13,10 @@ import xml.etree.ElementTree as ET
 import numpy as np
 from PIL import Image, ImageDraw, ImageFont
 from scipy.io import wavfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                                "tests", "support"))
+from editor_shots import open_editor  # noqa: E402
 
 HOST, LIB, SOURCE = sys.argv[1], sys.argv[2], sys.argv[3]
 PLUGIN = os.path.join(LIB, "Tikkat.so")
@@ -84,10 +87,9 @@ def templates():
 TEMPLATES = templates()
 
 
-def read_readout(path):
+def read_readout(rgb):
     """The readout's text: its amber ink cut into glyphs at the empty columns between them,
     each read as the nearest glyph of the face."""
-    rgb = np.asarray(Image.open(path).convert("RGB")).astype(int)
     amber = (rgb[:, :, 0] > 150) & (rgb[:, :, 1] > 90) & (rgb[:, :, 2] < 120)
     row = cells()
     left, top, bottom, right = row[0][0], row[0][1], row[0][3], row[-1][2]
@@ -113,27 +115,15 @@ def read_readout(path):
 
 
 def editor(tmp, name, sets, events="wait 1500\n", audio=True, extra=()):
-    out = os.path.join(tmp, name + ".png")
-    script = os.path.join(tmp, name + ".events")
-    with open(script, "w") as f:
-        f.write(events)
-    cmd = [HOST, "editor", PLUGIN, "--png", out, "--events", script]
-    if audio:
-        cmd += ["--in", os.path.join(tmp, "silence.wav")]
+    """The window's pixels and the parameters' values after `events`, with silence rendering
+    on the audio thread unless `audio` is false."""
+    args = ["--in", os.path.join(tmp, "silence.wav")] if audio else []
     for k, v in sets.items():
-        cmd += ["--set", "%d=%s" % (k, v)]
-    cmd += list(extra)
-    r = subprocess.run(cmd, capture_output=True, text=True)
-    if r.returncode != 0:
-        print(r.stdout, r.stderr)
-        check(False, name + ": vexahost editor failed")
-        return None, {}
-    values = {}
-    for line in r.stdout.splitlines():
-        m = re.match(r"\s+(\d+)\s+.*?\s(-?[0-9.e+-]+)$", line)
-        if m:
-            values[int(m.group(1))] = float(m.group(2))
-    return out, values
+        args += ["--set", "%d=%s" % (k, v)]
+    pixels, values, error = open_editor(HOST, PLUGIN, tmp, name, *args, *extra, events=events)
+    if error:
+        check(False, error)
+    return pixels, values
 
 
 def frames_of(label, drop):
@@ -154,10 +144,10 @@ def label_ok(text, drop, start, seconds):
     return start <= n <= start + 30 * seconds
 
 
-def lit(path, rect_id):
+def lit(rgb, rect_id):
     """Whether a mode button (inside the mode pane) shows its lit, amber face."""
     top, left = RECTS[50][0] + RECTS[rect_id][0], RECTS[50][1] + RECTS[rect_id][1]
-    r, g, b = Image.open(path).convert("RGB").getpixel((left + 8, top + 8))
+    r, g, b = rgb[top + 8, left + 8]
     return r > 200 and b < 150 and r - b > 80
 
 
@@ -166,19 +156,19 @@ with tempfile.TemporaryDirectory() as tmp:
     custom = {1: 1, 4: 1, 3: 90000}  # custom rate and offset: 90000 frames
 
     # Freewheel at 29.97 fps drop-frame: the label runs on from the offset, 00:50:03;00.
-    png, values = editor(tmp, "drop", {**custom, 0: 3, 2: 2})
-    if png:
-        text = read_readout(png)
+    shot, values = editor(tmp, "drop", {**custom, 0: 3, 2: 2})
+    if shot is not None:
+        text = read_readout(shot)
         print("drop-frame readout:", text)
         check(label_ok(text, True, frames_of("00:50:03;00", True), 20),
               "drop-frame readout %r: a label from 00:50:03;00 on with ';'" % text)
-        check(lit(png, 54) and not lit(png, 52) and not lit(png, 53),
+        check(lit(shot, 54) and not lit(shot, 52) and not lit(shot, 53),
               "only the Freewheel button is lit")
 
     # The same at 30 fps: ':' before the frames, from 00:50:00:00.
-    png, _ = editor(tmp, "nondrop", {**custom, 0: 5, 2: 2})
-    if png:
-        text = read_readout(png)
+    shot, _ = editor(tmp, "nondrop", {**custom, 0: 5, 2: 2})
+    if shot is not None:
+        text = read_readout(shot)
         print("non-drop readout:", text)
         check(label_ok(text, False, 90000, 20),
               "non-drop readout %r: a label from 00:50:00:00 on with ':'" % text)
@@ -186,25 +176,25 @@ with tempfile.TemporaryDirectory() as tmp:
     # Stillframe with the host stopped 2 s into a 29.97 drop-frame session that starts at
     # 01:00:00;00, offset and rate from the host: the frame at the host's position, over and
     # over, whenever the picture is taken.
-    png, _ = editor(tmp, "still", {2: 1}, extra=["--transport", "stop", "--start", "2",
+    shot, _ = editor(tmp, "still", {2: 1}, extra=["--transport", "stop", "--start", "2",
                                                   "--timecode-format", "29.97df",
                                                   "--timecode", "01:00:00;00"])
-    if png:
-        text = read_readout(png)
+    if shot is not None:
+        text = read_readout(shot)
         print("stillframe readout:", text)
         at = frames_of("01:00:00;00", True) + 2 * 30000 / 1001
         check(re.fullmatch(r"\d\d:\d\d:\d\d;\d\d", text) is not None
               and abs(frames_of(text, True) - at) <= 2,
               "stillframe readout %r: the frame 2 s after 01:00:00;00" % text)
-        check(lit(png, 53) and not lit(png, 52) and not lit(png, 54),
+        check(lit(shot, 53) and not lit(shot, 52) and not lit(shot, 54),
               "only the Stillframe button is lit")
 
     # Synchronize with no audio running: nothing is generated.
-    png, _ = editor(tmp, "idle", {2: 0}, audio=False)
-    if png:
-        text = read_readout(png)
+    shot, _ = editor(tmp, "idle", {2: 0}, audio=False)
+    if shot is not None:
+        text = read_readout(shot)
         check(text == "--:--:--:--", "idle readout %r is dashes" % text)
-        check(lit(png, 52) and not lit(png, 54), "only the Synchronize button is lit")
+        check(lit(shot, 52) and not lit(shot, 54), "only the Synchronize button is lit")
 
     # The mouse: Stillframe, the frame-rate check box, then "Legacy 29.97 Drop" in the
     # "Non-standard" submenu of the menu that the check box brought up.
@@ -219,7 +209,7 @@ with tempfile.TemporaryDirectory() as tmp:
         "click %d %d" % ((menu[1] + menu[3]) // 2, (menu[0] + menu[2]) // 2),
         "wait 200",
     ]) + "\n"
-    png, values = editor(tmp, "mouse", {}, events=events)
+    shot, values = editor(tmp, "mouse", {}, events=events)
     check(values.get(2) == 1, "Stillframe chosen: mode %r" % values.get(2))
     check(values.get(1) == 1, "the check box made the rate custom: %r" % values.get(1))
     check(values.get(0) == 7, "the submenu chose Legacy 29.97 Drop: rate %r" % values.get(0))

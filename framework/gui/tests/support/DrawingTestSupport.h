@@ -9,6 +9,7 @@
 
 #include "gfx/Bitmap.h"
 #include "gui/graphics/BitmapContext.h"
+#include "gui/graphics/CGIconSet.h"
 
 struct Shot {
   int width = 0, height = 0;
@@ -27,6 +28,23 @@ inline Shot Snap(CG::BitmapContext& context) {
   s.height = p.Height();
   s.pixels.assign(p.Data(), p.Data() + size_t(s.width) * s.height);
   return s;
+}
+
+// An icon set of opaque frames of one colour each, `columns` a row from the top left.
+inline std::shared_ptr<CGIconSet> ColourFrames(int columns, int cellWidth, int cellHeight,
+                                               const std::vector<CG::Color>& colours) {
+  const int count = int(colours.size()), rows = (count + columns - 1) / columns;
+  auto strip =
+      CG::BitmapContext::Create(uint32_t(columns * cellWidth), uint32_t(rows * cellHeight));
+  for (int n = 0; n < count; ++n) {
+    const CG::Color& c = colours[size_t(n)];
+    strip->SetRGBFillColor(c.red, c.green, c.blue, c.alpha);
+    // y is up: row 0 is the top row.
+    strip->FillRect(CG::Rect(float(n % columns * cellWidth),
+                             float((rows - 1 - n / columns) * cellHeight), float(cellWidth),
+                             float(cellHeight)));
+  }
+  return std::make_shared<CGIconSet>(strip->CreateImage(), columns, count);
 }
 
 inline std::string SourceDir() {
