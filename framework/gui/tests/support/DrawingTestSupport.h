@@ -40,9 +40,9 @@ inline std::shared_ptr<CGIconSet> ColourFrames(int columns, int cellWidth, int c
     const CG::Color& c = colours[size_t(n)];
     strip->SetRGBFillColor(c.red, c.green, c.blue, c.alpha);
     // y is up: row 0 is the top row.
-    strip->FillRect(CG::Rect(float(n % columns * cellWidth),
-                             float((rows - 1 - n / columns) * cellHeight), float(cellWidth),
-                             float(cellHeight)));
+    const int column = n % columns, rowFromBottom = rows - 1 - n / columns;
+    strip->FillRect(CG::Rect(float(column * cellWidth), float(rowFromBottom * cellHeight),
+                             float(cellWidth), float(cellHeight)));
   }
   return std::make_shared<CGIconSet>(strip->CreateImage(), columns, count);
 }
