@@ -1,6 +1,6 @@
 #pragma once
 // The two render roads every piecewise-linear generator shares, as templates over the class:
-// `Osc` supplies PieceAt(phase), Wave(phase), static Shape(value) and kConstantPieces.
+// `Osc` supplies PieceAt(phase), Wave(phase), Shape(value) (static or not) and kConstantPieces.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -29,14 +29,14 @@ void RenderPieces(const Osc& osc, float& phase, float increment, float period, f
         }
     }
     if constexpr (Osc::kConstantPieces) {
-      const float value = Osc::Shape(piece.offset);
+      const float value = osc.Shape(piece.offset);
       for (int32_t j = 0; j < count; ++j) {
         out[i + j] = value;
         phase += increment;
       }
     } else {
       for (int32_t j = 0; j < count; ++j) {
-        out[i + j] = Osc::Shape(piece.slope * phase + piece.offset);
+        out[i + j] = osc.Shape(piece.slope * phase + piece.offset);
         phase += increment;
       }
     }
@@ -68,13 +68,9 @@ void RenderFrames(const Osc& osc, float& phase, float increment, float* out, int
 
 }  // namespace VEXA_QXR_Lumora::roads
 
-// The nine frame operations of a class declared with VEXA_LUMORA_RENDERS, over the two roads.
-#define VEXA_LUMORA_DEFINE_RENDERS(Class)                                                          \
-  float Class::Tick() {                                                                            \
-    fPhase += fPhaseIncrement;                                                                     \
-    if (fPhase >= 1.0f) fPhase -= 1.0f;                                                            \
-    return Wave(fPhase);                                                                           \
-  }                                                                                                \
+// The eight block operations of a class declared with VEXA_LUMORA_RENDERS, over the two
+// roads; the class defines Tick itself.
+#define VEXA_LUMORA_DEFINE_BLOCK_RENDERS(Class)                                                    \
   void Class::Render(float* out, void*, int32_t n) {                                               \
     VEXA_QXR_Lumora::roads::RenderPieces(*this, fPhase, fPhaseIncrement, fPeriod, out, n, nullptr, \
                                          nullptr);                                                 \
@@ -111,3 +107,12 @@ void RenderFrames(const Osc& osc, float& phase, float increment, float* out, int
     VEXA_QXR_Lumora::roads::RenderFrames(*this, fPhase, fPhaseIncrement, out, n, fm, depth,        \
                                          syncIn, syncOut);                                         \
   }
+
+// The nine frame operations of a class declared with VEXA_LUMORA_RENDERS, over the two roads.
+#define VEXA_LUMORA_DEFINE_RENDERS(Class)                                                          \
+  float Class::Tick() {                                                                            \
+    fPhase += fPhaseIncrement;                                                                     \
+    if (fPhase >= 1.0f) fPhase -= 1.0f;                                                            \
+    return Wave(fPhase);                                                                           \
+  }                                                                                                \
+  VEXA_LUMORA_DEFINE_BLOCK_RENDERS(Class)

@@ -66,6 +66,12 @@ void BinaryFile::Seek(int32_t offset, int origin) {
   if (fseeko(Require(), static_cast<off_t>(offset), origin) != 0) Fail("file seek error");
 }
 
+void BinaryFile::SeekTo(uint64_t position) {
+  if (position > static_cast<uint64_t>(INT64_MAX) ||
+      fseeko(Require(), static_cast<off_t>(position), SEEK_SET) != 0)
+    Fail("file seek error");
+}
+
 int64_t BinaryFile::Tell() {
   const off_t position = ftello(Require());
   if (position < 0) Fail("file tell error");
@@ -86,6 +92,12 @@ void BinaryFile::ReadUInt32(uint32_t& place) {
   uint32_t v = 0;
   if (Read(&v, 4, 1) != 1) Fail("file read error");
   place = fByteSwap ? Swap32(v) : v;
+}
+
+uint16_t BinaryFile::ReadUInt16(int32_t swap) {
+  uint16_t v = 0;
+  if (Read(&v, 2, 1) != 1) Fail("file read error");
+  return swap ? __builtin_bswap16(v) : v;
 }
 
 void BinaryFile::WriteUInt32(uint32_t value, int32_t swap) {

@@ -32,12 +32,17 @@ class BinaryFile {
   size_t Write(const void* data, size_t itemSize, size_t itemCount);
   // origin: SEEK_SET, SEEK_CUR or SEEK_END.
   void Seek(int32_t offset, int origin);
+  // From the start of the file, for positions past 2 GiB.
+  void SeekTo(uint64_t position);
   int64_t Tell();
   bool AtEnd() const;
   // The file's size in bytes; the position is kept.
   uint64_t Size();
 
   void ReadUInt32(uint32_t& place);  // swapped when the file's flag is set
+  // 16-bit values, swapped when `swap` is set.
+  uint16_t ReadUInt16(int32_t swap);
+  void ReadUInt16Into(uint16_t& place, int32_t swap) { place = ReadUInt16(swap); }
   void WriteUInt32(uint32_t value, int32_t swap);
   void WriteUInt64(uint64_t value, int32_t swap);
   // A 32-bit length (swapped when the file's flag is set), then that many bytes as they are. A
