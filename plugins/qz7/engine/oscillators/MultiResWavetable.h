@@ -69,6 +69,8 @@ class MultiResWavetable : public virtual Invariable<MultiResWavetable> {
   float FrameStep() const { return fFrameStep; }
   float CycleAsFloat() const { return fCycleAsFloat; }
   bool LevelZeroLoaded() const { return fLevel0 != nullptr; }
+  // Whether the worker still holds this table's task (queued or running).
+  bool BackgroundWorkPending() const { return fTaskInFlight.load() != 0; }
   bool UpperLevelsLoaded() const { return fUpperLevels.load(std::memory_order_acquire) != nullptr; }
 
   // The first cycle sample of frame f of level n; level 0's frame while the upper levels are

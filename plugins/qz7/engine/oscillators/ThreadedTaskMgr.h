@@ -61,6 +61,8 @@ class ThreadedTaskMgr {
 
   // Takes the task over; any thread.
   void Enqueue(Task* task);
+  // Set once shutdown has begun; a long task may look at it to finish early.
+  bool Stopping() const { return fStop.load() != 0; }
 
   // The process-wide worker (one thread), started on first use and joined in the library's
   // static destruction; null once it has shut down.
