@@ -109,10 +109,10 @@ void RenderFrames(const Osc& osc, float& phase, float increment, float* out, int
   }
 
 // The nine frame operations of a class declared with VEXA_LUMORA_RENDERS, over the two roads.
-#define VEXA_LUMORA_DEFINE_RENDERS(Class)                                                          \
-  float Class::Tick() {                                                                            \
-    fPhase += fPhaseIncrement;                                                                     \
-    if (fPhase >= 1.0f) fPhase -= 1.0f;                                                            \
-    return Wave(fPhase);                                                                           \
-  }                                                                                                \
+#define VEXA_LUMORA_DEFINE_RENDERS(Class) \
+  float Class::Tick() {                   \
+    fPhase += fPhaseIncrement;            \
+    if (fPhase >= 1.0f) fPhase -= 1.0f;   \
+    return Wave(fPhase);                  \
+  }                                       \
   VEXA_LUMORA_DEFINE_BLOCK_RENDERS(Class)

@@ -133,11 +133,11 @@ void MultiResWavetable::ReadHeader(qz7::BinaryFile& file, WavetableHeader& heade
   }
   for (size_t i = 0; i < limits.size(); ++i)
     if (std::isnan(limits[i]) || (i > 0 && !(limits[i] > limits[i - 1]))) Fail("file read error");
-  if (frames < 2 || cycle < 2 || cycle > kMaxCycle)
-    Fail("file read error");
+  if (frames < 2 || cycle < 2 || cycle > kMaxCycle) Fail("file read error");
   const uint64_t samples = uint64_t{levels} * frames * cycle;
   const uint64_t bytes = samples * bytesPerSample;
-  const uint64_t room = std::min<uint64_t>(scan.dataSize, fileSize - std::min(fileSize, scan.dataOffset));
+  const uint64_t room =
+      std::min<uint64_t>(scan.dataSize, fileSize - std::min(fileSize, scan.dataOffset));
   if (samples / levels / frames != cycle || bytes / bytesPerSample != samples || bytes > room)
     Fail("file read error");
 
@@ -202,8 +202,7 @@ bool MultiResWavetable::ReadMatchingHeader(qz7::BinaryFile& file) const {
          fresh.dataOffset == h.dataOffset && WavetableLimitsEqual(fresh.limits, h.limits);
 }
 
-std::unique_ptr<float[]> MultiResWavetable::ReadLevels(qz7::BinaryFile& file,
-                                                       uint32_t firstLevel,
+std::unique_ptr<float[]> MultiResWavetable::ReadLevels(qz7::BinaryFile& file, uint32_t firstLevel,
                                                        uint32_t levels) const {
   const uint32_t f = fHeader.frames;
   const uint32_t c = fHeader.cycle;
@@ -287,8 +286,8 @@ void MultiResWavetable::LoadUnloadTask::Finished(bool ran) {
 const float* MultiResWavetable::FramePointer(uint32_t level, uint32_t frame) const {
   if (level > 0) {
     if (const float* upper = fUpperLevels.load(std::memory_order_acquire))
-      return upper + uint64_t{level - 1} * fPaddedLevelSize + uint64_t{frame} * fHeader.paddedCycle +
-             2;
+      return upper + uint64_t{level - 1} * fPaddedLevelSize +
+             uint64_t{frame} * fHeader.paddedCycle + 2;
   }
   if (!fLevel0) return nullptr;
   return fLevel0.get() + uint64_t{frame} * fHeader.paddedCycle + 2;

@@ -61,8 +61,7 @@ void StandardTwosComplementSampleDataConverter<B, O>::FromFloat(float x, uint8_t
 }
 
 template <int B, int O>
-void StandardTwosComplementSampleDataConverter<B, O>::ConvertInPlace(void* buffer,
-                                                                     int64_t count) {
+void StandardTwosComplementSampleDataConverter<B, O>::ConvertInPlace(void* buffer, int64_t count) {
   auto* bytes = static_cast<uint8_t*>(buffer);
   const int64_t n = Values(count);
   // Narrower values run backwards: float i covers only bytes of value i and later values,
@@ -86,8 +85,7 @@ void StandardTwosComplementSampleDataConverter<B, O>::ConvertToFloat(float* dest
   const int32_t channels = fFormat.channels;
   if (Separates()) {
     for (int64_t f = 0; f < count; ++f)
-      for (int32_t c = 0; c < channels; ++c)
-        destination[c * count + f] = floats[f * channels + c];
+      for (int32_t c = 0; c < channels; ++c) destination[c * count + f] = floats[f * channels + c];
   } else {
     std::copy(floats, floats + Values(count), destination);
   }
@@ -137,9 +135,9 @@ std::shared_ptr<SampleDataConverter> SampleDataConverter::Create(uint32_t sizeA,
   auto make = [&]<int B>() -> std::shared_ptr<SampleDataConverter> {
     if (bigEndian)
       return std::make_shared<StandardTwosComplementSampleDataConverter<B, 1>>(channels,
-                                                                                deinterleave);
+                                                                               deinterleave);
     return std::make_shared<StandardTwosComplementSampleDataConverter<B, 0>>(channels,
-                                                                              deinterleave);
+                                                                             deinterleave);
   };
   switch (size) {
     case 1: return make.operator()<1>();

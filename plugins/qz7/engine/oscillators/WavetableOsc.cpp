@@ -32,31 +32,6 @@ const float* SilentFrame() { return kSilence + 2; }
 
 bool Playable(const MultiResWavetable* table) { return table && table->LevelZeroLoaded(); }
 
-// The frame pair k, k + 1 for a position and the positions for which it stays valid.
-struct FrameChoice {
-  int32_t k;
-  float weightB;
-  float low;
-  float high;
-};
-
-FrameChoice ChooseFrames(const MultiResWavetable& table, float position) {
-  const float step = table.FrameStep();
-  const auto last = static_cast<int32_t>(table.Frames()) - 2;
-  // A position outside 0 .. 1 (or not a number) plays the nearer end rather than frames
-  // outside the table.
-  if (!(position > 0.0f)) position = 0.0f;
-  if (position >= 1.0f) {
-    const float low = 1.0f - step;
-    return {last, 1.0f, low, 1.0f};
-  }
-  const float x = position * table.FramesMinusOne();
-  float k = FloorPositive(x);
-  if (k > static_cast<float>(last)) k = static_cast<float>(last);
-  const float low = k * step;
-  return {static_cast<int32_t>(k), x - k, low, low + step};
-}
-
 float Fold(float w) {
   if (!std::isfinite(w)) return 0.0f;
   const float r = w - std::floor(w);
@@ -72,6 +47,46 @@ void PhaseWarp::Set(float shape) {
   q2 = 0.5f / (1.0f - 2.0f * a);
   d2 = 0.25f - q2 * a;
   d3 = 0.75f - q1 * oneMinusA;
+}
+
+void WaveFramePair::Choose(const MultiResWavetable* table) {
+  if (!Playable(table)) {
+    low = 1.0f;
+    high = 0.0f;
+    return;
+  }
+  const float step = table->FrameStep();
+  const auto last = static_cast<int32_t>(table->Frames()) - 2;
+  // A position outside 0 .. 1 (or not a number) plays the nearer end rather than frames
+  // outside the table.
+  const float p = position > 0.0f ? position : 0.0f;
+  if (p >= 1.0f) {
+    k = last;
+    weightB = 1.0f;
+    low = 1.0f - step;
+    high = 1.0f;
+  } else {
+    const float x = p * table->FramesMinusOne();
+    float floorX = FloorPositive(x);
+    if (floorX > static_cast<float>(last)) floorX = static_cast<float>(last);
+    k = static_cast<int32_t>(floorX);
+    weightB = x - floorX;
+    low = floorX * step;
+    high = low + step;
+  }
+  weightA = 1.0f - weightB;
+}
+
+bool WaveFramePair::Move(const MultiResWavetable* table, float to) {
+  if (to == position) return false;
+  position = to;
+  if (low <= to && to < high) {
+    weightB = FractionalPart(to * table->FramesMinusOne());
+    weightA = 1.0f - weightB;
+    return false;
+  }
+  Choose(table);
+  return true;
 }
 
 float ReadCycle(const float* frame, float cycle, float w) {
@@ -98,40 +113,23 @@ float AliasedWavetableOsc::ShapeChanged() {
 
 void AliasedWavetableOsc::SetWavetable(MultiResWavetable* table) {
   fTable = table;
-  SetFramePair();
+  fPair.Choose(table);
+  SetFramePointers();
 }
 
 void AliasedWavetableOsc::SetWavePosition(float position) {
-  if (position == fPosition) return;
-  fPosition = position;
-  if (fIntervalLow <= position && position < fIntervalHigh)
-    SetFrameWeights();
-  else
-    SetFramePair();
+  if (fPair.Move(fTable, position)) SetFramePointers();
 }
 
-void AliasedWavetableOsc::SetFrameWeights() {
-  fWeightB = FractionalPart(fPosition * fTable->FramesMinusOne());
-  fWeightA = 1.0f - fWeightB;
-}
-
-void AliasedWavetableOsc::SetFramePair() {
+void AliasedWavetableOsc::SetFramePointers() {
   if (!Playable(fTable)) {
     fFrameA = fFrameB = SilentFrame();
     fCycle = kSilentCycle;
-    fIntervalLow = 1.0f;
-    fIntervalHigh = 0.0f;
     return;
   }
-  const FrameChoice choice = ChooseFrames(*fTable, fPosition);
-  fFrameIndex = choice.k;
-  fWeightB = choice.weightB;
-  fWeightA = 1.0f - fWeightB;
-  fIntervalLow = choice.low;
-  fIntervalHigh = choice.high;
   fCycle = fTable->CycleAsFloat();
-  fFrameA = fTable->FramePointer(0, static_cast<uint32_t>(choice.k));
-  fFrameB = fTable->FramePointer(0, static_cast<uint32_t>(choice.k + 1));
+  fFrameA = fTable->FramePointer(0, static_cast<uint32_t>(fPair.k));
+  fFrameB = fTable->FramePointer(0, static_cast<uint32_t>(fPair.k + 1));
 }
 
 float AliasedWavetableOsc::Tick() {
@@ -161,38 +159,12 @@ float MultiResWavetableOsc::ShapeChanged() {
 void MultiResWavetableOsc::SetWavetable(MultiResWavetable* table) {
   fTable = table;
   fTopLevel = table ? static_cast<int32_t>(table->Levels()) - 1 : 0;
-  SetFramePair();
+  fPair.Choose(table);
   SelectLevel();
 }
 
 void MultiResWavetableOsc::SetWavePosition(float position) {
-  if (position == fPosition) return;
-  fPosition = position;
-  if (fIntervalLow <= position && position < fIntervalHigh) {
-    SetFrameWeights();
-  } else {
-    SetFramePair();
-    UpdatePointers();
-  }
-}
-
-void MultiResWavetableOsc::SetFrameWeights() {
-  fWeightB = FractionalPart(fPosition * fTable->FramesMinusOne());
-  fWeightA = 1.0f - fWeightB;
-}
-
-void MultiResWavetableOsc::SetFramePair() {
-  if (!Playable(fTable)) {
-    fIntervalLow = 1.0f;
-    fIntervalHigh = 0.0f;
-    return;
-  }
-  const FrameChoice choice = ChooseFrames(*fTable, fPosition);
-  fFrameIndex = choice.k;
-  fWeightB = choice.weightB;
-  fWeightA = 1.0f - fWeightB;
-  fIntervalLow = choice.low;
-  fIntervalHigh = choice.high;
+  if (fPair.Move(fTable, position)) UpdatePointers();
 }
 
 void MultiResWavetableOsc::SelectLevel() {
@@ -242,7 +214,7 @@ void MultiResWavetableOsc::UpdatePointers() {
   }
   fCycle = fTable->CycleAsFloat();
   const auto n = static_cast<uint32_t>(fLevel);
-  const auto k = static_cast<uint32_t>(fFrameIndex);
+  const auto k = static_cast<uint32_t>(fPair.k);
   fA0 = fTable->FramePointer(n, k);
   fB0 = fTable->FramePointer(n, k + 1);
   if (fLevel == fTopLevel || fPhaseIncrement <= fTable->Limits()[0]) {

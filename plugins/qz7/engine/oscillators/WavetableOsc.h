@@ -39,6 +39,25 @@ struct PhaseWarp {
 // the cycle (a stray phase, a shape out of range) is folded back rather than read outside.
 float ReadCycle(const float* frame, float cycle, float w);
 
+// The frame pair k, k + 1 that a wave position selects, its weights, and the positions
+// [low, high) for which the pair holds (empty until a pair was chosen). Position 1 plays the
+// last frame alone; values outside 0 .. 1 play the nearer end.
+struct WaveFramePair {
+  float position = 0.0f;
+  float low = 1.0f;
+  float high = 0.0f;
+  float weightB = 0.0f;
+  float weightA = 1.0f;
+  int32_t k = 0;
+
+  // Chooses the pair for the stored position; without a playable table none (the interval
+  // stays empty, so the next position chooses again).
+  void Choose(const MultiResWavetable* table);
+  // Stores the position; true when it chose a new pair, false when only the weights moved or
+  // the position was the stored one.
+  bool Move(const MultiResWavetable* table, float to);
+};
+
 class AliasedWavetableOsc : public Generator, public virtual Invariable<AliasedWavetableOsc> {
  public:
   // Without a table (or before its level 0 is loaded) the oscillator plays silence.
@@ -52,32 +71,27 @@ class AliasedWavetableOsc : public Generator, public virtual Invariable<AliasedW
   // 0 plays frame 0, 1 the last frame; values outside 0 .. 1 play the nearer end.
   void SetWavePosition(float position);
 
-  float GetWavePosition() const { return fPosition; }
-  int32_t GetFrameIndex() const { return fFrameIndex; }
-  float GetFrameWeightB() const { return fWeightB; }
+  float GetWavePosition() const { return fPair.position; }
+  int32_t GetFrameIndex() const { return fPair.k; }
+  float GetFrameWeightB() const { return fPair.weightB; }
 
   // The render roads' view: the value at warped phase w, at phase p, and the warp's pieces.
   float Shape(float w) const {
-    return ReadCycle(fFrameB, fCycle, w) * fWeightB + ReadCycle(fFrameA, fCycle, w) * fWeightA;
+    return ReadCycle(fFrameB, fCycle, w) * fPair.weightB +
+           ReadCycle(fFrameA, fCycle, w) * fPair.weightA;
   }
   float Wave(float p) const { return Shape(fWarp(p)); }
   WavePiece PieceAt(float p) const { return fWarp.PieceAt(p); }
   static constexpr bool kConstantPieces = false;
 
  private:
-  void SetFramePair();
-  void SetFrameWeights();
+  void SetFramePointers();
 
   MultiResWavetable* fTable = nullptr;
   const float* fFrameA;
   const float* fFrameB;
   float fCycle;
-  float fPosition = 0.0f;
-  float fIntervalLow = 1.0f;
-  float fIntervalHigh = 0.0f;
-  float fWeightB = 0.0f;
-  float fWeightA = 1.0f;
-  int32_t fFrameIndex = 0;
+  WaveFramePair fPair;
   PhaseWarp fWarp;
 };
 
@@ -93,15 +107,17 @@ class MultiResWavetableOsc : public Generator, public virtual Invariable<MultiRe
   void SetWavetable(MultiResWavetable* table);
   void SetWavePosition(float position);
 
-  float GetWavePosition() const { return fPosition; }
-  int32_t GetFrameIndex() const { return fFrameIndex; }
-  float GetFrameWeightB() const { return fWeightB; }
+  float GetWavePosition() const { return fPair.position; }
+  int32_t GetFrameIndex() const { return fPair.k; }
+  float GetFrameWeightB() const { return fPair.weightB; }
   int32_t GetLevel() const { return fLevel; }
   float GetLevelWeight() const { return fLevelWeight; }
 
   float Shape(float w) const {
-    const float lower = ReadCycle(fA0, fCycle, w) * fWeightA + ReadCycle(fB0, fCycle, w) * fWeightB;
-    const float upper = ReadCycle(fA1, fCycle, w) * fWeightA + ReadCycle(fB1, fCycle, w) * fWeightB;
+    const float a = fPair.weightA;
+    const float b = fPair.weightB;
+    const float lower = ReadCycle(fA0, fCycle, w) * a + ReadCycle(fB0, fCycle, w) * b;
+    const float upper = ReadCycle(fA1, fCycle, w) * a + ReadCycle(fB1, fCycle, w) * b;
     return upper * fLevelWeight + lower * fLevelWeightLow;
   }
   float Wave(float p) const { return Shape(fWarp(p)); }
@@ -109,8 +125,6 @@ class MultiResWavetableOsc : public Generator, public virtual Invariable<MultiRe
   static constexpr bool kConstantPieces = false;
 
  private:
-  void SetFramePair();
-  void SetFrameWeights();
   void SelectLevel();
   void UpdatePointers();
 
@@ -127,12 +141,7 @@ class MultiResWavetableOsc : public Generator, public virtual Invariable<MultiRe
   float fLevelScale = 1.0f;
   float fLevelWeight = 0.0f;     // g, the weight of level n + 1
   float fLevelWeightLow = 1.0f;  // 1 - g
-  float fPosition = 0.0f;
-  float fIntervalLow = 1.0f;
-  float fIntervalHigh = 0.0f;
-  float fWeightB = 0.0f;
-  float fWeightA = 1.0f;
-  int32_t fFrameIndex = 0;
+  WaveFramePair fPair;
   PhaseWarp fWarp;
 };
 

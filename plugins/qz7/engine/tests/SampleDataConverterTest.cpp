@@ -38,11 +38,22 @@ int64_t Load(const uint8_t* p, int bytes, bool big) {
 }
 
 const Code kCodes[] = {
-    {1, -128, -126.0 / 127}, {1, -127, -1.0},   {1, 127, 1.0},   {1, 0, 0.0},  {1, 5, 5.0 / 127},
-    {2, -32768, -32766.0 / 32767}, {2, -32767, -1.0}, {2, 32767, 1.0}, {2, -300, -300.0 / 32767},
-    {3, -8388608, -8388606.0 / 8388607}, {3, -8388607, -1.0}, {3, 8388607, 1.0},
+    {1, -128, -126.0 / 127},
+    {1, -127, -1.0},
+    {1, 127, 1.0},
+    {1, 0, 0.0},
+    {1, 5, 5.0 / 127},
+    {2, -32768, -32766.0 / 32767},
+    {2, -32767, -1.0},
+    {2, 32767, 1.0},
+    {2, -300, -300.0 / 32767},
+    {3, -8388608, -8388606.0 / 8388607},
+    {3, -8388607, -1.0},
+    {3, 8388607, 1.0},
     {3, 123456, 123456.0 / 8388607},
-    {4, -2147483648LL, -1.0}, {4, 2147483647, 1.0}, {4, -5, -5.0 / 2147483647},
+    {4, -2147483648LL, -1.0},
+    {4, 2147483647, 1.0},
+    {4, -5, -5.0 / 2147483647},
     {4, 1000000007, 1000000007.0 / 2147483647},
 };
 
@@ -53,10 +64,10 @@ const Code kCodes[] = {
 TEST(QZ7SampleDataConverter, StoredCodesToFloat) {
   for (const bool big : {false, true}) {
     for (const Code& code : kCodes) {
-      SCOPED_TRACE(testing::Message() << code.bytes << " bytes, " << code.value
-                                      << (big ? " big" : " little"));
-      const auto converter = SampleDataConverter::Create(static_cast<uint32_t>(code.bytes), 0,
-                                                         1, big, true);
+      SCOPED_TRACE(testing::Message()
+                   << code.bytes << " bytes, " << code.value << (big ? " big" : " little"));
+      const auto converter =
+          SampleDataConverter::Create(static_cast<uint32_t>(code.bytes), 0, 1, big, true);
       // The code surrounded by others: 4 values, the code third.
       const int64_t others[] = {1, -2, code.value, 3};
       std::vector<uint8_t> buffer(4 * sizeof(float));
@@ -113,7 +124,8 @@ TEST(QZ7SampleDataConverter, ChannelBlocksRoundTrip) {
   const int frames = 5;
   std::vector<float> blocks(2 * 8);  // source read from frame offset 1: start 2 values in
   for (int c = 0; c < 2; ++c)
-    for (int f = 0; f < frames; ++f) blocks[2 + c * frames + f] = (c ? -1.0f : 1.0f) * (f + 1) / 8.0f;
+    for (int f = 0; f < frames; ++f)
+      blocks[2 + c * frames + f] = (c ? -1.0f : 1.0f) * (f + 1) / 8.0f;
   std::vector<uint8_t> stored(2 * frames * 2);
   converter->ConvertFromFloat(stored.data(), blocks.data(), 1, frames);
   // Interleaved: frame f holds channel 0 then channel 1.

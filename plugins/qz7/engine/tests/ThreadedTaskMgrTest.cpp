@@ -20,7 +20,8 @@ namespace {
 // A heap task running a function; counts its deletions and whether it ran.
 class FnTask : public ThreadedTaskMgr::Task {
  public:
-  FnTask(std::function<void()> fn, std::atomic<int>* deleted) : fFn(std::move(fn)), fDeleted(deleted) {}
+  FnTask(std::function<void()> fn, std::atomic<int>* deleted)
+      : fFn(std::move(fn)), fDeleted(deleted) {}
   ~FnTask() override {
     if (fDeleted) fDeleted->fetch_add(1);
   }

@@ -2,8 +2,8 @@
 // The wavetable fixtures that the build writes (make_wavetables.py fixtures), sox's float
 // reading of each, and waiting for a table's background work.
 #include <cmath>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>

@@ -49,8 +49,8 @@ Choice Frames(const MultiResWavetable& t, double position) {
 }
 
 // The value at phase p of levels n (weight 1 - g) and upper (weight g).
-double Value(const MultiResWavetable& t, double shape, double position, uint32_t n,
-             uint32_t upper, double g, double p) {
+double Value(const MultiResWavetable& t, double shape, double position, uint32_t n, uint32_t upper,
+             double g, double p) {
   const Choice c = Frames(t, position);
   const double w = Warp(shape, p);
   auto level = [&](uint32_t l) {
@@ -102,8 +102,8 @@ TEST(QZ7WavetableOsc, FramePairFromThePosition) {
     int32_t k;
     float weightB;
   };
-  const Row rows[] = {{0.0f, 0, 0.0f},  {0.5f, 2, 0.0f},  {0.625f, 2, 0.5f}, {0.3f, 1, 0.2f},
-                      {1.0f, 3, 1.0f},  {0.99f, 3, 0.96f}, {0.25f, 1, 0.0f}, {0.1f, 0, 0.4f},
+  const Row rows[] = {{0.0f, 0, 0.0f},  {0.5f, 2, 0.0f},   {0.625f, 2, 0.5f}, {0.3f, 1, 0.2f},
+                      {1.0f, 3, 1.0f},  {0.99f, 3, 0.96f}, {0.25f, 1, 0.0f},  {0.1f, 0, 0.4f},
                       {-2.0f, 0, 0.0f}, {1.5f, 3, 1.0f}};
   AliasedWavetableOsc aliased(&table);
   MultiResWavetableOsc multi(&table);
@@ -129,8 +129,8 @@ TEST(QZ7WavetableOsc, LevelsFromTheIncrement) {
     int32_t level;
     float g;
   };
-  const Row rows[] = {{0.005f, 0, 0.0f}, {0.01f, 0, 0.0f},  {0.015f, 0, 0.5f}, {0.02f, 0, 1.0f},
-                      {0.03f, 1, 0.5f},  {0.04f, 1, 1.0f},  {0.05f, 2, 0.0f},  {0.45f, 2, 0.0f},
+  const Row rows[] = {{0.005f, 0, 0.0f},   {0.01f, 0, 0.0f}, {0.015f, 0, 0.5f}, {0.02f, 0, 1.0f},
+                      {0.03f, 1, 0.5f},    {0.04f, 1, 1.0f}, {0.05f, 2, 0.0f},  {0.45f, 2, 0.0f},
                       {0.0125f, 0, 0.25f}, {0.001f, 0, 0.0f}};
   MultiResWavetableOsc osc(&table);
   osc.SetSampleRate(1.0f);
@@ -143,7 +143,9 @@ TEST(QZ7WavetableOsc, LevelsFromTheIncrement) {
       SCOPED_TRACE(r.inc);
       osc.SetFrequency(r.inc);
       EXPECT_NEAR(float(osc.GetLevel()) + osc.GetLevelWeight(), float(r.level) + r.g, 1e-4f);
-      if (pass == 0) EXPECT_EQ(osc.GetLevel(), r.level);
+      if (pass == 0) {
+        EXPECT_EQ(osc.GetLevel(), r.level);
+      }
     }
   table.ReleaseUse();
   WaitForWorker(table);
@@ -164,8 +166,8 @@ TEST(QZ7WavetableOsc, RoadsPlayTheRightFramesWeightsAndLevels) {
     float depth;
   };
   const Case cases[] = {
-      {0.5f, 0.0f, 0.0071f, 0, 0, 0.0, 0.9f},   {0.2f, 0.4f, 0.015f, 0, 1, 0.5, 0.5f},
-      {0.0f, 0.8f, 0.03f, 1, 2, 0.5, 1.2f},     {1.0f, 1.0f, 0.052f, 2, 2, 0.0, 0.3f},
+      {0.5f, 0.0f, 0.0071f, 0, 0, 0.0, 0.9f},    {0.2f, 0.4f, 0.015f, 0, 1, 0.5, 0.5f},
+      {0.0f, 0.8f, 0.03f, 1, 2, 0.5, 1.2f},      {1.0f, 1.0f, 0.052f, 2, 2, 0.0, 0.3f},
       {0.75f, 0.55f, 0.0125f, 0, 1, 0.25, 2.0f},
   };
   for (const Case& c : cases) {
@@ -179,16 +181,22 @@ TEST(QZ7WavetableOsc, RoadsPlayTheRightFramesWeightsAndLevels) {
     const double g = (static_cast<double>(multi.GetPhaseIncrement()) - low) / low;
     const double weight = c.upper == c.level ? 0.0 : g;
     EXPECT_NEAR(weight, c.g, 1e-3) << what;
-    ExpectRoads(multi,
-                [&](float p) { return float(Value(table, c.shape, c.position, c.level, c.upper, weight, p)); },
-                c.depth, "multi " + what);
-    EXPECT_NEAR(multi.ValueAtPhase(), Value(table, c.shape, c.position, c.level, c.upper, weight, multi.GetPhase()), 2e-4);
+    ExpectRoads(
+        multi,
+        [&](float p) {
+          return float(Value(table, c.shape, c.position, c.level, c.upper, weight, p));
+        },
+        c.depth, "multi " + what);
+    EXPECT_NEAR(multi.ValueAtPhase(),
+                Value(table, c.shape, c.position, c.level, c.upper, weight, multi.GetPhase()),
+                2e-4);
 
     // The aliased oscillator plays level 0 at every pitch.
     AliasedWavetableOsc aliased(&table);
     Tune(aliased, c.inc, c.shape, c.position);
-    ExpectRoads(aliased, [&](float p) { return float(Value(table, c.shape, c.position, 0, 0, 0.0, p)); },
-                c.depth, "aliased " + what);
+    ExpectRoads(
+        aliased, [&](float p) { return float(Value(table, c.shape, c.position, 0, 0, 0.0, p)); },
+        c.depth, "aliased " + what);
   }
   table.ReleaseUse();
   WaitForWorker(table);
@@ -201,14 +209,14 @@ TEST(QZ7WavetableOsc, LevelZeroUntilUpperLevelsArrive) {
   table.LoadFile();
   MultiResWavetableOsc osc(&table);
   Tune(osc, 0.03f, 0.5f, 0.2f);
-  ExpectRoads(osc, [&](float p) { return float(Value(table, 0.5, 0.2, 0, 0, 0.0, p)); }, 1.0f,
-              "before");
+  ExpectRoads(
+      osc, [&](float p) { return float(Value(table, 0.5, 0.2, 0, 0, 0.0, p)); }, 1.0f, "before");
   table.RequestLoad();
   WaitForWorker(table);
   osc.SetWavePosition(0.9f);  // another pair: the pointers are taken again
   const double g = (double(osc.GetPhaseIncrement()) - 0.02) / 0.02;
-  ExpectRoads(osc, [&](float p) { return float(Value(table, 0.5, 0.9, 1, 2, g, p)); }, 1.0f,
-              "after");
+  ExpectRoads(
+      osc, [&](float p) { return float(Value(table, 0.5, 0.9, 1, 2, g, p)); }, 1.0f, "after");
   table.ReleaseUse();
   WaitForWorker(table);
 
@@ -217,8 +225,8 @@ TEST(QZ7WavetableOsc, LevelZeroUntilUpperLevelsArrive) {
   MultiResWavetableOsc one(&plain);
   Tune(one, 0.3f, 0.4f, 0.7f);
   EXPECT_EQ(one.GetLevel(), 0);
-  ExpectRoads(one, [&](float p) { return float(Value(plain, 0.4, 0.7, 0, 0, 0.0, p)); }, 0.5f,
-              "one level");
+  ExpectRoads(
+      one, [&](float p) { return float(Value(plain, 0.4, 0.7, 0, 0, 0.0, p)); }, 0.5f, "one level");
 }
 
 TEST(QZ7WavetableOsc, SilenceWithoutATable) {
@@ -228,6 +236,7 @@ TEST(QZ7WavetableOsc, SilenceWithoutATable) {
   for (Generator* osc : {static_cast<Generator*>(&none), static_cast<Generator*>(&multi)}) {
     osc->SetSampleRate(1.0f);
     osc->SetFrequency(0.01f);
-    ExpectRoads(*osc, [](float) { return 0.0f; }, 1.0f, "silent");
+    ExpectRoads(
+        *osc, [](float) { return 0.0f; }, 1.0f, "silent");
   }
 }

@@ -124,10 +124,10 @@ TEST(QZ7Wavetable, FileWithoutTableChunkIsOneLevelOf256SampleCycles) {
 }
 
 TEST(QZ7Wavetable, FilesThatCannotBeDescribedAreRefused) {
-  const char* refused[] = {"truncated",   "tiny",          "nochannels",    "narrowalign",
-                           "nofmt",       "shortdata",     "datapastend",   "toomanylevels",
-                           "limitsoutside", "nanlimit",    "descending",    "oneframe",
-                           "onesample",   "hugecycle"};
+  const char* refused[] = {"truncated",     "tiny",      "nochannels",  "narrowalign",
+                           "nofmt",         "shortdata", "datapastend", "toomanylevels",
+                           "limitsoutside", "nanlimit",  "descending",  "oneframe",
+                           "onesample",     "hugecycle"};
   for (const char* name : refused) {
     SCOPED_TRACE(name);
     EXPECT_EQ(Failure([&] { MultiResWavetable t(Fixture(std::string(name) + ".wavetable")); }),
@@ -247,7 +247,8 @@ TEST(QZ7Wavetable, FactorySetLoads) {
     table.LoadFile();
     float peak = 0.0f;
     for (uint32_t f = 0; f < table.Frames(); ++f)
-      for (uint32_t i = 0; i < table.Cycle(); ++i) peak = std::max(peak, std::fabs(table.FramePointer(0, f)[i]));
+      for (uint32_t i = 0; i < table.Cycle(); ++i)
+        peak = std::max(peak, std::fabs(table.FramePointer(0, f)[i]));
     EXPECT_GT(peak, 0.5f);
     EXPECT_LE(peak, 1.0f);
     ++count;
