@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GeneratorReference.h"
+#include "Numpy.h"
 #include "WavetableFixtures.h"
 #include "qz7/engine/oscillators/WavetableOsc.h"
 
@@ -239,4 +240,50 @@ TEST(QZ7WavetableOsc, SilenceWithoutATable) {
     ExpectRoads(
         *osc, [](float) { return 0.0f; }, 1.0f, "silent");
   }
+}
+
+// A factory table at about 3 kHz, checked by numpy's spectrum: the multi-resolution oscillator
+// puts nothing but the note's harmonics above -80 dB of the fundamental; the aliased one,
+// playing all of level 0 at that pitch, folds harmonics well above that.
+TEST(QZ7WavetableOsc, FactoryTableIsBandLimitedAtHighNotes) {
+  const char* dir = std::getenv("QZ7_FACTORY_WAVETABLES");
+  ASSERT_NE(dir, nullptr);
+  MultiResWavetable table(std::string(dir) + "/Basic Shapes.wavetable");
+  table.LoadFile();
+  table.RequestLoad();
+  WaitForWorker(table);
+  const int n = 65536;
+  const int cycles = 4099;  // not a divisor of n: folded harmonics land between the harmonics
+  vexatest::Numpy np;
+  auto render = [&](Generator& osc, const char* name) {
+    osc.SetSampleRate(48000.0f);
+    osc.SetFrequency(48000.0f * cycles / n);
+    std::vector<float> out(n);
+    osc.Render(out.data(), nullptr, n);
+    np.Write(name, out);
+  };
+  MultiResWavetableOsc multi(&table);
+  multi.SetWavePosition(0.7f);
+  render(multi, "multi");
+  AliasedWavetableOsc aliased(&table);
+  aliased.SetWavePosition(0.7f);
+  render(aliased, "aliased");
+  const std::string script = R"(
+def worst(name):
+    x = np.fromfile(d + name, dtype=np.float32).astype(np.float64)
+    mag = np.abs(np.fft.rfft(x))
+    fundamental = mag[)" + std::to_string(cycles) +
+                             R"(]
+    others = mag.copy()
+    others[::)" + std::to_string(cycles) +
+                             R"(] = 0
+    return 20 * np.log10(others.max() / fundamental)
+m, a = worst('multi'), worst('aliased')
+print('multi', m, 'aliased', a)
+assert m < -80, m
+assert a > -60, a
+)";
+  EXPECT_EQ(np.Run(script), 0);
+  table.ReleaseUse();
+  WaitForWorker(table);
 }
