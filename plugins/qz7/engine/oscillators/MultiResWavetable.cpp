@@ -18,24 +18,9 @@ namespace {
 
 bool IdIs(const char (&id)[4], const char* text) { return std::memcmp(id, text, 4) == 0; }
 
-// What the chunk walk found; fields stay at their defaults for chunks never seen.
-struct ChunkScan {
-  bool haveFormat = false;
-  bool haveData = false;
-  bool haveTable = false;
-  bool badTable = false;
-  uint16_t channels = 0;
-  uint16_t blockAlign = 0;
-  uint16_t bits = 0;
-  uint64_t dataOffset = 0;
-  uint32_t dataSize = 0;
-  uint32_t levels = 0;
-  uint32_t frames = 0;
-  uint32_t cycle = 256;
-  std::vector<float> limits;
-};
+}  // namespace
 
-void ReadFormatChunk(qz7::BinaryFile& file, ChunkScan& scan) {
+void MultiResWavetable::ReadFormatChunk(qz7::BinaryFile& file, ChunkScan& scan) {
   const int32_t swap = file.GetByteSwap();
   file.ReadUInt16(swap);  // format tag: samples are always two's complement
   scan.channels = file.ReadUInt16(swap);
@@ -47,14 +32,14 @@ void ReadFormatChunk(qz7::BinaryFile& file, ChunkScan& scan) {
   scan.haveFormat = true;
 }
 
-void ReadWavetableChunk(qz7::BinaryFile& file, uint32_t size, ChunkScan& scan) {
+void MultiResWavetable::ReadWavetableChunk(qz7::BinaryFile& file, uint32_t size, ChunkScan& scan) {
   scan.haveTable = true;
   uint32_t levels = 0;
   file.ReadUInt32(levels);
   file.ReadUInt32(scan.frames);
   file.ReadUInt32(scan.cycle);
   // The count is checked before anything is allocated for it.
-  if (levels > MultiResWavetable::kMaxLevels || 12 + 4 * uint64_t{levels} > size) {
+  if (levels > kMaxLevels || 12 + 4 * uint64_t{levels} > size) {
     scan.badTable = true;
     return;
   }
@@ -65,9 +50,7 @@ void ReadWavetableChunk(qz7::BinaryFile& file, uint32_t size, ChunkScan& scan) {
   scan.levels = levels;
 }
 
-// Chunks in file order until "fmt ", "data" and "Ve2w" were all seen; a short read or a chunk
-// running past the end ends the walk with what was read so far.
-void ReadChunks(qz7::BinaryFile& file, uint64_t fileSize, ChunkScan& scan) {
+void MultiResWavetable::ReadChunks(qz7::BinaryFile& file, uint64_t fileSize, ChunkScan& scan) {
   try {
     while (!file.AtEnd() && !(scan.haveFormat && scan.haveData && scan.haveTable)) {
       char id[4];
@@ -90,8 +73,6 @@ void ReadChunks(qz7::BinaryFile& file, uint64_t fileSize, ChunkScan& scan) {
   } catch (const std::runtime_error&) {
   }
 }
-
-}  // namespace
 
 bool WavetableLimitsEqual(const std::vector<float>& a, const std::vector<float>& b) {
   if (a.size() != b.size()) return false;

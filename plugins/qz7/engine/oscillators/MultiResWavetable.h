@@ -81,6 +81,28 @@ class MultiResWavetable : public virtual Invariable<MultiResWavetable> {
 
   // The header's steps over an open file (its byte swap is set from the file's first word).
   static void ReadHeader(qz7::BinaryFile& file, WavetableHeader& header);
+  // What the chunk walk found; fields stay at their defaults for chunks never seen.
+  struct ChunkScan {
+    bool haveFormat = false;
+    bool haveData = false;
+    bool haveTable = false;
+    bool badTable = false;
+    uint16_t channels = 0;
+    uint16_t blockAlign = 0;
+    uint16_t bits = 0;
+    uint64_t dataOffset = 0;
+    uint32_t dataSize = 0;
+    uint32_t levels = 0;
+    uint32_t frames = 0;
+    uint32_t cycle = 256;
+    std::vector<float> limits;
+  };
+  // Chunks in file order until "fmt ", "data" and "Ve2w" were all seen; a short read or a
+  // chunk running past the end ends the walk with what was read so far.
+  static void ReadChunks(qz7::BinaryFile& file, uint64_t fileSize, ChunkScan& scan);
+  static void ReadFormatChunk(qz7::BinaryFile& file, ChunkScan& scan);
+  // The level count is checked against the cap and the chunk before the limits are read.
+  static void ReadWavetableChunk(qz7::BinaryFile& file, uint32_t size, ChunkScan& scan);
   // levels × F cycles of C samples into padded frames of C + 4.
   static void CopyFramesWithGuards(const float* source, float* destination, uint32_t levels,
                                    uint32_t frames, uint32_t cycle);

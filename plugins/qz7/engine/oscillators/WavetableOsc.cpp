@@ -49,7 +49,7 @@ void PhaseWarp::Set(float shape) {
   d3 = 0.75f - q1 * oneMinusA;
 }
 
-void WaveFramePair::Choose(const MultiResWavetable* table) {
+void WaveFramePair::SetFramePair(const MultiResWavetable* table) {
   if (!Playable(table)) {
     low = 1.0f;
     high = 0.0f;
@@ -77,15 +77,19 @@ void WaveFramePair::Choose(const MultiResWavetable* table) {
   weightA = 1.0f - weightB;
 }
 
+void WaveFramePair::SetFrameWeights(const MultiResWavetable* table) {
+  weightB = FractionalPart(position * table->FramesMinusOne());
+  weightA = 1.0f - weightB;
+}
+
 bool WaveFramePair::Move(const MultiResWavetable* table, float to) {
   if (to == position) return false;
   position = to;
   if (low <= to && to < high) {
-    weightB = FractionalPart(to * table->FramesMinusOne());
-    weightA = 1.0f - weightB;
+    SetFrameWeights(table);
     return false;
   }
-  Choose(table);
+  SetFramePair(table);
   return true;
 }
 
@@ -113,7 +117,7 @@ float AliasedWavetableOsc::ShapeChanged() {
 
 void AliasedWavetableOsc::SetWavetable(MultiResWavetable* table) {
   fTable = table;
-  fPair.Choose(table);
+  fPair.SetFramePair(table);
   SetFramePointers();
 }
 
@@ -159,7 +163,7 @@ float MultiResWavetableOsc::ShapeChanged() {
 void MultiResWavetableOsc::SetWavetable(MultiResWavetable* table) {
   fTable = table;
   fTopLevel = table ? static_cast<int32_t>(table->Levels()) - 1 : 0;
-  fPair.Choose(table);
+  fPair.SetFramePair(table);
   SelectLevel();
 }
 

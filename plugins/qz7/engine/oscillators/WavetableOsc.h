@@ -52,7 +52,9 @@ struct WaveFramePair {
 
   // Chooses the pair for the stored position; without a playable table none (the interval
   // stays empty, so the next position chooses again).
-  void Choose(const MultiResWavetable* table);
+  void SetFramePair(const MultiResWavetable* table);
+  // Only the weights, for a position inside [low, high).
+  void SetFrameWeights(const MultiResWavetable* table);
   // Stores the position; true when it chose a new pair, false when only the weights moved or
   // the position was the stored one.
   bool Move(const MultiResWavetable* table, float to);
