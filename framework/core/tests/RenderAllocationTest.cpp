@@ -1,7 +1,7 @@
 // The render call must not allocate or free memory once the processor has rendered its
 // first block: automation slices, MIDI gathered and dispatched per slice, the kernel call
-// and the value it reports. Global operator new and delete are replaced here and count the
-// calls made on the rendering thread while a render call runs.
+// and the value it reports. Global operator new and delete are replaced (CountingNew) and
+// count the calls made on the rendering thread while a render call runs.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,6 +10,7 @@
 #include <new>
 #include <vector>
 
+#include "CountingNew.h"
 #include "core/effect/ZunEffectClass.h"
 #include "core/effect/ZunRenderer.h"
 #include "core/kernel/Kernel.h"
@@ -23,50 +24,6 @@
 #include "host/HostModel.h"
 #include "host/HostRender.h"
 #include "host/VexaAudioSystem.h"
-
-namespace {
-
-thread_local bool tCounting = false;
-std::atomic<long> gNews{0};
-std::atomic<long> gDeletes{0};
-
-void* Allocate(std::size_t size) {
-  if (tCounting) ++gNews;
-  return std::malloc(size ? size : 1);
-}
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-  if (tCounting) ++gNews;
-  const std::size_t a = static_cast<std::size_t>(align);
-  return std::aligned_alloc(a, (size + a - 1) / a * a);
-}
-void Release(void* p) {
-  if (!p) return;
-  if (tCounting) ++gDeletes;
-  std::free(p);
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (void* p = Allocate(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new(std::size_t size, std::align_val_t a) {
-  if (void* p = AllocateAligned(size, a)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t a) { return operator new(size, a); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
-void operator delete(void* p, std::align_val_t) noexcept { Release(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { Release(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { Release(p); }
 
 using namespace VexaPluginFramework;
 using vexahost::HostModel;
@@ -178,14 +135,14 @@ TEST(RenderAllocation, NoHeapTrafficOnTheAudioThreadAfterTheFirstBlock) {
     uint64_t status[1] = {0};
     for (int32_t i = 0; i < kBlock; ++i) buffers[0][i] = 1.0f;
 
-    const long newsBefore = gNews.load(), deletesBefore = gDeletes.load();
-    tCounting = true;
+    const long newsBefore = vexatest::CountedNews(), deletesBefore = vexatest::CountedDeletes();
+    vexatest::CountAllocationsOnThisThread(true);
     proc->Render(&error, buffers, status, &timeline);
-    tCounting = false;
+    vexatest::CountAllocationsOnThisThread(false);
     ASSERT_EQ(0, +error.code) << error.text3;
     if (block > 0) {  // the first block may set up what it keeps
-      news += gNews.load() - newsBefore;
-      deletes += gDeletes.load() - deletesBefore;
+      news += vexatest::CountedNews() - newsBefore;
+      deletes += vexatest::CountedDeletes() - deletesBefore;
     }
     ZunEffectHelper_FreeBuffer(nullptr, buffers[0]);
     timeline.Advance(kBlock);
