@@ -12,27 +12,20 @@
 #include <string>
 #include <vector>
 
+#include "Failure.h"
 #include "TempDir.h"
 #include "core/module/ModuleGlobals.h"
 #include "qz7/engine/patches/BinaryFile.h"
 
 using qz7::BinaryFile;
 
+using qz7test::Failure;
+
 namespace {
 
 std::string Slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// The text of the runtime_error that `action` throws, or "" when it throws none.
-std::string Failure(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::runtime_error& e) {
-    return e.what();
-  }
-  return "";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "Failure.h"
 #include "TempDir.h"
 #include "WavetableFixtures.h"
 #include "qz7/engine/oscillators/MultiResWavetable.h"
@@ -21,16 +22,9 @@ using namespace VEXA_QXR_Lumora;
 using qz7test::Fixture;
 using qz7test::WaitForWorker;
 
-namespace {
+using qz7test::Failure;
 
-std::string Failure(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::runtime_error& e) {
-    return e.what();
-  }
-  return "";
-}
+namespace {
 
 // What our reading of a sample must be, from sox's: sox divides the code by 2^(n-1), we by
 // 2^(n-1) - 1 and read the most negative code as two above itself.
