@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "qz7/engine/oscillators/BLOscillators.h"
 #include "qz7/engine/oscillators/ParabolaOsc.h"
+#include "qz7/engine/oscillators/WavetableOsc.h"
 
 using namespace VEXA_QXR_Lumora;
 
@@ -21,8 +23,7 @@ constexpr int kBlock = 512;
 enum Road { kPlain, kSyncOut, kReset, kFM };
 
 template <class Osc>
-void BM_Render(benchmark::State& state) {
-  Osc osc;
+void RenderRoad(benchmark::State& state, Osc& osc) {
   osc.SetSampleRate(44100.0f);
   osc.SetFrequency(static_cast<float>(state.range(1)));
   osc.SetShape(0.3f);
@@ -42,6 +43,12 @@ void BM_Render(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kBlock);
 }
 
+template <class Osc>
+void BM_Render(benchmark::State& state) {
+  Osc osc;
+  RenderRoad(state, osc);
+}
+
 void Roads(benchmark::internal::Benchmark* b) {
   for (int road : {kPlain, kSyncOut, kReset, kFM})
     for (int hz : {55, 440, 3520}) b->Args({road, hz});
@@ -51,6 +58,23 @@ void Roads(benchmark::internal::Benchmark* b) {
 BENCHMARK_TEMPLATE(BM_Render, BLRectangleOsc)->Apply(Roads);
 BENCHMARK_TEMPLATE(BM_Render, BLSawtoothOsc)->Apply(Roads);
 BENCHMARK_TEMPLATE(BM_Render, ParabolaOsc)->Apply(Roads);
+
+// A factory wavetable with its upper levels loaded: two interpolated reads per sample for the
+// aliased oscillator, four for the multi-resolution one.
+template <class Osc>
+void BM_Wavetable(benchmark::State& state) {
+  MultiResWavetable table(std::string(QZ7_FACTORY_WAVETABLES) + "/Basic Shapes.wavetable");
+  table.LoadFile();
+  table.RequestLoad();
+  while (table.BackgroundWorkPending()) std::this_thread::yield();
+  Osc osc(&table);
+  osc.SetWavePosition(0.4f);
+  RenderRoad(state, osc);
+  table.ReleaseUse();
+  while (table.BackgroundWorkPending()) std::this_thread::yield();
+}
+BENCHMARK_TEMPLATE(BM_Wavetable, AliasedWavetableOsc)->Apply(Roads);
+BENCHMARK_TEMPLATE(BM_Wavetable, MultiResWavetableOsc)->Apply(Roads);
 
 void BM_BuildSet(benchmark::State& state) {
   for (auto _ : state) {
