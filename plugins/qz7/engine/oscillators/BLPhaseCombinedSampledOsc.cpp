@@ -2,27 +2,9 @@
 
 #include <cmath>
 
+#include "qz7/engine/oscillators/PhaseRounding.h"
+
 namespace VEXA_QXR_Lumora {
-
-namespace {
-
-// Phase floors and run-length ceilings: round to a whole number by adding and subtracting
-// 2^23 (toward the side of x's sign, where the sum has unit spacing), then one step of
-// correction. From 2^23 up every float is whole already.
-constexpr float kTwo23 = 8388608.0f;
-float Round(float x) { return x >= 0.0f ? (x + kTwo23) - kTwo23 : (x - kTwo23) + kTwo23; }
-float Floor(float x) {
-  if (!(x < kTwo23 && x > -kTwo23)) return x;
-  const float r = Round(x);
-  return r > x ? r - 1.0f : r;
-}
-float Ceil(float x) {
-  if (!(x < kTwo23 && x > -kTwo23)) return x;
-  const float r = Round(x);
-  return r < x ? r + 1.0f : r;
-}
-
-}  // namespace
 
 BLPhaseCombinedSampledOsc::BLPhaseCombinedSampledOsc(const WaveTable* tables) : fTables(tables) {}
 
@@ -96,8 +78,8 @@ void BLPhaseCombinedSampledOsc::RenderRuns(float* out, int32_t n, uint8_t* syncO
   while (i < n) {
     const int32_t left = n - i;
     const float b0 = FractionalPart(phase + fWidth);
-    const float k1 = Ceil((1.0f - b0) * period);
-    const float k2 = Ceil((1.0f - phase) * period);
+    const float k1 = PhaseCeil((1.0f - b0) * period);
+    const float k2 = PhaseCeil((1.0f - phase) * period);
     const float k = k1 < k2 ? k1 : k2;
     int32_t r = left;
     if (!(k >= 1.0f))
@@ -147,9 +129,9 @@ void BLPhaseCombinedSampledOsc::RenderFrames(float* out, int32_t n, const float*
       phase = phase + inc;
     if (phase >= 1.0f) {
       if constexpr (kSyncOut) syncOut[i] = 1;
-      phase = phase - Floor(phase);
+      phase = phase - PhaseFloor(phase);
     } else if (phase < 0.0f) {
-      phase = phase - Floor(phase);
+      phase = phase - PhaseFloor(phase);
       if (phase >= 1.0f) phase = 0.0f;  // a phase a hair below 0 rounds up to 1
     }
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gui/pane/PaneSupport.h"
+#include "qz7/engine/oscillators/PhaseRounding.h"
 
 namespace VEXA_QXR_Lumora {
 
@@ -34,19 +35,13 @@ class Wave<LinearInterpolator<float>> {
   float At(float phase) const {
     float x = fLengthAsFloat * phase;
     if (!(x >= 0.0f && x <= fReadLimit)) x = Fold(x);
-    const float c = Ceil(x);
+    const float c = PhaseCeil(x);
     const float u = c - x;
     const auto i = static_cast<int64_t>(c);
     return fSamples[i] * (1.0f - u) + fSamples[i - 1] * u;
   }
 
  private:
-  // Round to nearest by adding and subtracting 2^23, then step up when that landed below x.
-  static float Ceil(float x) {
-    float r = (x + 8388608.0f) - 8388608.0f;
-    if (r < x) r += 1.0f;
-    return r;
-  }
   float Fold(float x) const;
 
   std::unique_ptr<float[]> fStorage;  // L + 2 floats; fSamples = fStorage + 1

@@ -4,25 +4,11 @@
 #include <limits>
 
 #include "lumora/GeneratorRoads.h"
+#include "qz7/engine/oscillators/PhaseRounding.h"
 
 namespace VEXA_QXR_Lumora {
 
 namespace {
-
-constexpr float kTwo23 = 8388608.0f;
-
-// Floor and ceiling of a non-negative value below 2^23 by the add-and-subtract rounding.
-float FloorPositive(float x) {
-  float r = (x + kTwo23) - kTwo23;
-  if (r > x) r -= 1.0f;
-  return r;
-}
-
-float CeilPositive(float x) {
-  float r = (x + kTwo23) - kTwo23;
-  if (r < x) r += 1.0f;
-  return r;
-}
 
 // What an oscillator reads while it has no table with a loaded level 0: a silent padded cycle
 // of two samples.
@@ -67,7 +53,7 @@ void WaveFramePair::SetFramePair(const MultiResWavetable* table) {
     high = 1.0f;
   } else {
     const float x = p * table->FramesMinusOne();
-    float floorX = FloorPositive(x);
+    float floorX = PhaseFloor(x);
     if (floorX > static_cast<float>(last)) floorX = static_cast<float>(last);
     k = static_cast<int32_t>(floorX);
     weightB = x - floorX;
@@ -96,7 +82,7 @@ bool WaveFramePair::Move(const MultiResWavetable* table, float to) {
 float ReadCycle(const float* frame, float cycle, float w) {
   float m = w * cycle + 1.0f;
   if (!(m >= 1.0f && m <= cycle + 2.0f)) m = Fold(w) * cycle + 1.0f;
-  const float up = CeilPositive(m);
+  const float up = PhaseCeil(m);
   const float u = up - m;
   const auto c = static_cast<int64_t>(up) - 1;
   return frame[c] * (1.0f - u) + frame[c - 1] * u;
