@@ -10,7 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # framework dependencies
   libboost-filesystem-dev libboost-system-dev libboost-thread-dev libboost-dev
-  libxml2-dev libxml2-utils zlib1g-dev libicu-dev libfmt-dev
+  libxml2-dev libxml2-utils zlib1g-dev gzip coreutils libicu-dev libfmt-dev
   # drawing and text
   libcairo2-dev libpango1.0-dev fonts-liberation fontconfig
   # host tool: audio files

@@ -46,6 +46,18 @@ class PropertyInfo : public PropertyEntity {
   int32_t fStorageFlags;
 };
 
+// A property whose value is a wide string, with the value a fresh sound has.
+class StringPropertyInfo : public PropertyInfo {
+ public:
+  StringPropertyInfo(PropertyID id, int32_t storageFlags, std::unique_ptr<PropertyDescriptor> name,
+                     WideString defaultValue)
+      : PropertyInfo(id, storageFlags, std::move(name)), fDefault(std::move(defaultValue)) {}
+  const WideString& GetDefault() const { return fDefault; }
+
+ private:
+  WideString fDefault;
+};
+
 // Value kind 2 is continuous: values live on a grid of 2^32 points from minimum to maximum
 // (stored as a signed 32-bit code, minimum at -2^31), and when the range spans zero a value
 // within half a grid step of 0 snaps to exactly 0. Any other kind is stepped: whole numbers.

@@ -1,4 +1,4 @@
-#include "qz7/shell/sound/SoundDef.h"
+#include "qz7/patches/SoundDef.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -11,9 +11,11 @@
 #include "host/VexaPublicObjects.h"
 #include "qz7/shell/DataFolders.h"
 #include "qz7/shell/FileUtilities.h"
-#include "qz7/shell/sound/MIDINameDocument.h"
-#include "qz7/shell/sound/SoundDefGlue.h"
-#include "qz7/shell/sound/SoundPatchMgr.h"
+#include "qz7/patches/MIDINameDocument.h"
+#include "qz7/patches/SettingsIO.h"
+#include "qz7/patches/SoundSettings.h"
+#include "qz7/patches/SoundDefGlue.h"
+#include "qz7/patches/SoundPatchMgr.h"
 
 namespace fs = std::filesystem;
 
@@ -201,6 +203,30 @@ Sound* SoundDef::CreateSound(Engine* engine, EngineData* data, int32_t mode) {
   else if (first)
     ReleaseSharedData();
   return sound;
+}
+
+// ---- patch documents ----
+
+std::unique_ptr<SoundSettings> SoundDef::ReadSettings(const PatchURI& location) {
+  std::unique_ptr<SoundSettings> settings(CreateSettings(1));
+  SettingsIO::SettingsIO* io = GetSettingsIO();
+  if (!settings || !io) throw SettingsIO::SettingsIOError();
+  io->Read(*settings, location);
+  return settings;
+}
+
+void SoundDef::WriteSettings(const SoundSettings& settings, const PatchURI& location) {
+  SettingsIO::SettingsIO* io = GetSettingsIO();
+  if (!io) throw SettingsIO::SettingsIOError();
+  io->Write(settings, location);
+}
+
+bool SoundDef::ReadPatchTitle(WideString& name, const PatchURI& location) {
+  SettingsIO::SettingsIO* io = GetSettingsIO();
+  PatchTitlePage title;
+  if (!io || !io->ReadTitle(*this, title, location)) return false;
+  name = title.name;
+  return true;
 }
 
 void SoundDef::ReleaseSound(Sound* sound) {

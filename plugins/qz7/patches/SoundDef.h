@@ -30,6 +30,7 @@ class SettingsIO;
 }
 class SoundDefGlue;
 class SoundPatchMgr;
+class PatchURI;
 
 class Def {
  public:
@@ -89,6 +90,12 @@ class SoundDef : public Def {
     return MakeProcessor(engine, data, sound, mode, 0);
   }
   Sound* CreateSound(Engine* engine, EngineData* data, int32_t mode);
+  // Patch documents through the settings reader and writer; both throw
+  // SettingsIO::SettingsIOError. ReadPatchTitle answers false for anything but a readable
+  // patch document and leaves `name` alone then.
+  std::unique_ptr<SoundSettings> ReadSettings(const PatchURI& location);
+  void WriteSettings(const SoundSettings& settings, const PatchURI& location);
+  bool ReadPatchTitle(WideString& name, const PatchURI& location);
   void ReleaseSound(Sound* sound);
   const std::vector<Sound*>& GetLiveSounds() const { return fLiveSounds; }
   SoundDefGlue* GetSoundDefInterface() const { return fGlue.get(); }

@@ -1,4 +1,4 @@
-#include "qz7/shell/sound/MIDINameDocument.h"
+#include "qz7/patches/MIDINameDocument.h"
 
 namespace VEXA_QXR_Lumora {
 

@@ -10,6 +10,8 @@
 namespace VEXA_QXR_Lumora {
 
 class SoundDef;
+class SoundPatch;
+class SoundPatchPrototype;
 
 class SoundPatchMgr {
  public:
@@ -42,6 +44,8 @@ class SoundPatchMgr {
   void DeleteProgram(int32_t bank, int32_t program);
   void ImportBanks(const WideString& folder, const std::string& options);
   void LoadAll();
+  // Stores a patch that has no prototype as a new program at its bank and program.
+  SoundPatchPrototype* SavePatch(SoundPatch& patch);
 
  private:
   SoundDef& fDefinition;

@@ -13,9 +13,9 @@
 #include "host/HostServices.h"
 #include "qz7/model/PropertyDescriptors.h"
 #include "qz7/shell/DataFolders.h"
-#include "qz7/shell/sound/SoundDef.h"
-#include "qz7/shell/sound/SoundDefGlue.h"
-#include "qz7/shell/sound/SoundPatchMgr.h"
+#include "qz7/patches/SoundDef.h"
+#include "qz7/patches/SoundDefGlue.h"
+#include "qz7/patches/SoundPatchMgr.h"
 
 namespace fs = std::filesystem;
 using namespace VEXA_QXR_Lumora;

@@ -1,4 +1,4 @@
-#include "qz7/shell/sound/SoundPatchMgr.h"
+#include "qz7/patches/SoundPatchMgr.h"
 
 #include <stdexcept>
 #include <utility>
@@ -39,5 +39,7 @@ void SoundPatchMgr::ImportBanks(const WideString&, const std::string&) {
   NoStore("SoundPatchMgr::ImportBanks");
 }
 void SoundPatchMgr::LoadAll() {}
+
+SoundPatchPrototype* SoundPatchMgr::SavePatch(SoundPatch&) { NoStore("SoundPatchMgr::SavePatch"); }
 
 }  // namespace VEXA_QXR_Lumora
