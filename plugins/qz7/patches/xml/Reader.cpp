@@ -3,6 +3,10 @@
 #include <libxml/xmlreader.h>
 
 #include <stdexcept>
+#include <system_error>
+#include <filesystem>
+
+#include "qz7/patches/xml/QuietErrors.h"
 
 namespace libxml {
 
@@ -20,18 +24,24 @@ void Take(xmlChar* text, std::string& out) {
   xmlFree(text);
 }
 
+void DropError(void*, const char*, xmlParserSeverities, xmlTextReaderLocatorPtr) {}
+
 }  // namespace
 
 // Patch files come from users and from other machines: never fetch anything from the network
 // while reading one.
-Reader::Reader(const std::string& path)
-    : fReader(xmlReaderForFile(path.c_str(), nullptr, XML_PARSE_NONET)) {
+Reader::Reader(const std::string& path) {
+  QuietErrors quiet;
+  fReader = xmlReaderForFile(path.c_str(), nullptr, XML_PARSE_NONET);
   if (!fReader) throw std::runtime_error("libxml::Reader: can't open file");
+  xmlTextReaderSetErrorHandler(fReader, &DropError, nullptr);
   const int result = xmlTextReaderRead(fReader);
   if (result == 1) return;
   xmlFreeTextReader(fReader);
   fReader = nullptr;
-  if (result < 0) MoveFailed();
+  // libxml2 reports an empty file as a parse error; it holds no XML either way.
+  std::error_code ec;
+  if (result < 0 && std::filesystem::file_size(path, ec) != 0) MoveFailed();
   throw std::runtime_error("libxml::Reader: file not xml");
 }
 
@@ -40,6 +50,7 @@ Reader::~Reader() {
 }
 
 bool Reader::Read() {
+  QuietErrors quiet;
   const int result = xmlTextReaderRead(fReader);
   if (result < 0) MoveFailed();
   return result == 1;

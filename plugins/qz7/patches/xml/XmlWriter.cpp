@@ -9,6 +9,8 @@
 #include <new>
 #include <system_error>
 
+#include "qz7/patches/xml/QuietErrors.h"
+
 namespace libxml {
 
 namespace {
@@ -119,6 +121,7 @@ int XmlDocument::Save(const std::string& path) {
   static std::atomic<unsigned> serial{0};
   const std::string partial = path + ".saving-" + std::to_string(getpid()) + "-" +
                               std::to_string(serial.fetch_add(1));
+  QuietErrors quiet;
   const int written = xmlSaveFormatFileEnc(partial.c_str(), fDocument, "UTF-8", fFormat);
   std::error_code ec;
   if (written >= 0) std::filesystem::rename(partial, path, ec);
