@@ -10,13 +10,14 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # framework dependencies
   libboost-filesystem-dev libboost-system-dev libboost-thread-dev libboost-dev
-  libxml2-dev libxml2-utils zlib1g-dev gzip coreutils libicu-dev libfmt-dev
+  libxml2-dev libxml2-utils zlib1g-dev libicu-dev libfmt-dev
   # drawing and text
   libcairo2-dev libpango1.0-dev fonts-liberation fontconfig
   # host tool: audio files
   libsndfile1-dev sox
   # oracles
   libfftw3-dev libltc-dev python3 python3-numpy python3-scipy aubio-tools imagemagick xxd
+  gzip coreutils locales
   # artwork scripts of the product bundles
   python3-pil python3-cairo
   # allocator benchmarks: the peers, loaded with LD_PRELOAD

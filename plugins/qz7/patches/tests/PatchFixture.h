@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/text/UtfConvert.h"
+#include "qz7/model/NumberText.h"
 #include "qz7/model/PropertyDescriptors.h"
 #include "qz7/patches/SoundDef.h"
 #include "qz7/patches/SoundSettings.h"
@@ -127,7 +128,7 @@ inline std::string Dump(const SoundSettings& s) {
   const SoundDef& d = s.GetDefinition();
   for (int32_t i = 0; i < d.GetNumScalarProperties(); ++i)
     out += std::to_string(d.GetScalarPropertyInfoByIndex(i)->GetID()) + "=" +
-           std::to_string(s.GetScalarValueByIndex(i)) + "\n";
+           PrintNumber("%.9g", s.GetScalarValueByIndex(i)) + "\n";
   const PatchTitlePage& t = s.GetTitlePage();
   for (const WideString* text : {&t.name, &t.author, &t.copyright, &t.comment, &t.keywords})
     out += "[" + ToUtf8(*text) + "]\n";

@@ -33,10 +33,20 @@ def xpath(path, expression):
     return text.decode().removesuffix("\n")
 
 
+def comma_locale(folder):
+    """An environment whose locale writes 0.5 as "0,5", built here from the locale sources."""
+    made = run("localedef", "-i", "de_DE", "-f", "UTF-8", os.path.join(folder, "de_DE.UTF-8"))
+    check(made.returncode in (0, 1), f"localedef: {made.stderr!r}")  # 1: warnings only
+    env = dict(os.environ, LOCPATH=folder, LC_ALL="de_DE.UTF-8")
+    shown = run("/usr/bin/printf", "%g", "0,5", env=env).stdout.decode()
+    check(shown == "0,5", f"the comma locale is not in effect ({shown!r})")
+    return env
+
+
 def patch_documents(folder):
     patch = os.path.join(folder, "patch")
-    # A decimal comma locale where the machine has one: the file must not follow it.
-    env = dict(os.environ, LC_ALL="de_DE.UTF-8")
+    # The probe runs under a decimal comma locale: the file must not follow it.
+    env = comma_locale(folder)
     written = probe("write-patch", patch, env=env)
     check(run("gzip", "-t", patch).returncode == 0, "gzip -t rejects the patch file")
     xfl = run("od", "-An", "-tx1", "-j8", "-N1", patch).stdout.decode().split()
@@ -64,8 +74,8 @@ def patch_documents(folder):
         check(got == expected, f"{expression}: {got!r}, expected {expected!r}")
 
     # Read back: the read-only property keeps its default (7), the write-only one too (9).
-    expected = written.replace("1005=3.000000", "1005=7.000000").replace("1006=4.000000", "1006=9.000000")
-    check(probe("read-patch", patch) == expected, "the patch file does not read back")
+    expected = written.replace("1005=3\n", "1005=7\n").replace("1006=4\n", "1006=9\n")
+    check(probe("read-patch", patch, env=env) == expected, "the patch file does not read back")
     plain = os.path.join(folder, "plain")
     with open(plain, "wb") as out:
         subprocess.run(["gzip", "-dc", patch], stdout=out, check=True)
