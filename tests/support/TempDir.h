@@ -20,6 +20,8 @@ class TempDir {
   std::filesystem::path Write(const std::string& relative, const std::string& bytes) const;
   // Writes a file anywhere, making its folders.
   static void WriteAt(const std::filesystem::path& file, const std::string& bytes);
+  // The bytes of a file; empty when it cannot be read.
+  static std::string ReadAt(const std::filesystem::path& file);
 
  private:
   std::filesystem::path fPath;

@@ -1,20 +1,17 @@
 #include "qz7/patches/PatchCache.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 #include <bit>
-#include <filesystem>
 #include <limits>
-#include <system_error>
 
 #include "core/text/UtfConvert.h"
 #include "qz7/engine/patches/BinaryFile.h"
+#include "qz7/patches/ReplaceFile.h"
 
 namespace VEXA_QXR_Lumora {
 
-static_assert(std::endian::native == std::endian::little, "the cache is read and written as it lies");
+static_assert(std::endian::native == std::endian::little,
+              "the cache is read and written as it lies");
 
 namespace {
 
@@ -51,9 +48,9 @@ void ReadAll(std::vector<PatchCacheEntry>& cache, const std::string& path) {
     WideString name;
     if (Utf8ToUtf16(bytes.data(), bytes.size(), name) != bytes.size()) throw Fault();
     const auto number = static_cast<int32_t>(program);
-    const auto at = std::lower_bound(
-        cache.begin(), cache.end(), number,
-        [](const PatchCacheEntry& e, int32_t n) { return e.program < n; });
+    const auto at =
+        std::lower_bound(cache.begin(), cache.end(), number,
+                         [](const PatchCacheEntry& e, int32_t n) { return e.program < n; });
     if (at != cache.end() && at->program == number) throw Fault();
     cache.insert(at, PatchCacheEntry{number, stamp, std::move(name)});
   }
@@ -74,10 +71,8 @@ bool ReadPatchCache(std::vector<PatchCacheEntry>& cache, const std::string& path
 }
 
 bool WritePatchCache(const std::vector<PatchCacheEntry>& cache, const std::string& path) {
-  static std::atomic<unsigned> serial{0};
-  const std::string partial = path + ".saving-" + std::to_string(getpid()) + "-" +
-                              std::to_string(serial.fetch_add(1));
-  std::error_code ec;
+  const std::string partial = PartialFileName(path);
+  bool written = false;
   try {
     qz7::BinaryFile file;
     file.Open(partial, "wb", 0);
@@ -90,12 +85,11 @@ bool WritePatchCache(const std::vector<PatchCacheEntry>& cache, const std::strin
       file.WriteString(ToUtf8(entry.name));
     }
     file.Close();
-    std::filesystem::rename(partial, path, ec);
-    if (!ec) return true;
+    written = true;
   } catch (...) {
+    // Skipped: the cache only saves time.
   }
-  std::filesystem::remove(partial, ec);
-  return false;
+  return ReplaceFile(partial, path, written);
 }
 
 }  // namespace VEXA_QXR_Lumora

@@ -9,13 +9,13 @@
 #include "core/bundle/PathText.h"
 #include "core/module/ModuleGlobals.h"
 #include "host/VexaPublicObjects.h"
-#include "qz7/shell/DataFolders.h"
-#include "qz7/shell/FileUtilities.h"
 #include "qz7/patches/MIDINameDocument.h"
 #include "qz7/patches/SettingsIO.h"
-#include "qz7/patches/SoundSettings.h"
 #include "qz7/patches/SoundDefGlue.h"
 #include "qz7/patches/SoundPatchMgr.h"
+#include "qz7/patches/SoundSettings.h"
+#include "qz7/shell/DataFolders.h"
+#include "qz7/shell/FileUtilities.h"
 
 namespace fs = std::filesystem;
 
@@ -205,6 +205,13 @@ Sound* SoundDef::CreateSound(Engine* engine, EngineData* data, int32_t mode) {
   return sound;
 }
 
+void SoundDef::ReleaseSound(Sound* sound) {
+  auto it = std::find(fLiveSounds.begin(), fLiveSounds.end(), sound);
+  if (it == fLiveSounds.end()) return;
+  fLiveSounds.erase(it);
+  if (fLiveSounds.empty()) ReleaseSharedData();
+}
+
 // ---- patch documents ----
 
 std::unique_ptr<SoundSettings> SoundDef::ReadSettings(const PatchURI& location) {
@@ -227,13 +234,6 @@ bool SoundDef::ReadPatchTitle(WideString& name, const PatchURI& location) {
   if (!io || !io->ReadTitle(*this, title, location)) return false;
   name = title.name;
   return true;
-}
-
-void SoundDef::ReleaseSound(Sound* sound) {
-  auto it = std::find(fLiveSounds.begin(), fLiveSounds.end(), sound);
-  if (it == fLiveSounds.end()) return;
-  fLiveSounds.erase(it);
-  if (fLiveSounds.empty()) ReleaseSharedData();
 }
 
 // ---- patch manager front ----

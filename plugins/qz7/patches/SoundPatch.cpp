@@ -100,7 +100,8 @@ void SoundPatch::Leave() {
   fPrototype = nullptr;
 }
 
-std::unique_ptr<SoundSettings> SoundPatch::ReplaceSettings(std::unique_ptr<SoundSettings> settings) {
+std::unique_ptr<SoundSettings> SoundPatch::ReplaceSettings(
+    std::unique_ptr<SoundSettings> settings) {
   fSettings.swap(settings);
   return settings;
 }
@@ -127,9 +128,8 @@ void SoundPatch::Detach() {
 }
 
 SoundPatchPrototype* SoundPatch::Save() {
-  SoundPatchPrototype* prototype =
-      fPrototype ? (fPrototype->SaveFrom(*this), fPrototype)
-                 : fDefinition->GetPatchMgr().SavePatch(*this);
+  SoundPatchPrototype* prototype = fPrototype ? (fPrototype->SaveFrom(*this), fPrototype)
+                                              : fDefinition->GetPatchMgr().SavePatch(*this);
   fPrototype = prototype;
   fModified = false;
   return prototype;

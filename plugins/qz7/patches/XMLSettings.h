@@ -89,8 +89,7 @@ class EntityParameterNode : public ParameterNode {
 class GroupNode : public Node {
  public:
   // index 0: a group that is not repeated.
-  explicit GroupNode(std::string name, int32_t index = 0)
-      : fName(std::move(name)), fIndex(index) {}
+  explicit GroupNode(std::string name, int32_t index = 0) : fName(std::move(name)), fIndex(index) {}
 
   void Read(ReadState& state) override;
   void Write(WriteState& state) override;

@@ -2,7 +2,6 @@
 // refuses, and the list of stored properties.
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <functional>
 
 #include "PatchFixture.h"
@@ -13,15 +12,6 @@
 using namespace patchfixture;
 
 namespace {
-
-// A decimal comma locale, when the machine has one: patch files must not follow it.
-struct CommaLocale {
-  CommaLocale() {
-    for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE", "fr_FR"})
-      if (std::setlocale(LC_ALL, name)) break;
-  }
-  ~CommaLocale() { std::setlocale(LC_ALL, "C"); }
-};
 
 const char* kDocument = R"(<?xml version="1.0"?>
 <Patch>
@@ -40,7 +30,6 @@ const char* kDocument = R"(<?xml version="1.0"?>
 }  // namespace
 
 TEST(ParameterCodecs, TextsBothWays) {
-  CommaLocale comma;
   FixtureDef def;
   auto s = def.NewSettings();
   const EnumParamDesc ab("E", {"A", "B"}, 0);
@@ -53,9 +42,17 @@ TEST(ParameterCodecs, TextsBothWays) {
     float value;
     const char* text;
   } formats[] = {
-      {&ab, 1, "B"},       {&ab, 7, "7"},         {&based, 3, "Hi"},        {&based, 0, "0"},
-      {&bits, 5, "1010"},  {&bits, 0, "0000"},    {&number, 0.5f, "0.5"},   {&number, -1e7f, "-1e+07"},
-      {&special, -1, "Off"}, {&special, 0.5f, "Half"}, {&special, 0.25f, "0.25"},
+      {&ab, 1, "B"},
+      {&ab, 7, "7"},
+      {&based, 3, "Hi"},
+      {&based, 0, "0"},
+      {&bits, 5, "1010"},
+      {&bits, 0, "0000"},
+      {&number, 0.5f, "0.5"},
+      {&number, -1e7f, "-1e+07"},
+      {&special, -1, "Off"},
+      {&special, 0.5f, "Half"},
+      {&special, 0.25f, "0.25"},
   };
   for (const Row& r : formats) {
     std::string text;
@@ -63,10 +60,14 @@ TEST(ParameterCodecs, TextsBothWays) {
     EXPECT_EQ(r.text, text) << r.value;
   }
   const Row parses[] = {
-      {&ab, 1, "B"},      {&ab, 7, "7"},        {&ab, 0, "-3"},     {&ab, 0, "x"},
-      {&ab, 0, "1x"},     {&based, 2, "1"},     {&based, 3, "Hi"},  {&bits, 10, "0101"},
-      {&bits, 12, "12"},  {&bits, 3, "3abc"},   {&bits, 0, "x"},    {&number, 0.5f, "0.5"},
-      {&number, 0, "abc"}, {&number, 2.5f, "2.5e0"}, {&special, -1, "Off"}, {&special, 7.5f, "7.5"},
+      {&ab, 1, "B"},         {&ab, 7, "7"},
+      {&ab, 0, "-3"},        {&ab, 0, "x"},
+      {&ab, 0, "1x"},        {&based, 2, "1"},
+      {&based, 3, "Hi"},     {&bits, 10, "0101"},
+      {&bits, 12, "12"},     {&bits, 3, "3abc"},
+      {&bits, 0, "x"},       {&number, 0.5f, "0.5"},
+      {&number, 0, "abc"},   {&number, 2.5f, "2.5e0"},
+      {&special, -1, "Off"}, {&special, 7.5f, "7.5"},
   };
   for (const Row& r : parses) EXPECT_EQ(r.value, r.codec->Parse(*s, r.text)) << r.text;
 }
@@ -75,8 +76,8 @@ TEST(XMLSettingsTree, RepeatedGroupsAndRefusedNames) {
   GroupNode root("Settings");
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(root.AddNode(std::make_unique<GroupNode>("LFO")));
   EXPECT_TRUE(root.AddNode(std::make_unique<GroupNode>("Single")));
-  EXPECT_FALSE(root.AddNode(std::make_unique<AttributeParameterNode>(
-      1, std::make_unique<DfltParamDesc>("LFO"))))
+  EXPECT_FALSE(root.AddNode(
+      std::make_unique<AttributeParameterNode>(1, std::make_unique<DfltParamDesc>("LFO"))))
       << "a parameter may not repeat a group's name";
   ASSERT_EQ(4u, root.GetChildCount());
   for (size_t i = 0; i < 3; ++i)
@@ -117,8 +118,8 @@ TEST(PatchDocument, KeywordsRoundTrip) {
   const struct {
     const char16_t* written;
     const char16_t* read;
-  } rows[] = {{u"warm;bass", u"warm;bass"}, {u";lead", u""}, {u"a;;b", u"a"}, {u"one", u"one"},
-              {u"", u""}};
+  } rows[] = {
+      {u"warm;bass", u"warm;bass"}, {u";lead", u""}, {u"a;;b", u"a"}, {u"one", u"one"}, {u"", u""}};
   for (const auto& r : rows) {
     auto s = def.NewSettings();
     s->GetTitlePage().keywords = r.written;
@@ -128,8 +129,8 @@ TEST(PatchDocument, KeywordsRoundTrip) {
   }
 }
 
-TEST(PatchDocument, RoundTripUnderACommaLocale) {
-  CommaLocale comma;
+// Under a decimal comma locale: patch_files_test.py.
+TEST(PatchDocument, RoundTrip) {
   vexatest::TempDir dir("qz7doc");
   const auto uri = MakePatchURI(PathToWide(dir.Path() / "p"));
   FixtureDef def;

@@ -18,14 +18,14 @@ using namespace VEXA_QXR_Lumora;
 using namespace VEXA_QXR_Lumora::XMLSettingsIO;
 
 enum : PropertyID {
-  kLevel = 1000,     // continuous -1..1, "%g" attribute
-  kWave = 1001,      // 0..5, names for 0..2 only
-  kMask = 1002,      // 0..15, four bits
-  kAmount = 1003,    // 0..100, "Off" and "Max"
-  kDepth = 1004,     // 0..10, an element of its own
-  kReadOnly = 1005,  // read from documents, never written
-  kWriteOnly = 1006, // written, never read
-  kRate = 1100,      // 1100, 1101, 1102: "Rate" of the three "LFO" groups
+  kLevel = 1000,      // continuous -1..1, "%g" attribute
+  kWave = 1001,       // 0..5, names for 0..2 only
+  kMask = 1002,       // 0..15, four bits
+  kAmount = 1003,     // 0..100, "Off" and "Max"
+  kDepth = 1004,      // 0..10, an element of its own
+  kReadOnly = 1005,   // read from documents, never written
+  kWriteOnly = 1006,  // written, never read
+  kRate = 1100,       // 1100, 1101, 1102: "Rate" of the three "LFO" groups
 };
 
 class FixtureSettings final : public SoundSettings {
@@ -54,9 +54,9 @@ class FixtureDef final : public SoundDef {
 
     auto root = std::make_unique<GroupNode>("Settings");
     root->AddParameter(Attribute(kLevel, std::make_unique<DfltParamDesc>("Level")));
-    root->AddParameter(Attribute(
-        kWave, std::make_unique<EnumParamDesc>(
-                   "Wave", std::vector<std::string>{"Saw", "Square", "Triangle"}, 0)));
+    root->AddParameter(
+        Attribute(kWave, std::make_unique<EnumParamDesc>(
+                             "Wave", std::vector<std::string>{"Saw", "Square", "Triangle"}, 0)));
     root->AddParameter(Attribute(kMask, std::make_unique<BinaryParamDesc>("Mask", 4)));
     root->AddParameter(Attribute(
         kAmount, std::make_unique<SpecialValuesParamDesc>(
@@ -85,7 +85,9 @@ class FixtureDef final : public SoundDef {
   SettingsIO::SettingsIO* GetSettingsIO() override { return &fIO; }
   XMLSettings& GetXMLSettings() { return fIO; }
 
-  std::unique_ptr<SoundSettings> NewSettings() { return std::unique_ptr<SoundSettings>(CreateSettings(1)); }
+  std::unique_ptr<SoundSettings> NewSettings() {
+    return std::unique_ptr<SoundSettings>(CreateSettings(1));
+  }
 
  private:
   void Add(PropertyID id, int32_t flags, int32_t kind, float min, float max, float dflt) {

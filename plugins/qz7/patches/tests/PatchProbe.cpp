@@ -31,7 +31,8 @@ std::string Hex(const std::string& bytes) {
 std::string Unhex(const std::string& hex) {
   if (hex == "-") return {};
   std::string out;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2) out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  for (size_t i = 0; i + 1 < hex.size(); i += 2)
+    out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
   return out;
 }
 

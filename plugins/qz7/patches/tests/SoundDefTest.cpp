@@ -12,10 +12,10 @@
 #include "core/bundle/PathText.h"
 #include "host/HostServices.h"
 #include "qz7/model/PropertyDescriptors.h"
-#include "qz7/shell/DataFolders.h"
 #include "qz7/patches/SoundDef.h"
 #include "qz7/patches/SoundDefGlue.h"
 #include "qz7/patches/SoundPatchMgr.h"
+#include "qz7/shell/DataFolders.h"
 
 namespace fs = std::filesystem;
 using namespace VEXA_QXR_Lumora;

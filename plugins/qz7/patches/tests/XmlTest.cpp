@@ -5,8 +5,6 @@
 #include <libxml/tree.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "TempDir.h"
@@ -18,13 +16,6 @@ namespace fs = std::filesystem;
 using namespace libxml;
 
 namespace {
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string ReaderError(const std::string& path, bool readAll) {
   try {
@@ -95,7 +86,8 @@ TEST(XmlReader, ErrorTexts) {
 
 TEST(XmlReader, UnknownChildrenAreSkippedWithTheirContent) {
   vexatest::TempDir dir("qz7xml");
-  dir.Write("doc", "<r>one<x>skip<keep>no</keep></x><!-- c --><keep>yes<y>deep</y></keep>two<e/></r>");
+  dir.Write("doc",
+            "<r>one<x>skip<keep>no</keep></x><!-- c --><keep>yes<y>deep</y></keep>two<e/></r>");
   std::vector<std::string> texts;
   std::vector<std::unique_ptr<ElementReader>> children;
   children.push_back(std::make_unique<TextsReader>("keep", texts));
@@ -122,7 +114,7 @@ TEST(XmlWriter, EscapingFailingChildrenAndDocumentType) {
   const std::string path = dir.File("out.xml");
   ASSERT_GT(document.Save(path), 0);
 
-  const std::string text = Slurp(path);
+  const std::string text = vexatest::TempDir::ReadAt(path);
   EXPECT_LT(text.find("<!DOCTYPE root PUBLIC \"-//Vexa//Test\" \"test.dtd\">"), text.find("<root"));
   EXPECT_EQ(std::string::npos, text.find("bad")) << text;
   EXPECT_EQ(std::string::npos, text.find("half")) << text;

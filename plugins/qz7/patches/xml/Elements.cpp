@@ -80,9 +80,7 @@ void RepeatingElementReader::Read(Reader& reader) {
   End();
 }
 
-ElementWriter& SimpleElementWriter::GetChild(size_t index) const {
-  return *At(fChildren, index);
-}
+ElementWriter& SimpleElementWriter::GetChild(size_t index) const { return *At(fChildren, index); }
 
 const std::string& SimpleElementWriter::GetAttributeName(size_t index) const {
   return At(fAttributeNames, index);

@@ -44,8 +44,7 @@ class SimpleElementReaderBase : public ElementReader {
 class SimpleElementReader : public SimpleElementReaderBase {
  public:
   explicit SimpleElementReader(const std::string& name) : ElementBase(name) {}
-  SimpleElementReader(const std::string& name,
-                      std::vector<std::unique_ptr<ElementReader>> children)
+  SimpleElementReader(const std::string& name, std::vector<std::unique_ptr<ElementReader>> children)
       : ElementBase(name), fChildren(std::move(children)) {}
 
   ElementReader* FindChildReader(Reader& reader) const override;
@@ -92,8 +91,7 @@ class SimpleElementWriterBase : public ElementWriter {
 class SimpleElementWriter : public SimpleElementWriterBase {
  public:
   explicit SimpleElementWriter(const std::string& name) : ElementBase(name) {}
-  SimpleElementWriter(const std::string& name,
-                      std::vector<std::unique_ptr<ElementWriter>> children)
+  SimpleElementWriter(const std::string& name, std::vector<std::unique_ptr<ElementWriter>> children)
       : ElementBase(name), fChildren(std::move(children)) {}
 
   size_t GetChildCount() const override { return fChildren.size(); }

@@ -2,9 +2,9 @@
 
 #include <libxml/xmlreader.h>
 
+#include <filesystem>
 #include <stdexcept>
 #include <system_error>
-#include <filesystem>
 
 #include "qz7/patches/xml/QuietErrors.h"
 

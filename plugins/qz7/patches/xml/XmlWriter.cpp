@@ -2,13 +2,10 @@
 
 #include <libxml/entities.h>
 #include <libxml/tree.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <filesystem>
 #include <new>
-#include <system_error>
 
+#include "qz7/patches/ReplaceFile.h"
 #include "qz7/patches/xml/QuietErrors.h"
 
 namespace libxml {
@@ -41,8 +38,8 @@ XmlWriterCursor::~XmlWriterCursor() {
 }
 
 xmlNodePtr XmlWriterCursor::AddChild(const std::string& name) {
-  xmlNodePtr node = fRoot ? xmlNewChild(fCurrent, nullptr, X(name), nullptr)
-                          : xmlNewNode(nullptr, X(name));
+  xmlNodePtr node =
+      fRoot ? xmlNewChild(fCurrent, nullptr, X(name), nullptr) : xmlNewNode(nullptr, X(name));
   if (!node) throw std::bad_alloc();
   if (!fRoot) fRoot = node;
   fCurrent = node;
@@ -118,18 +115,10 @@ void XmlDocument::AddDocumentType(const std::string& name, const std::string& pu
 void XmlDocument::SetCompressionMode(int mode) { xmlSetDocCompressMode(fDocument, mode); }
 
 int XmlDocument::Save(const std::string& path) {
-  static std::atomic<unsigned> serial{0};
-  const std::string partial = path + ".saving-" + std::to_string(getpid()) + "-" +
-                              std::to_string(serial.fetch_add(1));
+  const std::string partial = VEXA_QXR_Lumora::PartialFileName(path);
   QuietErrors quiet;
   const int written = xmlSaveFormatFileEnc(partial.c_str(), fDocument, "UTF-8", fFormat);
-  std::error_code ec;
-  if (written >= 0) std::filesystem::rename(partial, path, ec);
-  if (written < 0 || ec) {
-    std::filesystem::remove(partial, ec);
-    return -1;
-  }
-  return written;
+  return VEXA_QXR_Lumora::ReplaceFile(partial, path, written >= 0) ? written : -1;
 }
 
 }  // namespace libxml

@@ -16,12 +16,7 @@ using namespace qz7;
 
 namespace {
 
-std::string Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string Read(const fs::path& p) { return vexatest::TempDir::ReadAt(p); }
 
 WideString W(const fs::path& p) { return PathToWide(p); }
 
