@@ -1,12 +1,13 @@
 #pragma once
-// The MIDI Name Document through which the host shows bank and program names. This build has
-// no writer yet: it writes nothing, and the host keeps whatever document it has.
+// The MIDI Name Document through which the host shows bank and program names: rewritten whole
+// after every change of the banks, and replaced only by a complete new file.
 #include "win/WideString.h"
 
 namespace VEXA_QXR_Lumora {
 
 class SoundPatchMgr;
 
-void WriteMIDINameDocument(const SoundPatchMgr& manager, const WideString& path);
+// A failed write is reported to the host; the previous document stays.
+bool WriteMIDINameDocument(const SoundPatchMgr& manager, const WideString& path);
 
 }  // namespace VEXA_QXR_Lumora

@@ -10,6 +10,7 @@
 #include "core/module/ModuleGlobals.h"
 #include "host/VexaPublicObjects.h"
 #include "qz7/patches/MIDINameDocument.h"
+#include "qz7/patches/PatchBundle.h"
 #include "qz7/patches/SettingsIO.h"
 #include "qz7/patches/SoundDefGlue.h"
 #include "qz7/patches/SoundPatchMgr.h"
@@ -290,9 +291,13 @@ void SoundDef::DeleteProgram(int32_t bank, int32_t program) {
   WriteMIDINameDocument();
 }
 
-void SoundDef::ImportBanks(const WideString& folder, const std::string& options) {
-  fPatchMgr->ImportBanks(folder, options);
+void SoundDef::ImportBanks(const std::string& folder) {
+  fPatchMgr->ImportBanks(folder);
   WriteMIDINameDocument();
+}
+
+std::string SoundDef::ExportBank(int32_t bank, const std::string& destination) {
+  return fPatchMgr->GetBundle().ExportBank(bank, destination);
 }
 
 void SoundDef::LoadPatches() {

@@ -123,7 +123,10 @@ class SoundDef : public Def {
   void RenameBank(int32_t bank, const WideString& name);
   void DeleteBank(int32_t bank);
   void DeleteProgram(int32_t bank, int32_t program);
-  void ImportBanks(const WideString& folder, const std::string& options);
+  void ImportBanks(const std::string& folder);
+  // A copy of the bank in a new folder inside `destination`; answers that folder (empty when
+  // nothing was exported).
+  std::string ExportBank(int32_t bank, const std::string& destination);
   void LoadPatches();
   void WriteMIDINameDocument();
 

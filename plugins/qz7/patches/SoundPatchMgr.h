@@ -1,20 +1,60 @@
 #pragma once
-// The definition's banks of stored programs. This build holds no patch store yet: the manager
-// has no banks, answers every query as a manager without banks does, and refuses the edits
-// that would create banks on disk. The store that fills it replaces SoundPatchMgr.cpp.
+// The definition's banks of stored programs as the host and the editor see them: banks sorted
+// by number, each with its programs (prototypes whose settings load when first needed), over
+// the store on disk, which every edit changes first. The change counter grows with every
+// change; sounds compare it to notice new lists.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "win/WideString.h"
 
+namespace libxml {
+class XmlWriterCursor;
+}
+
 namespace VEXA_QXR_Lumora {
 
+class PatchBundle;
 class SoundDef;
 class SoundPatch;
 class SoundPatchPrototype;
 
 class SoundPatchMgr {
  public:
+  class SoundBank {
+   public:
+    explicit SoundBank(WideString name);
+    virtual ~SoundBank();
+    SoundBank(const SoundBank&) = delete;
+    SoundBank& operator=(const SoundBank&) = delete;
+
+    const WideString& GetName() const { return fName; }
+    void SetName(const WideString& name) { fName = name; }
+    int32_t GetNumPrograms() const { return static_cast<int32_t>(fPrograms.size()); }
+    bool IsFull() const { return fPrograms.size() >= 128; }
+    // std::out_of_range "SoundPatchMgr::SoundBank::GetNthProgram" for a bad index.
+    int32_t GetNthProgram(int32_t index) const;
+    // std::out_of_range "SoundPatchMgr::SoundBank::GetProgramName" for a missing program.
+    WideString GetProgramName(int32_t program) const;
+    SoundPatchPrototype* FindProgram(int32_t program) const;
+    // Replaces a program of that number (destroying its prototype) or inserts it.
+    void SetProgram(int32_t program, std::unique_ptr<SoundPatchPrototype> prototype);
+    bool RemoveProgram(int32_t program);
+    // Steps within the bank; the answer tells whether the step wrapped around.
+    bool NextProgramID(int32_t& program) const;
+    bool PreviousProgramID(int32_t& program) const;
+
+   private:
+    using Entry = std::pair<int32_t, std::unique_ptr<SoundPatchPrototype>>;
+    std::vector<Entry>::const_iterator Find(int32_t program) const;
+
+    WideString fName;
+    std::vector<Entry> fPrograms;
+  };
+
   // Loads nothing yet; LoadAll does.
   SoundPatchMgr(SoundDef& definition, std::string rootFolder);
   virtual ~SoundPatchMgr();
@@ -23,11 +63,23 @@ class SoundPatchMgr {
 
   SoundDef& GetDefinition() const { return fDefinition; }
   const std::string& GetRootFolder() const { return fRootFolder; }
+  PatchBundle& GetBundle() const { return *fBundle; }
   int32_t GetChangeCount() const { return fChangeCount; }
-  int32_t GetNumBanks() const;
+
+  // Queries on missing banks or programs throw std::out_of_range named by the method.
+  int32_t GetNumBanks() const { return static_cast<int32_t>(fBanks.size()); }
+  int32_t GetNthBank(int32_t index) const;
+  WideString GetBankName(int32_t bank) const;
+  int32_t GetNumPrograms(int32_t bank) const;
+  int32_t GetNthProgram(int32_t bank, int32_t index) const;
+  WideString GetProgramName(int32_t bank, int32_t program) const;
+  SoundPatchPrototype* FindProgram(int32_t bank, int32_t program) const;
+  // The first bank with a program and its lowest program; both 0 when none has one.
+  void GetFirstProgram(int32_t& bank, int32_t& program) const;
 
   // Navigation moves a (bank, program) selection.
   void NextBank(int32_t& bank, int32_t& program) const;
+  // The program becomes the bank's lowest with `lowestProgram`, else its highest.
   void PreviousBank(int32_t& bank, int32_t& program, bool lowestProgram) const;
   void NextProgram(int32_t& bank, int32_t& program) const;
   void PreviousProgram(int32_t& bank, int32_t& program) const;
@@ -38,18 +90,32 @@ class SoundPatchMgr {
 
   // Edits go to disk first; those on a bank that does not exist do nothing.
   void CreateBank(int32_t bank, const WideString& name);
+  void CreateNumberedBank(int32_t bank);
   int32_t AddBank(const WideString& name);
   void RenameBank(int32_t bank, const WideString& name);
   void DeleteBank(int32_t bank);
   void DeleteProgram(int32_t bank, int32_t program);
-  void ImportBanks(const WideString& folder, const std::string& options);
+  void SetProgram(int32_t bank, int32_t program, std::unique_ptr<SoundPatchPrototype> prototype);
+  void ImportBanks(const std::string& folder);
   void LoadAll();
-  // Stores a patch that has no prototype as a new program at its bank and program.
+  void LoadBank(int32_t bank);
+  // Stores a patch: into its own program, or as a new program at its bank and program.
   SoundPatchPrototype* SavePatch(SoundPatch& patch);
 
+  // The device mode and name set of the MIDI Name Document, inside "MasterDeviceNames".
+  void WriteDeviceMode(libxml::XmlWriterCursor& cursor) const;
+
  private:
+  using BankEntry = std::pair<int32_t, std::unique_ptr<SoundBank>>;
+  SoundBank* FindBank(int32_t bank) const;
+  // One round over the other banks in `direction` to the next one with a program.
+  void StepBank(int32_t& bank, int32_t& program, int direction, bool lowestProgram) const;
+  SoundBank& AddBankEntry(int32_t bank, const WideString& name);
+
   SoundDef& fDefinition;
   std::string fRootFolder;
+  std::unique_ptr<PatchBundle> fBundle;
+  std::vector<BankEntry> fBanks;
   int32_t fChangeCount = 0;
 };
 

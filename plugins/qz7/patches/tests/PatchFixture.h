@@ -41,7 +41,10 @@ class FixtureSettings final : public SoundSettings {
 
 class FixtureDef final : public SoundDef {
  public:
-  FixtureDef() : SoundDef(FSBundle(), u"QZ7", false, false) {
+  // With a bundle folder, its "QZ7.patches" is the store.
+  explicit FixtureDef(const WideString& bundleRoot = {})
+      : SoundDef(bundleRoot.empty() ? FSBundle() : FSBundle::FromPath(bundleRoot), u"QZ7", false,
+                 false) {
     Add(kLevel, 3, ScalarPropertyInfo::kContinuous, -1, 1, 0);
     Add(kWave, 3, 0, 0, 5, 0);
     Add(kMask, 3, 0, 0, 15, 0);

@@ -4,15 +4,20 @@
 //   read-patch FILE         prints the dump of what it reads, or "error"
 //   write-cache FILE        entries from stdin, one "program stamp hex-utf8-name" a line
 //   read-cache FILE...      per file "ok N" and N entry lines, or "empty"
+//   make-store BUNDLE DEST  a store in BUNDLE/QZ7.patches with banks 0 and 200, the MIDI Name
+//                           Document (under VEXA_APPDATA), bank 200 exported into DEST; prints
+//                           the export folder
 #include <clocale>
 #include <cstdio>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "PatchFixture.h"
 #include "qz7/patches/PatchCache.h"
 #include "qz7/patches/PatchURI.h"
+#include "qz7/patches/SoundPatch.h"
 
 using namespace patchfixture;
 
@@ -83,6 +88,19 @@ int main(int argc, char** argv) {
       for (const auto& e : entries)
         std::cout << e.program << " " << e.stamp << " " << Hex(ToUtf8(e.name)) << "\n";
     }
+    return 0;
+  }
+  if (command == "make-store" && argc == 4) {
+    FixtureDef def(FromUtf8(argv[2]));
+    def.LoadPatches();
+    def.CreateBank(0, u"Zero");
+    def.CreateBank(200, u"Two & <hundred>");
+    SoundPatch patch(def);
+    for (const auto& [bank, program, name] :
+         {std::tuple{0, 0, u"First"}, {0, 130, u"High"}, {200, 9, u"Nine & <x>"}})
+      patch.SaveAs(bank, program, name);
+    def.WriteMIDINameDocument();
+    std::cout << def.ExportBank(200, argv[3]) << "\n";
     return 0;
   }
   return 2;

@@ -146,7 +146,7 @@ TEST(SoundPatchPrototype, SaveFromMovesAPatchOfAnotherProgram) {
   first.reset();
   EXPECT_EQ(nullptr, orphan->GetPrototype());
   EXPECT_FALSE(orphan->IsModified());
-  // Without a program the store takes the patch; this build has none.
+  // Without a program the store takes the patch; a definition without a patch folder has none.
   EXPECT_THROW(orphan->Save(), std::logic_error);
   EXPECT_THROW(orphan->SaveAs(1, 2, u"x"), std::logic_error);
   EXPECT_TRUE(orphan->IsModified()) << "a patch the store did not take is unsaved work";

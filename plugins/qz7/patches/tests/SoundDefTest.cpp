@@ -254,15 +254,15 @@ TEST_F(SoundDefinition, AFailedCopyLeavesAnEmptyStoreAndIsTriedAgain) {
   }
 }
 
-TEST_F(SoundDefinition, ThePatchManagerFrontWithoutAStore) {
+TEST_F(SoundDefinition, ThePatchManagerFrontRewritesTheNameDocument) {
   TestDef def(PathToWide(bundle.Path()));
+  def.LoadPatches();
+  const fs::path midnam = Identifier() / "QZ7.midnam";
+  ASSERT_TRUE(fs::exists(midnam)) << "written after loading";
   int32_t bank = 3, program = 7;
   def.NextBank(bank, program);
   def.PreviousBank(bank, program);
-  def.NextProgram(bank, program);
-  def.PreviousProgram(bank, program);
   def.NextProgramInBank(bank, program);
-  def.PreviousProgramInBank(bank, program);
   def.FindFreeProgramSlot(bank, program);
   def.NextFreeProgramInBank(bank, program);
   EXPECT_EQ(3, bank);
@@ -270,9 +270,9 @@ TEST_F(SoundDefinition, ThePatchManagerFrontWithoutAStore) {
   def.RenameBank(0, u"x");
   def.DeleteBank(0);
   def.DeleteProgram(0, 0);
-  def.LoadPatches();
   EXPECT_EQ(0, def.GetChangeCount()) << "edits on banks that do not exist change nothing";
-  EXPECT_THROW(def.CreateBank(0, u"new"), std::logic_error);
-  EXPECT_THROW(def.AddBank(u"new"), std::logic_error);
-  EXPECT_THROW(def.ImportBanks(u"/tmp", ""), std::logic_error);
+  fs::remove(midnam);
+  def.CreateBank(5, u"Five & <more>");
+  EXPECT_EQ(1, def.GetChangeCount());
+  EXPECT_NE(std::string::npos, Read(midnam).find("Name=\"Five &amp; &lt;more&gt;\""));
 }

@@ -178,8 +178,60 @@ def patch_caches(folder):
           "an unwritable cache is not reported")
 
 
+def mode(path):
+    return run("stat", "-c", "%a", path).stdout.decode().strip()
+
+
+def patch_store(folder):
+    bundle, app, dest = (os.path.join(folder, n) for n in ("bundle", "app", "dest"))
+    os.makedirs(dest)
+    os.makedirs(bundle)
+    with open(os.path.join(dest, "keep.txt"), "w") as f:
+        f.write("mine")
+    env = dict(os.environ, VEXA_APPDATA=app)
+    exported = probe("make-store", bundle, dest, env=env).strip()
+    root = os.path.join(bundle, "QZ7.patches")
+    midnam = os.path.join(app, "VEXA", "com.vexasystems.QZ7", "QZ7.midnam")
+    names = os.path.join(root, "banknames.xml")
+    for path in (midnam, names, os.path.join(exported, "banknames.xml")):
+        lint = run("xmllint", "--noout", path)
+        check(lint.returncode == 0, f"xmllint {path}: {lint.stderr!r}")
+
+    def q(path, expression):
+        return run("xmllint", "--xpath", expression, path).stdout.decode().removesuffix("\n")
+
+    bank200 = "//PatchBank[@Name='Two & <hundred>']"
+    cases = [
+        (midnam, "count(//PatchBank)", "2"),
+        (midnam, "string(/MIDINameDocument/MasterDeviceNames/Model)", "QZ7"),
+        (midnam, f"string({bank200}/MIDICommands/ControlChange[@Control='0']/@Value)", "1"),
+        (midnam, f"string({bank200}/MIDICommands/ControlChange[@Control='32']/@Value)", "72"),
+        (midnam, f"string({bank200}//Patch/@Number)", "201-10"),
+        (midnam, f"string({bank200}//Patch/@ProgramChange)", "9"),
+        (midnam, f"string({bank200}//Patch/@Name)", "Nine & <x>"),
+        (midnam, "count(//PatchBank[@Name='Zero']//Patch)", "1"),  # 130 has no program change
+        (names, "string(//Bank[@Number='200']/@Name)", "Two & <hundred>"),
+    ]
+    for path, expression, expected in cases:
+        got = q(path, expression)
+        check(got == expected, f"{os.path.basename(path)} {expression}: {got!r}, expected {expected!r}")
+    with open(midnam, encoding="utf-8") as f:
+        text = f.read()
+    check("Two &amp; &lt;hundred&gt;" in text, "bank name not escaped")
+    check(text.find("<!DOCTYPE MIDINameDocument") < text.find("<MIDINameDocument"), "no DOCTYPE first")
+
+    check(os.path.dirname(exported) == dest, f"export folder {exported!r}")
+    with open(os.path.join(dest, "keep.txt")) as f:
+        check(f.read() == "mine", "the export touched what was in its folder")
+    copy = os.path.join(exported, "200", "9")
+    check(mode(copy) == "444", f"exported copy mode {mode(copy)}")
+    check(mode(os.path.join(root, "200", "9")) != "444", "the store's own file became read-only")
+    check(probe("read-patch", copy).startswith("1000="), "the exported copy does not read")
+
+
 with tempfile.TemporaryDirectory(prefix="qz7patch") as folder:
     patch_documents(folder)
     patch_caches(folder)
+    patch_store(folder)
 print("failures:", len(failures))
 sys.exit(1 if failures else 0)
