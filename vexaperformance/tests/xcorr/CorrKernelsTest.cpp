@@ -43,7 +43,12 @@ const Member<double> kF64[] = {VEXA_MEMBER(double, F64, 1), VEXA_MEMBER(double, 
                                VEXA_MEMBER(double, F64, 6)};
 #undef VEXA_MEMBER
 
-bool Runnable(int level) { return ProcessorSupportsLevel(level); }
+// A level the processor cannot run is reported and left out.
+bool Runnable(int level) {
+  if (ProcessorSupportsLevel(level)) return true;
+  GTEST_LOG_(INFO) << "skipping level " << level << ": the processor lacks its instructions";
+  return false;
+}
 
 // First element of a role's range of a, relative to the kernel's a.
 int32_t ALow(Role r, int32_t count) { return r == kSecond ? 1 - count : 0; }
@@ -69,7 +74,7 @@ bool Aligned16(const void* p) { return reinterpret_cast<uintptr_t>(p) % 16 == 0;
 
 // ---- Models, one output at a time.
 
-// Levels 1, 3, 4 (float). `fromEnd`: the run is produced from its last output down.
+// Levels 1, 3, 4 (float): pre-step, scalar path, groups and leftovers, ramp passes.
 std::vector<float> ModelSse(Role role, const float* a, const float* b, int32_t n, const float* out,
                             int32_t count) {
   const bool ramp = Ramp(role);
@@ -468,7 +473,7 @@ TEST(CorrKernels, DoubleMembersFollowTheirOrder) {
 TEST(CorrKernels, WorkedOrders) {
   std::mt19937 rng(92);
   for (const auto& m : kF64) {
-    ASSERT_TRUE(Runnable(m.level));
+    if (!Runnable(m.level)) continue;
     {  // 6 terms, 4 outputs: sequential sums at any address.
       Placed<double> p(kDown, 6, 4, 1, 0, 1, rng);
       const auto o = p.Run(m.fn[kDown]);
@@ -516,7 +521,7 @@ TEST(CorrKernels, WorkedOrders) {
         }
   }
   for (const auto& m : kF32) {
-    ASSERT_TRUE(Runnable(m.level));
+    if (!Runnable(m.level)) continue;
     if (m.level <= 4) {
       {  // 7 terms, 6 outputs, out one float past a boundary: one 4-lane output, then sequential
         Placed<float> p(kDown, 7, 6, 0, 0, 1, rng);
@@ -585,7 +590,7 @@ void SweepMembers(const Member<T>* members, size_t count) {
   const T sentinel = T(12345.0);
   for (size_t mi = 0; mi < count; ++mi) {
     const Member<T>& m = members[mi];
-    ASSERT_TRUE(Runnable(m.level));
+    if (!Runnable(m.level)) continue;
     for (int32_t n = 1; n <= 300; ++n)
       for (int role = 0; role < 4; ++role) {
         const Role r = Role(role);
@@ -600,7 +605,7 @@ void SweepMembers(const Member<T>* members, size_t count) {
             T* b = gb.Place<T>(size_t(n), place & 2);
             // The outputs against a guard, with sentinels on the open side.
             const bool outEnd = place == 0 || place == 3;
-            T* outLow = go.Place<T>(size_t(c), outEnd) + (outEnd ? 0 : 0);
+            T* outLow = go.Place<T>(size_t(c), outEnd);
             T* open = outEnd ? outLow - 8 : outLow + c;
             for (int i = 0; i < 8; ++i) open[i] = sentinel;
             std::uniform_int_distribution<int> d(-8, 8);
