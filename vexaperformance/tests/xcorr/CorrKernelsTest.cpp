@@ -469,6 +469,27 @@ TEST(CorrKernels, DoubleMembersFollowTheirOrder) {
         }
 }
 
+// Levels 1, 3 and 4 share their bits, and every double level; level 6's ramps equal level 5's
+// for a multiple of 4 terms, except the fixed orders of CorrRampDown with 20 and 40 terms.
+TEST(CorrKernels, LevelsThatShareAnOrderGiveTheSameBits) {
+  std::mt19937 rng(94);
+  for (const Case& c : ModelCases())
+    for (int outOff = 0; outOff < 4; ++outOff) {
+      Placed<float> pf(c.role, c.n, c.count, outOff % 3, 1, outOff, rng);
+      Placed<double> pd(c.role, c.n, c.count, outOff % 2, 0, outOff % 2, rng);
+      const auto f1 = pf.Run(kF32[0].fn[c.role]);
+      const auto d1 = pd.Run(kF64[0].fn[c.role]);
+      for (int i = 1; i < 5; ++i) {
+        if (Runnable(kF64[i].level))
+          ExpectBits(pd.Run(kF64[i].fn[c.role]), d1, Describe("F64", kF64[i].level, c, 0, 0, outOff));
+        if (i < 3) ExpectBits(pf.Run(kF32[i].fn[c.role]), f1, Describe("F32", kF32[i].level, c, 0, 0, outOff));
+      }
+      const bool fixedOrder = c.role == kDown && (c.n == 20 || c.n == 40) && c.count >= 8;
+      if (Ramp(c.role) && c.n % 4 == 0 && !fixedOrder && Runnable(6))
+        ExpectBits(pf.Run(kF32[4].fn[c.role]), pf.Run(kF32[3].fn[c.role]), Describe("F32", 6, c, 0, 0, outOff));
+    }
+}
+
 // Worked orders, written out term by term. p(k, j) is the rounded product of term j of output k.
 TEST(CorrKernels, WorkedOrders) {
   std::mt19937 rng(92);
