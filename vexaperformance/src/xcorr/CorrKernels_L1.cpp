@@ -1,4 +1,5 @@
-// Level-1 direct correlation kernels.
+// Level-1 direct correlation kernels: float with the 4-float code that levels 1, 3 and 4 share, double with the
+// two-lane code of every level.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -11,36 +12,6 @@ namespace {
 #include "xcorr/CorrKernels.inc"
 }  // namespace
 
-void CorrRampDownF32_L1(const float* a, const float* b, int32_t n, float* out, int32_t count) {
-  CorrF32Sse(CorrKind::RampDown, a, b, n, out, count);
-}
-void CorrRampUpF32_L1(const float* a, const float* b, int32_t n, float* out, int32_t count) {
-  CorrF32Sse(CorrKind::RampUp, a, b, n, out, count);
-}
-void CorrFullShortFirstF32_L1(const float* a, const float* b, int32_t n, float* out, int32_t count) {
-  CorrF32Sse(CorrKind::FullFirst, a, b, n, out, count);
-}
-void CorrFullShortSecondF32_L1(const float* a, const float* b, int32_t n, float* out, int32_t count) {
-  CorrF32Sse(CorrKind::FullSecond, a, b, n, out, count);
-}
-
-void CorrRampDownF64_L1(const double* a, const double* b, int32_t n, double* out, int32_t count) {
-  CorrF64(CorrKind::RampDown, a, b, n, out, count);
-  VEXA_LEAVE_AVX();
-}
-void CorrRampUpF64_L1(const double* a, const double* b, int32_t n, double* out, int32_t count) {
-  CorrF64(CorrKind::RampUp, a, b, n, out, count);
-  VEXA_LEAVE_AVX();
-}
-void CorrFullShortFirstF64_L1(const double* a, const double* b, int32_t n, double* out,
-                               int32_t count) {
-  CorrF64(CorrKind::FullFirst, a, b, n, out, count);
-  VEXA_LEAVE_AVX();
-}
-void CorrFullShortSecondF64_L1(const double* a, const double* b, int32_t n, double* out,
-                                int32_t count) {
-  CorrF64(CorrKind::FullSecond, a, b, n, out, count);
-  VEXA_LEAVE_AVX();
-}
+VEXA_DEFINE_CORR_KERNELS(L1, CorrF32Sse, CorrF32Sse)
 
 }  // namespace vexaperf

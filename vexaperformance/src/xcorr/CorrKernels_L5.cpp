@@ -1,4 +1,5 @@
-// Level-5 direct correlation kernels.
+// Level-5 direct correlation kernels: float in the level-5 orders (lane sums, blocked 8-wide full
+// runs), double with the two-lane code of every level.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -11,40 +12,6 @@ namespace {
 #include "xcorr/CorrKernels.inc"
 }  // namespace
 
-void CorrRampDownF32_L5(const float* a, const float* b, int32_t n, float* out, int32_t count) {
-  RampAvx<false>(CorrKind::RampDown, a, b, n, out, count);
-  VEXA_LEAVE_AVX();
-}
-void CorrRampUpF32_L5(const float* a, const float* b, int32_t n, float* out, int32_t count) {
-  RampAvx<false>(CorrKind::RampUp, a, b, n, out, count);
-  VEXA_LEAVE_AVX();
-}
-void CorrFullShortFirstF32_L5(const float* a, const float* b, int32_t n, float* out, int32_t count) {
-  FullAvx<false>(CorrKind::FullFirst, a, b, n, out, count);
-  VEXA_LEAVE_AVX();
-}
-void CorrFullShortSecondF32_L5(const float* a, const float* b, int32_t n, float* out, int32_t count) {
-  FullAvx<false>(CorrKind::FullSecond, a, b, n, out, count);
-  VEXA_LEAVE_AVX();
-}
-
-void CorrRampDownF64_L5(const double* a, const double* b, int32_t n, double* out, int32_t count) {
-  CorrF64(CorrKind::RampDown, a, b, n, out, count);
-  VEXA_LEAVE_AVX();
-}
-void CorrRampUpF64_L5(const double* a, const double* b, int32_t n, double* out, int32_t count) {
-  CorrF64(CorrKind::RampUp, a, b, n, out, count);
-  VEXA_LEAVE_AVX();
-}
-void CorrFullShortFirstF64_L5(const double* a, const double* b, int32_t n, double* out,
-                               int32_t count) {
-  CorrF64(CorrKind::FullFirst, a, b, n, out, count);
-  VEXA_LEAVE_AVX();
-}
-void CorrFullShortSecondF64_L5(const double* a, const double* b, int32_t n, double* out,
-                                int32_t count) {
-  CorrF64(CorrKind::FullSecond, a, b, n, out, count);
-  VEXA_LEAVE_AVX();
-}
+VEXA_DEFINE_CORR_KERNELS(L5, RampAvx<false>, FullAvx<false>)
 
 }  // namespace vexaperf
