@@ -1,6 +1,7 @@
 // The direct correlation kernels of levels 1 to 6, one row per level and role at 64, 512 and
 // 4096 terms (ramps of n outputs, full runs of n outputs), beside the level-0 inline sums of the
-// same runs and a plain loop. Rate: multiply-adds per nanosecond. Run: build/release-bench/bin/bench_xcorr_kernels
+// same runs and a plain loop. Rate: multiply-adds per nanosecond.
+// Run: build/release-bench/bin/bench_xcorr_kernels
 #include <benchmark/benchmark.h>
 #include <immintrin.h>
 
@@ -30,13 +31,16 @@ struct Row {
   Kernel<T> fn[4];
 };
 
-#define VEXA_ROW(T, P, L)                                                          \
-  Row<T> {                                                                         \
-    L, {CorrRampDown##P##_L##L, CorrRampUp##P##_L##L, CorrFullShortFirst##P##_L##L, \
-        CorrFullShortSecond##P##_L##L}                                             \
+#define VEXA_ROW(T, P, L)                                                         \
+  Row<T> {                                                                        \
+    L, {                                                                          \
+      CorrRampDown##P##_L##L, CorrRampUp##P##_L##L, CorrFullShortFirst##P##_L##L, \
+          CorrFullShortSecond##P##_L##L                                           \
+    }                                                                             \
   }
-const Row<float> kF32[] = {VEXA_ROW(float, F32, 1), VEXA_ROW(float, F32, 3), VEXA_ROW(float, F32, 4),
-                           VEXA_ROW(float, F32, 5), VEXA_ROW(float, F32, 6)};
+const Row<float> kF32[] = {VEXA_ROW(float, F32, 1), VEXA_ROW(float, F32, 3),
+                           VEXA_ROW(float, F32, 4), VEXA_ROW(float, F32, 5),
+                           VEXA_ROW(float, F32, 6)};
 const Row<double> kF64[] = {VEXA_ROW(double, F64, 1), VEXA_ROW(double, F64, 3),
                             VEXA_ROW(double, F64, 4), VEXA_ROW(double, F64, 5),
                             VEXA_ROW(double, F64, 6)};
@@ -83,8 +87,11 @@ template <typename T>
 void RegisterAll(const char* precision, const Row<T>* rows, size_t count) {
   for (int role = 0; role < 4; ++role) {
     auto add = [&](const std::string& name, int level, Kernel<T> fn) {
-      benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& s) { Run<T>(s, level, fn, role); })
-          ->Arg(64)->Arg(512)->Arg(4096);
+      benchmark::RegisterBenchmark(name.c_str(),
+                                   [=](benchmark::State& s) { Run<T>(s, level, fn, role); })
+          ->Arg(64)
+          ->Arg(512)
+          ->Arg(4096);
     };
     const std::string base = std::string("Corr") + kRoleNames[role] + precision;
     add(base + "_PlainLoop", -2, nullptr);

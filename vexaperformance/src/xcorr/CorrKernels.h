@@ -14,9 +14,9 @@
 
 namespace vexaperf {
 
-#define VEXA_CORR_KERNELS(T, P, L)                                                           \
-  void CorrRampDown##P##_##L(const T* a, const T* b, int32_t n, T* out, int32_t count);      \
-  void CorrRampUp##P##_##L(const T* a, const T* b, int32_t n, T* out, int32_t count);        \
+#define VEXA_CORR_KERNELS(T, P, L)                                                            \
+  void CorrRampDown##P##_##L(const T* a, const T* b, int32_t n, T* out, int32_t count);       \
+  void CorrRampUp##P##_##L(const T* a, const T* b, int32_t n, T* out, int32_t count);         \
   void CorrFullShortFirst##P##_##L(const T* a, const T* b, int32_t n, T* out, int32_t count); \
   void CorrFullShortSecond##P##_##L(const T* a, const T* b, int32_t n, T* out, int32_t count);
 

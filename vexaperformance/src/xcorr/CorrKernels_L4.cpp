@@ -1,6 +1,5 @@
 // Level-4 direct correlation kernels: float with the 4-float code that levels 1, 3 and 4
 // share, double with the two-lane code of every level.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 

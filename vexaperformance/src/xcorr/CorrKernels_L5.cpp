@@ -1,6 +1,5 @@
 // Level-5 direct correlation kernels: float in the level-5 orders (lane sums, blocked 8-wide full
 // runs), double with the two-lane code of every level.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 

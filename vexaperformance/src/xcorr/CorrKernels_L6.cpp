@@ -1,6 +1,5 @@
 // Level-6 direct correlation kernels: float in the level-5 orders with fused multiply-adds in
 // fixed places, double with the two-lane code of every level.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 

@@ -32,8 +32,10 @@ struct Member {
 
 #define VEXA_MEMBER(T, P, L)                                                      \
   Member<T> {                                                                     \
-    L, {CorrRampDown##P##_L##L, CorrRampUp##P##_L##L, CorrFullShortFirst##P##_L##L, \
-        CorrFullShortSecond##P##_L##L}                                            \
+    L, {                                                                          \
+      CorrRampDown##P##_L##L, CorrRampUp##P##_L##L, CorrFullShortFirst##P##_L##L, \
+          CorrFullShortSecond##P##_L##L                                           \
+    }                                                                             \
   }
 const Member<float> kF32[] = {VEXA_MEMBER(float, F32, 1), VEXA_MEMBER(float, F32, 3),
                               VEXA_MEMBER(float, F32, 4), VEXA_MEMBER(float, F32, 5),
@@ -52,11 +54,15 @@ bool Runnable(int level) {
 
 // First element of a role's range of a, relative to the kernel's a.
 int32_t ALow(Role r, int32_t count) { return r == kSecond ? 1 - count : 0; }
-int32_t ASize(Role r, int32_t n, int32_t count) { return r == kFirst || r == kSecond ? n + count - 1 : n; }
+int32_t ASize(Role r, int32_t n, int32_t count) {
+  return r == kFirst || r == kSecond ? n + count - 1 : n;
+}
 
 // The kernel's out from the first (lowest) element of the output range, and the outputs in k order.
 template <typename T>
-T* OutArg(Role r, T* low, int32_t count) { return r == kUp ? low + count - 1 : low; }
+T* OutArg(Role r, T* low, int32_t count) {
+  return r == kUp ? low + count - 1 : low;
+}
 template <typename T>
 std::vector<T> InKOrder(Role r, const T* low, int32_t count) {
   std::vector<T> v(count);
@@ -120,13 +126,18 @@ std::vector<float> ModelSse(Role role, const float* a, const float* b, int32_t n
       for (int32_t be = 0; be < n / 4; ++be) {
         const float P0 = p(m, 4 * be), P1 = p(m, 4 * be + 1), P2 = p(m, 4 * be + 2),
                     P3 = p(m, 4 * be + 3);
-        if (group) v = ((P1 + P2) + (v + P0)) + P3;
-        else if (lead) v = (((P0 + P1) + P2) + P3) + v;
-        else v = ((P1 + P2) + P3) + (P0 + v);
+        if (group)
+          v = ((P1 + P2) + (v + P0)) + P3;
+        else if (lead)
+          v = (((P0 + P1) + P2) + P3) + v;
+        else
+          v = ((P1 + P2) + P3) + (P0 + v);
       }
       const int32_t r = n % 4, j0 = n - r;
-      if (group && r == 3) v = ((p(m, j0) + p(m, j0 + 2)) + v) + p(m, j0 + 1);
-      else if (group && r == 2) v = (p(m, j0) + v) + p(m, j0 + 1);
+      if (group && r == 3)
+        v = ((p(m, j0) + p(m, j0 + 2)) + v) + p(m, j0 + 1);
+      else if (group && r == 2)
+        v = (p(m, j0) + v) + p(m, j0 + 1);
       else if (role == kSecond && lead && r > 0) {
         float s = p(m, j0);
         for (int32_t j = j0 + 1; j < n; ++j) s += p(m, j);
@@ -141,15 +152,20 @@ std::vector<float> ModelSse(Role role, const float* a, const float* b, int32_t n
   // Ramp passes: the strip end and treatment of each pass first, then each output through them.
   const int32_t N = n - m0, C = count - m0, t = (N - 3) % 4 + 3, NT = N - t;
   const int32_t G = N == C ? C - t : std::min(C, N - 3) / 4 * 4, E = C - G;
-  struct PassInfo { int32_t stripEnd; int kind; };  // 0 t outputs, 1 term by term, 2 extra
+  struct PassInfo {
+    int32_t stripEnd;
+    int kind;
+  };  // 0 t outputs, 1 term by term, 2 extra
   std::vector<PassInfo> passes;
   int32_t B = G, countdown = 2;
   bool done = false;
   for (int32_t be = 0; 4 * be < B; ++be) {
     PassInfo pi{B - 4 * be, 0};
     if (!(N == C || done)) {
-      if (B == NT) --countdown, pi.kind = 1;
-      else B += 4, pi.kind = B == NT ? 1 : 2;
+      if (B == NT)
+        --countdown, pi.kind = 1;
+      else
+        B += 4, pi.kind = B == NT ? 1 : 2;
     }
     done = done || countdown == 0;
     passes.push_back(pi);
@@ -164,7 +180,8 @@ std::vector<float> ModelSse(Role role, const float* a, const float* b, int32_t n
       for (int32_t x = 0; x < has; ++x) P[x] = p(mm, 4 * be + x);
       const PassInfo& pi = passes[be];
       if (i < pi.stripEnd) {
-        v = pi.stripEnd >= 8 ? ((P[0] + P[1]) + (P[2] + P[3])) + v : ((P[1] + P[2]) + (v + P[0])) + P[3];
+        v = pi.stripEnd >= 8 ? ((P[0] + P[1]) + (P[2] + P[3])) + v
+                             : ((P[1] + P[2]) + (v + P[0])) + P[3];
       } else if (pi.kind == 0) {
         if (i < pi.stripEnd + t) {
           float s = P[0];
@@ -233,15 +250,19 @@ std::vector<float> ModelAvx(Role role, const float* a, const float* b, int32_t n
     for (; k < 3 && count - k > 1 && !Aligned16(out + k); ++k) res[k] = seq(k);
     const int32_t blocked = k + 8 * ((count - k - 1) / 8);
     for (; k < count; ++k) {
-      if (k >= blocked || n < 4) { res[k] = seq(k); continue; }
+      if (k >= blocked || n < 4) {
+        res[k] = seq(k);
+        continue;
+      }
       float v = 0;
       for (int32_t be = 0; be < n / 4; ++be) {
         const int32_t j = 4 * be;
-        const float bv = fused ? f(k, j, f(k, j + 2, f(k, j + 1, p(k, j + 3))))
-                               : 0.0f;
+        const float bv = fused ? f(k, j, f(k, j + 2, f(k, j + 1, p(k, j + 3)))) : 0.0f;
         const float e = p(k, j) + p(k, j + 2), o = p(k, j + 1) + p(k, j + 3);
-        if (fused) v = be == 0 ? bv : v + bv;
-        else v = be == 0 ? e + o : (v + e) + o;
+        if (fused)
+          v = be == 0 ? bv : v + bv;
+        else
+          v = be == 0 ? e + o : (v + e) + o;
       }
       for (int32_t j = n / 4 * 4; j < n; ++j) v += p(k, j);
       res[k] = v;
@@ -354,8 +375,10 @@ std::vector<double> ModelF64(Role role, const double* a, const double* b, int32_
       if (c == 0) continue;
       int form = 0;
       if (cc == nn || be >= u + 2) {
-        if (i >= nn - 4 * be - G) form = !up ? (A ? 0 : 1) : (G == 3 && A && c == 3 ? 4 : 2);
-        else if (up && T >= 5 && (i == E - 4 * be || i == E - 4 * be + 1)) form = 3;
+        if (i >= nn - 4 * be - G)
+          form = !up ? (A ? 0 : 1) : (G == 3 && A && c == 3 ? 4 : 2);
+        else if (up && T >= 5 && (i == E - 4 * be || i == E - 4 * be + 1))
+          form = 3;
       } else if (be <= u - 2) {
         if (up && (cc - R == 2 || cc - R == 3) && (i == R || i == R + 1)) form = 3;
       } else if (i >= std::min(R, E - 4 * be)) {
@@ -427,7 +450,8 @@ std::vector<Case> ModelCases() {
     for (int32_t n : {20, 30, 40})
       for (int32_t c : {7, 8, 9, 16, 17}) cases.push_back({r, n, c});
     for (int32_t n : {8, 11, 12, 13, 14, 25, 41, 64, 97})
-      for (int32_t c : {1, 4, 6, 7, 10, 12, n - 2, n - 1, n}) cases.push_back({r, n, std::max(c, 1)});
+      for (int32_t c : {1, 4, 6, 7, 10, 12, n - 2, n - 1, n})
+        cases.push_back({r, n, std::max(c, 1)});
   }
   for (Role r : {kFirst, kSecond})
     for (int32_t n : {1, 3, 4, 5, 6, 7, 13, 22, 40})
@@ -437,8 +461,8 @@ std::vector<Case> ModelCases() {
 
 std::string Describe(const char* p, int level, const Case& c, int aOff, int bOff, int outOff) {
   return std::string(p) + "_L" + std::to_string(level) + " " + kRoleNames[c.role] +
-         " n=" + std::to_string(c.n) + " count=" + std::to_string(c.count) +
-         " a+" + std::to_string(aOff) + " b+" + std::to_string(bOff) + " out+" + std::to_string(outOff);
+         " n=" + std::to_string(c.n) + " count=" + std::to_string(c.count) + " a+" +
+         std::to_string(aOff) + " b+" + std::to_string(bOff) + " out+" + std::to_string(outOff);
 }
 
 TEST(CorrKernels, FloatMembersFollowTheirFamilyOrder) {
@@ -450,8 +474,9 @@ TEST(CorrKernels, FloatMembersFollowTheirFamilyOrder) {
           if (!Runnable(m.level)) continue;
           const int bOff = aOff % 2;
           Placed<float> p(c.role, c.n, c.count, aOff, bOff, outOff, rng);
-          const auto want = m.level <= 4 ? ModelSse(c.role, p.a, p.b, c.n, p.Out(), c.count)
-                                         : ModelAvx(c.role, p.a, p.b, c.n, p.Out(), c.count, m.level == 6);
+          const auto want = m.level <= 4
+                                ? ModelSse(c.role, p.a, p.b, c.n, p.Out(), c.count)
+                                : ModelAvx(c.role, p.a, p.b, c.n, p.Out(), c.count, m.level == 6);
           ExpectBits(p.Run(m.fn[c.role]), want, Describe("F32", m.level, c, aOff, bOff, outOff));
         }
 }
@@ -465,7 +490,8 @@ TEST(CorrKernels, DoubleMembersFollowTheirOrder) {
           if (!Runnable(m.level)) continue;
           Placed<double> p(c.role, c.n, c.count, aOff, 1 - aOff, outOff, rng);
           const auto want = ModelF64(c.role, p.a, p.b, c.n, p.Out(), c.count);
-          ExpectBits(p.Run(m.fn[c.role]), want, Describe("F64", m.level, c, aOff, 1 - aOff, outOff));
+          ExpectBits(p.Run(m.fn[c.role]), want,
+                     Describe("F64", m.level, c, aOff, 1 - aOff, outOff));
         }
 }
 
@@ -481,12 +507,16 @@ TEST(CorrKernels, LevelsThatShareAnOrderGiveTheSameBits) {
       const auto d1 = pd.Run(kF64[0].fn[c.role]);
       for (int i = 1; i < 5; ++i) {
         if (Runnable(kF64[i].level))
-          ExpectBits(pd.Run(kF64[i].fn[c.role]), d1, Describe("F64", kF64[i].level, c, 0, 0, outOff));
-        if (i < 3) ExpectBits(pf.Run(kF32[i].fn[c.role]), f1, Describe("F32", kF32[i].level, c, 0, 0, outOff));
+          ExpectBits(pd.Run(kF64[i].fn[c.role]), d1,
+                     Describe("F64", kF64[i].level, c, 0, 0, outOff));
+        if (i < 3)
+          ExpectBits(pf.Run(kF32[i].fn[c.role]), f1,
+                     Describe("F32", kF32[i].level, c, 0, 0, outOff));
       }
       const bool fixedOrder = c.role == kDown && (c.n == 20 || c.n == 40) && c.count >= 8;
       if (Ramp(c.role) && c.n % 4 == 0 && !fixedOrder && Runnable(6))
-        ExpectBits(pf.Run(kF32[4].fn[c.role]), pf.Run(kF32[3].fn[c.role]), Describe("F32", 6, c, 0, 0, outOff));
+        ExpectBits(pf.Run(kF32[4].fn[c.role]), pf.Run(kF32[3].fn[c.role]),
+                   Describe("F32", 6, c, 0, 0, outOff));
     }
 }
 
@@ -505,7 +535,8 @@ TEST(CorrKernels, WorkedOrders) {
       Placed<double> p(kDown, 7, 7, aOff, 0, 0, rng);
       const auto o = p.Run(m.fn[kDown]);
       auto q = [&](int k, int j) { return p.a[k + j] * p.b[j]; };
-      EXPECT_EQ(o[0], (((((q(0, 1) + q(0, 2)) + q(0, 3)) + q(0, 0)) + q(0, 4)) + q(0, 5)) + q(0, 6));
+      EXPECT_EQ(o[0],
+                (((((q(0, 1) + q(0, 2)) + q(0, 3)) + q(0, 0)) + q(0, 4)) + q(0, 5)) + q(0, 6));
       EXPECT_EQ(o[4], aOff == 0 ? q(4, 0) + (q(4, 1) + q(4, 2)) : (q(4, 0) + q(4, 1)) + q(4, 2));
       EXPECT_EQ(o[5], q(5, 0) + q(5, 1));
       EXPECT_EQ(o[6], q(6, 0));
@@ -630,8 +661,12 @@ void SweepMembers(const Member<T>* members, size_t count) {
             T* open = outEnd ? outLow - 8 : outLow + c;
             for (int i = 0; i < 8; ++i) open[i] = sentinel;
             std::uniform_int_distribution<int> d(-8, 8);
-            for (int32_t i = 0; i < as; ++i) aLow[i] = smallInts ? T(d(rng)) : T(std::ldexp(std::uniform_real_distribution<double>(-1, 1)(rng), int(rng() % 13) - 6));
-            for (int32_t i = 0; i < n; ++i) b[i] = smallInts ? T(d(rng)) : T(std::uniform_real_distribution<double>(-1, 1)(rng));
+            for (int32_t i = 0; i < as; ++i)
+              aLow[i] = smallInts ? T(d(rng))
+                                  : T(std::ldexp(std::uniform_real_distribution<double>(-1, 1)(rng),
+                                                 int(rng() % 13) - 6));
+            for (int32_t i = 0; i < n; ++i)
+              b[i] = smallInts ? T(d(rng)) : T(std::uniform_real_distribution<double>(-1, 1)(rng));
             const T* a = aLow - ALow(r, c);
             m.fn[r](a, b, n, OutArg(r, outLow, c), c);
             const auto got = InKOrder(r, outLow, c);
