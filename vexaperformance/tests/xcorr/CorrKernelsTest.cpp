@@ -288,7 +288,7 @@ std::vector<float> ModelAvx(Role role, const float* a, const float* b, int32_t n
         } else {
           auto U = [&](int32_t b1, int32_t b2) {
             if (at[b1] >= 0 && at[b2] >= 0) return f(k, at[b1], p(k, at[b2]));
-            return at[b1] >= 0 ? p(k, at[b1]) : p(k, at[b2]);
+            return at[b1] >= 0 ? p(k, at[b1]) : at[b2] >= 0 ? p(k, at[b2]) : 0.0f;
           };
           L[x] = ((U(6, 8) + U(7, 9)) + (U(2, 4) + U(3, 5))) + U(0, 1);
         }
