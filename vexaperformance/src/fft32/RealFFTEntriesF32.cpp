@@ -20,7 +20,7 @@ void CallScaled(AnyCodeletF32 slot, const float* src, float* dst, float f) {
 
 int CheckRecord(const RealFFTSpecF32* spec, const float* src, float* dst) {
   if (!spec) return kStatusNullPointer;
-  if (spec->kind != kRealFFTKindF32) return kStatusBadSpec;
+  if (!IsRecordOfLevel(spec, 0)) return kStatusBadSpec;  // another precision, level or freed
   if (!src || !dst) return kStatusNullPointer;
   return kStatusOk;
 }

@@ -18,7 +18,7 @@ enum class Layout { Pack, CCS };
 
 int32_t CheckArguments(const void* src, const void* dst, const RealFFTSpecF64* spec) {
   if (spec == nullptr) return kStatusNullPointer;
-  if (spec->kind != kRealFFTKindF64) return kStatusBadSpec;
+  if (!IsRecordOfLevel(spec, 0)) return kStatusBadSpec;  // another precision, level or freed
   if (src == nullptr || dst == nullptr) return kStatusNullPointer;
   return kStatusOk;
 }

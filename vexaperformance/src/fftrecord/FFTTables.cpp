@@ -1,6 +1,7 @@
 // Level-0 FFT tables: sine source, bit-reversal pairs, radix-4 and quarter-wave twiddles,
 // recombination tables and the tables of the large-order row/column decomposition.
 #include "fftrecord/RealFFTRecord.h"
+#include "fftrecord/TableValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,38 +33,6 @@ struct Traits<double> {
   static constexpr int kTwoLevelOrder = 18;
 };
 
-// W_A^x = (cos 2 pi x/A, -sin 2 pi x/A) for 0 <= x < A, A = 2^a, read from T (order s >= a) by
-// quadrant.
-template <typename Real>
-inline void Twiddle(const Real* T, int s, int a, int64_t x, Real* out) {
-  const int64_t Q = (int64_t(1) << a) / 4;
-  const int shift = s - a;
-  auto t = [&](int64_t j) { return T[j << shift]; };
-  const Real zero = Real(0);
-  if (a < 2) {  // A = 1 or 2: angles 0 and pi only
-    const bool half = (a == 1 && x == 1);
-    out[0] = half ? Real(-1) : Real(1);
-    out[1] = zero;
-    return;
-  }
-  if (x <= Q) {
-    out[0] = t(Q - x);
-    out[1] = zero - t(x);
-  } else if (x <= 2 * Q) {
-    const int64_t r = x - Q;
-    out[0] = zero - t(r);
-    out[1] = zero - t(Q - r);
-  } else if (x <= 3 * Q) {
-    const int64_t r = x - 2 * Q;
-    out[0] = zero - t(Q - r);
-    out[1] = t(r);
-  } else {
-    const int64_t r = x - 3 * Q;
-    out[0] = t(r);
-    out[1] = t(Q - r);
-  }
-}
-
 template <typename Real>
 uint8_t* BuildSineTable(int order, uint8_t* buffer) {
   Real* T = reinterpret_cast<Real*>(buffer);
@@ -80,9 +49,9 @@ uint8_t* BuildRadix4Twiddles(int a, const Real* T, int s, uint8_t* out) {
   Real* w = reinterpret_cast<Real*>(out);
   const int64_t A = int64_t(1) << a;
   for (int64_t j = 0; j <= A / 4; ++j) {
-    Twiddle(T, s, a, j, w);
-    Twiddle(T, s, a, 2 * j, w + 2);
-    Twiddle(T, s, a, 3 * j, w + 4);
+    TwiddleFromSine(T, s, a, j, w);
+    TwiddleFromSine(T, s, a, 2 * j, w + 2);
+    TwiddleFromSine(T, s, a, 3 * j, w + 4);
     w += 6;
   }
   return Ceil64(reinterpret_cast<uint8_t*>(w));
@@ -92,7 +61,7 @@ template <typename Real>
 uint8_t* BuildQuarterWave(int a, const Real* T, int s, uint8_t* out) {
   Real* w = reinterpret_cast<Real*>(out);
   const int64_t A = int64_t(1) << a;
-  for (int64_t k = 0; k < A / 4; ++k, w += 2) Twiddle(T, s, a, k, w);
+  for (int64_t k = 0; k < A / 4; ++k, w += 2) TwiddleFromSine(T, s, a, k, w);
   return Ceil64(reinterpret_cast<uint8_t*>(w));
 }
 
@@ -100,8 +69,8 @@ template <typename Real>
 uint8_t* BuildTwoLevel(int order, const Real* T, int s, Real* w) {
   const int64_t N = int64_t(1) << order;
   const int F = Traits<Real>::kFine;
-  for (int64_t k = 0; k < F; ++k, w += 2) Twiddle(T, s, order, k, w);
-  for (int64_t t = 0; t < N / (4 * F); ++t, w += 2) Twiddle(T, s, order, F * t, w);
+  for (int64_t k = 0; k < F; ++k, w += 2) TwiddleFromSine(T, s, order, k, w);
+  for (int64_t t = 0; t < N / (4 * F); ++t, w += 2) TwiddleFromSine(T, s, order, F * t, w);
   return Ceil64(reinterpret_cast<uint8_t*>(w));
 }
 
@@ -113,7 +82,7 @@ uint8_t* BuildForwardRecombine(int order, const Real* T, int s, uint8_t* out) {
   const Real half = Real(0.5);
   for (int64_t k = 0; k < N / 4; ++k, w += 2) {
     Real cs[2];
-    Twiddle(T, s, order, k, cs);
+    TwiddleFromSine(T, s, order, k, cs);
     const Real sine = T[k << (s - order)];
     w[0] = half * cs[0];
     w[1] = half - half * sine;
@@ -126,7 +95,7 @@ uint8_t* BuildInverseRecombine(int order, const Real* T, int s, uint8_t* out) {
   Real* w = reinterpret_cast<Real*>(out);
   if (order >= Traits<Real>::kTwoLevelOrder) return BuildTwoLevel(order, T, s, w);
   const int64_t N = int64_t(1) << order;
-  for (int64_t k = 0; k < N / 4; ++k, w += 2) Twiddle(T, s, order, k, w);
+  for (int64_t k = 0; k < N / 4; ++k, w += 2) TwiddleFromSine(T, s, order, k, w);
   return Ceil64(reinterpret_cast<uint8_t*>(w));
 }
 
@@ -161,7 +130,7 @@ uint8_t* BuildLargeOrderLevel(RealFFTSpec<Real>* spec, int m, const Real* T, int
   for (int64_t g = 0; g < groups; ++g) {
     for (int l = 0; l < 4; ++l) {
       Real* row = rows + 2 * B * l;
-      for (int64_t k = 0; k < B; ++k) Twiddle(T, s, m, k * (4 * g + l), row + 2 * k);
+      for (int64_t k = 0; k < B; ++k) TwiddleFromSine(T, s, m, k * (4 * g + l), row + 2 * k);
       Traits<Real>::bitReverse(row, int(B), table);
     }
     for (int64_t p = 0; p < B; ++p) {

@@ -4,7 +4,9 @@
 #include "fftrecord/RealFFTRecord.h"
 
 #include <cmath>
+#include <type_traits>
 
+#include "fftrecord/LevelTablesF32.h"
 #include "vector/VectorOps.h"
 
 namespace vexaperf {
@@ -91,6 +93,12 @@ struct Precision<double> {
   static double inverseSqrtN(int order) { return 1.0 / std::sqrt(double(int64_t(1) << order)); }
 };
 
+// Levels whose own tables are built (single precision, levels 1 to 4).
+template <typename Real>
+constexpr bool HasLevelTables(int level) {
+  return std::is_same_v<Real, float> && level >= 1 && level <= 4;
+}
+
 bool ValidFlag(int flag) { return flag == 1 || flag == 2 || flag == 4 || flag == 8; }
 
 template <typename Real>
@@ -116,7 +124,9 @@ int GetSize(int level, int order, int flag, int /*hint*/, int* specBytes, int* i
   else
     R = E == 8 ? Ceil64(8 * (N >> 12) + 8192) : Ceil64(16 * (N >> 11) + 8192);
   int64_t T = 0, init = 0, work = 0;
-  if (level == 0) {
+  if (HasLevelTables<Real>(level)) {
+    LevelTableSizeF32(level, order, &T, &init, &work);
+  } else if (level == 0) {
     if (order >= shape.largeFrom) {
       int s = 0, i = 0, w = 0;
       Precision<Real>::largeSize(order - 1, &s, &i, &w);
@@ -127,8 +137,8 @@ int GetSize(int level, int order, int flag, int /*hint*/, int* specBytes, int* i
       T = Ceil64(M + 4) + Ceil64(E * M + E);
     }
   } else if (order >= shape.complexKernelFrom && order < shape.largeFrom) {
-    // The complex-kernel and large-order tables of levels 1 to 6 are laid out by those levels'
-    // own builders; until they exist such records carry their header and scratch figure only.
+    // The double-precision tables of levels 1 to 6 and the single-precision ones of levels 5
+    // and 6 are not built yet: such records carry their header and scratch figure only.
     work = int64_t(shape.complexWorkPerN) * N;
   }
   *specBytes = int(T + 2 * R + 256);
@@ -169,6 +179,7 @@ int Init(int level, RealFFTSpec<Real>** spec, int order, int flag, int hint, uin
     default: rec->kind = 0; return kStatusBadFlag;
   }
   rec->kind = P::kKind;
+  RecordLayout(rec) = RealFFTLayoutOfLevel(level);
   rec->workBytes = 0;
   if (order <= shape.headerOnlyMax) {
     *spec = rec;
@@ -186,6 +197,13 @@ int Init(int level, RealFFTSpec<Real>** spec, int order, int flag, int hint, uin
     s = order;
   }
 
+  if constexpr (std::is_same_v<Real, float>) {
+    if (HasLevelTables<Real>(level)) {
+      BuildLevelTablesF32(level, rec, order, T, s, base, scratch);
+      *spec = rec;
+      return kStatusOk;
+    }
+  }
   if (level != 0) {
     if (order >= shape.complexKernelFrom && order < shape.largeFrom)
       rec->workBytes = int32_t(int64_t(shape.complexWorkPerN) << order);
@@ -245,7 +263,7 @@ int Create(int level, RealFFTSpec<Real>** spec, int order, int flag, int hint) {
 template <typename Real>
 int Free(int level, RealFFTSpec<Real>* spec) {
   if (!spec) return kStatusNullPointer;
-  if (spec->kind != Precision<Real>::kKind) return kStatusBadSpec;
+  if (!IsRecordOfLevel(spec, level)) return kStatusBadSpec;
   spec->kind = 0;
   if (spec->owned == 1) kFree[level](spec->allocation);
   return kStatusOk;

@@ -38,7 +38,7 @@ struct RealFFTSpec<float> {
   int32_t hint;          // stored, never read
   int32_t workBytes;     // scratch one transform call needs (0: none)
   int32_t owned;         // 1: the block came from create and free releases it
-  int32_t reserved[2];
+  int32_t reserved[2];   // [0]: the layout the record was built for (RealFFTLayoutOfLevel)
   void* allocation;
   int32_t* bitReversal;      // exchange-pair table of the half-length complex transform
   float* twiddles;           // radix-4 twiddles of the complex kernel / innermost rows
@@ -60,6 +60,7 @@ struct RealFFTSpec<double> {
   int32_t hint;
   int32_t workBytes;
   int32_t owned;
+  int32_t reserved;  // the layout the record was built for (RealFFTLayoutOfLevel)
   void* allocation;
   int32_t* bitReversal;
   double* twiddles;
@@ -83,6 +84,23 @@ static_assert(offsetof(RealFFTSpecF32, bitReversal) == 48 &&
 static_assert(offsetof(RealFFTSpecF32, recombineForward) == 80);
 static_assert(offsetof(RealFFTSpecF64, workBytes) == 28);
 static_assert(offsetof(RealFFTSpecF64, stageTwiddles) == 120);
+static_assert(offsetof(RealFFTSpecF32, reserved) == 32 && offsetof(RealFFTSpecF64, reserved) == 36);
+
+// Each level lays its tables out for its own kernels, so a record is read only by the entries of
+// the level that built it. The level is kept in a header word that is otherwise zero; levels 5
+// and 6 build identical records and share one value. Level 0 keeps 0.
+inline constexpr int32_t RealFFTLayoutOfLevel(int level) { return level >= 5 ? 5 : level; }
+inline int32_t& RecordLayout(RealFFTSpecF32* s) { return s->reserved[0]; }
+inline int32_t& RecordLayout(RealFFTSpecF64* s) { return s->reserved; }
+inline int32_t RecordLayout(const RealFFTSpecF32* s) { return s->reserved[0]; }
+inline int32_t RecordLayout(const RealFFTSpecF64* s) { return s->reserved; }
+// A valid record of the precision (kind word) laid out for `level`: what every entry asks first.
+inline bool IsRecordOfLevel(const RealFFTSpecF32* s, int level) {
+  return s->kind == kRealFFTKindF32 && RecordLayout(s) == RealFFTLayoutOfLevel(level);
+}
+inline bool IsRecordOfLevel(const RealFFTSpecF64* s, int level) {
+  return s->kind == kRealFFTKindF64 && RecordLayout(s) == RealFFTLayoutOfLevel(level);
+}
 
 // ---- Constant tables --------------------------------------------------------------------------
 

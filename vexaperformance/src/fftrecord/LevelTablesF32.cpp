@@ -1,0 +1,399 @@
+// Single-precision FFT tables of levels 1 to 4. The four levels share their shapes and differ in
+// a few rules (stage plan, recombination interleaving, thresholds, split tables), so one set of
+// builders takes the level as a parameter and each level's named member calls it.
+#include "fftrecord/LevelTablesF32.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "fftrecord/TableValues.h"
+
+namespace vexaperf {
+
+//                                                m: 7 .. 16 (unused), then 17 .. 30
+const int32_t kSplitOrderF32_L1[24] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4, 4, 4, 6, 8, 8, 8, 8, 8, 8, 8, 8, 8};
+const int32_t kColumnBlockOrderF32_L1[24] = {0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  9,  10,
+                                             10, 10, 13, 15, 15, 15, 15, 15, 15, 15, 15, 15};
+const int32_t kSplitOrderF32_L2[24] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8};
+const int32_t kColumnBlockOrderF32_L2[24] = {0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  10,
+                                             10, 14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 14};
+//                                                m: 7 .. 15 (unused), then 16 .. 28, 29 and 30 unused
+const int32_t kSplitOrderF32_L3[24] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4, 4, 6, 6, 8, 8, 8, 8, 8, 8, 8, 8, 0, 0};
+const int32_t kColumnBlockOrderF32_L3[24] = {0,  0,  0,  0,  0,  0,  0,  0,  0,  10, 10, 10,
+                                             14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 0,  0};
+const int32_t kSplitOrderF32_L4[24] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4, 8, 8, 8, 8, 8, 8, 8, 8, 8, 0, 0};
+const int32_t kColumnBlockOrderF32_L4[24] = {0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  10,
+                                             10, 14, 14, 14, 14, 14, 14, 14, 14, 14, 0,  0};
+
+namespace {
+
+// The rules in which the levels differ.
+struct Layout {
+  const int32_t* split;
+  const int32_t* block;
+  int largeFrom;      // first real order of the decomposition
+  int twoLevelFrom;   // first real order with two-level recombination tables
+  int longestRows;    // rows of more bits are split again
+  int splitBitRevM;   // first complex order with the split bit-reversal table
+  int splitBitRevH;   // its h (block entries shifted by h, pair table of order 2h)
+  bool splitLanes;    // recombination in groups of four (else swapped pairs)
+  bool levelOnePlan;  // the level-1 stage plan (else radix 8 last)
+  bool raiseWork;     // the split bit-reversal table raises workBytes to 65536
+};
+
+constexpr Layout kLayouts[5] = {
+    {},
+    {kSplitOrderF32_L1, kColumnBlockOrderF32_L1, 18, 19, 16, 20, 6, true, true, true},
+    {kSplitOrderF32_L2, kColumnBlockOrderF32_L2, 19, 19, 17, 19, 6, false, false, true},
+    {kSplitOrderF32_L3, kColumnBlockOrderF32_L3, 17, 18, 15, 17, 5, true, false, false},
+    {kSplitOrderF32_L4, kColumnBlockOrderF32_L4, 19, 21, 17, 19, 6, false, false, false},
+};
+
+int SplitOf(const Layout& L, int m) { return L.split[m - kLevelSplitFirst]; }
+int BlockOf(const Layout& L, int m) { return L.block[m - kLevelSplitFirst]; }
+
+template <typename P>
+P* Up64(void* p) {
+  return reinterpret_cast<P*>(Ceil64(static_cast<uint8_t*>(p)));
+}
+
+// Zeroes [from, to): the parts of a reservation the builder does not fill, so that a record
+// initialised in caller memory reads exactly like one from create.
+void ZeroRest(void* from, void* to) {
+  auto* a = static_cast<uint8_t*>(from);
+  auto* b = static_cast<uint8_t*>(to);
+  if (b > a) std::memset(a, 0, size_t(b - a));
+}
+
+// Twice the bit reversal of i over `bits` bits for every i below 2^bits, by the incremental walk.
+void WriteReversedIndices(int bits, int shift, int32_t* out) {
+  const int64_t q = int64_t(1) << bits;
+  out[0] = 0;
+  int64_t c = 0;
+  for (int64_t i = 1; i < q; ++i) {
+    int64_t h = q / 2;
+    while (h > 0 && c >= h) {
+      c -= h;
+      h /= 2;
+    }
+    c += h;
+    out[i] = int32_t(c << shift);
+  }
+}
+
+int32_t* IndexTable(int m, int32_t* out) {
+  if (m < 2) return out;
+  const int bits = m - 2;
+  WriteReversedIndices(bits, 1, out);
+  out[int64_t(1) << bits] = 0;
+  return Up64<int32_t>(out + (int64_t(1) << bits) + 1);
+}
+
+int32_t* PairTable(int a, int32_t* out) {
+  return reinterpret_cast<int32_t*>(BuildBitReversalTable(a, reinterpret_cast<uint8_t*>(out)));
+}
+
+int32_t* SplitTable(int m, int h, int32_t* out) {
+  const int bits = m - 2 * h;
+  WriteReversedIndices(bits, h, out);
+  return PairTable(2 * h, out + (int64_t(1) << bits));
+}
+
+int Plan(int level, int m, int* radices) {
+  int n = 0;
+  if (m <= 3) return 0;
+  for (int done = 2; done < m;) {
+    const int rest = m - done;
+    bool eight;
+    if (kLayouts[level].levelOnePlan)
+      eight = rest == 3 || (rest > 4 && done > 2) ||
+              (done == 2 && (m == 7 || m == 10 || m == 11 || m == 13 || m == 14));
+    else
+      eight = rest % 3 == 0;
+    radices[n++] = eight ? 8 : 4;
+    done += eight ? 3 : 2;
+  }
+  return n;
+}
+
+// Four cosines then four negated sines of W_E^(t x) for the four x of a group.
+float* WriteGroup(const float* T, int s, int e, int64_t t, const int64_t x[4], float* w) {
+  for (int L = 0; L < 4; ++L) {
+    float v[2];
+    TwiddleFromSine(T, s, e, t * x[L], v);
+    w[L] = v[0];
+    w[4 + L] = v[1];
+  }
+  return w + 8;
+}
+
+float* MixedRadix(int level, int m, const float* T, int s, float* out) {
+  if (m <= 3) return out;
+  int radices[16];
+  const int stages = Plan(level, m, radices);
+  float* w = out;
+  int done = 2;
+  for (int i = 0; i < stages; ++i) {
+    const int R = radices[i];
+    const int e = done + (R == 8 ? 3 : 2);
+    const int64_t butterflies = (int64_t(1) << e) / R;
+    for (int64_t g = 0; g < butterflies / 4; ++g) {
+      const int64_t x[4] = {4 * g, 4 * g + 1, 4 * g + 2, 4 * g + 3};
+      for (int t = 1; t < R; ++t) w = WriteGroup(T, s, e, t, x, w);
+    }
+    done = e;
+  }
+  float* end = out + 2 * (int64_t(1) << m);  // 8 x 2^m bytes reserved; the last 32 stay zero
+  ZeroRest(w, end);
+  return Up64<float>(end);
+}
+
+// One recombination entry of angle a (first quadrant), forward half form scaled by 0.5.
+void Entry(bool halfForward, int order, const float* T, int s, int64_t a, float* e) {
+  float v[2];
+  TwiddleFromSine(T, s, order, a, v);
+  if (!halfForward) {
+    e[0] = v[0];
+    e[1] = v[1];
+    return;
+  }
+  const float sine = T[a << (s - order)];
+  e[0] = 0.5f * v[0];
+  e[1] = float(0.5 - 0.5 * double(sine));
+}
+
+float* Recombine(int level, bool forward, int order, const float* T, int s, float* out) {
+  const Layout& L = kLayouts[level];
+  const int64_t N = int64_t(1) << order;
+  const bool twoLevel = order >= L.twoLevelFrom;
+  const bool half = forward && !twoLevel;
+  const int64_t angles = twoLevel ? 1024 : N / 4;
+  float* w = out;
+  if (L.splitLanes) {
+    for (int64_t g = 0; g < angles / 4; ++g) {
+      const int64_t a[4] = {4 * g + 2, 4 * g + 1, 4 * g + 4, 4 * g + 3};
+      for (int i = 0; i < 4; ++i) {
+        float e[2];
+        Entry(half, order, T, s, a[i], e);
+        w[i] = e[0];
+        w[4 + i] = e[1];
+      }
+      w += 8;
+    }
+  } else {
+    for (int64_t g = 0; g < angles / 2; ++g) {
+      Entry(half, order, T, s, 2 * g + 2, w);
+      Entry(half, order, T, s, 2 * g + 1, w + 2);
+      w += 4;
+    }
+  }
+  if (twoLevel)
+    for (int64_t j = 0; j < N / 4096; ++j, w += 2) TwiddleFromSine(T, s, order, 1024 * j, w);
+  return Up64<float>(w);
+}
+
+// The column-stage table of order k: per column block, per stage, per sub-transform, per group
+// of four columns, per multiple, four cosines and four negated sines. The last (radix-4) stage
+// keeps half the sub-transforms and the multiples 1 and 2.
+void StageTable(int k, int Y, int B, const float* T, int s, float* out) {
+  const int r = k - Y;
+  const int64_t A = int64_t(1) << r, C = int64_t(1) << (B - Y);
+  float* w = out;
+  for (int64_t b0 = 0; b0 < A; b0 += C) {
+    int64_t count = 1;
+    for (int j = r; j < k;) {
+      const int left = k - j;
+      const bool four = left == 2 || left == 4 || left == 6;
+      const int R = four ? 4 : 8;
+      const int e = j + (four ? 2 : 3);
+      const bool last = left == 2;
+      const int64_t subs = last ? count / 2 : count;
+      const int multiples = last ? 2 : R - 1;
+      for (int64_t u = 0; u < subs; ++u)
+        for (int64_t g = 0; g < C / 4; ++g) {
+          const int64_t c = b0 + 4 * g + u * A;
+          const int64_t x[4] = {c, c + 1, c + 2, c + 3};
+          for (int t = 1; t <= multiples; ++t) w = WriteGroup(T, s, e, t, x, w);
+        }
+      count *= R;
+      j = e;
+    }
+  }
+  ZeroRest(w, out + 2 * (int64_t(1) << (k - 1)));  // 2^(k-1) entries reserved
+}
+
+uint8_t* Level(int level, RealFFTSpecF32* spec, int k, const float* T, int s, int depth,
+               uint8_t* out) {
+  const Layout& L = kLayouts[level];
+  const int Y = SplitOf(L, k), B = BlockOf(L, k), r = k - Y;
+  uint8_t* q;
+  if (r <= L.longestRows) {
+    spec->twiddles = reinterpret_cast<float*>(out);
+    q = reinterpret_cast<uint8_t*>(MixedRadix(level, r, T, s, reinterpret_cast<float*>(out)));
+    spec->workBytes = int32_t(Ceil64(int64_t(8) << r));
+  } else {
+    q = Level(level, spec, r, T, s, depth + 1, out);
+  }
+  auto* stage = reinterpret_cast<float*>(q);
+  spec->stageTwiddles[depth] = stage;
+  StageTable(k, Y, B, T, s, stage);
+  spec->workBytes = int32_t(std::max<int64_t>(spec->workBytes, int64_t(8) << B));
+  return q + (int64_t(4) << k);
+}
+
+uint8_t* Driver(int level, RealFFTSpecF32* spec, int m, const float* T, int s, int32_t* area) {
+  const Layout& L = kLayouts[level];
+  const bool split = m >= L.splitBitRevM;
+  int32_t* p = split ? SplitTable(m, L.splitBitRevH, area) : IndexTable(m, area);
+  uint8_t* e = Level(level, spec, m, T, s, 0, reinterpret_cast<uint8_t*>(p));
+  if (split && L.raiseWork) spec->workBytes = std::max<int32_t>(spec->workBytes, 65536);
+  return e;
+}
+
+// Row part and stage table of a level of order k: spec and work bytes.
+void SizeStep(int level, int k, int64_t* spec, int64_t* work) {
+  const Layout& L = kLayouts[level];
+  const int Y = SplitOf(L, k), B = BlockOf(L, k), r = k - Y;
+  if (r <= L.longestRows) {
+    *spec = Ceil64((int64_t(8) << r) + 8);
+    *work = Ceil64(int64_t(8) << r);
+  } else {
+    SizeStep(level, r, spec, work);
+  }
+  *spec += int64_t(4) << k;
+  *work = std::max(*work, int64_t(8) << B);
+}
+
+void LargeSize(int level, int m, int64_t* spec, int64_t* work) {
+  const Layout& L = kLayouts[level];
+  SizeStep(level, m, spec, work);
+  if (m >= L.splitBitRevM) {
+    const int h = L.splitBitRevH;
+    *spec += (int64_t(4) << (m - 2 * h)) + Ceil64(4 * ((int64_t(1) << (2 * h - 2)) + 1));
+    if (L.raiseWork) *work = std::max<int64_t>(*work, 65536);
+  } else {
+    *spec += Ceil64((int64_t(1) << m) + 4);
+  }
+}
+
+}  // namespace
+
+int MixedRadixPlanF32(int level, int m, int* radices) { return Plan(level, m, radices); }
+
+float* BuildLevelSineTableF32(int /*level*/, int order, float* out) {
+  // The same table at every level.
+  return reinterpret_cast<float*>(BuildSineTableF32(order, reinterpret_cast<uint8_t*>(out)));
+}
+
+void LevelTableSizeF32(int level, int order, int64_t* specBytes, int64_t* initBytes,
+                       int64_t* workBytes) {
+  const Layout& L = kLayouts[level];
+  const int m = order - 1;
+  *specBytes = *initBytes = *workBytes = 0;
+  if (order >= L.largeFrom) {
+    LargeSize(level, m, specBytes, workBytes);
+  } else if (order >= 7) {
+    const int64_t M = int64_t(1) << m;
+    *specBytes = Ceil64(M + 4) + Ceil64(8 * M + 8);
+    *workBytes = Ceil64(8 * M);
+  }
+}
+
+uint8_t* BuildLevelTablesF32(int level, RealFFTSpecF32* rec, int order, const float* T, int s,
+                             uint8_t* base, uint8_t* /*scratch*/) {
+  const Layout& L = kLayouts[level];
+  const int m = order - 1;
+  uint8_t* next = base + 192;
+  auto* area = reinterpret_cast<int32_t*>(base + kRealFFTHeaderBytes);
+  if (order >= L.largeFrom) {
+    rec->bitReversal = area;
+    next = Driver(level, rec, m, T, s, area);
+  } else if (order >= 7) {
+    rec->bitReversal = area;
+    auto* tw = reinterpret_cast<float*>(IndexTable(m, area));
+    rec->twiddles = tw;
+    next = reinterpret_cast<uint8_t*>(MixedRadix(level, m, T, s, tw));
+    rec->workBytes = int32_t(Ceil64(int64_t(8) << m));
+  } else {
+    rec->workBytes = 0;
+  }
+  rec->recombineForward = reinterpret_cast<float*>(next);
+  float* inv = Recombine(level, true, order, T, s, rec->recombineForward);
+  rec->recombineInverse = inv;
+  return reinterpret_cast<uint8_t*>(Recombine(level, false, order, T, s, inv));
+}
+
+#define VEXA_LEVEL_TABLE_MEMBERS(L)                                                              \
+  float* BuildSineTableF32_L##L(int32_t order, float* out) {                                     \
+    return BuildLevelSineTableF32(L, order, out);                                                \
+  }                                                                                              \
+  int32_t* BuildBitReversalIndexTable_L##L(int32_t m, int32_t* out) { return IndexTable(m, out); } \
+  float* BuildMixedRadixTwiddlesF32_L##L(int32_t m, const float* T, int32_t s, float* out) {     \
+    return MixedRadix(L, m, T, s, out);                                                          \
+  }                                                                                              \
+  float* BuildForwardRecombineF32_L##L(int32_t order, const float* T, int32_t s, float* out) {   \
+    return Recombine(L, true, order, T, s, out);                                                 \
+  }                                                                                              \
+  float* BuildInverseRecombineF32_L##L(int32_t order, const float* T, int32_t s, float* out) {   \
+    return Recombine(L, false, order, T, s, out);                                                \
+  }                                                                                              \
+  int32_t* BuildBitReversalTable_L##L(int32_t a, int32_t* out) { return PairTable(a, out); }     \
+  int32_t* BuildSplitBitReversalTable_L##L(int32_t m, int32_t h, int32_t* out) {                 \
+    return SplitTable(m, h, out);                                                                \
+  }                                                                                              \
+  void LargeOrderSizeF32_L##L(int32_t m, int32_t* specBytes, int32_t* initBytes,                 \
+                              int32_t* workBytes) {                                              \
+    int64_t spec = 0, work = 0;                                                                  \
+    LargeSize(L, m, &spec, &work);                                                               \
+    *specBytes = int32_t(spec);                                                                  \
+    *initBytes = 0;                                                                              \
+    *workBytes = int32_t(work);                                                                  \
+  }                                                                                              \
+  void LargeOrderSizeStepF32_L##L(int32_t k, int32_t /*depth*/, int32_t* specBytes,              \
+                                  int32_t* initBytes, int32_t* workBytes) {                      \
+    int64_t spec = 0, work = 0;                                                                  \
+    SizeStep(L, k, &spec, &work);                                                                \
+    *specBytes = int32_t(spec);                                                                  \
+    *initBytes = 0;                                                                              \
+    *workBytes = int32_t(work);                                                                  \
+  }
+VEXA_LEVEL_TABLE_MEMBERS(1)
+VEXA_LEVEL_TABLE_MEMBERS(2)
+VEXA_LEVEL_TABLE_MEMBERS(3)
+VEXA_LEVEL_TABLE_MEMBERS(4)
+#undef VEXA_LEVEL_TABLE_MEMBERS
+
+void* BuildLargeOrderTablesF32_L1(RealFFTSpecF32* spec, int32_t m, const float* T, int32_t s,
+                                  int32_t* area) {
+  return Driver(1, spec, m, T, s, area);
+}
+void* BuildLargeOrderTablesF32_L2(RealFFTSpecF32* spec, int32_t m, const float* T, int32_t s,
+                                  int32_t* area) {
+  return Driver(2, spec, m, T, s, area);
+}
+void* BuildLargeOrderLevelF32_L1(RealFFTSpecF32* spec, int32_t k, const float* T, int32_t s,
+                                 int32_t depth, void* out) {
+  return Level(1, spec, k, T, s, depth, static_cast<uint8_t*>(out));
+}
+void* BuildLargeOrderLevelF32_L2(RealFFTSpecF32* spec, int32_t k, const float* T, int32_t s,
+                                 int32_t depth, void* out) {
+  return Level(2, spec, k, T, s, depth, static_cast<uint8_t*>(out));
+}
+void* BuildLargeOrderTablesF32_L3(RealFFTSpecF32* spec, int32_t m, const float* T, int32_t s,
+                                  int32_t* out, void* /*scratch*/) {
+  return Driver(3, spec, m, T, s, out);
+}
+void* BuildLargeOrderTablesF32_L4(RealFFTSpecF32* spec, int32_t m, const float* T, int32_t s,
+                                  int32_t* out, void* /*scratch*/) {
+  return Driver(4, spec, m, T, s, out);
+}
+void* BuildLargeOrderLevelF32_L3(RealFFTSpecF32* spec, int32_t m, const float* T, int32_t s,
+                                 int32_t depth, void* out, void* /*scratch*/) {
+  return Level(3, spec, m, T, s, depth, static_cast<uint8_t*>(out));
+}
+void* BuildLargeOrderLevelF32_L4(RealFFTSpecF32* spec, int32_t m, const float* T, int32_t s,
+                                 int32_t depth, void* out, void* /*scratch*/) {
+  return Level(4, spec, m, T, s, depth, static_cast<uint8_t*>(out));
+}
+
+}  // namespace vexaperf
