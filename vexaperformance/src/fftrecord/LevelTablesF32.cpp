@@ -10,20 +10,24 @@
 
 namespace vexaperf {
 
-//                                                m: 7 .. 16 (unused), then 17 .. 30
-const int32_t kSplitOrderF32_L1[24] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4, 4, 4, 6, 8, 8, 8, 8, 8, 8, 8, 8, 8};
+// Entries for m = 7 .. 30; level 1 reads them from m = 17, level 2 from 18.
+const int32_t kSplitOrderF32_L1[24] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4,
+                                       4, 4, 6, 8, 8, 8, 8, 8, 8, 8, 8, 8};
 const int32_t kColumnBlockOrderF32_L1[24] = {0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  9,  10,
                                              10, 10, 13, 15, 15, 15, 15, 15, 15, 15, 15, 15};
-const int32_t kSplitOrderF32_L2[24] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8};
+const int32_t kSplitOrderF32_L2[24] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4,
+                                       4, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8};
 const int32_t kColumnBlockOrderF32_L2[24] = {0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  10,
                                              10, 14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 14};
-//                                                m: 7 .. 15 (unused), then 16 .. 28, 29 and 30 unused
-const int32_t kSplitOrderF32_L3[24] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4, 4, 6, 6, 8, 8, 8, 8, 8, 8, 8, 8, 0, 0};
+// Level 3 reads them for m = 16 .. 28, level 4 for 18 .. 28.
+const int32_t kSplitOrderF32_L3[24] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4, 4,
+                                       6, 6, 8, 8, 8, 8, 8, 8, 8, 8, 0, 0};
 const int32_t kColumnBlockOrderF32_L3[24] = {0,  0,  0,  0,  0,  0,  0,  0,  0,  10, 10, 10,
                                              14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 0,  0};
-const int32_t kSplitOrderF32_L4[24] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4, 8, 8, 8, 8, 8, 8, 8, 8, 8, 0, 0};
-const int32_t kColumnBlockOrderF32_L4[24] = {0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  10,
-                                             10, 14, 14, 14, 14, 14, 14, 14, 14, 14, 0,  0};
+const int32_t kSplitOrderF32_L4[24] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4,
+                                       4, 8, 8, 8, 8, 8, 8, 8, 8, 8, 0, 0};
+const int32_t kColumnBlockOrderF32_L4[24] = {0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0, 10,
+                                             10, 14, 14, 14, 14, 14, 14, 14, 14, 14, 0, 0};
 
 namespace {
 
@@ -323,39 +327,39 @@ uint8_t* BuildLevelTablesF32(int level, RealFFTSpecF32* rec, int order, const fl
   return reinterpret_cast<uint8_t*>(Recombine(level, false, order, T, s, inv));
 }
 
-#define VEXA_LEVEL_TABLE_MEMBERS(L)                                                              \
-  float* BuildSineTableF32_L##L(int32_t order, float* out) {                                     \
-    return BuildLevelSineTableF32(L, order, out);                                                \
-  }                                                                                              \
+#define VEXA_LEVEL_TABLE_MEMBERS(L)                                                                \
+  float* BuildSineTableF32_L##L(int32_t order, float* out) {                                       \
+    return BuildLevelSineTableF32(L, order, out);                                                  \
+  }                                                                                                \
   int32_t* BuildBitReversalIndexTable_L##L(int32_t m, int32_t* out) { return IndexTable(m, out); } \
-  float* BuildMixedRadixTwiddlesF32_L##L(int32_t m, const float* T, int32_t s, float* out) {     \
-    return MixedRadix(L, m, T, s, out);                                                          \
-  }                                                                                              \
-  float* BuildForwardRecombineF32_L##L(int32_t order, const float* T, int32_t s, float* out) {   \
-    return Recombine(L, true, order, T, s, out);                                                 \
-  }                                                                                              \
-  float* BuildInverseRecombineF32_L##L(int32_t order, const float* T, int32_t s, float* out) {   \
-    return Recombine(L, false, order, T, s, out);                                                \
-  }                                                                                              \
-  int32_t* BuildBitReversalTable_L##L(int32_t a, int32_t* out) { return PairTable(a, out); }     \
-  int32_t* BuildSplitBitReversalTable_L##L(int32_t m, int32_t h, int32_t* out) {                 \
-    return SplitTable(m, h, out);                                                                \
-  }                                                                                              \
-  void LargeOrderSizeF32_L##L(int32_t m, int32_t* specBytes, int32_t* initBytes,                 \
-                              int32_t* workBytes) {                                              \
-    int64_t spec = 0, work = 0;                                                                  \
-    LargeSize(L, m, &spec, &work);                                                               \
-    *specBytes = int32_t(spec);                                                                  \
-    *initBytes = 0;                                                                              \
-    *workBytes = int32_t(work);                                                                  \
-  }                                                                                              \
-  void LargeOrderSizeStepF32_L##L(int32_t k, int32_t /*depth*/, int32_t* specBytes,              \
-                                  int32_t* initBytes, int32_t* workBytes) {                      \
-    int64_t spec = 0, work = 0;                                                                  \
-    SizeStep(L, k, &spec, &work);                                                                \
-    *specBytes = int32_t(spec);                                                                  \
-    *initBytes = 0;                                                                              \
-    *workBytes = int32_t(work);                                                                  \
+  float* BuildMixedRadixTwiddlesF32_L##L(int32_t m, const float* T, int32_t s, float* out) {       \
+    return MixedRadix(L, m, T, s, out);                                                            \
+  }                                                                                                \
+  float* BuildForwardRecombineF32_L##L(int32_t order, const float* T, int32_t s, float* out) {     \
+    return Recombine(L, true, order, T, s, out);                                                   \
+  }                                                                                                \
+  float* BuildInverseRecombineF32_L##L(int32_t order, const float* T, int32_t s, float* out) {     \
+    return Recombine(L, false, order, T, s, out);                                                  \
+  }                                                                                                \
+  int32_t* BuildBitReversalTable_L##L(int32_t a, int32_t* out) { return PairTable(a, out); }       \
+  int32_t* BuildSplitBitReversalTable_L##L(int32_t m, int32_t h, int32_t* out) {                   \
+    return SplitTable(m, h, out);                                                                  \
+  }                                                                                                \
+  void LargeOrderSizeF32_L##L(int32_t m, int32_t* specBytes, int32_t* initBytes,                   \
+                              int32_t* workBytes) {                                                \
+    int64_t spec = 0, work = 0;                                                                    \
+    LargeSize(L, m, &spec, &work);                                                                 \
+    *specBytes = int32_t(spec);                                                                    \
+    *initBytes = 0;                                                                                \
+    *workBytes = int32_t(work);                                                                    \
+  }                                                                                                \
+  void LargeOrderSizeStepF32_L##L(int32_t k, int32_t /*depth*/, int32_t* specBytes,                \
+                                  int32_t* initBytes, int32_t* workBytes) {                        \
+    int64_t spec = 0, work = 0;                                                                    \
+    SizeStep(L, k, &spec, &work);                                                                  \
+    *specBytes = int32_t(spec);                                                                    \
+    *initBytes = 0;                                                                                \
+    *workBytes = int32_t(work);                                                                    \
   }
 VEXA_LEVEL_TABLE_MEMBERS(1)
 VEXA_LEVEL_TABLE_MEMBERS(2)

@@ -24,18 +24,18 @@ extern const int32_t kColumnBlockOrderF32_L3[24];
 extern const int32_t kSplitOrderF32_L4[24];
 extern const int32_t kColumnBlockOrderF32_L4[24];
 
-#define VEXA_LEVEL_TABLE_BUILDERS(L)                                                             \
-  float* BuildSineTableF32_L##L(int32_t order, float* out);                                      \
-  int32_t* BuildBitReversalIndexTable_L##L(int32_t m, int32_t* out);                             \
-  float* BuildMixedRadixTwiddlesF32_L##L(int32_t m, const float* T, int32_t s, float* out);      \
-  float* BuildForwardRecombineF32_L##L(int32_t order, const float* T, int32_t s, float* out);    \
-  float* BuildInverseRecombineF32_L##L(int32_t order, const float* T, int32_t s, float* out);    \
-  int32_t* BuildBitReversalTable_L##L(int32_t a, int32_t* out);                                  \
-  int32_t* BuildSplitBitReversalTable_L##L(int32_t m, int32_t h, int32_t* out);                  \
-  void LargeOrderSizeF32_L##L(int32_t m, int32_t* specBytes, int32_t* initBytes,                 \
-                              int32_t* workBytes);                                               \
-  void LargeOrderSizeStepF32_L##L(int32_t k, int32_t depth, int32_t* specBytes, int32_t* initBytes, \
-                                  int32_t* workBytes);
+#define VEXA_LEVEL_TABLE_BUILDERS(L)                                                          \
+  float* BuildSineTableF32_L##L(int32_t order, float* out);                                   \
+  int32_t* BuildBitReversalIndexTable_L##L(int32_t m, int32_t* out);                          \
+  float* BuildMixedRadixTwiddlesF32_L##L(int32_t m, const float* T, int32_t s, float* out);   \
+  float* BuildForwardRecombineF32_L##L(int32_t order, const float* T, int32_t s, float* out); \
+  float* BuildInverseRecombineF32_L##L(int32_t order, const float* T, int32_t s, float* out); \
+  int32_t* BuildBitReversalTable_L##L(int32_t a, int32_t* out);                               \
+  int32_t* BuildSplitBitReversalTable_L##L(int32_t m, int32_t h, int32_t* out);               \
+  void LargeOrderSizeF32_L##L(int32_t m, int32_t* specBytes, int32_t* initBytes,              \
+                              int32_t* workBytes);                                            \
+  void LargeOrderSizeStepF32_L##L(int32_t k, int32_t depth, int32_t* specBytes,               \
+                                  int32_t* initBytes, int32_t* workBytes);
 VEXA_LEVEL_TABLE_BUILDERS(1)
 VEXA_LEVEL_TABLE_BUILDERS(2)
 VEXA_LEVEL_TABLE_BUILDERS(3)

@@ -4,10 +4,10 @@
 #include <fftw3.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstring>
-#include <algorithm>
 #include <vector>
 
 #include "FFTHarness.h"
@@ -167,10 +167,10 @@ TEST(LevelTables, IndexAndSplitBitReversalTables) {
 TEST(LevelTables, StagePlansFollowTheirRules) {
   if (kLarge) GTEST_SKIP();
   // Radices of the twiddled stages, m = 4 .. 17, as digits; level 1 stops at 16.
-  const char* level1[] = {"4", "8", "44", "84", "444", "484", "884", "888", "4884", "8884",
-                          "8888", "48884", "48888"};
-  const char* level2[] = {"4", "8", "44", "48", "88", "448", "488", "888", "4488", "4888",
-                          "8888", "44888", "48888", "88888"};
+  const char* level1[] = {"4",   "8",    "44",   "84",   "444",   "484",  "884",
+                          "888", "4884", "8884", "8888", "48884", "48888"};
+  const char* level2[] = {"4",   "8",    "44",   "48",   "88",    "448",   "488",
+                          "888", "4488", "4888", "8888", "44888", "48888", "88888"};
   for (int level = 1; level <= 4; ++level)
     for (int m = 4; m <= (level == 1 ? 16 : 17); ++m) {
       int radices[16];
@@ -256,7 +256,8 @@ void ExpectFromSine(const float* got, const Expected& ex, const std::vector<floa
   size_t bad = 0;
   for (size_t i = 0; i < ex.v.size(); ++i) {
     const float g = got[i];
-    const bool fromTable = std::binary_search(elements.begin(), elements.end(), std::fabs(g)) && !(g == 0 && std::signbit(g));
+    const bool fromTable = std::binary_search(elements.begin(), elements.end(), std::fabs(g)) &&
+                           !(g == 0 && std::signbit(g));
     const bool close = std::fabs(double(g) - ex.v[i]) <= 0x1p-23;
     if ((!fromTable || !close) && bad++ < 5)
       ADD_FAILURE() << what << " element " << i << ": " << g << " expected " << ex.v[i];
@@ -267,8 +268,8 @@ void ExpectFromSine(const float* got, const Expected& ex, const std::vector<floa
 TEST(LevelTables, TwiddleAndStageValues) {
   struct Case {
     int level, order;
-  } cases[] = {{1, 7}, {2, 8}, {3, 9}, {4, 12}, {1, 15}, {2, 19}, {3, 18}, {3, 20}, {4, 21},
-               {1, 22}, {2, 24}, {1, 26}, {3, 25}};
+  } cases[] = {{1, 7},  {2, 8},  {3, 9},  {4, 12}, {1, 15}, {2, 19}, {3, 18},
+               {3, 20}, {4, 21}, {1, 22}, {2, 24}, {1, 26}, {3, 25}};
   for (const Case& c : cases) {
     if (!InThisRun(c.order)) continue;
     SCOPED_TRACE(::testing::Message() << "level " << c.level << " order " << c.order);
@@ -280,15 +281,14 @@ TEST(LevelTables, TwiddleAndStageValues) {
     // The innermost rows' order: the twiddle area runs to the first stage table (or 8 x 2^m).
     const int m = c.order - 1;
     int g = m;
-    const float* afterTwiddles = spec->stageTwiddles[1] ? spec->stageTwiddles[1]
-                                                        : spec->stageTwiddles[0];
+    const float* afterTwiddles =
+        spec->stageTwiddles[1] ? spec->stageTwiddles[1] : spec->stageTwiddles[0];
     if (afterTwiddles) g = int(std::log2(double(afterTwiddles - spec->twiddles) * 4 / 8));
     const Expected mr = MixedRadixExpected(c.level, g);
     EXPECT_EQ(mr.v.size(), (size_t(2) << g) - 8);
     ExpectFromSine(spec->twiddles, mr, T, "twiddles");
     // The rest of the 8 x 2^g reservation holds zeros.
-    for (size_t i = mr.v.size(); i < (size_t(2) << g); ++i)
-      ASSERT_EQ(spec->twiddles[i], 0.0f) << i;
+    for (size_t i = mr.v.size(); i < (size_t(2) << g); ++i) ASSERT_EQ(spec->twiddles[i], 0.0f) << i;
     const int32_t* split[5] = {nullptr, kSplitOrderF32_L1, kSplitOrderF32_L2, kSplitOrderF32_L3,
                                kSplitOrderF32_L4};
     const int32_t* block[5] = {nullptr, kColumnBlockOrderF32_L1, kColumnBlockOrderF32_L2,
@@ -303,8 +303,7 @@ TEST(LevelTables, TwiddleAndStageValues) {
     // Recombination tables: no -0.0 anywhere.
     const int64_t floats = RecombineBytes(c.level, c.order) / 4;
     for (const float* t : {spec->recombineForward, spec->recombineInverse})
-      for (int64_t i = 0; i < floats; ++i)
-        ASSERT_FALSE(t[i] == 0 && std::signbit(t[i])) << i;
+      for (int64_t i = 0; i < floats; ++i) ASSERT_FALSE(t[i] == 0 && std::signbit(t[i])) << i;
   }
 }
 
@@ -323,8 +322,8 @@ TEST(LevelTables, RecombinationFormsOnBothSidesOfTheirThresholds) {
                 two ? Ceil64(8 * (1024 + N / 4096)) : 2 * N)
           << c.level << " " << order;
       // The two-level tables are identical; the half forms differ by the 0.5 scaling.
-      const bool same = std::memcmp(s->recombineForward, s->recombineInverse,
-                                    size_t(8 * (1024 + N / 4096))) == 0;
+      const bool same =
+          std::memcmp(s->recombineForward, s->recombineInverse, size_t(8 * (1024 + N / 4096))) == 0;
       EXPECT_EQ(same, two) << c.level << " " << order;
     }
 }
@@ -382,9 +381,9 @@ TEST(LevelTables, RecordsFitTheirReservations) {
 // Complex DFT (exponent -1) of n complex values in double precision.
 std::vector<std::complex<double>> ComplexDFT(const std::vector<std::complex<double>>& z) {
   std::vector<std::complex<double>> in(z), out(z.size());
-  fftw_plan p = fftw_plan_dft_1d(int(z.size()), reinterpret_cast<fftw_complex*>(in.data()),
-                                 reinterpret_cast<fftw_complex*>(out.data()), FFTW_FORWARD,
-                                 FFTW_ESTIMATE);
+  fftw_plan p =
+      fftw_plan_dft_1d(int(z.size()), reinterpret_cast<fftw_complex*>(in.data()),
+                       reinterpret_cast<fftw_complex*>(out.data()), FFTW_FORWARD, FFTW_ESTIMATE);
   fftw_execute(p);
   fftw_destroy_plan(p);
   return out;
