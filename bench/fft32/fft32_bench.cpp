@@ -1,4 +1,5 @@
-// The single-precision real FFT of the vector library at level 0 beside FFTW's.
+// The single-precision real FFT of the vector library at level 0 beside FFTW's, and the
+// creation of its records at levels 0 to 4 beside FFTW's planning.
 // Run: build/release-bench/bin/bench_fft32
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
@@ -65,6 +66,45 @@ void BM_FFTWForwardF32(benchmark::State& state) {
   fftwf_free(in);
   fftwf_free(out);
 }
+
+// range(0): level 0 to 4, range(1): order. Create and free of one record: every table of the
+// level's layout, from the sine table on.
+void BM_RealFFTCreateFreeF32(benchmark::State& state) {
+  using Create = int (*)(RealFFTSpecF32**, int, int, int);
+  using Free = int (*)(RealFFTSpecF32*);
+  const Create creates[5] = {RealFFTCreateF32, RealFFTCreateF32_L1, RealFFTCreateF32_L2,
+                             RealFFTCreateF32_L3, RealFFTCreateF32_L4};
+  const Free frees[5] = {RealFFTFreeF32, RealFFTFreeF32_L1, RealFFTFreeF32_L2, RealFFTFreeF32_L3,
+                         RealFFTFreeF32_L4};
+  const int level = int(state.range(0)), order = int(state.range(1));
+  for (auto _ : state) {
+    RealFFTSpecF32* spec = nullptr;
+    creates[level](&spec, order, 8, 0);
+    benchmark::DoNotOptimize(spec);
+    frees[level](spec);
+  }
+}
+
+// FFTW's planning of the same real transform (FFTW_ESTIMATE, one thread), plan and destroy.
+void BM_FFTWPlanF32(benchmark::State& state) {
+  const size_t N = size_t(1) << state.range(0);
+  float* in = fftwf_alloc_real(N);
+  fftwf_complex* out = fftwf_alloc_complex(N / 2 + 1);
+  for (auto _ : state) {
+    fftwf_plan plan = fftwf_plan_dft_r2c_1d(int(N), in, out, FFTW_ESTIMATE);
+    benchmark::DoNotOptimize(plan);
+    fftwf_destroy_plan(plan);
+  }
+  fftwf_free(in);
+  fftwf_free(out);
+}
+
+void CreateOrders(benchmark::internal::Benchmark* b) {
+  for (int level = 0; level <= 4; ++level)
+    for (int order : {10, 16, 20}) b->Args({level, order});
+}
+BENCHMARK(BM_RealFFTCreateFreeF32)->Apply(CreateOrders);
+BENCHMARK(BM_FFTWPlanF32)->Arg(10)->Arg(16)->Arg(20);
 
 void FftOrders(benchmark::internal::Benchmark* b) {
   for (int order : {6, 10, 12, 14, 16, 18, 20, 22}) b->Arg(order);
