@@ -246,12 +246,7 @@ uint8_t* BuildBitReversalTable(int a, uint8_t* out) {
   int front = 0, back = q - 1;
   int c = 0;
   for (int k = 1; k < q; ++k) {
-    int d = q / 2;
-    while (d > 0 && c >= d) {
-      c -= d;
-      d /= 2;
-    }
-    c += d;
+    c = int(NextReversed(c, q));
     if (k < c) {
       t[front++] = 4 * k;
       t[front++] = 4 * c;

@@ -69,18 +69,13 @@ void ZeroRest(void* from, void* to) {
   if (b > a) std::memset(a, 0, size_t(b - a));
 }
 
-// Twice the bit reversal of i over `bits` bits for every i below 2^bits, by the incremental walk.
+// The bit reversal of i over `bits` bits, shifted left by `shift`, for every i below 2^bits.
 void WriteReversedIndices(int bits, int shift, int32_t* out) {
   const int64_t q = int64_t(1) << bits;
   out[0] = 0;
   int64_t c = 0;
   for (int64_t i = 1; i < q; ++i) {
-    int64_t h = q / 2;
-    while (h > 0 && c >= h) {
-      c -= h;
-      h /= 2;
-    }
-    c += h;
+    c = NextReversed(c, q);
     out[i] = int32_t(c << shift);
   }
 }

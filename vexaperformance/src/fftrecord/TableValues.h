@@ -37,4 +37,14 @@ inline void TwiddleFromSine(const Real* T, int s, int a, int64_t x, Real* out) {
   }
 }
 
+// The bit reversal of k + 1 over log2(q) bits from c, the reversal of k (q a power of 2).
+inline int64_t NextReversed(int64_t c, int64_t q) {
+  int64_t d = q / 2;
+  while (d > 0 && c >= d) {
+    c -= d;
+    d /= 2;
+  }
+  return c + d;
+}
+
 }  // namespace vexaperf
