@@ -1,6 +1,5 @@
 // Scaling and real-spectrum recombination of levels 1 to 3 against level 0 and against the
-// recombination formulas evaluated in long double. The level tables are laid out here, in each
-// level's order, from the root values of a level-0 record of the same order.
+// recombination formulas evaluated in long double, on the tables of records of each level.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,111 +23,31 @@ std::vector<float> Floats(size_t n, uint64_t seed) {
   return std::vector<float>(v.begin(), v.end());
 }
 
-// Root values W^k = (cos, -sin)(2 pi k / N), k = 0 .. N/4, as the level-0 record holds them.
+// A level-0 record of the order, whose recombination tables give the reference results.
 struct Roots {
   explicit Roots(int order) : N(int64_t(1) << order) {
     EXPECT_EQ(RealFFTCreateF32(&spec, order, 8, 0), kStatusOk);
   }
   ~Roots() { RealFFTFreeF32(spec); }
-  std::complex<float> W(int64_t k) const {
-    if (k == N / 4) return {0.0f, -1.0f};
-    if (N <= 1024) {  // the constant quarter-wave table, as the record's builders read it
-      const int64_t stride = 1024 / N;
-      return {kSineTable1024F32[(N / 4 - k) * stride], 0.0f - kSineTable1024F32[k * stride]};
-    }
-    const float* inv = spec->recombineInverse;
-    if (N < (int64_t(1) << 19)) return {inv[2 * k], inv[2 * k + 1]};
-    // Two-level: coarse times fine, exactly as the table's values (k a multiple of 1024 or below
-    // it).
-    if (k % 1024 == 0) return {inv[2048 + 2 * (k / 1024)], inv[2048 + 2 * (k / 1024) + 1]};
-    EXPECT_LT(k, 1024);
-    return {inv[2 * k], inv[2 * k + 1]};
-  }
-  float A(int64_t k) const { return k == N / 4 ? 0.0f : 0.5f * W(k).real(); }
-  float B(int64_t k) const { return k == N / 4 ? 0.0f : 0.5f - 0.5f * (0.0f - W(k).imag()); }
   int64_t N;
   RealFFTSpecF32* spec = nullptr;
 };
 
-// Forward tables of levels 1 and 3 (split lanes) and 2 (swapped pairs).
-std::vector<float> ForwardTable(const Roots& r, int level, bool twoLevel) {
-  const int64_t N = r.N;
-  std::vector<float> t;
-  auto lanesSmall = [&](int64_t b) {
-    const int64_t k = 4 * b + 1;
-    const int64_t order[4] = {k + 1, k, k + 3, k + 2};
-    for (int64_t j : order) t.push_back(r.A(j));
-    for (int64_t j : order) t.push_back(r.B(j));
-  };
-  if (!twoLevel) {
-    if (level != 2) {
-      for (int64_t b = 0; b < N / 16; ++b) lanesSmall(b);
-    } else {
-      for (int64_t b = 0; b < N / 8; ++b) {
-        t.push_back(r.A(2 * b + 2));
-        t.push_back(r.B(2 * b + 2));
-        t.push_back(r.A(2 * b + 1));
-        t.push_back(r.B(2 * b + 1));
-      }
-    }
-  } else {
-    if (level != 2) {
-      for (int64_t b = 0; b < 256; ++b) {
-        const int64_t k = 4 * b + 1;
-        const int64_t order[4] = {k + 1, k, k + 3, k + 2};
-        for (int64_t j : order) t.push_back(r.W(j).real());
-        for (int64_t j : order) t.push_back(r.W(j).imag());
-      }
-    } else {
-      for (int64_t b = 0; b < 512; ++b) {
-        t.push_back(r.W(2 * b + 2).real());
-        t.push_back(r.W(2 * b + 2).imag());
-        t.push_back(r.W(2 * b + 1).real());
-        t.push_back(r.W(2 * b + 1).imag());
-      }
-    }
-    for (int64_t q = 0; q < N / 4096; ++q) {
-      t.push_back(r.W(1024 * q).real());
-      t.push_back(r.W(1024 * q).imag());
-    }
+// The recombination tables of a record of the level, as its initialisation builds them.
+struct LevelRecord {
+  LevelRecord(int level, int order) : level(level) {
+    using Create = int (*)(RealFFTSpecF32**, int, int, int);
+    const Create creates[4] = {RealFFTCreateF32, RealFFTCreateF32_L1, RealFFTCreateF32_L2,
+                               RealFFTCreateF32_L3};
+    EXPECT_EQ(creates[level](&spec, order, 8, 0), kStatusOk);
   }
-  return t;
-}
-
-// Inverse tables of levels 1 (split lanes: cos then -sin of k+1, k, k+3, k+2) and 2 (pairs k+1, k).
-std::vector<float> InverseTable(const Roots& r, int level, bool twoLevel) {
-  std::vector<float> t;
-  const int64_t roots = twoLevel ? 1024 : r.N / 4;
-  if (level == 1) {
-    for (int64_t k = 1; k <= roots; k += 4) {
-      const int64_t order[4] = {k + 1, k, k + 3, k + 2};
-      for (int64_t j : order) t.push_back(r.W(j).real());
-      for (int64_t j : order) t.push_back(r.W(j).imag());
-    }
-  } else {
-    for (int64_t k = 1; k <= roots; k += 2) {
-      t.push_back(r.W(k + 1).real());
-      t.push_back(r.W(k + 1).imag());
-      t.push_back(r.W(k).real());
-      t.push_back(r.W(k).imag());
-    }
+  ~LevelRecord() {
+    using Free = int (*)(RealFFTSpecF32*);
+    const Free frees[4] = {RealFFTFreeF32, RealFFTFreeF32_L1, RealFFTFreeF32_L2, RealFFTFreeF32_L3};
+    frees[level](spec);
   }
-  if (twoLevel)
-    for (int64_t q = 0; q < r.N / 4096; ++q) {
-      t.push_back(r.W(1024 * q).real());
-      t.push_back(r.W(1024 * q).imag());
-    }
-  return t;
-}
-
-// 16-byte-aligned copy of a table (the level routines read it with aligned loads).
-struct Aligned {
-  explicit Aligned(const std::vector<float>& v) : raw(v.size() + 16) {
-    at = reinterpret_cast<float*>((reinterpret_cast<uintptr_t>(raw.data()) + 63) & ~uintptr_t(63));
-    std::copy(v.begin(), v.end(), at);
-  }
-  std::vector<float> raw;
-  float* at;
+  int level;
+  RealFFTSpecF32* spec = nullptr;
 };
 
 // max |got - expect| over pairs 1 .. n-1, relative to the largest input magnitude.
@@ -162,13 +81,13 @@ TEST(RecombineLevels, ForwardRecombinationAgainstLevelZeroAndTheFormula) {
     for (int level = 1; level <= 3; ++level) {
       if (!fftest::LevelAvailable(level)) continue;
       const bool twoLevel = order >= (level == 3 ? 18 : 19);
-      Aligned table(ForwardTable(r, level, twoLevel));
+      LevelRecord table(level, order);
       for (size_t off : {size_t(0), size_t(8), size_t(4)}) {
         fftest::OffsetBuffer<float> data(Z.size(), off);
         std::copy(Z.begin(), Z.end(), data.data());
         data[0] = 7.0f;
         data[1] = 9.0f;
-        fns[level](data.data(), n, table.at);
+        fns[level](data.data(), n, table.spec->recombineForward);
         EXPECT_EQ(data[0], 7.0f);
         EXPECT_EQ(data[1], 9.0f);
         EXPECT_TRUE(data.GuardsIntact());
@@ -204,12 +123,12 @@ TEST(RecombineLevels, InverseRecombinationAgainstLevelZeroAndTheFormula) {
     for (int level = 1; level <= 2; ++level) {
       if (!fftest::LevelAvailable(level)) continue;
       const bool twoLevel = order >= 19;
-      Aligned table(InverseTable(r, level, twoLevel));
+      LevelRecord table(level, order);
       for (size_t off : {size_t(0), size_t(4)}) {
         fftest::OffsetBuffer<float> src(X.size(), off), dst(X.size(), off);
         std::copy(X.begin(), X.end(), src.data());
         for (size_t i = 0; i < dst.size(); ++i) dst[i] = 3.0f;
-        fns[level](src.data(), dst.data(), count, -1, table.at);
+        fns[level](src.data(), dst.data(), count, -1, table.spec->recombineInverse);
         EXPECT_EQ(dst[0], 3.0f);
         EXPECT_EQ(dst[1], 3.0f);
         EXPECT_LE(WorstRelative(dst.data(), exact, xMax), 8 * fftest::kUnit<float> * order)
@@ -219,7 +138,7 @@ TEST(RecombineLevels, InverseRecombinationAgainstLevelZeroAndTheFormula) {
             ASSERT_EQ(dst[size_t(i)], level0[size_t(i)]) << level << " " << order << " " << i;
         }
         // In place gives the same bits.
-        fns[level](src.data(), src.data(), count, -1, table.at);
+        fns[level](src.data(), src.data(), count, -1, table.spec->recombineInverse);
         EXPECT_TRUE(fftest::BitwiseEqual(src.data() + 2, dst.data() + 2, size_t(2 * count - 2)));
       }
     }
