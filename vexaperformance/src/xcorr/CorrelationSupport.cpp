@@ -10,9 +10,9 @@ namespace vexaperf {
 namespace {
 
 template <typename Spec>
-int32_t WorkSize(const Spec* spec, int32_t* out, int32_t kind) {
+int32_t WorkSize(const Spec* spec, int32_t* out) {
   if (!out || !spec) return kStatusNullPointer;
-  if (spec->kind != kind) return kStatusBadSpec;
+  if (!IsRecordOfLevel(spec, 0)) return kStatusBadSpec;  // another precision, level or freed
   *out = spec->workBytes > 0 ? spec->workBytes + 64 : 0;
   return kStatusOk;
 }
@@ -79,12 +79,8 @@ void ReverseWords(T* p, int32_t n) {
 
 }  // namespace
 
-int32_t RealFFTWorkSizeF32(const RealFFTSpecF32* spec, int32_t* out) {
-  return WorkSize(spec, out, kRealFFTKindF32);
-}
-int32_t RealFFTWorkSizeF64(const RealFFTSpecF64* spec, int32_t* out) {
-  return WorkSize(spec, out, kRealFFTKindF64);
-}
+int32_t RealFFTWorkSizeF32(const RealFFTSpecF32* spec, int32_t* out) { return WorkSize(spec, out); }
+int32_t RealFFTWorkSizeF64(const RealFFTSpecF64* spec, int32_t* out) { return WorkSize(spec, out); }
 
 float* AllocF32(int32_t n) { return AllocTyped<float>(n); }
 double* AllocF64(int32_t n) { return AllocTyped<double>(n); }

@@ -18,6 +18,7 @@
 #include "fftrecord/LevelTablesF32.h"
 #include "fftrecord/RealFFTRecord.h"
 #include "levels/LevelHook.h"
+#include "xcorr/CorrelationSupport.h"
 
 namespace vexaperf {
 namespace {
@@ -465,6 +466,9 @@ TEST(LevelTables, EntriesRefuseARecordOfAnotherLevel) {
       EXPECT_EQ(RealFFTInverseFromPackF32(in.data(), out.data(), s, nullptr), kStatusBadSpec);
       EXPECT_EQ(RealFFTInverseFromCCSF32(in.data(), out.data(), s, nullptr), kStatusBadSpec);
       EXPECT_EQ(RealFFTFreeF32(s), kStatusBadSpec);
+      int32_t bytes = -1;
+      EXPECT_EQ(RealFFTWorkSizeF32(s, &bytes), kStatusBadSpec);
+      EXPECT_EQ(bytes, -1);
       for (int other = 1; other <= 6; ++other)
         if (RealFFTLayoutOfLevel(other) != level) {
           const FreeFn frees[7] = {RealFFTFreeF32,    RealFFTFreeF32_L1, RealFFTFreeF32_L2,
@@ -491,6 +495,8 @@ TEST(LevelTables, EntriesRefuseARecordOfAnotherLevel) {
     EXPECT_EQ(RealFFTForwardToPackF64(din.data(), dout.data(), d, nullptr), kStatusBadSpec);
     EXPECT_EQ(RealFFTInverseFromCCSF64(din.data(), dout.data(), d, nullptr), kStatusBadSpec);
     EXPECT_EQ(RealFFTFreeF64(d), kStatusBadSpec);
+    int32_t bytes = -1;
+    EXPECT_EQ(RealFFTWorkSizeF64(d, &bytes), kStatusBadSpec);
     EXPECT_EQ(c.wrong(d), kStatusBadSpec);
     EXPECT_EQ(c.right(d), kStatusOk);
   }
