@@ -237,13 +237,13 @@ void DelayModule::Render(const EffectBlock& b, EffectVariant variant) {
   float* right = b.Right();
   const float* inRight = variant == EffectVariant::kMonoIn ? left : right;
   const bool lattice = fFilterMode == kBandPass || fFilterMode == kBandReject;
-  ProcessInChunks(fRamps, b.n, [&](int32_t start, int32_t count, const RampValues<7>& v,
-                                   bool ramping) {
-    if (lattice)
-      Process<true>(left + start, right + start, inRight + start, count, v, ramping);
-    else
-      Process<false>(left + start, right + start, inRight + start, count, v, ramping);
-  });
+  ProcessInChunks(
+      fRamps, b.n, [&](int32_t start, int32_t count, const RampValues<7>& v, bool ramping) {
+        if (lattice)
+          Process<true>(left + start, right + start, inRight + start, count, v, ramping);
+        else
+          Process<false>(left + start, right + start, inRight + start, count, v, ramping);
+      });
 }
 
 template <bool Lattice>

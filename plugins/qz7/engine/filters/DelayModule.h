@@ -13,7 +13,15 @@ namespace VEXA_QXR_Lumora {
 
 class DelayModule {
  public:
-  enum Ramp : size_t { kLeftDelay, kRightDelay, kFeedback, kMix, kLeftAngle, kRightAngle, kResonance };
+  enum Ramp : size_t {
+    kLeftDelay,
+    kRightDelay,
+    kFeedback,
+    kMix,
+    kLeftAngle,
+    kRightAngle,
+    kResonance
+  };
   enum FilterMode : int32_t { kLowPass, kBandPass, kBandReject, kHighPass };
   // The level the line's slots are held within: far above any normal signal.
   static constexpr float kFeedbackLimit = 16.0f;

@@ -169,8 +169,7 @@ struct EffectHousekeeping {
 // TailLength() in samples, TailEnded() (once when the tail runs out) and AdvanceIdle(n) (move
 // the ramps of a block that is not rendered).
 template <class Module>
-bool EffectPrologue(EffectHousekeeping& h, Module& m, EffectVariant variant,
-                    const EffectBlock& b) {
+bool EffectPrologue(EffectHousekeeping& h, Module& m, EffectVariant variant, const EffectBlock& b) {
   const auto dualMono = [&] {
     if (variant != EffectVariant::kMonoIn) return;
     std::memmove(b.Right(), b.Left(), sizeof(float) * static_cast<size_t>(b.n));
@@ -191,12 +190,13 @@ bool EffectPrologue(EffectHousekeeping& h, Module& m, EffectVariant variant,
     dualMono();
     return false;
   }
-  const bool silent = variant == EffectVariant::kStereo ? b.silent[0] != 0 && b.silent[1] != 0
-                                                        : b.silent[0] != 0;
+  const bool silent =
+      variant == EffectVariant::kStereo ? b.silent[0] != 0 && b.silent[1] != 0 : b.silent[0] != 0;
   if (silent) {
     if (h.silenceCounter < m.TailLength()) {
       // Saturates one below INT_MAX, so an endless tail keeps rendering.
-      h.silenceCounter = h.silenceCounter > INT_MAX - 1 - b.n ? INT_MAX - 1 : h.silenceCounter + b.n;
+      h.silenceCounter =
+          h.silenceCounter > INT_MAX - 1 - b.n ? INT_MAX - 1 : h.silenceCounter + b.n;
     } else {
       if (h.silenceCounter != INT_MAX) m.TailEnded();
       h.silenceCounter = INT_MAX;

@@ -37,9 +37,9 @@ void ChorusModule::RenderStereo(const EffectBlock& b) { RenderVariant(b, true); 
 
 void ChorusModule::RenderVariant(const EffectBlock& b, bool stereo) {
   // The base delay swept by the depth.
-  Render(*this, b, stereo, [](const RampValues<3>& v, float lfo) {
-    return v.value[0] * (1.0f + v.value[1] * lfo);
-  }, -1);
+  Render(
+      *this, b, stereo,
+      [](const RampValues<3>& v, float lfo) { return v.value[0] * (1.0f + v.value[1] * lfo); }, -1);
 }
 
 FlangerModule::FlangerModule(float baseDelayMs) : ModulatedDelayModule<SineOsc>(baseDelayMs) {
@@ -75,9 +75,9 @@ void FlangerModule::RenderStereo(const EffectBlock& b) { RenderVariant(b, true);
 
 void FlangerModule::RenderVariant(const EffectBlock& b, bool stereo) {
   const float d = fBaseDelaySamples;
-  Render(*this, b, stereo, [d](const RampValues<3>& v, float lfo) {
-    return d * (1.0f + v.value[0] * lfo);
-  }, 1);
+  Render(
+      *this, b, stereo,
+      [d](const RampValues<3>& v, float lfo) { return d * (1.0f + v.value[0] * lfo); }, 1);
 }
 
 }  // namespace VEXA_QXR_Lumora

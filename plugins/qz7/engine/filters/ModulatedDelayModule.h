@@ -74,20 +74,21 @@ class ModulatedDelayModule {
     fLfo.Render(b.scratch, nullptr, b.n);
     float* left = b.Left();
     float* right = b.Right();
-    ProcessInChunks(fRamps, b.n, [&](int32_t start, int32_t count, const RampValues<3>& values,
-                                     bool ramping) {
-      RampValues<3> v = values;
-      const float* lfo = b.scratch + start;
-      for (int32_t t = 0; t < count; ++t) {
-        const float h = delayOf(v, lfo[t]);
-        const float m = v.value[2];
-        const float wet = WetGain(m), dry = DryGain(m);
-        const float fb = feedback >= 0 ? v.value[static_cast<size_t>(feedback)] : 0.0f;
-        left[start + t] = Tap(fLeft, left[start + t], h, wet, dry, fb, feedback >= 0);
-        if (stereo) right[start + t] = Tap(fRight, right[start + t], h, wet, dry, fb, feedback >= 0);
-        if (ramping) v.Step();
-      }
-    });
+    ProcessInChunks(
+        fRamps, b.n, [&](int32_t start, int32_t count, const RampValues<3>& values, bool ramping) {
+          RampValues<3> v = values;
+          const float* lfo = b.scratch + start;
+          for (int32_t t = 0; t < count; ++t) {
+            const float h = delayOf(v, lfo[t]);
+            const float m = v.value[2];
+            const float wet = WetGain(m), dry = DryGain(m);
+            const float fb = feedback >= 0 ? v.value[static_cast<size_t>(feedback)] : 0.0f;
+            left[start + t] = Tap(fLeft, left[start + t], h, wet, dry, fb, feedback >= 0);
+            if (stereo)
+              right[start + t] = Tap(fRight, right[start + t], h, wet, dry, fb, feedback >= 0);
+            if (ramping) v.Step();
+          }
+        });
   }
 
   static float Tap(DelayLine<float>& line, float x, float h, float wet, float dry, float fb,

@@ -22,8 +22,10 @@ TEST(DelayLine, FractionalReadsRoundUpAndWeighTheNewerSample) {
   struct Case {
     float h, expected;
   } cases[] = {
-      {0.0f, 100.0f}, {2.0f, 102.0f}, {3.0f, 103.0f}, {2.25f, 0.75f * 102.0f + 0.25f * 103.0f},
-      {0.5f, 100.5f}, {13.75f, 0.25f * 113.0f + 0.75f * 114.0f}, {14.0f, 114.0f},
+      {0.0f, 100.0f},  {2.0f, 102.0f},
+      {3.0f, 103.0f},  {2.25f, 0.75f * 102.0f + 0.25f * 103.0f},
+      {0.5f, 100.5f},  {13.75f, 0.25f * 113.0f + 0.75f * 114.0f},
+      {14.0f, 114.0f},
   };
   for (const Case& c : cases) EXPECT_FLOAT_EQ(line.ReadInterpolated(c.h), c.expected) << c.h;
   // The read wraps around the buffer's end wherever the position stands.
@@ -32,7 +34,8 @@ TEST(DelayLine, FractionalReadsRoundUpAndWeighTheNewerSample) {
     for (int k = 0; k < 16; ++k) ages[static_cast<size_t>(k)] = line.ReadBack(k);
     line.Write(99.0f);
     EXPECT_EQ(line.ReadInterpolated(0.0f), 99.0f);
-    for (int k = 0; k < 14; ++k) EXPECT_EQ(line.ReadInterpolated(static_cast<float>(k + 1)), ages[static_cast<size_t>(k)]);
+    for (int k = 0; k < 14; ++k)
+      EXPECT_EQ(line.ReadInterpolated(static_cast<float>(k + 1)), ages[static_cast<size_t>(k)]);
     EXPECT_TRUE(line.CheckInvariants());
   }
 }

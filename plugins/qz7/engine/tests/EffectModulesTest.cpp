@@ -17,8 +17,10 @@ namespace {
 
 // The processor's two channel buffers, silent flags and scratch for one block.
 struct Buffers {
-  explicit Buffers(int n) : left(static_cast<size_t>(n)), right(static_cast<size_t>(n)),
-                            scratch(static_cast<size_t>(n)) {}
+  explicit Buffers(int n)
+      : left(static_cast<size_t>(n)),
+        right(static_cast<size_t>(n)),
+        scratch(static_cast<size_t>(n)) {}
   EffectBlock Block() {
     ptrs[0] = left.data();
     ptrs[1] = right.data();
@@ -157,9 +159,9 @@ TEST(EffectChain, SixOrdersWithTheirVariants) {
                           {U::kSlot2, U::kSlot1, U::kGate}, {U::kSlot2, U::kGate, U::kSlot1},
                           {U::kGate, U::kSlot1, U::kSlot2}, {U::kGate, U::kSlot2, U::kSlot1}};
   // Mono until slot 2 runs mono-in, stereo after it.
-  const V mono[6][3] = {{V::kMono, V::kMonoIn, V::kStereo}, {V::kMono, V::kMono, V::kMonoIn},
+  const V mono[6][3] = {{V::kMono, V::kMonoIn, V::kStereo},   {V::kMono, V::kMono, V::kMonoIn},
                         {V::kMonoIn, V::kStereo, V::kStereo}, {V::kMonoIn, V::kStereo, V::kStereo},
-                        {V::kMono, V::kMono, V::kMonoIn}, {V::kMono, V::kMonoIn, V::kStereo}};
+                        {V::kMono, V::kMono, V::kMonoIn},     {V::kMono, V::kMonoIn, V::kStereo}};
   for (int layout = 0; layout < 6; ++layout) {
     const auto m = EffectChainOrder(layout, false);
     const auto s = EffectChainOrder(layout, true);
@@ -187,8 +189,8 @@ TEST(DelayModule, TailLengths) {
   struct Case {
     float feedback;
     int32_t tail;
-  } cases[] = {{0.5f, 1347772}, {-0.5f, 1347772}, {0.0f, 88200}, {1.0f, INT_MAX},
-               {-1.0f, INT_MAX}, {0.999999f, INT_MAX}};
+  } cases[] = {{0.5f, 1347772}, {-0.5f, 1347772}, {0.0f, 88200},
+               {1.0f, INT_MAX}, {-1.0f, INT_MAX}, {0.999999f, INT_MAX}};
   for (const Case& c : cases) {
     d.SetFeedback(c.feedback, 0);
     EXPECT_EQ(d.TailLength(), c.tail) << c.feedback;
@@ -205,11 +207,11 @@ TEST(DelayModule, SyncedTimesClampAtTheMaximum) {
     bool outOfRange;
     float samples;
   } cases[] = {
-      {1.0, 25.0f, true, 88200.0f},    // whole note at 60 per minute: 4 s
-      {0.5, 25.0f, false, 88200.0f},   // at 120 per minute exactly the maximum
-      {0.5, 17.0f, false, 22050.0f},   // quarter
-      {0.5, 10.9f, false, 7350.0f},    // eighth triplet (index truncated)
-      {0.5, 30.0f, false, 88200.0f},   // one bar of 4 beats
+      {1.0, 25.0f, true, 88200.0f},   // whole note at 60 per minute: 4 s
+      {0.5, 25.0f, false, 88200.0f},  // at 120 per minute exactly the maximum
+      {0.5, 17.0f, false, 22050.0f},  // quarter
+      {0.5, 10.9f, false, 7350.0f},   // eighth triplet (index truncated)
+      {0.5, 30.0f, false, 88200.0f},  // one bar of 4 beats
       {0.75, 30.0f, true, 88200.0f},
   };
   d.SetSync(true, tempo);
@@ -429,7 +431,7 @@ TEST(ChorusModule, MonoClearingLeavesTheRightLine) {
     leftNonZero += chorus.Line(0).Data()[i] != 0.0f;
     rightNonZero += chorus.Line(1).Data()[i] != 0.0f;
   }
-  EXPECT_EQ(leftNonZero, 64);  // cleared, then this block written
+  EXPECT_EQ(leftNonZero, 64);   // cleared, then this block written
   EXPECT_EQ(rightNonZero, 64);  // the stereo block's samples are still there
 }
 
@@ -457,7 +459,8 @@ TEST(FlangerModule, TailsEchoesAndRateChanges) {
   io.silent[0] = 0;
   flanger.RenderMono(io.Block());
   for (size_t t = 0; t < 400; ++t) {
-    const float expected = t > 0 && t % 88 == 0 ? std::ldexp(1.0f, 1 - static_cast<int>(t / 88)) : 0.0f;
+    const float expected =
+        t > 0 && t % 88 == 0 ? std::ldexp(1.0f, 1 - static_cast<int>(t / 88)) : 0.0f;
     EXPECT_EQ(io.left[t], expected) << t;
   }
   // A rate change keeps the LFO's phase; a sample-rate change empties the lines at once.
