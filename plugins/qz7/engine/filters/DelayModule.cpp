@@ -152,7 +152,7 @@ void DelayModule::UpdateFilter(int channel) {
   if (fFilterMode == kLowPass || fFilterMode == kHighPass) {
     const float q = 0.70710678118655f + (4.0f - 0.70710678118655f) * r;
     BiquadCoefficients::Compute(fBiquad[channel], w, q, fFilterMode == kLowPass);
-  } else if (fFilterMode == kBandPass || fFilterMode == kBandReject) {
+  } else if (UsesLattice()) {
     LatticeBandCoefficients::SetLattice(fLattice[channel], w, 3.01f - 3.0f * r);
   }
 }
@@ -222,9 +222,34 @@ void DelayModule::AdvanceIdle(int32_t n) {
   if (right) UpdateFilter(1);
 }
 
-void DelayModule::RenderStereo(const EffectBlock& b) { Render(b, EffectVariant::kStereo); }
-void DelayModule::RenderMono(const EffectBlock& b) { Render(b, EffectVariant::kMonoIn); }
+void DelayModule::RenderStereo(const EffectBlock& b) {
+  if (UsesLattice())
+    RenderStereoLattice(b);
+  else
+    RenderStereoBiquad(b);
+}
 
+void DelayModule::RenderMono(const EffectBlock& b) {
+  if (UsesLattice())
+    RenderMonoLattice(b);
+  else
+    RenderMonoBiquad(b);
+}
+
+void DelayModule::RenderStereoBiquad(const EffectBlock& b) {
+  Render<false>(b, EffectVariant::kStereo);
+}
+void DelayModule::RenderStereoLattice(const EffectBlock& b) {
+  Render<true>(b, EffectVariant::kStereo);
+}
+void DelayModule::RenderMonoBiquad(const EffectBlock& b) {
+  Render<false>(b, EffectVariant::kMonoIn);
+}
+void DelayModule::RenderMonoLattice(const EffectBlock& b) {
+  Render<true>(b, EffectVariant::kMonoIn);
+}
+
+template <bool Lattice>
 void DelayModule::Render(const EffectBlock& b, EffectVariant variant) {
   if (!fLeft.IsAllocated()) {
     // Nothing to render into before Allocate: pass the block through.
@@ -236,13 +261,9 @@ void DelayModule::Render(const EffectBlock& b, EffectVariant variant) {
   float* left = b.Left();
   float* right = b.Right();
   const float* inRight = variant == EffectVariant::kMonoIn ? left : right;
-  const bool lattice = fFilterMode == kBandPass || fFilterMode == kBandReject;
   ProcessInChunks(
       fRamps, b.n, [&](int32_t start, int32_t count, const RampValues<7>& v, bool ramping) {
-        if (lattice)
-          Process<true>(left + start, right + start, inRight + start, count, v, ramping);
-        else
-          Process<false>(left + start, right + start, inRight + start, count, v, ramping);
+        Process<Lattice>(left + start, right + start, inRight + start, count, v, ramping);
       });
 }
 

@@ -55,6 +55,11 @@ class DelayModule {
   // Stereo in and out, or mono-in: reads the left channel and writes both.
   void RenderStereo(const EffectBlock& b);
   void RenderMono(const EffectBlock& b);
+  // The two filter families' renders that those pick by the mode.
+  void RenderStereoBiquad(const EffectBlock& b);
+  void RenderStereoLattice(const EffectBlock& b);
+  void RenderMonoBiquad(const EffectBlock& b);
+  void RenderMonoLattice(const EffectBlock& b);
 
   int32_t TailLength() const;
   void UpdateFilter(int channel);
@@ -77,6 +82,8 @@ class DelayModule {
   void AdvanceIdle(int32_t n);
 
  private:
+  bool UsesLattice() const { return fFilterMode == kBandPass || fFilterMode == kBandReject; }
+  template <bool Lattice>
   void Render(const EffectBlock& b, EffectVariant variant);
   template <bool Lattice>
   void Process(float* left, float* right, const float* inRight, int32_t count,

@@ -1,6 +1,7 @@
 // The delay line: fractional reads, gradual clearing in slices, block writes and resizing.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <new>
 #include <vector>
 
@@ -94,10 +95,10 @@ TEST(DelayLine, ResizeFreeAndAFailedAllocation) {
   line.Free();  // nothing to free
   EXPECT_EQ(line.Length(), 0);
   FillAges(line, 10);
-  const float* buffer = line.Data();
+  const auto buffer = reinterpret_cast<uintptr_t>(line.Data());
   const int position = line.Position();
   line.Resize(10);  // the same length zeroes in place
-  EXPECT_EQ(line.Data(), buffer);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(line.Data()), buffer);
   EXPECT_EQ(line.Position(), position);
   for (int k = 0; k < 10; ++k) EXPECT_EQ(line.ReadBack(k), 0.0f);
 
