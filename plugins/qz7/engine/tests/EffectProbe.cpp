@@ -6,6 +6,10 @@
 //   DIR/loop.txt       one line per crossed-feedback run: "mode resonance hzL hzR dL dR
 //                      feedback mix file"; the file holds the input, then the left and the
 //                      right output, 8192 floats each
+//   DIR/ramp.txt       the same with ramps: "mode resonance hzL hzR dL dR feedback mix at
+//                      length dL' dR' feedback' mix' file": from sample `at` on, delays,
+//                      feedback and mix move linearly to the primed values over `length`
+//                      samples
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -26,14 +30,16 @@ void WriteFloats(const std::string& path, const std::vector<float>& a) {
              static_cast<std::streamsize>(a.size() * sizeof(float)));
 }
 
-// Renders `in` through the module in blocks; mono-in when right is null.
+// Renders samples from .. to - 1 of `in` through the module in blocks; mono-in when right is
+// null.
 void Run(DelayModule& d, const std::vector<float>& in, std::vector<float>& left,
-         std::vector<float>* right) {
-  left = in;
-  if (right) *right = in;
-  for (size_t start = 0; start < in.size(); start += kBlock) {
-    std::vector<float> l(left.begin() + static_cast<long>(start),
-                         left.begin() + static_cast<long>(start + kBlock));
+         std::vector<float>* right, size_t from = 0, size_t to = 0) {
+  if (to == 0) to = in.size();
+  left.resize(in.size());
+  if (right) right->resize(in.size());
+  for (size_t start = from; start < to; start += kBlock) {
+    std::vector<float> l(in.begin() + static_cast<long>(start),
+                         in.begin() + static_cast<long>(start + kBlock));
     std::vector<float> r = l;
     float* channels[2] = {l.data(), r.data()};
     uint8_t silent[2] = {0, 0};
@@ -117,5 +123,38 @@ int main(int argc, char** argv) {
                  static_cast<double>(mix), name.c_str());
   }
   std::fclose(loop);
+
+  std::FILE* ramp = std::fopen((dir + "/ramp.txt").c_str(), "w");
+  for (int mode = 0; mode < 4; ++mode) {
+    DelayModule d;
+    Prepare(d, mode, 0.2f);
+    d.SetFreq1(3000.0f, 0);
+    d.SetFreq2(5000.0f, 0);
+    d.SetTime1Ms(1.0f, 0);
+    d.SetTime2Ms(2.5f, 0);
+    d.SetFeedback(0.6f, 0);
+    d.SetMix(0.3f, 0);
+    std::vector<float> in(8192), left, right;
+    for (float& x : in) {
+      seed = seed * 1103515245u + 12345u;
+      x = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
+    }
+    // The ramp ends inside a block: a ramping chunk, then a steady one.
+    const int at = 1024, length = 1500;
+    Run(d, in, left, &right, 0, at);
+    d.SetTime1Ms(2.02f, length);
+    d.SetTime2Ms(1.5f, length);
+    d.SetFeedback(-0.4f, length);
+    d.SetMix(0.8f, length);
+    Run(d, in, left, &right, at, in.size());
+    std::vector<float> all = in;
+    all.insert(all.end(), left.begin(), left.end());
+    all.insert(all.end(), right.begin(), right.end());
+    const std::string name = "ramp_" + std::to_string(mode) + ".f32";
+    WriteFloats(dir + "/" + name, all);
+    std::fprintf(ramp, "%d 0.2 3000 5000 48 120 0.6 0.3 %d %d 97 72 -0.4 0.8 %s\n", mode, at,
+                 length, name.c_str());
+  }
+  std::fclose(ramp);
   return 0;
 }

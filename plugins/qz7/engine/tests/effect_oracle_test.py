@@ -9,7 +9,8 @@ usage: effect_oracle_test.py PROBE
   A centred on w and 3.01 - 3 r octaves wide), resonance 0 to 1, every mode.
 - Noise through the running delay (crossed feedback 0.6 through the filters, mix 0.3) matches
   a per-sample model in double precision whose filters are direct-form difference equations
-  of the same designs.
+  of the same designs; likewise while both delays, the feedback and the mix ramp linearly
+  (reads between samples interpolated linearly, the ramp ending inside a block).
 """
 import os
 import subprocess
@@ -23,6 +24,7 @@ from oracle_checks import check, exit_status
 
 PROBE = sys.argv[1]
 RATE = 48000.0
+BLOCK = 512
 TWO_PI = float(np.float32(6.28318530717958))
 
 
@@ -85,32 +87,87 @@ class Filter:
         return y
 
 
+def model(x, mode, r, hz_l, hz_r, params):
+    """The loop per sample; params(t) gives delays, feedback and mix at sample t."""
+    fl, fr = Filter(*design(mode, r, hz_l)), Filter(*design(mode, r, hz_r))
+    n = len(x)
+    lines = np.zeros((2, n))
+    out = np.zeros((2, n))
+
+    def read(line, t, h):
+        k = int(np.ceil(h))
+        g = k - h
+        older = line[t - k] if t >= k else 0.0
+        newer = line[t - k + 1] if t >= k - 1 else 0.0
+        return (1 - g) * older + g * newer
+
+    for t in range(n):
+        d_l, d_r, f, m = params(t)
+        lines[:, t] = x[t]
+        e_l = fl(read(lines[0], t, d_l))
+        e_r = fr(read(lines[1], t, d_r))
+        lines[0, t] += f * e_r
+        lines[1, t] += f * e_l
+        wet, dry = 2 * m - m * m, 1 - m * m
+        out[0, t] = e_l * wet + x[t] * dry
+        out[1, t] = e_r * wet + x[t] * dry
+    return out
+
+
+def compare(what, ours, ref, x, dry):
+    err = np.max(np.abs(ours - ref))
+    echo = np.max(np.abs(ref[1] - x * dry))
+    print(f"{what}: worst difference {err:.2e}, echo peak {echo:.2f}")
+    check(echo > 0.1, f"{what}: no echo to compare")
+    check(err < 1e-4, f"{what}: off by {err:.2e}")
+
+
 def check_loops(folder):
     for line in open(os.path.join(folder, "loop.txt")):
         v = line.split()
         mode, r, hz_l, hz_r = int(v[0]), float(v[1]), float(v[2]), float(v[3])
         d_l, d_r, f, m = int(v[4]), int(v[5]), float(v[6]), float(v[7])
-        data = np.fromfile(os.path.join(folder, v[8]), dtype="<f4").astype(np.float64)
-        x, ours_l, ours_r = np.split(data, 3)
-        fl, fr = Filter(*design(mode, r, hz_l)), Filter(*design(mode, r, hz_r))
-        n = len(x)
-        line_l, line_r = np.zeros(n), np.zeros(n)
-        out_l, out_r = np.zeros(n), np.zeros(n)
-        wet, dry = 2 * m - m * m, 1 - m * m
-        for t in range(n):
-            line_l[t] = x[t]
-            line_r[t] = x[t]
-            e_l = fl(line_l[t - d_l] if t >= d_l else 0.0)
-            e_r = fr(line_r[t - d_r] if t >= d_r else 0.0)
-            line_l[t] += f * e_r
-            line_r[t] += f * e_l
-            out_l[t] = e_l * wet + x[t] * dry
-            out_r[t] = e_r * wet + x[t] * dry
-        err = max(np.max(np.abs(ours_l - out_l)), np.max(np.abs(ours_r - out_r)))
-        echo = np.max(np.abs(out_r - x * dry))
-        print(f"loop mode {mode}: worst difference {err:.2e}, echo peak {echo:.2f}")
-        check(echo > 0.1, f"loop mode {mode}: no echo to compare")
-        check(err < 1e-4, f"loop mode {mode}: off by {err:.2e}")
+        x, ours_l, ours_r = np.split(np.fromfile(os.path.join(folder, v[8]), dtype="<f4"), 3)
+        x = x.astype(np.float64)
+        ref = model(x, mode, r, hz_l, hz_r, lambda t: (d_l, d_r, f, m))
+        compare(f"loop mode {mode}", np.array([ours_l, ours_r]), ref, x, 1 - m * m)
+
+
+def ramp_values(start, end, at, length, n):
+    """Single-precision ramps as the effects step them: from `at` on, chunks end at block
+    ends and where the ramp ends; each chunk starts from the value advanced by whole chunks
+    (count x increment) and adds the increment after every sample; the ramp's end is its
+    target exactly."""
+    f32 = np.float32
+    values = np.tile(start.astype(f32), (n, 1))
+    inc = ((end.astype(f32) - start.astype(f32)) / f32(length)).astype(f32)
+    value = start.astype(f32)
+    t = at
+    while t < at + length:
+        chunk = min(BLOCK - t % BLOCK, at + length - t)
+        v = value.copy()
+        for i in range(chunk):
+            values[t + i] = v
+            v = (v + inc).astype(f32)
+        value = (value + (f32(chunk) * inc).astype(f32)).astype(f32)
+        t += chunk
+    values[at + length:] = end.astype(f32)
+    return values.astype(np.float64)
+
+
+def check_ramps(folder):
+    for line in open(os.path.join(folder, "ramp.txt")):
+        v = line.split()
+        mode, r, hz_l, hz_r = int(v[0]), float(v[1]), float(v[2]), float(v[3])
+        start = np.array([float(a) for a in v[4:8]])
+        at, length = int(v[8]), int(v[9])
+        end = np.array([float(a) for a in v[10:14]])
+        x, ours_l, ours_r = np.split(np.fromfile(os.path.join(folder, v[14]), dtype="<f4"), 3)
+        x = x.astype(np.float64)
+
+        params = ramp_values(start, end, at, length, len(x))
+        ref = model(x, mode, r, hz_l, hz_r, lambda t: params[t])
+        compare(f"ramping mode {mode}", np.array([ours_l, ours_r]), ref, x, 1 - end[3] ** 2)
 
 
 def main():
@@ -118,6 +175,7 @@ def main():
         subprocess.run([PROBE, folder], check=True)
         check_responses(folder)
         check_loops(folder)
+        check_ramps(folder)
     return exit_status()
 
 
