@@ -267,6 +267,42 @@ TEST(DelayModule, DisabledOrClearingMonoInIsDualMono) {
   EXPECT_EQ(d.Housekeeping().pendingClear, 0);
 }
 
+TEST(DelayModule, MonoInMixZeroAndTheEndOfTheTail) {
+  DelayModule d;
+  Prepared(d, 48000.0f);
+  d.SetTime1Ms(1.0f, 0);
+  d.SetTime2Ms(1.0f, 0);  // 48 samples: the tail is 96 at feedback 0
+  d.SetMix(0.0f, 0);
+  d.SetFilterMode(DelayModule::kHighPass);
+  Buffers io(64);
+  const std::vector<float> x = Noise(64, 21);
+  io.left = x;
+  io.silent[0] = 0;
+  d.RenderMono(io.Block());
+  EXPECT_EQ(io.left, x);  // no echo at mix 0, on either side
+  EXPECT_EQ(io.right, x);
+  EXPECT_NE(d.Line(1).ReadBack(0), 0.0f);  // the lines still run
+  d.SetMix(1.0f, 0);
+  ASSERT_EQ(d.TailLength(), 96);
+  // Silent blocks: the echo of the last block comes out, then the tail ends after 96 samples
+  // and the right channel is zeroed with both flags left set.
+  for (int block = 0; block < 4; ++block) {
+    io.Fill(0.0f, 7.0f);
+    io.silent[1] = 0;
+    d.RenderMono(io.Block());
+    if (block < 2) {
+      EXPECT_EQ(io.silent[0] + io.silent[1], 0) << block;
+      if (block == 0) {
+        EXPECT_NE(io.right[0], 0.0f);
+      }
+    } else {
+      EXPECT_EQ(io.silent[0] + io.silent[1], 2) << block;
+      EXPECT_EQ(io.right, std::vector<float>(64, 0.0f)) << block;
+      EXPECT_EQ(io.left, std::vector<float>(64, 0.0f));
+    }
+  }
+}
+
 TEST(DelayModule, GradualClearZeroesEverySlotOnce) {
   DelayModule d;
   Prepared(d, 44100.0f);  // lines of 2 * 88200 + 10 = 176410
