@@ -10,6 +10,9 @@
 //                      length dL' dR' feedback' mix' file": from sample `at` on, delays,
 //                      feedback and mix move linearly to the primed values over `length`
 //                      samples
+//   DIR/sweep.txt      low- and high-pass runs whose filter frequencies and resonance ramp:
+//                      "mode resonance hzL hzR dL dR feedback mix at length resonance' hzL'
+//                      hzR' file"
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -156,5 +159,36 @@ int main(int argc, char** argv) {
                  length, name.c_str());
   }
   std::fclose(ramp);
+
+  std::FILE* sweep = std::fopen((dir + "/sweep.txt").c_str(), "w");
+  for (int mode : {0, 3}) {
+    DelayModule d;
+    Prepare(d, mode, 0.2f);
+    d.SetFreq1(3000.0f, 0);
+    d.SetFreq2(5000.0f, 0);
+    d.SetTime1Ms(1.0f, 0);
+    d.SetTime2Ms(2.5f, 0);
+    d.SetFeedback(0.4f, 0);
+    d.SetMix(0.3f, 0);
+    std::vector<float> in(8192), left, right;
+    for (float& x : in) {
+      seed = seed * 1103515245u + 12345u;
+      x = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
+    }
+    const int at = 1024, length = 1500;
+    Run(d, in, left, &right, 0, at);
+    d.SetResonance(0.4f, length);
+    d.SetFreq1(6000.0f, length);
+    d.SetFreq2(2000.0f, length);
+    Run(d, in, left, &right, at, in.size());
+    std::vector<float> all = in;
+    all.insert(all.end(), left.begin(), left.end());
+    all.insert(all.end(), right.begin(), right.end());
+    const std::string name = "sweep_" + std::to_string(mode) + ".f32";
+    WriteFloats(dir + "/" + name, all);
+    std::fprintf(sweep, "%d 0.2 3000 5000 48 120 0.4 0.3 %d %d 0.4 6000 2000 %s\n", mode, at,
+                 length, name.c_str());
+  }
+  std::fclose(sweep);
   return 0;
 }

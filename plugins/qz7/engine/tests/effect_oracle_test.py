@@ -10,7 +10,10 @@ usage: effect_oracle_test.py PROBE
 - Noise through the running delay (crossed feedback 0.6 through the filters, mix 0.3) matches
   a per-sample model in double precision whose filters are direct-form difference equations
   of the same designs; likewise while both delays, the feedback and the mix ramp linearly
-  (reads between samples interpolated linearly, the ramp ending inside a block).
+  (reads between samples interpolated linearly, the ramp ending inside a block), and while
+  the low- and high-pass filters' frequencies and resonance ramp: per chunk the coefficients
+  walk linearly from where they stood to the design at the chunk's end values (transposed
+  direct form II, b1 = +-2 b0, b2 = b0).
 """
 import os
 import subprocess
@@ -28,9 +31,15 @@ BLOCK = 512
 TWO_PI = float(np.float32(6.28318530717958))
 
 
+def angle(hz):
+    return min(max(float(np.float32(TWO_PI * hz / RATE)), 0.001), 3.138451)
+
+
 def design(mode, r, hz):
-    w = float(np.float32(TWO_PI * hz / RATE))
-    w = min(max(w, 0.001), 3.138451)
+    return design_w(mode, r, angle(hz))
+
+
+def design_w(mode, r, w):
     if mode in (0, 3):
         q = 0.70710678118655 + (4 - 0.70710678118655) * r
         alpha = np.sin(w) / (2 * q)
@@ -170,12 +179,79 @@ def check_ramps(folder):
         compare(f"ramping mode {mode}", np.array([ours_l, ours_r]), ref, x, 1 - end[3] ** 2)
 
 
+def check_sweeps(folder):
+    for line in open(os.path.join(folder, "sweep.txt")):
+        v = line.split()
+        mode, r0 = int(v[0]), float(v[1])
+        hz0 = [float(v[2]), float(v[3])]
+        d_l, d_r, f, m = int(v[4]), int(v[5]), float(v[6]), float(v[7])
+        at, length, r1 = int(v[8]), int(v[9]), float(v[10])
+        hz1 = [float(v[11]), float(v[12])]
+        x, ours_l, ours_r = np.split(np.fromfile(os.path.join(folder, v[13]), dtype="<f4"), 3)
+        x = x.astype(np.float64)
+        n = len(x)
+        # Ramp values: left angle, right angle, resonance.
+        start = np.array([angle(hz0[0]), angle(hz0[1]), r0])
+        end = np.array([angle(hz1[0]), angle(hz1[1]), r1])
+        values = ramp_values(start, end, at, length, n + 1)
+
+        def coefficients(t, ch):
+            b, a = design_w(mode, values[t, 2], values[t, ch])
+            return np.array([b[0], a[1], a[2]])
+
+        # Per sample b0, a1, a2 of each channel.
+        coef = np.zeros((2, n, 3))
+        for ch in range(2):
+            held = coefficients(0, ch).astype(np.float32).astype(np.float64)
+            t = 0
+            while t < n:
+                moving = at <= t < at + length
+                chunk = min(BLOCK - t % BLOCK, at + length - t) if moving else 1
+                if not moving:
+                    coef[ch, t] = held
+                    t += 1
+                    continue
+                # Single precision, the step added after every sample.
+                target = coefficients(t + chunk, ch).astype(np.float32)
+                step = ((target - held.astype(np.float32)) / np.float32(chunk)).astype(np.float32)
+                c = held.astype(np.float32)
+                for i in range(chunk):
+                    coef[ch, t + i] = c
+                    c = (c + step).astype(np.float32)
+                held = target.astype(np.float64)
+                t += chunk
+        sign = 2.0 if mode == 0 else -2.0
+        lines = np.zeros((2, n))
+        states = np.zeros((2, 2))
+        out = np.zeros((2, n))
+        wet, dry = 2 * m - m * m, 1 - m * m
+        for t in range(n):
+            lines[:, t] = x[t]
+            e = np.zeros(2)
+            for ch, d in ((0, d_l), (1, d_r)):
+                b0, a1, a2 = coef[ch, t]
+                u = lines[ch, t - d] if t >= d else 0.0
+                y = b0 * u + states[ch, 0]
+                states[ch, 0] = sign * b0 * u - a1 * y + states[ch, 1]
+                states[ch, 1] = b0 * u - a2 * y
+                e[ch] = y
+            lines[0, t] += f * e[1]
+            lines[1, t] += f * e[0]
+            out[:, t] = e * wet + x[t] * dry
+        err = np.max(np.abs(np.array([ours_l, ours_r]) - out))
+        swept = np.max(np.abs(coef[0, at + length] - coef[0, at]))
+        print(f"sweep mode {mode}: worst difference {err:.2e}, coefficients moved {swept:.2f}")
+        check(swept > 0.1, f"sweep mode {mode}: the coefficients did not move")
+        check(err < 1e-4, f"sweep mode {mode}: off by {err:.2e}")
+
+
 def main():
     with tempfile.TemporaryDirectory() as folder:
         subprocess.run([PROBE, folder], check=True)
         check_responses(folder)
         check_loops(folder)
         check_ramps(folder)
+        check_sweeps(folder)
     return exit_status()
 
 
