@@ -96,98 +96,69 @@ int main(int argc, char** argv) {
   }
   std::fclose(response);
 
-  std::FILE* loop = std::fopen((dir + "/loop.txt").c_str(), "w");
+  // Every loop run: left at 3 kHz and 1 ms (48 samples), right at 5 kHz and 2.5 ms (120),
+  // resonance 0.2, mix 0.3; from `at` on the run's own changes ramp over `length` samples and
+  // end inside a block (a ramping chunk, then a steady one).
+  const int at = 1024, length = 1500;
   uint32_t seed = 77;
-  for (int mode = 0; mode < 4; ++mode) {
-    DelayModule d;
-    Prepare(d, mode, 0.2f);
-    const float hzL = 3000.0f, hzR = 5000.0f, msL = 1.0f, msR = 2.5f;
-    const float feedback = mode % 2 == 0 ? 0.6f : -0.6f, mix = 0.3f;
-    d.SetFreq1(hzL, 0);
-    d.SetFreq2(hzR, 0);
-    d.SetTime1Ms(msL, 0);
-    d.SetTime2Ms(msR, 0);
-    d.SetFeedback(feedback, 0);
-    d.SetMix(mix, 0);
-    std::vector<float> in(8192), left, right;
-    for (float& x : in) {
-      seed = seed * 1103515245u + 12345u;
-      x = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
-    }
-    Run(d, in, left, &right);
-    std::vector<float> all = in;
-    all.insert(all.end(), left.begin(), left.end());
-    all.insert(all.end(), right.begin(), right.end());
-    const std::string name = "loop_" + std::to_string(mode) + ".f32";
-    WriteFloats(dir + "/" + name, all);
-    std::fprintf(loop, "%d 0.2 %.9g %.9g %d %d %.9g %.9g %s\n", mode, static_cast<double>(hzL),
-                 static_cast<double>(hzR), static_cast<int>(msL * 48.0f),
-                 static_cast<int>(msR * 48.0f), static_cast<double>(feedback),
-                 static_cast<double>(mix), name.c_str());
-  }
-  std::fclose(loop);
-
-  std::FILE* ramp = std::fopen((dir + "/ramp.txt").c_str(), "w");
-  for (int mode = 0; mode < 4; ++mode) {
+  const auto run = [&](std::FILE* list, const std::string& kind, int mode, float feedback,
+                       const auto& change, const std::string& fields) {
     DelayModule d;
     Prepare(d, mode, 0.2f);
     d.SetFreq1(3000.0f, 0);
     d.SetFreq2(5000.0f, 0);
     d.SetTime1Ms(1.0f, 0);
     d.SetTime2Ms(2.5f, 0);
-    d.SetFeedback(0.6f, 0);
+    d.SetFeedback(feedback, 0);
     d.SetMix(0.3f, 0);
     std::vector<float> in(8192), left, right;
     for (float& x : in) {
       seed = seed * 1103515245u + 12345u;
       x = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
     }
-    // The ramp ends inside a block: a ramping chunk, then a steady one.
-    const int at = 1024, length = 1500;
     Run(d, in, left, &right, 0, at);
-    d.SetTime1Ms(2.02f, length);
-    d.SetTime2Ms(1.5f, length);
-    d.SetFeedback(-0.4f, length);
-    d.SetMix(0.8f, length);
+    change(d);
     Run(d, in, left, &right, at, in.size());
     std::vector<float> all = in;
     all.insert(all.end(), left.begin(), left.end());
     all.insert(all.end(), right.begin(), right.end());
-    const std::string name = "ramp_" + std::to_string(mode) + ".f32";
+    const std::string name = kind + "_" + std::to_string(mode) + ".f32";
     WriteFloats(dir + "/" + name, all);
-    std::fprintf(ramp, "%d 0.2 3000 5000 48 120 0.6 0.3 %d %d 97 72 -0.4 0.8 %s\n", mode, at,
-                 length, name.c_str());
+    std::fprintf(list, "%d 0.2 3000 5000 48 120 %.9g 0.3 %s %s\n", mode,
+                 static_cast<double>(feedback), fields.c_str(), name.c_str());
+  };
+  const std::string ramped = std::to_string(at) + " " + std::to_string(length);
+
+  std::FILE* loop = std::fopen((dir + "/loop.txt").c_str(), "w");
+  for (int mode = 0; mode < 4; ++mode)
+    run(
+        loop, "loop", mode, mode % 2 == 0 ? 0.6f : -0.6f, [](DelayModule&) {}, "");
+  std::fclose(loop);
+
+  std::FILE* ramp = std::fopen((dir + "/ramp.txt").c_str(), "w");
+  for (int mode = 0; mode < 4; ++mode) {
+    run(
+        ramp, "ramp", mode, 0.6f,
+        [&](DelayModule& d) {
+          d.SetTime1Ms(2.02f, length);
+          d.SetTime2Ms(1.5f, length);
+          d.SetFeedback(-0.4f, length);
+          d.SetMix(0.8f, length);
+        },
+        ramped + " 97 72 -0.4 0.8");
   }
   std::fclose(ramp);
 
   std::FILE* sweep = std::fopen((dir + "/sweep.txt").c_str(), "w");
   for (int mode : {0, 3}) {
-    DelayModule d;
-    Prepare(d, mode, 0.2f);
-    d.SetFreq1(3000.0f, 0);
-    d.SetFreq2(5000.0f, 0);
-    d.SetTime1Ms(1.0f, 0);
-    d.SetTime2Ms(2.5f, 0);
-    d.SetFeedback(0.4f, 0);
-    d.SetMix(0.3f, 0);
-    std::vector<float> in(8192), left, right;
-    for (float& x : in) {
-      seed = seed * 1103515245u + 12345u;
-      x = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
-    }
-    const int at = 1024, length = 1500;
-    Run(d, in, left, &right, 0, at);
-    d.SetResonance(0.4f, length);
-    d.SetFreq1(6000.0f, length);
-    d.SetFreq2(2000.0f, length);
-    Run(d, in, left, &right, at, in.size());
-    std::vector<float> all = in;
-    all.insert(all.end(), left.begin(), left.end());
-    all.insert(all.end(), right.begin(), right.end());
-    const std::string name = "sweep_" + std::to_string(mode) + ".f32";
-    WriteFloats(dir + "/" + name, all);
-    std::fprintf(sweep, "%d 0.2 3000 5000 48 120 0.4 0.3 %d %d 0.4 6000 2000 %s\n", mode, at,
-                 length, name.c_str());
+    run(
+        sweep, "sweep", mode, 0.4f,
+        [&](DelayModule& d) {
+          d.SetResonance(0.4f, length);
+          d.SetFreq1(6000.0f, length);
+          d.SetFreq2(2000.0f, length);
+        },
+        ramped + " 0.4 6000 2000");
   }
   std::fclose(sweep);
   return 0;
