@@ -50,13 +50,12 @@ WideString Decimal(int32_t n) {
 }
 
 std::unique_ptr<ScalarPropertyInfo> MakeScalar(PropertyID id, int32_t valueKind, float minimum,
-                                               float maximum, float defaultValue,
-                                               WideString name,
+                                               float maximum, float defaultValue, WideString name,
                                                std::unique_ptr<PropertyValueDescriptor> values) {
-  return std::make_unique<ScalarPropertyInfo>(
-      id, 3, valueKind, minimum, maximum, defaultValue,
-      std::make_unique<DfltPropertyIncrementer>(1.0f), std::make_unique<DfltPropDesc>(std::move(name)),
-      std::move(values));
+  return std::make_unique<ScalarPropertyInfo>(id, 3, valueKind, minimum, maximum, defaultValue,
+                                              std::make_unique<DfltPropertyIncrementer>(1.0f),
+                                              std::make_unique<DfltPropDesc>(std::move(name)),
+                                              std::move(values));
 }
 
 // One kind of repeated section: its instance count and, per block (parameters, Enabled slots,
@@ -69,14 +68,18 @@ struct SectionKind {
 
 const SectionKind* KindOf(int32_t section) {
   static const SectionKind kOscillators{
-      3, {SplitOscillatorParamID, SplitOscillatorSubID1, SplitOscillatorSubID2},
+      3,
+      {SplitOscillatorParamID, SplitOscillatorSubID1, SplitOscillatorSubID2},
       {OscillatorParamIDBase, OscillatorSubIDBase1, OscillatorSubIDBase2}};
-  static const SectionKind kLFOs{6, {SplitLFOParamID, SplitLFOSubID1, SplitLFOSubID2},
+  static const SectionKind kLFOs{6,
+                                 {SplitLFOParamID, SplitLFOSubID1, SplitLFOSubID2},
                                  {LFOParamIDBase, LFOSubIDBase1, LFOSubIDBase2}};
-  static const SectionKind kFilters{2, {SplitFilterParamID, SplitFilterSubID1, SplitFilterSubID2},
+  static const SectionKind kFilters{2,
+                                    {SplitFilterParamID, SplitFilterSubID1, SplitFilterSubID2},
                                     {FilterParamIDBase, FilterSubIDBase1, FilterSubIDBase2}};
   static const SectionKind kEnvelopes{
-      4, {SplitEnvelopeParamID, SplitEnvelopeSubID1, SplitEnvelopeSubID2},
+      4,
+      {SplitEnvelopeParamID, SplitEnvelopeSubID1, SplitEnvelopeSubID2},
       {EnvelopeParamIDBase, EnvelopeSubIDBase1, EnvelopeSubIDBase2}};
   switch (KindSection(section)) {
     case kAllOscillatorsSection: return &kOscillators;
@@ -104,9 +107,9 @@ const std::vector<ModulationSlotRecord>& GetModulationSlotTable() { return SlotT
 
 const ModulationSlotRecord* FindModulationSlots(PropertyID property) {
   const auto& table = SlotTable();
-  auto at = std::lower_bound(
-      table.begin(), table.end(), property,
-      [](const ModulationSlotRecord& r, PropertyID p) { return r.property < p; });
+  auto at =
+      std::lower_bound(table.begin(), table.end(), property,
+                       [](const ModulationSlotRecord& r, PropertyID p) { return r.property < p; });
   return at != table.end() && at->property == property ? &*at : nullptr;
 }
 
@@ -142,8 +145,8 @@ std::vector<std::unique_ptr<ScalarPropertyInfo>> MakeModulatableProperties(
         &LocalizedStrings::kModEnabledValues::kEnabled::Get()};
     properties.push_back(MakeScalar(e + j - 1, 0, 0.0f, 1.0f, 0.0f, slotName + u" Enabled",
                                     std::make_unique<EnumPropValueDesc>(std::move(states), 0)));
-    properties.push_back(MakeScalar(v + j - 1, valueKind, -width, width, 0.0f,
-                                    slotName + u" Value", descriptor->Clone()));
+    properties.push_back(MakeScalar(v + j - 1, valueKind, -width, width, 0.0f, slotName + u" Value",
+                                    descriptor->Clone()));
   }
   return properties;
 }
@@ -166,8 +169,7 @@ std::unique_ptr<XMLSettingsIO::GroupNode> BuildPlainParameterGroup(PropertyID p,
                                                                    const WideString& name) {
   using namespace XMLSettingsIO;
   auto group = std::make_unique<GroupNode>(MakeStringFromWString(name, kEncodingUtf8), 0);
-  // Among the group's parameters, where the reader looks for a value kept as an element.
-  group->AddParameter(
+  group->AddNode(
       std::make_unique<EntityParameterNode>(p, std::make_unique<DfltParamDesc>("Base")));
   return group;
 }
@@ -221,9 +223,9 @@ void CopySectionToSiblingSections(SoundValues& sound, int32_t section) {
 int32_t ModSlotEnabledID(PropertyID id, int32_t slot) {
   constexpr int32_t _ = -1;
   struct Rule {
-    PropertyID last;     // the highest identifier the rule handles
-    PropertyID first;    // the section's first identifier
-    int32_t stride;      // identifiers per instance (0: one instance)
+    PropertyID last;   // the highest identifier the rule handles
+    PropertyID first;  // the section's first identifier
+    int32_t stride;    // identifiers per instance (0: one instance)
     int32_t enabledBase;
     int32_t instanceStride;  // Enabled identifiers per instance
     std::vector<int32_t> offsets;
@@ -234,10 +236,9 @@ int32_t ModSlotEnabledID(PropertyID id, int32_t slot) {
       {1219, 1200, 10, 5600, 160, {_, _, 0, 16, 32, 48}},
       {1339, 1300, 10, 6000, 160, {_, 0, 16, 32, 48, 64, 80}},
       {1519, 1400, 20, 6700, 320, {_, _, _, 0, _, _, 16, 32, 48}},
-      {1999, 1900, 0, 8700, 0, {_,   0,   16,  32,  48,  _,   64,  80,  96,  _,   112,
-                                128, 144, 160, _,   _,   _,   _,   _,   176, 192, 208,
-                                224, 240, 256, 272, 288, _,   _,   _,   _,   _,   _,
-                                _,   _,   _,   304, 320, 336, 352, _}},
+      {1999, 1900, 0, 8700, 0, {_, 0, 16, 32, 48, _,   64,  80,  96,  _,   112, 128, 144, 160,
+                                _, _, _,  _,  _,  176, 192, 208, 224, 240, 256, 272, 288, _,
+                                _, _, _,  _,  _,  _,   _,   _,   304, 320, 336, 352, _}},
   }};
   if (id < 1000 || id > 1999) return -1;
   for (const Rule& rule : kRules) {

@@ -33,11 +33,11 @@ struct SectionPropertyList {
 
 // Section numbers of the copy and randomize commands.
 enum SectionNumber : int32_t {
-  kAllOscillatorsSection = 0,    // 1-3: oscillator 1-3
+  kAllOscillatorsSection = 0,  // 1-3: oscillator 1-3
   kMixerSection = 4,
-  kAllLFOsSection = 5,           // 6-11: LFO 1-6
-  kAllFiltersSection = 12,       // 13-14: filter 1-2
-  kAllEnvelopesSection = 15,     // 16-19: envelope 1-4
+  kAllLFOsSection = 5,        // 6-11: LFO 1-6
+  kAllFiltersSection = 12,    // 13-14: filter 1-2
+  kAllEnvelopesSection = 15,  // 16-19: envelope 1-4
   kModRoutingSection = 20,
   kEffect1Section = 21,
   kEffect2Section = 22,
@@ -59,8 +59,7 @@ void AddSectionProperty(int32_t section, PropertyID property);
 // The 33 properties of a modulatable property, in the order they are declared.
 std::vector<std::unique_ptr<ScalarPropertyInfo>> MakeModulatableProperties(
     PropertyID p, PropertyID e, PropertyID v, float minimum, float maximum, float defaultValue,
-    int32_t valueKind, const WideString& name,
-    std::unique_ptr<PropertyValueDescriptor> descriptor);
+    int32_t valueKind, const WideString& name, std::unique_ptr<PropertyValueDescriptor> descriptor);
 // Declares the base property p and its slots e..e+15 and v..v+15 in the order p, e, v, e+1,
 // v+1, ...; the slot amounts span -(max - min)..max - min. No descriptor means "%g" without
 // a unit. The first declaration of p fixes its slot bases in the table.
@@ -71,8 +70,7 @@ void AddModulatableProperty(SoundDef& definition, PropertyID p, PropertyID e, Pr
 
 // The patch-document group of a modulatable property: "Base" and Modulator1..Modulator16.
 std::unique_ptr<XMLSettingsIO::GroupNode> BuildModulatorGroup(PropertyID p, PropertyID e,
-                                                              PropertyID v,
-                                                              const WideString& name);
+                                                              PropertyID v, const WideString& name);
 // The same group without modulators.
 std::unique_ptr<XMLSettingsIO::GroupNode> BuildPlainParameterGroup(PropertyID p,
                                                                    const WideString& name);

@@ -8,11 +8,10 @@ namespace LS = LocalizedStrings;
 
 const std::array<NoteValue, kShortNoteValueCount>& GetShortNoteValues() {
   static const std::array<NoteValue, kShortNoteValueCount> values = {
-      k64th,        k32ndTriplet,    kDotted64th,    k32nd,          k16thTriplet,
-      kDotted32nd,  k16th,           k8thTriplet,    kDotted16th,    k8th,
-      kQuarterTriplet, kDotted8th,   kQuarter,       kHalfTriplet,   kDottedQuarter,
-      kHalf,        kWholeTriplet,   kDottedHalf,    kWhole,         kDoubleWholeTriplet,
-      kDottedWhole, kOneBar,         kTwoBars,       kFourBars};
+      k64th,    k32ndTriplet,        kDotted64th,    k32nd,   k16thTriplet,    kDotted32nd,
+      k16th,    k8thTriplet,         kDotted16th,    k8th,    kQuarterTriplet, kDotted8th,
+      kQuarter, kHalfTriplet,        kDottedQuarter, kHalf,   kWholeTriplet,   kDottedHalf,
+      kWhole,   kDoubleWholeTriplet, kDottedWhole,   kOneBar, kTwoBars,        kFourBars};
   return values;
 }
 
@@ -37,17 +36,34 @@ const std::array<const LS::LocalStr*, kShortNoteValueCount>& GetShortNoteValueLi
 
 const std::array<std::string, kShortNoteValueCount>& GetNoteValueIdentifiers() {
   static const auto identifiers = [] {
-    static constexpr const char* kAscii[kShortNoteValueCount] = {
-        "64thNote",        "32ndNoteTriplet", "Dotted64thNote",    "32ndNote",
-        "16thNoteTriplet", "Dotted32ndNote",  "16thNote",          "8thNoteTriplet",
-        "Dotted16thNote",  "8thNote",         "QuarterNoteTriplet", "Dotted8thNote",
-        "QuarterNote",     "HalfNoteTriplet", "DottedQuarterNote", "HalfNote",
-        "WholeNoteTriplet", "DottedHalfNote", "WholeNote",         "DoubleWholeNoteTriplet",
-        "DottedWholeNote", "OneBar",          "TwoBars",           "FourBars"};
+    static constexpr const char* kAscii[kShortNoteValueCount] = {"64thNote",
+                                                                 "32ndNoteTriplet",
+                                                                 "Dotted64thNote",
+                                                                 "32ndNote",
+                                                                 "16thNoteTriplet",
+                                                                 "Dotted32ndNote",
+                                                                 "16thNote",
+                                                                 "8thNoteTriplet",
+                                                                 "Dotted16thNote",
+                                                                 "8thNote",
+                                                                 "QuarterNoteTriplet",
+                                                                 "Dotted8thNote",
+                                                                 "QuarterNote",
+                                                                 "HalfNoteTriplet",
+                                                                 "DottedQuarterNote",
+                                                                 "HalfNote",
+                                                                 "WholeNoteTriplet",
+                                                                 "DottedHalfNote",
+                                                                 "WholeNote",
+                                                                 "DoubleWholeNoteTriplet",
+                                                                 "DottedWholeNote",
+                                                                 "OneBar",
+                                                                 "TwoBars",
+                                                                 "FourBars"};
     std::array<std::string, kShortNoteValueCount> texts;
     for (int32_t i = 0; i < kShortNoteValueCount; ++i)
-      texts[i] = MakeStringFromWString(MakeWStringFromString(kAscii[i], kEncodingUtf8),
-                                       kEncodingUtf8);
+      texts[i] =
+          MakeStringFromWString(MakeWStringFromString(kAscii[i], kEncodingUtf8), kEncodingUtf8);
     return texts;
   }();
   return identifiers;
@@ -62,8 +78,7 @@ const std::array<CaptionSpec, 2>& GetModulationPaneCaptions() {
 
 const std::array<CaptionSpec, 2>& GetPatchPaneCaptions() {
   static const std::array<CaptionSpec, 2> captions = {
-      {{3000, &LS::kPatchLabels::kBank::Get(), 0},
-       {3001, &LS::kPatchLabels::kProgram::Get(), 0}}};
+      {{3000, &LS::kPatchLabels::kBank::Get(), 0}, {3001, &LS::kPatchLabels::kProgram::Get(), 0}}};
   return captions;
 }
 

@@ -10,40 +10,40 @@
 
 namespace LocalizedStrings {
 
-#define QZ7_NoteValues(S)                                  \
-  S(k64th, "64th Note")                                    \
-  S(k32ndTriplet, "32nd Triplet")                          \
-  S(kDotted64th, "Dotted 64th Note")                       \
-  S(kDoubleDotted64th, "Double Dotted 64th Note")          \
-  S(k32nd, "32nd Note")                                    \
-  S(k16thTriplet, "16th Triplet")                          \
-  S(kDotted32nd, "Dotted 32nd Note")                       \
-  S(kDoubleDotted32nd, "Double Dotted 32nd Note")          \
-  S(k16th, "16th Note")                                    \
-  S(k8thTriplet, "8th Triplet")                            \
-  S(kDotted16th, "Dotted 16th Note")                       \
-  S(kDoubleDotted16th, "Double Dotted 16th Note")          \
-  S(k8th, "8th Note")                                      \
-  S(kQuarterTriplet, "Quarter Triplet")                    \
-  S(kDotted8th, "Dotted 8th Note")                         \
-  S(kDoubleDotted8th, "Double Dotted 8th Note")            \
-  S(kQuarter, "Quarter Note")                              \
-  S(kHalfTriplet, "Half Triplet")                          \
-  S(kDottedQuarter, "Dotted Quarter Note")                 \
-  S(kDoubleDottedQuarter, "Double Dotted Quarter Note")    \
-  S(kHalf, "Half Note")                                    \
-  S(kWholeTriplet, "Whole Triplet")                        \
-  S(kDottedHalf, "Dotted Half Note")                       \
-  S(kDoubleDottedHalf, "Double Dotted Half Note")          \
-  S(kWhole, "Whole Note")                                  \
-  S(kDoubleWholeTriplet, "Double Whole Triplet")           \
-  S(kDottedWhole, "Dotted Whole Note")                     \
-  S(kDoubleDottedWhole, "Double Dotted Whole Note")        \
-  S(kDoubleWhole, "Double Whole Note")                     \
-  S(kOneBar, "1 Bar")                                      \
-  S(kTwoBars, "2 Bars")                                    \
-  S(kFourBars, "4 Bars")                                   \
-  S(kEightBars, "8 Bars")                                  \
+#define QZ7_NoteValues(S)                               \
+  S(k64th, "64th Note")                                 \
+  S(k32ndTriplet, "32nd Triplet")                       \
+  S(kDotted64th, "Dotted 64th Note")                    \
+  S(kDoubleDotted64th, "Double Dotted 64th Note")       \
+  S(k32nd, "32nd Note")                                 \
+  S(k16thTriplet, "16th Triplet")                       \
+  S(kDotted32nd, "Dotted 32nd Note")                    \
+  S(kDoubleDotted32nd, "Double Dotted 32nd Note")       \
+  S(k16th, "16th Note")                                 \
+  S(k8thTriplet, "8th Triplet")                         \
+  S(kDotted16th, "Dotted 16th Note")                    \
+  S(kDoubleDotted16th, "Double Dotted 16th Note")       \
+  S(k8th, "8th Note")                                   \
+  S(kQuarterTriplet, "Quarter Triplet")                 \
+  S(kDotted8th, "Dotted 8th Note")                      \
+  S(kDoubleDotted8th, "Double Dotted 8th Note")         \
+  S(kQuarter, "Quarter Note")                           \
+  S(kHalfTriplet, "Half Triplet")                       \
+  S(kDottedQuarter, "Dotted Quarter Note")              \
+  S(kDoubleDottedQuarter, "Double Dotted Quarter Note") \
+  S(kHalf, "Half Note")                                 \
+  S(kWholeTriplet, "Whole Triplet")                     \
+  S(kDottedHalf, "Dotted Half Note")                    \
+  S(kDoubleDottedHalf, "Double Dotted Half Note")       \
+  S(kWhole, "Whole Note")                               \
+  S(kDoubleWholeTriplet, "Double Whole Triplet")        \
+  S(kDottedWhole, "Dotted Whole Note")                  \
+  S(kDoubleDottedWhole, "Double Dotted Whole Note")     \
+  S(kDoubleWhole, "Double Whole Note")                  \
+  S(kOneBar, "1 Bar")                                   \
+  S(kTwoBars, "2 Bars")                                 \
+  S(kFourBars, "4 Bars")                                \
+  S(kEightBars, "8 Bars")                               \
   S(kSixteenBars, "16 Bars")
 VEXA_LOCAL_INDEXED_TABLE(kNoteValues, "Note Values", QZ7_NoteValues)
 
@@ -53,16 +53,16 @@ VEXA_LOCAL_INDEXED_TABLE(kModulatorLabels, "Modulator Labels", QZ7_ModulatorLabe
 #define QZ7_PatchLabels(S) S(kBank, "Bank") S(kProgram, "Patch")
 VEXA_LOCAL_INDEXED_TABLE(kPatchLabels, "Patch Labels", QZ7_PatchLabels)
 
-#define QZ7_SaveLabels(S)                                                            \
-  S(kName, "Name")                                                                   \
-  S(kAuthor, "Author")                                                               \
-  S(kCopyright, "Copyright")                                                         \
-  S(kComment, "Comment")                                                             \
-  S(kKeywords, "Keywords")                                                           \
-  S(kSource, "Source")                                                               \
-  S(kBank, "Bank")                                                                   \
-  S(kProgram, "Program number")                                                      \
-  S(kDestination, "Destination")                                                     \
+#define QZ7_SaveLabels(S)        \
+  S(kName, "Name")               \
+  S(kAuthor, "Author")           \
+  S(kCopyright, "Copyright")     \
+  S(kComment, "Comment")         \
+  S(kKeywords, "Keywords")       \
+  S(kSource, "Source")           \
+  S(kBank, "Bank")               \
+  S(kProgram, "Program number")  \
+  S(kDestination, "Destination") \
   S(kBankManagement, "Bank Management")
 VEXA_LOCAL_INDEXED_TABLE(kSaveLabels, "Save button labels", QZ7_SaveLabels)
 

@@ -101,8 +101,10 @@ bool IsOscillatorPitchProperty(PropertyID id) {
 float ApplyPitchRule(float cents) {
   float e = std::roundf(cents / 1200.0f) * 1200.0f;
   const long q = std::lroundf(NextUniformRandom() * 2.0f);
-  if (q == 0) e += 500.0f;
-  else if (q == 1) e += 700.0f;
+  if (q == 0)
+    e += 500.0f;
+  else if (q == 1)
+    e += 700.0f;
   return e;
 }
 
@@ -118,8 +120,8 @@ void RandomizeModulationAmount(const SoundDef& definition, SoundValues& sound, P
   SetValue(sound, id, definition.DenormalizeValue(id, NextBellRandom()) * 0.25f);
 }
 
-void RandomizeProperty(const SoundDef& definition, SoundValues& sound, PropertyID id,
-                       int32_t flags, float amount, bool force) {
+void RandomizeProperty(const SoundDef& definition, SoundValues& sound, PropertyID id, int32_t flags,
+                       float amount, bool force) {
   if (!force && (GetRandomizationMode(id) & kRandomizeExcluded) != 0) return;
   if ((flags & kRandomizeValue) != 0) RandomizeValue(definition, sound, id, flags, amount);
   if ((flags & (kRandomizeModAmounts | kRandomizeModSwitches)) == 0) return;

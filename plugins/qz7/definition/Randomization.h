@@ -34,8 +34,8 @@ float ApplyPitchRule(float cents);
 void RandomizeValue(const SoundDef& definition, SoundValues& sound, PropertyID id, int32_t flags,
                     float amount);
 void RandomizeModulationAmount(const SoundDef& definition, SoundValues& sound, PropertyID id);
-void RandomizeProperty(const SoundDef& definition, SoundValues& sound, PropertyID id,
-                       int32_t flags, float amount, bool force);
+void RandomizeProperty(const SoundDef& definition, SoundValues& sound, PropertyID id, int32_t flags,
+                       float amount, bool force);
 void RandomizeSection(const SoundDef& definition, SoundValues& sound, int32_t section,
                       int32_t flags, float amount);
 // Every property up to 1999 uniformly, blended by `amount`; no modes, flags or pitch rule.

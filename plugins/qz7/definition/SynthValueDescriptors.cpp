@@ -52,8 +52,8 @@ std::unique_ptr<PropertyValueDescriptor> DecibelPropValueDesc::Clone() const {
 }
 
 void DecibelPropValueDesc::GetValueText(float value, WideString& text, WideString& unit) const {
-  text = value <= fThreshold ? LS::kDecibleFormats::kNegInf::Get().GetText()
-                             : Number("%0.0f", value);
+  text =
+      value <= fThreshold ? LS::kDecibleFormats::kNegInf::Get().GetText() : Number("%0.0f", value);
   unit = LS::kDecibleFormats::kdB::Get().GetText();
 }
 
@@ -151,8 +151,7 @@ void PanPropValueDesc::GetNumericTextFor(Sound*, float value, WideString& text,
 // ---- Pitch and filter frequency
 
 KeyFollowFreqValueDesc::KeyFollowFreqValueDesc(PropertyID keyFollowID, bool filter)
-    : FormattedPropValueDesc("%0.2f", LS::kSettingValueFormats::kSemitones::Get().GetText(),
-                             0.01f),
+    : FormattedPropValueDesc("%0.2f", LS::kSettingValueFormats::kSemitones::Get().GetText(), 0.01f),
       fKeyFollowID(keyFollowID),
       fFilter(filter) {}
 

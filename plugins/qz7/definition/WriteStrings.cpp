@@ -56,8 +56,7 @@ int main(int argc, char** argv) {
         {LS::kNoteValues::TableType::Name(), LS::kNoteValues::kEntries, LS::kNoteValues::kCount},
         {LS::kModulatorLabels::TableType::Name(), LS::kModulatorLabels::kEntries,
          LS::kModulatorLabels::kCount},
-        {LS::kPatchLabels::TableType::Name(), LS::kPatchLabels::kEntries,
-         LS::kPatchLabels::kCount},
+        {LS::kPatchLabels::TableType::Name(), LS::kPatchLabels::kEntries, LS::kPatchLabels::kCount},
         {LS::kSaveLabels::TableType::Name(), LS::kSaveLabels::kEntries, LS::kSaveLabels::kCount}};
     for (const auto& table : more) WriteTable(out, table);
     out << "</StringTables>\n";

@@ -100,23 +100,19 @@ TEST(SynthValueDescriptors, KeyFollowOffsetsShowFrequencies) {
     const char* unit;
   };
   const FreqCase cases[] = {
-      {false, 1, 44100, 1200, "12.00", "semitones"},
-      {false, -2, 44100, -350, "-3.50", "semitones"},
-      {false, 0, 44100, 0, "261.6", "Hz"},
-      {false, 0, 44100, 1200, "523.3", "Hz"},
-      {false, 0, 44100, 3600, "2.1", "kHz"},
-      {false, 0, 44100, -6000, "8.2", "Hz"},
-      {false, 0, 44100, -12000, "0.26", "Hz"},
-      {false, 0, 8000, 8400, "4.0", "kHz"},
-      {true, 0, 44100, 0, "262.000", "Hz"},
-      {true, 0, 44100, -12000, "0", "Hz"},
-      {true, 0, 44100, 1200, "523.000", "Hz"},
-      {true, 1, 44100, 1200, "12.00", "semitones"},
+      {false, 1, 44100, 1200, "12.00", "semitones"}, {false, -2, 44100, -350, "-3.50", "semitones"},
+      {false, 0, 44100, 0, "261.6", "Hz"},           {false, 0, 44100, 1200, "523.3", "Hz"},
+      {false, 0, 44100, 3600, "2.1", "kHz"},         {false, 0, 44100, -6000, "8.2", "Hz"},
+      {false, 0, 44100, -12000, "0.26", "Hz"},       {false, 0, 8000, 8400, "4.0", "kHz"},
+      {true, 0, 44100, 0, "262.000", "Hz"},          {true, 0, 44100, -12000, "0", "Hz"},
+      {true, 0, 44100, 1200, "523.000", "Hz"},       {true, 1, 44100, 1200, "12.00", "semitones"},
   };
   for (const FreqCase& c : cases) {
     std::unique_ptr<KeyFollowFreqValueDesc> d;
-    if (c.filter) d = std::make_unique<FiltFreqPropValueDesc>(1);
-    else d = std::make_unique<OscPitchPropValueDesc>(2);
+    if (c.filter)
+      d = std::make_unique<FiltFreqPropValueDesc>(1);
+    else
+      d = std::make_unique<OscPitchPropValueDesc>(2);
     EXPECT_EQ(d->GetKeyFollowID(), c.filter ? 1212 : 1042);
     sound.values[d->GetKeyFollowID()] = c.keyFollow;
     sound.sampleRate = c.rate;

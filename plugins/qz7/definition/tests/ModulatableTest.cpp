@@ -6,9 +6,13 @@
 #include <vector>
 
 #include "DefinitionFixture.h"
+#include "core/bundle/PathText.h"
 #include "core/util/StringUtils.h"
 #include "qz7/definition/ModulatableProperties.h"
 #include "qz7/definition/SynthValueDescriptors.h"
+#include "qz7/patches/PatchURI.h"
+#include "qz7/patches/SoundSettings.h"
+#include "qz7/patches/XMLSettings.h"
 
 namespace {
 
@@ -24,10 +28,9 @@ std::string NameOf(const PropertyInfo& info) {
 }
 
 TEST(ModulatableProperty, OscillatorPitchOffsetDeclaresThirtyThreeProperties) {
-  const auto made = MakeModulatableProperties(1003, 3032, 11032, -6000, 12000, 0,
-                                              ScalarPropertyInfo::kContinuous,
-                                              u"Osc 1 Pitch Offset",
-                                              std::make_unique<OscPitchPropValueDesc>(0));
+  const auto made =
+      MakeModulatableProperties(1003, 3032, 11032, -6000, 12000, 0, ScalarPropertyInfo::kContinuous,
+                                u"Osc 1 Pitch Offset", std::make_unique<OscPitchPropValueDesc>(0));
   ASSERT_EQ(made.size(), 33u);
   EXPECT_EQ(made[0]->GetID(), 1003);
   EXPECT_EQ(NameOf(*made[0]), "Osc 1 Pitch Offset");
@@ -82,9 +85,10 @@ TEST(ModulatableProperty, DeclaringFillsTheDefinitionAndTheSlotTable) {
 TEST(ModulatableProperty, ModulatorGroupNamesItsSlots) {
   const auto group = BuildModulatorGroup(1003, 3032, 11032, u"Pitch");
   EXPECT_EQ(group->GetName(), "Pitch");
-  ASSERT_EQ(group->GetChildCount(), 16u);
-  for (size_t j = 0; j < 16; ++j)
-    EXPECT_EQ(group->GetChild(j)->GetName(), "Modulator" + std::to_string(j + 1));
+  ASSERT_EQ(group->GetChildCount(), 17u);
+  EXPECT_EQ(group->GetChild(0)->GetName(), "Base");
+  for (size_t j = 1; j <= 16; ++j)
+    EXPECT_EQ(group->GetChild(j)->GetName(), "Modulator" + std::to_string(j));
   std::vector<int32_t> ids;
   group->CollectPropertyIDs(ids);
   std::vector<int32_t> expected = {1003};
@@ -96,10 +100,65 @@ TEST(ModulatableProperty, ModulatorGroupNamesItsSlots) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(ids, expected);
   const auto plain = BuildPlainParameterGroup(1005, u"Wavetable");
-  EXPECT_EQ(plain->GetChildCount(), 0u);
+  ASSERT_EQ(plain->GetChildCount(), 1u);
+  EXPECT_EQ(plain->GetChild(0)->GetName(), "Base");
   ids.clear();
   plain->CollectPropertyIDs(ids);
   EXPECT_EQ(ids, std::vector<int32_t>{1005});
+}
+
+class PlainSettings final : public SoundSettings {
+ public:
+  using SoundSettings::SoundSettings;
+  std::unique_ptr<SoundSettings> Clone() const override {
+    return std::make_unique<PlainSettings>(*this);
+  }
+  void OnPrepare() override {}
+  void OnUnprepare() override {}
+};
+
+// A definition whose patch documents hold one modulatable property.
+class PitchDef final : public SoundDef {
+ public:
+  PitchDef() : SoundDef(FSBundle(), u"QZ7", false, false) {
+    AddModulatableProperty(*this, 1023, 3352, 11352, -6000, 12000, 0,
+                           ScalarPropertyInfo::kContinuous, u"Osc 2 Pitch Offset", nullptr);
+    auto root = std::make_unique<XMLSettingsIO::GroupNode>("Settings");
+    root->AddNode(BuildModulatorGroup(1023, 3352, 11352, u"PitchOffset"));
+    fIO.SetRoot(std::move(root));
+  }
+  bool SupportsChannelCount(int32_t) const override { return true; }
+  bool SupportsOutputMode(int32_t) const override { return true; }
+  int32_t GetTypeCode() const override { return 0x414E4C47; }
+  SoundSettings* MakeSettings(int32_t tag) override { return new PlainSettings(*this, tag); }
+  Sound* MakeSound(Engine*, EngineData*, int32_t) override { return nullptr; }
+  SoundProcessor* MakeProcessor(Engine*, EngineData*, Sound*, int32_t, int32_t) override {
+    return nullptr;
+  }
+  SettingsIO::SettingsIO* GetSettingsIO() override { return &fIO; }
+
+ private:
+  XMLSettingsIO::XMLSettings fIO;
+};
+
+// The base value and every slot come back from a patch document.
+TEST(ModulatableProperty, ModulatorGroupRoundTripsThroughAPatchDocument) {
+  deftest::AppDataScope scope;
+  PitchDef def;
+  std::unique_ptr<SoundSettings> written(def.CreateSettings(1));
+  written->SetScalarValue(1023, -2400);
+  for (int32_t j = 0; j < 16; ++j) {
+    written->SetScalarValue(3352 + j, static_cast<float>(j % 2));
+    written->SetScalarValue(11352 + j, 100.0f * static_cast<float>(j) - 700.0f);
+  }
+  const auto uri = MakePatchURI(PathToWide(scope.appData.Path() / "pitch"));
+  def.WriteSettings(*written, *uri);
+  const auto read = def.ReadSettings(*uri);
+  for (int32_t i = 0; i < def.GetNumScalarProperties(); ++i) {
+    const PropertyID id = def.GetScalarPropertyInfoByIndex(i)->GetID();
+    EXPECT_EQ(read->GetScalarValue(id), written->GetScalarValue(id)) << id;
+  }
+  EXPECT_EQ(read->GetScalarValue(1023), -2400.0f);
 }
 
 // Oscillators 1-3 (sections 1-3) with their Pitch Offset declared and listed.
@@ -153,7 +212,8 @@ TEST_F(SiblingCopies, CopiesGoToTheOtherInstancesOfTheKind) {
   EXPECT_EQ(sound.writes, (std::vector<PropertyID>{1003, 1043}));
 
   sound.writes.clear();
-  for (int32_t section : {0, 4, 5, 12, 20, 25, 26, -1}) CopySectionToSiblingSections(sound, section);
+  for (int32_t section : {0, 4, 5, 12, 20, 25, 26, -1})
+    CopySectionToSiblingSections(sound, section);
   CopyToSiblingSections(sound, 4, 1003);
   EXPECT_TRUE(sound.writes.empty());
 
@@ -166,12 +226,26 @@ TEST(ModSlotEnabledID, SectionsAndOffsets) {
     PropertyID id;
     int32_t slot, expected;
   } cases[] = {
-      {1001, 0, 3000},  {1001, 15, 3015}, {1021, 0, 3320},  {1003, 0, 3032},
-      {1043, 0, 3672},  {1007, 3, 3099},  {1104, 0, 4000},  {1114, 1, 4129},
-      {1202, 0, 5600},  {1215, 2, 5810},  {1304, 2, 6050},  {1336, 0, 6560},
-      {1403, 0, 6700},  {1508, 15, 6700 + 5 * 320 + 48 + 15},
-      {1901, 0, 8700},  {1939, 0, 9052},  {1926, 15, 8700 + 288 + 15},
-      {999, 0, -1},     {2000, 0, -1},    {-5, 0, -1},
+      {1001, 0, 3000},
+      {1001, 15, 3015},
+      {1021, 0, 3320},
+      {1003, 0, 3032},
+      {1043, 0, 3672},
+      {1007, 3, 3099},
+      {1104, 0, 4000},
+      {1114, 1, 4129},
+      {1202, 0, 5600},
+      {1215, 2, 5810},
+      {1304, 2, 6050},
+      {1336, 0, 6560},
+      {1403, 0, 6700},
+      {1508, 15, 6700 + 5 * 320 + 48 + 15},
+      {1901, 0, 8700},
+      {1939, 0, 9052},
+      {1926, 15, 8700 + 288 + 15},
+      {999, 0, -1},
+      {2000, 0, -1},
+      {-5, 0, -1},
   };
   for (const auto& c : cases) EXPECT_EQ(ModSlotEnabledID(c.id, c.slot), c.expected) << c.id;
 }

@@ -24,8 +24,10 @@ int main(int argc, char** argv) {
     const double rate = std::atof(argv[3]);
     for (int cents = -12000; cents <= 12000; cents += 25) {
       WideString text, unit;
-      if (filter) FiltFreqPropValueDesc(0).GetFrequencyText(0, rate, cents, text, unit);
-      else OscPitchPropValueDesc(0).GetFrequencyText(0, rate, cents, text, unit);
+      if (filter)
+        FiltFreqPropValueDesc(0).GetFrequencyText(0, rate, cents, text, unit);
+      else
+        OscPitchPropValueDesc(0).GetFrequencyText(0, rate, cents, text, unit);
       std::printf("%d\t%s\t%s\n", cents, MakeStringFromWString(text, kEncodingUtf8).c_str(),
                   MakeStringFromWString(unit, kEncodingUtf8).c_str());
     }

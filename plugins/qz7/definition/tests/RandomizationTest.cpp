@@ -31,8 +31,8 @@ struct Randomizer : ::testing::Test {
     def.AddPropertyInfo(Plain(1002, 0, 1));
     SetRandomizationMode(1002, kRandomizeExcluded);
     AddSectionProperty(1, 1002);
-    AddModulatableProperty(def, 1003, 3032, 11032, -6000, 12000, 0,
-                           ScalarPropertyInfo::kContinuous, u"Osc 1 Pitch Offset", nullptr);
+    AddModulatableProperty(def, 1003, 3032, 11032, -6000, 12000, 0, ScalarPropertyInfo::kContinuous,
+                           u"Osc 1 Pitch Offset", nullptr);
     SetRandomizationMode(1003, 0);
     AddSectionProperty(1, 1003);
     AddModulatableProperty(def, 1004, 3048, 11048, 0, 1, 1, ScalarPropertyInfo::kContinuous,
