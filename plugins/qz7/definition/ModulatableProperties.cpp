@@ -169,8 +169,7 @@ std::unique_ptr<XMLSettingsIO::GroupNode> BuildPlainParameterGroup(PropertyID p,
                                                                    const WideString& name) {
   using namespace XMLSettingsIO;
   auto group = std::make_unique<GroupNode>(MakeStringFromWString(name, kEncodingUtf8), 0);
-  group->AddNode(
-      std::make_unique<EntityParameterNode>(p, std::make_unique<DfltParamDesc>("Base")));
+  group->AddNode(std::make_unique<EntityParameterNode>(p, std::make_unique<DfltParamDesc>("Base")));
   return group;
 }
 
