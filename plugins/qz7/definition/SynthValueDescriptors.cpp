@@ -45,6 +45,11 @@ const SoundValues* SoundValuesOf(const Sound* sound) {
   return sound != nullptr && gSoundValuesAccess != nullptr ? gSoundValuesAccess(sound) : nullptr;
 }
 
+void AmountTextPropValueDesc::GetNumericTextFor(Sound*, float value, WideString& text,
+                                                WideString& unit) const {
+  GetNumericText(value, text, unit);
+}
+
 // ---- Decibel
 
 std::unique_ptr<PropertyValueDescriptor> DecibelPropValueDesc::Clone() const {
@@ -109,11 +114,6 @@ void HoldPropValueDesc::GetNumericText(float value, WideString& text, WideString
   }
 }
 
-void HoldPropValueDesc::GetNumericTextFor(Sound*, float value, WideString& text,
-                                          WideString& unit) const {
-  GetNumericText(value, text, unit);
-}
-
 // ---- Pan
 
 std::unique_ptr<PropertyValueDescriptor> PanPropValueDesc::Clone() const {
@@ -141,11 +141,6 @@ void PanPropValueDesc::GetValueText(float value, WideString& text, WideString& u
 void PanPropValueDesc::GetNumericText(float value, WideString& text, WideString& unit) const {
   text = Number("%0.0f", 100.0f * value);
   unit = LS::kPanValues::kDeltaUnits::Get().GetText();
-}
-
-void PanPropValueDesc::GetNumericTextFor(Sound*, float value, WideString& text,
-                                         WideString& unit) const {
-  GetNumericText(value, text, unit);
 }
 
 // ---- Pitch and filter frequency

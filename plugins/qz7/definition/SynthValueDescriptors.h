@@ -33,24 +33,27 @@ class TimePropValueDesc : public PropertyValueDescriptor {
   void GetValueText(float value, WideString& text, WideString& unit) const override;
 };
 
-// 0 holds until note off, a positive time counts after the note off, a negative one (offset
-// by 20000) after the decay.
-class HoldPropValueDesc : public PropertyValueDescriptor {
+// Descriptors whose amounts read differently from their values, whatever the sound.
+class AmountTextPropValueDesc : public PropertyValueDescriptor {
  public:
-  std::unique_ptr<PropertyValueDescriptor> Clone() const override;
-  void GetValueText(float value, WideString& text, WideString& unit) const override;
-  void GetNumericText(float value, WideString& text, WideString& unit) const override;
   void GetNumericTextFor(Sound* context, float value, WideString& text,
-                         WideString& unit) const override;
+                         WideString& unit) const final;
 };
 
-class PanPropValueDesc : public PropertyValueDescriptor {
+// 0 holds until note off, a positive time counts after the note off, a negative one (offset
+// by 20000) after the decay.
+class HoldPropValueDesc : public AmountTextPropValueDesc {
  public:
   std::unique_ptr<PropertyValueDescriptor> Clone() const override;
   void GetValueText(float value, WideString& text, WideString& unit) const override;
   void GetNumericText(float value, WideString& text, WideString& unit) const override;
-  void GetNumericTextFor(Sound* context, float value, WideString& text,
-                         WideString& unit) const override;
+};
+
+class PanPropValueDesc : public AmountTextPropValueDesc {
+ public:
+  std::unique_ptr<PropertyValueDescriptor> Clone() const override;
+  void GetValueText(float value, WideString& text, WideString& unit) const override;
+  void GetNumericText(float value, WideString& text, WideString& unit) const override;
 };
 
 // Cents shown as semitones; without key follow, as the frequency reached from middle C.

@@ -7,23 +7,39 @@
 #include "TempDir.h"
 #include "qz7/definition/SoundValues.h"
 #include "qz7/patches/SoundDef.h"
+#include "qz7/patches/SoundSettings.h"
+#include "qz7/patches/XMLSettings.h"
 
 namespace deftest {
 
 using namespace VEXA_QXR_Lumora;
 
-class BareDef final : public SoundDef {
+class PlainSettings final : public SoundSettings {
+ public:
+  using SoundSettings::SoundSettings;
+  std::unique_ptr<SoundSettings> Clone() const override {
+    return std::make_unique<PlainSettings>(*this);
+  }
+  void OnPrepare() override {}
+  void OnUnprepare() override {}
+};
+
+// Patch documents hold what a derived definition puts under its settings tree's root.
+class BareDef : public SoundDef {
  public:
   BareDef() : SoundDef(FSBundle(), u"QZ7", false, false) {}
   bool SupportsChannelCount(int32_t) const override { return true; }
   bool SupportsOutputMode(int32_t) const override { return true; }
   int32_t GetTypeCode() const override { return 0x414E4C47; }
-  SoundSettings* MakeSettings(int32_t) override { return nullptr; }
+  SoundSettings* MakeSettings(int32_t tag) override { return new PlainSettings(*this, tag); }
   Sound* MakeSound(Engine*, EngineData*, int32_t) override { return nullptr; }
   SoundProcessor* MakeProcessor(Engine*, EngineData*, Sound*, int32_t, int32_t) override {
     return nullptr;
   }
-  SettingsIO::SettingsIO* GetSettingsIO() override { return nullptr; }
+  SettingsIO::SettingsIO* GetSettingsIO() override { return &fIO; }
+
+ protected:
+  XMLSettingsIO::XMLSettings fIO;
 };
 
 // Values written are recorded in order; unknown values read as 0.

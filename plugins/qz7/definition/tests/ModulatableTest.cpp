@@ -107,38 +107,16 @@ TEST(ModulatableProperty, ModulatorGroupNamesItsSlots) {
   EXPECT_EQ(ids, std::vector<int32_t>{1005});
 }
 
-class PlainSettings final : public SoundSettings {
- public:
-  using SoundSettings::SoundSettings;
-  std::unique_ptr<SoundSettings> Clone() const override {
-    return std::make_unique<PlainSettings>(*this);
-  }
-  void OnPrepare() override {}
-  void OnUnprepare() override {}
-};
-
 // A definition whose patch documents hold one modulatable property.
-class PitchDef final : public SoundDef {
+class PitchDef final : public deftest::BareDef {
  public:
-  PitchDef() : SoundDef(FSBundle(), u"QZ7", false, false) {
+  PitchDef() {
     AddModulatableProperty(*this, 1023, 3352, 11352, -6000, 12000, 0,
                            ScalarPropertyInfo::kContinuous, u"Osc 2 Pitch Offset", nullptr);
     auto root = std::make_unique<XMLSettingsIO::GroupNode>("Settings");
     root->AddNode(BuildModulatorGroup(1023, 3352, 11352, u"PitchOffset"));
     fIO.SetRoot(std::move(root));
   }
-  bool SupportsChannelCount(int32_t) const override { return true; }
-  bool SupportsOutputMode(int32_t) const override { return true; }
-  int32_t GetTypeCode() const override { return 0x414E4C47; }
-  SoundSettings* MakeSettings(int32_t tag) override { return new PlainSettings(*this, tag); }
-  Sound* MakeSound(Engine*, EngineData*, int32_t) override { return nullptr; }
-  SoundProcessor* MakeProcessor(Engine*, EngineData*, Sound*, int32_t, int32_t) override {
-    return nullptr;
-  }
-  SettingsIO::SettingsIO* GetSettingsIO() override { return &fIO; }
-
- private:
-  XMLSettingsIO::XMLSettings fIO;
 };
 
 // The base value and every slot come back from a patch document.
