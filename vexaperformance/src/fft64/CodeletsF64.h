@@ -65,6 +65,60 @@ void ComplexFFTInvScaledCodelet8F64(const double* src, double* dst, double facto
 void ComplexFFTInvScaledCodelet16F64(const double* src, double* dst, double factor);
 void ComplexFFTInvScaledCodelet32F64(const double* src, double* dst, double factor);
 
+// Inverse codelets of levels 1 to 4: the level-0 names with the level suffix. The real members
+// are the level-0 computation at every level; the complex members of level 3 are level 0's, those
+// of levels 1, 2 and 4 are two-lane code with the factor on the outputs.
+#define VEXA_DECLARE_INV_CODELETS_F64(SFX)                                                  \
+  void RealFFTInvCodelet4F64##SFX(const double* src, double* dst);                          \
+  void RealFFTInvCodelet8F64##SFX(const double* src, double* dst);                          \
+  void RealFFTInvCodelet16F64##SFX(const double* src, double* dst);                         \
+  void RealFFTInvCodelet32F64##SFX(const double* src, double* dst);                         \
+  void RealFFTInvScaledCodelet4F64##SFX(const double* src, double* dst, double factor);     \
+  void RealFFTInvScaledCodelet8F64##SFX(const double* src, double* dst, double factor);     \
+  void RealFFTInvScaledCodelet16F64##SFX(const double* src, double* dst, double factor);    \
+  void RealFFTInvScaledCodelet32F64##SFX(const double* src, double* dst, double factor);    \
+  void ComplexFFTInvCodelet4F64##SFX(const double* src, double* dst);                       \
+  void ComplexFFTInvCodelet8F64##SFX(const double* src, double* dst);                       \
+  void ComplexFFTInvCodelet16F64##SFX(const double* src, double* dst);                      \
+  void ComplexFFTInvCodelet32F64##SFX(const double* src, double* dst);                      \
+  void ComplexFFTInvScaledCodelet4F64##SFX(const double* src, double* dst, double factor);  \
+  void ComplexFFTInvScaledCodelet8F64##SFX(const double* src, double* dst, double factor);  \
+  void ComplexFFTInvScaledCodelet16F64##SFX(const double* src, double* dst, double factor); \
+  void ComplexFFTInvScaledCodelet32F64##SFX(const double* src, double* dst, double factor); \
+  extern const CodeletSlotF64 InverseCodeletTableF64##SFX[kInverseCodeletSlotsF64];
+
+VEXA_DECLARE_INV_CODELETS_F64(_L1)
+VEXA_DECLARE_INV_CODELETS_F64(_L2)
+VEXA_DECLARE_INV_CODELETS_F64(_L3)
+VEXA_DECLARE_INV_CODELETS_F64(_L4)
+
+// Forward one- and two-point members of levels 1 to 3 (level 4 uses level 2's); they are also
+// the direction-free members of the level's inverse table.
+#define VEXA_DECLARE_FWD_SMALL_CODELETS_F64(R1, R2, R1S, R2S, C1, C2, C1S, C2S) \
+  void R1(const double* src, double* dst);                                      \
+  void R2(const double* src, double* dst);                                      \
+  void R1S(const double* src, double* dst, double factor);                      \
+  void R2S(const double* src, double* dst, double factor);                      \
+  void C1(const double* src, double* dst);                                      \
+  void C2(const double* src, double* dst);                                      \
+  void C1S(const double* src, double* dst, double factor);                      \
+  void C2S(const double* src, double* dst, double factor);
+
+#define VEXA_FWD_SMALL_NAMES_F64_L1                                                            \
+  RealFFTCodeletF64_Order0_L1, RealFFTCodeletF64_Order1_L1, RealFFTCodeletScaledF64_Order0_L1, \
+      RealFFTCodeletScaledF64_Order1_L1, ComplexFFTCodeletF64_Size1_L1,                        \
+      ComplexFFTCodeletF64_Size2_L1, ComplexFFTCodeletScaledF64_Size1_L1,                      \
+      ComplexFFTCodeletScaledF64_Size2_L1
+#define VEXA_FWD_SMALL_NAMES_F64_LN(SFX)                                                     \
+  RealFFTCodelet1F64##SFX, RealFFTCodelet2F64##SFX, RealFFTCodelet1ScaledF64##SFX,           \
+      RealFFTCodelet2ScaledF64##SFX, ComplexFFTCodelet1F64##SFX, ComplexFFTCodelet2F64##SFX, \
+      ComplexFFTCodelet1ScaledF64##SFX, ComplexFFTCodelet2ScaledF64##SFX
+#define VEXA_EXPAND_F64(M, ...) M(__VA_ARGS__)
+
+VEXA_EXPAND_F64(VEXA_DECLARE_FWD_SMALL_CODELETS_F64, VEXA_FWD_SMALL_NAMES_F64_L1)
+VEXA_EXPAND_F64(VEXA_DECLARE_FWD_SMALL_CODELETS_F64, VEXA_FWD_SMALL_NAMES_F64_LN(_L2))
+VEXA_EXPAND_F64(VEXA_DECLARE_FWD_SMALL_CODELETS_F64, VEXA_FWD_SMALL_NAMES_F64_LN(_L3))
+
 // Level-0 tables. The forward-to-Pack and forward-to-CCS entries share ForwardCodeletTableF64,
 // the two inverse entries share InverseCodeletTableF64, whose direction-free slots
 // (0, 1, 6, 7, 12, 13, 18, 19) hold the forward routines.

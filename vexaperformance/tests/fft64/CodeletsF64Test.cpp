@@ -19,9 +19,19 @@ using fft64test::WithinTolerance;
 constexpr double kFactor = 0.3700000000000001;
 
 struct SlotCase {
+  int level;
   int slot;
   bool inverse;
 };
+
+// The codelet table of a level and direction; null where this build has none yet.
+const CodeletSlotF64* Table(int level, bool inverse) {
+  static const CodeletSlotF64* const kInverse[] = {
+      InverseCodeletTableF64, InverseCodeletTableF64_L1, InverseCodeletTableF64_L2,
+      InverseCodeletTableF64_L3, InverseCodeletTableF64_L4};
+  if (inverse) return kInverse[level];
+  return level == 0 ? ForwardCodeletTableF64 : nullptr;
+}
 
 bool SlotIsScaled(int slot) { return (slot >= 6 && slot < 12) || slot >= 18; }
 bool SlotIsReal(int slot) { return slot < 12; }
@@ -83,8 +93,10 @@ std::vector<long double> Reference(int slot, bool inverse, const std::vector<dou
 class CodeletSlots : public ::testing::TestWithParam<SlotCase> {};
 
 TEST_P(CodeletSlots, MatchOracleInAndOutOfPlace) {
-  const auto [slot, inverse] = GetParam();
-  const CodeletSlotF64& s = inverse ? InverseCodeletTableF64[slot] : ForwardCodeletTableF64[slot];
+  const auto [level, slot, inverse] = GetParam();
+  if (!vexaperf::fftest::LevelAvailable(level)) GTEST_SKIP() << "processor lacks level " << level;
+  const CodeletSlotF64* table = Table(level, inverse);
+  const CodeletSlotF64& s = table[slot];
   ASSERT_NE(s.plain, nullptr);
   const int count = SlotDoubles(slot);
   const auto in = fft64test::Signal(count, 100 + slot);
@@ -105,16 +117,20 @@ TEST_P(CodeletSlots, MatchOracleInAndOutOfPlace) {
   EXPECT_TRUE(WithinTolerance(std::vector<double>(dst.data(), dst.data() + count),
                               Reference(slot, inverse, in, kFactor), inputNorm * scaleNorm, log2n));
 
-  // In place gives the same bits.
+  // In place, and 16-byte-aligned arrays, give the same bits.
   std::vector<double> inPlace = in;
   RunSlot(s, slot, inPlace.data(), inPlace.data(), kFactor);
   EXPECT_TRUE(BitwiseEqual(inPlace.data(), dst.data(), count));
+  OffsetDoubles asrc(count, 0), adst(count, 0);
+  for (int i = 0; i < count; ++i) asrc[i] = in[i];
+  RunSlot(s, slot, asrc.data(), adst.data(), kFactor);
+  EXPECT_TRUE(BitwiseEqual(adst.data(), dst.data(), count));
+  EXPECT_TRUE(adst.GuardsIntact());
 
   // A scaled member with factor 1.0 is the plain member, bit for bit.
   if (SlotIsScaled(slot)) {
     const int plainSlot = slot - 6;
-    const CodeletSlotF64& p =
-        inverse ? InverseCodeletTableF64[plainSlot] : ForwardCodeletTableF64[plainSlot];
+    const CodeletSlotF64& p = table[plainSlot];
     std::vector<double> a(count), b(count);
     s.scaled(in.data(), a.data(), 1.0);
     p.plain(in.data(), b.data());
@@ -124,14 +140,18 @@ TEST_P(CodeletSlots, MatchOracleInAndOutOfPlace) {
 
 std::vector<SlotCase> AllSlots() {
   std::vector<SlotCase> cases;
-  for (int inverse = 0; inverse < 2; ++inverse)
-    for (int slot = 0; slot < kCodeletSlotsF64; ++slot) cases.push_back({slot, inverse != 0});
+  for (int level = 0; level <= 4; ++level)
+    for (int inverse = 0; inverse < 2; ++inverse)
+      if (Table(level, inverse != 0))
+        for (int slot = 0; slot < kCodeletSlotsF64; ++slot)
+          cases.push_back({level, slot, inverse != 0});
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Level0, CodeletSlots, ::testing::ValuesIn(AllSlots()),
+INSTANTIATE_TEST_SUITE_P(Levels, CodeletSlots, ::testing::ValuesIn(AllSlots()),
                          [](const auto& info) {
-                           return std::string(info.param.inverse ? "Inverse" : "Forward") + "Slot" +
+                           return "L" + std::to_string(info.param.level) +
+                                  (info.param.inverse ? "Inverse" : "Forward") + "Slot" +
                                   std::to_string(info.param.slot);
                          });
 
@@ -189,51 +209,104 @@ TEST(CodeletExactCases, ForwardSmallValues) {
 }
 
 TEST(CodeletExactCases, InverseWorkedValues) {
-  // N = 8 with only R1 = 1: 2, √2, 0, -√2, -2, -√2, 0, √2 with the stored √2.
-  const double s2 = 1.4142135623730951;
-  double y8[8] = {0, 0, 1, 0, 0, 0, 0, 0};
-  double x8[8];
-  RealFFTInvCodelet8F64(y8, x8);
-  const double want8[8] = {2, s2, 0, -s2, -2, -s2, 0, s2};
-  for (int n = 0; n < 8; ++n) EXPECT_EQ(x8[n], want8[n]) << n;
+  for (int level = 0; level <= 4; ++level) {
+    if (!vexaperf::fftest::LevelAvailable(level)) continue;
+    SCOPED_TRACE(level);
+    const CodeletSlotF64* t = Table(level, true);
+    // N = 8 with only R1 = 1: 2, √2, 0, -√2, -2, -√2, 0, √2 with the stored √2.
+    const double s2 = 1.4142135623730951;
+    double y8[8] = {0, 0, 1, 0, 0, 0, 0, 0};
+    double x8[8];
+    t[3].plain(y8, x8);
+    const double want8[8] = {2, s2, 0, -s2, -2, -s2, 0, s2};
+    for (int n = 0; n < 8; ++n) EXPECT_EQ(x8[n], want8[n]) << n;
 
-  // N = 4 with only I1 = 1 tells the inverse sign from the forward one.
-  double y4[4] = {0, 0, 0, 1}, x4[4];
-  RealFFTInvCodelet4F64(y4, x4);
-  const double want4[4] = {0, -2, 0, 2};
-  for (int n = 0; n < 4; ++n) EXPECT_EQ(x4[n], want4[n]) << n;
+    // N = 4 with only I1 = 1 tells the inverse sign from the forward one.
+    double y4[4] = {0, 0, 0, 1}, x4[4];
+    t[2].plain(y4, x4);
+    const double want4[4] = {0, -2, 0, 2};
+    for (int n = 0; n < 4; ++n) EXPECT_EQ(x4[n], want4[n]) << n;
 
-  // Nyquist only alternates; DC only is constant.
-  for (int slot = 2; slot <= 5; ++slot) {
-    const int N = 1 << slot;
-    std::vector<double> y(N, 0.0), x(N);
-    y[1] = 1.5;
-    InverseCodeletTableF64[slot].plain(y.data(), x.data());
-    for (int n = 0; n < N; ++n) EXPECT_EQ(x[n], (n % 2) ? -1.5 : 1.5) << N;
-    y[1] = 0.0;
-    y[0] = 2.5;
-    InverseCodeletTableF64[slot + 6].scaled(y.data(), x.data(), 0.5);
-    for (int n = 0; n < N; ++n) EXPECT_EQ(x[n], 1.25) << N;
-  }
-
-  // 8-point complex inverse of z[1] = 1: X[1] = (√½, +√½) from the stored constant.
-  double z[16] = {0, 0, 1, 0};
-  double X[16];
-  ComplexFFTInvCodelet8F64(z, X);
-  EXPECT_EQ(X[2], 0.7071067811865476);
-  EXPECT_EQ(X[3], 0.7071067811865476);
-  // Constant input: P·c at 0, exact zeros elsewhere.
-  for (int slot = 14; slot <= 17; ++slot) {
-    const int P = 1 << (slot - 12);
-    std::vector<double> c(2 * P), out(2 * P);
-    for (int i = 0; i < P; ++i) {
-      c[2 * i] = 0.5;
-      c[2 * i + 1] = -0.25;
+    // Nyquist only alternates; DC only is constant.
+    for (int slot = 2; slot <= 5; ++slot) {
+      const int N = 1 << slot;
+      std::vector<double> y(N, 0.0), x(N);
+      y[1] = 1.5;
+      t[slot].plain(y.data(), x.data());
+      for (int n = 0; n < N; ++n) EXPECT_EQ(x[n], (n % 2) ? -1.5 : 1.5) << N;
+      y[1] = 0.0;
+      y[0] = 2.5;
+      t[slot + 6].scaled(y.data(), x.data(), 0.5);
+      for (int n = 0; n < N; ++n) EXPECT_EQ(x[n], 1.25) << N;
     }
-    InverseCodeletTableF64[slot].plain(c.data(), out.data());
-    EXPECT_EQ(out[0], 0.5 * P);
-    EXPECT_EQ(out[1], -0.25 * P);
-    for (int i = 2; i < 2 * P; ++i) EXPECT_EQ(out[i], 0.0) << P << " at " << i;
+
+    // 8-point complex inverse of z[1] = 1: X[1] = (√½, +√½) from the stored constant.
+    double z[16] = {0, 0, 1, 0};
+    double X[16];
+    t[15].plain(z, X);
+    EXPECT_EQ(X[2], 0.7071067811865476);
+    EXPECT_EQ(X[3], 0.7071067811865476);
+    // Constant input: P·c at 0, exact zeros elsewhere; one point c: c everywhere.
+    for (int slot = 14; slot <= 17; ++slot) {
+      const int P = 1 << (slot - 12);
+      std::vector<double> c(2 * P), out(2 * P);
+      for (int i = 0; i < P; ++i) {
+        c[2 * i] = 0.5;
+        c[2 * i + 1] = -0.25;
+      }
+      t[slot].plain(c.data(), out.data());
+      EXPECT_EQ(out[0], 0.5 * P);
+      EXPECT_EQ(out[1], -0.25 * P);
+      for (int i = 2; i < 2 * P; ++i) EXPECT_EQ(out[i], 0.0) << P << " at " << i;
+      std::vector<double> one(2 * P, 0.0);
+      one[0] = 0.75;
+      one[1] = -1.5;
+      t[slot + 6].scaled(one.data(), out.data(), 2.0);
+      for (int i = 0; i < P; ++i) {
+        EXPECT_EQ(out[2 * i], 1.5) << P << " at " << i;
+        EXPECT_EQ(out[2 * i + 1], -3.0) << P << " at " << i;
+      }
+    }
+  }
+}
+
+// Which levels give identical bits: the real inverse members and the plain 4-point complex
+// member everywhere; the complex members of levels 0 and 3 (scalar), and of levels 1, 2 and 4
+// (two-lane), among themselves; the direction-free slots everywhere.
+TEST(CodeletLevels, InverseMembersAgreeAcrossLevelsBitForBit) {
+  auto Run = [](int level, int slot, const std::vector<double>& in) {
+    std::vector<double> out(in.size());
+    RunSlot(Table(level, true)[slot], slot, in.data(), out.data(), kFactor);
+    return out;
+  };
+  auto Group = [](int level) { return (level == 0 || level == 3) ? 0 : 1; };
+  for (int slot = 0; slot < kCodeletSlotsF64; ++slot) {
+    const auto in = fft64test::Signal(SlotDoubles(slot), 700 + slot);
+    const bool lanes = !SlotIsReal(slot) && SlotLog2(slot) >= 2 && slot != 14;
+    for (int a = 0; a <= 4; ++a)
+      for (int b = a + 1; b <= 4; ++b) {
+        if (!vexaperf::fftest::LevelAvailable(b)) continue;
+        if (lanes && Group(a) != Group(b)) continue;
+        const auto x = Run(a, slot, in), y = Run(b, slot, in);
+        EXPECT_TRUE(BitwiseEqual(x.data(), y.data(), x.size()))
+            << "slot " << slot << ", levels " << a << " and " << b;
+      }
+  }
+}
+
+// The two-lane complex members apply the factor to their outputs: exactly f times the plain one.
+TEST(CodeletLevels, LaneScaledInverseIsFactorTimesPlain) {
+  for (int level : {1, 2, 4}) {
+    if (!vexaperf::fftest::LevelAvailable(level)) continue;
+    for (int slot = 14; slot <= 17; ++slot) {
+      const int count = SlotDoubles(slot);
+      const auto in = fft64test::Signal(count, 800 + slot);
+      std::vector<double> plain(count), scaled(count);
+      Table(level, true)[slot].plain(in.data(), plain.data());
+      Table(level, true)[slot + 6].scaled(in.data(), scaled.data(), kFactor);
+      for (int i = 0; i < count; ++i)
+        EXPECT_EQ(scaled[i], plain[i] * kFactor) << "level " << level << " slot " << slot;
+    }
   }
 }
 
