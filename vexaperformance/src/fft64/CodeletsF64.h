@@ -119,6 +119,19 @@ VEXA_EXPAND_F64(VEXA_DECLARE_FWD_SMALL_CODELETS_F64, VEXA_FWD_SMALL_NAMES_F64_L1
 VEXA_EXPAND_F64(VEXA_DECLARE_FWD_SMALL_CODELETS_F64, VEXA_FWD_SMALL_NAMES_F64_LN(_L2))
 VEXA_EXPAND_F64(VEXA_DECLARE_FWD_SMALL_CODELETS_F64, VEXA_FWD_SMALL_NAMES_F64_LN(_L3))
 
+// Forward members of the sized names from 4 points up (levels 2 and 3) and their tables.
+#define VEXA_DECLARE_FWD_SIZED_MEMBERS_F64(N, SFX)                                       \
+  void RealFFTCodelet##N##F64##SFX(const double* src, double* dst);                      \
+  void RealFFTCodelet##N##ScaledF64##SFX(const double* src, double* dst, double factor); \
+  void ComplexFFTCodelet##N##F64##SFX(const double* src, double* dst);                   \
+  void ComplexFFTCodelet##N##ScaledF64##SFX(const double* src, double* dst, double factor);
+
+VEXA_DECLARE_FWD_SIZED_MEMBERS_F64(4, _L3)
+VEXA_DECLARE_FWD_SIZED_MEMBERS_F64(8, _L3)
+VEXA_DECLARE_FWD_SIZED_MEMBERS_F64(16, _L3)
+VEXA_DECLARE_FWD_SIZED_MEMBERS_F64(32, _L3)
+extern const CodeletSlotF64 ForwardCodeletTableF64_L3[kCodeletSlotsF64];
+
 // Level-0 tables. The forward-to-Pack and forward-to-CCS entries share ForwardCodeletTableF64,
 // the two inverse entries share InverseCodeletTableF64, whose direction-free slots
 // (0, 1, 6, 7, 12, 13, 18, 19) hold the forward routines.

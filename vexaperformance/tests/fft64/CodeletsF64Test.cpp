@@ -29,8 +29,9 @@ const CodeletSlotF64* Table(int level, bool inverse) {
   static const CodeletSlotF64* const kInverse[] = {
       InverseCodeletTableF64, InverseCodeletTableF64_L1, InverseCodeletTableF64_L2,
       InverseCodeletTableF64_L3, InverseCodeletTableF64_L4};
-  if (inverse) return kInverse[level];
-  return level == 0 ? ForwardCodeletTableF64 : nullptr;
+  static const CodeletSlotF64* const kForward[] = {ForwardCodeletTableF64, nullptr, nullptr,
+                                                   ForwardCodeletTableF64_L3, nullptr};
+  return inverse ? kInverse[level] : kForward[level];
 }
 
 bool SlotIsScaled(int slot) { return (slot >= 6 && slot < 12) || slot >= 18; }
@@ -307,6 +308,37 @@ TEST(CodeletLevels, LaneScaledInverseIsFactorTimesPlain) {
       for (int i = 0; i < count; ++i)
         EXPECT_EQ(scaled[i], plain[i] * kFactor) << "level " << level << " slot " << slot;
     }
+  }
+}
+
+// The written real graphs of the scalar higher levels: fixed groupings and +0 from 0 - v.
+TEST(CodeletExactCases, WrittenRealGraphs) {
+  const double r = 0.7071067811865476;
+  for (int level : {3}) {
+    if (!vexaperf::fftest::LevelAvailable(level)) continue;
+    SCOPED_TRACE(level);
+    const CodeletSlotF64* t = Table(level, false);
+    double x4[4] = {1, 2, 3, 4}, X4[4];
+    t[2].plain(x4, X4);
+    const double want4[4] = {10, -2, -2, 2};
+    EXPECT_TRUE(BitwiseEqual(X4, want4, 4));
+
+    // Impulse at 0: ones and zeros, Im X[1] = -0 from (c1 + e1)·(-r) - b1, Im X[2] = +0 from
+    // 0 - (c0 - e0), Im X[3] = +0.
+    double d8[8] = {1, 0, 0, 0, 0, 0, 0, 0}, X8[8];
+    t[3].plain(d8, X8);
+    const double want0[8] = {1, 1, 1, -0.0, 1, 0.0, 1, 0.0};
+    EXPECT_TRUE(BitwiseEqual(X8, want0, 8));
+    // Impulse at 1: X[k] = W^k.
+    double e8[8] = {0, 1, 0, 0, 0, 0, 0, 0};
+    t[3].plain(e8, X8);
+    const double want1[8] = {1, -1, r, -r, 0, -1, -r, -r};
+    EXPECT_TRUE(BitwiseEqual(X8, want1, 8));
+    // Scaled by 0 on finite input: zeros; the direction-free inverse slots are these members.
+    t[9].scaled(e8, X8, 0.0);
+    for (double v : X8) EXPECT_EQ(v, 0.0);
+    for (int slot : {0, 1, 12, 13}) EXPECT_EQ(Table(level, true)[slot].plain, t[slot].plain);
+    for (int slot : {6, 7, 18, 19}) EXPECT_EQ(Table(level, true)[slot].scaled, t[slot].scaled);
   }
 }
 
