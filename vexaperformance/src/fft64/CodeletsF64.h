@@ -132,6 +132,19 @@ VEXA_DECLARE_FWD_SIZED_MEMBERS_F64(16, _L3)
 VEXA_DECLARE_FWD_SIZED_MEMBERS_F64(32, _L3)
 extern const CodeletSlotF64 ForwardCodeletTableF64_L3[kCodeletSlotsF64];
 
+// Level-1 forward members from order 2 and 4 points up, and the level's forward table.
+#define VEXA_DECLARE_LEVEL1_MEMBERS_F64(ORDER, N)                                                \
+  void RealFFTCodeletF64_Order##ORDER##_L1(const double* src, double* dst);                      \
+  void RealFFTCodeletScaledF64_Order##ORDER##_L1(const double* src, double* dst, double factor); \
+  void ComplexFFTCodeletF64_Size##N##_L1(const double* src, double* dst);                        \
+  void ComplexFFTCodeletScaledF64_Size##N##_L1(const double* src, double* dst, double factor);
+
+VEXA_DECLARE_LEVEL1_MEMBERS_F64(2, 4)
+VEXA_DECLARE_LEVEL1_MEMBERS_F64(3, 8)
+VEXA_DECLARE_LEVEL1_MEMBERS_F64(4, 16)
+VEXA_DECLARE_LEVEL1_MEMBERS_F64(5, 32)
+extern const CodeletSlotF64 ForwardCodeletTableF64_L1[kCodeletSlotsF64];
+
 // Level-0 tables. The forward-to-Pack and forward-to-CCS entries share ForwardCodeletTableF64,
 // the two inverse entries share InverseCodeletTableF64, whose direction-free slots
 // (0, 1, 6, 7, 12, 13, 18, 19) hold the forward routines.

@@ -13,6 +13,9 @@ namespace fft64 {
 #include "fft64/PointMathF64.inc"
 }  // namespace fft64
 #include "fft64/InverseCodeletsF64.inc"
+
+#include "fft64/LanesF64.inc"
+
 #include "fft64/InverseComplexLanesF64.inc"
 }  // namespace
 

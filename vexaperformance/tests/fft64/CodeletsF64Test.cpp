@@ -29,7 +29,8 @@ const CodeletSlotF64* Table(int level, bool inverse) {
   static const CodeletSlotF64* const kInverse[] = {
       InverseCodeletTableF64, InverseCodeletTableF64_L1, InverseCodeletTableF64_L2,
       InverseCodeletTableF64_L3, InverseCodeletTableF64_L4};
-  static const CodeletSlotF64* const kForward[] = {ForwardCodeletTableF64, nullptr, nullptr,
+  static const CodeletSlotF64* const kForward[] = {ForwardCodeletTableF64,
+                                                   ForwardCodeletTableF64_L1, nullptr,
                                                    ForwardCodeletTableF64_L3, nullptr};
   return inverse ? kInverse[level] : kForward[level];
 }
@@ -157,14 +158,19 @@ INSTANTIATE_TEST_SUITE_P(Levels, CodeletSlots, ::testing::ValuesIn(AllSlots()),
                          });
 
 TEST(CodeletTables, InverseTableSharesTheDirectionFreeSlotsAndEndsEmpty) {
-  for (int slot : {0, 1, 12, 13})
-    EXPECT_EQ(InverseCodeletTableF64[slot].plain, ForwardCodeletTableF64[slot].plain);
-  for (int slot : {6, 7, 18, 19})
-    EXPECT_EQ(InverseCodeletTableF64[slot].scaled, ForwardCodeletTableF64[slot].scaled);
-  for (int slot : {2, 3, 4, 5, 14, 15, 16, 17})
-    EXPECT_NE(InverseCodeletTableF64[slot].plain, ForwardCodeletTableF64[slot].plain);
-  for (int slot = 24; slot < kInverseCodeletSlotsF64; ++slot)
-    EXPECT_EQ(InverseCodeletTableF64[slot].plain, nullptr);
+  for (int level = 0; level <= 4; ++level) {
+    SCOPED_TRACE(level);
+    const CodeletSlotF64* inv = Table(level, true);
+    const CodeletSlotF64* fwd = Table(level, false);
+    if (fwd) {
+      for (int slot : {0, 1, 12, 13}) EXPECT_EQ(inv[slot].plain, fwd[slot].plain);
+      for (int slot : {6, 7, 18, 19}) EXPECT_EQ(inv[slot].scaled, fwd[slot].scaled);
+      for (int slot : {2, 3, 4, 5, 14, 15, 16, 17}) EXPECT_NE(inv[slot].plain, fwd[slot].plain);
+    }
+    for (int slot = 0; slot < kCodeletSlotsF64; ++slot) EXPECT_NE(inv[slot].plain, nullptr);
+    for (int slot = kCodeletSlotsF64; slot < kInverseCodeletSlotsF64; ++slot)
+      EXPECT_EQ(inv[slot].plain, nullptr);
+  }
 }
 
 TEST(CodeletExactCases, CopiesKeepEveryBitPattern) {
@@ -295,18 +301,46 @@ TEST(CodeletLevels, InverseMembersAgreeAcrossLevelsBitForBit) {
   }
 }
 
+// Forward members that must repeat another level bit for bit: level 1 the level-0 real members,
+// the one- and two-point complex members and the plain four-point one; level 3 the direction-
+// free members of its own inverse table.
+TEST(CodeletLevels, ForwardMembersRepeatTheirTwinsBitForBit) {
+  struct Twin {
+    int level, reference;
+    std::vector<int> slots;
+  };
+  const std::vector<int> level1 = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 18, 19};
+  for (const Twin& t : {Twin{1, 0, level1}}) {
+    if (!vexaperf::fftest::LevelAvailable(t.level)) continue;
+    for (int slot : t.slots) {
+      const auto in = fft64test::Signal(SlotDoubles(slot), 900 + slot);
+      std::vector<double> a(in.size()), b(in.size());
+      RunSlot(Table(t.level, false)[slot], slot, in.data(), a.data(), kFactor);
+      RunSlot(Table(t.reference, false)[slot], slot, in.data(), b.data(), kFactor);
+      EXPECT_TRUE(BitwiseEqual(a.data(), b.data(), a.size()))
+          << "slot " << slot << ", levels " << t.level << " and " << t.reference;
+    }
+  }
+}
+
 // The two-lane complex members apply the factor to their outputs: exactly f times the plain one.
-TEST(CodeletLevels, LaneScaledInverseIsFactorTimesPlain) {
-  for (int level : {1, 2, 4}) {
+TEST(CodeletLevels, LaneScaledComplexIsFactorTimesPlain) {
+  struct LaneTable {
+    int level;
+    bool inverse;
+  };
+  for (const auto [level, inverse] :
+       {LaneTable{1, true}, LaneTable{2, true}, LaneTable{4, true}, LaneTable{1, false}}) {
     if (!vexaperf::fftest::LevelAvailable(level)) continue;
     for (int slot = 14; slot <= 17; ++slot) {
       const int count = SlotDoubles(slot);
       const auto in = fft64test::Signal(count, 800 + slot);
       std::vector<double> plain(count), scaled(count);
-      Table(level, true)[slot].plain(in.data(), plain.data());
-      Table(level, true)[slot + 6].scaled(in.data(), scaled.data(), kFactor);
+      Table(level, inverse)[slot].plain(in.data(), plain.data());
+      Table(level, inverse)[slot + 6].scaled(in.data(), scaled.data(), kFactor);
       for (int i = 0; i < count; ++i)
-        EXPECT_EQ(scaled[i], plain[i] * kFactor) << "level " << level << " slot " << slot;
+        EXPECT_EQ(scaled[i], plain[i] * kFactor)
+            << "level " << level << (inverse ? " inverse" : " forward") << " slot " << slot;
     }
   }
 }
@@ -334,11 +368,9 @@ TEST(CodeletExactCases, WrittenRealGraphs) {
     t[3].plain(e8, X8);
     const double want1[8] = {1, -1, r, -r, 0, -1, -r, -r};
     EXPECT_TRUE(BitwiseEqual(X8, want1, 8));
-    // Scaled by 0 on finite input: zeros; the direction-free inverse slots are these members.
+    // Scaled by 0 on finite input: zeros.
     t[9].scaled(e8, X8, 0.0);
     for (double v : X8) EXPECT_EQ(v, 0.0);
-    for (int slot : {0, 1, 12, 13}) EXPECT_EQ(Table(level, true)[slot].plain, t[slot].plain);
-    for (int slot : {6, 7, 18, 19}) EXPECT_EQ(Table(level, true)[slot].scaled, t[slot].scaled);
   }
 }
 
