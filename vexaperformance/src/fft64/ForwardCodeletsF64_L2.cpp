@@ -1,4 +1,9 @@
-// Level-2 forward codelets of the double-precision real FFT.
+// Level-2 forward codelets of the double-precision real FFT and the level's forward table: the
+// real members on the written scalar graph with the factor on the first-stage values, the
+// complex members from four points up two-lane written graphs with the factor on the outputs.
+#include <emmintrin.h>
+
+#include <cstdint>
 #include <utility>
 
 #include "fft64/CodeletsF64.h"
@@ -9,9 +14,33 @@ namespace fft64 {
 #include "fft64/PointMathF64.inc"
 }  // namespace fft64
 #include "fft64/ForwardCodeletsF64.inc"
+
+#include "fft64/LanesF64.inc"
+
+#include "fft64/ForwardComplexLanesF64.inc"
 }  // namespace
 
-// One and two points: the level-0 operations.
 VEXA_EXPAND_F64(VEXA_DEFINE_FWD_SMALL_CODELETS_F64, VEXA_FWD_SMALL_NAMES_F64_LN(_L2))
+
+#define VEXA_LEVEL2_MEMBERS(N)                                                        \
+  void RealFFTCodelet##N##F64_L2(const double* src, double* dst) {                    \
+    RealCodelet<N, false, true>(src, dst, 1.0);                                       \
+  }                                                                                   \
+  void RealFFTCodelet##N##ScaledF64_L2(const double* src, double* dst, double f) {    \
+    RealCodelet<N, true, true>(src, dst, f);                                          \
+  }                                                                                   \
+  void ComplexFFTCodelet##N##F64_L2(const double* src, double* dst) {                 \
+    LaneWrittenCodelet<N, false>(src, dst, 1.0);                                      \
+  }                                                                                   \
+  void ComplexFFTCodelet##N##ScaledF64_L2(const double* src, double* dst, double f) { \
+    LaneWrittenCodelet<N, true>(src, dst, f);                                         \
+  }
+VEXA_LEVEL2_MEMBERS(4)
+VEXA_LEVEL2_MEMBERS(8)
+VEXA_LEVEL2_MEMBERS(16)
+VEXA_LEVEL2_MEMBERS(32)
+#undef VEXA_LEVEL2_MEMBERS
+
+VEXA_DEFINE_FWD_SIZED_TABLE_F64(_L2)
 
 }  // namespace vexaperf

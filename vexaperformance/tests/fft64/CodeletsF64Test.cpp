@@ -29,9 +29,9 @@ const CodeletSlotF64* Table(int level, bool inverse) {
   static const CodeletSlotF64* const kInverse[] = {
       InverseCodeletTableF64, InverseCodeletTableF64_L1, InverseCodeletTableF64_L2,
       InverseCodeletTableF64_L3, InverseCodeletTableF64_L4};
-  static const CodeletSlotF64* const kForward[] = {ForwardCodeletTableF64,
-                                                   ForwardCodeletTableF64_L1, nullptr,
-                                                   ForwardCodeletTableF64_L3, nullptr};
+  static const CodeletSlotF64* const kForward[] = {
+      ForwardCodeletTableF64, ForwardCodeletTableF64_L1, ForwardCodeletTableF64_L2,
+      ForwardCodeletTableF64_L3, nullptr};
   return inverse ? kInverse[level] : kForward[level];
 }
 
@@ -302,15 +302,16 @@ TEST(CodeletLevels, InverseMembersAgreeAcrossLevelsBitForBit) {
 }
 
 // Forward members that must repeat another level bit for bit: level 1 the level-0 real members,
-// the one- and two-point complex members and the plain four-point one; level 3 the direction-
-// free members of its own inverse table.
+// the one- and two-point complex members and the plain four-point one; level 3 level 2's real
+// members, complex members of 1, 2 and 4 points and scaled complex members of 1 and 2 points.
 TEST(CodeletLevels, ForwardMembersRepeatTheirTwinsBitForBit) {
   struct Twin {
     int level, reference;
     std::vector<int> slots;
   };
   const std::vector<int> level1 = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 18, 19};
-  for (const Twin& t : {Twin{1, 0, level1}}) {
+  const std::vector<int> level3 = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 18, 19};
+  for (const Twin& t : {Twin{1, 0, level1}, Twin{3, 2, level3}}) {
     if (!vexaperf::fftest::LevelAvailable(t.level)) continue;
     for (int slot : t.slots) {
       const auto in = fft64test::Signal(SlotDoubles(slot), 900 + slot);
@@ -329,8 +330,8 @@ TEST(CodeletLevels, LaneScaledComplexIsFactorTimesPlain) {
     int level;
     bool inverse;
   };
-  for (const auto [level, inverse] :
-       {LaneTable{1, true}, LaneTable{2, true}, LaneTable{4, true}, LaneTable{1, false}}) {
+  for (const auto [level, inverse] : {LaneTable{1, true}, LaneTable{2, true}, LaneTable{4, true},
+                                      LaneTable{1, false}, LaneTable{2, false}}) {
     if (!vexaperf::fftest::LevelAvailable(level)) continue;
     for (int slot = 14; slot <= 17; ++slot) {
       const int count = SlotDoubles(slot);
@@ -348,7 +349,7 @@ TEST(CodeletLevels, LaneScaledComplexIsFactorTimesPlain) {
 // The written real graphs of the scalar higher levels: fixed groupings and +0 from 0 - v.
 TEST(CodeletExactCases, WrittenRealGraphs) {
   const double r = 0.7071067811865476;
-  for (int level : {3}) {
+  for (int level : {2, 3}) {
     if (!vexaperf::fftest::LevelAvailable(level)) continue;
     SCOPED_TRACE(level);
     const CodeletSlotF64* t = Table(level, false);
