@@ -1,5 +1,6 @@
-// Forward and inverse double real FFTs of the vector library (level 0) beside FFTW's r2c/c2r
-// plans of the same size. Run: build/<config>/bin/bench_fft64
+// Forward and inverse double real FFTs of the vector library (level 0), and the small-order
+// codelets of levels 0 to 4, beside FFTW's r2c/c2r plans of the same size.
+// Run: build/<config>/bin/bench_fft64
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
@@ -7,8 +8,10 @@
 #include <random>
 #include <vector>
 
+#include "fft64/CodeletsF64.h"
 #include "fft64/RealFFTEntriesF64.h"
 #include "fftrecord/RealFFTRecord.h"
+#include "levels/CpuLevels.h"
 
 namespace {
 
@@ -94,6 +97,49 @@ void BM_FftwInverse(benchmark::State& state) {
   fftw_free(out);
 }
 
+// Codelet rows: arguments (level, inverse, order); orders 2 to 5 run the real codelet, order 6
+// the 32-point complex codelet the entries use for 64 doubles.
+const CodeletSlotF64* CodeletTable(int level, bool inverse) {
+  static const CodeletSlotF64* const kForward[] = {ForwardCodeletTableF64, ForwardCodeletTableF64_L1,
+                                                   ForwardCodeletTableF64_L2,
+                                                   ForwardCodeletTableF64_L3};
+  static const CodeletSlotF64* const kInverse[] = {InverseCodeletTableF64, InverseCodeletTableF64_L1,
+                                                   InverseCodeletTableF64_L2,
+                                                   InverseCodeletTableF64_L3,
+                                                   InverseCodeletTableF64_L4};
+  return inverse ? kInverse[level] : kForward[level];
+}
+
+void BM_Codelet(benchmark::State& state) {
+  const int level = int(state.range(0));
+  const bool inverse = state.range(1) != 0;
+  const int order = int(state.range(2));
+  if (!ProcessorSupportsLevel(level)) {
+    state.SkipWithError("processor lacks the level");
+    return;
+  }
+  const auto codelet = CodeletTable(level, inverse)[order <= 5 ? order : 17].plain;
+  const auto x = Signal(size_t(1) << order);
+  std::vector<double> y(x.size());
+  for (auto _ : state) {
+    codelet(x.data(), y.data());
+    benchmark::DoNotOptimize(y.data());
+  }
+  state.SetItemsProcessed(state.iterations() * (int64_t(1) << order));
+}
+
+void CodeletArgs(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"level", "inverse", "order"});
+  for (int inverse = 0; inverse < 2; ++inverse)
+    for (int level = 0; level <= (inverse ? 4 : 3); ++level)
+      for (int order = 2; order <= 6; ++order) b->Args({level, inverse, order});
+}
+
+void SmallOrders(benchmark::internal::Benchmark* b) { b->DenseRange(2, 6); }
+
+BENCHMARK(BM_Codelet)->Apply(CodeletArgs);
+BENCHMARK(BM_FftwForward)->Apply(SmallOrders);
+BENCHMARK(BM_FftwInverse)->Apply(SmallOrders);
 BENCHMARK(BM_VexaForwardCCS)->Apply(Orders);
 BENCHMARK(BM_FftwForward)->Apply(Orders);
 BENCHMARK(BM_VexaInverseCCS)->Apply(Orders);
