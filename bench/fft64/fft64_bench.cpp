@@ -100,13 +100,12 @@ void BM_FftwInverse(benchmark::State& state) {
 // Codelet rows: arguments (level, inverse, order); orders 2 to 5 run the real codelet, order 6
 // the 32-point complex codelet the entries use for 64 doubles.
 const CodeletSlotF64* CodeletTable(int level, bool inverse) {
-  static const CodeletSlotF64* const kForward[] = {ForwardCodeletTableF64, ForwardCodeletTableF64_L1,
-                                                   ForwardCodeletTableF64_L2,
-                                                   ForwardCodeletTableF64_L3};
-  static const CodeletSlotF64* const kInverse[] = {InverseCodeletTableF64, InverseCodeletTableF64_L1,
-                                                   InverseCodeletTableF64_L2,
-                                                   InverseCodeletTableF64_L3,
-                                                   InverseCodeletTableF64_L4};
+  static const CodeletSlotF64* const kForward[] = {
+      ForwardCodeletTableF64, ForwardCodeletTableF64_L1, ForwardCodeletTableF64_L2,
+      ForwardCodeletTableF64_L3};
+  static const CodeletSlotF64* const kInverse[] = {
+      InverseCodeletTableF64, InverseCodeletTableF64_L1, InverseCodeletTableF64_L2,
+      InverseCodeletTableF64_L3, InverseCodeletTableF64_L4};
   return inverse ? kInverse[level] : kForward[level];
 }
 
