@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <stdexcept>
 
 #include "cache/ChannelFormats.h"
 #include "shell/Locks.h"
@@ -86,18 +87,32 @@ std::unique_ptr<VSTWrapper> VSTWrapper::Create(std::shared_ptr<VST3::Hosting::Mo
 VSTWrapper::VSTWrapper(std::shared_ptr<VST3::Hosting::Module> module, const VST_Class_Spec& spec,
                        VST3::Hosting::ClassInfo classInfo)
     : fModule(std::move(module)), fClassSpec(spec), fClassInfo(std::move(classInfo)) {
-  fProvider = std::make_unique<PlugProvider>(fModule->getFactory(), fClassInfo);
+  fProvider = std::make_shared<PlugProvider>(fModule->getFactory(), fClassInfo);
+}
+
+VSTWrapper::VSTWrapper(std::shared_ptr<VST3::Hosting::Module> module, const VST_Class_Spec& spec,
+                       VST3::Hosting::ClassInfo classInfo, std::shared_ptr<PlugProvider> provider)
+    : fModule(std::move(module)),
+      fProvider(std::move(provider)),
+      fClassSpec(spec),
+      fClassInfo(std::move(classInfo)) {
+  if (!fProvider || !Component() || !Controller() || !Inspect())
+    throw std::runtime_error("the class cannot be initialised");
 }
 
 VSTWrapper::~VSTWrapper() {
   fAudioProcessor.reset();
-  fProvider.reset();  // terminates and releases the controller and the component
+  fProvider.reset();  // the last owner terminates and releases the controller and the component
   fModule.reset();    // last: the plug-in's code goes with it
 }
 
 bool VSTWrapper::Initialize() {
   // A provider that could not make a component or a controller sets nothing up.
   if (!fProvider->setupPlugin(ZUNApplication::Get()) || !Component() || !Controller()) return false;
+  return Inspect();
+}
+
+bool VSTWrapper::Inspect() {
   fAudioProcessor = vst3::QueryInterface<IAudioProcessor>(Component());
   if (!fAudioProcessor) return false;
   for (auto [direction, bus] : {std::pair{kInput, &fEventInputBus}, {kOutput, &fEventOutputBus}}) {

@@ -27,6 +27,12 @@ class VSTWrapper {
   // None when the module does not list the class as an audio module, or its set-up fails.
   static std::unique_ptr<VSTWrapper> Create(std::shared_ptr<VST3::Hosting::Module> module,
                                             const VST_Class_Spec& spec);
+  // The examiner's: a class its provider has already set up, shared with the provider's other
+  // users (the wrapper lets go of it but does not tear it down). Raises std::runtime_error when
+  // the class cannot be used.
+  VSTWrapper(std::shared_ptr<VST3::Hosting::Module> module, const VST_Class_Spec& spec,
+             VST3::Hosting::ClassInfo classInfo,
+             std::shared_ptr<Steinberg::Vst::PlugProvider> provider);
   ~VSTWrapper();
   VSTWrapper(const VSTWrapper&) = delete;
   VSTWrapper& operator=(const VSTWrapper&) = delete;
@@ -58,7 +64,8 @@ class VSTWrapper {
  private:
   VSTWrapper(std::shared_ptr<VST3::Hosting::Module> module, const VST_Class_Spec& spec,
              VST3::Hosting::ClassInfo classInfo);
-  bool Initialize();
+  bool Initialize();  // sets the provider's class up, then Inspect
+  bool Inspect();     // the audio processor and the event buses of a set-up class
   // One entry per audio bus of the direction: the first main bus gets `requested`, the others
   // keep what they have (0 when unreadable); without a main bus a non-zero request goes first.
   bridge::SpeakerArrangementArray MakeArrangementList(Direction direction, int64_t requested);
@@ -66,7 +73,7 @@ class VSTWrapper {
   int32_t FirstMainBus(Direction direction);  // -1: none
 
   std::shared_ptr<VST3::Hosting::Module> fModule;
-  std::unique_ptr<Steinberg::Vst::PlugProvider> fProvider;
+  std::shared_ptr<Steinberg::Vst::PlugProvider> fProvider;
   vst3::IPtr<Steinberg::Vst::IAudioProcessor> fAudioProcessor;
   VST_Class_Spec fClassSpec;
   VST3::Hosting::ClassInfo fClassInfo;

@@ -18,6 +18,8 @@ inline constexpr const char* kFloodBundle = "VexaTestFlood";  // floods stdout a
 inline constexpr const char* kFailBundle = "VexaTestFail";    // process fails
 
 inline constexpr int kExitBundleCode = 7;
+// When set to a number, the code the exiting module exits with instead.
+inline constexpr const char* kExitCodeVariable = "VEXA_TEST_EXIT_CODE";
 inline constexpr int kFloodStdoutBytes = 2 << 20;
 inline constexpr int kFloodStderrBytes = 256 << 10;
 

@@ -1,7 +1,8 @@
 // One effect class that misbehaves in one way, chosen when the module is built:
 //   VEXA_FAULT_CRASH  traps (an illegal instruction) in initialize
 //   VEXA_FAULT_HANG   says so on stdout and never returns from initialize
-//   VEXA_FAULT_EXIT   ends the process through the runtime's exit in initialize
+//   VEXA_FAULT_EXIT   ends the process through the runtime's exit in initialize (with 7, or the
+//                     code VEXA_TEST_EXIT_CODE names)
 //   VEXA_FAULT_FLOOD  writes megabytes to stdout and stderr in initialize, then works
 //   VEXA_FAULT_FAIL   fails every process call
 #include <unistd.h>
@@ -36,7 +37,8 @@ class Faulty final : public SingleEffect {
     std::fflush(stdout);
     for (;;) pause();
 #elif defined(VEXA_FAULT_EXIT)
-    std::exit(kExitBundleCode);
+    const char* code = std::getenv(kExitCodeVariable);
+    std::exit(code ? std::atoi(code) : kExitBundleCode);
 #elif defined(VEXA_FAULT_FLOOD)
     Flood(stdout, kFloodStdoutBytes);
     Flood(stderr, kFloodStderrBytes);
