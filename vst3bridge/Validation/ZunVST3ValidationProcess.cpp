@@ -80,6 +80,10 @@ int32_t ZunVST3ValidationProcess::StateFromExitCode(int exitCode) {
 }
 
 ZunVST3ValidationProcess::ZunVST3ValidationProcess(void* bundleModule, const VST_Class_Spec& spec)
+    : ZunVST3ValidationProcess(GetExaminerPath(bundleModule), spec) {}
+
+ZunVST3ValidationProcess::ZunVST3ValidationProcess(const std::string& examinerPath,
+                                                   const VST_Class_Spec& spec)
     : fLock(CriticalSectionHolder::Create()),
       fClassStream(VexaStream::CreateInMemory()),
       fIDListStream(VexaStream::CreateInMemory()) {
@@ -87,10 +91,10 @@ ZunVST3ValidationProcess::ZunVST3ValidationProcess(void* bundleModule, const VST
   fNames = bridge::MakeResultObjectNames(spec.fInfo.fPath, spec.fClassID, fToken);
   bridge::RemoveSharedMemory(fNames.fClassMemoryName);
   bridge::RemoveSharedMemory(fNames.fIDListMemoryName);
-  Start(bundleModule, spec);
+  Start(examinerPath, spec);
 }
 
-void ZunVST3ValidationProcess::Start(void* bundleModule, const VST_Class_Spec& spec) {
+void ZunVST3ValidationProcess::Start(const std::string& examiner, const VST_Class_Spec& spec) {
   int output[2];
   if (pipe2(output, O_CLOEXEC) != 0) {
     bridge::ReportDebug("ZunVST3ValidationProcess", "couldn't make pipe");
@@ -108,7 +112,6 @@ void ZunVST3ValidationProcess::Start(void* bundleModule, const VST_Class_Spec& s
   fWakeRead = wake[0];
   fWakeWrite = wake[1];
 
-  const std::string examiner = GetExaminerPath(bundleModule);
   std::vector<std::string> arguments{examiner, "-ipcinfo", spec.fInfo.fPath,
                                      ClassIDToText(spec.fClassID)};
   std::vector<std::string> environment = ExaminerEnvironment(fToken);
@@ -220,6 +223,11 @@ std::string ZunVST3ValidationProcess::FirstLine() {
 void ZunVST3ValidationProcess::ClearFirstLine() {
   ScopedCriticalSection lock(fLock);
   fFirstLine.clear();
+}
+
+bool ZunVST3ValidationProcess::ReaderActive() {
+  ScopedCriticalSection lock(fLock);
+  return fReaderActive;
 }
 
 size_t ZunVST3ValidationProcess::BufferedOutputSize() {

@@ -38,6 +38,8 @@ class ZunVST3ValidationProcess {
 
   // `bundleModule` is the bridge library's handle; the examiner lies in its folder.
   ZunVST3ValidationProcess(void* bundleModule, const VST_Class_Spec& spec);
+  // The same with the examiner named directly.
+  ZunVST3ValidationProcess(const std::string& examinerPath, const VST_Class_Spec& spec);
   ~ZunVST3ValidationProcess();
   ZunVST3ValidationProcess(const ZunVST3ValidationProcess&) = delete;
   ZunVST3ValidationProcess& operator=(const ZunVST3ValidationProcess&) = delete;
@@ -49,6 +51,7 @@ class ZunVST3ValidationProcess {
   std::string FirstLine();
   void ClearFirstLine();
   size_t BufferedOutputSize();
+  bool ReaderActive();  // false once the reader has seen the end of the output or a stop
 
   // Readable after the end: the class result when the exit code was 1, the class list after
   // any end; size 0 when the object was missing or empty.
@@ -64,7 +67,7 @@ class ZunVST3ValidationProcess {
 
  private:
   static uint32_t ReaderThreadMain(void* self);
-  void Start(void* bundleModule, const VST_Class_Spec& spec);
+  void Start(const std::string& examiner, const VST_Class_Spec& spec);
   void AppendOutput(const char* bytes, size_t length);  // under the lock
   void SetStateFromExit(int status);
   void StopReader();
