@@ -13,7 +13,9 @@
 namespace examiner {
 
 SharedMemoryResultWriter::SharedMemoryResultWriter(std::string name)
-    : fName(std::move(name)), fBacking(MakeMemoryStreamBacking()), fStream(new VexaStream(fBacking)) {
+    : fName(std::move(name)),
+      fBacking(MakeMemoryStreamBacking()),
+      fStream(new VexaStream(fBacking)) {
   VexaErrorInfo error{};
   fStream->Open(&error, 3);
   ThrowVexaException(error);
@@ -58,7 +60,9 @@ int32_t WriteClassIdList(const std::string& modulePath,
 
 ZUNGetInfoTest::ZUNGetInfoTest(ProviderPtr provider, std::shared_ptr<VST3::Hosting::Module> module,
                                VST3::Hosting::ClassInfo classInfo)
-    : VstTestBase(std::move(provider)), fModule(std::move(module)), fClassInfo(std::move(classInfo)) {}
+    : VstTestBase(std::move(provider)),
+      fModule(std::move(module)),
+      fClassInfo(std::move(classInfo)) {}
 
 const char* ZUNGetInfoTest::getDescription() {
   return "Gathers the class's information record and, for the bridge, publishes it";
@@ -77,10 +81,10 @@ bool ZUNGetInfoTest::run(ITestResult* result) {
     bridge::FillClassInfo(info, wrapper);
     info.fChannelFormats = bridge::ProbeChannelFormats(wrapper, info.fIsInstrument);
     if (!State().ipcMode) return true;
-    const std::string name = bridge::MakeResultObjectNames(fModule->getPath(),
-                                                           State().requestedClassID,
-                                                           bridge::RunTokenFromEnvironment())
-                                 .fClassMemoryName;
+    const std::string name =
+        bridge::MakeResultObjectNames(fModule->getPath(), State().requestedClassID,
+                                      bridge::RunTokenFromEnvironment())
+            .fClassMemoryName;
     SharedMemoryResultWriter writer(name);
     info.Write(writer.Stream());
     if (!writer.Commit()) {

@@ -9,8 +9,8 @@
 namespace examiner {
 
 struct ExaminerState {
-  bool ipcMode = false;            // results go to shared memory
-  ClassID requestedClassID{};      // all zero: no class asked for
+  bool ipcMode = false;                // results go to shared memory
+  ClassID requestedClassID{};          // all zero: no class asked for
   std::ostream* infoStream = nullptr;  // none: quiet
   std::ostream* errorStream = nullptr;
   bool useGlobalInstance = true;  // one instance of a class serves all its tests

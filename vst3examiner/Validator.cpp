@@ -154,7 +154,8 @@ void Validator::addMessage(const std::string& message) {
 
 void Validator::printHelp() {
   std::cout << "\n" << kTitle << ":\n";
-  for (const Option& option : kOptions) std::cout << "-" << option.name << ":\t" << option.help << "\n";
+  for (const Option& option : kOptions)
+    std::cout << "-" << option.name << ":\t" << option.help << "\n";
   std::cout << "\n"
             << "Usage: vstvalidator [options] vst3module [optional UID]\n\n";
 }
@@ -213,20 +214,24 @@ void Validator::runTestSuite(TestSuite& suite, int& counter, std::string filter)
           if (Info()) *Info() << "[Succeeded]\n";
           ++fPassed;
         } else {
-          (Info() ? *Info() : Error()) << "!Test [" << name << "] " << "Failed\n";
+          (Info() ? *Info() : Error()) << "!Test [" << name << "] "
+                                       << "Failed\n";
           ++fFailed;
         }
         if (!test->teardown())
-          (Info() ? *Info() : Error()) << "![" << name << "] " << "Failed to teardown test!\n";
+          (Info() ? *Info() : Error()) << "![" << name << "] "
+                                       << "Failed to teardown test!\n";
       } else {
         test->teardown();
-        (Info() ? *Info() : Error()) << "![" << name << "] " << "Failed to setup test!\n";
+        (Info() ? *Info() : Error()) << "![" << name << "] "
+                                     << "Failed to setup test!\n";
       }
       if (Info()) *Info() << "\n";
     }
   }
   for (const auto& nested : suite.suites()) {
-    if (Info()) *Info() << kSeparator << "TestSuite : " << nested->name() << "\n" << kSeparator << "\n";
+    if (Info())
+      *Info() << kSeparator << "TestSuite : " << nested->name() << "\n" << kSeparator << "\n";
     runTestSuite(*nested, counter, filter);
   }
 }

@@ -124,9 +124,7 @@ class ScanParametersTest final : public VstTestBase {
 class TerminateInitializeTest final : public VstTestBase {
  public:
   using VstTestBase::VstTestBase;
-  const char* getDescription() override {
-    return "The component terminates and initialises again";
-  }
+  const char* getDescription() override { return "The component terminates and initialises again"; }
   bool run(ITestResult* result) override {
     if (fComponent->terminate() != kResultOk) {
       result->addErrorMessage("terminate failed");
@@ -255,8 +253,7 @@ class BusBuffers {
         channels = std::popcount(static_cast<uint64>(arrangement));
       auto& store = fChannels[static_cast<size_t>(b)];
       auto& pointers = fPointers[static_cast<size_t>(b)];
-      store.assign(static_cast<size_t>(std::max(channels, 0)),
-                   std::vector<double>(kMaxBlock, 0.0));
+      store.assign(static_cast<size_t>(std::max(channels, 0)), std::vector<double>(kMaxBlock, 0.0));
       for (auto& channel : store) pointers.push_back(channel.data());
       AudioBusBuffers& bus = fBuses[static_cast<size_t>(b)];
       bus.numChannels = static_cast<int32>(store.size());
@@ -392,7 +389,8 @@ class VstProcessTest : public VstTestBase {
   vst3::IPtr<IAudioProcessor> fProcessor;
   BusBuffers fInputs;
   BusBuffers fOutputs;
-  vst3::IPtr<VST3ParameterSet> fNoChanges = vst3::IPtr<VST3ParameterSet>::Adopt(new VST3ParameterSet());
+  vst3::IPtr<VST3ParameterSet> fNoChanges =
+      vst3::IPtr<VST3ParameterSet>::Adopt(new VST3ParameterSet());
   vst3::IPtr<VST3ParameterSet> fOutputChanges =
       vst3::IPtr<VST3ParameterSet>::Adopt(new VST3ParameterSet());
   vst3::IPtr<VST3EventList> fEvents = vst3::IPtr<VST3EventList>::Adopt(new VST3EventList());
@@ -412,8 +410,7 @@ class SilenceFlagsTest final : public VstProcessTest {
       fInputs.Clear();
       fInputs.Bus(0).silenceFlags = flags;
       if (Process(kBlock) != kResultOk) {
-        result->addErrorMessage("process failed with input silence flags " +
-                                std::to_string(flags));
+        result->addErrorMessage("process failed with input silence flags " + std::to_string(flags));
         return false;
       }
       for (int32 b = 0; b < fOutputs.Count(); ++b) {
@@ -642,8 +639,10 @@ void AddPrecisionTests(TestSuite& suite, const ProviderPtr& provider, int32 size
   suite.addTest(Name(586), std::make_unique<VariableBlockSizeTest>(provider, size));
   // Process Format: the sample size is what every test here already varies.
   suite.addTest(Name(587), std::make_unique<VstTestBase>(provider));
-  suite.addTest(Name(591), std::make_unique<SpeakerArrangementTest>(provider, size, SpeakerArr::kStereo));
-  suite.addTest(Name(592), std::make_unique<SpeakerArrangementTest>(provider, size, SpeakerArr::kMono));
+  suite.addTest(Name(591),
+                std::make_unique<SpeakerArrangementTest>(provider, size, SpeakerArr::kStereo));
+  suite.addTest(Name(592),
+                std::make_unique<SpeakerArrangementTest>(provider, size, SpeakerArr::kMono));
   suite.addTest(Name(593), std::make_unique<AutomationTest>(provider, size, false));
   suite.addTest(Name(594), std::make_unique<AutomationTest>(provider, size, true));
 }

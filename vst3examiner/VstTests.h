@@ -32,7 +32,8 @@ class VstTestBase : public ITest {
 };
 
 // The general tests in the order they run, the information test last.
-void AddGeneralTests(TestSuite& suite, const ProviderPtr& provider, std::unique_ptr<ITest> infoTest);
+void AddGeneralTests(TestSuite& suite, const ProviderPtr& provider,
+                     std::unique_ptr<ITest> infoTest);
 // The processing tests for one sample size (kSample32 or kSample64).
 void AddPrecisionTests(TestSuite& suite, const ProviderPtr& provider, Steinberg::int32 sampleSize);
 

@@ -125,10 +125,9 @@ void ZunVST3ValidationProcess::Start(const std::string& examiner, const VST_Clas
   posix_spawn_file_actions_adddup2(&actions, writeEnd, 2);
   posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   pid_t child = -1;
-  const int spawned = examiner.empty()
-                          ? ENOENT
-                          : posix_spawn(&child, examiner.c_str(), &actions, nullptr, argv.data(),
-                                        envp.data());
+  const int spawned = examiner.empty() ? ENOENT
+                                       : posix_spawn(&child, examiner.c_str(), &actions, nullptr,
+                                                     argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   // Only the examiner holds the write end now, so its end (and that of anything it started)
   // shows as the end of the pipe.

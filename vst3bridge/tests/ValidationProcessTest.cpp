@@ -34,14 +34,20 @@ TEST(ResultObjectNames, FollowTheModuleFileNameTheClassAndTheToken) {
     std::string listName;
   };
   const Row rows[] = {
-      {"/home/u/.vst3/My Synth.vst3", {}, "", "VST3MySynthvst3" + kZeros, "VST3MySynthvst3_id_list"},
+      {"/home/u/.vst3/My Synth.vst3",
+       {},
+       "",
+       "VST3MySynthvst3" + kZeros,
+       "VST3MySynthvst3_id_list"},
       // No folder, other punctuation: the same names.
       {"MySynth.vst3", {}, "", "VST3MySynthvst3" + kZeros, "VST3MySynthvst3_id_list"},
       // Backslashes are no separators here, and bytes of other characters are dropped.
       {"/a\\b/Gr\xC3\xBCn_1.vst3", {}, "", "VST3Grn1vst3" + kZeros, "VST3Grn1vst3_id_list"},
       {"/a/b/", {}, "", "VST3" + kZeros, "VST3_id_list"},
       {"/x/A.vst3", Bytes({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}), "",
-       "VST3Avst3040302010605080709" "0A0B0C0D0E0F10", "VST3Avst3_id_list"},
+       "VST3Avst3040302010605080709"
+       "0A0B0C0D0E0F10",
+       "VST3Avst3_id_list"},
       {"/x/A.vst3", {}, "run7f", "VST3Avst3" + kZeros + "_run7f", "VST3Avst3_id_list_run7f"},
       // A token that is no token leaves the names as they are.
       {"/x/A.vst3", {}, "../etc", "VST3Avst3" + kZeros, "VST3Avst3_id_list"},
@@ -57,8 +63,8 @@ TEST(ResultObjectNames, FollowTheModuleFileNameTheClassAndTheToken) {
 
 TEST(ResultObjectNames, StayWithinThePosixLimitForAnyFileName) {
   const std::string token(bridge::kMaxRunTokenBytes, 'z');
-  const auto names = MakeResultObjectNames("/p/" + std::string(300, 'N') + ".vst3",
-                                           Bytes({0xFF}), token);
+  const auto names =
+      MakeResultObjectNames("/p/" + std::string(300, 'N') + ".vst3", Bytes({0xFF}), token);
   EXPECT_LE(names.fClassMemoryName.size(), 255u);
   EXPECT_LE(names.fIDListMemoryName.size(), 255u);
   EXPECT_EQ("_" + token, names.fClassMemoryName.substr(names.fClassMemoryName.size() - 33));
@@ -119,8 +125,8 @@ TEST_F(FakeRun, ExitsBecomeStatesAndResultsAreReadOnceThenRemoved) {
     bool classRead;
   };
   const Row rows[] = {
-      {"0", 8, false}, {"1", 9, true},   {"2", 4, false}, {"3", 5, false},  {"4", 6, false},
-      {"5", 7, false}, {"6", 3, false},  {"70", 3, false}, {"255", 3, false}, {"signal", 3, false},
+      {"0", 8, false}, {"1", 9, true},  {"2", 4, false},  {"3", 5, false},   {"4", 6, false},
+      {"5", 7, false}, {"6", 3, false}, {"70", 3, false}, {"255", 3, false}, {"signal", 3, false},
   };
   setenv("FAKE_EXAMINER_WRITE", "1", 1);
   for (const Row& row : rows) {
@@ -159,7 +165,9 @@ TEST_F(FakeRun, GetsAnArgumentVectorThePipeAndNothingElse) {
     token = run.Names().fIDListMemoryName.substr(run.Names().fIDListMemoryName.rfind('_') + 1);
   }
   unsetenv("VEXA_VST3_EXAMINER_RUN");
-  EXPECT_EQ("arg -ipcinfo\narg " + path + "\narg 000000AB00000000000000000000" "0001\ntoken " +
+  EXPECT_EQ("arg -ipcinfo\narg " + path +
+                "\narg 000000AB00000000000000000000"
+                "0001\ntoken " +
                 token + "\nstdin /dev/null\nfd 0\nfd 1\nfd 2\n",
             ReadText(report));
   EXPECT_FALSE(fs::exists("pwned"));

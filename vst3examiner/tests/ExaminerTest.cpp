@@ -1,0 +1,374 @@
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "TestModules.h"
+#include "Validation/ResultObjects.h"
+#include "Validation/ZunVST3ValidationProcess.h"
+#include "Validator.h"
+#include "cache/ClassInfo.h"
+#include "cache/ClassInfoGathering.h"
+#include "shell/ModuleLoading.h"
+#include "shell/VSTWrapper.h"
+#include "shell/VexaStream.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace vst3test;
+using Exam = ZunVST3ValidationProcess;
+
+fs::path BinaryDir() {
+  const char* dir = std::getenv("VEXA_BINARY_DIR");
+  return dir ? dir : ".";
+}
+std::string Bundle(const std::string& name) {
+  return (BinaryDir() / "lib" / "vst3" / (name + ".vst3")).string();
+}
+std::string Examiner() { return (BinaryDir() / "lib" / Exam::kExaminerName).string(); }
+
+ClassID Id(const Steinberg::InterfaceId& iid) {
+  ClassID id{};
+  std::memcpy(id.data(), iid.bytes, 16);
+  return id;
+}
+
+VST_Class_Spec Spec(const std::string& bundle, const ClassID& id = {}) {
+  return VST_Class_Spec(VST_DLL_Info(Bundle(bundle), 5, bundle + ".vst3"), id, bundle);
+}
+
+// The bridge library as the host loads it: the examiner is found beside it.
+void* BridgeHandle() {
+  static void* handle =
+      dlopen((BinaryDir() / "lib" / "ZunVST3Support.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+  return handle;
+}
+
+int32_t WaitForEnd(Exam& run) {
+  for (int i = 0; i < 12000 && run.GetState() == Exam::kRunning; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return run.GetState();
+}
+
+bool LeftInShm(const Exam& run) {
+  return fs::exists(fs::path("/dev/shm") / run.Names().fClassMemoryName) ||
+         fs::exists(fs::path("/dev/shm") / run.Names().fIDListMemoryName);
+}
+
+std::vector<std::string> ReadIdList(VexaStream& stream) {
+  std::vector<std::string> names;
+  VexaErrorInfo error{};
+  if (stream.GetSize(&error) == 0) return names;
+  const int32_t count = stream.ReadInt32(&error);
+  for (int32_t i = 0; i < count && error.code == 0; ++i) {
+    ClassIdAndName entry;
+    entry.Read(stream);
+    names.push_back(entry.fName);
+  }
+  return names;
+}
+
+std::vector<uint8_t> Bytes(VexaStream& stream) {
+  auto& backing = static_cast<MemoryStreamBacking&>(stream.Backing());
+  return std::vector<uint8_t>(backing.Data(), backing.Data() + backing.GetSize());
+}
+
+TEST(Examination, TheExaminerIsFoundBesideTheBridgeLibrary) {
+  ASSERT_NE(nullptr, BridgeHandle()) << dlerror();
+  EXPECT_EQ(fs::canonical(Examiner()), fs::canonical(Exam::GetExaminerPath(BridgeHandle())));
+}
+
+TEST(Examination, EachModuleEndsInItsState) {
+  struct Row {
+    const char* bundle;
+    ClassID id;
+    const char* exitCode;  // for the exiting module
+    int32_t state;
+    const char* recordName;  // the class record's name; null: no record
+    std::vector<std::string> list;
+  };
+  const ClassID unknown = Id({0x11111111, 0x22222222, 0x33333333, 0x44444444});
+  const Row rows[] = {
+      {kEffectBundle, {}, nullptr, Exam::kPassed, kEffectName, {kEffectName}},
+      {kEffectBundle, Id(kEffectComponentId), nullptr, Exam::kPassed, kEffectName, {kEffectName}},
+      {kEffectBundle, unknown, nullptr, Exam::kNotFound, nullptr, {kEffectName}},
+      {kInstrumentBundle, {}, nullptr, Exam::kPassed, kInstrumentName, {kInstrumentName}},
+      {kMultiBundle, {}, nullptr, Exam::kClassList, nullptr, {kMultiGainName, kMultiInvertName}},
+      {kMultiBundle,
+       Id(kMultiInvertId),
+       nullptr,
+       Exam::kPassed,
+       kMultiInvertName,
+       {kMultiGainName, kMultiInvertName}},
+      {kCrashBundle, {}, nullptr, Exam::kCrashed, nullptr, {"Vexa Faulty Effect"}},
+      {kExitBundle, {}, nullptr, Exam::kCrashed, nullptr, {"Vexa Faulty Effect"}},
+      {kExitBundle, {}, "1", Exam::kCrashed, nullptr, {"Vexa Faulty Effect"}},
+      {kExitBundle, {}, "0", Exam::kCrashed, nullptr, {"Vexa Faulty Effect"}},
+      {kFailBundle, {}, nullptr, Exam::kFailed, nullptr, {"Vexa Faulty Effect"}},
+      {"VexaNoSuchModule", {}, nullptr, Exam::kFailed, nullptr, {}},
+  };
+  ASSERT_NE(nullptr, BridgeHandle());
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.bundle) + " " + ClassIDToText(row.id) + " " +
+                 (row.exitCode ? row.exitCode : ""));
+    if (row.exitCode) setenv(kExitCodeVariable, row.exitCode, 1);
+    Exam run(BridgeHandle(), Spec(row.bundle, row.id));
+    unsetenv(kExitCodeVariable);
+    EXPECT_EQ(row.state, WaitForEnd(run));
+    EXPECT_EQ(row.list, ReadIdList(run.IDListStream()));
+    VexaErrorInfo error{};
+    if (row.recordName) {
+      bridge::ClassInfo record;
+      record.Read(run.ClassStream());
+      EXPECT_EQ(row.recordName, record.fName);
+      EXPECT_FALSE(record.fChannelFormats.empty());
+    } else {
+      EXPECT_EQ(0, run.ClassStream().GetSize(&error));
+    }
+    EXPECT_FALSE(LeftInShm(run));
+  }
+}
+
+TEST(Examination, TheRecordIsTheOneGatheredInProcess) {
+  const VST_Class_Spec spec = Spec(kEffectBundle, Id(kEffectComponentId));
+  Exam run(Examiner(), spec);
+  ASSERT_EQ(Exam::kPassed, WaitForEnd(run));
+
+  // The same class gathered here, from a spec with no stamp as the examiner has it.
+  VST_Class_Spec local = spec;
+  local.fInfo.fVersion = 0;
+  local.fInfo.fName = "VexaTestEffect";
+  std::unique_ptr<VSTWrapper> wrapper =
+      VSTWrapper::Create(FindSharedBySpec(local.fInfo.fPath), local);
+  ASSERT_TRUE(wrapper);
+  bridge::ClassInfo info;
+  info.InitFromSpec(local);
+  bridge::FillClassInfo(info, *wrapper);
+  info.fChannelFormats = bridge::ProbeChannelFormats(*wrapper, info.fIsInstrument);
+  VexaStream* stream = VexaStream::CreateInMemory();
+  VexaErrorInfo error{};
+  stream->Open(&error, 3);
+  info.Write(*stream);
+  EXPECT_EQ(Bytes(*stream), Bytes(run.ClassStream()));
+  stream->Release();
+}
+
+TEST(Examination, RunsOfOneModuleAtOnceKeepTheirResultsApart) {
+  Exam first(Examiner(), Spec(kEffectBundle));
+  Exam second(Examiner(), Spec(kEffectBundle));
+  EXPECT_NE(first.Names().fClassMemoryName, second.Names().fClassMemoryName);
+  EXPECT_EQ(Exam::kPassed, WaitForEnd(first));
+  EXPECT_EQ(Exam::kPassed, WaitForEnd(second));
+  VexaErrorInfo error{};
+  EXPECT_GT(first.ClassStream().GetSize(&error), 0);
+  EXPECT_GT(second.ClassStream().GetSize(&error), 0);
+}
+
+TEST(Examination, AHangingModuleIsKilledWhenItsRunIsDestroyed) {
+  pid_t pid = -1;
+  bool sawHang = false;
+  std::unique_ptr<Exam> run = std::make_unique<Exam>(Examiner(), Spec(kHangBundle));
+  pid = run->ProcessId();
+  ASSERT_GT(pid, 0);
+  for (int i = 0; i < 6000 && !sawHang; ++i) {
+    run->TakeOutputLine();
+    sawHang = run->FirstLine().find("hanging") != std::string::npos;
+    run->ClearFirstLine();
+    if (!sawHang) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(sawHang);
+  EXPECT_EQ(Exam::kRunning, run->GetState());
+  const bridge::ResultObjectNames names = run->Names();
+  EXPECT_TRUE(fs::exists(fs::path("/dev/shm") / names.fIDListMemoryName));  // written first
+  run.reset();
+  EXPECT_EQ(-1, kill(pid, 0));
+  EXPECT_EQ(ESRCH, errno);
+  EXPECT_FALSE(fs::exists(fs::path("/dev/shm") / names.fIDListMemoryName));
+}
+
+TEST(Examination, AFloodingModuleStaysWithinTheCap) {
+  Exam run(Examiner(), Spec(kFloodBundle));
+  EXPECT_EQ(Exam::kPassed, WaitForEnd(run));
+  for (int i = 0; i < 6000 && run.ReaderActive(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_LE(run.BufferedOutputSize(), Exam::kOutputLimit);
+  EXPECT_GT(run.BufferedOutputSize(), Exam::kOutputLimit / 2);
+  VexaErrorInfo error{};
+  EXPECT_GT(run.ClassStream().GetSize(&error), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The program on its own.
+
+struct Ran {
+  int exitCode = -1;
+  std::string out;
+};
+
+Ran RunExaminer(const std::string& arguments) {
+  Ran ran;
+  FILE* pipe = popen((Examiner() + " " + arguments + " 2>&1").c_str(), "r");
+  if (!pipe) return ran;
+  char buffer[4096];
+  for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) ran.out.append(buffer, got);
+  const int status = pclose(pipe);
+  ran.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return ran;
+}
+
+TEST(ExaminerProgram, QuietRunPrintsTheFortyTestsInOrder) {
+  const char* general[] = {"Scan Editor Classes",
+                           "Scan Buses",
+                           "Scan Parameters",
+                           "MIDI Mapping",
+                           "Scan Units",
+                           "Scan Programs",
+                           "Terminate/Initialize",
+                           "Check Unit Structure",
+                           "Valid State Transition",
+                           "Bus Consistency",
+                           "Bus Activation",
+                           "Check Audio Bus Arrangement",
+                           "Suspend/Resume",
+                           "Note Expression",
+                           "Keyswitch",
+                           "Check ZUN Info Gathering"};
+  const char* precision[] = {"Process Test",
+                             "Silence Flags",
+                             "Silence Processing",
+                             "Parameters Flush (no Buffer)",
+                             "Parameters Flush 2 (only numChannel==0)",
+                             "Parameters Flush 2 (no Buffer, no parameter change)",
+                             "Variable Block Size",
+                             "Process Format",
+                             "Test Stereo->Stereo",
+                             "Test Mono->Mono",
+                             "Test Block Automation",
+                             "Test Sub-block Automation"};
+  std::string expected = "Beginning VST testing\ntotal, 40\n";
+  int n = 0;
+  for (const char* name : general) expected += std::to_string(++n) + ", " + name + "\n";
+  for (int pass = 0; pass < 2; ++pass)
+    for (const char* name : precision) expected += std::to_string(++n) + ", " + name + "\n";
+  const Ran ran = RunExaminer(Bundle(kEffectBundle));
+  EXPECT_EQ(1, ran.exitCode);
+  EXPECT_EQ(expected, ran.out);
+}
+
+TEST(ExaminerProgram, OptionsAndOutcomes) {
+  struct Row {
+    std::string arguments;
+    int exitCode;
+    std::vector<std::string> seen;
+    std::vector<std::string> unseen;
+  };
+  const std::string help = "Usage: vstvalidator [options] vst3module [optional UID]\n";
+  const Row rows[] = {
+      {"-version", 1, {"VST 3.6.9 Plug-in Validator\nProgram by Steinberg (Built on "}, {"total"}},
+      {"-ipcinfo", 1, {help, "-ipcinfo:\tusage -ipcinfo vst3module [optional id]"}, {"total"}},
+      {"-bogus " + Bundle(kEffectBundle), 1, {help}, {"total"}},
+      {Bundle(kEffectBundle) + " -suite", 1, {help}, {"total"}},
+      {"--v " + Bundle(kEffectBundle),
+       1,
+       {"* Loading module...", "TestSuite : General Tests",
+        "Result: 40 tests passed, 0 tests failed\n"},
+       {}},
+      {"-v -suite \"General Tests\" " + Bundle(kEffectBundle),
+       1,
+       {"total, 40\n", "16, Check ZUN Info Gathering\n", "Result: 16 tests passed, 0 tests failed"},
+       {"17, "}},
+      {"-info " + Bundle(kMultiBundle),
+       1,
+       {"  Class Info 2:\n\tname = " + std::string(kMultiInvertName) +
+        "\n\tcategory = Audio "
+        "Module Class\n\tcid = " +
+        ClassIDToText(Id(kMultiInvertId)) + "\n"},
+       {"total"}},
+      {"-l " + Bundle(kFailBundle), 3, {"!Test [Process Test] Failed\n"}, {}},
+      {"/nonexistent/X.vst3", 3, {"Invalid Module!\n"}, {"total"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.arguments);
+    const Ran ran = RunExaminer(row.arguments);
+    EXPECT_EQ(row.exitCode, ran.exitCode);
+    for (const std::string& text : row.seen)
+      EXPECT_NE(std::string::npos, ran.out.find(text)) << ran.out;
+    for (const std::string& text : row.unseen) EXPECT_EQ(std::string::npos, ran.out.find(text));
+  }
+}
+
+TEST(ExaminerProgram, WithoutATokenTheResultsCarryThePlainNames) {
+  unsetenv(bridge::kRunTokenVariable);
+  const auto names = bridge::MakeResultObjectNames(Bundle(kEffectBundle), {}, "");
+  EXPECT_EQ("VST3VexaTestEffectvst3" + std::string(32, '0'), names.fClassMemoryName);
+  const Ran ran = RunExaminer("-ipcinfo " + Bundle(kEffectBundle) + " " + std::string(32, '0'));
+  EXPECT_EQ(1, ran.exitCode);
+  bridge::ClassInfo record;
+  const std::vector<uint8_t> bytes = bridge::ReadSharedMemory(names.fClassMemoryName);
+  EXPECT_FALSE(bytes.empty());
+  EXPECT_EQ(4 + 16 + std::strlen(kEffectName) + 1,
+            bridge::ReadSharedMemory(names.fIDListMemoryName).size());
+  bridge::RemoveSharedMemory(names.fClassMemoryName);
+  bridge::RemoveSharedMemory(names.fIDListMemoryName);
+}
+
+TEST(ExaminerCommandLine, OptionsPathAndClassId) {
+  using examiner::ParseCommandLine;
+  const ClassID id = Id(kEffectComponentId);
+  const std::string text = ClassIDToText(id);
+  auto parse = [](std::vector<std::string> args) {
+    args.insert(args.begin(), "examiner");
+    return ParseCommandLine(args);
+  };
+  auto line = parse({"--ipcinfo", "/m/A.vst3", text});
+  EXPECT_FALSE(line.error);
+  EXPECT_EQ("true", line.options["ipcinfo"]);
+  EXPECT_EQ("/m/A.vst3", line.modulePath);
+  EXPECT_EQ(id, line.classID);
+  // A text that is not 32 digits, and 32 zeros, name no class.
+  EXPECT_EQ(ClassID{}, parse({"/m/A.vst3", text.substr(1)}).classID);
+  EXPECT_EQ(ClassID{}, parse({"/m/A.vst3", std::string(32, '0')}).classID);
+  EXPECT_EQ(ClassID{}, parse({"/m/A.vst3", text.substr(0, 31) + "g"}).classID);
+  line = parse({"-suite", "General Tests", "/m/A.vst3"});
+  EXPECT_EQ("General Tests", line.options["suite"]);
+  EXPECT_TRUE(parse({"-suite", "-v"}).error);
+  EXPECT_EQ("error!", parse({"/m/A.vst3", "-suite"}).options["suite"]);
+  EXPECT_TRUE(parse({"-nope", "/m/A.vst3"}).error);
+}
+
+TEST(ExaminerCommandLine, ListFindsModulesUnderHome) {
+  const fs::path home = fs::temp_directory_path() / ("vexa_home_" + std::to_string(getpid()));
+  fs::create_directories(home / ".vst3" / "Vendor" / "Deep.vst3" / "Contents" / "Inner.vst3");
+  fs::create_directories(home / ".vst3" / "Top.vst3");
+  fs::create_directories(home / ".vst3" / "NotAModule");
+  const char* oldHome = std::getenv("HOME");
+  const std::string saved = oldHome ? oldHome : "";
+  setenv("HOME", home.c_str(), 1);
+  std::vector<std::string> found = examiner::FindInstalledModules();
+  const Ran ran = RunExaminer("-list");
+  if (oldHome) setenv("HOME", saved.c_str(), 1);
+  std::vector<std::string> mine;
+  for (const std::string& path : found)
+    if (path.rfind(home.string(), 0) == 0) mine.push_back(path);
+  std::sort(mine.begin(), mine.end());
+  EXPECT_EQ((std::vector<std::string>{(home / ".vst3" / "Top.vst3").string(),
+                                      (home / ".vst3" / "Vendor" / "Deep.vst3").string()}),
+            mine);
+  EXPECT_EQ(1, ran.exitCode);
+  EXPECT_EQ(0u, ran.out.find("Beginning VST testing\nSearching installed plug-ins...\n"));
+  EXPECT_NE(std::string::npos, ran.out.find((home / ".vst3" / "Top.vst3").string() + "\n"));
+  fs::remove_all(home);
+}
+
+}  // namespace
