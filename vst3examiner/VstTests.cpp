@@ -46,6 +46,25 @@ std::string Name(int32_t number) { return BundleResources::GetString(number).fTe
 // ---------------------------------------------------------------------------------------------
 // General tests.
 
+// Calls `check` (media type, direction, index) for every bus; false at the first false.
+template <class Check>
+bool EachBus(IComponent* component, Check check) {
+  for (MediaType type : {kAudio, kEvent})
+    for (BusDirection dir : {kInput, kOutput}) {
+      const int32 count = component->getBusCount(type, dir);
+      for (int32 i = 0; i < count; ++i)
+        if (!check(type, dir, i)) return false;
+    }
+  return true;
+}
+
+std::string BusText(int32 index) { return "bus " + std::to_string(index); }
+
+bool Fail(ITestResult* result, const std::string& message) {
+  result->addErrorMessage(message);
+  return false;
+}
+
 class ScanBusesTest final : public VstTestBase {
  public:
   using VstTestBase::VstTestBase;
@@ -53,27 +72,13 @@ class ScanBusesTest final : public VstTestBase {
     return "Every bus the component counts can be described";
   }
   bool run(ITestResult* result) override {
-    for (MediaType type : {kAudio, kEvent}) {
-      for (BusDirection dir : {kInput, kOutput}) {
-        const int32 count = fComponent->getBusCount(type, dir);
-        if (count < 0) {
-          result->addErrorMessage("negative bus count");
-          return false;
-        }
-        for (int32 i = 0; i < count; ++i) {
-          BusInfo info{};
-          if (fComponent->getBusInfo(type, dir, i, info) != kResultOk) {
-            result->addErrorMessage("bus " + std::to_string(i) + " cannot be described");
-            return false;
-          }
-          if (info.channelCount < 0) {
-            result->addErrorMessage("bus " + std::to_string(i) + " has a negative channel count");
-            return false;
-          }
-        }
-      }
-    }
-    return true;
+    return EachBus(fComponent, [&](MediaType type, BusDirection dir, int32 i) {
+      BusInfo info{};
+      if (fComponent->getBusInfo(type, dir, i, info) != kResultOk)
+        return Fail(result, BusText(i) + " cannot be described");
+      if (info.channelCount < 0) return Fail(result, BusText(i) + " has a negative channel count");
+      return true;
+    });
   }
 };
 
@@ -86,37 +91,22 @@ class ScanParametersTest final : public VstTestBase {
   }
   bool run(ITestResult* result) override {
     const int32 count = fController->getParameterCount();
-    if (count < 0) {
-      result->addErrorMessage("negative parameter count");
-      return false;
-    }
+    if (count < 0) return Fail(result, "negative parameter count");
     std::set<ParamID> ids;
     int bypasses = 0;
     for (int32 i = 0; i < count; ++i) {
       ParameterInfo info{};
       const std::string which = "parameter " + std::to_string(i);
-      if (fController->getParameterInfo(i, info) != kResultOk) {
-        result->addErrorMessage(which + " cannot be described");
-        return false;
-      }
-      if (!ids.insert(info.id).second) {
-        result->addErrorMessage(which + " repeats the id " + std::to_string(info.id));
-        return false;
-      }
-      if (!(info.defaultNormalizedValue >= 0.0 && info.defaultNormalizedValue <= 1.0)) {
-        result->addErrorMessage(which + " has a default outside 0 to 1");
-        return false;
-      }
-      if (info.stepCount < 0) {
-        result->addErrorMessage(which + " has a negative step count");
-        return false;
-      }
+      if (fController->getParameterInfo(i, info) != kResultOk)
+        return Fail(result, which + " cannot be described");
+      if (!ids.insert(info.id).second)
+        return Fail(result, which + " repeats the id " + std::to_string(info.id));
+      if (!(info.defaultNormalizedValue >= 0.0 && info.defaultNormalizedValue <= 1.0))
+        return Fail(result, which + " has a default outside 0 to 1");
+      if (info.stepCount < 0) return Fail(result, which + " has a negative step count");
       if (info.flags & ParameterInfo::kIsBypass) ++bypasses;
     }
-    if (bypasses > 1) {
-      result->addErrorMessage("more than one bypass parameter");
-      return false;
-    }
+    if (bypasses > 1) return Fail(result, "more than one bypass parameter");
     return true;
   }
 };
@@ -126,14 +116,9 @@ class TerminateInitializeTest final : public VstTestBase {
   using VstTestBase::VstTestBase;
   const char* getDescription() override { return "The component terminates and initialises again"; }
   bool run(ITestResult* result) override {
-    if (fComponent->terminate() != kResultOk) {
-      result->addErrorMessage("terminate failed");
-      return false;
-    }
-    if (fComponent->initialize(State().hostContext) != kResultOk) {
-      result->addErrorMessage("initialize failed");
-      return false;
-    }
+    if (fComponent->terminate() != kResultOk) return Fail(result, "terminate failed");
+    if (fComponent->initialize(State().hostContext) != kResultOk)
+      return Fail(result, "initialize failed");
     return true;
   }
 };
@@ -150,30 +135,18 @@ class ValidStateTransitionTest final : public VstTestBase {
     if (!processor) return false;
     for (int i = 0; i < 3; ++i) {
       ProcessSetup setup{kRealtime, kSample32, kMaxBlock, kSampleRate};
-      if (processor->setupProcessing(setup) != kResultOk) {
-        result->addErrorMessage("setupProcessing failed");
-        return false;
-      }
-      if (fComponent->setActive(true) != kResultOk) {
-        result->addErrorMessage("activation failed");
-        return false;
-      }
+      if (processor->setupProcessing(setup) != kResultOk)
+        return Fail(result, "setupProcessing failed");
+      if (fComponent->setActive(true) != kResultOk) return Fail(result, "activation failed");
       const tresult start = processor->setProcessing(true);
-      if (start != kResultOk && start != kNotImplemented) {
-        result->addErrorMessage("setProcessing (true) failed");
-        return false;
-      }
+      if (start != kResultOk && start != kNotImplemented)
+        return Fail(result, "setProcessing (true) failed");
       processor->setProcessing(false);
-      if (fComponent->setActive(false) != kResultOk) {
-        result->addErrorMessage("deactivation failed");
-        return false;
-      }
+      if (fComponent->setActive(false) != kResultOk) return Fail(result, "deactivation failed");
     }
     if (fComponent->terminate() != kResultOk ||
-        fComponent->initialize(State().hostContext) != kResultOk) {
-      result->addErrorMessage("terminate and initialize failed");
-      return false;
-    }
+        fComponent->initialize(State().hostContext) != kResultOk)
+      return Fail(result, "terminate and initialize failed");
     return true;
   }
 };
@@ -185,23 +158,17 @@ class BusConsistencyTest final : public VstTestBase {
     return "Every bus is described the same way when asked twice";
   }
   bool run(ITestResult* result) override {
-    for (MediaType type : {kAudio, kEvent}) {
-      for (BusDirection dir : {kInput, kOutput}) {
-        const int32 count = fComponent->getBusCount(type, dir);
-        for (int32 i = 0; i < count; ++i) {
-          BusInfo a{}, b{};
-          fComponent->getBusInfo(type, dir, i, a);
-          fComponent->getBusInfo(type, dir, i, b);
-          if (a.channelCount != b.channelCount || a.busType != b.busType || a.flags != b.flags ||
-              std::u16string(reinterpret_cast<const char16_t*>(a.name)) !=
-                  std::u16string(reinterpret_cast<const char16_t*>(b.name))) {
-            result->addErrorMessage("bus " + std::to_string(i) + " is described inconsistently");
-            return false;
-          }
-        }
-      }
-    }
-    return true;
+    return EachBus(fComponent, [&](MediaType type, BusDirection dir, int32 i) {
+      BusInfo a{}, b{};
+      fComponent->getBusInfo(type, dir, i, a);
+      fComponent->getBusInfo(type, dir, i, b);
+      if (a.channelCount == b.channelCount && a.busType == b.busType && a.flags == b.flags &&
+          std::u16string(reinterpret_cast<const char16_t*>(a.name)) ==
+              std::u16string(reinterpret_cast<const char16_t*>(b.name)))
+        return true;
+      result->addErrorMessage(BusText(i) + " is described inconsistently");
+      return false;
+    });
   }
 };
 
@@ -212,22 +179,16 @@ class BusActivationTest final : public VstTestBase {
     return "Every bus can be activated and returned to its default activation";
   }
   bool run(ITestResult* result) override {
-    for (MediaType type : {kAudio, kEvent}) {
-      for (BusDirection dir : {kInput, kOutput}) {
-        const int32 count = fComponent->getBusCount(type, dir);
-        for (int32 i = 0; i < count; ++i) {
-          BusInfo info{};
-          fComponent->getBusInfo(type, dir, i, info);
-          const bool byDefault = (info.flags & BusInfo::kDefaultActive) != 0;
-          if (fComponent->activateBus(type, dir, i, true) != kResultOk ||
-              fComponent->activateBus(type, dir, i, byDefault) != kResultOk) {
-            result->addErrorMessage("bus " + std::to_string(i) + " cannot be activated");
-            return false;
-          }
-        }
-      }
-    }
-    return true;
+    return EachBus(fComponent, [&](MediaType type, BusDirection dir, int32 i) {
+      BusInfo info{};
+      fComponent->getBusInfo(type, dir, i, info);
+      const bool byDefault = (info.flags & BusInfo::kDefaultActive) != 0;
+      if (fComponent->activateBus(type, dir, i, true) == kResultOk &&
+          fComponent->activateBus(type, dir, i, byDefault) == kResultOk)
+        return true;
+      result->addErrorMessage(BusText(i) + " cannot be activated");
+      return false;
+    });
   }
 };
 
@@ -372,14 +333,9 @@ class VstProcessTest : public VstTestBase {
   bool ProcessChecked(ITestResult* result, int32 samples, IParameterChanges* changes = nullptr) {
     fInputs.Clear();
     fOutputs.Clear();
-    if (Process(samples, changes) != kResultOk) {
-      result->addErrorMessage("process failed for a block of " + std::to_string(samples));
-      return false;
-    }
-    if (!fOutputs.Finite(samples)) {
-      result->addErrorMessage("output is not finite");
-      return false;
-    }
+    if (Process(samples, changes) != kResultOk)
+      return Fail(result, "process failed for a block of " + std::to_string(samples));
+    if (!fOutputs.Finite(samples)) return Fail(result, "output is not finite");
     return true;
   }
 
@@ -409,16 +365,12 @@ class SilenceFlagsTest final : public VstProcessTest {
     for (uint64 flags = 0; flags < (uint64{1} << channels); ++flags) {
       fInputs.Clear();
       fInputs.Bus(0).silenceFlags = flags;
-      if (Process(kBlock) != kResultOk) {
-        result->addErrorMessage("process failed with input silence flags " + std::to_string(flags));
-        return false;
-      }
+      if (Process(kBlock) != kResultOk)
+        return Fail(result, "process failed with input silence flags " + std::to_string(flags));
       for (int32 b = 0; b < fOutputs.Count(); ++b) {
         const AudioBusBuffers& bus = fOutputs.Bus(static_cast<size_t>(b));
-        if (bus.numChannels < 64 && (bus.silenceFlags >> bus.numChannels) != 0) {
-          result->addErrorMessage("output silence flags beyond the bus's channels");
-          return false;
-        }
+        if (bus.numChannels < 64 && (bus.silenceFlags >> bus.numChannels) != 0)
+          return Fail(result, "output silence flags beyond the bus's channels");
       }
     }
     if (fInputs.Count() > 0) fInputs.Bus(0).silenceFlags = 0;
@@ -485,10 +437,7 @@ class FlushParamTest final : public VstProcessTest {
       data.outputs = out.empty() ? nullptr : out.data();
     }
     data.inputParameterChanges = changes.get();
-    if (fProcessor->process(data) != kResultOk) {
-      result->addErrorMessage("flushing parameters failed");
-      return false;
-    }
+    if (fProcessor->process(data) != kResultOk) return Fail(result, "flushing parameters failed");
     return true;
   }
 
@@ -531,10 +480,8 @@ class SpeakerArrangementTest final : public VstProcessTest {
         BusInfo info{};
         SpeakerArrangement now = 0;
         if (fComponent->getBusInfo(kAudio, dir, i, info) == kResultOk && info.busType == kMain &&
-            (fProcessor->getBusArrangement(dir, i, now) != kResultOk || now != fArrangement)) {
-          result->addErrorMessage("the arrangement taken is not the one reported");
-          return false;
-        }
+            (fProcessor->getBusArrangement(dir, i, now) != kResultOk || now != fArrangement))
+          return Fail(result, "the arrangement taken is not the one reported");
       }
     }
     for (int i = 0; i < 3; ++i)
