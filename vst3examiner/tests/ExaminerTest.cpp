@@ -295,6 +295,11 @@ TEST(ExaminerProgram, OptionsAndOutcomes) {
         "Module Class\n\tcid = " +
         ClassIDToText(Id(kMultiInvertId)) + "\n"},
        {"total"}},
+      // A class that takes 64-bit samples runs the double-precision tests for real.
+      {"-v " + Bundle(kMultiBundle) + " " + ClassIDToText(Id(kMultiInvertId)),
+       1,
+       {"Result: 40 tests passed, 0 tests failed"},
+       {"processing not supported"}},
       {"-l " + Bundle(kFailBundle), 3, {"!Test [Process Test] Failed\n"}, {}},
       {"/nonexistent/X.vst3", 3, {"Invalid Module!\n"}, {"total"}},
   };

@@ -289,20 +289,33 @@ void ApplyParameterChanges(const ProcessData& data, Params& params) {
   }
 }
 
-void ProcessGain(ProcessData& data, float gain) {
-  if (data.numOutputs < 1 || !data.outputs) return;
+namespace {
+
+template <class Sample>
+void ProcessGainIn(ProcessData& data, Sample** (*buffers)(AudioBusBuffers&), Sample gain) {
   AudioBusBuffers& out = data.outputs[0];
-  const AudioBusBuffers* in = data.numInputs > 0 && data.inputs ? &data.inputs[0] : nullptr;
+  AudioBusBuffers* in = data.numInputs > 0 && data.inputs ? &data.inputs[0] : nullptr;
   out.silenceFlags = 0;
   for (int32 c = 0; c < out.numChannels; ++c) {
-    float* dst = out.channelBuffers32 ? out.channelBuffers32[c] : nullptr;
-    const float* src =
-        in && c < in->numChannels && in->channelBuffers32 ? in->channelBuffers32[c] : nullptr;
+    Sample* dst = buffers(out) ? buffers(out)[c] : nullptr;
+    const Sample* src = in && c < in->numChannels && buffers(*in) ? buffers(*in)[c] : nullptr;
     bool silent = !src || (in->silenceFlags >> c & 1);
     if (!dst) continue;
-    for (int32 i = 0; i < data.numSamples; ++i) dst[i] = silent ? 0.0f : src[i] * gain;
+    for (int32 i = 0; i < data.numSamples; ++i) dst[i] = silent ? Sample(0) : src[i] * gain;
     if (silent) out.silenceFlags |= uint64{1} << c;
   }
+}
+
+}  // namespace
+
+void ProcessGain(ProcessData& data, float gain) {
+  if (data.numOutputs < 1 || !data.outputs) return;
+  if (data.symbolicSampleSize == kSample64)
+    ProcessGainIn<Sample64>(
+        data, [](AudioBusBuffers& b) { return b.channelBuffers64; }, gain);
+  else
+    ProcessGainIn<Sample32>(
+        data, [](AudioBusBuffers& b) { return b.channelBuffers32; }, gain);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -370,13 +383,15 @@ tresult SingleEffect::getBusArrangement(BusDirection dir, int32 index, SpeakerAr
 }
 
 tresult SingleEffect::canProcessSampleSize(int32 symbolicSampleSize) {
-  return symbolicSampleSize == kSample32 ? kResultOk : kResultFalse;
+  return symbolicSampleSize == kSample32 || (fTakes64 && symbolicSampleSize == kSample64)
+             ? kResultOk
+             : kResultFalse;
 }
 
 tresult SingleEffect::setupProcessing(ProcessSetup& setup) {
   Log("%s.setupProcessing %d %d %d %g", fName.c_str(), setup.processMode, setup.symbolicSampleSize,
       setup.maxSamplesPerBlock, setup.sampleRate);
-  if (setup.symbolicSampleSize != kSample32) return kResultFalse;
+  if (canProcessSampleSize(setup.symbolicSampleSize) != kResultOk) return kResultFalse;
   fSetup = setup;
   return kResultOk;
 }
@@ -387,7 +402,7 @@ tresult SingleEffect::setProcessing(TBool state) {
 }
 
 tresult SingleEffect::process(ProcessData& data) {
-  if (data.symbolicSampleSize != kSample32) return kInvalidArgument;
+  if (canProcessSampleSize(data.symbolicSampleSize) != kResultOk) return kInvalidArgument;
   ApplyParameterChanges(data, fParams);
   return processBlock(data);
 }

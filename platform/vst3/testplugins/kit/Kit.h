@@ -133,6 +133,7 @@ vst3::IPtr<IMessage> NewMessage(FUnknown* hostContext, const char* id);
 // Applies the last point of every queue in the block's input changes to `params`.
 void ApplyParameterChanges(const ProcessData& data, Params& params);
 // Main output bus = main input bus x gain (silence where the input is silent or absent).
+// Output channel = input channel times the gain, in the block's sample size (32 or 64 bits).
 void ProcessGain(ProcessData& data, float gain);
 
 // ---------------------------------------------------------------------------------------------
@@ -184,6 +185,7 @@ class SingleEffect : public vst3::Object<IComponent, IAudioProcessor, IEditContr
   virtual tresult processBlock(ProcessData& data);
   static bool AcceptSameInOut(SpeakerArrangement in, SpeakerArrangement out);
   bool (*fAccept)(SpeakerArrangement, SpeakerArrangement) = AcceptSameInOut;
+  bool fTakes64 = false;  // processes 64-bit samples too
 
   std::string fName;
   Buses fBuses;

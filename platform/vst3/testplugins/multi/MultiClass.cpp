@@ -1,6 +1,7 @@
 // A module of three classes behind the newest factory form: a gain whose controller is a class
 // of its own (neither half offers a connection point), the gain's controller, and an
-// inverter that is one object. Names and vendor carry text beyond ASCII.
+// inverter that is one object and also processes 64-bit samples. Names and vendor carry text
+// beyond ASCII.
 #include <cstring>
 
 #include "TestModules.h"
@@ -62,6 +63,7 @@ class Invert final : public SingleEffect {
     fBuses.addAudio(kInput, u"In", SpeakerArr::kMono);
     fBuses.addAudio(kOutput, u"Out", SpeakerArr::kMono);
     AddGain(fParams);
+    fTakes64 = true;
   }
   static FUnknown* Create() { return static_cast<IComponent*>(new Invert()); }
 
