@@ -84,6 +84,19 @@ std::vector<uint8_t> Bytes(VexaStream& stream) {
   return std::vector<uint8_t>(backing.Data(), backing.Data() + backing.GetSize());
 }
 
+// After every test here: no result object of a test module is left in /dev/shm.
+class NothingLeftInShm : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    for (const auto& entry : fs::directory_iterator("/dev/shm")) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_NE(0u, name.rfind("VST3VexaTest", 0)) << name << " was left behind";
+      EXPECT_NE(0u, name.rfind("VST3VexaNoSuch", 0)) << name << " was left behind";
+    }
+  }
+};
+const auto* const kShmCheck = ::testing::AddGlobalTestEnvironment(new NothingLeftInShm);
+
 TEST(Examination, TheExaminerIsFoundBesideTheBridgeLibrary) {
   ASSERT_NE(nullptr, BridgeHandle()) << dlerror();
   EXPECT_EQ(fs::canonical(Examiner()), fs::canonical(Exam::GetExaminerPath(BridgeHandle())));
