@@ -67,6 +67,7 @@ void HostServices::Reset() {
     fJournals.clear();
     fVerdicts.clear();
     fStateCodesAsked.clear();
+    fClassMessages.clear();
   }
   for (const Chore& c : chores) c.chore->Release();
 }
@@ -251,8 +252,22 @@ int32_t HostServices::LastStateCodeAsked(const std::string& key) const {
   return it == fStateCodesAsked.end() ? -1 : it->second;
 }
 
+std::string HostServices::ClassMessage(const std::string& key) const {
+  std::lock_guard lock(fMutex);
+  auto it = fClassMessages.find(key);
+  return it == fClassMessages.end() ? std::string() : it->second;
+}
+
 bool HostServices::ClientRequest(int32_t number, const void* first, void* second) {
   switch (number) {
+    case kZunRequestClassMessage: {
+      const auto* key = static_cast<const ZunTextRef*>(first);
+      const auto* text = static_cast<const ZunTextRef*>(second);
+      if (!key || !text || !key->text || !text->text) return false;
+      std::lock_guard lock(fMutex);
+      fClassMessages[key->text] = text->text;
+      return true;
+    }
     case kZunRequestClassVerdict: {
       if (!first || !second) return false;
       ZunClassVerdictQuery query;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "Validation/ZunVST3ValidationDlg.h"
 #include "cache/ClassInfoGathering.h"
 #include "cache/StreamFields.h"
 #include "host/IVexaIdleChore.h"
@@ -269,7 +270,12 @@ std::vector<VST_Class_Spec>& ZunVST3InfoCache::ValidateClasses(std::vector<VST_C
   const std::vector<VST_DLL_Info> modules = GetHostVST3DllList();
   std::vector<VST_Class_Spec> listed;
   ListClasses(listed, modules, 2);
-  BuildExaminationList(listed);  // what needs it stays unexamined here
+  const std::vector<VST_Class_Spec> examine = BuildExaminationList(listed);
+  if (!examine.empty()) {
+    ShowHostStatus(BundleResources::GetString(17).fText);  // "Validating VST3s"
+    ZunVST3ValidationDlg dialog(*this, examine, BundleResources::RecordedBundle());
+    dialog.RunModal();
+  }
   listed.clear();
   ListClasses(listed, modules, 0);
   out.clear();

@@ -109,6 +109,8 @@ void SetBundle(void* module) {
   gBundle = module;
 }
 
+void* RecordedBundle() { return gBundle; }
+
 void* Bundle() {
   if (!gBundle) bridge::ReportAssert("fBundle != nullptr");
   return gBundle;
@@ -130,17 +132,21 @@ void StringRecord::Append(const StringRecord& other) {
   fFlag = 1;
 }
 
+void ShowHostStatus(const std::string& text) {
+  // The host reads a text record: the text, its flag and the bytes it may read.
+  struct {
+    const char* text;
+    uint8_t isUtf8;
+    int32_t capacity;
+  } record{text.c_str(), 1, static_cast<int32_t>(text.size() + 1)};
+  ZunEffectHelper_Hook(0, kZunHookTextToHost, &record, nullptr);
+}
+
 void ShowGatheringInfoStatus(const std::string& className) {
   StringRecord status = BundleResources::GetString(1);
   StringRecord name;
   name.fText = className;
   name.fFlag = 1;
   status.Append(name);
-  // The host reads a text record: the text, its flag and the bytes it may read.
-  struct {
-    const char* text;
-    uint8_t isUtf8;
-    int32_t capacity;
-  } record{status.fText.c_str(), 1, static_cast<int32_t>(status.fText.size() + 1)};
-  ZunEffectHelper_Hook(0, kZunHookTextToHost, &record, nullptr);
+  ShowHostStatus(status.fText);
 }

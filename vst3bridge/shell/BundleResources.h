@@ -41,9 +41,12 @@ std::string_view FindStringsResource(uint16_t language);
 
 // Records the library's module handle once ("fBundle == nullptr" when it comes twice).
 void SetBundle(void* module);
-void* Bundle();  // "fBundle != nullptr" when none was recorded
+void* Bundle();          // "fBundle != nullptr" when none was recorded
+void* RecordedBundle();  // the same without the report
 
 }  // namespace BundleResources
 
+// Hands the host a UTF-8 status text.
+void ShowHostStatus(const std::string& text);
 // Shows "Gathering info for " and the class name as the host's status text.
 void ShowGatheringInfoStatus(const std::string& className);

@@ -77,6 +77,7 @@ class InfoCache : public ::testing::Test {
     HostServices::Get().Reset();
     HostServices::Get().SetVST3Folders({BundleFolder()});
     ZunVST3InfoCache::DestroyInstance();
+    win::fakeclock::Install();  // an examination dialog's ticks and summary pass at once
     for (const VST_DLL_Info& m : GetHostVST3DllList()) {
       if (m.fName == vst3test::kEffectBundle)
         fEffect = VST_Class_Spec(m, Id(vst3test::kEffectComponentId), "Vexa Test Effect");
@@ -87,6 +88,7 @@ class InfoCache : public ::testing::Test {
     ASSERT_NE(0, fInstrument.fInfo.fVersion);
   }
   void TearDown() override {
+    win::fakeclock::Uninstall();
     ZunVST3InfoCache::DestroyInstance();
     HostServices::Get().Reset();
     vexahost::HostModel::Get().Reset();

@@ -52,8 +52,10 @@ class BridgeEntryPoints : public ::testing::Test {
     std::filesystem::create_directories(fFolder / "NotABundle");
     vexahost::HostServices::Get().SetVST3Folders({fFolder.string(), "/no/such/folder"});
     ZunVST3InfoCache::DestroyInstance();
+    win::fakeclock::Install();  // an examination dialog's ticks and summary pass at once
   }
   void TearDown() override {
+    win::fakeclock::Uninstall();
     ZunVST3InfoCache::DestroyInstance();
     vexahost::HostServices::Get().Reset();
     vexahost::HostModel::Get().Reset();

@@ -73,6 +73,8 @@ class __attribute__((visibility("default"))) HostServices {
   // withhold; keys without a verdict get no answer. The last state code asked with a key.
   void SetClassVerdict(const std::string& key, bool offer);
   int32_t LastStateCodeAsked(const std::string& key) const;
+  // The last verdict text a plug-in handed for a class key; empty when none.
+  std::string ClassMessage(const std::string& key) const;
   // The client's side of the requests (IZunHostClient::Request).
   bool ClientRequest(int32_t number, const void* first, void* second);
 
@@ -97,6 +99,7 @@ class __attribute__((visibility("default"))) HostServices {
   std::map<std::string, std::vector<JournalItem>> fJournals;
   std::map<std::string, bool> fVerdicts;
   std::map<std::string, int32_t> fStateCodesAsked;
+  std::map<std::string, std::string> fClassMessages;
 };
 
 }  // namespace vexahost

@@ -26,6 +26,8 @@ class IZunClientIOCallback : public VexaCOM::IVexaUnknown {
 enum ZunClientRequest : int32_t {
   // { const char* class key, int32 0, int32 host state code }; answer { uint8 answered, offer }.
   kZunRequestClassVerdict = 7,
+  // first: ZunTextRef of the class key; second: ZunTextRef of a text describing its verdict.
+  kZunRequestClassMessage = 18,
   // Item journals, each named by its first argument (a C string):
   kZunRequestStoreItem = 33,  // second: ZunStoreItemArgs; the stream's bytes become an item
   kZunRequestReadItems = 34,  // second: IZunClientIOCallback*, called once per item in order
@@ -37,6 +39,11 @@ struct ZunStoreItemArgs {
   IVexaStream* stream;
   char* fileName;  // the host writes the stored item's file name here, zero-terminated
   int32_t fileNameSize;
+};
+
+struct ZunTextRef {
+  const char* text;
+  int32_t flag;
 };
 
 struct ZunClassVerdictQuery {
