@@ -1,0 +1,223 @@
+// The examination dialog over the project's test modules, with the real examiner beside the
+// bridge library. The process clock is a fake one that the tests move: a dialog tick sleeps a
+// little real time so that examiners can work, and time-outs and the summary's 15 seconds are
+// reached by moving the clock.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "TestModules.h"
+#include "Validation/ZunVST3ValidationDlg.h"
+#include "cache/ClassInfo.h"
+#include "cache/InfoCache.h"
+#include "host/HostModel.h"
+#include "host/HostServices.h"
+#include "shell/BundleResources.h"
+#include "win/Clock.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vexahost::HostServices;
+using Dlg = ZunVST3ValidationDlg;
+
+fs::path BinaryDir() {
+  const char* dir = std::getenv("VEXA_BINARY_DIR");
+  return dir ? dir : ".";
+}
+
+ClassID Id(const Steinberg::InterfaceId& iid) {
+  ClassID id{};
+  std::memcpy(id.data(), iid.bytes, 16);
+  return id;
+}
+
+std::string KeyText(const VST_Class_Spec& spec) {
+  StringRecord key;
+  spec.CacheKey(key);
+  return key.fText;
+}
+
+void* BridgeHandle() {
+  static void* handle =
+      dlopen((BinaryDir() / "lib" / "ZunVST3Support.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+  return handle;
+}
+
+class ExaminationDialog : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_NE(nullptr, BridgeHandle());
+    if (!BundleResources::RecordedBundle()) BundleResources::SetBundle(BridgeHandle());
+  }
+  void SetUp() override {
+    vexahost::HostModel::Get().Reset();
+    HostServices::Get().Reset();
+    HostServices::Get().SetVST3Folders({(BinaryDir() / "lib" / "vst3").string()});
+    ZunVST3InfoCache::DestroyInstance();
+    win::fakeclock::Install();
+    for (const VST_DLL_Info& m : GetHostVST3DllList()) fModules[m.fName] = m;
+  }
+  void TearDown() override {
+    Dlg::SetDriver(nullptr);
+    win::fakeclock::Uninstall();
+    ZunVST3InfoCache::DestroyInstance();
+    HostServices::Get().Reset();
+    vexahost::HostModel::Get().Reset();
+  }
+  VST_Class_Spec Module(const std::string& bundle) {
+    const VST_DLL_Info& m = fModules.at(bundle);
+    return VST_Class_Spec(m, ClassID{}, bundle);
+  }
+  VST_Class_Spec Class(const std::string& bundle, const Steinberg::InterfaceId& iid,
+                       const char* name) {
+    return VST_Class_Spec(fModules.at(bundle), Id(iid), name);
+  }
+  static void Breathe() { std::this_thread::sleep_for(std::chrono::milliseconds(5)); }
+  std::map<std::string, VST_DLL_Info> fModules;
+};
+
+TEST_F(ExaminationDialog, TheGoodModulesAreOfferedAndTheBadOnesNotAndNothingIsExaminedTwice) {
+  int dialogs = 0;
+  int32_t longest = 0;
+  Dlg::SetDriver([&](Dlg& dlg) {
+    Breathe();
+    if (dlg.GetDisplay().summary != 0) {
+      ++dialogs;
+      win::fakeclock::Advance(16000);  // the summary closes itself
+      return;
+    }
+    longest = std::max(longest, dlg.GetDisplay().rangeMax);
+    // Only the hanging module left: its examination times out.
+    if (dlg.GetManager().WorkingCount() == 1 && dlg.GetDisplay().runningText == "VexaTestHang" &&
+        dlg.GetManager().TotalCompleted() + 1 ==
+            static_cast<int32_t>(dlg.GetManager().ToDo().size()))
+      win::fakeclock::Advance(181000);
+  });
+  auto offered = [] {
+    std::vector<VST_Class_Spec> specs;
+    ZunVST3InfoCache::Instance().ValidateClasses(specs);
+    std::vector<std::string> names;
+    for (const auto& s : specs) names.push_back(s.fInfo.fName + ": " + s.fClassName);
+    return names;
+  };
+  using namespace vst3test;
+  const std::vector<std::string> expected{std::string(kEffectBundle) + ": " + kEffectName,
+                                          std::string(kFloodBundle) + ": Vexa Faulty Effect",
+                                          std::string(kInstrumentBundle) + ": " + kInstrumentName,
+                                          std::string(kMultiBundle) + ": " + kMultiGainName,
+                                          std::string(kMultiBundle) + ": " + kMultiInvertName};
+  EXPECT_EQ(expected, offered());  // the flooding module works, so it is offered
+  EXPECT_EQ(1, dialogs);
+  // Thirteen modules, then the three-class module's two audio-module classes.
+  EXPECT_EQ(static_cast<int32_t>(fModules.size()) + 2, longest);
+
+  const auto classMessage = [&](const VST_Class_Spec& s) {
+    return HostServices::Get().ClassMessage(KeyText(s));
+  };
+  EXPECT_EQ("Passed Examination Process",
+            classMessage(Class(vst3test::kEffectBundle, vst3test::kEffectComponentId,
+                               vst3test::kEffectName)));
+  EXPECT_EQ("Crashed Examination Process",
+            classMessage(Class(vst3test::kCrashBundle, vst3test::kFaultyId, "Vexa Faulty Effect")));
+  EXPECT_EQ("Crashed Examination Process",
+            classMessage(Class(vst3test::kExitBundle, vst3test::kFaultyId, "Vexa Faulty Effect")));
+  EXPECT_EQ("Failed Examination Process",
+            classMessage(Class(vst3test::kFailBundle, vst3test::kFaultyId, "Vexa Faulty Effect")));
+  EXPECT_EQ("Crashed Examination Process", classMessage(Module(vst3test::kHangBundle)));
+
+  // Listed again, and again in a new process after the cache was saved: nothing is examined.
+  EXPECT_EQ(expected, offered());
+  ASSERT_TRUE(ZunVST3InfoCache::Instance().Save());
+  ZunVST3InfoCache::DestroyInstance();
+  EXPECT_EQ(expected, offered());
+  EXPECT_EQ(1, dialogs);
+}
+
+TEST_F(ExaminationDialog, AModuleIsFirstListedThenExaminedClassByClass) {
+  ZunVST3InfoCache& cache = ZunVST3InfoCache::Instance();
+  Dlg dlg(cache, {Module(vst3test::kMultiBundle)}, BridgeHandle(), 3);
+  std::vector<int32_t> ranges;
+  std::string together;
+  while (dlg.OnIdle()) {
+    if (ranges.empty() || ranges.back() != dlg.GetDisplay().rangeMax)
+      ranges.push_back(dlg.GetDisplay().rangeMax);
+    if (dlg.GetManager().WorkingCount() == 2) together = dlg.GetDisplay().runningText;
+    Breathe();
+  }
+  EXPECT_EQ((std::vector<int32_t>{1, 3}), ranges);
+  EXPECT_EQ(std::string(vst3test::kMultiGainName) + ", " + vst3test::kMultiInvertName, together);
+  EXPECT_EQ(2, dlg.PassedCount());
+  // The module delivered a list: counted in no outcome, so the summary with numbers shows.
+  EXPECT_EQ(115, dlg.GetDisplay().summary);
+  EXPECT_EQ("3 VST3 plug-ins examined.", dlg.GetDisplay().summaryLines[0]);
+  EXPECT_EQ("3 had no problems and will be loaded.", dlg.GetDisplay().summaryLines[1]);
+  EXPECT_FALSE(cache.NeedsExamination(
+      Class(vst3test::kMultiBundle, vst3test::kMultiInvertId, vst3test::kMultiInvertName)));
+}
+
+TEST_F(ExaminationDialog, StoppingFilesEveryRunningAndWaitingEntry) {
+  struct Row {
+    bool skip;
+    int32_t state;
+    int32_t skipped;
+    int32_t problems;
+  };
+  for (const Row row : {Row{true, bridge::ClassInfo::kSkipped, 5, 0},
+                        Row{false, bridge::ClassInfo::kMarkedInvalid, 0, 5}}) {
+    SCOPED_TRACE(row.skip ? "Skip Remaining" : "Mark Remaining Invalid");
+    ZunVST3InfoCache::DestroyInstance();
+    ZunVST3InfoCache& cache = ZunVST3InfoCache::Instance();
+    std::vector<VST_Class_Spec> toDo;
+    for (int i = 0; i < 5; ++i) {
+      VST_Class_Spec spec = Module(vst3test::kHangBundle);
+      spec.fInfo.fName = "Hang" + std::to_string(i);  // five entries of their own
+      toDo.push_back(spec);
+    }
+    std::vector<pid_t> examiners;
+    {
+      Dlg dlg(cache, toDo, BridgeHandle(), 2);
+      dlg.OnIdle();
+      ASSERT_EQ(2u, dlg.GetManager().WorkingCount());
+      row.skip ? dlg.SkipRemaining() : dlg.MarkRemainingInvalid();
+      EXPECT_EQ(0u, dlg.GetManager().WorkingCount());
+      EXPECT_FALSE(dlg.OnIdle());
+      EXPECT_EQ(row.skipped, dlg.SkippedCount());
+      EXPECT_EQ(row.problems, dlg.ProblemCount());
+      EXPECT_EQ(115, dlg.GetDisplay().summary);
+      EXPECT_EQ(std::to_string(row.skipped) + " were skipped.", dlg.GetDisplay().summaryLines[3]);
+    }
+    for (const VST_Class_Spec& spec : toDo) {
+      bridge::ClassInfo info;
+      ASSERT_TRUE(cache.GetCachedInfo(spec, info, false));
+      EXPECT_EQ(row.state, info.fState);
+    }
+  }
+}
+
+TEST_F(ExaminationDialog, AllPassedShowsTheShortSummaryWhichClosesItselfAfterFifteenSeconds) {
+  ZunVST3InfoCache& cache = ZunVST3InfoCache::Instance();
+  Dlg dlg(cache,
+          {Class(vst3test::kEffectBundle, vst3test::kEffectComponentId, vst3test::kEffectName),
+           Class(vst3test::kInstrumentBundle, vst3test::kInstrumentId, vst3test::kInstrumentName)},
+          BridgeHandle());
+  while (dlg.OnIdle()) Breathe();
+  EXPECT_EQ(114, dlg.GetDisplay().summary);
+  EXPECT_EQ((std::vector<std::string>{"2 VST3 plug-ins examined.", "No problems were found.",
+                                      "All plug-ins will be loaded."}),
+            dlg.GetDisplay().summaryLines);
+  const double opened = win::fakeclock::NowMs();
+  while (!dlg.GetDisplay().ended) {
+    win::fakeclock::Advance(ZunVST3ValidationDlg::kTickMs);
+    dlg.OnIdle();
+  }
+  EXPECT_NEAR(15000.0, win::fakeclock::NowMs() - opened, 60.0);
+}
+
+}  // namespace
