@@ -11,7 +11,12 @@ if [[ "$exports" != "$expected" ]]; then
   echo "the bridge exports:"; echo "$exports"
   exit 1
 fi
-out=$(VST3_PATH="$bundles" HOME=/nonexistent "$vexahost" list "$bridge")
+# Only the good effect: listing the bridge's classes examines what is new, in a process of its
+# own, and shows the summary for its 15 seconds.
+folder=$(mktemp -d)
+trap 'rm -rf "$folder"' EXIT
+ln -s "$bundles/VexaTestEffect.vst3" "$folder/VexaTestEffect.vst3"
+out=$(VST3_PATH="$folder" HOME=/nonexistent "$vexahost" list "$bridge")
 echo "$out"
 grep -q '^sub-plug-ins (format VST3): ' <<<"$out"
 grep -q '^  VexaTestEffect.vst3:00000000000000000000000000000000  "VexaTestEffect"  status 0 (not examined)$' <<<"$out"
