@@ -57,7 +57,10 @@ ZunVST3ValidationDlg::ZunVST3ValidationDlg(ZunVST3InfoCache& cache,
 ZunVST3ValidationDlg::~ZunVST3ValidationDlg() = default;  // the manager ends every run left
 
 void ZunVST3ValidationDlg::RunModal() {
+  fPressed = 0;
+  if (!win::TakeDialogScript(101, fScript)) fScript = {};
   while (!fDisplay.ended) {
+    PlayScript();
     if (GlobalDriver()) GlobalDriver()(*this);
     OnIdle();
     if (!fDisplay.ended) win::Sleep(kTickMs);
@@ -78,6 +81,18 @@ bool ZunVST3ValidationDlg::OnIdle() {
   return !fDone;
 }
 
+void ZunVST3ValidationDlg::PlayScript() {
+  if (fPressed >= fScript.presses.size()) return;
+  const int press = fScript.presses[fPressed++];
+  if (fDisplay.summary != 0) {
+    if (press == win::IDOK) PressSummaryOK();
+  } else if (press == kSkipRemainingButton) {
+    SkipRemaining();
+  } else if (press == kMarkRemainingInvalidButton) {
+    MarkRemainingInvalid();
+  }
+}
+
 void ZunVST3ValidationDlg::SkipRemaining() {
   if (!fDone) fManager.StopAll(Manager::kSkipped);
 }
@@ -93,6 +108,9 @@ void ZunVST3ValidationDlg::PressSummaryOK() {
 void ZunVST3ValidationDlg::OpenSummary() {
   const int32_t total = static_cast<int32_t>(fManager.ToDo().size());
   fDisplay.summariesShown++;
+  const int dialog = fPassed == total && fProblems == 0 && fSkipped == 0 ? 114 : 115;
+  fPressed = 0;
+  if (!win::TakeDialogScript(dialog, fScript)) fScript = {};
   if (fPassed == total && fProblems == 0 && fSkipped == 0) {
     fDisplay.summary = 114;
     fDisplay.summaryLines = {std::to_string(total) + " VST3 plug-ins examined.",

@@ -4,8 +4,9 @@
 // outcomes, and ends with a summary that closes itself after 15 seconds.
 //
 // The dialog is headless: what its windows would show (progress range and position, the names
-// being examined, the open summary and its texts) is kept in a Display that tests read, and a
-// driver that tests install plays the user (the two buttons, the summary's OK) on every tick.
+// being examined, the open summary and its texts) is kept in a Display that tests read. The
+// user's presses come from the window system's dialog scripts (dialog 101's two buttons, the
+// summaries' OK), one per tick, and a driver that tests install runs on every tick.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "Validation/ValidationProcessManager.h"
 #include "Validation/ZunVST3ValidationProcess.h"
 #include "cache/VST3Records.h"
+#include "win/DialogScripts.h"
 
 class ZunVST3InfoCache;
 
@@ -72,6 +74,10 @@ class ZunVST3ValidationDlg final
  private:
   void OpenSummary();
   void CloseSummary();
+  void PlayScript();  // the next press of the open dialog's script
+
+  static constexpr int kMarkRemainingInvalidButton = 1009;
+  static constexpr int kSkipRemainingButton = 1011;
 
   Manager fManager;
   ZunVST3InfoCache& fCache;
@@ -82,6 +88,8 @@ class ZunVST3ValidationDlg final
   int64_t fCloseTime = 0;
   bool fDone = false;
   Display fDisplay;
+  win::DialogScript fScript;  // of the dialog open now
+  size_t fPressed = 0;
 };
 
 // The class entries of a run's class list, in order: a stream error ends the list.

@@ -3,9 +3,11 @@
 // host's allocation service and come back to the allocator that made it.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "TaggedHostAllocator.h"
@@ -14,6 +16,7 @@
 #include "host/VexaPublicObjects.h"
 #include "host/ZunSubPluginInterfaces.h"
 #include "shell/ObjectModel.h"
+#include "win/DialogScripts.h"
 
 using vexatest::ForeignFrees;
 using vexatest::TaggedAllocations;
@@ -22,7 +25,15 @@ TEST(BridgeHostAllocation, BlocksGoThroughTheHostAndBackToTheAllocatorThatMadeTh
   const std::string binary = std::getenv("VEXA_BINARY_DIR");
   vexahost::HostModel::Get().Reset();
   vexahost::HostServices::Get().Reset();
-  vexahost::HostServices::Get().SetVST3Folders({binary + "/lib/vst3"});
+  // One good module, examined when the factory first validates the classes; the user closes
+  // each summary at once.
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("vexa_alloc_" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  std::filesystem::create_directory_symlink(binary + "/lib/vst3/VexaTestEffect.vst3",
+                                            folder / "VexaTestEffect.vst3");
+  vexahost::HostServices::Get().SetVST3Folders({folder.string()});
+  for (int i = 0; i < 3; ++i) win::QueueDialogScript(114, {{win::IDOK}});
   void* h = dlopen((binary + "/lib/ZunVST3Support.so").c_str(), RTLD_NOW | RTLD_LOCAL);
   ASSERT_TRUE(h) << dlerror();
   auto managerFunction =
@@ -55,6 +66,8 @@ TEST(BridgeHostAllocation, BlocksGoThroughTheHostAndBackToTheAllocatorThatMadeTh
     EXPECT_EQ(nullptr, factory(h, bridge::kFactoryTypeIID, 0));  // no usable class yet
   }
   unload();
+  win::ResetDialogScripts();
+  std::filesystem::remove_all(folder);
   EXPECT_GT(TaggedAllocations(), before)
       << "the bridge did not allocate through the host's operators";
   EXPECT_EQ(0, ForeignFrees());

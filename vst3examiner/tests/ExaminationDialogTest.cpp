@@ -20,6 +20,7 @@
 #include "host/HostServices.h"
 #include "shell/BundleResources.h"
 #include "win/Clock.h"
+#include "win/DialogScripts.h"
 
 namespace {
 
@@ -199,6 +200,19 @@ TEST_F(ExaminationDialog, StoppingFilesEveryRunningAndWaitingEntry) {
       EXPECT_EQ(row.state, info.fState);
     }
   }
+}
+
+TEST_F(ExaminationDialog, TheUsersPressesComeFromTheDialogScripts) {
+  ZunVST3InfoCache& cache = ZunVST3InfoCache::Instance();
+  win::QueueDialogScript(101, {{1011}});       // Skip Remaining
+  win::QueueDialogScript(115, {{win::IDOK}});  // and close the summary
+  Dlg dlg(cache, {Module(vst3test::kHangBundle)}, BridgeHandle());
+  const double start = win::fakeclock::NowMs();
+  dlg.RunModal();
+  EXPECT_EQ(1, dlg.SkippedCount());
+  EXPECT_TRUE(dlg.GetDisplay().ended);
+  EXPECT_LT(win::fakeclock::NowMs() - start, 200.0);  // a few ticks, no time-out, no wait
+  win::ResetDialogScripts();
 }
 
 TEST_F(ExaminationDialog, AllPassedShowsTheShortSummaryWhichClosesItselfAfterFifteenSeconds) {
