@@ -28,6 +28,65 @@ enum Message : int32_t {
   kPassedMessage = 14,
 };
 
+// The summaries' texts in each language of the dialogs: 114's three, then 115's five.
+struct SummaryTexts {
+  const char* allExamined;
+  const char* noProblems;
+  const char* allLoaded;
+  const char* examined;
+  const char* loaded;
+  const char* problems;
+  const char* skipped;
+  const char* seeMore;
+};
+
+constexpr SummaryTexts kEnglishTexts{
+    "VST3 plug-ins examined.",
+    "No problems were found.",
+    "All plug-ins will be loaded.",
+    "VST3 plug-ins examined.",
+    "had no problems and will be loaded.",
+    "had serious problems and will not be loaded.",
+    "were skipped.",
+    "See the description area in Audio Plug-in Preferences for more information."};
+constexpr SummaryTexts kGermanTexts{
+    "VST3 Plug-Ins \u00FCberpr\u00FCft. ",
+    "Keine Probleme gefunden.",
+    "Alle Plug-Ins werden geladen.",
+    "VST3 Plug-Ins \u00FCberpr\u00FCft",
+    "hatten keine Probleme und werden geladen.",
+    "hatten ernsthafte Probleme und werden nicht geladen.",
+    "wurden \u00FCbersprungen.",
+    "Siehe den Beschreibungs-Bereich in den Audio Plug-In-Voreinstellungen f\u00FCr weitere "
+    "Informationen."};
+constexpr SummaryTexts kJapaneseTexts{
+    "VST3\u30D7\u30E9\u30B0\u30A4\u30F3\u306E\u691C\u67FB\u5B8C\u4E86\u3002",
+    "\u554F\u984C\u306F\u898B\u3064\u304B\u308A\u307E\u305B\u3093\u3067\u3057\u305F\u3002",
+    "\u5168\u3066\u306EVST\u30D7\u30E9\u30B0\u30A4\u30F3\u3092\u8AAD\u307F\u8FBC\u307F"
+    "\u307E\u3059\u3002",
+    "VST3\u30D7\u30E9\u30B0\u30A4\u30F3\u306E\u691C\u67FB\u5B8C\u4E86\u3002",
+    "\uFF1A\u554F\u984C\u306F\u898B\u3064\u304B\u308A\u307E\u305B\u3093\u3067\u3057\u305F"
+    "\u3002\u30D7\u30E9\u30B0\u30A4\u30F3\u3092\u8AAD\u307F\u8FBC\u307F\u307E\u3059\u3002",
+    "\uFF1A\u554F\u984C\u304C\u3042\u308A\u307E\u3059\u3002\u30D7\u30E9\u30B0\u30A4\u30F3"
+    "\u306F\u8AAD\u307F\u8FBC\u307E\u308C\u307E\u305B\u3093\u3002",
+    "\uFF1A\u30B9\u30AD\u30C3\u30D7\u3055\u308C\u307E\u3057\u305F\u3002",
+    "\u74B0\u5883\u8A2D\u5B9A\u306E\u30AA\u30FC\u30C7\u30A3\u30AA\u30D7\u30E9\u30B0\u30A4"
+    "\u30F3\u30BB\u30AF\u30B7\u30E7\u30F3\u3067\u8A73\u3057\u3044\u60C5\u5831\u3092\u78BA"
+    "\u8A8D\u3057\u3066\u304F\u3060\u3055\u3044\u3002"};
+
+const SummaryTexts& TextsForUser() {
+  switch (BundleResources::UserInterfaceLanguage() & 0x3FF) {
+    case 7: return kGermanTexts;
+    case 17: return kJapaneseTexts;
+    default: return kEnglishTexts;
+  }
+}
+
+// A number before a control's text, as the dialogs show their counts.
+std::string PrefixNumber(int32_t number, const char* text) {
+  return std::to_string(number) + " " + text;
+}
+
 bool IsZero(const ClassID& id) {
   for (uint8_t b : id)
     if (b) return false;
@@ -111,18 +170,16 @@ void ZunVST3ValidationDlg::OpenSummary() {
   const int dialog = fPassed == total && fProblems == 0 && fSkipped == 0 ? 114 : 115;
   fPressed = 0;
   if (!win::TakeDialogScript(dialog, fScript)) fScript = {};
-  if (fPassed == total && fProblems == 0 && fSkipped == 0) {
-    fDisplay.summary = 114;
-    fDisplay.summaryLines = {std::to_string(total) + " VST3 plug-ins examined.",
-                             "No problems were found.", "All plug-ins will be loaded."};
+  const SummaryTexts& texts = TextsForUser();
+  fDisplay.summary = dialog;
+  if (dialog == 114) {
+    fDisplay.summaryLines = {PrefixNumber(total, texts.allExamined), texts.noProblems,
+                             texts.allLoaded};
   } else {
-    fDisplay.summary = 115;
-    fDisplay.summaryLines = {
-        std::to_string(total) + " VST3 plug-ins examined.",
-        std::to_string(total - fSkipped - fProblems) + " had no problems and will be loaded.",
-        std::to_string(fProblems) + " had serious problems and will not be loaded.",
-        std::to_string(fSkipped) + " were skipped.",
-        "See the description area in Audio Plug-in Preferences for more information."};
+    fDisplay.summaryLines = {PrefixNumber(total, texts.examined),
+                             PrefixNumber(total - fSkipped - fProblems, texts.loaded),
+                             PrefixNumber(fProblems, texts.problems),
+                             PrefixNumber(fSkipped, texts.skipped), texts.seeMore};
   }
 }
 

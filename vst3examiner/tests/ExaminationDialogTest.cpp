@@ -226,6 +226,14 @@ TEST_F(ExaminationDialog, AllPassedShowsTheShortSummaryWhichClosesItselfAfterFif
   EXPECT_EQ((std::vector<std::string>{"2 VST3 plug-ins examined.", "No problems were found.",
                                       "All plug-ins will be loaded."}),
             dlg.GetDisplay().summaryLines);
+  // The same summary for a user of the German interface.
+  setenv("LANGUAGE", "de", 1);
+  Dlg german(cache, {}, BridgeHandle());
+  german.OnIdle();
+  unsetenv("LANGUAGE");
+  EXPECT_EQ(reinterpret_cast<const char*>(u8"0 VST3 Plug-Ins \u00FCberpr\u00FCft. "),
+            german.GetDisplay().summaryLines[0]);
+
   const double opened = win::fakeclock::NowMs();
   while (!dlg.GetDisplay().ended) {
     win::fakeclock::Advance(ZunVST3ValidationDlg::kTickMs);
