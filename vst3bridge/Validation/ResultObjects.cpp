@@ -58,7 +58,7 @@ std::string NewRunToken() {
   static std::atomic<uint32_t> counter{0};
   static const uint32_t salt = std::random_device{}();
   char text[kMaxRunTokenBytes + 1];
-  std::snprintf(text, sizeof text, "%x%08x%x", static_cast<unsigned>(getpid()), salt,
+  std::snprintf(text, sizeof text, "%08x%08x%x", static_cast<unsigned>(getpid()), salt,
                 static_cast<unsigned>(counter.fetch_add(1) + 1));
   return text;
 }

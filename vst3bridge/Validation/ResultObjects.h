@@ -32,7 +32,8 @@ std::string CleanPathWord(const std::string& word);
 bool IsValidRunToken(const std::string& token);
 // The examiner's token: the environment's when it is valid, else none.
 std::string RunTokenFromEnvironment();
-// A token no other run of this process or of another shares.
+// A token no other run of this process or of another shares: the process id in 8 hexadecimal
+// digits, a random salt, a counter.
 std::string NewRunToken();
 
 struct ResultObjectNames {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -84,14 +85,19 @@ std::vector<uint8_t> Bytes(VexaStream& stream) {
   return std::vector<uint8_t>(backing.Data(), backing.Data() + backing.GetSize());
 }
 
-// After every test here: no result object of a test module is left in /dev/shm.
+// After every test here: no result object of a test module that this process's runs (their
+// tokens begin with its id) or its token-less runs made is left in /dev/shm.
 class NothingLeftInShm : public ::testing::Environment {
  public:
   void TearDown() override {
+    char pid[16];
+    std::snprintf(pid, sizeof pid, "_%08x", static_cast<unsigned>(getpid()));
     for (const auto& entry : fs::directory_iterator("/dev/shm")) {
       const std::string name = entry.path().filename().string();
-      EXPECT_NE(0u, name.rfind("VST3VexaTest", 0)) << name << " was left behind";
-      EXPECT_NE(0u, name.rfind("VST3VexaNoSuch", 0)) << name << " was left behind";
+      const bool plain = name.find('_') == std::string::npos ||
+                         name.size() - name.find('_') == std::strlen("_id_list");
+      if (name.rfind("VST3Vexa", 0) == 0 && (plain || name.find(pid) != std::string::npos))
+        ADD_FAILURE() << name << " was left behind";
     }
   }
 };
