@@ -1,13 +1,16 @@
 #include "Validation/ResultObjects.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <boost/interprocess/mapped_region.hpp>
 #include <boost/interprocess/shared_memory_object.hpp>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <random>
 
 #include "shell/VexaStream.h"
@@ -99,6 +102,26 @@ void RemoveSharedMemory(const std::string& name) {
   try {
     bip::shared_memory_object::remove(name.c_str());
   } catch (...) {
+  }
+}
+
+void RemoveStaleResultObjects(const ResultObjectNames& plainNames) {
+  std::error_code error;
+  for (std::filesystem::directory_iterator it("/dev/shm", error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    for (const std::string& plain : {plainNames.fClassMemoryName, plainNames.fIDListMemoryName}) {
+      // plain + "_" + 8 hexadecimal digits of the process id + the rest of the token
+      if (name.size() < plain.size() + 9 || name.compare(0, plain.size() + 1, plain + "_") != 0)
+        continue;
+      const std::string token = name.substr(plain.size() + 1);
+      if (!IsValidRunToken(token)) continue;
+      char* end = nullptr;
+      const std::string digits = token.substr(0, 8);
+      const unsigned long pid = std::strtoul(digits.c_str(), &end, 16);
+      if (end != digits.c_str() + 8 || pid == 0 || pid > 0x7FFFFFFF) continue;
+      if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) RemoveSharedMemory(name);
+    }
   }
 }
 

@@ -91,6 +91,12 @@ ZunVST3ValidationProcess::ZunVST3ValidationProcess(const std::string& examinerPa
   fNames = bridge::MakeResultObjectNames(spec.fInfo.fPath, spec.fClassID, fToken);
   bridge::RemoveSharedMemory(fNames.fClassMemoryName);
   bridge::RemoveSharedMemory(fNames.fIDListMemoryName);
+  // What runs of this module that ended with their host left behind.
+  const bridge::ResultObjectNames plain =
+      bridge::MakeResultObjectNames(spec.fInfo.fPath, spec.fClassID, "");
+  bridge::RemoveSharedMemory(plain.fClassMemoryName);
+  bridge::RemoveSharedMemory(plain.fIDListMemoryName);
+  bridge::RemoveStaleResultObjects(plain);
   Start(examinerPath, spec);
 }
 

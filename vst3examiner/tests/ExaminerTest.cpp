@@ -334,17 +334,46 @@ TEST(ExaminerProgram, OptionsAndOutcomes) {
 
 TEST(ExaminerProgram, WithoutATokenTheResultsCarryThePlainNames) {
   unsetenv(bridge::kRunTokenVariable);
-  const auto names = bridge::MakeResultObjectNames(Bundle(kEffectBundle), {}, "");
-  EXPECT_EQ("VST3VexaTestEffectvst3" + std::string(32, '0'), names.fClassMemoryName);
-  const Ran ran = RunExaminer("-ipcinfo " + Bundle(kEffectBundle) + " " + std::string(32, '0'));
-  EXPECT_EQ(1, ran.exitCode);
-  bridge::ClassInfo record;
-  const std::vector<uint8_t> bytes = bridge::ReadSharedMemory(names.fClassMemoryName);
-  EXPECT_FALSE(bytes.empty());
+  // The effect under a file name of its own: runs of the effect elsewhere clear the plain names.
+  const fs::path folder = fs::temp_directory_path() / ("vexa_plain_" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  const fs::path module = folder / "Vexa Plain.so";
+  fs::create_symlink(fs::path(Bundle(kEffectBundle)) / "Contents" /
+                         (std::string(CMAKE_SYSTEM_PROCESSOR_TEXT) + "-linux") /
+                         (std::string(kEffectBundle) + ".so"),
+                     module);
+  const auto names = bridge::MakeResultObjectNames(module.string(), {}, "");
+  EXPECT_EQ("VST3VexaPlainso" + std::string(32, '0'), names.fClassMemoryName);
+  const Ran ran = RunExaminer("-ipcinfo \"" + module.string() + "\" " + std::string(32, '0'));
+  EXPECT_EQ(1, ran.exitCode) << ran.out;
+  EXPECT_FALSE(bridge::ReadSharedMemory(names.fClassMemoryName).empty());
   EXPECT_EQ(4 + 16 + std::strlen(kEffectName) + 1,
             bridge::ReadSharedMemory(names.fIDListMemoryName).size());
   bridge::RemoveSharedMemory(names.fClassMemoryName);
   bridge::RemoveSharedMemory(names.fIDListMemoryName);
+  fs::remove_all(folder);
+}
+
+TEST(Examination, ObjectsOfRunsWhoseHostEndedAreRemovedByTheNextRunOfTheModule) {
+  const auto plain = bridge::MakeResultObjectNames(Bundle(kInstrumentBundle), {}, "");
+  // A process that has ended, and this one.
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  char deadToken[32], liveToken[32];
+  std::snprintf(deadToken, sizeof deadToken, "%08x0000000a1", static_cast<unsigned>(gone));
+  std::snprintf(liveToken, sizeof liveToken, "%08x0000000a1", static_cast<unsigned>(getpid()));
+  const std::string dead = plain.fIDListMemoryName + "_" + deadToken;
+  const std::string live = plain.fIDListMemoryName + "_" + liveToken;
+  ASSERT_TRUE(bridge::WriteSharedMemoryObject(dead, "x", 1));
+  ASSERT_TRUE(bridge::WriteSharedMemoryObject(live, "x", 1));
+  {
+    Exam run(Examiner(), Spec(kInstrumentBundle));
+    EXPECT_EQ(Exam::kPassed, WaitForEnd(run));
+  }
+  EXPECT_FALSE(fs::exists(fs::path("/dev/shm") / dead));
+  EXPECT_TRUE(fs::exists(fs::path("/dev/shm") / live));
+  bridge::RemoveSharedMemory(live);
 }
 
 TEST(ExaminerCommandLine, OptionsPathAndClassId) {
