@@ -49,8 +49,8 @@ std::vector<uint8_t> ReadSharedMemory(const std::string& name);
 // untouched, when there are none.
 bool CopySharedMemoryToStream(VexaStream& stream, const std::string& name);
 void RemoveSharedMemory(const std::string& name);  // no error when there is none
-// Removes the objects of these names (the Part's, without token) left by runs of processes
-// that no longer exist: a host that ended in the middle of a run cannot remove them itself.
+// Removes the objects named after these plain names with a token whose process no longer
+// exists: a host that ended in the middle of a run cannot remove them itself.
 void RemoveStaleResultObjects(const ResultObjectNames& plainNames);
 // Replaces any object of that name by one holding the bytes; false when that fails.
 bool WriteSharedMemoryObject(const std::string& name, const void* bytes, size_t length);
