@@ -5,8 +5,12 @@
 #include <stdexcept>
 
 #include "cache/ChannelFormats.h"
+#include "cache/ClassInfo.h"
+#include "shell/HostReports.h"
 #include "shell/Locks.h"
 #include "shell/ZUNApplication.h"
+#include "shell/ZUNComponentHandler.h"
+#include "vst3/HostClasses.h"
 #include "vst3/Text.h"
 
 using namespace Steinberg;
@@ -74,20 +78,24 @@ std::vector<VST3::Hosting::ClassInfo> GetAudioModuleClasses(
 // ---------------------------------------------------------------------------------------------
 
 std::unique_ptr<VSTWrapper> VSTWrapper::Create(std::shared_ptr<VST3::Hosting::Module> module,
-                                               const VST_Class_Spec& spec) {
+                                               const VST_Class_Spec& spec, VSTWrapperOwner* owner) {
   ZUNApplication::Get();
   const std::vector<VST3::Hosting::ClassInfo> classes = GetAudioModuleClasses(module);
   auto at = std::lower_bound(classes.begin(), classes.end(), spec.fClassID, ClassIDLess);
   if (at == classes.end() || ToClassID(at->ID()) != spec.fClassID) return nullptr;
-  std::unique_ptr<VSTWrapper> wrapper(new VSTWrapper(std::move(module), spec, *at));
+  std::unique_ptr<VSTWrapper> wrapper(new VSTWrapper(std::move(module), spec, *at, owner));
   if (!wrapper->Initialize()) return nullptr;
   return wrapper;
 }
 
 VSTWrapper::VSTWrapper(std::shared_ptr<VST3::Hosting::Module> module, const VST_Class_Spec& spec,
-                       VST3::Hosting::ClassInfo classInfo)
-    : fModule(std::move(module)), fClassSpec(spec), fClassInfo(std::move(classInfo)) {
+                       VST3::Hosting::ClassInfo classInfo, VSTWrapperOwner* owner)
+    : fModule(std::move(module)),
+      fClassSpec(spec),
+      fClassInfo(std::move(classInfo)),
+      fOwner(owner) {
   fProvider = std::make_shared<PlugProvider>(fModule->getFactory(), fClassInfo);
+  fHandler = new ZUNComponentHandler(this);
 }
 
 VSTWrapper::VSTWrapper(std::shared_ptr<VST3::Hosting::Module> module, const VST_Class_Spec& spec,
@@ -98,10 +106,20 @@ VSTWrapper::VSTWrapper(std::shared_ptr<VST3::Hosting::Module> module, const VST_
       fClassInfo(std::move(classInfo)) {
   if (!fProvider || !Component() || !Controller() || !Inspect())
     throw std::runtime_error("the class cannot be initialised");
+  fHandler = new ZUNComponentHandler(this);
 }
 
 VSTWrapper::~VSTWrapper() {
+  if (fActive) Deactivate();
+  // Late calls from the plug-in find no wrapper.
+  fHandler->ClearWrapper();
   fAudioProcessor.reset();
+  fLatency.reset();
+  fController2.reset();
+  fMidiMapping.reset();
+  fHostEditing.reset();
+  fInfoListener.reset();
+  fHandler->release();
   fProvider.reset();  // the last owner terminates and releases the controller and the component
   fModule.reset();    // last: the plug-in's code goes with it
 }
@@ -109,12 +127,19 @@ VSTWrapper::~VSTWrapper() {
 bool VSTWrapper::Initialize() {
   // A provider that could not make a component or a controller sets nothing up.
   if (!fProvider->setupPlugin(ZUNApplication::Get()) || !Component() || !Controller()) return false;
-  return Inspect();
+  if (!Inspect()) return false;
+  Controller()->setComponentHandler(fHandler);
+  return true;
 }
 
 bool VSTWrapper::Inspect() {
   fAudioProcessor = vst3::QueryInterface<IAudioProcessor>(Component());
   if (!fAudioProcessor) return false;
+  fLatency = vst3::QueryInterface<IAudioPresentationLatency>(Component());
+  fController2 = vst3::QueryInterface<IEditController2>(Controller());
+  fMidiMapping = vst3::QueryInterface<IMidiMapping>(Controller());
+  fHostEditing = vst3::QueryInterface<IEditControllerHostEditing>(Controller());
+  fInfoListener = vst3::QueryInterface<ChannelContext::IInfoListener>(Controller());
   for (auto [direction, bus] : {std::pair{kInput, &fEventInputBus}, {kOutput, &fEventOutputBus}}) {
     const int32 count = Component()->getBusCount(kEvent, direction);
     for (int32 i = 0; i < count; ++i) {
@@ -128,6 +153,121 @@ bool VSTWrapper::Inspect() {
   fIsInstrument = fEventInputBus >= 0 && GetMainBusChannelCount(kInput) == 0;
   return true;
 }
+
+void VSTWrapper::Activate(int32_t processMode, int32_t maxSamplesPerBlock, double sampleRate) {
+  ProcessSetup setup{processMode, kSample32, maxSamplesPerBlock, sampleRate};
+  if (fAudioProcessor->setupProcessing(setup) != kResultOk) bridge::ReportAssert("result == 0");
+  if (Component()->setActive(true) != kResultOk) bridge::ReportAssert("result == 0");
+  if (ActivateAllBuses(true) != 0) bridge::ReportAssert("result == 0");
+  fAudioProcessor->setProcessing(true);
+  fActive = true;
+}
+
+void VSTWrapper::Deactivate() {
+  fAudioProcessor->setProcessing(false);
+  if (ActivateAllBuses(false) != 0) bridge::ReportAssert("result == 0");
+  Component()->setActive(false);
+  fActive = false;
+}
+
+int32_t VSTWrapper::ActivateAllBuses(bool state) {
+  int32_t failed = 0;
+  for (MediaType media : {kAudio, kEvent})
+    for (BusDirection direction : {kInput, kOutput}) {
+      const int32 count = Component()->getBusCount(media, direction);
+      for (int32 i = 0; i < count; ++i)
+        if (Component()->activateBus(media, direction, i, state) != kResultOk) ++failed;
+    }
+  return failed;
+}
+
+std::vector<std::pair<int32_t, BusInfo>> VSTWrapper::AudioBuses(Direction direction) {
+  std::vector<std::pair<int32_t, BusInfo>> buses;
+  const int32 count = Component()->getBusCount(kAudio, direction);
+  for (int32 i = 0; i < count; ++i) {
+    BusInfo info{};
+    if (Component()->getBusInfo(kAudio, direction, i, info) == kResultOk)
+      buses.emplace_back(i, info);
+  }
+  return buses;
+}
+
+int32_t VSTWrapper::GetAuxChannelCount(Direction direction) {
+  int32_t sum = 0;
+  bool mainMet = false;
+  for (const auto& [index, info] : AudioBuses(direction)) {
+    if (info.busType == kMain && !mainMet) {
+      mainMet = true;
+      continue;
+    }
+    sum += info.channelCount;
+  }
+  return sum;
+}
+
+std::string VSTWrapper::GetAuxInputBusName(int32_t channel) {
+  bool mainMet = false;
+  for (const auto& [index, info] : AudioBuses(kInput)) {
+    if (info.busType == kMain && !mainMet) {
+      mainMet = true;
+      continue;
+    }
+    if (channel < info.channelCount) return vst3::ToUtf8(info.name, 128);
+    channel -= info.channelCount;
+  }
+  return {};
+}
+
+int32_t VSTWrapper::GetEventInputBusCount() { return Component()->getBusCount(kEvent, kInput); }
+
+bool VSTWrapper::SetChannelContext(const std::string& name, int32_t index, uint8_t red,
+                                   uint8_t green, uint8_t blue) {
+  if (!fInfoListener) return false;
+  vst3::IPtr<IAttributeList> list = HostAttributeList::make();
+  char16_t wide[256];
+  bridge::Utf8ToWideBuffer(name, wide, 256);
+  list->setString(ChannelContext::kChannelNameKey, wide);
+  list->setInt(ChannelContext::kChannelIndexKey, static_cast<int64>(index));
+  const int64 color = int64{0xFF} << 24 | int64{red} << 16 | int64{green} << 8 | int64{blue};
+  list->setInt(ChannelContext::kChannelColorKey, color);
+  fInfoListener->setChannelContextInfos(list.get());
+  return false;
+}
+
+std::pair<double, bool> VSTWrapper::GetParamValueByString(uint32_t id, const std::string& text) {
+  String128 wide{};
+  bridge::Utf8ToWideBuffer(text, wide, 128);
+  ParamValue value = 0.0;
+  if (Controller()->getParamValueByString(id, wide, value) != kResultOk) return {0.0, false};
+  return {value, true};
+}
+
+void VSTWrapper::BeginEdit(uint32_t id) {
+  if (!fOwner) return;
+  fOwner->SendEditGesture(id, VSTWrapperOwner::kBeginGesture);
+  fOwner->MarkSettingsChanged();
+  fOwner->MarkBeginEdit(id);
+}
+
+void VSTWrapper::EndEdit(uint32_t id) {
+  if (!fOwner) return;
+  fOwner->SendEditGesture(id, VSTWrapperOwner::kEndGesture);
+  fOwner->MarkSettingsChanged();
+}
+
+tresult VSTWrapper::GetComponentState(IBStream* stream) { return Component()->getState(stream); }
+
+tresult VSTWrapper::GetControllerState(IBStream* stream) { return Controller()->getState(stream); }
+
+tresult VSTWrapper::SetComponentState(IBStream* stream) {
+  int64 start = 0;
+  if (stream) stream->tell(&start);
+  Component()->setState(stream);
+  if (stream) stream->seek(start, IBStream::kIBSeekSet, nullptr);
+  return Controller()->setComponentState(stream);
+}
+
+tresult VSTWrapper::SetControllerState(IBStream* stream) { return Controller()->setState(stream); }
 
 int32_t VSTWrapper::FirstMainBus(Direction direction) {
   const int32 count = Component()->getBusCount(kAudio, direction);

@@ -17,7 +17,7 @@ tresult ZUNApplication::queryInterface(const TUID iid, void** obj) {
     return kResultOk;
   }
   *obj = nullptr;
-  return kResultFalse;
+  return kNoInterface;
 }
 
 tresult ZUNApplication::getName(String128 name) {

@@ -16,6 +16,8 @@ inline constexpr const char* kHangBundle = "VexaTestHang";    // never returns f
 inline constexpr const char* kExitBundle = "VexaTestExit";    // exits the process in initialize
 inline constexpr const char* kFloodBundle = "VexaTestFlood";  // floods stdout and stderr
 inline constexpr const char* kFailBundle = "VexaTestFail";    // process fails
+// Refuses every bus arrangement while keeping stereo.
+inline constexpr const char* kStubbornBundle = "VexaTestStubborn";
 
 inline constexpr int kExitBundleCode = 7;
 // When set to a number, the code the exiting module exits with instead.
@@ -47,6 +49,8 @@ inline constexpr const char* kControllerConnectedMessage = "ControllerConnected"
 inline constexpr InterfaceId kInstrumentId{0x3F1A6C20, 0x55B04E1D, 0x9C2E7A41, 0x0D8B6E10};
 inline constexpr const char* kInstrumentName = "Vexa Test Instrument";
 inline constexpr const char* kInstrumentVendor = "Vexa Test Modules";
+// A list of five values, -2 to +2 octaves ("-2", "-1", "0", "+1", "+2"), default "0".
+inline constexpr Steinberg::Vst::ParamID kInstrumentOctave = 3;
 
 // The module with three classes (form 3): a gain with a separate controller, and an inverter
 // that is one object.

@@ -5,6 +5,7 @@
 //                     code VEXA_TEST_EXIT_CODE names)
 //   VEXA_FAULT_FLOOD  writes megabytes to stdout and stderr in initialize, then works
 //   VEXA_FAULT_FAIL   fails every process call
+//   VEXA_FAULT_STUBBORN  keeps stereo and refuses every bus arrangement, even stereo
 #include <unistd.h>
 
 #include <cstdio>
@@ -27,6 +28,14 @@ class Faulty final : public SingleEffect {
     fParams.add({1, u"Gain", u"", 0, 0.5, ParameterInfo::kCanAutomate, 0.0, 2.0, "%.2f"});
   }
   static FUnknown* Create() { return static_cast<IComponent*>(new Faulty()); }
+
+#if defined(VEXA_FAULT_STUBBORN)
+  tresult setBusArrangements(SpeakerArrangement*, int32 numIns, SpeakerArrangement*,
+                             int32 numOuts) override {
+    Log("faulty.setBusArrangements %d %d -> %d", numIns, numOuts, kResultFalse);
+    return kResultFalse;
+  }
+#endif
 
  protected:
   tresult onInitialize() override {

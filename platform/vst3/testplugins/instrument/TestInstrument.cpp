@@ -1,5 +1,5 @@
 // The test instrument: one object with both halves, an event input and a stereo output;
-// each held note sounds a sine or a square at its pitch.
+// each held note sounds a sine or a square at its pitch, moved by whole octaves.
 #include <cmath>
 #include <vector>
 
@@ -13,6 +13,7 @@ using namespace vst3test;
 
 constexpr ParamID kVolume = 1;
 constexpr ParamID kWaveform = 2;
+constexpr ParamID kOctave = kInstrumentOctave;
 
 class Instrument final : public SingleEffect {
  public:
@@ -30,6 +31,16 @@ class Instrument final : public SingleEffect {
                  1.0,
                  "%.0f",
                  {u"Sine", u"Square"}});
+    fParams.add({kOctave,
+                 u"Octave",
+                 u"",
+                 4,
+                 0.5,
+                 ParameterInfo::kCanAutomate | ParameterInfo::kIsList,
+                 -2.0,
+                 2.0,
+                 "%.0f",
+                 {u"-2", u"-1", u"0", u"+1", u"+2"}});
     fAccept = [](SpeakerArrangement in, SpeakerArrangement out) {
       return in == 0 && (out == SpeakerArr::kStereo || out == SpeakerArr::kMono);
     };
@@ -57,6 +68,7 @@ class Instrument final : public SingleEffect {
     const double rate = fSetup.sampleRate > 0 ? fSetup.sampleRate : 48000.0;
     const float volume = static_cast<float>(fParams.get(kVolume));
     const bool square = fParams.get(kWaveform) >= 0.5;
+    const double octave = std::round(fParams.toPlain(kOctave, fParams.get(kOctave)));
     std::vector<Note> start = fNotes;
     out.silenceFlags = 0;
     for (int32 c = 0; c < out.numChannels; ++c) {
@@ -68,7 +80,7 @@ class Instrument final : public SingleEffect {
         for (Note& note : fNotes) {
           double s = std::sin(2.0 * M_PI * note.phase);
           sum += note.velocity * static_cast<float>(square ? (s >= 0.0 ? 1.0 : -1.0) : s);
-          note.phase += 440.0 * std::pow(2.0, (note.pitch - 69) / 12.0) / rate;
+          note.phase += 440.0 * std::pow(2.0, (note.pitch - 69) / 12.0 + octave) / rate;
           note.phase -= std::floor(note.phase);
         }
         dst[i] = 0.25f * volume * sum;

@@ -350,6 +350,7 @@ tresult SingleEffect::getBusInfo(MediaType type, BusDirection dir, int32 index, 
 tresult SingleEffect::getRoutingInfo(RoutingInfo&, RoutingInfo&) { return kNotImplemented; }
 
 tresult SingleEffect::activateBus(MediaType type, BusDirection dir, int32 index, TBool state) {
+  Log("%s.activateBus %d %d %d %d", fName.c_str(), type, dir, index, state ? 1 : 0);
   return fBuses.activate(type, dir, index, state);
 }
 
@@ -375,7 +376,9 @@ bool SingleEffect::AcceptSameInOut(SpeakerArrangement in, SpeakerArrangement out
 
 tresult SingleEffect::setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
                                          SpeakerArrangement* outputs, int32 numOuts) {
-  return fBuses.setArrangements(inputs, numIns, outputs, numOuts, fAccept);
+  const tresult result = fBuses.setArrangements(inputs, numIns, outputs, numOuts, fAccept);
+  Log("%s.setBusArrangements %d %d -> %d", fName.c_str(), numIns, numOuts, result);
+  return result;
 }
 
 tresult SingleEffect::getBusArrangement(BusDirection dir, int32 index, SpeakerArrangement& arr) {
