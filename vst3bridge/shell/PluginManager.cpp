@@ -7,6 +7,7 @@
 #include "shell/BundleResources.h"
 #include "shell/Errors.h"
 #include "shell/HostReports.h"
+#include "shell/ZunVST3SupportClass.h"
 
 namespace {
 
@@ -197,7 +198,8 @@ void* PluginFactoryFunction(void* module, const void* typeId, int32_t index) {
       gClassListValid = true;
     }
     if (index < 0 || index >= static_cast<int32_t>(List().size())) return nullptr;
-    return nullptr;  // the class object (the bridge effect class) is not built yet
+    IZunEffectClass* object = new ZunVST3SupportClass(List()[static_cast<size_t>(index)]);
+    return object;
   } catch (...) {
     return nullptr;
   }

@@ -60,8 +60,7 @@ namespace BridgeEntry {
 
 // The three exports. None lets anything escape into the host.
 IZunEffectSubPluginMgr* PluginManagerFunction();
-// The class object of entry `index` of the usable classes. Class objects come with the bridge
-// effect class; until then this answers null once the list is built and the index checked.
+// A new class object (one reference, the caller's) for entry `index` of the usable classes.
 void* PluginFactoryFunction(void* module, const void* typeId, int32_t index);
 void PluginUnloadFunction();
 

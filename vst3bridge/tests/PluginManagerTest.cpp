@@ -7,6 +7,7 @@
 #include "cache/InfoCache.h"
 #include "host/HostModel.h"
 #include "host/HostServices.h"
+#include "host/ZunEffectInterfaces.h"
 #include "shell/ObjectModel.h"
 #include "shell/PluginManager.h"
 #include "win/Clock.h"
@@ -175,8 +176,16 @@ TEST_F(BridgeEntryPoints, MarkingClassesForExaminationAndRebuildingTheClassList)
   IZunEffectSubPluginMgr* manager = BridgeEntry::PluginManagerFunction();
   ASSERT_TRUE(manager);
 
-  // The factory builds the list of usable classes at index 0 and keeps it for later indexes.
-  EXPECT_EQ(nullptr, BridgeEntry::PluginFactoryFunction(nullptr, bridge::kFactoryTypeIID, 0));
+  // The factory builds the list of usable classes at index 0 and keeps it for later indexes;
+  // each call gives a new class object of that entry.
+  auto* object = static_cast<IZunEffectClass*>(
+      BridgeEntry::PluginFactoryFunction(nullptr, bridge::kFactoryTypeIID, 0));
+  ASSERT_TRUE(object);
+  char name[32] = {};
+  HostTextRecord record{name, 0, sizeof name};
+  object->GetName(&record);
+  EXPECT_STREQ("Passed", name);
+  EXPECT_EQ(0, object->Release());
   ASSERT_TRUE(BridgeEntry::ClassListValid());
   ASSERT_EQ(1u, BridgeEntry::ClassList().size());
   EXPECT_EQ("Passed", BridgeEntry::ClassList()[0].fClassName);

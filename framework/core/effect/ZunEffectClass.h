@@ -48,10 +48,10 @@ class ZunEffectClass : public VexaCOM::ImplementsCOM<IZunEffectClass, kZunEffect
                         int32_t bLength) final;
   bool ScalarValuesEqual(int32_t id, double a, double b) final;
   void GetValueText(int32_t id, double value, HostTextRecord* text) final;
-  int32_t Reserved28() final { return 0; }
+  int32_t MatchesPluginRecord(const void*) final { return 0; }
   bool Reserved29() final { return false; }
-  int32_t Reserved30() final { return 1; }
-  int32_t Reserved31() final { return 1; }
+  int32_t AcceptsMode(uint32_t) final { return 1; }
+  int32_t HasEditor() final { return 1; }
   bool TypedQuery(int32_t type, const void* in, void* out) final;
 
   // The value the host answers to selector 8 for this class; 500 until asked.

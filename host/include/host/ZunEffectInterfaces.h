@@ -76,11 +76,12 @@ class IZunEffectClass : public VexaCOM::IVexaUnknown {
                                 int32_t bLength) = 0;                             // 25
   virtual bool ScalarValuesEqual(int32_t id, double a, double b) = 0;             // 26
   virtual void GetValueText(int32_t id, double value, HostTextRecord* text) = 0;  // 27
-  virtual int32_t Reserved28() = 0;                                               // 28
-  virtual bool Reserved29() = 0;                                                  // 29
-  virtual int32_t Reserved30() = 0;                                               // 30
-  virtual int32_t Reserved31() = 0;                                               // 31
-  virtual bool TypedQuery(int32_t type, const void* in, void* out) = 0;           // 32
+  // Whether a stored plug-in reference record names this class.
+  virtual int32_t MatchesPluginRecord(const void* record) = 0;           // 28
+  virtual bool Reserved29() = 0;                                         // 29
+  virtual int32_t AcceptsMode(uint32_t mode) = 0;                        // 30
+  virtual int32_t HasEditor() = 0;                                       // 31
+  virtual bool TypedQuery(int32_t type, const void* in, void* out) = 0;  // 32
 
  protected:
   ~IZunEffectClass() = default;
