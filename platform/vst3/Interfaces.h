@@ -831,6 +831,49 @@ class IInfoListener : public FUnknown {
 
 }  // namespace Vst
 
+// The host's run loop on Linux, where no process-wide event loop exists: a plug-in finds it
+// in the host context (or its view's frame) and registers timers and descriptors on it; the
+// callbacks come on the host's GUI thread.
+namespace Linux {
+
+using TimerInterval = uint64;  // milliseconds
+using FileDescriptor = int;
+
+class IEventHandler : public FUnknown {
+ public:
+  using Parent = FUnknown;
+  static constexpr InterfaceId iid{0x561E65C9, 0x13A0496F, 0x813A2C35, 0x654D7983};
+  virtual void onFDIsSet(FileDescriptor fd) = 0;
+
+ protected:
+  ~IEventHandler() = default;
+};
+
+class ITimerHandler : public FUnknown {
+ public:
+  using Parent = FUnknown;
+  static constexpr InterfaceId iid{0x10BDD94F, 0x41424774, 0x821FAD8F, 0xECA72CA9};
+  virtual void onTimer() = 0;
+
+ protected:
+  ~ITimerHandler() = default;
+};
+
+class IRunLoop : public FUnknown {
+ public:
+  using Parent = FUnknown;
+  static constexpr InterfaceId iid{0x18C35366, 0x97764F1A, 0x9C5B8385, 0x7A871389};
+  virtual tresult registerEventHandler(IEventHandler* handler, FileDescriptor fd) = 0;
+  virtual tresult unregisterEventHandler(IEventHandler* handler) = 0;
+  virtual tresult registerTimer(ITimerHandler* handler, TimerInterval milliseconds) = 0;
+  virtual tresult unregisterTimer(ITimerHandler* handler) = 0;
+
+ protected:
+  ~IRunLoop() = default;
+};
+
+}  // namespace Linux
+
 // Entry points a Linux module exports.
 using GetFactoryProc = IPluginFactory* (*)();
 using ModuleEntryFunc = bool (*)(void* sharedLibraryHandle);

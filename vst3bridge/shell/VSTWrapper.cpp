@@ -126,7 +126,9 @@ VSTWrapper::~VSTWrapper() {
 
 bool VSTWrapper::Initialize() {
   // A provider that could not make a component or a controller sets nothing up.
-  if (!fProvider->setupPlugin(ZUNApplication::Get()) || !Component() || !Controller()) return false;
+  if (!fProvider->setupPlugin(static_cast<IHostApplication*>(ZUNApplication::Get())) ||
+      !Component() || !Controller())
+    return false;
   if (!Inspect()) return false;
   Controller()->setComponentHandler(fHandler);
   return true;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -13,6 +14,8 @@
 #include "shell/ZUNApplication.h"
 #include "shell/ZUNComponentHandler.h"
 #include "vst3/MemoryStream.h"
+#include "win/Clock.h"
+#include "win/MessageQueue.h"
 
 namespace {
 
@@ -54,6 +57,7 @@ struct LifeCase {
   InterfaceId id;
   const char* prefix;
   std::vector<std::string> log;
+  friend void PrintTo(const LifeCase& c, std::ostream* os) { *os << c.bundle; }
 };
 
 class WrapperLife : public ::testing::TestWithParam<LifeCase> {};
@@ -137,6 +141,7 @@ struct ArrangementCase {
   int64_t in, out;
   std::string asked;  // the plug-in's log line of the call
   int32_t first, forced;
+  friend void PrintTo(const ArrangementCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class WrapperArrangements : public ::testing::TestWithParam<ArrangementCase> {};
@@ -350,6 +355,93 @@ TEST(ZUNApplication, NameInterfacesAndInstances) {
     EXPECT_EQ(row.made, out != nullptr);
     if (out) static_cast<FUnknown*>(out)->release();
   }
+}
+
+// Moves the fake clock on and serves what the test thread's message loop then holds.
+void Pump(double ms) {
+  win::fakeclock::Advance(ms);
+  win::MSG msg{};
+  while (win::PeekMessageW(&msg, nullptr, 0, 0, win::PM_REMOVE)) win::DispatchMessageW(&msg);
+}
+
+struct Ticker final : vst3::Object<Linux::ITimerHandler> {
+  int fired = 0;
+  void onTimer() override { ++fired; }
+};
+
+struct Reader final : vst3::Object<Linux::IEventHandler> {
+  std::vector<int> ready;
+  void onFDIsSet(Linux::FileDescriptor fd) override {
+    ready.push_back(fd);
+    char bytes[16];
+    EXPECT_GT(::read(fd, bytes, sizeof bytes), 0);
+  }
+};
+
+uint32 Count(FUnknown* object) {
+  object->addRef();
+  return object->release();
+}
+
+class RunLoop : public ::testing::Test {
+ protected:
+  void SetUp() override { win::fakeclock::Install(); }
+  void TearDown() override { win::fakeclock::Uninstall(); }
+  Linux::IRunLoop* fLoop = ZUNApplication::Get();
+};
+
+TEST_F(RunLoop, APluginFindsItInTheHostContextOfItsFactory) {
+  CallLog log;
+  void* out = nullptr;
+  ASSERT_EQ(kResultOk, static_cast<IHostApplication*>(ZUNApplication::Get())
+                           ->queryInterface(Linux::IRunLoop::iid, &out));
+  EXPECT_EQ(fLoop, out);
+  // The module of three classes has a factory of the third form: it is handed the context.
+  ASSERT_TRUE(Wrap(vst3test::kMultiBundle, vst3test::kMultiGainId));
+  EXPECT_EQ(1, log.count("factory.setHostContext runLoop"));
+}
+
+TEST_F(RunLoop, TimersFireOnTheRegisteringThreadsLoopUntilUnregistered) {
+  vst3::IPtr<Ticker> ticker = vst3::IPtr<Ticker>::Adopt(new Ticker());
+  EXPECT_EQ(kInvalidArgument, fLoop->registerTimer(nullptr, 50));
+  EXPECT_EQ(kInvalidArgument, fLoop->registerTimer(ticker.get(), 0));
+  ASSERT_EQ(kResultOk, fLoop->registerTimer(ticker.get(), 50));
+  EXPECT_EQ(2u, Count(ticker.get()));  // held while registered
+
+  Pump(49);
+  EXPECT_EQ(0, ticker->fired);
+  for (int i = 0; i < 3; ++i) Pump(i == 0 ? 1 : 50);
+  EXPECT_EQ(3, ticker->fired);
+
+  EXPECT_EQ(kResultOk, fLoop->unregisterTimer(ticker.get()));
+  EXPECT_EQ(kResultFalse, fLoop->unregisterTimer(ticker.get()));
+  EXPECT_EQ(1u, Count(ticker.get()));
+  Pump(200);
+  EXPECT_EQ(3, ticker->fired);
+}
+
+TEST_F(RunLoop, DescriptorsWithInputReachTheirHandlerUntilUnregistered) {
+  int fds[2];
+  ASSERT_EQ(0, ::pipe(fds));
+  vst3::IPtr<Reader> reader = vst3::IPtr<Reader>::Adopt(new Reader());
+  EXPECT_EQ(kInvalidArgument, fLoop->registerEventHandler(reader.get(), -1));
+  ASSERT_EQ(kResultOk, fLoop->registerEventHandler(reader.get(), fds[0]));
+  Pump(ZUNApplication::kDescriptorPollMs);
+  EXPECT_TRUE(reader->ready.empty());  // nothing to read yet
+
+  ASSERT_EQ(1, ::write(fds[1], "x", 1));
+  Pump(ZUNApplication::kDescriptorPollMs);
+  EXPECT_EQ(std::vector<int>{fds[0]}, reader->ready);
+  Pump(ZUNApplication::kDescriptorPollMs);
+  EXPECT_EQ(1u, reader->ready.size());  // read empty again
+
+  EXPECT_EQ(kResultOk, fLoop->unregisterEventHandler(reader.get()));
+  EXPECT_EQ(1u, Count(reader.get()));
+  ASSERT_EQ(1, ::write(fds[1], "y", 1));
+  Pump(ZUNApplication::kDescriptorPollMs * 3);
+  EXPECT_EQ(1u, reader->ready.size());
+  ::close(fds[0]);
+  ::close(fds[1]);
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST_F(Provider, OneObjectServesAsBothHalvesAndIsInitialisedOnce) {
     auto a = vst3::QueryInterface<FUnknown>(provider.getComponent());
     auto b = vst3::QueryInterface<FUnknown>(provider.getController());
     EXPECT_EQ(a.get(), b.get());
-    EXPECT_EQ(2, provider.getController()->getParameterCount());
+    EXPECT_EQ(3, provider.getController()->getParameterCount());  // volume, waveform, octave
   }
   EXPECT_EQ((std::vector<std::string>{"instrument.initialize", "instrument.getState",
                                       "instrument.terminate"}),

@@ -101,8 +101,9 @@ class Factory final : public vst3::Object<IPluginFactory3> {
     return kInvalidArgument;
   }
 
-  tresult setHostContext(FUnknown*) override {
+  tresult setHostContext(FUnknown* context) override {
     Log("factory.setHostContext");
+    if (vst3::QueryInterface<Linux::IRunLoop>(context)) Log("factory.setHostContext runLoop");
     return kResultOk;
   }
 
