@@ -14,6 +14,7 @@
 #include "host/HostModel.h"
 #include "host/HostServices.h"
 #include "host/VexaPublicObjects.h"
+#include "host/ZunEffectInterfaces.h"
 #include "host/ZunSubPluginInterfaces.h"
 #include "shell/ObjectModel.h"
 #include "win/DialogScripts.h"
@@ -51,8 +52,8 @@ TEST(BridgeHostAllocation, BlocksGoThroughTheHostAndBackToTheAllocatorThatMadeTh
   const int64_t outstanding = vexahost::HostModel::Get().OutstandingAllocations();
   const long before = TaggedAllocations();
   // The manager, its list of the test modules (texts made and copied), the factory's class
-  // list and the strings table (a regular expression over the resource) allocate inside the
-  // library and inside the standard library, and release across the boundary.
+  // list and class objects, and the strings table (a regular expression over the resource) allocate
+  // inside the library and inside the standard library, and release across the boundary.
   for (int round = 0; round < 3; ++round) {
     IZunEffectSubPluginMgr* manager = managerFunction();
     ASSERT_TRUE(manager);
@@ -63,7 +64,10 @@ TEST(BridgeHostAllocation, BlocksGoThroughTheHostAndBackToTheAllocatorThatMadeTh
     manager->InvalidatePlugins(0, nullptr, list);
     list->Release();
     manager->Release();
-    EXPECT_EQ(nullptr, factory(h, bridge::kFactoryTypeIID, 0));  // no usable class yet
+    // The class object of the first usable class, freed across the boundary too.
+    auto* object = static_cast<IZunEffectClass*>(factory(h, bridge::kFactoryTypeIID, 0));
+    ASSERT_TRUE(object);
+    EXPECT_EQ(0, object->Release());
   }
   unload();
   win::ResetDialogScripts();

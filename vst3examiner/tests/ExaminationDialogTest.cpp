@@ -113,8 +113,10 @@ TEST_F(ExaminationDialog, TheGoodModulesAreOfferedAndTheBadOnesNotAndNothingIsEx
                                           std::string(kFloodBundle) + ": Vexa Faulty Effect",
                                           std::string(kInstrumentBundle) + ": " + kInstrumentName,
                                           std::string(kMultiBundle) + ": " + kMultiGainName,
-                                          std::string(kMultiBundle) + ": " + kMultiInvertName};
-  EXPECT_EQ(expected, offered());  // the flooding module works, so it is offered
+                                          std::string(kMultiBundle) + ": " + kMultiInvertName,
+                                          std::string(kStubbornBundle) + ": Vexa Faulty Effect"};
+  // The flooding module works, and so does the one that keeps stereo: both are offered.
+  EXPECT_EQ(expected, offered());
   EXPECT_EQ(1, dialogs);
   // Thirteen modules, then the three-class module's two audio-module classes.
   EXPECT_EQ(static_cast<int32_t>(fModules.size()) + 2, longest);
