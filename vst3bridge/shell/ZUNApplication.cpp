@@ -44,13 +44,14 @@ tresult ZUNApplication::createInstance(TUID cid, TUID iid, void** obj) {
 
 void ZUNApplication::OnTimer(win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
   ZUNApplication* self = Get();
-  if (id == self->fPollTimer) {
-    self->PollDescriptors();
-    return;
-  }
   Linux::ITimerHandler* handler = nullptr;
   {
-    std::lock_guard lock(self->fMutex);
+    std::unique_lock lock(self->fMutex);
+    if (id == self->fPollTimer) {
+      lock.unlock();
+      self->PollDescriptors();
+      return;
+    }
     auto at = self->fTimers.find(id);
     if (at == self->fTimers.end()) return;
     handler = at->second;
