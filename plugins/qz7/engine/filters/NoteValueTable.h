@@ -12,5 +12,16 @@ extern const float NoteValueTable[kNoteValueCount];
 
 // Seconds of note value i at the tempo; indices outside the table are taken as its ends.
 double NoteValueSeconds(int32_t i, const TempoInfo& tempo);
+// Length of note value i in quarter notes, ends as above.
+double NoteValueBeats(int32_t i, const TempoInfo& tempo);
+
+// Where a position of q quarter notes lies among pairs of steps of `unit` quarter notes each,
+// the first step of a pair taking firstFactor / 2 of it: the step (0 .. length - 1, counted
+// down from length - 1 before the song's start) and whether it is a pair's first.
+struct StepPairPosition {
+  int32_t step;
+  bool inFirst;
+};
+StepPairPosition LocateStepPair(double q, double unit, float firstFactor, int32_t length);
 
 }  // namespace VEXA_QXR_Lumora
