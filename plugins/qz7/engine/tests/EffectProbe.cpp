@@ -13,12 +13,15 @@
 //   DIR/sweep.txt      low- and high-pass runs whose filter frequencies and resonance ramp:
 //                      "mode resonance hzL hzR dL dR feedback mix at length resonance' hzL'
 //                      hzR' file"
+//   DIR/shelf.txt      the reverb's damping shelf at 48 kHz: "hz file", the file holding the
+//                      section's response to a unit impulse, 4096 floats
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "qz7/engine/filters/DelayModule.h"
+#include "qz7/engine/filters/ReverbModule.h"
 
 using namespace VEXA_QXR_Lumora;
 
@@ -95,6 +98,21 @@ int main(int argc, char** argv) {
     }
   }
   std::fclose(response);
+
+  std::FILE* shelf = std::fopen((dir + "/shelf.txt").c_str(), "w");
+  for (float hz : {300.0f, 2000.0f, 8000.0f, 16000.0f}) {
+    ReverbModule reverb;
+    reverb.SetSampleRate(kRate);
+    reverb.SetCutFreq(hz, 0);
+    std::vector<float> h(4096);
+    float state = 0.0f;
+    for (size_t i = 0; i < h.size(); ++i)
+      h[i] = reverb.Damping().Tick(i == 0 ? 1.0f : 0.0f, &state);
+    const std::string name = "shelf_" + std::to_string(static_cast<int>(hz)) + ".f32";
+    WriteFloats(dir + "/" + name, h);
+    std::fprintf(shelf, "%.9g %s\n", static_cast<double>(hz), name.c_str());
+  }
+  std::fclose(shelf);
 
   // Every loop run: left at 3 kHz and 1 ms (48 samples), right at 5 kHz and 2.5 ms (120),
   // resonance 0.2, mix 0.3; from `at` on the run's own changes ramp over `length` samples and

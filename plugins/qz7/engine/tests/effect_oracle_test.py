@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The stereo delay's feedback filter and crossed loop, checked with scipy and numpy.
+"""The stereo delay's feedback filter and crossed loop and the reverb's damping shelf, checked
+with scipy and numpy.
 
 usage: effect_oracle_test.py PROBE
 
@@ -245,6 +246,29 @@ def check_sweeps(folder):
         check(err < 1e-4, f"sweep mode {mode}: off by {err:.2e}")
 
 
+def check_shelf(folder):
+    """The reverb's damping: unity at DC, -6 dB at the top, the corner where it is set."""
+    for line in open(os.path.join(folder, "shelf.txt")):
+        hz, name = line.split()
+        hz = float(hz)
+        h = np.fromfile(os.path.join(folder, name), dtype="<f4").astype(np.float64)
+        w = angle(hz)
+        m = np.sqrt(2) * np.tan((np.pi - w) / 2)
+        k = (1 - m) / (1 + m)
+        # 0.75 + 0.25 * allpass (k + z^-1) / (1 + k z^-1)
+        b, a = [0.75 + 0.25 * k, 0.75 * k + 0.25], [1.0, k]
+        freqs = np.array([0.0, w, np.pi])
+        _, want = signal.freqz(b, a, worN=freqs)
+        _, ours = signal.freqz(h, [1.0], worN=freqs)
+        db = 20 * np.log10(np.abs(ours))
+        print(f"shelf {hz:.0f} Hz: DC {db[0]:.3f} dB, cut {db[1]:.3f} dB, top {db[2]:.3f} dB")
+        check(abs(db[0]) < 0.01, f"shelf {hz}: DC at {db[0]:.3f} dB")
+        check(abs(db[2] + 6.0206) < 0.01, f"shelf {hz}: top at {db[2]:.3f} dB")
+        check(abs(db[1] + 3.0103) < 0.01, f"shelf {hz}: {db[1]:.3f} dB at the cut")
+        err = np.max(np.abs(ours - want))
+        check(err < 1e-5, f"shelf {hz}: off the design by {err:.2e}")
+
+
 def main():
     with tempfile.TemporaryDirectory() as folder:
         subprocess.run([PROBE, folder], check=True)
@@ -252,6 +276,7 @@ def main():
         check_loops(folder)
         check_ramps(folder)
         check_sweeps(folder)
+        check_shelf(folder)
     return exit_status()
 
 
