@@ -5,38 +5,15 @@
 #include <cmath>
 #include <vector>
 
+#include "EffectTestBlock.h"
 #include "qz7/engine/filters/PhaserModule.h"
 
 using namespace VEXA_QXR_Lumora;
 
 namespace {
 
-struct Block {
-  explicit Block(const std::vector<float>& l, const std::vector<float>& r)
-      : left(l), right(r), scratch(l.size()) {}
-  EffectBlock Get() {
-    ptrs[0] = left.data();
-    ptrs[1] = right.data();
-    EffectBlock b;
-    b.n = static_cast<int32_t>(left.size());
-    b.channels = ptrs;
-    b.silent = silent;
-    b.scratch = scratch.data();
-    return b;
-  }
-  std::vector<float> left, right, scratch;
-  float* ptrs[2] = {};
-  uint8_t silent[2] = {0, 0};
-};
-
-std::vector<float> Noise(size_t n, uint32_t seed) {
-  std::vector<float> v(n);
-  for (float& x : v) {
-    seed = seed * 1664525u + 1013904223u;
-    x = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
-  }
-  return v;
-}
+using Block = qz7_test::TestBlock;
+using qz7_test::Noise;
 
 // The two-multiplier lattice all-pass in double precision (its transfer function is
 // (k2 + k1 (1 + k2) z^-1 + z^-2) / (1 + k1 (1 + k2) z^-1 + k2 z^-2); a swept lattice is not a
