@@ -61,9 +61,13 @@ Quantizer::Quantizer() {
 }
 
 void Quantizer::SetRange(int32_t a) {
-  const int32_t offset = 60 - 12 * (a / 2);
+  // Whole octaves below and above middle C: the input spans a octaves.
+  const int32_t below = a / 2;
+  const int32_t above = (a + 1) / 2;
+  const int32_t offset = 60 - 12 * below;
+  const int32_t scale = 12 * above + 60 - offset;
   fOffset = static_cast<float>(offset);
-  fScale = static_cast<float>(12 * ((a + 1) / 2) + 60 - offset);
+  fScale = static_cast<float>(scale);
 }
 
 void Quantizer::SetPitches(int32_t mask) {
