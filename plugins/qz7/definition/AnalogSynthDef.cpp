@@ -1,0 +1,70 @@
+#include "qz7/definition/AnalogSynthDef.h"
+
+#include "qz7/definition/ModulatableProperties.h"
+#include "qz7/definition/Randomization.h"
+
+namespace VEXA_QXR_Lumora::AnalogSynth {
+
+Def::Def(FSBundle bundle, bool useUserPatchFolder)
+    : SoundDef(std::move(bundle), u"QZ7", false, useUserPatchFolder),
+      fSettingsTree(std::make_unique<XMLSettingsIO::XMLSettings>()) {
+  BuildAllProperties();
+  BuildSettingsTree();
+}
+
+Def::~Def() = default;
+
+Def& Def::Shared(FSBundle bundle) {
+  static Def definition(std::move(bundle));
+  return definition;
+}
+
+Sound* Def::MakeSound(Engine*, EngineData*, int32_t) { return nullptr; }
+
+SoundProcessor* Def::MakeProcessor(Engine*, EngineData*, Sound*, int32_t, int32_t) {
+  return nullptr;
+}
+
+void Def::RandomizeAll(SoundValues& sound, float amount) const {
+  VEXA_QXR_Lumora::RandomizeAll(*this, sound, amount);
+}
+
+void Def::CopyToSiblingSections(SoundValues& sound, int32_t section, PropertyID id) const {
+  VEXA_QXR_Lumora::CopyToSiblingSections(sound, section, id);
+}
+
+void Def::BuildAllProperties() {
+  BuildStandardProperties();
+  BuildOscillatorProperties();
+  BuildGlobalProperties();
+  BuildFilterProperties();
+  BuildEnvelopeProperties();
+  BuildLFOProperties();
+  BuildRampProperties();
+  BuildModRoutingProperties();
+  BuildEffect1Properties();
+  BuildFlangerProperties();
+  BuildPhaserProperties();
+  BuildEffect2Properties();
+  BuildReverbProperties();
+  BuildPatternGateProperties();
+}
+
+void Def::BuildSettingsTree() {
+  using XMLSettingsIO::GroupNode;
+  auto root = std::make_unique<GroupNode>("Settings");
+  BuildStandardTree(*root);
+  auto synth = std::make_unique<GroupNode>("QZ7");
+  BuildOscillatorTree(*synth);
+  BuildMixerTree(*synth);
+  BuildFilterTree(*synth);
+  BuildEnvelopeTree(*synth);
+  BuildLFOTree(*synth);
+  BuildEffectsTree(*synth);
+  BuildModRoutingTree(*synth);
+  BuildShaperTree(*synth);
+  root->AddNode(std::move(synth));
+  fSettingsTree->SetRoot(std::move(root));
+}
+
+}  // namespace VEXA_QXR_Lumora::AnalogSynth

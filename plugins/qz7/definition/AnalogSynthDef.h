@@ -1,0 +1,90 @@
+#pragma once
+// QZ7's one sound definition: while it is constructed it declares every property of the synth
+// and builds the patch settings tree that maps them to patch documents.
+#include <cstdint>
+#include <memory>
+
+#include "core/bundle/FSBundle.h"
+#include "qz7/patches/SoundDef.h"
+#include "qz7/patches/SoundSettings.h"
+#include "qz7/patches/XMLSettings.h"
+
+namespace VEXA_QXR_Lumora {
+
+class SoundValues;
+
+namespace AnalogSynth {
+
+// The synth's value set.
+class Settings final : public SoundSettings {
+ public:
+  using SoundSettings::SoundSettings;
+  std::unique_ptr<SoundSettings> Clone() const override {
+    return std::make_unique<Settings>(*this);
+  }
+  void OnPrepare() override {}
+  void OnUnprepare() override {}
+};
+
+class Def : public SoundDef {
+ public:
+  static constexpr int32_t kSoundCode = 0x414E4C47;  // "ANLG"
+
+  explicit Def(FSBundle bundle, bool useUserPatchFolder = true);
+  ~Def() override;
+
+  // The process's one definition, made on first use.
+  static Def& Shared(FSBundle bundle);
+
+  bool SupportsChannelCount(int32_t count) const override { return count == 1 || count == 2; }
+  bool SupportsOutputMode(int32_t mode) const override { return mode == 0 || mode == 1; }
+  int32_t GetTypeCode() const override { return kSoundCode; }
+  SoundSettings* MakeSettings(int32_t tag) override { return new Settings(*this, tag); }
+  // The engine's sound and voice processor are not built yet: nothing is made.
+  Sound* MakeSound(Engine* engine, EngineData* data, int32_t mode) override;
+  SoundProcessor* MakeProcessor(Engine* engine, EngineData* data, Sound* sound, int32_t mode,
+                                int32_t extra) override;
+  SettingsIO::SettingsIO* GetSettingsIO() override { return fSettingsTree.get(); }
+  XMLSettingsIO::XMLSettings& GetSettingsTree() const { return *fSettingsTree; }
+
+  // Every property below 2000 moves towards a uniform draw in its range by `amount`.
+  void RandomizeAll(SoundValues& sound, float amount) const;
+  void CopyToSiblingSections(SoundValues& sound, int32_t section, PropertyID id) const;
+
+  // Section builders, in the order the constructor runs them.
+  void BuildGlobalProperties();
+  void BuildFilterProperties();
+  void BuildEnvelopeProperties();
+  void BuildLFOProperties();
+
+  void BuildMixerTree(XMLSettingsIO::GroupNode& parent) const;
+  void BuildFilterTree(XMLSettingsIO::GroupNode& parent) const;
+  void BuildEnvelopeTree(XMLSettingsIO::GroupNode& parent) const;
+  void BuildLFOTree(XMLSettingsIO::GroupNode& parent) const;
+  void BuildShaperTree(XMLSettingsIO::GroupNode& parent) const;
+
+ private:
+  void BuildAllProperties();
+  void BuildSettingsTree();
+
+  // Sections whose builders are not written yet; each declares nothing until it is.
+  void BuildStandardProperties() {}
+  void BuildOscillatorProperties() {}
+  void BuildRampProperties() {}
+  void BuildModRoutingProperties() {}
+  void BuildEffect1Properties() {}
+  void BuildFlangerProperties() {}
+  void BuildPhaserProperties() {}
+  void BuildEffect2Properties() {}
+  void BuildReverbProperties() {}
+  void BuildPatternGateProperties() {}
+  void BuildStandardTree(XMLSettingsIO::GroupNode& /*root*/) const {}
+  void BuildOscillatorTree(XMLSettingsIO::GroupNode& /*parent*/) const {}
+  void BuildEffectsTree(XMLSettingsIO::GroupNode& /*parent*/) const {}
+  void BuildModRoutingTree(XMLSettingsIO::GroupNode& /*parent*/) const {}
+
+  std::unique_ptr<XMLSettingsIO::XMLSettings> fSettingsTree;
+};
+
+}  // namespace AnalogSynth
+}  // namespace VEXA_QXR_Lumora

@@ -1,0 +1,49 @@
+#pragma once
+// One synth definition for all tests of a binary, and its default patch document on disk.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "DefinitionFixture.h"
+#include "core/bundle/PathText.h"
+#include "qz7/definition/AnalogSynthDef.h"
+#include "qz7/patches/PatchURI.h"
+
+namespace deftest {
+
+inline AnalogSynth::Def& SynthDef() {
+  static AppDataScope scope;
+  return AnalogSynth::Def::Shared(FSBundle());
+}
+
+// Writes `settings` as a patch document named `stem` and answers the file written.
+inline std::filesystem::path WritePatch(const SoundSettings& settings, const std::string& stem) {
+  static vexatest::TempDir folder{"qz7synthdef"};
+  const auto uri = MakePatchURI(PathToWide(folder.Path() / stem));
+  SynthDef().WriteSettings(settings, *uri);
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+    if (entry.path().stem() == stem) return entry.path();
+  }
+  return {};
+}
+
+// The standard output of a shell command (xmllint).
+inline std::string RunTool(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[512];
+    size_t n = 0;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    if (pclose(pipe) != 0) out += "<failed>";
+  }
+  return out;
+}
+
+inline std::string XPath(const std::filesystem::path& file, const std::string& expression) {
+  auto out = RunTool("xmllint --xpath '" + expression + "' '" + file.string() + "' 2>&1");
+  if (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+}  // namespace deftest
