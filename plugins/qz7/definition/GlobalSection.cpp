@@ -1,7 +1,6 @@
 // The settings that exist once per patch: mixer, filter stage, the single modulation sources
 // and shapers, the trigger sequencer, and the effects layout.
 #include "AnalogSynthDef.h"
-#include "DefinitionHelpers.h"
 #include "DefinitionStrings.h"
 #include "ModulatableProperties.h"
 #include "NoteValues.h"
@@ -81,9 +80,8 @@ void Def::BuildGlobalProperties() {
   DeclarePlain(def, g + 25, 1, 16, 16, 1, name(S::kPatternSeqLength::Get()),
                std::make_unique<DfltPropValueDesc>());
   for (int32_t s = 1; s <= 16; ++s) {
-    WideString stepName = S::kPatternSeqStepLevel::Get().GetText();
-    FillNumberPlaceholder(stepName, DecimalText(s));
-    DeclarePlain(def, g + 25 + s, -60, 60, 0, 1, stepName, std::make_unique<DfltPropValueDesc>());
+    DeclarePlain(def, g + 25 + s, -60, 60, 0, 1, NumberedName(S::kPatternSeqStepLevel::Get(), s),
+                 std::make_unique<DfltPropValueDesc>());
   }
   DeclarePlain(def, g + 47, 0, 23, 6, 0, name(S::kTriggerSeqSpeed::Get()),
                Enum(ShortNoteValues()));

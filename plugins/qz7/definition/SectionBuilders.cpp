@@ -1,5 +1,6 @@
 #include "SectionBuilders.h"
 
+#include "DefinitionHelpers.h"
 #include "DefinitionStrings.h"
 #include "ModulatableProperties.h"
 #include "NoteValues.h"
@@ -28,6 +29,12 @@ std::unique_ptr<PropertyValueDescriptor> Percent(float scale) {
 WideString DecimalText(int32_t n) {
   WideString text;
   for (const char c : std::to_string(n)) text.push_back(static_cast<char16_t>(c));
+  return text;
+}
+
+WideString NumberedName(const LocalizedStrings::LocalStr& entry, int32_t number) {
+  WideString text = entry.GetText();
+  FillNumberPlaceholder(text, DecimalText(number));
   return text;
 }
 

@@ -33,6 +33,9 @@ std::unique_ptr<PropertyValueDescriptor> Formatted(const char* format,
 // The decimal digits of n.
 WideString DecimalText(int32_t n);
 
+// The entry's text with its first "#" replaced by `number`.
+WideString NumberedName(const LocalizedStrings::LocalStr& entry, int32_t number);
+
 // Value 1 first, the long note-value list up to `count` entries.
 LocalStrList LongNoteValues(int32_t count);
 LocalStrList ShortNoteValues();

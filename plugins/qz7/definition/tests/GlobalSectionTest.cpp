@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "SectionTestSupport.h"
 #include "SynthDefFixture.h"
 #include "qz7/definition/ModulatableProperties.h"
 #include "qz7/definition/Randomization.h"
@@ -13,13 +14,8 @@ namespace {
 using namespace VEXA_QXR_Lumora;
 using deftest::SynthDef;
 
-std::string Utf8(const WideString& text) { return std::string(text.begin(), text.end()); }
-
-std::string ValueText(const ScalarPropertyInfo& info, float value) {
-  WideString text, unit;
-  info.GetValueDescriptor()->GetValueText(value, text, unit);
-  return unit.empty() ? Utf8(text) : Utf8(text) + " " + Utf8(unit);
-}
+using deftest::NameOf;
+using deftest::ValueText;
 
 struct Row {
   PropertyID id;
@@ -79,9 +75,7 @@ TEST(GlobalSection, PropertiesMatchTheirTable) {
   for (const auto& row : kRows) {
     SCOPED_TRACE(row.id);
     const auto* info = def.GetScalarPropertyInfo(row.id);
-    WideString name;
-    info->GetName(name);
-    EXPECT_EQ(Utf8(name), row.name);
+    EXPECT_EQ(NameOf(*info), row.name);
     EXPECT_EQ(info->GetMin(), row.min);
     EXPECT_EQ(info->GetMax(), row.max);
     EXPECT_EQ(info->GetDefault(), row.dflt);

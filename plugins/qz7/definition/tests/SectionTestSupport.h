@@ -1,0 +1,28 @@
+#pragma once
+// Reading a property's name and value texts in tests.
+#include <string>
+
+#include "qz7/model/PropertyInfo.h"
+#include "qz7/model/PropertyValueDescriptor.h"
+
+namespace deftest {
+
+using namespace VEXA_QXR_Lumora;
+
+// The tables compare ASCII texts only.
+inline std::string Narrow(const WideString& text) { return std::string(text.begin(), text.end()); }
+
+inline std::string NameOf(const ScalarPropertyInfo& info) {
+  WideString name;
+  info.GetName(name);
+  return Narrow(name);
+}
+
+// Number and unit, separated by a space when there is a unit.
+inline std::string ValueText(const ScalarPropertyInfo& info, float value) {
+  WideString text, unit;
+  info.GetValueDescriptor()->GetValueText(value, text, unit);
+  return unit.empty() ? Narrow(text) : Narrow(text) + " " + Narrow(unit);
+}
+
+}  // namespace deftest
