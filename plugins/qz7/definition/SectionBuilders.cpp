@@ -75,6 +75,18 @@ std::unique_ptr<XMLSettingsIO::EntityParameterNode> EnumElement(
       id, std::make_unique<XMLSettingsIO::EnumParamDesc>(name, std::move(valueNames), firstValue));
 }
 
+std::unique_ptr<XMLSettingsIO::EntityParameterNode> BitsElement(PropertyID id,
+                                                                const std::string& name,
+                                                                int32_t bitCount) {
+  return std::make_unique<XMLSettingsIO::EntityParameterNode>(
+      id, std::make_unique<XMLSettingsIO::BinaryParamDesc>(name, bitCount));
+}
+
+std::unique_ptr<XMLSettingsIO::EntityParameterNode> SpeedElement(PropertyID id) {
+  const auto& names = GetNoteValueIdentifiers();
+  return EnumElement(id, "Speed", std::vector<std::string>(names.begin(), names.end()));
+}
+
 std::unique_ptr<XMLSettingsIO::EntityParameterNode> PlainElement(PropertyID id,
                                                                  const std::string& name) {
   return std::make_unique<XMLSettingsIO::EntityParameterNode>(

@@ -53,6 +53,12 @@ void ListInSection(int32_t section, PropertyID id, int32_t distribution);
 std::unique_ptr<XMLSettingsIO::EntityParameterNode> EnumElement(
     PropertyID id, const std::string& name, std::vector<std::string> valueNames,
     int32_t firstValue = 0);
+// One bit a character, bit 0 first.
+std::unique_ptr<XMLSettingsIO::EntityParameterNode> BitsElement(PropertyID id,
+                                                                const std::string& name,
+                                                                int32_t bitCount);
+// The 24 note values of a sequencer speed, under their patch-document identifiers.
+std::unique_ptr<XMLSettingsIO::EntityParameterNode> SpeedElement(PropertyID id);
 std::unique_ptr<XMLSettingsIO::EntityParameterNode> PlainElement(PropertyID id,
                                                                  const std::string& name);
 

@@ -38,7 +38,7 @@ TEST(SynthDef, SettingsTreeOrder) {
   EXPECT_EQ(synth->GetName(), "QZ7");
   std::vector<std::string> groups;
   for (size_t i = 0; i < synth->GetChildCount(); ++i) groups.push_back(synth->GetChild(i)->GetName());
-  const std::vector<std::string> expected = {"Mixer", "Filters"};
+  const std::vector<std::string> expected = {"Mixer", "Filters", "Envelopes"};
   EXPECT_EQ(groups, expected);
 }
 
