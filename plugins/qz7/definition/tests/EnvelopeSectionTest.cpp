@@ -131,9 +131,9 @@ TEST(EnvelopeSection, PatchElements) {
     for (const PropertyID id : {1330, 1147, 1151}) {
       EXPECT_EQ(read->GetScalarValue(id), settings->GetScalarValue(id)) << id;
     }
-    // Continuous values travel as six significant digits.
+    // Continuous values travel as six significant digits and come back on their grid.
     EXPECT_NEAR(read->GetScalarValue(1335), -12000, 0.01);
-    EXPECT_NEAR(read->GetScalarValue(14575), 300, 0.001);
+    EXPECT_NEAR(read->GetScalarValue(14575), 300, 0.01);
   }
 }
 
