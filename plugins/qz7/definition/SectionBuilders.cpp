@@ -75,6 +75,23 @@ std::unique_ptr<XMLSettingsIO::EntityParameterNode> EnumElement(
       id, std::make_unique<XMLSettingsIO::EnumParamDesc>(name, std::move(valueNames), firstValue));
 }
 
+const std::vector<std::string>& LongNoteValueXMLNames() {
+  static const std::vector<std::string> names = {
+      "64thNote",          "32ndNoteTriplet",         "Dotted64thNote",
+      "DoubleDotted64thNote", "32ndNote",             "16thNoteTriplet",
+      "Dotted32ndNote",    "DoubleDotted32ndNote",    "16thNote",
+      "8thNoteTriplet",    "Dotted16thNote",          "DoubleDotted16thNote",
+      "8thNote",           "QuarterNoteTriplet",      "Dotted8thNote",
+      "DoubleDotted8thNote", "QuarterNote",           "HalfNoteTriplet",
+      "DottedQuarterNote", "DoubleDottedQuarterNote", "HalfNote",
+      "WholeNoteTriplet",  "DottedHalfNote",          "DoubleDottedHalfNote",
+      "WholeNote",         "DoubleWholeNoteTriplet",  "DottedWholeNote",
+      "DoubleDottedWholeNote", "DoubleWholeNote",     "OneBar",
+      "TwoBars",           "FourBars",                "EightBars",
+      "SixteenBars"};
+  return names;
+}
+
 std::unique_ptr<XMLSettingsIO::EntityParameterNode> BitsElement(PropertyID id,
                                                                 const std::string& name,
                                                                 int32_t bitCount) {

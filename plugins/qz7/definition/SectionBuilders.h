@@ -53,6 +53,9 @@ void ListInSection(int32_t section, PropertyID id, int32_t distribution);
 std::unique_ptr<XMLSettingsIO::EntityParameterNode> EnumElement(
     PropertyID id, const std::string& name, std::vector<std::string> valueNames,
     int32_t firstValue = 0);
+// Patch-document identifiers of the 34 note values, shortest first.
+const std::vector<std::string>& LongNoteValueXMLNames();
+
 // One bit a character, bit 0 first.
 std::unique_ptr<XMLSettingsIO::EntityParameterNode> BitsElement(PropertyID id,
                                                                 const std::string& name,

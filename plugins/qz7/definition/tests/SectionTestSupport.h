@@ -2,6 +2,7 @@
 // Reading a property's name and value texts in tests.
 #include <string>
 
+#include "core/text/UtfConvert.h"
 #include "qz7/model/PropertyInfo.h"
 #include "qz7/model/PropertyValueDescriptor.h"
 
@@ -9,8 +10,7 @@ namespace deftest {
 
 using namespace VEXA_QXR_Lumora;
 
-// The tables compare ASCII texts only.
-inline std::string Narrow(const WideString& text) { return std::string(text.begin(), text.end()); }
+inline std::string Narrow(const WideString& text) { return ToUtf8(text); }
 
 inline std::string NameOf(const ScalarPropertyInfo& info) {
   WideString name;

@@ -2,6 +2,7 @@
 // randomizing everything, and patch documents of its default settings.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "SynthDefFixture.h"
@@ -38,7 +39,7 @@ TEST(SynthDef, SettingsTreeOrder) {
   EXPECT_EQ(synth->GetName(), "QZ7");
   std::vector<std::string> groups;
   for (size_t i = 0; i < synth->GetChildCount(); ++i) groups.push_back(synth->GetChild(i)->GetName());
-  const std::vector<std::string> expected = {"Mixer", "Filters", "Envelopes"};
+  const std::vector<std::string> expected = {"Mixer", "Filters", "Envelopes", "LFOs", "Shapers"};
   EXPECT_EQ(groups, expected);
 }
 
@@ -79,8 +80,10 @@ TEST(SynthDef, DefaultPatchDocument) {
   for (int32_t i = 0; i < def.GetNumScalarProperties(); ++i) {
     const auto* info = def.GetScalarPropertyInfoByIndex(i);
     const PropertyID id = info->GetID();
-    // Continuous values come back on their grid.
-    EXPECT_NEAR(read->GetScalarValue(id), info->GetDefault(), 2 * info->GetScale()) << id;
+    // Continuous values come back on their grid, to float precision.
+    const float dflt = info->GetDefault();
+    EXPECT_NEAR(read->GetScalarValue(id), dflt, 2 * info->GetScale() + 1e-6f * std::fabs(dflt))
+        << id;
   }
 }
 
