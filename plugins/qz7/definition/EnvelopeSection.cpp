@@ -38,8 +38,7 @@ void Def::BuildEnvelopeProperties() {
                        NumberedName(S::kSustainLevel::Get(), n + 1),
                        Formatted("%0.2f", nullptr, 1.0f));
     DeclareModulatable(*this, p + 5, e, v, 4, -kLongestTime, kLongestTime, 0,
-                       NumberedName(S::kHold::Get(), n + 1),
-                       std::make_unique<HoldPropValueDesc>());
+                       NumberedName(S::kHold::Get(), n + 1), std::make_unique<HoldPropValueDesc>());
     DeclareModulatable(*this, p + 6, e, v, 5, 0, kLongestTime, 200,
                        NumberedName(S::kRelease::Get(), n + 1), time());
     // The first envelope cannot follow the trigger sequencer.
@@ -63,9 +62,9 @@ void Def::BuildEnvelopeTree(XMLSettingsIO::GroupNode& parent) const {
     for (int32_t i = 0; i < 6; ++i) {
       envelope->AddNode(BuildModulatorGroup(p + 1 + i, e + 16 * i, v + 16 * i, names[i]));
     }
-    envelope->AddNode(EnumElement(
-        p, "TriggerMode",
-        {"poly", "poly on release", "mono", "mono retrigger", "on", "sequenced"}));
+    envelope->AddNode(
+        EnumElement(p, "TriggerMode",
+                    {"poly", "poly on release", "mono", "mono retrigger", "on", "sequenced"}));
     envelopes->AddNode(std::move(envelope));
   }
   auto sequencer = std::make_unique<GroupNode>("TriggerSequencer");

@@ -16,9 +16,9 @@ constexpr int32_t kFilterCount = 2;
 // How patch documents name the layouts; the property shows them with dashes.
 const std::vector<std::string>& FilterLayoutTokens() {
   static const std::vector<std::string> tokens = {
-      "D",         "DF",           "DFF",       "FDF",          "FD",        "FFD",
-      "D(F||F)",   "((DF)||F)",    "((DF)||(FD))", "((FD)||F)", "((FD)||(FD))",
-      "(F||F)D",   "LDF1/RDF2",    "LF1D/RF2D"};
+      "D",         "DF",        "DFF",          "FDF",       "FD",           "FFD",
+      "D(F||F)",   "((DF)||F)", "((DF)||(FD))", "((FD)||F)", "((FD)||(FD))", "(F||F)D",
+      "LDF1/RDF2", "LF1D/RF2D"};
   return tokens;
 }
 

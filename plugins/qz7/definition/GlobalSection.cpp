@@ -74,8 +74,7 @@ void Def::BuildGlobalProperties() {
                Enum(TableList(kSnHSyncModeValues::kEntries)));
   DeclarePlain(def, g + 19, 1, 25, 17, 0, name(S::kSnHMensuralPeriod::Get()),
                Enum(LongNoteValues(25), 1));
-  DeclarePlain(def, g + 23, 0, 23, 6, 0, name(S::kPatternSeqSpeed::Get()),
-               Enum(ShortNoteValues()));
+  DeclarePlain(def, g + 23, 0, 23, 6, 0, name(S::kPatternSeqSpeed::Get()), Enum(ShortNoteValues()));
   DeclarePlain(def, g + 24, -150, 150, 0, 2, name(S::kPatternSeqSwing::Get()), Percent(1.0f));
   DeclarePlain(def, g + 25, 1, 16, 16, 1, name(S::kPatternSeqLength::Get()),
                std::make_unique<DfltPropValueDesc>());
@@ -83,8 +82,7 @@ void Def::BuildGlobalProperties() {
     DeclarePlain(def, g + 25 + s, -60, 60, 0, 1, NumberedName(S::kPatternSeqStepLevel::Get(), s),
                  std::make_unique<DfltPropValueDesc>());
   }
-  DeclarePlain(def, g + 47, 0, 23, 6, 0, name(S::kTriggerSeqSpeed::Get()),
-               Enum(ShortNoteValues()));
+  DeclarePlain(def, g + 47, 0, 23, 6, 0, name(S::kTriggerSeqSpeed::Get()), Enum(ShortNoteValues()));
   DeclarePlain(def, g + 48, -150, 150, 0, 2, name(S::kTriggerSeqSwing::Get()), Percent(1.0f));
   DeclarePlain(def, g + 50, 1, 16, 16, 1, name(S::kTriggerSeqLength::Get()),
                std::make_unique<DfltPropValueDesc>());
@@ -97,8 +95,7 @@ void Def::BuildGlobalProperties() {
   DeclarePlain(def, g + 12, 0, 13, 0, 0, name(S::kFilterLayout::Get()),
                Enum(TableList(kFilterLayoutValues::kEntries)));
   ListInSection(kAllFiltersSection, g + 13, 4);
-  DeclareModulatable(def, g + 13, b1, b2, 7, 0, 1, 0, name(S::kDistortionLevel::Get()),
-                     Percent());
+  DeclareModulatable(def, g + 13, b1, b2, 7, 0, 1, 0, name(S::kDistortionLevel::Get()), Percent());
   ListInSection(kAllFiltersSection, g + 14, 3);
   DeclareModulatable(def, g + 14, b1, b2, 8, 0, 1, 0.5f, name(S::kFilterMix::Get()), Percent());
 

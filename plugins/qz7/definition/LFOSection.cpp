@@ -35,7 +35,8 @@ void Def::BuildLFOProperties() {
     } listed[] = {{6, 0}, {7, 4}, {8, 4}, {1, kRandomizeExcluded}, {2, 0}, {3, 0}, {0, 0}, {4, 0}};
     for (const auto& l : listed) ListInSection(section, p + l.k, l.mode);
 
-    DeclareModulatable(*this, p + 6, e, v, 1, 0.0001f, 25, 1, NumberedName(S::kLFORate::Get(), number),
+    DeclareModulatable(*this, p + 6, e, v, 1, 0.0001f, 25, 1,
+                       NumberedName(S::kLFORate::Get(), number),
                        Formatted("%.4f", &kSettingValueFormats::kHertz::Get(), 1.0f));
     DeclareModulatable(*this, p + 7, e, v, 2, 0, 5000, 0, NumberedName(S::kLFODelay::Get(), number),
                        std::make_unique<MilliSecPropValueDesc>());
@@ -73,9 +74,9 @@ void Def::BuildLFOTree(XMLSettingsIO::GroupNode& parent) const {
     lfo->AddNode(EnumElement(p + 1, "SyncMode", {"Unsynced", "RateSynced", "RateAndPhaseSynced"}));
     lfo->AddNode(EnumElement(p + 2, "TempoPeriod", LongNoteValueXMLNames(), 1));
     lfo->AddNode(BuildModulatorGroup(p + 3, e, v, u"Symmetry"));
-    lfo->AddNode(EnumElement(p, "Waveform",
-                             {"Sine", "Sawtooth", "Rectangle", "SampleAndHold", "SampleAndRamp",
-                              "RandomWalk"}));
+    lfo->AddNode(EnumElement(
+        p, "Waveform",
+        {"Sine", "Sawtooth", "Rectangle", "SampleAndHold", "SampleAndRamp", "RandomWalk"}));
     lfo->AddNode(std::make_unique<EntityParameterNode>(
         p + 4, std::make_unique<SpecialValuesParamDesc>(
                    std::vector<SpecialValuesParamDesc::Special>{{kPhaseRandom, "Random"},

@@ -68,27 +68,32 @@ void ListInSection(int32_t section, PropertyID id, int32_t distribution) {
   SetRandomizationMode(id, distribution);
 }
 
-std::unique_ptr<XMLSettingsIO::EntityParameterNode> EnumElement(
-    PropertyID id, const std::string& name, std::vector<std::string> valueNames,
-    int32_t firstValue) {
+std::unique_ptr<XMLSettingsIO::EntityParameterNode> EnumElement(PropertyID id,
+                                                                const std::string& name,
+                                                                std::vector<std::string> valueNames,
+                                                                int32_t firstValue) {
   return std::make_unique<XMLSettingsIO::EntityParameterNode>(
       id, std::make_unique<XMLSettingsIO::EnumParamDesc>(name, std::move(valueNames), firstValue));
 }
 
 const std::vector<std::string>& LongNoteValueXMLNames() {
-  static const std::vector<std::string> names = {
-      "64thNote",          "32ndNoteTriplet",         "Dotted64thNote",
-      "DoubleDotted64thNote", "32ndNote",             "16thNoteTriplet",
-      "Dotted32ndNote",    "DoubleDotted32ndNote",    "16thNote",
-      "8thNoteTriplet",    "Dotted16thNote",          "DoubleDotted16thNote",
-      "8thNote",           "QuarterNoteTriplet",      "Dotted8thNote",
-      "DoubleDotted8thNote", "QuarterNote",           "HalfNoteTriplet",
-      "DottedQuarterNote", "DoubleDottedQuarterNote", "HalfNote",
-      "WholeNoteTriplet",  "DottedHalfNote",          "DoubleDottedHalfNote",
-      "WholeNote",         "DoubleWholeNoteTriplet",  "DottedWholeNote",
-      "DoubleDottedWholeNote", "DoubleWholeNote",     "OneBar",
-      "TwoBars",           "FourBars",                "EightBars",
-      "SixteenBars"};
+  static const std::vector<std::string> names = {"64thNote",          "32ndNoteTriplet",
+                                                 "Dotted64thNote",    "DoubleDotted64thNote",
+                                                 "32ndNote",          "16thNoteTriplet",
+                                                 "Dotted32ndNote",    "DoubleDotted32ndNote",
+                                                 "16thNote",          "8thNoteTriplet",
+                                                 "Dotted16thNote",    "DoubleDotted16thNote",
+                                                 "8thNote",           "QuarterNoteTriplet",
+                                                 "Dotted8thNote",     "DoubleDotted8thNote",
+                                                 "QuarterNote",       "HalfNoteTriplet",
+                                                 "DottedQuarterNote", "DoubleDottedQuarterNote",
+                                                 "HalfNote",          "WholeNoteTriplet",
+                                                 "DottedHalfNote",    "DoubleDottedHalfNote",
+                                                 "WholeNote",         "DoubleWholeNoteTriplet",
+                                                 "DottedWholeNote",   "DoubleDottedWholeNote",
+                                                 "DoubleWholeNote",   "OneBar",
+                                                 "TwoBars",           "FourBars",
+                                                 "EightBars",         "SixteenBars"};
   return names;
 }
 

@@ -50,9 +50,10 @@ void DeclareModulatable(SoundDef& def, PropertyID id, PropertyID base1, Property
 // Listed for the section's copy and randomize commands with its distribution.
 void ListInSection(int32_t section, PropertyID id, int32_t distribution);
 
-std::unique_ptr<XMLSettingsIO::EntityParameterNode> EnumElement(
-    PropertyID id, const std::string& name, std::vector<std::string> valueNames,
-    int32_t firstValue = 0);
+std::unique_ptr<XMLSettingsIO::EntityParameterNode> EnumElement(PropertyID id,
+                                                                const std::string& name,
+                                                                std::vector<std::string> valueNames,
+                                                                int32_t firstValue = 0);
 // Patch-document identifiers of the 34 note values, shortest first.
 const std::vector<std::string>& LongNoteValueXMLNames();
 

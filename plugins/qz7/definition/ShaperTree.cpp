@@ -38,10 +38,9 @@ void Def::BuildShaperTree(XMLSettingsIO::GroupNode& parent) const {
   const auto& noteNames = LongNoteValueXMLNames();
   auto sampleAndHold = std::make_unique<GroupNode>("SampleAndHold");
   sampleAndHold->AddNode(PlainElement(g + 18, "Rate"));
-  sampleAndHold->AddNode(EnumElement(g + 19, "MensuralRate",
-                                     std::vector<std::string>(noteNames.begin(),
-                                                              noteNames.begin() + 25),
-                                     1));
+  sampleAndHold->AddNode(
+      EnumElement(g + 19, "MensuralRate",
+                  std::vector<std::string>(noteNames.begin(), noteNames.begin() + 25), 1));
   sampleAndHold->AddNode(EnumElement(g + 20, "SyncMode", {"Unsynced", "Synced"}));
   shapers->AddNode(std::move(sampleAndHold));
 

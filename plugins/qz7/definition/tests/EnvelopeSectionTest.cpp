@@ -26,9 +26,9 @@ TEST(EnvelopeSection, PropertiesOfTheFourEnvelopes) {
     float min, max, dflt;
     int32_t mode;
   } rows[] = {
-      {1, "Delay", 0, 20000, 0, 4},          {2, "Attack", 0, 20000, 100, 4},
-      {3, "Decay", 0, 20000, 100, 4},        {4, "Sustain Level", 0, 1, 0.5f, 0},
-      {5, "Hold", -20000, 20000, 0, 3},      {6, "Release", 0, 20000, 200, 4},
+      {1, "Delay", 0, 20000, 0, 4},     {2, "Attack", 0, 20000, 100, 4},
+      {3, "Decay", 0, 20000, 100, 4},   {4, "Sustain Level", 0, 1, 0.5f, 0},
+      {5, "Hold", -20000, 20000, 0, 3}, {6, "Release", 0, 20000, 200, 4},
   };
   for (int32_t n = 0; n < 4; ++n) {
     for (const auto& r : rows) {
@@ -124,8 +124,7 @@ TEST(EnvelopeSection, PatchElements) {
     EXPECT_EQ(deftest::XPath(file, "string(" + root + "Envelope[@index=\"4\"]/TriggerMode)"),
               c.triggerText);
     EXPECT_EQ(deftest::XPath(file, "string(" + root + "TriggerSequencer/Speed)"), c.speedText);
-    EXPECT_EQ(deftest::XPath(file, "string(" + root + "TriggerSequencer/Pattern)"),
-              c.patternText);
+    EXPECT_EQ(deftest::XPath(file, "string(" + root + "TriggerSequencer/Pattern)"), c.patternText);
     EXPECT_EQ(deftest::XPath(file, "name(" + root + "*[5])"), "TriggerSequencer");
     const auto read = def.ReadSettings(*MakePatchURI(PathToWide(file)));
     for (const PropertyID id : {1330, 1147, 1151}) {

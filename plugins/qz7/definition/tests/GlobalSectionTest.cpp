@@ -106,15 +106,21 @@ TEST(GlobalSection, ValueNamesOfTheEnumerations) {
     float value;
     const char* text;
   } cases[] = {
-      {1115, 0, "Mono"},        {1102, 0, "Off"},
-      {1103, 1, "Synced"},      {1109, 1, "On"},
+      {1115, 0, "Mono"},
+      {1102, 0, "Off"},
+      {1103, 1, "Synced"},
+      {1109, 1, "On"},
       {1100, 1, "Held Notes Only"},
       {1144, 1, "Evenly Spaced Pitches"},
-      {1120, 1, "Synced"},      {1119, 1, "64th Note"},
+      {1120, 1, "Synced"},
+      {1119, 1, "64th Note"},
       {1119, 4, "Double Dotted 64th Note"},
-      {1119, 25, "Whole Note"}, {1123, 0, "64th Note"},
-      {1123, 3, "32nd Note"},   {1147, 23, "4 Bars"},
-      {1112, 6, "-D-(F||F)-"},  {1112, 13, "-L-F1-D-/-R-F2-D-"},
+      {1119, 25, "Whole Note"},
+      {1123, 0, "64th Note"},
+      {1123, 3, "32nd Note"},
+      {1147, 23, "4 Bars"},
+      {1112, 6, "-D-(F||F)-"},
+      {1112, 13, "-L-F1-D-/-R-F2-D-"},
       {1940, 0, "FX1->FX2->Pattern Gate"},
       {1940, 5, "Pattern Gate->FX2->FX1"},
       {1113, 0.25f, "25 %"},
@@ -137,8 +143,8 @@ TEST(GlobalSection, SectionListsAndDistributions) {
   const struct {
     PropertyID id;
     int32_t mode;
-  } modes[] = {{1104, 0}, {1105, 3}, {1106, 0}, {1107, 0}, {1108, 0}, {1110, 3},
-               {1112, 0}, {1113, 4}, {1114, 3}};
+  } modes[] = {{1104, 0}, {1105, 3}, {1106, 0}, {1107, 0}, {1108, 0},
+               {1110, 3}, {1112, 0}, {1113, 4}, {1114, 3}};
   for (const auto& m : modes) EXPECT_EQ(GetRandomizationMode(m.id), m.mode) << m.id;
 }
 

@@ -66,9 +66,9 @@ TEST(LFOSection, PropertiesOfTheSixLFOs) {
     float value;
     const char* text;
   } texts[] = {
-      {1404, 360, "random"},      {1404, 361, "free running"}, {1404, 90, "90 °"},
-      {1400, 1, "Sawtooth"},      {1400, 5, "Random Walk"},    {1405, 1, "Poly"},
-      {1402, 34, "16 Bars"},      {1402, 1, "64th Note"},      {1401, 2, "Rate and Phase Synced"},
+      {1404, 360, "random"}, {1404, 361, "free running"}, {1404, 90, "90 °"},
+      {1400, 1, "Sawtooth"}, {1400, 5, "Random Walk"},    {1405, 1, "Poly"},
+      {1402, 34, "16 Bars"}, {1402, 1, "64th Note"},      {1401, 2, "Rate and Phase Synced"},
   };
   for (const auto& t : texts) {
     EXPECT_EQ(ValueText(*def.GetScalarPropertyInfo(t.id), t.value), t.text) << t.id;
@@ -125,7 +125,8 @@ TEST(LFOSection, PatchElements) {
   EXPECT_EQ(deftest::XPath(file, "count(/Patch/Settings/QZ7/LFOs/LFO)"), "6");
   std::string names;
   for (int i = 1; i <= 9; ++i) {
-    names += deftest::XPath(file, "name(/Patch/Settings/QZ7/LFOs/LFO[3]/*[" + std::to_string(i) + "])");
+    names +=
+        deftest::XPath(file, "name(/Patch/Settings/QZ7/LFOs/LFO[3]/*[" + std::to_string(i) + "])");
     names += ",";
   }
   EXPECT_EQ(names, "Rate,SyncMode,TempoPeriod,Symmetry,Waveform,Phase,Mono,Delay,RampTime,");

@@ -38,7 +38,8 @@ TEST(SynthDef, SettingsTreeOrder) {
   const auto* synth = root->GetChild(root->GetChildCount() - 1);
   EXPECT_EQ(synth->GetName(), "QZ7");
   std::vector<std::string> groups;
-  for (size_t i = 0; i < synth->GetChildCount(); ++i) groups.push_back(synth->GetChild(i)->GetName());
+  for (size_t i = 0; i < synth->GetChildCount(); ++i)
+    groups.push_back(synth->GetChild(i)->GetName());
   const std::vector<std::string> expected = {"Mixer", "Filters", "Envelopes", "LFOs", "Shapers"};
   EXPECT_EQ(groups, expected);
 }
