@@ -126,10 +126,8 @@ TEST(EnvelopeSection, PatchElements) {
     EXPECT_EQ(deftest::XPath(file, "string(" + root + "TriggerSequencer/Speed)"), c.speedText);
     EXPECT_EQ(deftest::XPath(file, "string(" + root + "TriggerSequencer/Pattern)"), c.patternText);
     EXPECT_EQ(deftest::XPath(file, "name(" + root + "*[5])"), "TriggerSequencer");
-    const auto read = def.ReadSettings(*MakePatchURI(PathToWide(file)));
-    for (const PropertyID id : {1330, 1147, 1151}) {
-      EXPECT_EQ(read->GetScalarValue(id), settings->GetScalarValue(id)) << id;
-    }
+    deftest::ExpectReadBack(file, *settings, {1330, 1147, 1151});
+    const auto read = SynthDef().ReadSettings(*MakePatchURI(PathToWide(file)));
     // Continuous values travel as six significant digits and come back on their grid.
     EXPECT_NEAR(read->GetScalarValue(1335), -12000, 0.01);
     EXPECT_NEAR(read->GetScalarValue(14575), 300, 0.01);

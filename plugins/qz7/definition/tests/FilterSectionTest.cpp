@@ -47,7 +47,9 @@ TEST(FilterSection, PropertiesOfBothFilters) {
     EXPECT_EQ(info->GetDefault(), r.dflt);
     EXPECT_EQ(info->GetValueKind(), r.kind);
     EXPECT_EQ(GetRandomizationMode(r.id), r.mode);
-    if (r.defaultText) EXPECT_EQ(ValueText(*info, r.dflt), r.defaultText);
+    if (r.defaultText) {
+      EXPECT_EQ(ValueText(*info, r.dflt), r.defaultText);
+    }
     const auto* slots = FindModulationSlots(r.id);
     if (r.enabledBase < 0) {
       EXPECT_EQ(slots, nullptr);
@@ -110,19 +112,12 @@ TEST(FilterSection, PatchElements) {
     EXPECT_EQ(deftest::XPath(file, "string(" + second + "/FilterOrder)"), c.orderText);
     EXPECT_EQ(deftest::XPath(file, "string(/Patch/Settings/QZ7/Filters/FilterLayout)"),
               c.layoutText);
-    const auto read = def.ReadSettings(*MakePatchURI(PathToWide(file)));
-    for (const PropertyID id : {1210, 1211, 1112, 1213, 13791}) {
-      EXPECT_EQ(read->GetScalarValue(id), settings->GetScalarValue(id)) << id;
-    }
+    deftest::ExpectReadBack(file, *settings, {1210, 1211, 1112, 1213, 13791});
   }
   std::unique_ptr<SoundSettings> settings(def.CreateSettings(1));
   const auto file = deftest::WritePatch(*settings, "filtershape");
-  std::string names;
-  for (int i = 1; i <= 5; ++i) {
-    names += deftest::XPath(file, "name(/Patch/Settings/QZ7/Filters/*[" + std::to_string(i) + "])");
-    names += ",";
-  }
-  EXPECT_EQ(names, "Filter,Filter,FilterLayout,Distortion,FilterMix,");
+  EXPECT_EQ(deftest::ChildNames(file, "/Patch/Settings/QZ7/Filters", 5),
+            "Filter,Filter,FilterLayout,Distortion,FilterMix,");
   EXPECT_EQ(deftest::XPath(file, "count(/Patch/Settings/QZ7/Filters/Filter[1]/*)"), "6");
 }
 

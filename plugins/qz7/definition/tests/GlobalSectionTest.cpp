@@ -80,7 +80,9 @@ TEST(GlobalSection, PropertiesMatchTheirTable) {
     EXPECT_EQ(info->GetMax(), row.max);
     EXPECT_EQ(info->GetDefault(), row.dflt);
     EXPECT_EQ(info->GetValueKind(), row.kind);
-    if (row.defaultText) EXPECT_EQ(ValueText(*info, row.dflt), row.defaultText);
+    if (row.defaultText) {
+      EXPECT_EQ(ValueText(*info, row.dflt), row.defaultText);
+    }
     const auto* slots = FindModulationSlots(row.id);
     if (row.block < 0) {
       EXPECT_EQ(slots, nullptr);
@@ -157,21 +159,13 @@ TEST(GlobalSection, MixerElementsInAPatchDocument) {
   settings->SetScalarValue(4050, 1);
   settings->SetScalarValue(12063, -40);
   const auto file = deftest::WritePatch(*settings, "mixer");
-  std::string names;
-  for (int i = 1; i <= 9; ++i) {
-    names += deftest::XPath(file, "name(/Patch/Settings/QZ7/Mixer/*[" + std::to_string(i) + "])");
-    names += ",";
-  }
-  EXPECT_EQ(names,
+  EXPECT_EQ(deftest::ChildNames(file, "/Patch/Settings/QZ7/Mixer", 9),
             "StereoMode,Osc1Osc2RingMod,Osc1Osc2RingModPan,FundamentalBlend,Volume,AudioBusGain,"
             "AudioBusPan,BusEnable,VelocitySensitivity,");
   EXPECT_EQ(deftest::XPath(file, "string(/Patch/Settings/QZ7/Mixer/BusEnable)"), "Enabled");
   EXPECT_EQ(deftest::XPath(file, "string(/Patch/Settings/QZ7/Mixer/StereoMode)"), "Mono");
   EXPECT_EQ(deftest::XPath(file, "count(/Patch/Settings/QZ7/Mixer/Volume/*)"), "17");
-  const auto read = def.ReadSettings(*MakePatchURI(PathToWide(file)));
-  for (const PropertyID id : {1109, 1115, 1107, 4050, 12063}) {
-    EXPECT_EQ(read->GetScalarValue(id), settings->GetScalarValue(id)) << id;
-  }
+  deftest::ExpectReadBack(file, *settings, {1109, 1115, 1107, 4050, 12063});
 }
 
 }  // namespace

@@ -47,7 +47,9 @@ TEST(LFOSection, PropertiesOfTheSixLFOs) {
       EXPECT_EQ(info->GetDefault(), r.dflt);
       EXPECT_EQ(info->GetValueKind(), r.kind);
       EXPECT_EQ(GetRandomizationMode(id), r.mode);
-      if (r.defaultText) EXPECT_EQ(ValueText(*info, r.dflt), r.defaultText);
+      if (r.defaultText) {
+        EXPECT_EQ(ValueText(*info, r.dflt), r.defaultText);
+      }
       const auto* slots = FindModulationSlots(id);
       if (r.block < 0) {
         EXPECT_EQ(slots, nullptr);
@@ -115,21 +117,13 @@ TEST(LFOSection, PatchElements) {
     EXPECT_EQ(deftest::XPath(file, "string(" + lfo + "Waveform)"), c.waveformText);
     EXPECT_EQ(deftest::XPath(file, "string(" + lfo + "Mono)"), c.monoText);
     EXPECT_EQ(deftest::XPath(file, "string(" + lfo + "SyncMode)"), c.syncText);
-    const auto read = def.ReadSettings(*MakePatchURI(PathToWide(file)));
-    for (const PropertyID id : {1504, 1502, 1500, 1505, 1501}) {
-      EXPECT_EQ(read->GetScalarValue(id), settings->GetScalarValue(id)) << id;
-    }
+    deftest::ExpectReadBack(file, *settings, {1504, 1502, 1500, 1505, 1501});
   }
   std::unique_ptr<SoundSettings> settings(def.CreateSettings(1));
   const auto file = deftest::WritePatch(*settings, "lfoshape");
   EXPECT_EQ(deftest::XPath(file, "count(/Patch/Settings/QZ7/LFOs/LFO)"), "6");
-  std::string names;
-  for (int i = 1; i <= 9; ++i) {
-    names +=
-        deftest::XPath(file, "name(/Patch/Settings/QZ7/LFOs/LFO[3]/*[" + std::to_string(i) + "])");
-    names += ",";
-  }
-  EXPECT_EQ(names, "Rate,SyncMode,TempoPeriod,Symmetry,Waveform,Phase,Mono,Delay,RampTime,");
+  EXPECT_EQ(deftest::ChildNames(file, "/Patch/Settings/QZ7/LFOs/LFO[3]", 9),
+            "Rate,SyncMode,TempoPeriod,Symmetry,Waveform,Phase,Mono,Delay,RampTime,");
 }
 
 }  // namespace

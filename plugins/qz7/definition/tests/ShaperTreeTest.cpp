@@ -46,21 +46,16 @@ TEST(ShaperTree, ElementsAndCodecs) {
     EXPECT_EQ(deftest::XPath(file, "string(" + kShapers + "PatternSeq/Step1/@Level)"), "12");
     EXPECT_EQ(deftest::XPath(file, "string(" + kShapers + "Transform/Transform1)"), "0.5");
     EXPECT_EQ(deftest::XPath(file, "string(" + kShapers + "EnvelopeFollower/ReleaseTime)"), "250");
-    const auto read = def.ReadSettings(*MakePatchURI(PathToWide(file)));
-    for (const PropertyID id : {1142, 1144, 1119, 1120, 1123, 1141, 1126, 1116, 1146}) {
-      EXPECT_EQ(read->GetScalarValue(id), settings->GetScalarValue(id)) << id;
-    }
+    deftest::ExpectReadBack(file, *settings,
+                            {1142, 1144, 1119, 1120, 1123, 1141, 1126, 1116, 1146});
   }
 }
 
 TEST(ShaperTree, GroupOrder) {
   std::unique_ptr<SoundSettings> settings(SynthDef().CreateSettings(1));
   const auto file = deftest::WritePatch(*settings, "shapershape");
-  std::string names;
-  for (int i = 1; i <= 6; ++i) {
-    names += deftest::XPath(file, "name(" + kShapers + "*[" + std::to_string(i) + "])") + ",";
-  }
-  EXPECT_EQ(names, "Transform,Quantizer,Lag,EnvelopeFollower,SampleAndHold,PatternSeq,");
+  EXPECT_EQ(deftest::ChildNames(file, "/Patch/Settings/QZ7/Shapers", 6),
+            "Transform,Quantizer,Lag,EnvelopeFollower,SampleAndHold,PatternSeq,");
   EXPECT_EQ(deftest::XPath(file, "count(" + kShapers + "PatternSeq/*)"), "19");
   EXPECT_EQ(deftest::XPath(file, "name(" + kShapers + "PatternSeq/*[19])"), "Step16");
 }

@@ -2,6 +2,7 @@
 // One synth definition for all tests of a binary, and its default patch document on disk.
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "core/bundle/PathText.h"
 #include "qz7/definition/AnalogSynthDef.h"
 #include "qz7/patches/PatchURI.h"
+#include "qz7/patches/SoundSettings.h"
 
 namespace deftest {
 
@@ -44,6 +46,25 @@ inline std::string XPath(const std::filesystem::path& file, const std::string& e
   auto out = RunTool("xmllint --xpath '" + expression + "' '" + file.string() + "' 2>&1");
   if (!out.empty() && out.back() == '\n') out.pop_back();
   return out;
+}
+
+// The element names of the first `count` children of `parent`, each followed by ",".
+inline std::string ChildNames(const std::filesystem::path& file, const std::string& parent,
+                              int count) {
+  std::string names;
+  for (int i = 1; i <= count; ++i) {
+    names += XPath(file, "name(" + parent + "/*[" + std::to_string(i) + "])") + ",";
+  }
+  return names;
+}
+
+// Reads the patch document back and compares the values of `ids` with `written`.
+inline void ExpectReadBack(const std::filesystem::path& file, const SoundSettings& written,
+                           std::initializer_list<PropertyID> ids) {
+  const auto read = SynthDef().ReadSettings(*MakePatchURI(PathToWide(file)));
+  for (const PropertyID id : ids) {
+    EXPECT_EQ(read->GetScalarValue(id), written.GetScalarValue(id)) << id;
+  }
 }
 
 }  // namespace deftest
