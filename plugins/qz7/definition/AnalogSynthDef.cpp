@@ -8,7 +8,7 @@ namespace VEXA_QXR_Lumora::AnalogSynth {
 Def::Def(FSBundle bundle, bool useUserPatchFolder)
     : SoundDef(std::move(bundle), u"QZ7", false, useUserPatchFolder),
       fSettingsTree(std::make_unique<XMLSettingsIO::XMLSettings>()) {
-  BuildAllProperties();
+  AddProperties();
   BuildSettingsTree();
 }
 
@@ -33,21 +33,21 @@ void Def::CopyToSiblingSections(SoundValues& sound, int32_t section, PropertyID 
   VEXA_QXR_Lumora::CopyToSiblingSections(sound, section, id);
 }
 
-void Def::BuildAllProperties() {
-  BuildStandardProperties();
-  BuildOscillatorProperties();
+void Def::AddProperties() {
+  AddStandardProperties();
+  AddOscillatorProperties();
   BuildGlobalProperties();
   BuildFilterProperties();
   BuildEnvelopeProperties();
   BuildLFOProperties();
-  BuildRampProperties();
+  AddRampProperties();
   BuildModRoutingProperties();
   BuildEffect1Properties();
   BuildFlangerProperties();
-  BuildPhaserProperties();
+  AddPhaserProperties();
   BuildEffect2Properties();
-  BuildReverbProperties();
-  BuildPatternGateProperties();
+  AddReverbProperties();
+  AddPatternGateProperties();
 }
 
 void Def::BuildSettingsTree() {

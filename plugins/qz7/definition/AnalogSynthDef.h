@@ -64,20 +64,20 @@ class Def : public SoundDef {
   void BuildShaperTree(XMLSettingsIO::GroupNode& parent) const;
 
  private:
-  void BuildAllProperties();
+  void AddProperties();
   void BuildSettingsTree();
 
   // Sections whose builders are not written yet; each declares nothing until it is.
-  void BuildStandardProperties() {}
-  void BuildOscillatorProperties() {}
-  void BuildRampProperties() {}
+  void AddStandardProperties() {}
+  void AddOscillatorProperties() {}
+  void AddRampProperties() {}
   void BuildModRoutingProperties() {}
   void BuildEffect1Properties() {}
   void BuildFlangerProperties() {}
-  void BuildPhaserProperties() {}
+  void AddPhaserProperties() {}
   void BuildEffect2Properties() {}
-  void BuildReverbProperties() {}
-  void BuildPatternGateProperties() {}
+  void AddReverbProperties() {}
+  void AddPatternGateProperties() {}
   void BuildStandardTree(XMLSettingsIO::GroupNode& /*root*/) const {}
   void BuildOscillatorTree(XMLSettingsIO::GroupNode& /*parent*/) const {}
   void BuildEffectsTree(XMLSettingsIO::GroupNode& /*parent*/) const {}
