@@ -1,6 +1,6 @@
-// Single-precision FFT tables of levels 1 to 4. The four levels share their shapes and differ in
-// a few rules (stage plan, recombination interleaving, thresholds, split tables), so one set of
-// builders takes the level as a parameter and each level's named member calls it.
+// Single-precision FFT tables of levels 1 to 6. The levels share their shapes and differ in a
+// few rules (stage plan, lane width, recombination interleaving, thresholds, split tables), so one
+// set of builders takes the level as a parameter and each level's named member calls it.
 #include "fftrecord/LevelTablesF32.h"
 
 #include <algorithm>
@@ -28,29 +28,47 @@ const int32_t kSplitOrderF32_L4[24] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4,
                                        4, 8, 8, 8, 8, 8, 8, 8, 8, 8, 0, 0};
 const int32_t kColumnBlockOrderF32_L4[24] = {0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0, 10,
                                              10, 14, 14, 14, 14, 14, 14, 14, 14, 14, 0, 0};
+// Levels 5 and 6 read them from m = 19; m = 29 and 30 repeat m = 28.
+const int32_t kSplitOrderF32_L5[24] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                       4, 4, 4, 4, 8, 8, 8, 8, 8, 8, 8, 8};
+const int32_t kColumnBlockOrderF32_L5[24] = {0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
+                                             10, 10, 10, 10, 14, 14, 14, 14, 14, 14, 14, 14};
 
 namespace {
+
+enum class PlanRule { kLevelOne, kRadix8Last, kEightLane };
 
 // The rules in which the levels differ.
 struct Layout {
   const int32_t* split;
   const int32_t* block;
-  int largeFrom;      // first real order of the decomposition
-  int twoLevelFrom;   // first real order with two-level recombination tables
-  int longestRows;    // rows of more bits are split again
-  int splitBitRevM;   // first complex order with the split bit-reversal table
-  int splitBitRevH;   // its h (block entries shifted by h, pair table of order 2h)
-  bool splitLanes;    // recombination in groups of four (else swapped pairs)
-  bool levelOnePlan;  // the level-1 stage plan (else radix 8 last)
-  bool raiseWork;     // the split bit-reversal table raises workBytes to 65536
+  int largeFrom;     // first real order of the decomposition
+  int twoLevelFrom;  // first real order with two-level recombination tables
+  int longestRows;   // rows of more bits are split again
+  int splitBitRevM;  // first complex order with the split bit-reversal table
+  int splitBitRevH;  // its h (block entries shifted by h, pair table of order 2h)
+  bool splitLanes;   // recombination in groups of four (else swapped pairs)
+  PlanRule plan;     // radices of the complex kernel's stages
+  bool raiseWork;    // the split bit-reversal table raises workBytes to 65536
+  int lanes;         // twiddles per run of cosines or negated sines
+  int kernelFrom;    // first real order of the half-length complex kernel
 };
 
-constexpr Layout kLayouts[5] = {
+constexpr Layout kLayouts[7] = {
     {},
-    {kSplitOrderF32_L1, kColumnBlockOrderF32_L1, 18, 19, 16, 20, 6, true, true, true},
-    {kSplitOrderF32_L2, kColumnBlockOrderF32_L2, 19, 19, 17, 19, 6, false, false, true},
-    {kSplitOrderF32_L3, kColumnBlockOrderF32_L3, 17, 18, 15, 17, 5, true, false, false},
-    {kSplitOrderF32_L4, kColumnBlockOrderF32_L4, 19, 21, 17, 19, 6, false, false, false},
+    {kSplitOrderF32_L1, kColumnBlockOrderF32_L1, 18, 19, 16, 20, 6, true, PlanRule::kLevelOne, true,
+     4, 7},
+    {kSplitOrderF32_L2, kColumnBlockOrderF32_L2, 19, 19, 17, 19, 6, false, PlanRule::kRadix8Last,
+     true, 4, 7},
+    {kSplitOrderF32_L3, kColumnBlockOrderF32_L3, 17, 18, 15, 17, 5, true, PlanRule::kRadix8Last,
+     false, 4, 7},
+    {kSplitOrderF32_L4, kColumnBlockOrderF32_L4, 19, 21, 17, 19, 6, false, PlanRule::kRadix8Last,
+     false, 4, 7},
+    // Levels 5 and 6 build the same bytes.
+    {kSplitOrderF32_L5, kColumnBlockOrderF32_L5, 20, 19, 18, 19, 6, false, PlanRule::kEightLane,
+     true, 8, 8},
+    {kSplitOrderF32_L5, kColumnBlockOrderF32_L5, 20, 19, 18, 19, 6, false, PlanRule::kEightLane,
+     true, 8, 8},
 };
 
 int SplitOf(const Layout& L, int m) { return L.split[m - kLevelSplitFirst]; }
@@ -103,27 +121,32 @@ int Plan(int level, int m, int* radices) {
   if (m <= 3) return 0;
   for (int done = 2; done < m;) {
     const int rest = m - done;
-    bool eight;
-    if (kLayouts[level].levelOnePlan)
-      eight = rest == 3 || (rest > 4 && done > 2) ||
-              (done == 2 && (m == 7 || m == 10 || m == 11 || m == 13 || m == 14));
-    else
-      eight = rest % 3 == 0;
+    bool eight = false;
+    switch (kLayouts[level].plan) {
+      case PlanRule::kLevelOne:
+        eight = rest == 3 || (rest > 4 && done > 2) ||
+                (done == 2 && (m == 7 || m == 10 || m == 11 || m == 13 || m == 14));
+        break;
+      case PlanRule::kRadix8Last: eight = rest % 3 == 0; break;
+      case PlanRule::kEightLane:
+        eight = rest == 3 || (rest > 4 && done >= 3 && m <= 11) || (done == 4 && m % 2 == 1);
+        break;
+    }
     radices[n++] = eight ? 8 : 4;
     done += eight ? 3 : 2;
   }
   return n;
 }
 
-// Four cosines then four negated sines of W_E^(t x) for the four x of a group.
-float* WriteGroup(const float* T, int s, int e, int64_t t, const int64_t x[4], float* w) {
-  for (int L = 0; L < 4; ++L) {
+// `lanes` cosines then `lanes` negated sines of W_E^(t x) for x = x0 .. x0 + lanes - 1.
+float* WriteGroup(const float* T, int s, int e, int64_t t, int64_t x0, int lanes, float* w) {
+  for (int L = 0; L < lanes; ++L) {
     float v[2];
-    TwiddleFromSine(T, s, e, t * x[L], v);
+    TwiddleFromSine(T, s, e, t * (x0 + L), v);
     w[L] = v[0];
-    w[4 + L] = v[1];
+    w[lanes + L] = v[1];
   }
-  return w + 8;
+  return w + 2 * lanes;
 }
 
 float* MixedRadix(int level, int m, const float* T, int s, float* out) {
@@ -136,10 +159,10 @@ float* MixedRadix(int level, int m, const float* T, int s, float* out) {
     const int R = radices[i];
     const int e = done + (R == 8 ? 3 : 2);
     const int64_t butterflies = (int64_t(1) << e) / R;
-    for (int64_t g = 0; g < butterflies / 4; ++g) {
-      const int64_t x[4] = {4 * g, 4 * g + 1, 4 * g + 2, 4 * g + 3};
-      for (int t = 1; t < R; ++t) w = WriteGroup(T, s, e, t, x, w);
-    }
+    // The first stage has four positions, so it stays four lanes wide.
+    const int lanes = int(std::min<int64_t>(kLayouts[level].lanes, butterflies));
+    for (int64_t x0 = 0; x0 < butterflies; x0 += lanes)
+      for (int t = 1; t < R; ++t) w = WriteGroup(T, s, e, t, x0, lanes, w);
     done = e;
   }
   float* end = out + 2 * (int64_t(1) << m);  // 8 x 2^m bytes reserved; the last 32 stay zero
@@ -192,9 +215,9 @@ float* Recombine(int level, bool forward, int order, const float* T, int s, floa
 }
 
 // The column-stage table of order k: per column block, per stage, per sub-transform, per group
-// of four columns, per multiple, four cosines and four negated sines. The last (radix-4) stage
+// of `lanes` columns, per multiple, the cosines then the negated sines. The last (radix-4) stage
 // keeps half the sub-transforms and the multiples 1 and 2.
-void StageTable(int k, int Y, int B, const float* T, int s, float* out) {
+void StageTable(int k, int Y, int B, int lanes, const float* T, int s, float* out) {
   const int r = k - Y;
   const int64_t A = int64_t(1) << r, C = int64_t(1) << (B - Y);
   float* w = out;
@@ -209,11 +232,8 @@ void StageTable(int k, int Y, int B, const float* T, int s, float* out) {
       const int64_t subs = last ? count / 2 : count;
       const int multiples = last ? 2 : R - 1;
       for (int64_t u = 0; u < subs; ++u)
-        for (int64_t g = 0; g < C / 4; ++g) {
-          const int64_t c = b0 + 4 * g + u * A;
-          const int64_t x[4] = {c, c + 1, c + 2, c + 3};
-          for (int t = 1; t <= multiples; ++t) w = WriteGroup(T, s, e, t, x, w);
-        }
+        for (int64_t c = b0 + u * A; c < b0 + u * A + C; c += lanes)
+          for (int t = 1; t <= multiples; ++t) w = WriteGroup(T, s, e, t, c, lanes, w);
       count *= R;
       j = e;
     }
@@ -235,7 +255,7 @@ uint8_t* Level(int level, RealFFTSpecF32* spec, int k, const float* T, int s, in
   }
   auto* stage = reinterpret_cast<float*>(q);
   spec->stageTwiddles[depth] = stage;
-  StageTable(k, Y, B, T, s, stage);
+  StageTable(k, Y, B, L.lanes, T, s, stage);
   spec->workBytes = int32_t(std::max<int64_t>(spec->workBytes, int64_t(8) << B));
   return q + (int64_t(4) << k);
 }
@@ -291,7 +311,7 @@ void LevelTableSizeF32(int level, int order, int64_t* specBytes, int64_t* initBy
   *specBytes = *initBytes = *workBytes = 0;
   if (order >= L.largeFrom) {
     LargeSize(level, m, specBytes, workBytes);
-  } else if (order >= 7) {
+  } else if (order >= L.kernelFrom) {
     const int64_t M = int64_t(1) << m;
     *specBytes = Ceil64(M + 4) + Ceil64(8 * M + 8);
     *workBytes = Ceil64(8 * M);
@@ -307,7 +327,7 @@ uint8_t* BuildLevelTablesF32(int level, RealFFTSpecF32* rec, int order, const fl
   if (order >= L.largeFrom) {
     rec->bitReversal = area;
     next = Driver(level, rec, m, T, s, area);
-  } else if (order >= 7) {
+  } else if (order >= L.kernelFrom) {
     rec->bitReversal = area;
     auto* tw = reinterpret_cast<float*>(IndexTable(m, area));
     rec->twiddles = tw;
@@ -360,6 +380,8 @@ VEXA_LEVEL_TABLE_MEMBERS(1)
 VEXA_LEVEL_TABLE_MEMBERS(2)
 VEXA_LEVEL_TABLE_MEMBERS(3)
 VEXA_LEVEL_TABLE_MEMBERS(4)
+VEXA_LEVEL_TABLE_MEMBERS(5)
+VEXA_LEVEL_TABLE_MEMBERS(6)
 #undef VEXA_LEVEL_TABLE_MEMBERS
 
 void* BuildLargeOrderTablesF32_L1(RealFFTSpecF32* spec, int32_t m, const float* T, int32_t s,
@@ -393,6 +415,23 @@ void* BuildLargeOrderLevelF32_L3(RealFFTSpecF32* spec, int32_t m, const float* T
 void* BuildLargeOrderLevelF32_L4(RealFFTSpecF32* spec, int32_t m, const float* T, int32_t s,
                                  int32_t depth, void* out, void* /*scratch*/) {
   return Level(4, spec, m, T, s, depth, static_cast<uint8_t*>(out));
+}
+
+void* BuildLargeOrderTablesF32_L5(RealFFTSpecF32* spec, int32_t m, const float* T, int32_t s,
+                                  int32_t* out) {
+  return Driver(5, spec, m, T, s, out);
+}
+void* BuildLargeOrderTablesF32_L6(RealFFTSpecF32* spec, int32_t m, const float* T, int32_t s,
+                                  int32_t* out) {
+  return Driver(6, spec, m, T, s, out);
+}
+void* BuildLargeOrderLevelF32_L5(RealFFTSpecF32* spec, int32_t m, const float* T, int32_t s,
+                                 int32_t depth, void* out) {
+  return Level(5, spec, m, T, s, depth, static_cast<uint8_t*>(out));
+}
+void* BuildLargeOrderLevelF32_L6(RealFFTSpecF32* spec, int32_t m, const float* T, int32_t s,
+                                 int32_t depth, void* out) {
+  return Level(6, spec, m, T, s, depth, static_cast<uint8_t*>(out));
 }
 
 }  // namespace vexaperf

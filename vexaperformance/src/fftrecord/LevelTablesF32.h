@@ -1,5 +1,5 @@
-// Single-precision FFT tables of levels 1 to 4: the layouts their four-lane kernels read. The
-// builders are plain scalar code, so every level's records can be built on any processor.
+// Single-precision FFT tables of levels 1 to 6: the layouts their four- and eight-lane kernels
+// read. The builders are plain scalar code, so every level's records can be built on any processor.
 //
 // Every builder writes at the address it is given and returns where the next table may begin.
 // Every value is an element of the quarter-wave sine table T of order s or its negation formed as
@@ -23,6 +23,11 @@ extern const int32_t kSplitOrderF32_L3[24];
 extern const int32_t kColumnBlockOrderF32_L3[24];
 extern const int32_t kSplitOrderF32_L4[24];
 extern const int32_t kColumnBlockOrderF32_L4[24];
+extern const int32_t kSplitOrderF32_L5[24];
+extern const int32_t kColumnBlockOrderF32_L5[24];
+// Level 6 reads level 5's tables: the two levels lay out the same records.
+inline constexpr const int32_t (&kSplitOrderF32_L6)[24] = kSplitOrderF32_L5;
+inline constexpr const int32_t (&kColumnBlockOrderF32_L6)[24] = kColumnBlockOrderF32_L5;
 
 #define VEXA_LEVEL_TABLE_BUILDERS(L)                                                          \
   float* BuildSineTableF32_L##L(int32_t order, float* out);                                   \
@@ -40,6 +45,8 @@ VEXA_LEVEL_TABLE_BUILDERS(1)
 VEXA_LEVEL_TABLE_BUILDERS(2)
 VEXA_LEVEL_TABLE_BUILDERS(3)
 VEXA_LEVEL_TABLE_BUILDERS(4)
+VEXA_LEVEL_TABLE_BUILDERS(5)
+VEXA_LEVEL_TABLE_BUILDERS(6)
 #undef VEXA_LEVEL_TABLE_BUILDERS
 
 // The large-order drivers (area: the byte after the header, where `bitReversal` points) and their
@@ -61,6 +68,14 @@ void* BuildLargeOrderLevelF32_L3(RealFFTSpecF32* spec, int32_t m, const float* T
                                  int32_t depth, void* out, void* scratch);
 void* BuildLargeOrderLevelF32_L4(RealFFTSpecF32* spec, int32_t m, const float* T, int32_t s,
                                  int32_t depth, void* out, void* scratch);
+void* BuildLargeOrderTablesF32_L5(RealFFTSpecF32* spec, int32_t m, const float* T, int32_t s,
+                                  int32_t* out);
+void* BuildLargeOrderTablesF32_L6(RealFFTSpecF32* spec, int32_t m, const float* T, int32_t s,
+                                  int32_t* out);
+void* BuildLargeOrderLevelF32_L5(RealFFTSpecF32* spec, int32_t m, const float* T, int32_t s,
+                                 int32_t depth, void* out);
+void* BuildLargeOrderLevelF32_L6(RealFFTSpecF32* spec, int32_t m, const float* T, int32_t s,
+                                 int32_t depth, void* out);
 
 // The radices of the twiddled stages of a level's complex kernel of order m (after the first
 // radix-4 pass); returns their count. `radices` holds at least 16 entries.

@@ -93,10 +93,10 @@ struct Precision<double> {
   static double inverseSqrtN(int order) { return 1.0 / std::sqrt(double(int64_t(1) << order)); }
 };
 
-// Levels whose own tables are built (single precision, levels 1 to 4).
+// Levels whose own tables are built (single precision, levels 1 to 6).
 template <typename Real>
 constexpr bool HasLevelTables(int level) {
-  return std::is_same_v<Real, float> && level >= 1 && level <= 4;
+  return std::is_same_v<Real, float> && level >= 1 && level <= 6;
 }
 
 bool ValidFlag(int flag) { return flag == 1 || flag == 2 || flag == 4 || flag == 8; }
@@ -137,8 +137,8 @@ int GetSize(int level, int order, int flag, int /*hint*/, int* specBytes, int* i
       T = Ceil64(M + 4) + Ceil64(E * M + E);
     }
   } else if (order >= shape.complexKernelFrom && order < shape.largeFrom) {
-    // The double-precision tables of levels 1 to 6 and the single-precision ones of levels 5
-    // and 6 are not built yet: such records carry their header and scratch figure only.
+    // The double-precision tables of levels 1 to 6 are not built yet: such records carry their
+    // header and scratch figure only.
     work = int64_t(shape.complexWorkPerN) * N;
   }
   *specBytes = int(T + 2 * R + 256);

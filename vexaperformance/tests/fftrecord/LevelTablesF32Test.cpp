@@ -1,4 +1,4 @@
-// The single-precision records of levels 1 to 4: their worked layouts and size figures, table
+// The single-precision records of levels 1 to 6: their worked layouts and size figures, table
 // values against an independent evaluation in double precision, the recombination kernels of the
 // levels run on these tables against FFTW, and the layout word that keeps a record to its level.
 #include <fftw3.h>
@@ -35,14 +35,16 @@ using CreateFn = int (*)(RealFFTSpecF32**, int, int, int);
 using InitFn = int (*)(RealFFTSpecF32**, int, int, int, uint8_t*, uint8_t*);
 using SizeFn = int (*)(int, int, int, int*, int*, int*);
 using FreeFn = int (*)(RealFFTSpecF32*);
-const CreateFn kCreate[5] = {RealFFTCreateF32, RealFFTCreateF32_L1, RealFFTCreateF32_L2,
-                             RealFFTCreateF32_L3, RealFFTCreateF32_L4};
-const InitFn kInit[5] = {RealFFTInitF32, RealFFTInitF32_L1, RealFFTInitF32_L2, RealFFTInitF32_L3,
-                         RealFFTInitF32_L4};
-const SizeFn kSize[5] = {RealFFTGetSizeF32, RealFFTGetSizeF32_L1, RealFFTGetSizeF32_L2,
-                         RealFFTGetSizeF32_L3, RealFFTGetSizeF32_L4};
-const FreeFn kFree[5] = {RealFFTFreeF32, RealFFTFreeF32_L1, RealFFTFreeF32_L2, RealFFTFreeF32_L3,
-                         RealFFTFreeF32_L4};
+const CreateFn kCreate[7] = {RealFFTCreateF32,    RealFFTCreateF32_L1, RealFFTCreateF32_L2,
+                             RealFFTCreateF32_L3, RealFFTCreateF32_L4, RealFFTCreateF32_L5,
+                             RealFFTCreateF32_L6};
+const InitFn kInit[7] = {RealFFTInitF32,    RealFFTInitF32_L1, RealFFTInitF32_L2, RealFFTInitF32_L3,
+                         RealFFTInitF32_L4, RealFFTInitF32_L5, RealFFTInitF32_L6};
+const SizeFn kSize[7] = {RealFFTGetSizeF32,    RealFFTGetSizeF32_L1, RealFFTGetSizeF32_L2,
+                         RealFFTGetSizeF32_L3, RealFFTGetSizeF32_L4, RealFFTGetSizeF32_L5,
+                         RealFFTGetSizeF32_L6};
+const FreeFn kFree[7] = {RealFFTFreeF32,    RealFFTFreeF32_L1, RealFFTFreeF32_L2, RealFFTFreeF32_L3,
+                         RealFFTFreeF32_L4, RealFFTFreeF32_L5, RealFFTFreeF32_L6};
 
 struct Record {
   Record(int level, int order, int flag = 8) : level(level) {
@@ -62,7 +64,7 @@ struct Record {
 
 // Bytes of a recombination table of the level's form.
 int64_t RecombineBytes(int level, int order) {
-  const int from[5] = {19, 19, 19, 18, 21};
+  const int from[7] = {19, 19, 19, 18, 21, 19, 19};
   const int64_t N = int64_t(1) << order;
   return order >= from[level] ? Ceil64(8 * (1024 + N / 4096)) : 2 * N;
 }
@@ -94,6 +96,15 @@ TEST(LevelTables, WorkedLayouts) {
       {4, 19, 262336, 393408, -1, 131072, -1, -1, 131072 + 64},
       {4, 20, 4800, 266944, -1, 262144, -1, -1, 262144 + 64},
       {4, 27, 69824, 1249472, 200896, 131072, -1, -1, 131072 + 64},
+      {5, 5, -1, -1, -1, 0, 384, 0, 0},
+      {6, 7, -1, -1, -1, 0, 768, 0, 0},
+      {5, 8, 320, -1, -1, 1024, 2560, 0, 1024 + 64},
+      {6, 12, 2240, -1, -1, 16384, -1, -1, 16384 + 64},
+      {5, 19, 262336, -1, -1, 2097152, -1, -1, 2097152 + 64},
+      {6, 20, 4800, 266944, -1, 262144, -1, -1, 262144 + 64},
+      {5, 24, 12480, 274624, -1, 262144, -1, -1, 262144 + 64},
+      {6, 28, 135360, 2494656, 397504, 262144, -1, -1, 262144 + 64},
+      {5, 29, 266432, 4985024, 790720, 524288, -1, -1, 524288 + 64},
   };
   for (const Row& r : rows) {
     if (!InThisRun(r.order)) continue;
@@ -110,7 +121,7 @@ TEST(LevelTables, WorkedLayouts) {
     Record rec(r.level, r.order);
     const RealFFTSpecF32* s = rec.spec;
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(RecordLayout(s), r.level);
+    EXPECT_EQ(RecordLayout(s), RealFFTLayoutOfLevel(r.level));
     EXPECT_EQ(s->workBytes, r.work);
     EXPECT_EQ(rec.Off(s->bitReversal), r.twiddles < 0 ? -1 : 144);
     EXPECT_EQ(rec.Off(s->twiddles), r.twiddles);
@@ -140,7 +151,8 @@ TEST(LevelTables, IndexAndSplitBitReversalTables) {
   const int32_t expect6[17] = {0, 16, 8, 24, 4, 20, 12, 28, 2, 18, 10, 26, 6, 22, 14, 30, 0};
   std::vector<int32_t> t(1 << 16, -7);
   for (auto build : {BuildBitReversalIndexTable_L1, BuildBitReversalIndexTable_L2,
-                     BuildBitReversalIndexTable_L3, BuildBitReversalIndexTable_L4}) {
+                     BuildBitReversalIndexTable_L3, BuildBitReversalIndexTable_L4,
+                     BuildBitReversalIndexTable_L5, BuildBitReversalIndexTable_L6}) {
     int32_t* end = build(6, t.data());
     EXPECT_EQ(std::memcmp(t.data(), expect6, sizeof expect6), 0);
     EXPECT_EQ(reinterpret_cast<uint8_t*>(end), Ceil64(reinterpret_cast<uint8_t*>(t.data() + 17)));
@@ -172,13 +184,19 @@ TEST(LevelTables, StagePlansFollowTheirRules) {
                           "888", "4884", "8884", "8888", "48884", "48888"};
   const char* level2[] = {"4",   "8",    "44",   "48",   "88",    "448",   "488",
                           "888", "4488", "4888", "8888", "44888", "48888", "88888"};
-  for (int level = 1; level <= 4; ++level)
-    for (int m = 4; m <= (level == 1 ? 16 : 17); ++m) {
+  // Levels 5 and 6, m = 7 .. 18.
+  const char* level5[] = {"48",    "444",    "484",    "488",     "4844",    "44444",
+                          "48444", "444444", "484444", "4444444", "4844444", "44444444"};
+  for (int level = 1; level <= 6; ++level)
+    for (int m = level >= 5 ? 7 : 4; m <= (level == 1 ? 16 : level >= 5 ? 18 : 17); ++m) {
       int radices[16];
       const int n = MixedRadixPlanF32(level, m, radices);
       std::string got;
       for (int i = 0; i < n; ++i) got += char('0' + radices[i]);
-      EXPECT_EQ(got, level == 1 ? level1[m - 4] : level2[m - 4]) << level << " " << m;
+      EXPECT_EQ(got, level >= 5   ? level5[m - 7]
+                     : level == 1 ? level1[m - 4]
+                                  : level2[m - 4])
+          << level << " " << m;
     }
 }
 
@@ -196,10 +214,11 @@ std::vector<float> SineOf(int order, int* s) {
 // Twiddle group layout of the mixed-radix and stage tables, evaluated with cos and sin in double.
 struct Expected {
   std::vector<double> v;
-  void Group(int e, int t, const int64_t x[4]) {
+  // `lanes` consecutive positions from x.
+  void Group(int e, int t, int64_t x, int lanes) {
     const double E = std::ldexp(1.0, e);
-    for (int L = 0; L < 4; ++L) v.push_back(std::cos(2 * M_PI * double(t * x[L]) / E));
-    for (int L = 0; L < 4; ++L) v.push_back(-std::sin(2 * M_PI * double(t * x[L]) / E));
+    for (int L = 0; L < lanes; ++L) v.push_back(std::cos(2 * M_PI * double(t * (x + L)) / E));
+    for (int L = 0; L < lanes; ++L) v.push_back(-std::sin(2 * M_PI * double(t * (x + L)) / E));
   }
 };
 
@@ -210,18 +229,18 @@ Expected MixedRadixExpected(int level, int m) {
   int done = 2;
   for (int i = 0; i < n; ++i) {
     const int e = done + (radices[i] == 8 ? 3 : 2);
-    for (int64_t j = 0; j < (int64_t(1) << e) / radices[i]; j += 4) {
-      const int64_t x[4] = {j, j + 1, j + 2, j + 3};
-      for (int t = 1; t < radices[i]; ++t) ex.Group(e, t, x);
-    }
+    // Levels 5 and 6: eight lanes after the four-position first stage.
+    const int lanes = level >= 5 && i > 0 ? 8 : 4;
+    for (int64_t j = 0; j < (int64_t(1) << e) / radices[i]; j += lanes)
+      for (int t = 1; t < radices[i]; ++t) ex.Group(e, t, j, lanes);
     done = e;
   }
   return ex;
 }
 
 // Stage table of order k split by Y with column blocks of 2^B points, written out from the
-// ordering rule: block, stage, sub-transform, group of four columns, multiple.
-Expected StageExpected(int k, int Y, int B) {
+// ordering rule: block, stage, sub-transform, group of `lanes` columns, multiple.
+Expected StageExpected(int k, int Y, int B, int lanes) {
   Expected ex;
   const int r = k - Y;
   const int64_t A = int64_t(1) << r, C = int64_t(1) << (B - Y);
@@ -236,11 +255,9 @@ Expected StageExpected(int k, int Y, int B) {
       const bool last = st + 1 == plan.size();
       const int e = j + (plan[st] == 8 ? 3 : 2);
       for (int64_t u = 0; u < (last ? K / 2 : K); ++u)
-        for (int64_t g = 0; g < C / 4; ++g) {
-          const int64_t c = b * C + 4 * g + u * A;
-          const int64_t x[4] = {c, c + 1, c + 2, c + 3};
-          for (int t = 1; t <= (last ? 2 : plan[st] - 1); ++t) ex.Group(e, t, x);
-        }
+        for (int64_t g = 0; g < C / lanes; ++g)
+          for (int t = 1; t <= (last ? 2 : plan[st] - 1); ++t)
+            ex.Group(e, t, b * C + lanes * g + u * A, lanes);
       K *= plan[st];
       j = e;
     }
@@ -269,8 +286,9 @@ void ExpectFromSine(const float* got, const Expected& ex, const std::vector<floa
 TEST(LevelTables, TwiddleAndStageValues) {
   struct Case {
     int level, order;
-  } cases[] = {{1, 7},  {2, 8},  {3, 9},  {4, 12}, {1, 15}, {2, 19}, {3, 18},
-               {3, 20}, {4, 21}, {1, 22}, {2, 24}, {1, 26}, {3, 25}};
+  } cases[] = {{1, 7},  {2, 8},  {3, 9},  {4, 12}, {1, 15}, {2, 19}, {3, 18}, {3, 20},
+               {4, 21}, {1, 22}, {2, 24}, {1, 26}, {3, 25}, {5, 8},  {6, 9},  {5, 10},
+               {6, 13}, {5, 19}, {6, 20}, {5, 22}, {6, 24}, {5, 28}, {6, 29}};
   for (const Case& c : cases) {
     if (!InThisRun(c.order)) continue;
     SCOPED_TRACE(::testing::Message() << "level " << c.level << " order " << c.order);
@@ -290,13 +308,19 @@ TEST(LevelTables, TwiddleAndStageValues) {
     ExpectFromSine(spec->twiddles, mr, T, "twiddles");
     // The rest of the 8 x 2^g reservation holds zeros.
     for (size_t i = mr.v.size(); i < (size_t(2) << g); ++i) ASSERT_EQ(spec->twiddles[i], 0.0f) << i;
-    const int32_t* split[5] = {nullptr, kSplitOrderF32_L1, kSplitOrderF32_L2, kSplitOrderF32_L3,
-                               kSplitOrderF32_L4};
-    const int32_t* block[5] = {nullptr, kColumnBlockOrderF32_L1, kColumnBlockOrderF32_L2,
-                               kColumnBlockOrderF32_L3, kColumnBlockOrderF32_L4};
+    const int32_t* split[7] = {nullptr,           kSplitOrderF32_L1, kSplitOrderF32_L2,
+                               kSplitOrderF32_L3, kSplitOrderF32_L4, kSplitOrderF32_L5,
+                               kSplitOrderF32_L6};
+    const int32_t* block[7] = {nullptr,
+                               kColumnBlockOrderF32_L1,
+                               kColumnBlockOrderF32_L2,
+                               kColumnBlockOrderF32_L3,
+                               kColumnBlockOrderF32_L4,
+                               kColumnBlockOrderF32_L5,
+                               kColumnBlockOrderF32_L6};
     for (int depth = 0, k = m; depth < 2 && spec->stageTwiddles[depth]; ++depth) {
       const int Y = split[c.level][k - 7], B = block[c.level][k - 7];
-      const Expected st = StageExpected(k, Y, B);
+      const Expected st = StageExpected(k, Y, B, c.level >= 5 ? 8 : 4);
       EXPECT_EQ(st.v.size(), ((size_t(1) << (k - 1)) - (size_t(1) << (k - Y))) * 2);
       ExpectFromSine(spec->stageTwiddles[depth], st, T, "stage table");
       k -= Y;
@@ -312,7 +336,7 @@ TEST(LevelTables, RecombinationFormsOnBothSidesOfTheirThresholds) {
   if (kLarge) GTEST_SKIP();
   struct Case {
     int level, lastHalf;
-  } cases[] = {{1, 18}, {2, 18}, {3, 17}, {4, 20}};
+  } cases[] = {{1, 18}, {2, 18}, {3, 17}, {4, 20}, {5, 18}, {6, 18}};
   for (const Case& c : cases)
     for (int order : {c.lastHalf, c.lastHalf + 1}) {
       Record rec(c.level, order);
@@ -329,10 +353,122 @@ TEST(LevelTables, RecombinationFormsOnBothSidesOfTheirThresholds) {
     }
 }
 
+TEST(LevelTables, EightLaneLevelsWorkedValues) {
+  if (kLarge) GTEST_SKIP();
+  const float* T = kSineTable1024F32;
+  for (int level : {5, 6}) {
+    SCOPED_TRACE(::testing::Message() << "level " << level);
+    {
+      // Order 5: pair-swapped entries from k = 1, the constant table read at stride 32.
+      Record rec(level, 5);
+      const float* f = rec.spec->recombineForward;
+      EXPECT_EQ(rec.Off(f), 192);
+      EXPECT_EQ(f[0], 0.5f * T[192]);
+      EXPECT_EQ(f[1], float(0.5 - 0.5 * double(T[64])));
+      EXPECT_EQ(f[12], 0.0f);
+      EXPECT_EQ(f[13], 0.0f);
+      EXPECT_FALSE(std::signbit(f[12]) || std::signbit(f[13]));
+      EXPECT_EQ(rec.spec->recombineInverse[2], T[224]);
+      EXPECT_EQ(rec.spec->recombineInverse[3], -T[32]);
+    }
+    {
+      // Order 8: 33 index entries, twice the 5-bit reversal, then 0; the four-lane first stage.
+      Record rec(level, 8);
+      const int32_t* b = rec.spec->bitReversal;
+      for (int i = 0; i < 32; ++i) {
+        int rev = 0;
+        for (int k = 0; k < 5; ++k) rev |= ((i >> k) & 1) << (4 - k);
+        ASSERT_EQ(b[i], 2 * rev) << i;
+      }
+      EXPECT_EQ(b[32], 0);
+      const float* w = rec.spec->twiddles;
+      for (int t = 1; t <= 3; ++t)
+        for (int k = 0; k < 4; ++k) {
+          const double a = 2 * M_PI * t * k / 16;
+          EXPECT_NEAR(w[8 * (t - 1) + k], std::cos(a), 0x1p-24) << t << " " << k;
+          EXPECT_NEAR(w[8 * (t - 1) + 4 + k], -std::sin(a), 0x1p-24) << t << " " << k;
+        }
+      EXPECT_FALSE(std::signbit(w[4]));
+    }
+    {
+      // Order 20: split bit reversal with h = 6, then the column-pass table's block layout.
+      Record rec(level, 20);
+      const int32_t* b = rec.spec->bitReversal;
+      const int32_t head[5] = {0, 4096, 2048, 6144, 1024};
+      const int32_t pairs[6] = {4, 2048, 8, 1024, 12, 3072};
+      const int32_t tail[5] = {528, 480, 288, 192, 0};
+      EXPECT_EQ(std::memcmp(b, head, sizeof head), 0);
+      EXPECT_EQ(std::memcmp(b + 128, pairs, sizeof pairs), 0);
+      EXPECT_EQ(std::memcmp(b + 128 + 1020, tail, sizeof tail), 0);
+      const float* st = rec.spec->stageTwiddles[0];
+      for (int p = 0; p < 8; ++p) {
+        EXPECT_NEAR(st[p], std::cos(2 * M_PI * p / 0x1p17), 0x1p-24);
+        EXPECT_NEAR(st[384 + p], std::cos(2 * M_PI * p / 0x1p19), 0x1p-24);
+        EXPECT_NEAR(st[896 + p], std::cos(2 * M_PI * (64 + p) / 0x1p17), 0x1p-24);
+      }
+    }
+  }
+}
+
+TEST(LevelTables, LevelsFiveAndSixBuildIdenticalRecords) {
+  for (int order : {5, 8, 13, 19, 20, 24, 28, 29}) {
+    if (!InThisRun(order)) continue;
+    for (int flag : {1, 8}) {
+      SCOPED_TRACE(::testing::Message() << "order " << order << " flag " << flag);
+      int bytes = 0, init = 0, work = 0;
+      ASSERT_EQ(kSize[5](order, flag, 0, &bytes, &init, &work), kStatusOk);
+      int bytes6 = 0, init6 = 0, work6 = 0;
+      ASSERT_EQ(kSize[6](order, flag, 0, &bytes6, &init6, &work6), kStatusOk);
+      EXPECT_EQ(bytes, bytes6);
+      EXPECT_EQ(init, init6);
+      EXPECT_EQ(work, work6);
+      Record five(5, order, flag), six(6, order, flag);
+      std::vector<uint8_t> mem(size_t(bytes), 0x5A), buf(size_t(init) + 1, 0xA5);
+      RealFFTSpecF32* placed = nullptr;
+      ASSERT_EQ(kInit[6](&placed, order, flag, 0, mem.data(), init ? buf.data() : nullptr),
+                kStatusOk);
+      const RealFFTSpecF32* a = five.spec;
+      for (const RealFFTSpecF32* b : {static_cast<const RealFFTSpecF32*>(six.spec),
+                                      static_cast<const RealFFTSpecF32*>(placed)}) {
+        // Scalar header fields, layout word, every table pointer's offset, every table byte.
+        EXPECT_EQ(std::memcmp(a, b, 28), 0);
+        EXPECT_EQ(RecordLayout(a), RecordLayout(b));
+        EXPECT_EQ(a->workBytes, b->workBytes);
+        auto off = [](const RealFFTSpecF32* r, const void* p) {
+          return p ? reinterpret_cast<const uint8_t*>(p) - reinterpret_cast<const uint8_t*>(r) : -1;
+        };
+        EXPECT_EQ(off(a, a->bitReversal), off(b, b->bitReversal));
+        EXPECT_EQ(off(a, a->twiddles), off(b, b->twiddles));
+        for (int d = 0; d < 3; ++d)
+          EXPECT_EQ(off(a, a->stageTwiddles[d]), off(b, b->stageTwiddles[d]));
+        EXPECT_EQ(off(a, a->recombineForward), off(b, b->recombineForward));
+        EXPECT_EQ(off(a, a->recombineInverse), off(b, b->recombineInverse));
+        // The index or split bit-reversal entries, then every table from the next one on (the
+        // alignment gap after the entries is not part of any table).
+        const int m = order - 1;
+        const int64_t entries = order < 8    ? 0
+                                : order < 20 ? (int64_t(1) << (m - 2)) + 1
+                                             : (int64_t(1) << (m - 12)) + 1025;
+        if (entries > 0) {
+          EXPECT_EQ(std::memcmp(a->bitReversal, b->bitReversal, size_t(entries) * 4), 0);
+        }
+        const void* first =
+            a->twiddles ? static_cast<const void*>(a->twiddles) : a->recombineForward;
+        const int64_t start = off(a, first);
+        const int64_t end = off(a, a->recombineInverse) + RecombineBytes(5, order);
+        EXPECT_EQ(std::memcmp(reinterpret_cast<const uint8_t*>(a) + start,
+                              reinterpret_cast<const uint8_t*>(b) + start, size_t(end - start)),
+                  0);
+      }
+      EXPECT_EQ(kFree[5](placed), kStatusOk);
+    }
+  }
+}
+
 TEST(LevelTables, InitInCallerMemoryEqualsCreate) {
   if (kLarge) GTEST_SKIP();
-  for (int level = 1; level <= 4; ++level)
-    for (int order : {4, 5, 7, 9, 12, 16, 18, 20}) {
+  for (int level = 1; level <= 6; ++level)
+    for (int order : {4, 5, 7, 8, 9, 12, 16, 18, 20}) {
       int bytes = 0, init = 0, work = 0;
       ASSERT_EQ(kSize[level](order, 2, 0, &bytes, &init, &work), kStatusOk);
       std::vector<uint8_t> mem(size_t(bytes), 0xAB), buf(size_t(init) + 1, 0xCD);
@@ -342,7 +478,7 @@ TEST(LevelTables, InitInCallerMemoryEqualsCreate) {
       // The header's scalar fields before `owned`, and every table from the twiddles (or the
       // recombination tables) on, which follow one another without gaps.
       EXPECT_EQ(std::memcmp(a, b.spec, 28), 0) << level << " " << order;
-      EXPECT_EQ(RecordLayout(a), level);
+      EXPECT_EQ(RecordLayout(a), RealFFTLayoutOfLevel(level));
       if (order > 4) {
         const float* from = b.spec->twiddles ? b.spec->twiddles : b.spec->recombineForward;
         const int64_t start = b.Off(from);
@@ -357,7 +493,7 @@ TEST(LevelTables, InitInCallerMemoryEqualsCreate) {
 }
 
 TEST(LevelTables, RecordsFitTheirReservations) {
-  for (int level = 1; level <= 4; ++level)
+  for (int level = 1; level <= 6; ++level)
     for (int order = 0; order <= 29; ++order) {
       if (!InThisRun(order)) continue;
       int bytes = 0, init = 0, work = 0;
@@ -448,6 +584,53 @@ TEST(LevelTables, LevelRecombinationsOnTheseTablesGiveFFTWsSpectrum) {
       std::vector<std::complex<double>> twiceZ(Z);
       for (auto& v : twiceZ) v *= 2.0;
       EXPECT_LE(RelativeL2(out.data(), twiceZ, n), bound);
+    }
+  }
+}
+
+// The eight-lane levels have no recombination kernel on this processor-independent path: apply
+// the real-from-half-length formula with each table's W_N^k to FFTW's complex DFT of the packed
+// input and compare with FFTW's r2c for k = 1 .. N/4.
+TEST(LevelTables, EightLaneRecombinationTablesGiveFFTWsSpectrum) {
+  for (int order : {5, 8, 12, 18, 19, 21, 23}) {
+    if (!InThisRun(order)) continue;
+    const int64_t N = int64_t(1) << order, n = N / 2, q = N / 4;
+    const std::vector<double> x = fftest::RandomSignal<double>(size_t(N), 500 + uint64_t(order));
+    std::vector<std::complex<double>> z(static_cast<size_t>(n));
+    for (int64_t j = 0; j < n; ++j) z[size_t(j)] = {x[size_t(2 * j)], x[size_t(2 * j + 1)]};
+    const std::vector<std::complex<double>> Z = ComplexDFT(z), X = RealDFT(x);
+    for (int level : {5, 6}) {
+      SCOPED_TRACE(::testing::Message() << "level " << level << " order " << order);
+      Record rec(level, order);
+      const bool twoLevel = order >= 19;
+      // Entry of k in the pair-swapped order: k = 2t + 2 at 2t, k = 2t + 1 at 2t + 1.
+      auto at = [](const float* t, int64_t k) {
+        const int64_t i = (k % 2 == 0) ? k - 2 : k;
+        return std::complex<double>(t[2 * i], t[2 * i + 1]);
+      };
+      for (bool forward : {true, false}) {
+        const float* t = forward ? rec.spec->recombineForward : rec.spec->recombineInverse;
+        double err = 0, norm = 0;
+        for (int64_t k = 1; k <= q; ++k) {
+          std::complex<double> W;
+          if (twoLevel) {
+            const int64_t u = (k - 1) / 1024, v = k - 1024 * u;
+            W = at(t, v) * std::complex<double>(t[2 * (1024 + u)], t[2 * (1024 + u) + 1]);
+          } else if (forward) {
+            // (0.5 cos, 0.5 - 0.5 sin) back to W = cos - i sin.
+            const std::complex<double> e = at(t, k);
+            W = {2 * e.real(), 2 * e.imag() - 1};
+          } else {
+            W = at(t, k);
+          }
+          const std::complex<double> a = Z[size_t(k % n)], b = std::conj(Z[size_t(n - k)]);
+          const std::complex<double> Xk =
+              0.5 * (a + b) - 0.5 * std::complex<double>(0, 1) * W * (a - b);
+          err += std::norm(Xk - X[size_t(k)]);
+          norm += std::norm(X[size_t(k)]);
+        }
+        EXPECT_LE(std::sqrt(err / norm), 2 * 0x1p-24 * order) << (forward ? "forward" : "inverse");
+      }
     }
   }
 }
