@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "fftrecord/TableValues.h"
+#include "fftrecord/LevelTableCore.h"
 
 namespace vexaperf {
 
@@ -36,87 +36,66 @@ const int32_t kColumnBlockOrderF32_L5[24] = {0,  0,  0,  0,  0,  0,  0,  0,  0, 
 
 namespace {
 
+using namespace levelcore;
+
 enum class PlanRule { kLevelOne, kRadix8Last, kEightLane };
+
+int Plan(int level, int m, int* first, int* radices);
 
 // The rules in which the levels differ.
 struct Layout {
-  const int32_t* split;
-  const int32_t* block;
+  LargeLayout large;
   int largeFrom;     // first real order of the decomposition
   int twoLevelFrom;  // first real order with two-level recombination tables
-  int longestRows;   // rows of more bits are split again
-  int splitBitRevM;  // first complex order with the split bit-reversal table
-  int splitBitRevH;  // its h (block entries shifted by h, pair table of order 2h)
   bool splitLanes;   // recombination in groups of four (else swapped pairs)
   PlanRule plan;     // radices of the complex kernel's stages
-  bool raiseWork;    // the split bit-reversal table raises workBytes to 65536
-  int lanes;         // twiddles per run of cosines or negated sines
   int kernelFrom;    // first real order of the half-length complex kernel
 };
 
 constexpr Layout kLayouts[7] = {
     {},
-    {kSplitOrderF32_L1, kColumnBlockOrderF32_L1, 18, 19, 16, 20, 6, true, PlanRule::kLevelOne, true,
-     4, 7},
-    {kSplitOrderF32_L2, kColumnBlockOrderF32_L2, 19, 19, 17, 19, 6, false, PlanRule::kRadix8Last,
-     true, 4, 7},
-    {kSplitOrderF32_L3, kColumnBlockOrderF32_L3, 17, 18, 15, 17, 5, true, PlanRule::kRadix8Last,
-     false, 4, 7},
-    {kSplitOrderF32_L4, kColumnBlockOrderF32_L4, 19, 21, 17, 19, 6, false, PlanRule::kRadix8Last,
-     false, 4, 7},
+    {{1, kSplitOrderF32_L1, kColumnBlockOrderF32_L1, 16, 20, 6, 65536, 4, Plan},
+     18,
+     19,
+     true,
+     PlanRule::kLevelOne,
+     7},
+    {{2, kSplitOrderF32_L2, kColumnBlockOrderF32_L2, 17, 19, 6, 65536, 4, Plan},
+     19,
+     19,
+     false,
+     PlanRule::kRadix8Last,
+     7},
+    {{3, kSplitOrderF32_L3, kColumnBlockOrderF32_L3, 15, 17, 5, 0, 4, Plan},
+     17,
+     18,
+     true,
+     PlanRule::kRadix8Last,
+     7},
+    {{4, kSplitOrderF32_L4, kColumnBlockOrderF32_L4, 17, 19, 6, 0, 4, Plan},
+     19,
+     21,
+     false,
+     PlanRule::kRadix8Last,
+     7},
     // Levels 5 and 6 build the same bytes.
-    {kSplitOrderF32_L5, kColumnBlockOrderF32_L5, 20, 19, 18, 19, 6, false, PlanRule::kEightLane,
-     true, 8, 8},
-    {kSplitOrderF32_L5, kColumnBlockOrderF32_L5, 20, 19, 18, 19, 6, false, PlanRule::kEightLane,
-     true, 8, 8},
+    {{5, kSplitOrderF32_L5, kColumnBlockOrderF32_L5, 18, 19, 6, 65536, 8, Plan},
+     20,
+     19,
+     false,
+     PlanRule::kEightLane,
+     8},
+    {{6, kSplitOrderF32_L5, kColumnBlockOrderF32_L5, 18, 19, 6, 65536, 8, Plan},
+     20,
+     19,
+     false,
+     PlanRule::kEightLane,
+     8},
 };
 
-int SplitOf(const Layout& L, int m) { return L.split[m - kLevelSplitFirst]; }
-int BlockOf(const Layout& L, int m) { return L.block[m - kLevelSplitFirst]; }
-
-template <typename P>
-P* Up64(void* p) {
-  return reinterpret_cast<P*>(Ceil64(static_cast<uint8_t*>(p)));
-}
-
-// Zeroes [from, to): the parts of a reservation the builder does not fill, so that a record
-// initialised in caller memory reads exactly like one from create.
-void ZeroRest(void* from, void* to) {
-  auto* a = static_cast<uint8_t*>(from);
-  auto* b = static_cast<uint8_t*>(to);
-  if (b > a) std::memset(a, 0, size_t(b - a));
-}
-
-// The bit reversal of i over `bits` bits, shifted left by `shift`, for every i below 2^bits.
-void WriteReversedIndices(int bits, int shift, int32_t* out) {
-  const int64_t q = int64_t(1) << bits;
-  out[0] = 0;
-  int64_t c = 0;
-  for (int64_t i = 1; i < q; ++i) {
-    c = NextReversed(c, q);
-    out[i] = int32_t(c << shift);
-  }
-}
-
-int32_t* IndexTable(int m, int32_t* out) {
-  if (m < 2) return out;
-  const int bits = m - 2;
-  WriteReversedIndices(bits, 1, out);
-  out[int64_t(1) << bits] = 0;
-  return Up64<int32_t>(out + (int64_t(1) << bits) + 1);
-}
-
-int32_t* PairTable(int a, int32_t* out) {
-  return reinterpret_cast<int32_t*>(BuildBitReversalTable(a, reinterpret_cast<uint8_t*>(out)));
-}
-
-int32_t* SplitTable(int m, int h, int32_t* out) {
-  const int bits = m - 2 * h;
-  WriteReversedIndices(bits, h, out);
-  return PairTable(2 * h, out + (int64_t(1) << bits));
-}
-
-int Plan(int level, int m, int* radices) {
+// The first pass always takes two bits.
+int Plan(int level, int m, int* first, int* radices) {
+  *first = 2;
   int n = 0;
   if (m <= 3) return 0;
   for (int done = 2; done < m;) {
@@ -136,38 +115,6 @@ int Plan(int level, int m, int* radices) {
     done += eight ? 3 : 2;
   }
   return n;
-}
-
-// `lanes` cosines then `lanes` negated sines of W_E^(t x) for x = x0 .. x0 + lanes - 1.
-float* WriteGroup(const float* T, int s, int e, int64_t t, int64_t x0, int lanes, float* w) {
-  for (int L = 0; L < lanes; ++L) {
-    float v[2];
-    TwiddleFromSine(T, s, e, t * (x0 + L), v);
-    w[L] = v[0];
-    w[lanes + L] = v[1];
-  }
-  return w + 2 * lanes;
-}
-
-float* MixedRadix(int level, int m, const float* T, int s, float* out) {
-  if (m <= 3) return out;
-  int radices[16];
-  const int stages = Plan(level, m, radices);
-  float* w = out;
-  int done = 2;
-  for (int i = 0; i < stages; ++i) {
-    const int R = radices[i];
-    const int e = done + (R == 8 ? 3 : 2);
-    const int64_t butterflies = (int64_t(1) << e) / R;
-    // The first stage has four positions, so it stays four lanes wide.
-    const int lanes = int(std::min<int64_t>(kLayouts[level].lanes, butterflies));
-    for (int64_t x0 = 0; x0 < butterflies; x0 += lanes)
-      for (int t = 1; t < R; ++t) w = WriteGroup(T, s, e, t, x0, lanes, w);
-    done = e;
-  }
-  float* end = out + 2 * (int64_t(1) << m);  // 8 x 2^m bytes reserved; the last 32 stay zero
-  ZeroRest(w, end);
-  return Up64<float>(end);
 }
 
 // One recombination entry of angle a (first quadrant), forward half form scaled by 0.5.
@@ -214,90 +161,33 @@ float* Recombine(int level, bool forward, int order, const float* T, int s, floa
   return Up64<float>(w);
 }
 
-// The column-stage table of order k: per column block, per stage, per sub-transform, per group
-// of `lanes` columns, per multiple, the cosines then the negated sines. The last (radix-4) stage
-// keeps half the sub-transforms and the multiples 1 and 2.
-void StageTable(int k, int Y, int B, int lanes, const float* T, int s, float* out) {
-  const int r = k - Y;
-  const int64_t A = int64_t(1) << r, C = int64_t(1) << (B - Y);
-  float* w = out;
-  for (int64_t b0 = 0; b0 < A; b0 += C) {
-    int64_t count = 1;
-    for (int j = r; j < k;) {
-      const int left = k - j;
-      const bool four = left == 2 || left == 4 || left == 6;
-      const int R = four ? 4 : 8;
-      const int e = j + (four ? 2 : 3);
-      const bool last = left == 2;
-      const int64_t subs = last ? count / 2 : count;
-      const int multiples = last ? 2 : R - 1;
-      for (int64_t u = 0; u < subs; ++u)
-        for (int64_t c = b0 + u * A; c < b0 + u * A + C; c += lanes)
-          for (int t = 1; t <= multiples; ++t) w = WriteGroup(T, s, e, t, c, lanes, w);
-      count *= R;
-      j = e;
-    }
-  }
-  ZeroRest(w, out + 2 * (int64_t(1) << (k - 1)));  // 2^(k-1) entries reserved
-}
-
 uint8_t* Level(int level, RealFFTSpecF32* spec, int k, const float* T, int s, int depth,
                uint8_t* out) {
-  const Layout& L = kLayouts[level];
-  const int Y = SplitOf(L, k), B = BlockOf(L, k), r = k - Y;
-  uint8_t* q;
-  if (r <= L.longestRows) {
-    spec->twiddles = reinterpret_cast<float*>(out);
-    q = reinterpret_cast<uint8_t*>(MixedRadix(level, r, T, s, reinterpret_cast<float*>(out)));
-    spec->workBytes = int32_t(Ceil64(int64_t(8) << r));
-  } else {
-    q = Level(level, spec, r, T, s, depth + 1, out);
-  }
-  auto* stage = reinterpret_cast<float*>(q);
-  spec->stageTwiddles[depth] = stage;
-  StageTable(k, Y, B, L.lanes, T, s, stage);
-  spec->workBytes = int32_t(std::max<int64_t>(spec->workBytes, int64_t(8) << B));
-  return q + (int64_t(4) << k);
+  return levelcore::Level(kLayouts[level].large, spec, k, T, s, depth, out);
 }
 
 uint8_t* Driver(int level, RealFFTSpecF32* spec, int m, const float* T, int s, int32_t* area) {
-  const Layout& L = kLayouts[level];
-  const bool split = m >= L.splitBitRevM;
-  int32_t* p = split ? SplitTable(m, L.splitBitRevH, area) : IndexTable(m, area);
-  uint8_t* e = Level(level, spec, m, T, s, 0, reinterpret_cast<uint8_t*>(p));
-  if (split && L.raiseWork) spec->workBytes = std::max<int32_t>(spec->workBytes, 65536);
-  return e;
+  return levelcore::Driver(kLayouts[level].large, spec, m, T, s, area);
 }
 
-// Row part and stage table of a level of order k: spec and work bytes.
+float* MixedRadix(int level, int m, const float* T, int s, float* out) {
+  return levelcore::MixedRadix(kLayouts[level].large, m, T, s, out);
+}
+
 void SizeStep(int level, int k, int64_t* spec, int64_t* work) {
-  const Layout& L = kLayouts[level];
-  const int Y = SplitOf(L, k), B = BlockOf(L, k), r = k - Y;
-  if (r <= L.longestRows) {
-    *spec = Ceil64((int64_t(8) << r) + 8);
-    *work = Ceil64(int64_t(8) << r);
-  } else {
-    SizeStep(level, r, spec, work);
-  }
-  *spec += int64_t(4) << k;
-  *work = std::max(*work, int64_t(8) << B);
+  levelcore::SizeStep<float>(kLayouts[level].large, k, spec, work);
 }
 
 void LargeSize(int level, int m, int64_t* spec, int64_t* work) {
-  const Layout& L = kLayouts[level];
-  SizeStep(level, m, spec, work);
-  if (m >= L.splitBitRevM) {
-    const int h = L.splitBitRevH;
-    *spec += (int64_t(4) << (m - 2 * h)) + Ceil64(4 * ((int64_t(1) << (2 * h - 2)) + 1));
-    if (L.raiseWork) *work = std::max<int64_t>(*work, 65536);
-  } else {
-    *spec += Ceil64((int64_t(1) << m) + 4);
-  }
+  levelcore::LargeSize<float>(kLayouts[level].large, m, spec, work);
 }
 
 }  // namespace
 
-int MixedRadixPlanF32(int level, int m, int* radices) { return Plan(level, m, radices); }
+int MixedRadixPlanF32(int level, int m, int* radices) {
+  int first = 0;
+  return Plan(level, m, &first, radices);
+}
 
 float* BuildLevelSineTableF32(int /*level*/, int order, float* out) {
   // The same table at every level.
