@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "fftrecord/LevelTablesF32.h"
+#include "fftrecord/LevelTablesF64.h"
 #include "vector/VectorOps.h"
 
 namespace vexaperf {
@@ -93,10 +94,14 @@ struct Precision<double> {
   static double inverseSqrtN(int order) { return 1.0 / std::sqrt(double(int64_t(1) << order)); }
 };
 
-// Levels whose own tables are built (single precision, levels 1 to 6).
+// Levels whose own tables are built (single precision, levels 1 to 6; double precision, levels
+// 1, 2, 4, 5 and 6).
 template <typename Real>
 constexpr bool HasLevelTables(int level) {
-  return std::is_same_v<Real, float> && level >= 1 && level <= 6;
+  if constexpr (std::is_same_v<Real, float>)
+    return level >= 1 && level <= 6;
+  else
+    return HasLevelTablesF64(level);
 }
 
 bool ValidFlag(int flag) { return flag == 1 || flag == 2 || flag == 4 || flag == 8; }
@@ -125,7 +130,10 @@ int GetSize(int level, int order, int flag, int /*hint*/, int* specBytes, int* i
     R = E == 8 ? Ceil64(8 * (N >> 12) + 8192) : Ceil64(16 * (N >> 11) + 8192);
   int64_t T = 0, init = 0, work = 0;
   if (HasLevelTables<Real>(level)) {
-    LevelTableSizeF32(level, order, &T, &init, &work);
+    if constexpr (std::is_same_v<Real, float>)
+      LevelTableSizeF32(level, order, &T, &init, &work);
+    else
+      LevelTableSizeF64(level, order, &T, &init, &work);
   } else if (level == 0) {
     if (order >= shape.largeFrom) {
       int s = 0, i = 0, w = 0;
@@ -137,8 +145,8 @@ int GetSize(int level, int order, int flag, int /*hint*/, int* specBytes, int* i
       T = Ceil64(M + 4) + Ceil64(E * M + E);
     }
   } else if (order >= shape.complexKernelFrom && order < shape.largeFrom) {
-    // The double-precision tables of levels 1 to 6 are not built yet: such records carry their
-    // header and scratch figure only.
+    // The double-precision tables of level 3 are not built yet: such records carry their header
+    // and scratch figure only.
     work = int64_t(shape.complexWorkPerN) * N;
   }
   *specBytes = int(T + 2 * R + 256);
@@ -197,12 +205,13 @@ int Init(int level, RealFFTSpec<Real>** spec, int order, int flag, int hint, uin
     s = order;
   }
 
-  if constexpr (std::is_same_v<Real, float>) {
-    if (HasLevelTables<Real>(level)) {
+  if (HasLevelTables<Real>(level)) {
+    if constexpr (std::is_same_v<Real, float>)
       BuildLevelTablesF32(level, rec, order, T, s, base, scratch);
-      *spec = rec;
-      return kStatusOk;
-    }
+    else
+      BuildLevelTablesF64(level, rec, order, T, s, base);
+    *spec = rec;
+    return kStatusOk;
   }
   if (level != 0) {
     if (order >= shape.complexKernelFrom && order < shape.largeFrom)
