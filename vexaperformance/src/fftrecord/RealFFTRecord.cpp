@@ -21,15 +21,14 @@ struct LevelShape {
   int complexKernelFrom;  // first order of the half-length complex kernel
   int largeFrom;          // first order of the large-order decomposition
   int twoLevelFrom;       // first order with two-level recombination tables
-  int complexWorkPerN;    // workBytes on the complex-kernel path, in bytes per real sample
 };
 
 // Indexed by level; [0] single, [1] double precision.
 constexpr LevelShape kShapes[7][2] = {
-    {{28, 5, 7, 12, 19, 0}, {27, 5, 7, 12, 18, 0}}, {{29, 4, 7, 18, 19, 4}, {28, 5, 7, 16, 18, 8}},
-    {{29, 4, 7, 19, 19, 4}, {28, 5, 7, 18, 17, 8}}, {{29, 4, 7, 17, 18, 4}, {27, 5, 7, 14, 18, 0}},
-    {{29, 4, 7, 19, 21, 4}, {28, 5, 7, 18, 19, 8}}, {{29, 4, 8, 20, 19, 4}, {28, 4, 8, 19, 17, 8}},
-    {{29, 4, 8, 20, 19, 4}, {28, 4, 8, 19, 17, 8}},
+    {{28, 5, 7, 12, 19}, {27, 5, 7, 12, 18}}, {{29, 4, 7, 18, 19}, {28, 5, 7, 16, 18}},
+    {{29, 4, 7, 19, 19}, {28, 5, 7, 18, 17}}, {{29, 4, 7, 17, 18}, {27, 5, 7, 14, 18}},
+    {{29, 4, 7, 19, 21}, {28, 5, 7, 18, 19}}, {{29, 4, 8, 20, 19}, {28, 4, 8, 19, 17}},
+    {{29, 4, 8, 20, 19}, {28, 4, 8, 19, 17}},
 };
 
 using ClearFn = int (*)(void*, int);
@@ -144,10 +143,6 @@ int GetSize(int level, int order, int flag, int /*hint*/, int* specBytes, int* i
     } else if (order >= shape.complexKernelFrom) {
       T = Ceil64(M + 4) + Ceil64(E * M + E);
     }
-  } else if (order >= shape.complexKernelFrom && order < shape.largeFrom) {
-    // The double-precision tables of level 3 are not built yet: such records carry their header
-    // and scratch figure only.
-    work = int64_t(shape.complexWorkPerN) * N;
   }
   *specBytes = int(T + 2 * R + 256);
   *initBytes = order >= 11 ? int(Ceil64(int64_t(sizeof(Real)) * (N / 4 + 1)) + init + 64) : 0;
@@ -210,12 +205,6 @@ int Init(int level, RealFFTSpec<Real>** spec, int order, int flag, int hint, uin
       BuildLevelTablesF32(level, rec, order, T, s, base, scratch);
     else
       BuildLevelTablesF64(level, rec, order, T, s, base);
-    *spec = rec;
-    return kStatusOk;
-  }
-  if (level != 0) {
-    if (order >= shape.complexKernelFrom && order < shape.largeFrom)
-      rec->workBytes = int32_t(int64_t(shape.complexWorkPerN) << order);
     *spec = rec;
     return kStatusOk;
   }

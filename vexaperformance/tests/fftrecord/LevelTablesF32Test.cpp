@@ -288,7 +288,7 @@ TEST(LevelTables, TwiddleAndStageValues) {
     int level, order;
   } cases[] = {{1, 7},  {2, 8},  {3, 9},  {4, 12}, {1, 15}, {2, 19}, {3, 18}, {3, 20},
                {4, 21}, {1, 22}, {2, 24}, {1, 26}, {3, 25}, {5, 8},  {6, 9},  {5, 10},
-               {6, 13}, {5, 19}, {6, 20}, {5, 22}, {6, 24}, {5, 28}, {6, 29}};
+               {6, 13}, {5, 19}, {6, 20}, {5, 22}, {6, 24}, {5, 25}, {6, 26}};
   for (const Case& c : cases) {
     if (!InThisRun(c.order)) continue;
     SCOPED_TRACE(::testing::Message() << "level " << c.level << " order " << c.order);

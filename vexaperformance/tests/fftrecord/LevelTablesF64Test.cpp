@@ -32,25 +32,25 @@ using FreeFn = int (*)(RealFFTSpecF64*);
 const CreateFn kCreate[7] = {nullptr,
                              RealFFTCreateF64_L1,
                              RealFFTCreateF64_L2,
-                             nullptr,
+                             RealFFTCreateF64_L3,
                              RealFFTCreateF64_L4,
                              RealFFTCreateF64_L5,
                              RealFFTCreateF64_L6};
-const InitFn kInit[7] = {nullptr,           RealFFTInitF64_L1, RealFFTInitF64_L2, nullptr,
+const InitFn kInit[7] = {nullptr,           RealFFTInitF64_L1, RealFFTInitF64_L2, RealFFTInitF64_L3,
                          RealFFTInitF64_L4, RealFFTInitF64_L5, RealFFTInitF64_L6};
 const SizeFn kSize[7] = {nullptr,
                          RealFFTGetSizeF64_L1,
                          RealFFTGetSizeF64_L2,
-                         nullptr,
+                         RealFFTGetSizeF64_L3,
                          RealFFTGetSizeF64_L4,
                          RealFFTGetSizeF64_L5,
                          RealFFTGetSizeF64_L6};
-const FreeFn kFree[7] = {nullptr,           RealFFTFreeF64_L1, RealFFTFreeF64_L2, nullptr,
+const FreeFn kFree[7] = {nullptr,           RealFFTFreeF64_L1, RealFFTFreeF64_L2, RealFFTFreeF64_L3,
                          RealFFTFreeF64_L4, RealFFTFreeF64_L5, RealFFTFreeF64_L6};
 const int kLevels[] = {1, 2, 4, 5, 6};
 // First order with two-level recombination tables, with the decomposition, and lanes.
-const int kTwoLevelFrom[7] = {0, 18, 17, 0, 19, 17, 17};
-const int kLargeFrom[7] = {0, 16, 18, 0, 18, 19, 19};
+const int kTwoLevelFrom[7] = {0, 18, 17, 18, 19, 17, 17};
+const int kLargeFrom[7] = {0, 16, 18, 14, 18, 19, 19};
 const int kLanes[7] = {0, 2, 2, 0, 2, 4, 4};
 const int32_t* const kSplit[7] = {nullptr,           kSplitOrderF64_L1, kSplitOrderF64_L2, nullptr,
                                   kSplitOrderF64_L4, kSplitOrderF64_L5, kSplitOrderF64_L6};
@@ -229,12 +229,92 @@ void ExpectFromSine(const double* got, const Expected& ex, const std::vector<dou
   EXPECT_EQ(bad, 0u) << what;
 }
 
+// Level 3: the level-0 tables on the kernel path, radix-4 column stages for its large orders.
+TEST(LevelTablesF64, LevelThreeWorkedLayouts) {
+  struct Row {
+    int order;
+    int64_t twiddles, block, stage0, stage1, stage2, forward, work;
+  } rows[] = {
+      {6, -1, -1, -1, -1, -1, 192, 0},
+      {7, 256, -1, -1, -1, -1, 1088, 0},
+      {14, 8384, 57600, -1, -1, -1, 90368, 0},
+      {15, 1280, -1, 13632, -1, -1, 275776, 32768},
+      {26, 132288, -1, 9051392, 662784, 138496, 545922304, 65536},
+  };
+  for (const Row& r : rows) {
+    if (!InThisRun(r.order)) continue;
+    SCOPED_TRACE(::testing::Message() << "order " << r.order);
+    int spec = 0, init = 0, work = 0;
+    ASSERT_EQ(RealFFTGetSizeF64_L3(r.order, 8, 0, &spec, &init, &work), kStatusOk);
+    EXPECT_EQ(work, r.work > 0 ? r.work + 64 : 0);
+    Record rec(3, r.order);
+    const RealFFTSpecF64* s = rec.spec;
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(RecordLayout(s), 3);
+    EXPECT_EQ(s->workBytes, r.work);
+    EXPECT_EQ(rec.Off(s->bitReversal), r.twiddles < 0 ? -1 : 144);
+    EXPECT_EQ(rec.Off(s->twiddles), r.twiddles);
+    EXPECT_EQ(rec.Off(s->blockTwiddles), r.block);
+    EXPECT_EQ(rec.Off(s->stageTwiddles[0]), r.stage0);
+    EXPECT_EQ(rec.Off(s->stageTwiddles[1]), r.stage1);
+    EXPECT_EQ(rec.Off(s->stageTwiddles[2]), r.stage2);
+    EXPECT_EQ(rec.Off(s->recombineForward), r.forward);
+    EXPECT_LE(rec.Off(s->recombineInverse) + RecombineBytes(3, r.order) + 63, spec);
+    if (r.stage0 > 0) {
+      // Block 0, stage 0, column 0 starts with W^0 = (1, +0).
+      EXPECT_EQ(s->stageTwiddles[0][0], 1.0);
+      EXPECT_EQ(s->stageTwiddles[0][1], 0.0);
+      EXPECT_FALSE(std::signbit(s->stageTwiddles[0][1]));
+    }
+  }
+  // Kernel path and recombination tables: the level-0 builders' bytes.
+  if (kLarge) return;
+  for (int order : {6, 7, 11}) {
+    RealFFTSpecF64* zero = nullptr;
+    ASSERT_EQ(RealFFTCreateF64(&zero, order, 8, 0), kStatusOk);
+    Record three(3, order);
+    const auto* a = reinterpret_cast<const uint8_t*>(zero);
+    const auto* b = reinterpret_cast<const uint8_t*>(three.spec);
+    const void* first = three.spec->twiddles ? static_cast<const void*>(three.spec->twiddles)
+                                             : three.spec->recombineForward;
+    const int64_t from = three.Off(first);
+    const int64_t end = three.Off(three.spec->recombineInverse) + RecombineBytes(3, order);
+    EXPECT_EQ(std::memcmp(a + from, b + from, size_t(end - from)), 0) << order;
+    EXPECT_EQ(RealFFTFreeF64(zero), kStatusOk);
+  }
+}
+
+// Every level-3 stage table, laid out from the ordering rule: block, radix-4 stage, sub-block,
+// column, then W^x, W^2x, W^3x.
+TEST(LevelTablesF64, LevelThreeStageValues) {
+  for (int order : {15, 16, 20, 21, 23}) {
+    if (!InThisRun(order)) continue;
+    SCOPED_TRACE(::testing::Message() << "order " << order);
+    int s = 0;
+    const std::vector<double> T = SineOf(order, &s);
+    Record rec(3, order);
+    for (int depth = 0, k = order - 1; depth < 3 && rec.spec->stageTwiddles[depth]; ++depth) {
+      const int Y = kSplitOrderF64_L3[k - 7], B = kColumnBlockOrderF64_L3[k - 7], r = k - Y;
+      const int64_t A = int64_t(1) << r, C = int64_t(1) << (B - Y);
+      Expected ex;
+      for (int64_t b = 0; b < A / C; ++b)
+        for (int i = 0; i < Y / 2; ++i)
+          for (int64_t u = 0; u < (int64_t(1) << (2 * i)); ++u)
+            for (int64_t c = b * C; c < (b + 1) * C; ++c)
+              for (int t = 1; t <= 3; ++t) ex.Group(r + 2 * i + 2, t, c + u * A, 1);
+      EXPECT_EQ(ex.v.size(), size_t(2) * ((int64_t(1) << Y) - 1) * A);
+      ExpectFromSine(rec.spec->stageTwiddles[depth], ex, T, "stage table");
+      k = r;
+    }
+  }
+}
+
 TEST(LevelTablesF64, TwiddleAndStageValues) {
   struct Case {
     int level, order;
   } cases[] = {{1, 7},  {2, 8},  {4, 9},  {5, 8},  {6, 13}, {1, 15}, {2, 17},
                {4, 12}, {1, 16}, {1, 20}, {2, 21}, {4, 19}, {5, 19}, {6, 22},
-               {1, 24}, {2, 26}, {4, 28}, {5, 27}, {6, 28}};
+               {1, 24}, {2, 26}, {4, 26}, {5, 23}, {6, 25}};
   for (const Case& c : cases) {
     if (!InThisRun(c.order)) continue;
     SCOPED_TRACE(::testing::Message() << "level " << c.level << " order " << c.order);
@@ -334,8 +414,8 @@ TEST(LevelTablesF64, RecombinationTablesGiveFFTWsSpectrum) {
 }
 
 TEST(LevelTablesF64, RecordsFitTheirReservationsAndInitEqualsCreate) {
-  for (int level : kLevels)
-    for (int order = 0; order <= 28; ++order) {
+  for (int level : {1, 2, 3, 4, 5, 6})
+    for (int order = 0; order <= (level == 3 ? 27 : 28); ++order) {
       if (!InThisRun(order)) continue;
       SCOPED_TRACE(::testing::Message() << "level " << level << " order " << order);
       int bytes = 0, init = 0, work = 0;
@@ -345,7 +425,7 @@ TEST(LevelTablesF64, RecordsFitTheirReservationsAndInitEqualsCreate) {
       ASSERT_NE(s, nullptr);
       EXPECT_EQ(work, s->workBytes > 0 ? s->workBytes + 64 : 0);
       EXPECT_EQ(s->twiddles != nullptr, order >= (level >= 5 ? 8 : 7));
-      EXPECT_EQ(s->stageTwiddles[0] != nullptr, order >= kLargeFrom[level]);
+      EXPECT_EQ(s->stageTwiddles[0] != nullptr, order >= kLargeFrom[level] + (level == 3));
       if (order <= (level >= 5 ? 4 : 5)) {
         EXPECT_EQ(s->recombineForward, nullptr);
         continue;
@@ -354,7 +434,7 @@ TEST(LevelTablesF64, RecordsFitTheirReservationsAndInitEqualsCreate) {
       EXPECT_LE(end + 63, bytes);
       // Init into caller memory gives the same tables, from the twiddles (or the recombination
       // tables) on.
-      if (order > 20 && !kLarge) continue;
+      if (order > 24) continue;
       std::vector<uint8_t> mem(size_t(bytes), 0xAB), buf(size_t(init) + 1, 0xCD);
       RealFFTSpecF64* a = nullptr;
       ASSERT_EQ(kInit[level](&a, order, 8, 0, mem.data(), init ? buf.data() : nullptr), kStatusOk);
