@@ -67,15 +67,16 @@ void BM_FFTWForwardF32(benchmark::State& state) {
   fftwf_free(out);
 }
 
-// range(0): level 0 to 4, range(1): order. Create and free of one record: every table of the
+// range(0): level 0 to 6, range(1): order. Create and free of one record: every table of the
 // level's layout, from the sine table on.
 void BM_RealFFTCreateFreeF32(benchmark::State& state) {
   using Create = int (*)(RealFFTSpecF32**, int, int, int);
   using Free = int (*)(RealFFTSpecF32*);
-  const Create creates[5] = {RealFFTCreateF32, RealFFTCreateF32_L1, RealFFTCreateF32_L2,
-                             RealFFTCreateF32_L3, RealFFTCreateF32_L4};
-  const Free frees[5] = {RealFFTFreeF32, RealFFTFreeF32_L1, RealFFTFreeF32_L2, RealFFTFreeF32_L3,
-                         RealFFTFreeF32_L4};
+  const Create creates[7] = {RealFFTCreateF32,    RealFFTCreateF32_L1, RealFFTCreateF32_L2,
+                             RealFFTCreateF32_L3, RealFFTCreateF32_L4, RealFFTCreateF32_L5,
+                             RealFFTCreateF32_L6};
+  const Free frees[7] = {RealFFTFreeF32,    RealFFTFreeF32_L1, RealFFTFreeF32_L2, RealFFTFreeF32_L3,
+                         RealFFTFreeF32_L4, RealFFTFreeF32_L5, RealFFTFreeF32_L6};
   const int level = int(state.range(0)), order = int(state.range(1));
   for (auto _ : state) {
     RealFFTSpecF32* spec = nullptr;
@@ -100,7 +101,7 @@ void BM_FFTWPlanF32(benchmark::State& state) {
 }
 
 void CreateOrders(benchmark::internal::Benchmark* b) {
-  for (int level = 0; level <= 4; ++level)
+  for (int level = 0; level <= 6; ++level)
     for (int order : {10, 16, 20}) b->Args({level, order});
 }
 BENCHMARK(BM_RealFFTCreateFreeF32)->Apply(CreateOrders);

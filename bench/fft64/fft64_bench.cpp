@@ -144,6 +144,46 @@ BENCHMARK(BM_FftwForward)->Apply(Orders);
 BENCHMARK(BM_VexaInverseCCS)->Apply(Orders);
 BENCHMARK(BM_FftwInverse)->Apply(Orders);
 
+// range(0): level 0 to 6, range(1): order. Create and free of one record: every table of the
+// level's layout, from the sine table on.
+void BM_RealFFTCreateFreeF64(benchmark::State& state) {
+  using Create = int (*)(RealFFTSpecF64**, int, int, int);
+  using Free = int (*)(RealFFTSpecF64*);
+  const Create creates[7] = {RealFFTCreateF64,    RealFFTCreateF64_L1, RealFFTCreateF64_L2,
+                             RealFFTCreateF64_L3, RealFFTCreateF64_L4, RealFFTCreateF64_L5,
+                             RealFFTCreateF64_L6};
+  const Free frees[7] = {RealFFTFreeF64,    RealFFTFreeF64_L1, RealFFTFreeF64_L2, RealFFTFreeF64_L3,
+                         RealFFTFreeF64_L4, RealFFTFreeF64_L5, RealFFTFreeF64_L6};
+  const int level = int(state.range(0)), order = int(state.range(1));
+  for (auto _ : state) {
+    RealFFTSpecF64* spec = nullptr;
+    creates[level](&spec, order, 8, 0);
+    benchmark::DoNotOptimize(spec);
+    frees[level](spec);
+  }
+}
+
+// FFTW's planning of the same real transform (FFTW_ESTIMATE, one thread), plan and destroy.
+void BM_FFTWPlanF64(benchmark::State& state) {
+  const size_t N = size_t(1) << state.range(0);
+  double* in = fftw_alloc_real(N);
+  fftw_complex* out = fftw_alloc_complex(N / 2 + 1);
+  for (auto _ : state) {
+    fftw_plan plan = fftw_plan_dft_r2c_1d(int(N), in, out, FFTW_ESTIMATE);
+    benchmark::DoNotOptimize(plan);
+    fftw_destroy_plan(plan);
+  }
+  fftw_free(in);
+  fftw_free(out);
+}
+
+void CreateOrders(benchmark::internal::Benchmark* b) {
+  for (int level = 0; level <= 6; ++level)
+    for (int order : {10, 16, 20}) b->Args({level, order});
+}
+BENCHMARK(BM_RealFFTCreateFreeF64)->Apply(CreateOrders);
+BENCHMARK(BM_FFTWPlanF64)->Arg(10)->Arg(16)->Arg(20);
+
 }  // namespace
 
 BENCHMARK_MAIN();

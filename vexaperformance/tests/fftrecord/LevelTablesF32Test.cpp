@@ -1,5 +1,5 @@
 // The single-precision records of levels 1 to 6: their worked layouts and size figures, table
-// values against an independent evaluation in double precision, the recombination kernels of the
+// values against an independent evaluation in long double, the recombination kernels of the
 // levels run on these tables against FFTW, and the layout word that keeps a record to its level.
 #include <fftw3.h>
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FFTHarness.h"
+#include "LevelTableOracle.h"
 #include "dispatch/Operations.h"
 #include "fft32/KernelsF32.h"
 #include "fft32/RealFFTEntriesF32.h"
@@ -22,6 +23,8 @@
 
 namespace vexaperf {
 namespace {
+
+using namespace leveltest;
 
 #ifdef VEXA_LARGE_TESTS
 constexpr bool kLarge = true;
@@ -211,17 +214,7 @@ std::vector<float> SineOf(int order, int* s) {
   return T;
 }
 
-// Twiddle group layout of the mixed-radix and stage tables, evaluated with cos and sin in double.
-struct Expected {
-  std::vector<double> v;
-  // `lanes` consecutive positions from x.
-  void Group(int e, int t, int64_t x, int lanes) {
-    const double E = std::ldexp(1.0, e);
-    for (int L = 0; L < lanes; ++L) v.push_back(std::cos(2 * M_PI * double(t * (x + L)) / E));
-    for (int L = 0; L < lanes; ++L) v.push_back(-std::sin(2 * M_PI * double(t * (x + L)) / E));
-  }
-};
-
+// The mixed-radix table from its plan: stage, group of lanes, multiple.
 Expected MixedRadixExpected(int level, int m) {
   Expected ex;
   int radices[16];
@@ -236,51 +229,6 @@ Expected MixedRadixExpected(int level, int m) {
     done = e;
   }
   return ex;
-}
-
-// Stage table of order k split by Y with column blocks of 2^B points, written out from the
-// ordering rule: block, stage, sub-transform, group of `lanes` columns, multiple.
-Expected StageExpected(int k, int Y, int B, int lanes) {
-  Expected ex;
-  const int r = k - Y;
-  const int64_t A = int64_t(1) << r, C = int64_t(1) << (B - Y);
-  std::vector<int> plan;
-  if (Y == 4) plan = {4, 4};
-  if (Y == 6) plan = {4, 4, 4};
-  if (Y == 8) plan = {8, 8, 4};
-  for (int64_t b = 0; b < A / C; ++b) {
-    int j = r;
-    int64_t K = 1;
-    for (size_t st = 0; st < plan.size(); ++st) {
-      const bool last = st + 1 == plan.size();
-      const int e = j + (plan[st] == 8 ? 3 : 2);
-      for (int64_t u = 0; u < (last ? K / 2 : K); ++u)
-        for (int64_t g = 0; g < C / lanes; ++g)
-          for (int t = 1; t <= (last ? 2 : plan[st] - 1); ++t)
-            ex.Group(e, t, b * C + lanes * g + u * A, lanes);
-      K *= plan[st];
-      j = e;
-    }
-  }
-  return ex;
-}
-
-// Every value is an element of T or 0 - element (no -0.0), and within one float rounding of the
-// value in double.
-void ExpectFromSine(const float* got, const Expected& ex, const std::vector<float>& T,
-                    const char* what) {
-  std::vector<float> elements(T);
-  std::sort(elements.begin(), elements.end());
-  size_t bad = 0;
-  for (size_t i = 0; i < ex.v.size(); ++i) {
-    const float g = got[i];
-    const bool fromTable = std::binary_search(elements.begin(), elements.end(), std::fabs(g)) &&
-                           !(g == 0 && std::signbit(g));
-    const bool close = std::fabs(double(g) - ex.v[i]) <= 0x1p-23;
-    if ((!fromTable || !close) && bad++ < 5)
-      ADD_FAILURE() << what << " element " << i << ": " << g << " expected " << ex.v[i];
-  }
-  EXPECT_EQ(bad, 0u) << what;
 }
 
 TEST(LevelTables, TwiddleAndStageValues) {
@@ -305,7 +253,7 @@ TEST(LevelTables, TwiddleAndStageValues) {
     if (afterTwiddles) g = int(std::log2(double(afterTwiddles - spec->twiddles) * 4 / 8));
     const Expected mr = MixedRadixExpected(c.level, g);
     EXPECT_EQ(mr.v.size(), (size_t(2) << g) - 8);
-    ExpectFromSine(spec->twiddles, mr, T, "twiddles");
+    ExpectFromSine(spec->twiddles, mr, T, 0x1p-23L, "twiddles");
     // The rest of the 8 x 2^g reservation holds zeros.
     for (size_t i = mr.v.size(); i < (size_t(2) << g); ++i) ASSERT_EQ(spec->twiddles[i], 0.0f) << i;
     const int32_t* split[7] = {nullptr,           kSplitOrderF32_L1, kSplitOrderF32_L2,
@@ -322,7 +270,7 @@ TEST(LevelTables, TwiddleAndStageValues) {
       const int Y = split[c.level][k - 7], B = block[c.level][k - 7];
       const Expected st = StageExpected(k, Y, B, c.level >= 5 ? 8 : 4);
       EXPECT_EQ(st.v.size(), ((size_t(1) << (k - 1)) - (size_t(1) << (k - Y))) * 2);
-      ExpectFromSine(spec->stageTwiddles[depth], st, T, "stage table");
+      ExpectFromSine(spec->stageTwiddles[depth], st, T, 0x1p-23L, "stage table");
       k -= Y;
     }
     // Recombination tables: no -0.0 anywhere.

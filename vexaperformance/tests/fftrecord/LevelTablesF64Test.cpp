@@ -12,11 +12,14 @@
 #include <vector>
 
 #include "FFTHarness.h"
+#include "LevelTableOracle.h"
 #include "fftrecord/LevelTablesF64.h"
 #include "fftrecord/RealFFTRecord.h"
 
 namespace vexaperf {
 namespace {
+
+using namespace leveltest;
 
 #ifdef VEXA_LARGE_TESTS
 constexpr bool kLarge = true;
@@ -164,16 +167,7 @@ std::vector<double> SineOf(int order, int* s) {
   return T;
 }
 
-// Values laid out from the ordering rules, evaluated with cos and sin in long double.
-struct Expected {
-  std::vector<long double> v;
-  void Group(int e, int t, int64_t x, int lanes) {
-    const long double E = std::ldexp(1.0L, e), pi = 3.141592653589793238462643383279502884L;
-    for (int L = 0; L < lanes; ++L) v.push_back(std::cos(2 * pi * (t * (x + L)) / E));
-    for (int L = 0; L < lanes; ++L) v.push_back(-std::sin(2 * pi * (t * (x + L)) / E));
-  }
-};
-
+// The mixed-radix table from its plan: stage, group of lanes, multiple.
 Expected MixedRadixExpected(int level, int m) {
   Expected ex;
   int first = 0, radices[16];
@@ -185,48 +179,6 @@ Expected MixedRadixExpected(int level, int m) {
     done = e;
   }
   return ex;
-}
-
-Expected StageExpected(int k, int Y, int B, int lanes) {
-  Expected ex;
-  const int r = k - Y;
-  const int64_t A = int64_t(1) << r, C = int64_t(1) << (B - Y);
-  std::vector<int> plan;
-  if (Y == 4) plan = {4, 4};
-  if (Y == 6) plan = {4, 4, 4};
-  if (Y == 7) plan = {8, 4, 4};
-  if (Y == 8) plan = {8, 8, 4};
-  for (int64_t b = 0; b < A / C; ++b) {
-    int j = r;
-    int64_t K = 1;
-    for (size_t st = 0; st < plan.size(); ++st) {
-      const bool last = st + 1 == plan.size();
-      const int e = j + (plan[st] == 8 ? 3 : 2);
-      for (int64_t u = 0; u < (last ? K / 2 : K); ++u)
-        for (int64_t g = 0; g < C / lanes; ++g)
-          for (int t = 1; t <= (last ? 2 : plan[st] - 1); ++t)
-            ex.Group(e, t, b * C + g * lanes + u * A, lanes);
-      K *= plan[st];
-      j = e;
-    }
-  }
-  return ex;
-}
-
-void ExpectFromSine(const double* got, const Expected& ex, const std::vector<double>& T,
-                    const char* what) {
-  std::vector<double> elements(T);
-  std::sort(elements.begin(), elements.end());
-  size_t bad = 0;
-  for (size_t i = 0; i < ex.v.size(); ++i) {
-    const double g = got[i];
-    const bool fromTable = std::binary_search(elements.begin(), elements.end(), std::fabs(g)) &&
-                           !(g == 0 && std::signbit(g));
-    const bool close = std::fabs((long double)g - ex.v[i]) <= 0x1p-52L;
-    if ((!fromTable || !close) && bad++ < 5)
-      ADD_FAILURE() << what << " element " << i << ": " << g << " expected " << double(ex.v[i]);
-  }
-  EXPECT_EQ(bad, 0u) << what;
 }
 
 // Level 3: the level-0 tables on the kernel path, radix-4 column stages for its large orders.
@@ -303,7 +255,7 @@ TEST(LevelTablesF64, LevelThreeStageValues) {
             for (int64_t c = b * C; c < (b + 1) * C; ++c)
               for (int t = 1; t <= 3; ++t) ex.Group(r + 2 * i + 2, t, c + u * A, 1);
       EXPECT_EQ(ex.v.size(), size_t(2) * ((int64_t(1) << Y) - 1) * A);
-      ExpectFromSine(rec.spec->stageTwiddles[depth], ex, T, "stage table");
+      ExpectFromSine(rec.spec->stageTwiddles[depth], ex, T, 0x1p-52L, "stage table");
       k = r;
     }
   }
@@ -334,13 +286,13 @@ TEST(LevelTablesF64, TwiddleAndStageValues) {
     int first = 0, radices[16];
     MixedRadixPlanF64(c.level, g, &first, radices);
     EXPECT_EQ(mr.v.size(), ((size_t(1) << g) - (size_t(1) << first)) * 2);
-    ExpectFromSine(spec->twiddles, mr, T, "twiddles");
+    ExpectFromSine(spec->twiddles, mr, T, 0x1p-52L, "twiddles");
     for (size_t i = mr.v.size(); i < (size_t(2) << g); ++i) ASSERT_EQ(spec->twiddles[i], 0.0) << i;
     for (int depth = 0, k = m; depth < 2 && spec->stageTwiddles[depth]; ++depth) {
       const int Y = kSplit[c.level][k - 7], B = kBlock[c.level][k - 7];
       const Expected st = StageExpected(k, Y, B, kLanes[c.level]);
       EXPECT_EQ(st.v.size(), ((size_t(1) << (Y - 1)) - 1) * (size_t(1) << (k - Y)) * 2);
-      ExpectFromSine(spec->stageTwiddles[depth], st, T, "stage table");
+      ExpectFromSine(spec->stageTwiddles[depth], st, T, 0x1p-52L, "stage table");
       k -= Y;
     }
   }
