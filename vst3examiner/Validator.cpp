@@ -8,6 +8,7 @@
 
 #include "ExaminerResults.h"
 #include "ExaminerState.h"
+#include "SuppliedTests.h"
 #include "VstTests.h"
 #include "vst3/HostClasses.h"
 #include "vst3/PlugProvider.h"
@@ -131,7 +132,10 @@ std::vector<std::string> FindInstalledModules() {
 Validator::Validator(std::vector<std::string> arguments) : fArguments(std::move(arguments)) {}
 
 Validator::~Validator() {
-  fRoot = TestSuite("Tests");  // the classes go before their module
+  fRoot = TestSuite("Tests");  // the classes and tests go before their modules
+  fTestFactories.clear();
+  fProviders.clear();
+  fTestModule.reset();
   fModule.reset();
 }
 
@@ -202,6 +206,25 @@ void Validator::createClassTestSuites(const VST3::Hosting::ClassInfo& info) {
   AddPrecisionTests(*twice, provider, kSample64);
   suite->addTestSuite(std::move(twice));
   fRoot.addTestSuite(std::move(suite));
+  fProviders.push_back(std::move(provider));
+}
+
+void Validator::keepTestFactory(const VST3::Hosting::PluginFactory& factory,
+                                const VST3::Hosting::ClassInfo& info) {
+  if (auto testFactory = factory.createInstance<ITestFactory>(info.ID()))
+    fTestFactories.emplace_back(info.name(), std::move(testFactory));
+}
+
+void Validator::createSuppliedTests() {
+  if (Info()) *Info() << "* Creating Plug-in supplied tests...\n\n";
+  for (const auto& [name, factory] : fTestFactories) {
+    for (size_t i = 0; i < fProviders.size(); ++i) {
+      auto suite = std::make_unique<TestSuite>(name);
+      auto host = vst3::IPtr<SuppliedSuite>::Adopt(new SuppliedSuite(*suite));
+      if (factory->createTests(fHost.get(), host.get()) == kResultOk)
+        fRoot.addTestSuite(std::move(suite));
+    }
+  }
 }
 
 void Validator::runTestSuite(TestSuite& suite, int& counter, std::string filter) {
@@ -287,10 +310,15 @@ int Validator::run() {
     if (info.category() == kVstAudioEffectClass) {
       createClassTestSuites(info);
       ++classSuites;
+    } else if (info.category() == kTestClass) {
+      keepTestFactory(fModule->getFactory(), info);
     }
   }
-  if (given("test-component") && Info())
-    *Info() << "Info:  tests supplied by modules are not run here\n";
+  if (given("test-component") && loadModule(line.options.at("test-component"), fTestModule)) {
+    for (const VST3::Hosting::ClassInfo& info : fTestModule->getFactory().classInfos())
+      if (info.category() == kTestClass) keepTestFactory(fTestModule->getFactory(), info);
+  }
+  if (!fTestFactories.empty()) createSuppliedTests();
 
   if (Info()) *Info() << "* Running tests...\n\n";
   (Info() ? *Info() : Error()) << "total, " << fRoot.countTests() << "\n";

@@ -10,6 +10,8 @@
 #include "cache/VST3Records.h"
 #include "vst3/Module.h"
 #include "vst3/Object.h"
+#include "vst3/PlugProvider.h"
+#include "vst3/TestInterfaces.h"
 
 namespace examiner {
 
@@ -60,11 +62,18 @@ class Validator final : public ITestResult {
   bool loadModule(const std::string& path, std::shared_ptr<VST3::Hosting::Module>& module);
   void printClasses(const VST3::Hosting::Module& module);
   void createClassTestSuites(const VST3::Hosting::ClassInfo& info);
+  void keepTestFactory(const VST3::Hosting::PluginFactory& factory,
+                       const VST3::Hosting::ClassInfo& info);
+  void createSuppliedTests();
   void runTestSuite(TestSuite& suite, int& counter, std::string filter);
 
   std::vector<std::string> fArguments;
   vst3::IPtr<ValidatorHost> fHost = vst3::IPtr<ValidatorHost>::Adopt(new ValidatorHost());
   std::shared_ptr<VST3::Hosting::Module> fModule;
+  std::shared_ptr<VST3::Hosting::Module> fTestModule;  // the "test-component" module
+  std::vector<std::shared_ptr<Steinberg::Vst::PlugProvider>> fProviders;
+  // Test factories of "Test Class" classes, under their class's name.
+  std::vector<std::pair<std::string, vst3::IPtr<Steinberg::ITestFactory>>> fTestFactories;
   TestSuite fRoot{"Tests"};
   int fFailed = 0;
   int fPassed = 0;

@@ -332,6 +332,71 @@ TEST(ExaminerProgram, OptionsAndOutcomes) {
   }
 }
 
+// Tests of a module's own "Test Class" class and of a test component: one suite of them per
+// audio-module class examined, after the classes' suites, run and counted like the others.
+TEST(ExaminerProgram, ModulesSupplyTests) {
+  struct Row {
+    std::string arguments;
+    int exitCode;
+    std::vector<std::string> seen;
+    std::vector<std::string> unseen;
+  };
+  const std::string supplied = Bundle(kSuppliedBundle);
+  const std::string line(61, '-');
+  const std::string suite = line + "\nTestSuite : " + kSuppliedTestsName + "\n" + line + "\n\n";
+  const std::string passed =
+      std::string(kSuppliedPassName) + "\nInfo:  " + kSuppliedPassMessage + "\n[Succeeded]\n";
+  const std::string failed = std::string(kSuppliedFailName) + "\n!" + kSuppliedFailMessage +
+                             "\n!Test [" + kSuppliedFailName + "] Failed\n";
+  const Row rows[] = {
+      {"-v -test-component " + supplied + " " + Bundle(kEffectBundle),
+       3,
+       {"* Creating Plug-in supplied tests...\n\n* Running tests...\n\ntotal, 42\n", suite,
+        "41, " + passed, "42, " + failed, "Result: 41 tests passed, 1 tests failed\n"},
+       {"43, "}},
+      // The module's own test class, after its audio-module class.
+      {"-v " + supplied,
+       3,
+       {"TestSuite : " + std::string(kSuppliedGainName), "total, 42\n", "41, " + passed,
+        "42, " + failed},
+       {}},
+      // A test class of the module examined is taken only when no class id or its own is given.
+      {"-v " + supplied + " " + ClassIDToText(Id(kSuppliedGainId)),
+       1,
+       {"total, 40\n", "Result: 40 tests passed, 0 tests failed"},
+       {"Plug-in supplied", kSuppliedFailName}},
+      // One suite for each audio-module class examined.
+      {"-v -test-component " + supplied + " " + Bundle(kMultiBundle),
+       3,
+       {"total, 84\n", "81, " + passed, "83, " + passed, "84, " + failed,
+        "Result: 82 tests passed, 2 tests failed"},
+       {}},
+      {"-v -suite \"" + std::string(kSuppliedTestsName) + "\" -test-component " + supplied + " " +
+           Bundle(kEffectBundle),
+       3,
+       {"total, 42\n", suite + "1, " + passed + "\n2, " + failed,
+        "Result: 1 tests passed, 1 tests failed"},
+       {"Scan Buses"}},
+      {"-test-component " + supplied + " " + Bundle(kEffectBundle),
+       3,
+       {"40, Test Sub-block Automation\n41, " + std::string(kSuppliedPassName) + "\n42, " + failed},
+       {"Info:", "Succeeded"}},
+      {"-v -test-component /nonexistent/X.vst3 " + Bundle(kEffectBundle),
+       1,
+       {"Invalid Module!\n", "Result: 40 tests passed, 0 tests failed"},
+       {"Plug-in supplied"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.arguments);
+    const Ran ran = RunExaminer(row.arguments);
+    EXPECT_EQ(row.exitCode, ran.exitCode);
+    for (const std::string& text : row.seen)
+      EXPECT_NE(std::string::npos, ran.out.find(text)) << text << "\n---\n" << ran.out;
+    for (const std::string& text : row.unseen)
+      EXPECT_EQ(std::string::npos, ran.out.find(text)) << text;
+  }
+}
+
 TEST(ExaminerProgram, WithoutATokenTheResultsCarryThePlainNames) {
   unsetenv(bridge::kRunTokenVariable);
   // The effect under a file name of its own: runs of the effect elsewhere clear the plain names.

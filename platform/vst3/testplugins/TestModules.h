@@ -18,6 +18,8 @@ inline constexpr const char* kFloodBundle = "VexaTestFlood";  // floods stdout a
 inline constexpr const char* kFailBundle = "VexaTestFail";    // process fails
 // Refuses every bus arrangement while keeping stereo.
 inline constexpr const char* kStubbornBundle = "VexaTestStubborn";
+// A mono gain and a test class that supplies one passing and one failing test.
+inline constexpr const char* kSuppliedBundle = "VexaTestSupplied";
 
 inline constexpr int kExitBundleCode = 7;
 // When set to a number, the code the exiting module exits with instead.
@@ -64,5 +66,15 @@ inline constexpr const char* kMultiVendor = "Vexa T\xC3\xABst Works";          /
 
 // The misbehaving modules share one class identifier shape, one class each.
 inline constexpr InterfaceId kFaultyId{0x3F1A6C20, 0x55B04E1D, 0x9C2E7A41, 0x0D8B6E30};
+
+// The module with tests of its own.
+inline constexpr InterfaceId kSuppliedGainId{0x3F1A6C20, 0x55B04E1D, 0x9C2E7A41, 0x0D8B6E40};
+inline constexpr InterfaceId kSuppliedTestsId{0x3F1A6C20, 0x55B04E1D, 0x9C2E7A41, 0x0D8B6E41};
+inline constexpr const char* kSuppliedGainName = "Vexa Supplied Gain";
+inline constexpr const char* kSuppliedTestsName = "Vexa Supplied Tests";
+inline constexpr const char* kSuppliedPassName = "Host Application Given";
+inline constexpr const char* kSuppliedFailName = "Fails On Purpose";
+inline constexpr const char* kSuppliedPassMessage = "the host application is there";
+inline constexpr const char* kSuppliedFailMessage = "this test always fails";
 
 }  // namespace vst3test
