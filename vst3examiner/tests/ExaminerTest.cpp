@@ -246,6 +246,27 @@ Ran RunExaminer(const std::string& arguments) {
   return ran;
 }
 
+// One run of the examiner: its exit code, and texts its output holds and does not.
+struct ExaminerRun {
+  std::string arguments;
+  int exitCode;
+  std::vector<std::string> seen;
+  std::vector<std::string> unseen;
+};
+
+template <size_t N>
+void CheckRuns(const ExaminerRun (&runs)[N]) {
+  for (const ExaminerRun& run : runs) {
+    SCOPED_TRACE(run.arguments);
+    const Ran ran = RunExaminer(run.arguments);
+    EXPECT_EQ(run.exitCode, ran.exitCode);
+    for (const std::string& text : run.seen)
+      EXPECT_NE(std::string::npos, ran.out.find(text)) << text << "\n---\n" << ran.out;
+    for (const std::string& text : run.unseen)
+      EXPECT_EQ(std::string::npos, ran.out.find(text)) << text;
+  }
+}
+
 TEST(ExaminerProgram, QuietRunPrintsTheFortyTestsInOrder) {
   const char* general[] = {"Scan Editor Classes",
                            "Scan Buses",
@@ -286,14 +307,8 @@ TEST(ExaminerProgram, QuietRunPrintsTheFortyTestsInOrder) {
 }
 
 TEST(ExaminerProgram, OptionsAndOutcomes) {
-  struct Row {
-    std::string arguments;
-    int exitCode;
-    std::vector<std::string> seen;
-    std::vector<std::string> unseen;
-  };
   const std::string help = "Usage: vstvalidator [options] vst3module [optional UID]\n";
-  const Row rows[] = {
+  const ExaminerRun rows[] = {
       {"-version", 1, {"VST 3.6.9 Plug-in Validator\nProgram by Steinberg (Built on "}, {"total"}},
       {"-ipcinfo", 1, {help, "-ipcinfo:\tusage -ipcinfo vst3module [optional id]"}, {"total"}},
       {"-bogus " + Bundle(kEffectBundle), 1, {help}, {"total"}},
@@ -322,25 +337,12 @@ TEST(ExaminerProgram, OptionsAndOutcomes) {
       {"-l " + Bundle(kFailBundle), 3, {"!Test [Process Test] Failed\n"}, {}},
       {"/nonexistent/X.vst3", 3, {"Invalid Module!\n"}, {"total"}},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.arguments);
-    const Ran ran = RunExaminer(row.arguments);
-    EXPECT_EQ(row.exitCode, ran.exitCode);
-    for (const std::string& text : row.seen)
-      EXPECT_NE(std::string::npos, ran.out.find(text)) << ran.out;
-    for (const std::string& text : row.unseen) EXPECT_EQ(std::string::npos, ran.out.find(text));
-  }
+  CheckRuns(rows);
 }
 
 // Tests of a module's own "Test Class" class and of a test component: one suite of them per
 // audio-module class examined, after the classes' suites, run and counted like the others.
 TEST(ExaminerProgram, ModulesSupplyTests) {
-  struct Row {
-    std::string arguments;
-    int exitCode;
-    std::vector<std::string> seen;
-    std::vector<std::string> unseen;
-  };
   const std::string supplied = Bundle(kSuppliedBundle);
   const std::string line(61, '-');
   const std::string suite = line + "\nTestSuite : " + kSuppliedTestsName + "\n" + line + "\n\n";
@@ -348,7 +350,7 @@ TEST(ExaminerProgram, ModulesSupplyTests) {
       std::string(kSuppliedPassName) + "\nInfo:  " + kSuppliedPassMessage + "\n[Succeeded]\n";
   const std::string failed = std::string(kSuppliedFailName) + "\n!" + kSuppliedFailMessage +
                              "\n!Test [" + kSuppliedFailName + "] Failed\n";
-  const Row rows[] = {
+  const ExaminerRun rows[] = {
       {"-v -test-component " + supplied + " " + Bundle(kEffectBundle),
        3,
        {"* Creating Plug-in supplied tests...\n\n* Running tests...\n\ntotal, 42\n", suite,
@@ -386,15 +388,7 @@ TEST(ExaminerProgram, ModulesSupplyTests) {
        {"Invalid Module!\n", "Result: 40 tests passed, 0 tests failed"},
        {"Plug-in supplied"}},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.arguments);
-    const Ran ran = RunExaminer(row.arguments);
-    EXPECT_EQ(row.exitCode, ran.exitCode);
-    for (const std::string& text : row.seen)
-      EXPECT_NE(std::string::npos, ran.out.find(text)) << text << "\n---\n" << ran.out;
-    for (const std::string& text : row.unseen)
-      EXPECT_EQ(std::string::npos, ran.out.find(text)) << text;
-  }
+  CheckRuns(rows);
 }
 
 TEST(ExaminerProgram, WithoutATokenTheResultsCarryThePlainNames) {
