@@ -189,6 +189,13 @@ if "$host" probe "$lib/ZunVST3Support.so" --host-version 7.5; then
   echo "unexpected: a 7.x host got the bridge's manager" >&2
   exit 1
 fi
+# The hanging module would hold the listing for its 180-second examination time-out and the
+# flooding one writes megabytes once offered: the demo shows the others, the crashing and
+# exiting modules examined and not offered among them.
 echo "== vexahost list: the VST 3 modules the bridge finds in \$VST3_PATH (the project's test bundles)"
-VST3_PATH="$lib/vst3" HOME="$scratch" "$host" list "$lib/ZunVST3Support.so"
+mkdir -p "$scratch/vst3"
+for m in VexaTestEffect VexaTestInstrument VexaTestMulti VexaTestCrash VexaTestExit; do
+  ln -s "$(cd "$lib/vst3" && pwd)/$m.vst3" "$scratch/vst3/$m.vst3"
+done
+VST3_PATH="$scratch/vst3" HOME="$scratch" "$host" list "$lib/ZunVST3Support.so"
 echo "demo done"
