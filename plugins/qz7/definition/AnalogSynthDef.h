@@ -56,11 +56,17 @@ class Def : public SoundDef {
   void BuildFilterProperties();
   void BuildEnvelopeProperties();
   void BuildLFOProperties();
+  void BuildModRoutingProperties();
+  void BuildEffect1Properties();
+  void BuildFlangerProperties();
+  void BuildEffect2Properties();
 
   void BuildMixerTree(XMLSettingsIO::GroupNode& parent) const;
   void BuildFilterTree(XMLSettingsIO::GroupNode& parent) const;
   void BuildEnvelopeTree(XMLSettingsIO::GroupNode& parent) const;
   void BuildLFOTree(XMLSettingsIO::GroupNode& parent) const;
+  void BuildEffectsTree(XMLSettingsIO::GroupNode& parent) const;
+  void BuildModRoutingTree(XMLSettingsIO::GroupNode& parent) const;
   void BuildShaperTree(XMLSettingsIO::GroupNode& parent) const;
 
  private:
@@ -71,17 +77,11 @@ class Def : public SoundDef {
   void AddStandardProperties() {}
   void AddOscillatorProperties() {}
   void AddRampProperties() {}
-  void BuildModRoutingProperties() {}
-  void BuildEffect1Properties() {}
-  void BuildFlangerProperties() {}
   void AddPhaserProperties() {}
-  void BuildEffect2Properties() {}
   void AddReverbProperties() {}
   void AddPatternGateProperties() {}
   void BuildStandardTree(XMLSettingsIO::GroupNode& /*root*/) const {}
   void BuildOscillatorTree(XMLSettingsIO::GroupNode& /*parent*/) const {}
-  void BuildEffectsTree(XMLSettingsIO::GroupNode& /*parent*/) const {}
-  void BuildModRoutingTree(XMLSettingsIO::GroupNode& /*parent*/) const {}
 
   std::unique_ptr<XMLSettingsIO::XMLSettings> fSettingsTree;
 };

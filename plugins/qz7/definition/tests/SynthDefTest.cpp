@@ -40,7 +40,8 @@ TEST(SynthDef, SettingsTreeOrder) {
   std::vector<std::string> groups;
   for (size_t i = 0; i < synth->GetChildCount(); ++i)
     groups.push_back(synth->GetChild(i)->GetName());
-  const std::vector<std::string> expected = {"Mixer", "Filters", "Envelopes", "LFOs", "Shapers"};
+  const std::vector<std::string> expected = {"Mixer",   "Filters",    "Envelopes", "LFOs",
+                                             "Effects", "Modulators", "Ramps",     "Shapers"};
   EXPECT_EQ(groups, expected);
 }
 
