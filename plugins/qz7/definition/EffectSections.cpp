@@ -113,8 +113,14 @@ void Def::BuildEffectsTree(XMLSettingsIO::GroupNode& parent) const {
   const auto add = [this](GroupNode& group, PropertyID id, std::unique_ptr<Node> node) {
     if (HasProperty(id)) group.AddNode(std::move(node));
   };
-  const auto mod = [&](GroupNode& group, int32_t k, int32_t block, const char16_t* name) {
-    add(group, s + k, BuildModulatorGroup(s + k, e + 16 * block, v + 16 * block, name));
+  struct Modulated {
+    int32_t k, block;
+    const char16_t* name;
+  };
+  const auto mods = [&](GroupNode& group, std::initializer_list<Modulated> nodes) {
+    for (const auto& m : nodes) {
+      add(group, s + m.k, BuildModulatorGroup(s + m.k, e + 16 * m.block, v + 16 * m.block, m.name));
+    }
   };
 
   auto effects = std::make_unique<GroupNode>("Effects");
@@ -136,46 +142,31 @@ void Def::BuildEffectsTree(XMLSettingsIO::GroupNode& parent) const {
 
   auto chorus = std::make_unique<GroupNode>("Chorus");
   chorus->AddNode(EnumElement(s + 0, "Enable", onOff));
-  mod(*chorus, 1, 0, u"Rate");
-  mod(*chorus, 2, 1, u"Delay");
-  mod(*chorus, 3, 2, u"Depth");
-  mod(*chorus, 4, 3, u"Mix");
+  mods(*chorus, {{1, 0, u"Rate"}, {2, 1, u"Delay"}, {3, 2, u"Depth"}, {4, 3, u"Mix"}});
   effects->AddNode(std::move(chorus));
 
   auto flanger = std::make_unique<GroupNode>("Flanger");
-  mod(*flanger, 19, 11, u"Rate");
-  mod(*flanger, 20, 12, u"Depth");
-  mod(*flanger, 21, 13, u"Feedback");
-  mod(*flanger, 22, 14, u"Mix");
+  mods(*flanger, {{19, 11, u"Rate"}, {20, 12, u"Depth"}, {21, 13, u"Feedback"}, {22, 14, u"Mix"}});
   effects->AddNode(std::move(flanger));
 
   auto phaser = std::make_unique<GroupNode>("Phaser");
-  mod(*phaser, 23, 15, u"Rate");
-  mod(*phaser, 24, 16, u"Depth");
-  mod(*phaser, 25, 17, u"Width");
-  mod(*phaser, 26, 18, u"Mix");
+  mods(*phaser, {{23, 15, u"Rate"}, {24, 16, u"Depth"}, {25, 17, u"Width"}, {26, 18, u"Mix"}});
   effects->AddNode(std::move(phaser));
 
   auto delay = std::make_unique<GroupNode>("Delay");
   delay->AddNode(EnumElement(s + 5, "Enable", onOff));
   delay->AddNode(EnumElement(s + 16, "TempoMode", {"realtime", "beats"}));
-  mod(*delay, 6, 4, u"LeftDelay");
-  mod(*delay, 7, 5, u"RightDelay");
+  mods(*delay, {{6, 4, u"LeftDelay"}, {7, 5, u"RightDelay"}});
   delay->AddNode(EnumElement(s + 14, "LeftMensuralDelay", mensural, 1));
   delay->AddNode(EnumElement(s + 15, "RightMensuralDelay", mensural, 1));
-  mod(*delay, 8, 6, u"Feedback");
+  mods(*delay, {{8, 6, u"Feedback"}});
   delay->AddNode(EnumElement(s + 9, "FilterMode", {"LP", "BP", "BR", "HP"}));
-  mod(*delay, 10, 7, u"Resonance");
-  mod(*delay, 11, 8, u"LeftFreq");
-  mod(*delay, 12, 9, u"RightFreq");
-  mod(*delay, 13, 10, u"Mix");
+  mods(*delay,
+       {{10, 7, u"Resonance"}, {11, 8, u"LeftFreq"}, {12, 9, u"RightFreq"}, {13, 10, u"Mix"}});
   effects->AddNode(std::move(delay));
 
   auto reverb = std::make_unique<GroupNode>("Reverb");
-  mod(*reverb, 37, 20, u"Time");
-  mod(*reverb, 36, 19, u"Damping");
-  mod(*reverb, 38, 21, u"Spread");
-  mod(*reverb, 39, 22, u"Mix");
+  mods(*reverb, {{37, 20, u"Time"}, {36, 19, u"Damping"}, {38, 21, u"Spread"}, {39, 22, u"Mix"}});
   effects->AddNode(std::move(reverb));
 
   auto gate = std::make_unique<GroupNode>("PatternGate");

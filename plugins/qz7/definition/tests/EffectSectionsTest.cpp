@@ -65,15 +65,7 @@ TEST(EffectSections, Declarations) {
     if (r.defaultText) {
       EXPECT_EQ(ValueText(*info, r.dflt), r.defaultText);
     }
-    const auto* slots = FindModulationSlots(r.id);
-    if (r.block < 0) {
-      EXPECT_EQ(slots, nullptr);
-      continue;
-    }
-    ASSERT_NE(slots, nullptr);
-    EXPECT_EQ(slots->enabledBase, 8700 + 16 * r.block);
-    EXPECT_EQ(slots->valueBase, 16700 + 16 * r.block);
-    EXPECT_FLOAT_EQ(def.GetScalarPropertyInfo(16700 + 16 * r.block + 15)->GetMax(), r.max - r.min);
+    deftest::ExpectSlots(def, r.id, r.block < 0 ? -1 : 8700 + 16 * r.block, 16700 + 16 * r.block);
   }
   EXPECT_TRUE(def.HasProperty(8700));
   EXPECT_TRUE(def.HasProperty(16763));

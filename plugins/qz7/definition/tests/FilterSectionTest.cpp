@@ -50,15 +50,7 @@ TEST(FilterSection, PropertiesOfBothFilters) {
     if (r.defaultText) {
       EXPECT_EQ(ValueText(*info, r.dflt), r.defaultText);
     }
-    const auto* slots = FindModulationSlots(r.id);
-    if (r.enabledBase < 0) {
-      EXPECT_EQ(slots, nullptr);
-      continue;
-    }
-    ASSERT_NE(slots, nullptr);
-    EXPECT_EQ(slots->enabledBase, r.enabledBase);
-    EXPECT_EQ(slots->valueBase, r.valueBase);
-    EXPECT_EQ(def.GetScalarPropertyInfo(r.valueBase + 15)->GetMax(), r.max - r.min);
+    deftest::ExpectSlots(def, r.id, r.enabledBase, r.valueBase);
   }
   EXPECT_EQ(ValueText(*def.GetScalarPropertyInfo(1210), 2), "Notch");
   EXPECT_EQ(ValueText(*def.GetScalarPropertyInfo(1211), 4), "4th");
