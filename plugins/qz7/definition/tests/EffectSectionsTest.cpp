@@ -74,11 +74,14 @@ TEST(EffectSections, Declarations) {
     float value;
     const char* text;
   } texts[] = {
-      {1917, 1, "Flanger"},    {1917, 2, "Phaser"},   {1918, 1, "Reverb"},
-      {1916, 1, "Beats"},      {1909, 3, "Highpass"}, {1909, 2, "Notch"},
-      {1914, 1, "64th Note"},  {1914, 30, "1 Bar"},   {1915, 29, "Double Whole Note"},
-      {1921, -0.99f, "-99 %"}, {1908, -1, "-100 %"},  {1910, 0.5f, "0.50"},
-      {1902, 7, "7 ms"},       {1919, 2, "2.00 Hz"},
+      {1917, 1, "Flanger"},    {1917, 2, "Phaser"},
+      {1918, 1, "Reverb"},     {1916, 1, "Beats"},
+      {1909, 3, "Highpass"},   {1909, 2, "Notch"},
+      {1914, 1, "64th Note"},  {1914, 30, "1 Bar"},
+      {1914, 34, "16 Bars"},   {1915, 29, "Double Whole Note"},
+      {1921, -0.99f, "-99 %"}, {1908, -1, "-100 %"},
+      {1910, 0.5f, "0.50"},    {1902, 7, "7 ms"},
+      {1919, 2, "2.00 Hz"},
   };
   for (const auto& t : texts) {
     EXPECT_EQ(ValueText(*def.GetScalarPropertyInfo(t.id), t.value), t.text) << t.id;
