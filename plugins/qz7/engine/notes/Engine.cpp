@@ -1,0 +1,315 @@
+#include "qz7/engine/notes/Engine.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+namespace VEXA_QXR_Lumora {
+
+namespace {
+std::atomic<int32_t> gEngineCounter{0};
+}
+
+int32_t ControlPeriod(double sampleRate, double requestedRate, int32_t maxBlock) {
+  const int32_t d = std::max(1, static_cast<int32_t>(std::ceil(sampleRate / requestedRate)));
+  const int32_t b = std::max(1, maxBlock);
+  if (d >= b) return (d / b) * b;
+  const int32_t e = b / d;
+  if (b % e == 0) return b / e;
+  if (e > 1 && b % (e - 1) == 0) return b / (e - 1);
+  return d;
+}
+
+SoundEngine::SoundEngine() : fIdentifier(gEngineCounter.fetch_add(1)) {
+  fCurrentTuning = fTunings.Get(0);
+  RecomputeControlPeriod();
+}
+
+void SoundEngine::RecomputeControlPeriod() {
+  fClock.period = ControlPeriod(fClock.sampleRate, fClock.requestedRate, fClock.maxBlock);
+  fClock.countdown = fClock.period;
+  fClock.actualRate = fClock.sampleRate / fClock.period;
+}
+
+void SoundEngine::SetSoundFlag(uint8_t flag) {
+  fSoundFlag = flag;
+  if (fSound) fSound->SetSoundFlag(flag);
+}
+
+void SoundEngine::Start(int32_t a, int32_t b, int32_t c) {
+  fStarted = 1;
+  if (fSound) fSound->Start(a, b, c);
+}
+
+void SoundEngine::Stop() {
+  ResetNotes();
+  fStarted = 0;
+  if (fSound) fSound->Stop();
+}
+
+void SoundEngine::SetSampleRate(double rate) {
+  fClock.sampleRate = rate;
+  RecomputeControlPeriod();
+  fTempo.sampleRate = rate;
+  fTempo.samplePeriod = 1.0 / rate;
+  fTempo.beatsPerSample = 1.0 / (fTempo.secondsPerBeat * rate);
+  if (fSound) fSound->FormatChanged();
+  SampleRateChanged(rate);
+}
+
+void SoundEngine::SetMaxBlockSize(int32_t n) {
+  fClock.maxBlock = n;
+  RecomputeControlPeriod();
+  if (fSound) fSound->FormatChanged();
+}
+
+void SoundEngine::SetControlRate(double rate) {
+  fClock.requestedRate = rate;
+  RecomputeControlPeriod();
+  if (fSound) fSound->FormatChanged();
+}
+
+void SoundEngine::SetSilenceThreshold(float dB) {
+  if (dB == fSilenceThreshold) return;
+  fSilenceThreshold = dB;
+  if (fSound && fSound->GetProc())
+    fSound->GetProc()->SetSilenceThreshold(std::pow(10.0f, dB / 20.0f));
+}
+
+void SoundEngine::SetTransport(bool playing, uint64_t samplePosition, double tickPosition,
+                               double ticksPerBeat, double beatsPerBar, double secondsPerBeat,
+                               double secondsPerTick) {
+  fTempo.samplePosition = static_cast<double>(samplePosition);
+  fTempo.playing = playing ? 1 : 0;
+  fTempo.tickPosition = tickPosition;
+  fTempo.ticksPerBeat = ticksPerBeat;
+  fTempo.beatsPerBar = beatsPerBar;
+  fTempo.secondsPerBeat = secondsPerBeat;
+  fTempo.secondsPerBeatFromTicks = 480.0 * secondsPerTick;
+  fTempo.beatsPerTick = 1.0 / ticksPerBeat;
+  fTempo.ticksPerBar = ticksPerBeat * beatsPerBar;
+  fTempo.secondsPerBar = beatsPerBar * secondsPerBeat;
+  fTempo.beatsPerSample = 1.0 / (secondsPerBeat * fTempo.sampleRate);
+  if (fSound && fSound->GetProc()) fSound->GetProc()->TempoChanged(fTempo);
+  TransportChanged();
+}
+
+void SoundEngine::ResetNotes() {
+  fNotes.Reset();
+  if (fSound && fSound->GetProc()) fSound->GetProc()->ResetEffects();
+}
+
+void SoundEngine::ReleaseAllNotes(uint64_t time) { fNotes.ReleaseAll(time); }
+
+float SoundEngine::GlideDuration(const NoteID& fromId, const NoteID& toId) const {
+  const PerformanceState& ps = fNotes.Performance();
+  if (ps.portamentoMode == 0) return ps.glideTime;
+  return ps.glideTime * std::fabs(toId.pitch - fromId.pitch) / 12.0f;
+}
+
+void SoundEngine::NoteOn(const NoteID& id, float velocity, uint64_t time) {
+  fNotes.NoteOn(id, velocity, time, 0, 1);
+}
+
+void SoundEngine::GlideNoteOn(const NoteID& fromId, const NoteID& toId, float velocity,
+                              uint64_t time) {
+  fNotes.GlideNoteOn(fromId, toId, GlideDuration(fromId, toId), velocity, time, 0, 1);
+}
+
+void SoundEngine::NoteOff(const NoteID& id, float releaseVelocity, uint64_t time) {
+  fNotes.NoteOff(id, releaseVelocity, time);
+}
+
+void SoundEngine::SetPolyphony(int32_t n) {
+  n = std::clamp(n, 1, 256);
+  if (fSound && fSound->GetProc()) fSound->GetProc()->SetVoiceCount(n);
+  fNotes.SetPolyphony(n);
+}
+
+void SoundEngine::SetUnison(int32_t n) { fNotes.SetUnison(std::clamp(n, 1, 256)); }
+void SoundEngine::SetVoicesPerKey(int32_t n) { fNotes.SetVoicesPerKey(std::clamp(n, 1, 256)); }
+void SoundEngine::SetDetuneMode(int32_t m) { fNotes.SetDetuneMode(std::clamp(m, 0, 2)); }
+
+void SoundEngine::SetSound(std::unique_ptr<Sound> sound) {
+  if (sound.get() == fSound.get()) {
+    (void)sound.release();
+    return;
+  }
+  fSound = std::move(sound);
+  if (!fSound) return;
+  fSound->SetSoundFlag(fSoundFlag);
+  fSound->LoadFirstProgram();
+}
+
+namespace AnalogSynth {
+
+namespace {
+
+class TriggerVisitor : public TriggerListVisitor {
+ public:
+  explicit TriggerVisitor(VoiceProc& proc) : fProc(proc) {}
+  void TriggerOn(int32_t index, float value) override {
+    fProc.TriggerExternalEnvelope(index, value);
+  }
+  void TriggerOff(int32_t index, float value) override {
+    fProc.ReleaseExternalEnvelope(index, value);
+  }
+
+ private:
+  VoiceProc& fProc;
+};
+
+}  // namespace
+
+void Engine::ResetNotes() {
+  SoundEngine::ResetNotes();
+  fArp.Clear();
+  fTriggers.Reset();
+}
+
+void Engine::ReleaseAllNotes(uint64_t time) {
+  SoundEngine::ReleaseAllNotes(time);
+  fArp.Clear();
+}
+
+void Engine::NoteOn(const NoteID& id, float velocity, uint64_t time) {
+  fQueue.QueueNoteOn(id, velocity, time);
+}
+
+void Engine::GlideNoteOn(const NoteID& fromId, const NoteID& toId, float velocity,
+                         uint64_t time) {
+  fQueue.QueueGlideNoteOn(fromId, toId, GlideDuration(fromId, toId), velocity, time);
+}
+
+void Engine::NoteOff(const NoteID& id, float releaseVelocity, uint64_t time) {
+  fQueue.QueueNoteOff(id, releaseVelocity, time);
+}
+
+void Engine::SetLogDetune(float cents) { fNotes.SetLogDetune(std::clamp(cents, 0.0f, 50.0f)); }
+void Engine::SetLinearDetune(float hz) { fNotes.SetLinearDetune(std::clamp(hz, 0.0f, 5.0f)); }
+
+void Engine::Render(float** outputs, uint8_t* silent, int32_t outputCount, void* hostArgs,
+                    int32_t frames, int32_t offset) {
+  if (outputCount < 0 || outputCount > kMaxOutputs || frames < 0 || offset < 0) return;
+  const uint8_t wasRendering = fRendering;
+  fRendering = 1;
+  for (int32_t c = 0; c < outputCount; ++c) {
+    std::memset(outputs[c] + offset, 0, sizeof(float) * static_cast<size_t>(frames));
+    silent[c] = 1;
+  }
+  if (IsStarted() && fSound && fSound->GetProc() != nullptr) {
+    try {
+      fSound->PushPendingParameters();
+      RenderLoop(*fSound->GetProc(), outputs, silent, outputCount, hostArgs, frames, offset);
+    } catch (...) {
+      // The call ends here; notes and queue keep the state they reached.
+    }
+  }
+  fRendering = wasRendering;
+}
+
+void Engine::RenderLoop(VoiceProc& proc, float** outputs, uint8_t* silent, int32_t outputCount,
+                        void* hostArgs, int32_t frames, int32_t offset) {
+  uint64_t t = fNow;
+  PerformanceState& perf = fNotes.Performance();
+  fNotes.ReleasePedalled(proc);
+  // Set when note-list events stay overdue after being handled (only the first held note's
+  // release is handled per pass under legato): the next sub-block then renders instead of
+  // cutting an empty one again, and the events are handled after it.
+  bool noteListDrained = false;
+  while (frames > 0) {
+    const bool tick = fClock.countdown <= 0;
+    int32_t n = std::min(frames, tick ? fClock.period : fClock.countdown);
+    const bool mono = proc.HasMonoEnvelopes();
+    const int32_t arpDist = fArp.SamplesToNextStep();
+    const int32_t queueDist = fQueue.SamplesToNextEvent(t);
+    const int32_t noteDist =
+        noteListDrained ? NoteList::kNothingScheduled : fNotes.SamplesToNextEvent(t);
+    const int32_t trigDist = fTriggers.SamplesToNextEvent(static_cast<int64_t>(t));
+    const int32_t m = std::min({trigDist, noteDist, queueDist, arpDist});
+    bool queueDue = false, noteDue = false, trigDue = false;
+    if (m < n) {
+      n = m;
+      if (queueDist == m)
+        queueDue = true;
+      else if (noteDist == m)
+        noteDue = true;
+      else if (trigDist == m)
+        trigDue = true;
+    }
+    if (n > 0) {
+      uint8_t local[kMaxOutputs];
+      std::fill(local, local + kMaxOutputs, uint8_t{1});
+      const RenderTarget target{outputs, local, outputCount, hostArgs};
+      const float period = static_cast<float>(fClock.period);
+      proc.BeginControlBlock(tick, period, perf, t);
+      if (tick) fClock.countdown = fClock.period;
+      if (mono)
+        proc.PreRender(perf, fNotes.KeyCounts(), static_cast<float>(n), n, offset, target);
+      fNotes.BeginRenderIteration();
+      while (Note* note = fNotes.NextRenderNote()) {
+        VoiceState& vs = proc.GetVoiceState(note->voice);
+        proc.UpdateVoice(tick, vs, *note, perf, t);
+        proc.RenderVoice(*note, vs, perf, fNotes.KeyCounts(), n, offset, target);
+      }
+      proc.PostRender(perf, n, offset, target);
+      offset += n;
+      frames -= n;
+      t += static_cast<uint64_t>(n);
+      fClock.countdown -= n;
+      fTempo.samplePosition += n;
+      if (fTempo.playing != 0)
+        fTempo.tickPosition +=
+            n * fTempo.samplePeriod / ((1.0 / 480.0) * fTempo.secondsPerBeatFromTicks);
+      fNotes.RetireFinished(t);
+      proc.EndControlBlock(tick, period, perf);
+      for (int32_t c = 0; c < outputCount; ++c) silent[c] = (silent[c] & local[c]) != 0 ? 1 : 0;
+      noteListDrained = false;
+    }
+    if (queueDue) {
+      NoteEventQueue::Event e;
+      if (fQueue.PopDue(t, e)) {
+        const bool arp = fArp.IsEnabled();
+        switch (e.kind) {
+          case NoteEventQueue::kNoteOff:
+            if (arp)
+              fArp.NoteOff(e.first.note);
+            else
+              fNotes.NoteOff(e.first, e.valueB, e.time);
+            break;
+          case NoteEventQueue::kNoteOn:
+            if (arp)
+              fArp.NoteOn(e.first.note, e.valueB);
+            else
+              fNotes.NoteOn(e.first, e.valueB, e.time, 0, 1);
+            break;
+          default:
+            if (arp)
+              fArp.NoteOn(e.second.note, e.valueB);
+            else
+              fNotes.GlideNoteOn(e.first, e.second, e.valueA, e.valueB, e.time, 0, 1);
+            break;
+        }
+      }
+    }
+    const bool wasEnabled = fArp.IsEnabled();
+    const bool step = fArp.Advance(n);
+    if (!wasEnabled && fArp.IsEnabled()) {
+      fNotes.ReleaseAll(t);
+    } else if (step) {
+      // Steps arrive with the arpeggiator proper.
+    }
+    if (noteDue) {
+      fNotes.ProcessEvents(t, mono, proc);
+      noteListDrained = n == 0 && fNotes.SamplesToNextEvent(t) == 0;
+    }
+    if (trigDue) {
+      TriggerVisitor visitor(proc);
+      fTriggers.Fire(static_cast<int64_t>(t), visitor);
+    }
+  }
+}
+
+}  // namespace AnalogSynth
+}  // namespace VEXA_QXR_Lumora

@@ -1,0 +1,65 @@
+#pragma once
+// What the note list and the render loop ask of the sound and its voice processor. Every
+// operation but the voice-state lookup does nothing by default, so a processor overrides only
+// what it renders.
+#include <cstdint>
+#include <vector>
+
+#include "qz7/engine/TempoInfo.h"
+#include "qz7/engine/notes/Note.h"
+
+namespace VEXA_QXR_Lumora {
+
+struct VoiceState {
+  uint8_t released = 0;
+};
+
+// The output side of one sub-block: channel buffers, the sub-block's silence flags (1 = silent)
+// and the caller's host arguments, passed through untouched.
+struct RenderTarget {
+  float** outputs = nullptr;
+  uint8_t* silent = nullptr;
+  int32_t channels = 0;
+  void* hostArgs = nullptr;
+};
+
+class VoiceProc {
+ public:
+  virtual ~VoiceProc() = default;
+  virtual VoiceState& GetVoiceState(int32_t voice) = 0;
+  virtual void StartVoice(int32_t, Note&) {}
+  virtual void RestartMonoLFOs() {}
+  virtual void ReleaseVoice(Note&, VoiceState&, const PerformanceState&) {}
+  virtual void StealVoice(Note&) {}
+  virtual void NoteAssigned(Note&) {}
+  virtual bool HasMonoEnvelopes() { return false; }
+  virtual void BeginControlBlock(bool, float, PerformanceState&, uint64_t) {}
+  virtual void EndControlBlock(bool, float, PerformanceState&) {}
+  virtual void PreRender(PerformanceState&, const int16_t*, float, int32_t, int32_t,
+                         const RenderTarget&) {}
+  virtual void UpdateVoice(bool, VoiceState&, Note&, PerformanceState&, uint64_t) {}
+  virtual void RenderVoice(Note&, VoiceState&, PerformanceState&, const int16_t*, int32_t,
+                           int32_t, const RenderTarget&) {}
+  virtual void PostRender(PerformanceState&, int32_t, int32_t, const RenderTarget&) {}
+  virtual void TriggerExternalEnvelope(int32_t, float) {}
+  virtual void ReleaseExternalEnvelope(int32_t, float) {}
+  virtual void ResetEffects() {}
+  virtual void SetVoiceCount(int32_t) {}
+  virtual void SetSilenceThreshold(float) {}
+  virtual void TempoChanged(const TempoInfo&) {}
+};
+
+// The engine's current sound: owns the voice processor.
+class Sound {
+ public:
+  virtual ~Sound() = default;
+  virtual VoiceProc* GetProc() = 0;
+  virtual void PushPendingParameters() {}
+  virtual void Start(int32_t, int32_t, int32_t) {}
+  virtual void Stop() {}
+  virtual void FormatChanged() {}
+  virtual void SetSoundFlag(uint8_t) {}
+  virtual void LoadFirstProgram() {}
+};
+
+}  // namespace VEXA_QXR_Lumora
