@@ -177,8 +177,7 @@ void Engine::NoteOn(const NoteID& id, float velocity, uint64_t time) {
   fQueue.QueueNoteOn(id, velocity, time);
 }
 
-void Engine::GlideNoteOn(const NoteID& fromId, const NoteID& toId, float velocity,
-                         uint64_t time) {
+void Engine::GlideNoteOn(const NoteID& fromId, const NoteID& toId, float velocity, uint64_t time) {
   fQueue.QueueGlideNoteOn(fromId, toId, GlideDuration(fromId, toId), velocity, time);
 }
 
@@ -245,8 +244,7 @@ void Engine::RenderLoop(VoiceProc& proc, float** outputs, uint8_t* silent, int32
       const float period = static_cast<float>(fClock.period);
       proc.BeginControlBlock(tick, period, perf, t);
       if (tick) fClock.countdown = fClock.period;
-      if (mono)
-        proc.PreRender(perf, fNotes.KeyCounts(), static_cast<float>(n), n, offset, target);
+      if (mono) proc.PreRender(perf, fNotes.KeyCounts(), static_cast<float>(n), n, offset, target);
       fNotes.BeginRenderIteration();
       while (Note* note = fNotes.NextRenderNote()) {
         VoiceState& vs = proc.GetVoiceState(note->voice);

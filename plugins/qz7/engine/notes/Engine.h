@@ -70,15 +70,13 @@ class SoundEngine {
   Tuning* GetTuning(int32_t index) const { return fTunings.Get(index); }
   Tuning* GetCurrentTuning() const { return fCurrentTuning; }
   void KillReleasedNotes() { fNotes.KillReleased(); }
-  void SetTransport(bool playing, uint64_t samplePosition, double tickPosition,
-                    double ticksPerBeat, double beatsPerBar, double secondsPerBeat,
-                    double secondsPerTick);
+  void SetTransport(bool playing, uint64_t samplePosition, double tickPosition, double ticksPerBeat,
+                    double beatsPerBar, double secondsPerBeat, double secondsPerTick);
   virtual void ResetNotes();
   virtual void ReleaseAllNotes(uint64_t time);
   void SetPolyMode(bool poly) { fNotes.SetPolyMode(poly); }
   virtual void NoteOn(const NoteID& id, float velocity, uint64_t time);
-  virtual void GlideNoteOn(const NoteID& fromId, const NoteID& toId, float velocity,
-                           uint64_t time);
+  virtual void GlideNoteOn(const NoteID& fromId, const NoteID& toId, float velocity, uint64_t time);
   virtual void NoteOff(const NoteID& id, float releaseVelocity, uint64_t time);
   void SetLegato(bool on) { fNotes.SetLegato(on); }
   void SetPolyphony(int32_t n);
@@ -126,8 +124,8 @@ class Engine : public SoundEngine {
 
   // Output buffers get `frames` samples from `offset`; silent[i] stays 1 only for channels
   // nothing was rendered into. More than 16 outputs are refused (nothing is written).
-  void Render(float** outputs, uint8_t* silent, int32_t outputCount, void* hostArgs,
-              int32_t frames, int32_t offset);
+  void Render(float** outputs, uint8_t* silent, int32_t outputCount, void* hostArgs, int32_t frames,
+              int32_t offset);
 
   void ResetNotes() override;
   void ReleaseAllNotes(uint64_t time) override;
@@ -139,7 +137,9 @@ class Engine : public SoundEngine {
   void SetLinearDetune(float hz) override;
 
   // Second-channel notes: key pitch classes C, D, E, F arm triggers 0..3.
-  void TriggerNoteOn(int32_t index, float value, int64_t time) { fTriggers.TriggerOn(index, value, time); }
+  void TriggerNoteOn(int32_t index, float value, int64_t time) {
+    fTriggers.TriggerOn(index, value, time);
+  }
   void TriggerNoteOff(int32_t index, float value, int64_t time) {
     fTriggers.TriggerOff(static_cast<int64_t>(fNow), index, value, time);
   }

@@ -18,7 +18,10 @@ struct NoteID {
   NoteID() = default;
   // A copy takes its pitch from the note number again, dropping any fractional pitch.
   NoteID(const NoteID& o)
-      : note(o.note), pitch(static_cast<float>(o.note)), frequency(o.frequency), ratio(o.ratio),
+      : note(o.note),
+        pitch(static_cast<float>(o.note)),
+        frequency(o.frequency),
+        ratio(o.ratio),
         offset(o.offset) {}
   NoteID& operator=(const NoteID& o) {
     note = o.note;

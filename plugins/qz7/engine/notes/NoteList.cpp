@@ -21,8 +21,8 @@ bool Contains(const NoteList::List& list, const Note* n) {
 }  // namespace
 
 NoteList::NoteList() {
-  for (List* l : {&fAll, &fPending, &fHeld, &fReleased, &fPedalHeld, &fStopping, &fResumable,
-                  &fDone})
+  for (List* l :
+       {&fAll, &fPending, &fHeld, &fReleased, &fPedalHeld, &fStopping, &fResumable, &fDone})
     l->reserve(kCapacity);
   fFreeVoices.reserve(kSlots);
   fFreeSlots.reserve(kSlots);
@@ -30,8 +30,8 @@ NoteList::NoteList() {
 }
 
 void NoteList::Reset() {
-  for (List* l : {&fAll, &fPending, &fHeld, &fReleased, &fPedalHeld, &fStopping, &fResumable,
-                  &fDone})
+  for (List* l :
+       {&fAll, &fPending, &fHeld, &fReleased, &fPedalHeld, &fStopping, &fResumable, &fDone})
     l->clear();
   fKeyCounts.fill(0);
   fFreeVoices.clear();
@@ -76,8 +76,8 @@ bool NoteList::NoteOn(const NoteID& id, float velocity, uint64_t time, int32_t t
   return true;
 }
 
-bool NoteList::GlideNoteOn(const NoteID& fromId, const NoteID& toId, float duration,
-                           float velocity, uint64_t time, int32_t tag, int32_t endCount) {
+bool NoteList::GlideNoteOn(const NoteID& fromId, const NoteID& toId, float duration, float velocity,
+                           uint64_t time, int32_t tag, int32_t endCount) {
   ++fSerial;
   for (int32_t u = 0; u < fUnison; ++u) {
     Note* n = NewNote(time, tag, endCount);
@@ -94,18 +94,13 @@ bool NoteList::GlideNoteOn(const NoteID& fromId, const NoteID& toId, float durat
   return true;
 }
 
-bool NoteList::TimedNoteOn(const NoteID& id, float velocity, float releaseVelocity,
-                           uint64_t time, uint64_t duration, int32_t tag, int32_t endCount) {
-  ++fSerial;
-  for (int32_t u = 0; u < fUnison; ++u) {
-    Note* n = NewNote(time, tag, endCount);
-    if (n == nullptr) return false;
-    n->id = id;
-    n->currentPitch = n->id.pitch;
-    n->velocity = velocity;
-    n->ScheduleRelease(releaseVelocity, static_cast<int64_t>(time + duration));
-  }
-  return true;
+bool NoteList::TimedNoteOn(const NoteID& id, float velocity, float releaseVelocity, uint64_t time,
+                           uint64_t duration, int32_t tag, int32_t endCount) {
+  const bool made = NoteOn(id, velocity, time, tag, endCount);
+  for (Note* n : fPending)
+    if (n->serial == fSerial)
+      n->ScheduleRelease(releaseVelocity, static_cast<int64_t>(time + duration));
+  return made;
 }
 
 void NoteList::NoteOff(const NoteID& id, float releaseVelocity, uint64_t time) {
@@ -482,40 +477,36 @@ void NoteList::ReleasePedalled(VoiceProc& proc) {
   }
 }
 
-void NoteList::RetireFinished(uint64_t now) {
-  for (size_t i = 0; i < fHeld.size();) {
-    Note* n = fHeld[i];
+template <class Handle>
+void NoteList::TakeFinished(List& list, Handle handle) {
+  for (size_t i = 0; i < list.size();) {
+    Note* n = list[i];
     if (n->state != Note::kFinished) {
       ++i;
       continue;
     }
-    fHeld.erase(fHeld.begin() + static_cast<std::ptrdiff_t>(i));
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    handle(n);
+  }
+}
+
+void NoteList::RetireFinished(uint64_t now) {
+  // Held notes whose voice ended wait in the done list for their note-off.
+  TakeFinished(fHeld, [&](Note* n) {
     --KeyCount(*n);
     fDone.push_back(n);
     if (!fResumable.empty()) ResumeLast(now, *n);
     ReturnVoice(n);
-  }
-  for (size_t i = 0; i < fReleased.size();) {
-    Note* n = fReleased[i];
-    if (n->state != Note::kFinished) {
-      ++i;
-      continue;
-    }
-    fReleased.erase(fReleased.begin() + static_cast<std::ptrdiff_t>(i));
+  });
+  TakeFinished(fReleased, [&](Note* n) {
     ReturnVoice(n);
     --KeyCount(*n);
     Free(n);
-  }
-  for (size_t i = 0; i < fStopping.size();) {
-    Note* n = fStopping[i];
-    if (n->state != Note::kFinished) {
-      ++i;
-      continue;
-    }
-    fStopping.erase(fStopping.begin() + static_cast<std::ptrdiff_t>(i));
+  });
+  TakeFinished(fStopping, [&](Note* n) {
     ReturnVoice(n);
     Free(n);
-  }
+  });
 }
 
 Note* NoteList::NextRenderNote() {
@@ -560,19 +551,15 @@ void NoteList::SetLegato(bool on) {
   fPerformance.legato = v;
 }
 
-void NoteList::SetSustain(bool on) {
+void NoteList::SetPedal(uint8_t& stored, int32_t bit, bool on) {
   const uint8_t v = on ? 1 : 0;
-  if (v == fPerformance.sustain) return;
-  fPerformance.sustain = v;
-  for (Note* n : fAll) v != 0 ? n->MarkPedal(0) : n->UnmarkPedal(0);
+  if (v == stored) return;
+  stored = v;
+  for (Note* n : fAll) v != 0 ? n->MarkPedal(bit) : n->UnmarkPedal(bit);
 }
 
-void NoteList::SetSostenuto(bool on) {
-  const uint8_t v = on ? 1 : 0;
-  if (v == fPerformance.sostenuto) return;
-  fPerformance.sostenuto = v;
-  for (Note* n : fAll) v != 0 ? n->MarkPedal(1) : n->UnmarkPedal(1);
-}
+void NoteList::SetSustain(bool on) { SetPedal(fPerformance.sustain, 0, on); }
+void NoteList::SetSostenuto(bool on) { SetPedal(fPerformance.sostenuto, 1, on); }
 
 void NoteList::SetKeyPressure(int32_t key, float value) {
   if (key >= 0 && key < 128) fPerformance.keyPressure[key] = value;
@@ -597,8 +584,8 @@ bool NoteList::CheckInvariants() const {
       }
     if (in != 1 || voiced != (n->voice >= 0)) return false;
   }
-  for (const List* l : {&fPending, &fHeld, &fReleased, &fPedalHeld, &fStopping, &fResumable,
-                        &fDone})
+  for (const List* l :
+       {&fPending, &fHeld, &fReleased, &fPedalHeld, &fStopping, &fResumable, &fDone})
     for (const Note* n : *l)
       if (!Contains(fAll, n)) return false;
   for (const List* l : {&fHeld, &fReleased, &fPedalHeld})

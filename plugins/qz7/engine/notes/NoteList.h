@@ -26,10 +26,10 @@ class NoteList : public virtual Invariable<NoteList> {
   // False when the note slots ran out; copies made before stay.
   virtual bool NoteOn(const NoteID& id, float velocity, uint64_t time, int32_t tag,
                       int32_t endCount);
-  virtual bool GlideNoteOn(const NoteID& fromId, const NoteID& toId, float duration,
-                           float velocity, uint64_t time, int32_t tag, int32_t endCount);
-  virtual bool TimedNoteOn(const NoteID& id, float velocity, float releaseVelocity,
-                           uint64_t time, uint64_t duration, int32_t tag, int32_t endCount);
+  virtual bool GlideNoteOn(const NoteID& fromId, const NoteID& toId, float duration, float velocity,
+                           uint64_t time, int32_t tag, int32_t endCount);
+  virtual bool TimedNoteOn(const NoteID& id, float velocity, float releaseVelocity, uint64_t time,
+                           uint64_t duration, int32_t tag, int32_t endCount);
   virtual void NoteOff(const NoteID& id, float releaseVelocity, uint64_t time);
 
   void ReleaseBySerial(int32_t serial, float releaseVelocity, uint64_t time);
@@ -106,6 +106,9 @@ class NoteList : public virtual Invariable<NoteList> {
   void ResumeLast(uint64_t now, const Note& from);
   int16_t& KeyCount(const Note& n);
   void UpdateVoiceLimit();
+  void SetPedal(uint8_t& stored, int32_t bit, bool on);
+  template <class Handle>
+  void TakeFinished(List& list, Handle handle);
 
   int32_t fPolyphony = 0;
   int32_t fVoiceLimit = 0;

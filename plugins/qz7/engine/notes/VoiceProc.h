@@ -38,8 +38,8 @@ class VoiceProc {
   virtual void PreRender(PerformanceState&, const int16_t*, float, int32_t, int32_t,
                          const RenderTarget&) {}
   virtual void UpdateVoice(bool, VoiceState&, Note&, PerformanceState&, uint64_t) {}
-  virtual void RenderVoice(Note&, VoiceState&, PerformanceState&, const int16_t*, int32_t,
-                           int32_t, const RenderTarget&) {}
+  virtual void RenderVoice(Note&, VoiceState&, PerformanceState&, const int16_t*, int32_t, int32_t,
+                           const RenderTarget&) {}
   virtual void PostRender(PerformanceState&, int32_t, int32_t, const RenderTarget&) {}
   virtual void TriggerExternalEnvelope(int32_t, float) {}
   virtual void ReleaseExternalEnvelope(int32_t, float) {}

@@ -298,6 +298,20 @@ TEST(NoteList, NoteOffOfAPendingNoteReleasesItOnceStarted) {
   EXPECT_EQ(f.list.SamplesToNextEvent(f.now), NoteList::kNothingScheduled);
 }
 
+TEST(NoteList, TimedNotesReleaseEveryCopyAfterTheirDuration) {
+  Fixture f;
+  f.list.SetPolyphony(8);
+  f.list.SetUnison(2);
+  f.list.TimedNoteOn(Key(60), 0.5f, 0.4f, 10, 30, 0, 1);
+  f.Check();
+  f.Step(10);
+  EXPECT_EQ(f.list.Held().size(), 2u);
+  EXPECT_EQ(f.list.SamplesToNextEvent(f.now), 30);
+  f.Step(30);
+  EXPECT_EQ(Fixture::Keys(f.list.Released()), (Keys{60, 60}));
+  EXPECT_EQ(f.list.Released()[1]->releaseVelocity, 0.4f);
+}
+
 TEST(NoteEventQueue, DueEventsLeaveInQueueOrder) {
   NoteEventQueue q;
   EXPECT_EQ(q.SamplesToNextEvent(0), NoteEventQueue::kNothingScheduled);
