@@ -131,6 +131,32 @@ void SoundEngine::SetUnison(int32_t n) { fNotes.SetUnison(std::clamp(n, 1, 256))
 void SoundEngine::SetVoicesPerKey(int32_t n) { fNotes.SetVoicesPerKey(std::clamp(n, 1, 256)); }
 void SoundEngine::SetDetuneMode(int32_t m) { fNotes.SetDetuneMode(std::clamp(m, 0, 2)); }
 
+void SoundEngine::RecomputePitch() {
+  PerformanceState& ps = fNotes.Performance();
+  ps.pitchOffset =
+      ps.pitchBend * (ps.pitchBend >= 0.0f ? ps.bendRangeUp : ps.bendRangeDown) + ps.tuningOffset;
+  ps.pitchFactor = std::exp2(ps.pitchOffset / 1200.0f);
+}
+
+void SoundEngine::SetPitchBendRange(float cents) {
+  PerformanceState& ps = fNotes.Performance();
+  if (cents == ps.bendRangeUp && cents == ps.bendRangeDown) return;
+  ps.bendRangeUp = cents;
+  ps.bendRangeDown = cents;
+  RecomputePitch();
+}
+
+void SoundEngine::SetTuningOffset(float cents) {
+  if (cents == fNotes.Performance().tuningOffset) return;
+  fNotes.Performance().tuningOffset = cents;
+  RecomputePitch();
+}
+
+void SoundEngine::SetPitchBend(float bend) {
+  fNotes.Performance().pitchBend = std::clamp(bend, -1.0f, 1.0f);
+  RecomputePitch();
+}
+
 void SoundEngine::SetSound(std::unique_ptr<Sound> sound) {
   if (sound.get() == fSound.get()) {
     (void)sound.release();

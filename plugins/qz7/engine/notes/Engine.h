@@ -85,6 +85,20 @@ class SoundEngine {
   void SetDetuneMode(int32_t m);
   virtual void SetLogDetune(float cents) { fNotes.SetLogDetune(cents); }
   virtual void SetLinearDetune(float hz) { fNotes.SetLinearDetune(hz); }
+  void SetPitchBendRange(float cents);
+  void SetTuningOffset(float cents);
+  void SetPitchBend(float bend);
+
+  // What the sound and its processors ask of the engine.
+  int32_t SoundingNoteCount() const { return fNotes.SoundingCount(); }
+  bool IsPolyphonic() const { return fNotes.IsPolyphonic(); }
+  bool IsLegato() const { return fNotes.IsLegato(); }
+  int32_t GetPortamentoMode() const { return fNotes.Performance().portamentoMode; }
+  bool IsPortamentoOn() const { return fNotes.Performance().portamentoOn != 0; }
+  double GetPortamentoSeconds() const {
+    return fNotes.Performance().glideTime * fTempo.samplePeriod;
+  }
+
   // Takes ownership; the sound it replaces is destroyed.
   void SetSound(std::unique_ptr<Sound> sound);
   Sound* GetSound() const { return fSound.get(); }
@@ -99,6 +113,7 @@ class SoundEngine {
   virtual void TransportChanged() {}
   float GlideDuration(const NoteID& fromId, const NoteID& toId) const;
   void RecomputeControlPeriod();
+  void RecomputePitch();
 
   int32_t fIdentifier;
   TuningMap fTunings;

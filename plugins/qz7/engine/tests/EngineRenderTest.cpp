@@ -2,7 +2,9 @@
 // the control period, the transport record and the clamped settings.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "qz7/engine/notes/Engine.h"
@@ -137,6 +139,45 @@ TEST(EngineRender, TriggersFireOnTheirSamples) {
   EXPECT_EQ(r.sound->proc.triggers, (std::vector<int>{1, -2}));
 }
 
+TEST(EngineRender, SustainLiftedReleasesAtTheNextRender) {
+  Rig r;
+  r.engine.Start(0, 0, 0);
+  r.engine.Notes().SetSustain(true);
+  r.engine.NoteOn(Key(60), 0.5f, 0);
+  r.engine.NoteOff(Key(60), 0.5f, 5);
+  r.Render(64);
+  ASSERT_EQ(r.engine.Notes().PedalHeld().size(), 1u);
+  EXPECT_EQ(r.engine.Notes().PedalHeld()[0]->state, Note::kPedalHeld);
+  r.engine.Notes().SetSustain(false);
+  r.Render(64);
+  ASSERT_EQ(r.engine.Notes().Released().size(), 1u);
+  EXPECT_EQ(r.sound->proc.states[0].released, 1);
+}
+
+TEST(EngineRender, AThrowingVoiceEndsTheCallAndKeepsTheState) {
+  struct Throwing : LevelProc {
+    void UpdateVoice(bool, VoiceState&, Note&, PerformanceState&, uint64_t) override {
+      throw std::runtime_error("voice");
+    }
+  };
+  struct ThrowingSound : Sound {
+    Throwing proc;
+    VoiceProc* GetProc() override { return &proc; }
+  };
+  AnalogSynth::Engine e;
+  e.SetSound(std::make_unique<ThrowingSound>());
+  e.SetPolyphony(4);
+  e.Start(0, 0, 0);
+  e.NoteOn(Key(60), 0.5f, 10);
+  std::vector<float> out(64, 3.0f);
+  float* outs[1] = {out.data()};
+  uint8_t silent[1] = {0};
+  e.Render(outs, silent, 1, nullptr, 64, 0);
+  EXPECT_FALSE(e.IsRendering());
+  EXPECT_EQ(e.Notes().Held().size(), 1u);
+  EXPECT_EQ(out, std::vector<float>(64, 0.0f));
+}
+
 TEST(ControlPeriod, FollowsTheRateAndTheBlock) {
   struct Case {
     double sr;
@@ -188,6 +229,15 @@ TEST(Engine, SettingsAreClampedAndTheTransportFillsTheTempoRecord) {
   EXPECT_DOUBLE_EQ(t.secondsPerBeatFromTicks, 0.25);
   EXPECT_DOUBLE_EQ(t.beatsPerSample, 1.0 / 24000.0);
   EXPECT_NE(AnalogSynth::Engine().GetIdentifier(), e.GetIdentifier());
+
+  e.SetPitchBendRange(200.0f);
+  e.SetTuningOffset(-50.0f);
+  e.SetPitchBend(0.5f);
+  EXPECT_FLOAT_EQ(e.Notes().Performance().pitchOffset, 50.0f);
+  EXPECT_FLOAT_EQ(e.Notes().Performance().pitchFactor, std::exp2(50.0f / 1200.0f));
+  e.SetPitchBend(-1.0f);
+  EXPECT_FLOAT_EQ(e.Notes().Performance().pitchOffset, -250.0f);
+  EXPECT_NEAR(e.GetPortamentoSeconds(), 0.0, 1e-12);
 }
 
 }  // namespace
