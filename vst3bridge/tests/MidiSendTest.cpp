@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <tuple>
+
+#include "host/HostServices.h"
+#include "shell/ZunVST3MIDISend.h"
+#include "vst3/Object.h"
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace {
+
+// A controller whose MIDI mapping is a fixed table; it counts the questions it is asked.
+class TableMapping final : public vst3::Object<IMidiMapping> {
+ public:
+  std::map<std::tuple<int32, int16, int16>, ParamID> table;
+  int asked = 0;
+  tresult getMidiControllerAssignment(int32 bus, int16 channel, CtrlNumber controller,
+                                      ParamID& id) override {
+    ++asked;
+    auto it = table.find({bus, channel, controller});
+    if (it == table.end()) return kResultFalse;
+    id = it->second;
+    return kResultOk;
+  }
+};
+
+struct Block {
+  VST3EventList events;
+  VST3ParameterSet changes;
+  bridge::MidiTargets Targets() { return {events, changes}; }
+  std::vector<Event> Events() {
+    std::vector<Event> all(static_cast<size_t>(events.getEventCount()));
+    for (int32 i = 0; i < events.getEventCount(); ++i) events.getEvent(i, all[size_t(i)]);
+    return all;
+  }
+  // (id, offset, value) of every point.
+  std::vector<std::tuple<ParamID, int32, double>> Points() {
+    std::vector<std::tuple<ParamID, int32, double>> all;
+    for (int32 i = 0; i < changes.getParameterCount(); ++i) {
+      IParamValueQueue* q = changes.getParameterData(i);
+      for (int32 p = 0; p < q->getPointCount(); ++p) {
+        int32 offset = 0;
+        ParamValue value = 0;
+        q->getPoint(p, offset, value);
+        all.emplace_back(q->getParameterId(), offset, value);
+      }
+    }
+    return all;
+  }
+};
+
+VST_MIDI::ControllerToParamMap MapOf(std::map<std::tuple<int32, int16, int16>, ParamID> table,
+                                     int32 buses = 1) {
+  TableMapping mapping;
+  mapping.table = std::move(table);
+  VST_MIDI::ControllerToParamMap map;
+  map.Build(&mapping, buses);
+  return map;
+}
+
+TEST(ControllerToParamMap, AsksEveryKeyOnceAndTheLastControllerOwnsAParameter) {
+  TableMapping mapping;
+  mapping.table = {{{0, 0, 7}, 12}, {{1, 15, 129}, 3}, {{0, 2, 1}, 3}, {{1, 0, 64}, 0x80000000u}};
+  VST_MIDI::ControllerToParamMap map;
+  map.Build(&mapping, 2);
+  EXPECT_EQ(2 * 16 * 130, mapping.asked);
+
+  struct Case {
+    int16 bus, channel, controller;
+    bool found;
+    uint32 id;
+  };
+  for (const Case& c : std::vector<Case>{{0, 0, 7, true, 12},
+                                         {1, 15, 129, true, 3},
+                                         {0, 2, 1, true, 3},
+                                         {1, 0, 64, true, 0x80000000u},
+                                         {0, 0, 8, false, 0},
+                                         {2, 0, 7, false, 0},
+                                         {-1, 0, 7, false, 0}}) {
+    uint32 id = 0;
+    EXPECT_EQ(c.found, map.Lookup(c.bus, c.channel, c.controller, id)) << c.controller;
+    if (c.found) {
+      EXPECT_EQ(c.id, id);
+    }
+  }
+  int16 bus = 0, channel = 0, controller = 0;
+  ASSERT_TRUE(map.ReverseLookup(3, bus, channel, controller));
+  EXPECT_EQ(std::make_tuple(1, 15, 129), std::make_tuple(bus, channel, controller));
+  ASSERT_EQ(3u, map.ReverseTable().size());
+  EXPECT_EQ(0x80000000u, map.ReverseTable().back().id);  // ids compare unsigned
+
+  map.Build(nullptr, 2);
+  EXPECT_TRUE(map.ForwardTable().empty());
+  map.Build(&mapping, 0);
+  EXPECT_TRUE(map.ForwardTable().empty());
+}
+
+TEST(MidiSend, NoteOnCarriesTheHeaderAndCountsTheNote) {
+  bridge::ZunVST3MIDISend send;
+  Block block;
+  const uint8_t on[] = {0x91, 60, 100};
+  EXPECT_EQ(3, send.ConvertMidiMessage(0, 5, 960.0f, on, 3, true, nullptr, block.Targets()));
+  ASSERT_EQ(1u, block.Events().size());
+  const Event e = block.Events()[0];
+  EXPECT_EQ(Event::kNoteOnEvent, e.type);
+  EXPECT_EQ(0, e.busIndex);
+  EXPECT_EQ(5, e.sampleOffset);
+  EXPECT_EQ(2.0, e.ppqPosition);
+  EXPECT_EQ(Event::kIsLive, e.flags);
+  EXPECT_EQ(1, e.noteOn.channel);
+  EXPECT_EQ(60, e.noteOn.pitch);
+  EXPECT_FLOAT_EQ(100.0f / 127.0f, e.noteOn.velocity);
+  EXPECT_EQ(-1.0f, e.noteOn.tuning);
+  EXPECT_EQ(0, e.noteOn.length);
+  EXPECT_EQ(-1, e.noteOn.noteId);
+  EXPECT_EQ(1, send.HeldNotes(0, 1, 60));
+  EXPECT_EQ(0, send.HeldNotes(1, 1, 60));
+}
+
+// Each message alone into a fresh block: what it adds and what it takes.
+TEST(MidiSend, MessagesTable) {
+  const VST_MIDI::ControllerToParamMap map =
+      MapOf({{{0, 0, 7}, 12}, {{0, 0, 129}, 20}, {{0, 2, 128}, 21}, {{0, 0, 64}, 30}});
+  struct Case {
+    std::vector<uint8_t> bytes;
+    int16_t consumed;
+    std::vector<uint16> eventTypes;
+    std::vector<std::tuple<ParamID, int32, double>> points;
+  };
+  const std::vector<Case> cases = {
+      {{0xB0, 7, 127}, 3, {}, {{12, 4, 0.9921875}}},
+      {{0xB1, 7, 127}, 3, {}, {}},  // channel 1 is not mapped
+      {{0xE0, 0x7F, 0x7F}, 3, {}, {{20, 4, 16383.0 / 16384.0}}},
+      {{0xE0, 0x00, 0x40}, 3, {}, {{20, 4, 0.5}}},
+      {{0xD2, 64}, 2, {}, {{21, 4, 0.5}}},
+      {{0xC3, 5}, 2, {}, {}},
+      {{0xA0, 60, 64}, 3, {Event::kPolyPressureEvent}, {}},
+      {{0x80, 60, 64}, 3, {Event::kNoteOffEvent}, {}},
+      {{0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7}, 6, {Event::kDataEvent}, {}},
+      {{0xF0, 0x7E, 0x7F, 0x09, 0x01}, 5, {}, {}},
+      {{0xF0, 0x01, 0xF7, 0x90, 60, 1}, 3, {Event::kDataEvent}, {}},
+      {{0xF8}, 1, {}, {}},
+      {{0xF2, 1, 2}, 3, {}, {}},
+      {{0xF3, 1}, 2, {}, {}},
+      {{0x45, 1, 2}, 0, {}, {}},
+      // Cut short: dropped whole, nothing read past the end.
+      {{0x90, 60}, 2, {}, {}},
+      {{0xB0}, 1, {}, {}},
+      {{0xF2, 1}, 2, {}, {}},
+  };
+  for (const Case& c : cases) {
+    bridge::ZunVST3MIDISend send;
+    Block block;
+    auto copy = std::make_unique<uint8_t[]>(c.bytes.size());  // exact size for the sanitizer
+    std::copy(c.bytes.begin(), c.bytes.end(), copy.get());
+    EXPECT_EQ(c.consumed,
+              send.ConvertMidiMessage(0, 4, 0.0f, copy.get(), static_cast<int16_t>(c.bytes.size()),
+                                      false, &map, block.Targets()))
+        << int(c.bytes[0]);
+    std::vector<uint16> types;
+    for (const Event& e : block.Events()) types.push_back(e.type);
+    EXPECT_EQ(c.eventTypes, types) << int(c.bytes[0]);
+    EXPECT_EQ(c.points, block.Points()) << int(c.bytes[0]);
+  }
+}
+
+TEST(MidiSend, ValuesOfPressureNoteOffAndSysEx) {
+  bridge::ZunVST3MIDISend send;
+  Block block;
+  const uint8_t bytes[] = {0xA2, 61, 127, 0x83, 62, 127, 0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
+  send.ConvertMidiPacket(3, 7, 480.0f, bytes, sizeof bytes, false, nullptr, block.Targets());
+  const std::vector<Event> events = block.Events();
+  ASSERT_EQ(3u, events.size());
+  EXPECT_EQ(3, events[0].busIndex);
+  EXPECT_EQ(1.0, events[0].ppqPosition);
+  EXPECT_EQ(0, events[0].flags);
+  EXPECT_EQ(2, events[0].polyPressure.channel);
+  EXPECT_EQ(61, events[0].polyPressure.pitch);
+  EXPECT_EQ(127.0f / 128.0f, events[0].polyPressure.pressure);  // divided by 128
+  EXPECT_EQ(-1, events[0].polyPressure.noteId);
+  EXPECT_EQ(3, events[1].noteOff.channel);
+  EXPECT_EQ(1.0f, events[1].noteOff.velocity);
+  EXPECT_EQ(-1.0f, events[1].noteOff.tuning);
+  EXPECT_EQ(-1, events[1].noteOff.noteId);
+  ASSERT_EQ(6u, events[2].data.size);
+  EXPECT_EQ(DataEvent::kMidiSysEx, events[2].data.type);
+  EXPECT_NE(bytes + 6, events[2].data.bytes);  // a copy the list keeps
+  EXPECT_EQ(0, std::memcmp(bytes + 6, events[2].data.bytes, 6));
+}
+
+TEST(MidiSend, APacketWalkStepsOverStrayBytesAndReportsThem) {
+  auto& services = vexahost::HostServices::Get();
+  services.ClearReports();
+  bridge::ZunVST3MIDISend send;
+  Block block;
+  const uint8_t bytes[] = {0x45, 0x46, 0x90, 60, 100, 0x12, 0x80, 60, 0};
+  send.ConvertMidiPacket(0, 0, 0.0f, bytes, sizeof bytes, false, nullptr, block.Targets());
+  std::vector<uint16> types;
+  for (const Event& e : block.Events()) types.push_back(e.type);
+  EXPECT_EQ((std::vector<uint16>{Event::kNoteOnEvent, Event::kNoteOffEvent}), types);
+  EXPECT_EQ(std::vector<std::string>(3, "debug ZunVST3MIDISend: Not a supported event"),
+            services.Reports());
+  EXPECT_EQ(0, send.HeldNotes(0, 0, 60));
+  services.ClearReports();
+}
+
+TEST(MidiSend, AllNotesOffReleasesWhatIsHeldAndTheTouchedSustainOnce) {
+  // Sustain of channels 0 and 1 drive one parameter; it is reset once.
+  const VST_MIDI::ControllerToParamMap map = MapOf({{{0, 0, 64}, 30}, {{0, 1, 64}, 30}});
+  bridge::ZunVST3MIDISend send;
+  Block in;
+  const uint8_t bytes[] = {0x90, 60, 100, 0x90, 60, 90, 0x80, 60, 0,   0x91, 62, 1,
+                           0x91, 62, 0,   0x92, 64, 5,  0xB0, 64, 127, 0xB1, 64, 127};
+  send.ConvertMidiPacket(0, 0, 0.0f, bytes, sizeof bytes, false, &map, in.Targets());
+  EXPECT_EQ(1, send.HeldNotes(0, 0, 60));
+  EXPECT_EQ(0, send.HeldNotes(0, 1, 62));  // velocity 0 released it
+  EXPECT_EQ(1, send.HeldNotes(0, 2, 64));
+  ASSERT_EQ(6u, in.Events().size());
+  EXPECT_EQ(Event::kNoteOffEvent, in.Events()[4].type);
+  EXPECT_EQ(0.0f, in.Events()[4].noteOff.velocity);
+
+  Block out;
+  send.SendAllNotesOff(0, 9, 480.0f, &map, out.Targets());
+  std::vector<std::tuple<int, int, int32, float>> offs;
+  for (const Event& e : out.Events()) {
+    ASSERT_EQ(Event::kNoteOffEvent, e.type);
+    EXPECT_EQ(1.0, e.ppqPosition);
+    offs.emplace_back(e.noteOff.channel, e.noteOff.pitch, e.sampleOffset, e.noteOff.velocity);
+  }
+  EXPECT_EQ((std::vector<std::tuple<int, int, int32, float>>{{0, 60, 9, 0.5f}, {2, 64, 9, 0.5f}}),
+            offs);
+  EXPECT_EQ((std::vector<std::tuple<ParamID, int32, double>>{{30, 9, 0.0}}), out.Points());
+  EXPECT_EQ(0, send.HeldNotes(0, 0, 60));
+
+  Block again;
+  send.SendAllNotesOff(0, 0, 0.0f, &map, again.Targets());
+  EXPECT_TRUE(again.Events().empty());
+  EXPECT_TRUE(again.Points().empty());
+}
+
+TEST(MidiSend, TheCounterStopsAt127) {
+  bridge::ZunVST3MIDISend send;
+  Block block;
+  const uint8_t on[] = {0x90, 10, 1};
+  for (int i = 0; i < 130; ++i)
+    send.ConvertMidiMessage(0, 0, 0.0f, on, 3, false, nullptr, block.Targets());
+  EXPECT_EQ(127, send.HeldNotes(0, 0, 10));
+  Block out;
+  send.SendAllNotesOff(0, 0, 0.0f, nullptr, out.Targets());
+  EXPECT_EQ(127, out.events.getEventCount());
+}
+
+}  // namespace
