@@ -1,7 +1,10 @@
 #include "core/midi/ZunPluginHostMIDI.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <mutex>
+#include <new>
 
 #include "core/com/ImplementsCOM.h"
 #include "core/com/InterfaceIDs.h"
@@ -11,7 +14,9 @@
 namespace VexaPluginFramework {
 
 // The destination of one port: posts the host's records into the queue with the port's
-// index as tag. Delivery takes no lock; a flush takes the owner's base critical section.
+// index as tag. Delivery never waits for the audio thread: it takes only the receiver's own
+// lock, which teardown takes to detach the queue before freeing it. A flush takes the owner's
+// base critical section.
 class ZunPluginHostMIDI::Receiver final
     : public VexaCOM::ImplementsCOM<IZunMIDIDestination, kZunMIDIReceiverUUID> {
  public:
@@ -19,8 +24,16 @@ class ZunPluginHostMIDI::Receiver final
       : tag_(tag), queue_(queue), section_(section) {}
 
   void ReceiveEvents(const ZunMIDIEventRecord* records, int32_t count) override {
+    std::lock_guard lock(delivery_);
     if (!records || !queue_) return;
-    for (int32_t i = 0; i < count; ++i) queue_->Post(records[i], tag_);
+    for (int32_t i = 0; i < count; ++i) {
+      // Nothing may escape into the host's thread: a record memory cannot hold is dropped.
+      try {
+        queue_->Post(records[i], tag_);
+      } catch (const std::bad_alloc&) {
+        dropped_.fetch_add(1, std::memory_order_relaxed);
+      }
+    }
   }
 
   void FlushPort() override {
@@ -32,11 +45,15 @@ class ZunPluginHostMIDI::Receiver final
 
   // After teardown the queue is gone: a late call does nothing.
   void Detach() {
+    std::lock_guard delivering(delivery_);
     CriticalSection::Lock lock(section_);
     queue_ = nullptr;
   }
+  int64_t Dropped() const { return dropped_.load(std::memory_order_relaxed); }
 
  private:
+  std::mutex delivery_;
+  std::atomic<int64_t> dropped_{0};
   uint8_t tag_;
   Midi::MidiEventQueue* queue_;
   CriticalSection* section_;
