@@ -312,9 +312,7 @@ void ZUNProcessData::CollectOutputs(void* scratch, int32 nOut, float** buffers, 
   }
   // Host channels beyond the plug-in's main output: silence, marked silent.
   for (int32 c = mainGiven; c < nOut && buffers; ++c) {
-    float* silent = TakeBuffer(scratch);
-    std::fill_n(silent, std::max<int32>(data.numSamples, 0), 0.0f);
-    buffers[c] = silent;
+    buffers[c] = SilentBuffer(scratch);
     if (flags) flags[c] |= 1u;
   }
   // The host lent its inputs for this block only; copies made for extra channels go back too.
