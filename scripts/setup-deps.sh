@@ -12,7 +12,7 @@ PACKAGES=(
   libboost-filesystem-dev libboost-system-dev libboost-thread-dev libboost-dev
   libxml2-dev libxml2-utils zlib1g-dev libicu-dev libfmt-dev
   # drawing and text
-  libcairo2-dev libpango1.0-dev fonts-liberation fontconfig
+  libcairo2-dev libpango1.0-dev fonts-liberation fonts-ipafont-gothic fontconfig
   # host tool: audio files
   libsndfile1-dev sox
   # oracles

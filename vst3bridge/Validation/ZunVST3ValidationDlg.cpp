@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "Validation/ValidationDialogTemplates.h"
 #include "cache/ClassInfo.h"
 #include "cache/InfoCache.h"
 #include "host/IZunHostClient.h"
@@ -9,8 +10,20 @@
 #include "shell/BundleResources.h"
 #include "shell/HostReports.h"
 #include "shell/VexaStream.h"
+#include "win/Clock.h"
+#include "win/Menus.h"
+#include "win/Timers.h"
+#include "win/Window.h"
 
 namespace {
+
+using win::HWND;
+using win::LPARAM;
+using win::LRESULT;
+using win::UINT;
+using win::UINT_PTR;
+using win::WPARAM;
+using win::DWORD;
 
 ZunVST3ValidationDlg::Driver& GlobalDriver() {
   static ZunVST3ValidationDlg::Driver driver;
@@ -28,63 +41,14 @@ enum Message : int32_t {
   kPassedMessage = 14,
 };
 
-// The summaries' texts in each language of the dialogs: 114's three, then 115's five.
-struct SummaryTexts {
-  const char* allExamined;
-  const char* noProblems;
-  const char* allLoaded;
-  const char* examined;
-  const char* loaded;
-  const char* problems;
-  const char* skipped;
-  const char* seeMore;
-};
+int UserLanguage() { return BundleResources::UserInterfaceLanguage() & 0x3FF; }
 
-constexpr SummaryTexts kEnglishTexts{
-    "VST3 plug-ins examined.",
-    "No problems were found.",
-    "All plug-ins will be loaded.",
-    "VST3 plug-ins examined.",
-    "had no problems and will be loaded.",
-    "had serious problems and will not be loaded.",
-    "were skipped.",
-    "See the description area in Audio Plug-in Preferences for more information."};
-constexpr SummaryTexts kGermanTexts{
-    "VST3 Plug-Ins \u00FCberpr\u00FCft. ",
-    "Keine Probleme gefunden.",
-    "Alle Plug-Ins werden geladen.",
-    "VST3 Plug-Ins \u00FCberpr\u00FCft",
-    "hatten keine Probleme und werden geladen.",
-    "hatten ernsthafte Probleme und werden nicht geladen.",
-    "wurden \u00FCbersprungen.",
-    "Siehe den Beschreibungs-Bereich in den Audio Plug-In-Voreinstellungen f\u00FCr weitere "
-    "Informationen."};
-constexpr SummaryTexts kJapaneseTexts{
-    "VST3\u30D7\u30E9\u30B0\u30A4\u30F3\u306E\u691C\u67FB\u5B8C\u4E86\u3002",
-    "\u554F\u984C\u306F\u898B\u3064\u304B\u308A\u307E\u305B\u3093\u3067\u3057\u305F\u3002",
-    "\u5168\u3066\u306EVST\u30D7\u30E9\u30B0\u30A4\u30F3\u3092\u8AAD\u307F\u8FBC\u307F"
-    "\u307E\u3059\u3002",
-    "VST3\u30D7\u30E9\u30B0\u30A4\u30F3\u306E\u691C\u67FB\u5B8C\u4E86\u3002",
-    "\uFF1A\u554F\u984C\u306F\u898B\u3064\u304B\u308A\u307E\u305B\u3093\u3067\u3057\u305F"
-    "\u3002\u30D7\u30E9\u30B0\u30A4\u30F3\u3092\u8AAD\u307F\u8FBC\u307F\u307E\u3059\u3002",
-    "\uFF1A\u554F\u984C\u304C\u3042\u308A\u307E\u3059\u3002\u30D7\u30E9\u30B0\u30A4\u30F3"
-    "\u306F\u8AAD\u307F\u8FBC\u307E\u308C\u307E\u305B\u3093\u3002",
-    "\uFF1A\u30B9\u30AD\u30C3\u30D7\u3055\u308C\u307E\u3057\u305F\u3002",
-    "\u74B0\u5883\u8A2D\u5B9A\u306E\u30AA\u30FC\u30C7\u30A3\u30AA\u30D7\u30E9\u30B0\u30A4"
-    "\u30F3\u30BB\u30AF\u30B7\u30E7\u30F3\u3067\u8A73\u3057\u3044\u60C5\u5831\u3092\u78BA"
-    "\u8A8D\u3057\u3066\u304F\u3060\u3055\u3044\u3002"};
+constexpr UINT_PTR kTimerId = 3821;
 
-const SummaryTexts& TextsForUser() {
-  switch (BundleResources::UserInterfaceLanguage() & 0x3FF) {
-    case 7: return kGermanTexts;
-    case 17: return kJapaneseTexts;
-    default: return kEnglishTexts;
-  }
-}
-
-// A number before a control's text, as the dialogs show their counts.
-std::string PrefixNumber(int32_t number, const char* text) {
-  return std::to_string(number) + " " + text;
+// A number before a control's text, as the summaries show their counts.
+void PrefixNumber(HWND window, int control, int32_t number) {
+  const std::string old = win::GetDlgItemTextUtf8(window, control);
+  win::SetDlgItemTextUtf8(window, control, std::to_string(number) + " " + old);
 }
 
 bool IsZero(const ClassID& id) {
@@ -113,16 +77,98 @@ ZunVST3ValidationDlg::ZunVST3ValidationDlg(ZunVST3InfoCache& cache,
   fDisplay.rangeMax = static_cast<int32_t>(fManager.ToDo().size());
 }
 
-ZunVST3ValidationDlg::~ZunVST3ValidationDlg() = default;  // the manager ends every run left
+ZunVST3ValidationDlg::~ZunVST3ValidationDlg() {  // the manager ends every run left
+  if (fSummary != nullptr) win::DestroyWindow(fSummary);
+  if (fView != nullptr) win::DestroyWindow(fView);
+}
 
 void ZunVST3ValidationDlg::RunModal() {
-  fPressed = 0;
-  if (!win::TakeDialogScript(101, fScript)) fScript = {};
-  while (!fDisplay.ended) {
-    PlayScript();
-    if (GlobalDriver()) GlobalDriver()(*this);
-    OnIdle();
-    if (!fDisplay.ended) win::Sleep(kTickMs);
+  const win::DialogTemplate* tmpl =
+      validation_dialogs::Find(validation_dialogs::kExamination, UserLanguage());
+  win::DialogBoxIndirectParamW(nullptr, *tmpl, nullptr, ValidationDialogProc,
+                               reinterpret_cast<LPARAM>(this), kTickMs);
+  fDisplay.ended = true;
+}
+
+LRESULT ZunVST3ValidationDlg::ValidationDialogProc(HWND window, UINT message, WPARAM wParam,
+                                                   LPARAM lParam) {
+  auto* self = reinterpret_cast<ZunVST3ValidationDlg*>(
+      win::GetWindowLongPtrW(window, win::GWLP_USERDATA));
+  switch (message) {
+    case win::WM_INITDIALOG:
+      self = reinterpret_cast<ZunVST3ValidationDlg*>(lParam);
+      self->fView = window;
+      win::SetWindowLongPtrW(window, win::GWLP_USERDATA, lParam);
+      win::SendDlgItemMessageW(window, validation_dialogs::kProgressBar, win::PBM_SETRANGE32, 0,
+                               self->fDisplay.rangeMax);
+      win::SendDlgItemMessageW(window, validation_dialogs::kProgressBar, win::PBM_SETPOS,
+                               static_cast<WPARAM>(self->fDisplay.position), 0);
+      win::SetTimer(window, kTimerId, kTickMs, ValidationTimerProc);
+      return 1;
+    case win::WM_COMMAND:
+      if (self == nullptr) return 0;
+      if (win::LOWORD(wParam) == validation_dialogs::kMarkRemainingInvalid) {
+        self->MarkRemainingInvalid();
+        return 1;
+      }
+      if (win::LOWORD(wParam) == validation_dialogs::kSkipRemaining) {
+        self->SkipRemaining();
+        return 1;
+      }
+      return 0;
+    case win::WM_DESTROY:
+      win::KillTimer(window, kTimerId);
+      if (self != nullptr) self->fView = nullptr;
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+void ZunVST3ValidationDlg::ValidationTimerProc(HWND window, UINT, UINT_PTR, DWORD) {
+  auto* self = reinterpret_cast<ZunVST3ValidationDlg*>(
+      win::GetWindowLongPtrW(window, win::GWLP_USERDATA));
+  if (self == nullptr) return;
+  if (GlobalDriver()) GlobalDriver()(*self);
+  self->OnIdle();
+}
+
+LRESULT ZunVST3ValidationDlg::SummaryDialogProc(HWND window, UINT message, WPARAM wParam,
+                                                LPARAM lParam) {
+  using namespace validation_dialogs;
+  switch (message) {
+    case win::WM_INITDIALOG: {
+      if (win::GetWindowLongPtrW(window, win::GWLP_USERDATA) != 0) return 1;  // once
+      win::SetWindowLongPtrW(window, win::GWLP_USERDATA, lParam);
+      auto* self = reinterpret_cast<ZunVST3ValidationDlg*>(lParam);
+      self->fSummary = window;
+      const int32_t total = static_cast<int32_t>(self->fManager.ToDo().size());
+      PrefixNumber(window, kExaminedCount, total);
+      std::vector<int> shown{kExaminedCount};
+      if (self->fDisplay.summary == kSummary) {
+        PrefixNumber(window, kLoadedCount, total - self->fSkipped - self->fProblems);
+        PrefixNumber(window, kProblemCount, self->fProblems);
+        PrefixNumber(window, kSkippedCount, self->fSkipped);
+      }
+      // What the summary shows, for those who read it without a window.
+      win::DialogState state;
+      win::GetDialogState(window, state);
+      self->fDisplay.summaryLines.clear();
+      for (const win::DialogControlState& c : state.controls)
+        if (c.kind == win::DialogControl::Static && !c.text.empty())
+          self->fDisplay.summaryLines.push_back(c.text);
+      return 1;
+    }
+    case win::WM_COMMAND:
+      if (win::LOWORD(wParam) == win::IDOK) {
+        auto* self = reinterpret_cast<ZunVST3ValidationDlg*>(
+            win::GetWindowLongPtrW(window, win::GWLP_USERDATA));
+        if (self != nullptr) self->CloseSummary();
+        return 1;
+      }
+      return 0;
+    default:
+      return 0;
   }
 }
 
@@ -132,24 +178,12 @@ bool ZunVST3ValidationDlg::OnIdle() {
     if (fManager.TotalCompleted() == static_cast<int32_t>(fManager.ToDo().size())) {
       fDone = true;
       fCloseTime = Ticks() + kSummaryTicks;
-      OpenSummary();
+      RunSummary();
     }
   } else if (fCloseTime != 0 && Ticks() > fCloseTime) {
     CloseSummary();
   }
   return !fDone;
-}
-
-void ZunVST3ValidationDlg::PlayScript() {
-  if (fPressed >= fScript.presses.size()) return;
-  const int press = fScript.presses[fPressed++];
-  if (fDisplay.summary != 0) {
-    if (press == win::IDOK) PressSummaryOK();
-  } else if (press == kSkipRemainingButton) {
-    SkipRemaining();
-  } else if (press == kMarkRemainingInvalidButton) {
-    MarkRemainingInvalid();
-  }
 }
 
 void ZunVST3ValidationDlg::SkipRemaining() {
@@ -161,32 +195,44 @@ void ZunVST3ValidationDlg::MarkRemainingInvalid() {
 }
 
 void ZunVST3ValidationDlg::PressSummaryOK() {
-  if (fDisplay.summary != 0) CloseSummary();
+  if (fSummary != nullptr) win::PressDialogButton(fSummary, win::IDOK);
 }
 
-void ZunVST3ValidationDlg::OpenSummary() {
+void ZunVST3ValidationDlg::RunSummary() {
   const int32_t total = static_cast<int32_t>(fManager.ToDo().size());
   fDisplay.summariesShown++;
-  const int dialog = fPassed == total && fProblems == 0 && fSkipped == 0 ? 114 : 115;
-  fPressed = 0;
-  if (!win::TakeDialogScript(dialog, fScript)) fScript = {};
-  const SummaryTexts& texts = TextsForUser();
-  fDisplay.summary = dialog;
-  if (dialog == 114) {
-    fDisplay.summaryLines = {PrefixNumber(total, texts.allExamined), texts.noProblems,
-                             texts.allLoaded};
-  } else {
-    fDisplay.summaryLines = {PrefixNumber(total, texts.examined),
-                             PrefixNumber(total - fSkipped - fProblems, texts.loaded),
-                             PrefixNumber(fProblems, texts.problems),
-                             PrefixNumber(fSkipped, texts.skipped), texts.seeMore};
+  const bool allPassed = fPassed == total && fProblems == 0 && fSkipped == 0;
+  fDisplay.summary =
+      allPassed ? validation_dialogs::kAllPassedSummary : validation_dialogs::kSummary;
+  const win::DialogTemplate* tmpl = validation_dialogs::Find(fDisplay.summary, UserLanguage());
+  if (fView == nullptr) {
+    // Stepped without its window (OnIdle called directly): the summary stays open, modeless,
+    // until OK or its 15 seconds, which later steps check.
+    fSummary = win::CreateDialogIndirectParamW(nullptr, *tmpl, nullptr, SummaryDialogProc,
+                                               reinterpret_cast<LPARAM>(this));
+    if (fSummary == nullptr) CloseSummary();
+    return;
   }
+  win::DialogBoxIndirectParamW(nullptr, *tmpl, fView, SummaryDialogProc,
+                               reinterpret_cast<LPARAM>(this), kTickMs);
+  fSummary = nullptr;
+  fDisplay.summary = 0;
+  fCloseTime = 0;
+  win::EndDialog(fView, 0);  // the examination dialog ends with its summary
+  fDisplay.ended = true;
 }
 
 void ZunVST3ValidationDlg::CloseSummary() {
-  fDisplay.summary = 0;
   fCloseTime = 0;
-  fDisplay.ended = true;  // the examination dialog ends with its summary
+  HWND summary = fSummary;
+  fSummary = nullptr;
+  if (summary != nullptr && fView != nullptr) {
+    win::EndDialog(summary, 0);  // its modal loop returns to RunSummary
+    return;
+  }
+  if (summary != nullptr) win::DestroyWindow(summary);
+  fDisplay.summary = 0;
+  fDisplay.ended = true;
 }
 
 bool ZunVST3ValidationDlg::IsRunDone(ZunVST3ValidationProcess& run) {
@@ -232,6 +278,11 @@ int32_t ZunVST3ValidationDlg::OnRunDone(ZunVST3ValidationProcess& run, const VST
       }
       fDisplay.rangeMax = static_cast<int32_t>(fManager.ToDo().size());
       fDisplay.position = 0;
+      if (fView != nullptr) {
+        win::SendDlgItemMessageW(fView, validation_dialogs::kProgressBar, win::PBM_SETRANGE32, 0,
+                                 fDisplay.rangeMax);
+        win::SendDlgItemMessageW(fView, validation_dialogs::kProgressBar, win::PBM_SETPOS, 0, 0);
+      }
       break;
     }
     case P::kNotStarted:
@@ -285,6 +336,10 @@ void ZunVST3ValidationDlg::ShowProgress(const std::vector<std::string>& names, i
   std::string text;
   for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
   fDisplay.runningText = text;
+  if (fView == nullptr) return;  // applied when the window opens
+  win::SendDlgItemMessageW(fView, validation_dialogs::kProgressBar, win::PBM_SETPOS,
+                           static_cast<WPARAM>(completed), 0);
+  win::SetDlgItemTextUtf8(fView, validation_dialogs::kRunningText, text);
 }
 
 void ZunVST3ValidationDlg::PollOutput(ZunVST3ValidationProcess& run) {

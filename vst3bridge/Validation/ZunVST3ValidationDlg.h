@@ -3,10 +3,12 @@
 // files each verdict in the information cache and hands the host its text, counts the
 // outcomes, and ends with a summary that closes itself after 15 seconds.
 //
-// The dialog is headless: what its windows would show (progress range and position, the names
-// being examined, the open summary and its texts) is kept in a Display that tests read. The
-// user's presses come from the window system's dialog scripts (dialog 101's two buttons, the
-// summaries' OK), one per tick, and a driver that tests install runs on every tick.
+// The dialog and its summaries are windows of the headless window layer, made from templates in
+// the user's language; a Display keeps a copy of what they show (progress range and position,
+// the names being examined, the open summary and its texts) for callers without a window.
+// The user's presses come from the window system's dialog scripts (dialog 101's two buttons,
+// the summaries' OK), one per pass of the dialog's loop, and a driver that tests install runs
+// on every timer tick.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,6 +19,7 @@
 #include "Validation/ZunVST3ValidationProcess.h"
 #include "cache/VST3Records.h"
 #include "win/DialogScripts.h"
+#include "win/Dialogs.h"
 
 class ZunVST3InfoCache;
 
@@ -53,6 +56,8 @@ class ZunVST3ValidationDlg final
   void PressSummaryOK();
 
   const Display& GetDisplay() const { return fDisplay; }
+  win::HWND GetView() const { return fView; }        // the examination dialog while open
+  win::HWND GetSummary() const { return fSummary; }  // the summary while open
   int32_t PassedCount() const { return fPassed; }
   int32_t ProblemCount() const { return fProblems; }
   int32_t SkippedCount() const { return fSkipped; }
@@ -72,12 +77,14 @@ class ZunVST3ValidationDlg final
   void PollOutput(ZunVST3ValidationProcess& run) override;
 
  private:
-  void OpenSummary();
+  void RunSummary();  // modal under the window; ends the examination dialog when it returns
   void CloseSummary();
-  void PlayScript();  // the next press of the open dialog's script
-
-  static constexpr int kMarkRemainingInvalidButton = 1009;
-  static constexpr int kSkipRemainingButton = 1011;
+  static win::LRESULT ValidationDialogProc(win::HWND window, win::UINT message, win::WPARAM wParam,
+                                           win::LPARAM lParam);
+  static win::LRESULT SummaryDialogProc(win::HWND window, win::UINT message, win::WPARAM wParam,
+                                        win::LPARAM lParam);
+  static void ValidationTimerProc(win::HWND window, win::UINT message, win::UINT_PTR id,
+                                  win::DWORD time);
 
   Manager fManager;
   ZunVST3InfoCache& fCache;
@@ -88,8 +95,8 @@ class ZunVST3ValidationDlg final
   int64_t fCloseTime = 0;
   bool fDone = false;
   Display fDisplay;
-  win::DialogScript fScript;  // of the dialog open now
-  size_t fPressed = 0;
+  win::HWND fView = nullptr;
+  win::HWND fSummary = nullptr;
 };
 
 // The class entries of a run's class list, in order: a stream error ends the list.

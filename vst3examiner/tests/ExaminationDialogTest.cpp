@@ -21,6 +21,10 @@
 #include "shell/BundleResources.h"
 #include "win/Clock.h"
 #include "win/DialogScripts.h"
+#include "win/Dialogs.h"
+#include "gfx/DialogImage.h"
+
+#include <cairo.h>
 
 namespace {
 
@@ -242,6 +246,118 @@ TEST_F(ExaminationDialog, AllPassedShowsTheShortSummaryWhichClosesItselfAfterFif
     dlg.OnIdle();
   }
   EXPECT_NEAR(15000.0, win::fakeclock::NowMs() - opened, 60.0);
+}
+
+// What a dialog picture shows inside a control's rectangle (client pixels).
+struct Ink {
+  int dark = 0;   // text
+  int green = 0;  // the progress bar's fill
+};
+Ink InkIn(cairo_surface_t* png, const win::RECT& r, int captionHeight) {
+  Ink ink;
+  const int stride = cairo_image_surface_get_stride(png);
+  const unsigned char* data = cairo_image_surface_get_data(png);
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) {
+      const uint32_t px = *reinterpret_cast<const uint32_t*>(data + (y + captionHeight + 1) * stride +
+                                                             (x + 1) * 4);
+      const int red = (px >> 16) & 0xFF, green = (px >> 8) & 0xFF, blue = px & 0xFF;
+      if (red + green + blue < 200) ++ink.dark;
+      if (green > 150 && red < 60 && blue < 80) ++ink.green;
+    }
+  return ink;
+}
+
+// Writes the dialog's picture and checks it: its size, ink in every static text that holds
+// one, the bar filled to its position. Answers the picture's path.
+std::string CheckPicture(win::HWND dialog, const std::string& name, int captionHeight) {
+  const std::string path = (fs::path(testing::TempDir()) / (name + ".png")).string();
+  EXPECT_TRUE(gfx::WriteDialogPng(dialog, path));
+  win::DialogState state;
+  EXPECT_TRUE(win::GetDialogState(dialog, state));
+  cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+  EXPECT_EQ(CAIRO_STATUS_SUCCESS, cairo_surface_status(png));
+  EXPECT_EQ(state.width + 2, cairo_image_surface_get_width(png));
+  EXPECT_EQ(state.height + captionHeight + 2, cairo_image_surface_get_height(png));
+  for (const win::DialogControlState& c : state.controls) {
+    SCOPED_TRACE(name + " control " + std::to_string(c.id) + " " + c.text);
+    const Ink ink = InkIn(png, c.rect, captionHeight);
+    if (c.kind != win::DialogControl::Progress) {
+      EXPECT_EQ(!c.text.empty(), ink.dark > 10);
+    } else {
+      const int inner = (c.rect.right - c.rect.left - 4) * (c.rect.bottom - c.rect.top - 4);
+      const double fraction = double(c.position - c.rangeMin) / (c.rangeMax - c.rangeMin);
+      EXPECT_NEAR(fraction, double(ink.green) / inner, 0.05);
+    }
+  }
+  cairo_surface_destroy(png);
+  return path;
+}
+
+TEST_F(ExaminationDialog, TheDialogsAreWindowsInTheUsersLanguageAndTheirButtonsWork) {
+  struct Row {
+    const char* language;
+    const char* heading;
+    const char* examined;  // 115's first line, with its number
+    const char* skipped;
+  };
+  const Row rows[] = {
+      {"en", "Examining:", "2 VST3 plug-ins examined.", "1 were skipped."},
+      {"de", "\u00DCberpr\u00FCfe:", "2 VST3 Plug-Ins \u00FCberpr\u00FCft",
+       "1 wurden \u00FCbersprungen."},
+      {"ja", "\u691C\u67FB\u4E2D\uFF1A",
+       "2 VST3\u30D7\u30E9\u30B0\u30A4\u30F3\u306E\u691C\u67FB\u5B8C\u4E86\u3002",
+       "1 \uFF1A\u30B9\u30AD\u30C3\u30D7\u3055\u308C\u307E\u3057\u305F\u3002"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.language);
+    ZunVST3InfoCache::DestroyInstance();
+    setenv("LANGUAGE", row.language, 1);
+    bool sawProgress = false, sawSummary = false;
+    Dlg::SetDriver([&](Dlg& dlg) {
+      Breathe();
+      if (win::HWND summary = dlg.GetSummary()) {
+        if (sawSummary) return;
+        sawSummary = true;
+        EXPECT_EQ(row.examined, win::GetDlgItemTextUtf8(summary, 1014));
+        EXPECT_EQ(row.skipped, win::GetDlgItemTextUtf8(summary, 1013));
+        EXPECT_EQ(0u, win::GetDlgItemTextUtf8(summary, 1012).rfind("0 ", 0));
+        EXPECT_EQ(0u, win::GetDlgItemTextUtf8(summary, 1011).rfind("1 ", 0));
+        EXPECT_EQ("OK", win::GetDlgItemTextUtf8(summary, win::IDOK));
+        CheckPicture(summary, std::string("summary-") + row.language, 0);
+        EXPECT_TRUE(win::PressDialogButton(summary, win::IDOK));
+        return;
+      }
+      win::HWND view = dlg.GetView();
+      ASSERT_NE(nullptr, view);
+      // The effect has passed and the hanging module runs: the bar stands at half.
+      if (sawProgress || dlg.GetManager().TotalCompleted() != 1) return;
+      sawProgress = true;
+      EXPECT_EQ("VexaTestHang", win::GetDlgItemTextUtf8(view, 1005));
+      EXPECT_EQ(1, win::SendDlgItemMessageW(view, 1006, win::PBM_GETPOS, 0, 0));
+      EXPECT_EQ(2, win::SendDlgItemMessageW(view, 1006, win::PBM_GETRANGE, 0, 0));
+      EXPECT_EQ("Skip Remaining", win::GetDlgItemTextUtf8(view, 1011));
+      EXPECT_EQ("Mark Remaining Invalid", win::GetDlgItemTextUtf8(view, 1009));
+      win::DialogState state;
+      ASSERT_TRUE(win::GetDialogState(view, state));
+      EXPECT_EQ("VST3 Examination", state.caption);
+      EXPECT_EQ(row.heading, state.controls[0].text);
+      CheckPicture(view, std::string("examination-") + row.language, 22);
+      EXPECT_TRUE(win::PressDialogButton(view, 1011));  // Skip Remaining
+    });
+    Dlg dlg(ZunVST3InfoCache::Instance(),
+            {Class(vst3test::kEffectBundle, vst3test::kEffectComponentId, vst3test::kEffectName),
+             Module(vst3test::kHangBundle)},
+            BridgeHandle(), 1);
+    dlg.RunModal();
+    unsetenv("LANGUAGE");
+    EXPECT_TRUE(sawProgress);
+    EXPECT_TRUE(sawSummary);
+    EXPECT_EQ(1, dlg.PassedCount());
+    EXPECT_EQ(1, dlg.SkippedCount());
+    EXPECT_EQ(nullptr, dlg.GetView());
+    EXPECT_TRUE(dlg.GetDisplay().ended);
+  }
 }
 
 }  // namespace
