@@ -275,6 +275,7 @@ std::string CheckPicture(win::HWND dialog, const std::string& name, int captionH
   EXPECT_TRUE(gfx::WriteDialogPng(dialog, path));
   win::DialogState state;
   EXPECT_TRUE(win::GetDialogState(dialog, state));
+  EXPECT_EQ(std::vector<int>{}, gfx::ClippedControls(dialog)) << name;
   cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
   EXPECT_EQ(CAIRO_STATUS_SUCCESS, cairo_surface_status(png));
   EXPECT_EQ(state.width + 2, cairo_image_surface_get_width(png));

@@ -10,20 +10,30 @@ namespace {
 
 constexpr int kCaptionHeight = 22;
 
-void DrawText(cairo_t* cr, const std::string& text, const win::RECT& r, bool wrap, bool centre,
-              int pointSize) {
+PangoLayout* Layout(cairo_t* cr, const std::string& text, int width, bool wrap, int pointSize) {
   PangoLayout* layout = pango_cairo_create_layout(cr);
-  PangoFontDescription* font = pango_font_description_from_string("Sans");
-  // Dialog fonts are given in points at 96 pixels per inch.
+  PangoFontDescription* font = pango_font_description_from_string("Liberation Sans, IPAPGothic, Sans");
+  // Dialog fonts are given in points at 96 pixels per inch; the face is the one on this
+  // system closest in width to the templates' font.
   pango_font_description_set_absolute_size(font, pointSize * 96.0 / 72.0 * PANGO_SCALE);
   pango_layout_set_font_description(layout, font);
   pango_font_description_free(font);
   pango_layout_set_text(layout, text.c_str(), -1);
-  const int width = r.right - r.left;
   if (wrap) {
     pango_layout_set_width(layout, width * PANGO_SCALE);
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
   }
+  return layout;
+}
+
+bool Wraps(const win::DialogControlState& c) {
+  return (c.style & win::SS_LEFTNOWORDWRAP) != win::SS_LEFTNOWORDWRAP;
+}
+
+void DrawText(cairo_t* cr, const std::string& text, const win::RECT& r, bool wrap, bool centre,
+              int pointSize) {
+  const int width = r.right - r.left;
+  PangoLayout* layout = Layout(cr, text, width, wrap, pointSize);
   int tw = 0, th = 0;
   pango_layout_get_pixel_size(layout, &tw, &th);
   const double x = centre ? r.left + (width - tw) / 2.0 : r.left;
@@ -69,8 +79,7 @@ bool WriteDialogPng(win::HWND dialog, const std::string& path) {
     switch (c.kind) {
       case win::DialogControl::Static:
         cairo_set_source_rgb(cr, 0, 0, 0);
-        DrawText(cr, c.text, r, (c.style & win::SS_LEFTNOWORDWRAP) != win::SS_LEFTNOWORDWRAP,
-                 false, point);
+        DrawText(cr, c.text, r, Wraps(c), false, point);
         break;
       case win::DialogControl::Button: {
         cairo_set_source_rgb(cr, 0.88, 0.88, 0.88);
@@ -104,6 +113,34 @@ bool WriteDialogPng(win::HWND dialog, const std::string& path) {
   const bool ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surface);
   return ok;
+}
+
+}  // namespace gfx
+
+namespace gfx {
+
+std::vector<int> ClippedControls(win::HWND dialog) {
+  std::vector<int> clipped;
+  win::DialogState state;
+  if (!win::GetDialogState(dialog, state)) return clipped;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+  cairo_t* cr = cairo_create(surface);
+  for (const win::DialogControlState& c : state.controls) {
+    if (c.kind == win::DialogControl::Progress || c.text.empty()) continue;
+    const int width = c.rect.right - c.rect.left;
+    PangoLayout* layout = Layout(cr, c.text, width, c.kind == win::DialogControl::Static && Wraps(c),
+                                 state.tmpl->pointSize);
+    PangoRectangle ink, logical;
+    pango_layout_get_pixel_extents(layout, &ink, &logical);
+    // Letters may reach into the line's spacing below the control; the text must fit across
+    // and its ink must end inside.
+    if (logical.width > width || ink.y + ink.height > c.rect.bottom - c.rect.top)
+      clipped.push_back(c.id);
+    g_object_unref(layout);
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  return clipped;
 }
 
 }  // namespace gfx
