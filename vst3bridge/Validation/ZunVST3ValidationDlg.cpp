@@ -336,10 +336,14 @@ void ZunVST3ValidationDlg::ShowProgress(const std::vector<std::string>& names, i
   std::string text;
   for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
   fDisplay.runningText = text;
-  if (fView == nullptr) return;  // applied when the window opens
+  if (fView == nullptr) return;  // the position is applied when the window opens
   win::SendDlgItemMessageW(fView, validation_dialogs::kProgressBar, win::PBM_SETPOS,
                            static_cast<WPARAM>(completed), 0);
-  win::SetDlgItemTextUtf8(fView, validation_dialogs::kRunningText, text);
+  SetRunningText(text);
+}
+
+void ZunVST3ValidationDlg::SetRunningText(const std::string& text) {
+  if (fView != nullptr) win::SetDlgItemTextUtf8(fView, validation_dialogs::kRunningText, text);
 }
 
 void ZunVST3ValidationDlg::PollOutput(ZunVST3ValidationProcess& run) {

@@ -79,6 +79,7 @@ class ZunVST3ValidationDlg final
  private:
   void RunSummary();  // modal under the window; ends the examination dialog when it returns
   void CloseSummary();
+  void SetRunningText(const std::string& utf8);  // control 1005
   static win::LRESULT ValidationDialogProc(win::HWND window, win::UINT message, win::WPARAM wParam,
                                            win::LPARAM lParam);
   static win::LRESULT SummaryDialogProc(win::HWND window, win::UINT message, win::WPARAM wParam,
