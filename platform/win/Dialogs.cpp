@@ -58,17 +58,14 @@ LRESULT CALLBACK_Control(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     }
     case PBM_SETPOS: {
       const int old = c.position;
-      c.position = std::clamp(static_cast<int>(wParam), c.rangeMin,
-                              std::max(c.rangeMin, c.rangeMax));
+      c.position =
+          std::clamp(static_cast<int>(wParam), c.rangeMin, std::max(c.rangeMin, c.rangeMax));
       InvalidateRect(window, nullptr, 1);
       return old;
     }
-    case PBM_GETPOS:
-      return c.position;
-    case PBM_GETRANGE:
-      return wParam != 0 ? c.rangeMin : c.rangeMax;
-    default:
-      return DefWindowProcW(window, message, wParam, lParam);
+    case PBM_GETPOS: return c.position;
+    case PBM_GETRANGE: return wParam != 0 ? c.rangeMin : c.rangeMax;
+    default: return DefWindowProcW(window, message, wParam, lParam);
   }
 }
 
@@ -115,8 +112,8 @@ HWND CreateDialogIndirectParamW(HINSTANCE instance, const DialogTemplate& tmpl, 
   const int w = DialogUnitsToPixelsX(tmpl.cx);
   const int h = DialogUnitsToPixelsY(tmpl.cy);
   const WideString caption = Widen(tmpl.caption);
-  HWND dialog = CreateWindowExW(0, kDialogClass, caption.c_str(), WS_POPUP | tmpl.style, 0, 0, w,
-                                h, owner, nullptr, instance, nullptr);
+  HWND dialog = CreateWindowExW(0, kDialogClass, caption.c_str(), WS_POPUP | tmpl.style, 0, 0, w, h,
+                                owner, nullptr, instance, nullptr);
   if (dialog == nullptr) return nullptr;
   DialogData& data = tDialogs[dialog];
   data.tmpl = &tmpl;
@@ -231,8 +228,14 @@ bool GetDialogState(HWND dialog, DialogState& out) {
   for (size_t i = 0; i < it->second.controls.size(); ++i) {
     HWND control = it->second.controls[i].second;
     const ControlData& c = tControls[control];
-    DialogControlState s{c.kind, it->second.controls[i].first, tmpl.items[i].style, {}, c.text,
-                         c.rangeMin, c.rangeMax, c.position};
+    DialogControlState s{c.kind,
+                         it->second.controls[i].first,
+                         tmpl.items[i].style,
+                         {},
+                         c.text,
+                         c.rangeMin,
+                         c.rangeMax,
+                         c.position};
     GetWindowRect(control, &s.rect);
     POINT origin{0, 0};
     ClientToScreen(dialog, &origin);

@@ -17,13 +17,13 @@
 
 namespace {
 
+using win::DWORD;
 using win::HWND;
 using win::LPARAM;
 using win::LRESULT;
 using win::UINT;
 using win::UINT_PTR;
 using win::WPARAM;
-using win::DWORD;
 
 ZunVST3ValidationDlg::Driver& GlobalDriver() {
   static ZunVST3ValidationDlg::Driver driver;
@@ -92,8 +92,8 @@ void ZunVST3ValidationDlg::RunModal() {
 
 LRESULT ZunVST3ValidationDlg::ValidationDialogProc(HWND window, UINT message, WPARAM wParam,
                                                    LPARAM lParam) {
-  auto* self = reinterpret_cast<ZunVST3ValidationDlg*>(
-      win::GetWindowLongPtrW(window, win::GWLP_USERDATA));
+  auto* self =
+      reinterpret_cast<ZunVST3ValidationDlg*>(win::GetWindowLongPtrW(window, win::GWLP_USERDATA));
   switch (message) {
     case win::WM_INITDIALOG:
       self = reinterpret_cast<ZunVST3ValidationDlg*>(lParam);
@@ -120,14 +120,13 @@ LRESULT ZunVST3ValidationDlg::ValidationDialogProc(HWND window, UINT message, WP
       win::KillTimer(window, kTimerId);
       if (self != nullptr) self->fView = nullptr;
       return 1;
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
 void ZunVST3ValidationDlg::ValidationTimerProc(HWND window, UINT, UINT_PTR, DWORD) {
-  auto* self = reinterpret_cast<ZunVST3ValidationDlg*>(
-      win::GetWindowLongPtrW(window, win::GWLP_USERDATA));
+  auto* self =
+      reinterpret_cast<ZunVST3ValidationDlg*>(win::GetWindowLongPtrW(window, win::GWLP_USERDATA));
   if (self == nullptr) return;
   if (GlobalDriver()) GlobalDriver()(*self);
   self->OnIdle();
@@ -167,8 +166,7 @@ LRESULT ZunVST3ValidationDlg::SummaryDialogProc(HWND window, UINT message, WPARA
         return 1;
       }
       return 0;
-    default:
-      return 0;
+    default: return 0;
   }
 }
 

@@ -16,13 +16,13 @@
 #include "Validation/ZunVST3ValidationDlg.h"
 #include "cache/ClassInfo.h"
 #include "cache/InfoCache.h"
+#include "gfx/DialogImage.h"
 #include "host/HostModel.h"
 #include "host/HostServices.h"
 #include "shell/BundleResources.h"
 #include "win/Clock.h"
 #include "win/DialogScripts.h"
 #include "win/Dialogs.h"
-#include "gfx/DialogImage.h"
 
 #include <cairo.h>
 
@@ -259,8 +259,8 @@ Ink InkIn(cairo_surface_t* png, const win::RECT& r, int captionHeight) {
   const unsigned char* data = cairo_image_surface_get_data(png);
   for (int y = r.top; y < r.bottom; ++y)
     for (int x = r.left; x < r.right; ++x) {
-      const uint32_t px = *reinterpret_cast<const uint32_t*>(data + (y + captionHeight + 1) * stride +
-                                                             (x + 1) * 4);
+      const uint32_t px =
+          *reinterpret_cast<const uint32_t*>(data + (y + captionHeight + 1) * stride + (x + 1) * 4);
       const int red = (px >> 16) & 0xFF, green = (px >> 8) & 0xFF, blue = px & 0xFF;
       if (red + green + blue < 200) ++ink.dark;
       if (green > 150 && red < 60 && blue < 80) ++ink.green;

@@ -12,7 +12,8 @@ constexpr int kCaptionHeight = 22;
 
 PangoLayout* Layout(cairo_t* cr, const std::string& text, int width, bool wrap, int pointSize) {
   PangoLayout* layout = pango_cairo_create_layout(cr);
-  PangoFontDescription* font = pango_font_description_from_string("Liberation Sans, IPAPGothic, Sans");
+  PangoFontDescription* font =
+      pango_font_description_from_string("Liberation Sans, IPAPGothic, Sans");
   // Dialog fonts are given in points at 96 pixels per inch; the face is the one on this
   // system closest in width to the templates' font.
   pango_font_description_set_absolute_size(font, pointSize * 96.0 / 72.0 * PANGO_SCALE);
@@ -128,8 +129,8 @@ std::vector<int> ClippedControls(win::HWND dialog) {
   for (const win::DialogControlState& c : state.controls) {
     if (c.kind == win::DialogControl::Progress || c.text.empty()) continue;
     const int width = c.rect.right - c.rect.left;
-    PangoLayout* layout = Layout(cr, c.text, width, c.kind == win::DialogControl::Static && Wraps(c),
-                                 state.tmpl->pointSize);
+    PangoLayout* layout = Layout(
+        cr, c.text, width, c.kind == win::DialogControl::Static && Wraps(c), state.tmpl->pointSize);
     PangoRectangle ink, logical;
     pango_layout_get_pixel_extents(layout, &ink, &logical);
     // Letters may reach into the line's spacing below the control; the text must fit across
