@@ -35,7 +35,7 @@ thread_local std::map<HWND, ControlData> tControls;
 constexpr char16_t kDialogClass[] = u"VexaDialog";
 constexpr char16_t kControlClass[] = u"VexaDialogControl";
 
-LRESULT CALLBACK_Control(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto it = tControls.find(window);
   if (message == WM_NCDESTROY) {
     if (it != tControls.end()) tControls.erase(it);
@@ -69,7 +69,7 @@ LRESULT CALLBACK_Control(HWND window, UINT message, WPARAM wParam, LPARAM lParam
   }
 }
 
-LRESULT CALLBACK_Dialog(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto it = tDialogs.find(window);
   if (it == tDialogs.end()) return DefWindowProcW(window, message, wParam, lParam);
   DLGPROC proc = it->second.proc;
@@ -87,10 +87,10 @@ void RegisterClasses(HINSTANCE instance) {
   WNDCLASSEXW wc;
   wc.style = CS_GLOBALCLASS;
   wc.hInstance = instance;
-  wc.lpfnWndProc = CALLBACK_Dialog;
+  wc.lpfnWndProc = DialogProc;
   wc.lpszClassName = kDialogClass;
   RegisterClassExW(&wc);  // fails harmlessly once registered
-  wc.lpfnWndProc = CALLBACK_Control;
+  wc.lpfnWndProc = ControlProc;
   wc.lpszClassName = kControlClass;
   RegisterClassExW(&wc);
 }
@@ -155,7 +155,8 @@ intptr_t DialogBoxIndirectParamW(HINSTANCE instance, const DialogTemplate& tmpl,
     }
     if (!IsDialogEnded(dialog)) Sleep(passMs);
   }
-  const intptr_t result = tDialogs[dialog].result;
+  auto it = tDialogs.find(dialog);  // gone when something destroyed it meanwhile
+  const intptr_t result = it != tDialogs.end() ? it->second.result : -1;
   if (ownerWasEnabled) EnableWindow(owner, 1);
   DestroyWindow(dialog);
   return result;
