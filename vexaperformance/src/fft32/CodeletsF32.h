@@ -75,16 +75,25 @@ VEXA_INVERSE_CODELETS(_L1)
 VEXA_INVERSE_CODELETS(_L2)
 #undef VEXA_INVERSE_CODELETS
 
-// The forward complex codelets of one and two points that the level-1 and level-2 inverse rows
-// borrow.
-void ComplexFFT1F32_L1(const float*, float*);
-void ComplexFFT2F32_L1(const float*, float*);
-void ComplexFFT1ScaledF32_L1(const float*, float*, float);
-void ComplexFFT2ScaledF32_L1(const float*, float*, float);
-void ComplexFFT1F32_L2(const float*, float*);
-void ComplexFFT2F32_L2(const float*, float*);
-void ComplexFFT1ScaledF32_L2(const float*, float*, float);
-void ComplexFFT2ScaledF32_L2(const float*, float*, float);
+// Forward half-size complex codelets of levels 1 to 3, 1 to 32 points; the inverse rows hold
+// the 1- and 2-point members too.
+#define VEXA_FORWARD_COMPLEX_CODELETS(S)                      \
+  void ComplexFFT1F32##S(const float*, float*);               \
+  void ComplexFFT2F32##S(const float*, float*);               \
+  void ComplexFFT4F32##S(const float*, float*);               \
+  void ComplexFFT8F32##S(const float*, float*);               \
+  void ComplexFFT16F32##S(const float*, float*);              \
+  void ComplexFFT32F32##S(const float*, float*);              \
+  void ComplexFFT1ScaledF32##S(const float*, float*, float);  \
+  void ComplexFFT2ScaledF32##S(const float*, float*, float);  \
+  void ComplexFFT4ScaledF32##S(const float*, float*, float);  \
+  void ComplexFFT8ScaledF32##S(const float*, float*, float);  \
+  void ComplexFFT16ScaledF32##S(const float*, float*, float); \
+  void ComplexFFT32ScaledF32##S(const float*, float*, float);
+VEXA_FORWARD_COMPLEX_CODELETS(_L1)
+VEXA_FORWARD_COMPLEX_CODELETS(_L2)
+VEXA_FORWARD_COMPLEX_CODELETS(_L3)
+#undef VEXA_FORWARD_COMPLEX_CODELETS
 
 // Inverse rows of the level-1 and level-2 codelet tables (kinds 2 and 3): the slots this issue's
 // inverse codelets and borrowed forward codelets fill.

@@ -1,17 +1,19 @@
 // Level-2 codelets: the forward real codelets (the level-0 computation, operation for operation),
-// the inverse real codelets (likewise) and the vector inverse complex codelets, with the inverse
-// row of the level's codelet tables.
+// the inverse real codelets (likewise), the vector forward and inverse complex codelets, with
+// the inverse row of the level's codelet tables.
 #include "dispatch/LevelTarget.h"
 #include "fft32/CodeletsF32.h"
 
 namespace vexaperf {
 namespace {
 #include "fft32/CodeletsF32.inc"
+#include "fft32/ComplexForwardVecF32.inc"
 #include "fft32/ComplexInverseVecF32.inc"
 }  // namespace
 
 #define VEXA_SUFFIX _L2
 #include "fft32/CodeletMembersF32.inc"
+#include "fft32/ComplexForwardMembersF32.inc"
 #include "fft32/InverseRowMembersF32.inc"
 
 }  // namespace vexaperf

@@ -1,13 +1,16 @@
-// Level-3 forward real codelets: the level-0 computation, operation for operation.
+// Level-3 codelets: the forward real codelets (the level-0 computation, operation for operation)
+// and the vector forward half-size complex codelets.
 #include "dispatch/LevelTarget.h"
 #include "fft32/CodeletsF32.h"
 
 namespace vexaperf {
 namespace {
 #include "fft32/CodeletsF32.inc"
+#include "fft32/ComplexForwardVecF32.inc"
 }  // namespace
 
 #define VEXA_SUFFIX _L3
 #include "fft32/CodeletMembersF32.inc"
+#include "fft32/ComplexForwardMembersF32.inc"
 
 }  // namespace vexaperf

@@ -515,6 +515,139 @@ SMALL_TEST(Codelets, HalfSizeComplexCodeletsAgainstTheDefinition) {
   }
 }
 
+// The vector half-size complex codelets of levels 1 to 3, 1 to 32 points.
+const Plain kComplexFwd[3][6] = {{ComplexFFT1F32_L1, ComplexFFT2F32_L1, ComplexFFT4F32_L1,
+                                  ComplexFFT8F32_L1, ComplexFFT16F32_L1, ComplexFFT32F32_L1},
+                                 {ComplexFFT1F32_L2, ComplexFFT2F32_L2, ComplexFFT4F32_L2,
+                                  ComplexFFT8F32_L2, ComplexFFT16F32_L2, ComplexFFT32F32_L2},
+                                 {ComplexFFT1F32_L3, ComplexFFT2F32_L3, ComplexFFT4F32_L3,
+                                  ComplexFFT8F32_L3, ComplexFFT16F32_L3, ComplexFFT32F32_L3}};
+const Scaled kComplexFwdScaled[3][6] = {
+    {ComplexFFT1ScaledF32_L1, ComplexFFT2ScaledF32_L1, ComplexFFT4ScaledF32_L1,
+     ComplexFFT8ScaledF32_L1, ComplexFFT16ScaledF32_L1, ComplexFFT32ScaledF32_L1},
+    {ComplexFFT1ScaledF32_L2, ComplexFFT2ScaledF32_L2, ComplexFFT4ScaledF32_L2,
+     ComplexFFT8ScaledF32_L2, ComplexFFT16ScaledF32_L2, ComplexFFT32ScaledF32_L2},
+    {ComplexFFT1ScaledF32_L3, ComplexFFT2ScaledF32_L3, ComplexFFT4ScaledF32_L3,
+     ComplexFFT8ScaledF32_L3, ComplexFFT16ScaledF32_L3, ComplexFFT32ScaledF32_L3}};
+
+// FFTW's forward complex DFT of interleaved floats, in double or in single precision.
+std::vector<long double> FftwForward(const std::vector<float>& z) {
+  const int M = int(z.size() / 2);
+  std::vector<double> io(z.begin(), z.end());
+  fftw_plan p =
+      fftw_plan_dft_1d(M, reinterpret_cast<fftw_complex*>(io.data()),
+                       reinterpret_cast<fftw_complex*>(io.data()), FFTW_FORWARD, FFTW_ESTIMATE);
+  fftw_execute(p);
+  fftw_destroy_plan(p);
+  return std::vector<long double>(io.begin(), io.end());
+}
+std::vector<float> FftwfForward(std::vector<float> z) {
+  const int M = int(z.size() / 2);
+  fftwf_plan p =
+      fftwf_plan_dft_1d(M, reinterpret_cast<fftwf_complex*>(z.data()),
+                        reinterpret_cast<fftwf_complex*>(z.data()), FFTW_FORWARD, FFTW_ESTIMATE);
+  fftwf_execute(p);
+  fftwf_destroy_plan(p);
+  return z;
+}
+
+// Against FFTW (double as the oracle, single beside it under the same bound); every level gives
+// level 1's bits, for aligned and unaligned arrays, in place at every 4-byte alignment, and a
+// scaled member with factor 1 gives its unscaled twin's bits.
+SMALL_TEST(Codelets, VectorHalfSizeComplexCodeletsOfLevelsOneToThree) {
+  for (int k = 0; k < 6; ++k) {
+    const int M = 1 << k;
+    const size_t n = size_t(2 * M);
+    const std::vector<float> z = Floats(n, 900 + uint64_t(k));
+    const std::vector<long double> Z = FftwForward(z);
+    const long double norm = ComplexNorm(z);
+    const int order = k > 0 ? k : 1;
+    const std::vector<float> single = FftwfForward(z);
+    ASSERT_TRUE(fftest::WithinTolerance(single.data(), Z, order, norm)) << "FFTW single " << M;
+    std::vector<float> reference;
+    for (int level = 1; level <= 3; ++level) {
+      if (!fftest::LevelAvailable(level)) {
+        std::printf("skipping level %d: processor lacks it\n", level);
+        continue;
+      }
+      const Plain plain = kComplexFwd[level - 1][k];
+      const Scaled scaled = kComplexFwdScaled[level - 1][k];
+      OffsetBuffer<float> in(n, 0), out(n, 0);
+      std::memcpy(in.data(), z.data(), n * 4);
+      plain(in.data(), out.data());
+      ASSERT_TRUE(out.GuardsIntact());
+      ASSERT_TRUE(fftest::WithinTolerance(out.data(), Z, order, norm))
+          << M << " points, level " << level;
+      if (reference.empty()) reference.assign(out.data(), out.data() + n);
+      ASSERT_TRUE(fftest::BitwiseEqual(reference.data(), out.data(), n)) << M << " level " << level;
+      for (size_t offIn : {0, 4, 8, 12})
+        for (size_t offOut : {0, 4, 8, 12}) {
+          OffsetBuffer<float> a(n, offIn), b(n, offOut);
+          std::memcpy(a.data(), z.data(), n * 4);
+          plain(a.data(), b.data());
+          ASSERT_TRUE(fftest::BitwiseEqual(reference.data(), b.data(), n))
+              << M << " offsets " << offIn << "/" << offOut << " level " << level;
+          ASSERT_TRUE(b.GuardsIntact());
+          if (offOut == 0) {  // in place at this alignment
+            plain(a.data(), a.data());
+            ASSERT_TRUE(fftest::BitwiseEqual(reference.data(), a.data(), n))
+                << M << " in place at offset " << offIn << ", level " << level;
+            ASSERT_TRUE(a.GuardsIntact());
+          }
+        }
+      std::vector<float> one(n);
+      scaled(z.data(), one.data(), 1.0f);
+      ASSERT_TRUE(fftest::BitwiseEqual(reference.data(), one.data(), n)) << M;
+      for (float f : {0.125f, 1.0f / float(M), 3.0f})
+        for (size_t off : {0, 8}) {
+          OffsetBuffer<float> a(n, off);
+          std::memcpy(a.data(), z.data(), n * 4);
+          scaled(a.data(), a.data(), f);
+          std::vector<long double> Zs(Z);
+          for (auto& v : Zs) v *= f;
+          ASSERT_TRUE(fftest::WithinTolerance(a.data(), Zs, order, norm, f))
+              << M << " points scaled by " << f << ", level " << level;
+        }
+    }
+  }
+}
+
+// Exact results: an impulse gives 1 + 0i in every bin, a constant of ones M at bin 0 and 0
+// elsewhere, and x[1] = 1 gives W^k.
+SMALL_TEST(Codelets, VectorHalfSizeComplexCodeletsExactCases) {
+  for (int level = 1; level <= 3; ++level) {
+    if (!fftest::LevelAvailable(level)) {
+      std::printf("skipping level %d: processor lacks it\n", level);
+      continue;
+    }
+    for (int k = 0; k < 6; ++k) {
+      const int M = 1 << k;
+      const size_t n = size_t(2 * M);
+      std::vector<float> x(n, 0.0f), out(n);
+      x[0] = 1.0f;
+      kComplexFwd[level - 1][k](x.data(), out.data());
+      for (int b = 0; b < M; ++b)
+        ASSERT_TRUE(out[size_t(2 * b)] == 1.0f && out[size_t(2 * b + 1)] == 0.0f)
+            << "impulse, " << M << " points, bin " << b << ", level " << level;
+      for (size_t i = 0; i < n; i += 2) x[i] = 1.0f;
+      kComplexFwd[level - 1][k](x.data(), out.data());
+      for (int b = 0; b < M; ++b)
+        ASSERT_TRUE(out[size_t(2 * b)] == (b == 0 ? float(M) : 0.0f) &&
+                    out[size_t(2 * b + 1)] == 0.0f)
+            << "ones, " << M << " points, bin " << b << ", level " << level;
+      if (M < 2) continue;
+      std::fill(x.begin(), x.end(), 0.0f);
+      x[2] = 1.0f;
+      kComplexFwd[level - 1][k](x.data(), out.data());
+      for (int b = 0; b < M; ++b) {
+        const double a = -2.0 * M_PI * b / M;
+        EXPECT_NEAR(out[size_t(2 * b)], std::cos(a), 2.4e-7) << M << " bin " << b;
+        EXPECT_NEAR(out[size_t(2 * b + 1)], std::sin(a), 2.4e-7) << M << " bin " << b;
+      }
+    }
+  }
+}
+
 // Turning by i in the inverse complex codelets is a sign change, so a zero's sign comes through:
 // with z0 = z4 = (-0, 0) and z1 = (1, 0), the rotated (1, 0) is (-0, 1), and y[2].re = -0 + -0.
 // A subtraction from zero would give +0 there.
