@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "FFTHarness.h"
@@ -19,23 +20,32 @@ namespace {
 
 using fftest::OffsetBuffer;
 
+struct LevelBuilders {
+  float* (*sine)(int32_t, float*);
+  float* (*twiddles)(int32_t, const float*, int32_t, float*);
+  int32_t* (*index)(int32_t, int32_t*);
+};
+const LevelBuilders kBuilders[3] = {
+    {BuildSineTableF32_L1, BuildMixedRadixTwiddlesF32_L1, BuildBitReversalIndexTable_L1},
+    {BuildSineTableF32_L2, BuildMixedRadixTwiddlesF32_L2, BuildBitReversalIndexTable_L2},
+    {BuildSineTableF32_L3, BuildMixedRadixTwiddlesF32_L3, BuildBitReversalIndexTable_L3}};
+
+// A level's twiddle and index tables for 2^m points, built as its records build them.
 struct Tables {
-  explicit Tables(int m)
+  Tables(int level, int m)
       : sine(size_t(1) << m),
         twiddles(2 * (size_t(1) << m) + 64),
         index((size_t(1) << m) / 4 + 64) {
-    BuildSineTableF32_L1(m + 1, sine.data());
-    float* tw = Align(twiddles.data());
-    BuildMixedRadixTwiddlesF32_L1(m, sine.data(), m + 1, tw);
-    tw_ = tw;
-    BuildBitReversalIndexTable_L1(m, index.data());
-  }
-  static float* Align(float* p) {
-    return reinterpret_cast<float*>((reinterpret_cast<uintptr_t>(p) + 63) & ~uintptr_t(63));
+    const LevelBuilders& B = kBuilders[level - 1];
+    B.sine(m + 1, sine.data());
+    tw_ = reinterpret_cast<float*>((reinterpret_cast<uintptr_t>(twiddles.data()) + 63) &
+                                   ~uintptr_t(63));
+    B.twiddles(m, sine.data(), m + 1, tw_);
+    B.index(m, index.data());
   }
   std::vector<float> sine, twiddles;
   std::vector<int32_t> index;
-  const float* tw_;
+  float* tw_;
 };
 
 std::vector<long double> FftwDft(const std::vector<float>& z, int sign) {
@@ -79,102 +89,149 @@ std::vector<float> FromBlocked(const float* b, int64_t n) {
 
 using Fused = void (*)(const float*, float*, int, const float*, const int32_t*, float*);
 using Butterflies = void (*)(float*, int, const float*, float*, int);
-struct Direction {
-  const char* name;
-  int sign;
-  Fused fused;
-  Butterflies butterflies;
+using Copy = void (*)(const float*, float*, int64_t, const int32_t*);
+struct Level {
+  int level;
+  int lastFused, lastButterflies;  // largest m of each routine
+  Copy reverse;
+  Fused fused[2];  // forward, inverse
+  Butterflies butterflies[2];
 };
-const Direction kDirections[2] = {
-    {"forward", FFTW_FORWARD, ComplexFFTFusedF32_L1, ComplexFFTButterfliesF32_L1},
-    {"inverse", FFTW_BACKWARD, ComplexFFTInvFusedF32_L1, ComplexFFTInvButterfliesF32_L1}};
+const Level kLevels[3] = {{1,
+                           15,
+                           16,
+                           BitReverseCopyF32_L1,
+                           {ComplexFFTFusedF32_L1, ComplexFFTInvFusedF32_L1},
+                           {ComplexFFTButterfliesF32_L1, ComplexFFTInvButterfliesF32_L1}},
+                          {2,
+                           17,
+                           17,
+                           BitReverseCopyF32_L2,
+                           {ComplexFFTFusedF32_L2, ComplexFFTInvFusedF32_L2},
+                           {ComplexFFTButterfliesF32_L2, ComplexFFTInvButterfliesF32_L2}},
+                          {3,
+                           17,
+                           17,
+                           BitReverseCopyF32_L3,
+                           {ComplexFFTFusedF32_L3, ComplexFFTInvFusedF32_L3},
+                           {ComplexFFTButterfliesF32_L3, ComplexFFTInvButterfliesF32_L3}}};
+const int kSigns[2] = {FFTW_FORWARD, FFTW_BACKWARD};
+const char* const kNames[2] = {"forward", "inverse"};
 
 constexpr float kUntouched = 12345.0f;
 
-TEST(FusedRadixF32L1, AgainstFftwAndBitForBitAcrossPaths) {
-  if (!fftest::LevelAvailable(1)) {
-    std::printf("skipping level 1: processor lacks it\n");
-    return;
-  }
-  for (int m = 6; m <= 16; ++m) {
-    const int n = 1 << m;
-    const size_t f = size_t(2 * n);
-    const Tables t(m);
-    const std::vector<float> z = Signal(f, 4000 + uint64_t(m));
-    const long double norm = Norm(z);
-    for (const Direction& d : kDirections) {
-      const std::vector<long double> Z = FftwDft(z, d.sign);
-      const std::vector<float> single = FftwfDft(z, d.sign);
-      ASSERT_TRUE(fftest::WithinTolerance(single.data(), Z, m, norm)) << "FFTW single, n " << n;
+// Per level and size, forward and inverse: butterflies on bit-reversed data against FFTW, their
+// blocked output (formats 0 and 2) and unaligned data giving the same bits; the fused routine
+// equal to bit reversal plus butterflies for an aligned destination (work buffer untouched), in
+// place, and source or destination 8 bytes off (the other table walk at levels 2 and 3); level 3
+// giving level 2's bits.
+TEST(FusedRadixF32, AgainstFftwAndBitForBitAcrossPaths) {
+  std::vector<std::vector<float>> level2[2];
+  for (const Level& L : kLevels) {
+    if (!fftest::LevelAvailable(L.level)) {
+      std::printf("skipping level %d: processor lacks it\n", L.level);
+      continue;
+    }
+    for (int m = 6; m <= L.lastButterflies; ++m) {
+      const int n = 1 << m;
+      const size_t f = size_t(2 * n);
+      const Tables t(L.level, m);
+      const std::vector<float> z = Signal(f, 4000 + uint64_t(m));
+      const long double norm = Norm(z);
+      for (int dir = 0; dir < 2; ++dir) {
+        const std::vector<long double> Z = FftwDft(z, kSigns[dir]);
+        const std::vector<float> single = FftwfDft(z, kSigns[dir]);
+        ASSERT_TRUE(fftest::WithinTolerance(single.data(), Z, m, norm)) << "FFTW single, n " << n;
+        const Butterflies butterflies = L.butterflies[dir];
+        const Fused fused = L.fused[dir];
+        const std::string where = std::string(kNames[dir]) + ", n " + std::to_string(n) +
+                                  ", level " + std::to_string(L.level);
 
-      // Butterflies on bit-reversed data, interleaved output.
-      OffsetBuffer<float> rev(f, 0), work(f, 0);
-      BitReverseCopyF32_L1(z.data(), rev.data(), n, t.index.data());
-      std::vector<float> permuted(rev.data(), rev.data() + f);
-      d.butterflies(rev.data(), n, t.tw_, work.data(), 1);
-      ASSERT_TRUE(fftest::WithinTolerance(rev.data(), Z, m, norm)) << d.name << " n " << n;
-      const std::vector<float> ref(rev.data(), rev.data() + f);
-      for (int format : {0, 2}) {  // blocked split, same values
-        std::memcpy(rev.data(), permuted.data(), f * 4);
-        d.butterflies(rev.data(), n, t.tw_, work.data(), format);
-        const std::vector<float> x = FromBlocked(rev.data(), n);
-        ASSERT_TRUE(fftest::BitwiseEqual(ref.data(), x.data(), f)) << "format " << format;
-      }
-      for (size_t off : {4, 8}) {  // data off 16-byte alignment: through the work buffer
-        OffsetBuffer<float> u(f, off);
-        std::memcpy(u.data(), permuted.data(), f * 4);
-        d.butterflies(u.data(), n, t.tw_, work.data(), 1);
-        ASSERT_TRUE(fftest::BitwiseEqual(ref.data(), u.data(), f)) << "offset " << off;
-        ASSERT_TRUE(u.GuardsIntact());
-      }
-      if (m > 15) continue;
-
-      // Fused: out of place (work untouched), in place, destination or source 8 bytes off.
-      OffsetBuffer<float> src(f, 0), dst(f, 0), w(f, 0);
-      std::memcpy(src.data(), z.data(), f * 4);
-      std::fill(w.data(), w.data() + f, kUntouched);
-      d.fused(src.data(), dst.data(), n, t.tw_, t.index.data(), w.data());
-      ASSERT_TRUE(fftest::BitwiseEqual(ref.data(), dst.data(), f)) << d.name << " fused n " << n;
-      for (size_t i = 0; i < f; ++i) ASSERT_EQ(w.data()[i], kUntouched) << "work touched";
-      ASSERT_TRUE(fftest::BitwiseEqual(z.data(), src.data(), f)) << "source changed";
-      d.fused(src.data(), src.data(), n, t.tw_, t.index.data(), w.data());
-      ASSERT_TRUE(fftest::BitwiseEqual(ref.data(), src.data(), f)) << "in place";
-      for (size_t sOff : {0, 8})
-        for (size_t dOff : {0, 8}) {
-          OffsetBuffer<float> s2(f, sOff), d2(f, dOff);
-          std::memcpy(s2.data(), z.data(), f * 4);
-          d.fused(s2.data(), d2.data(), n, t.tw_, t.index.data(), w.data());
-          ASSERT_TRUE(fftest::BitwiseEqual(ref.data(), d2.data(), f))
-              << "offsets " << sOff << "/" << dOff;
-          ASSERT_TRUE(d2.GuardsIntact());
+        OffsetBuffer<float> rev(f, 0), work(f, 0);
+        L.reverse(z.data(), rev.data(), n, t.index.data());
+        const std::vector<float> permuted(rev.data(), rev.data() + f);
+        butterflies(rev.data(), n, t.tw_, work.data(), 1);
+        ASSERT_TRUE(fftest::WithinTolerance(rev.data(), Z, m, norm)) << where;
+        const std::vector<float> ref(rev.data(), rev.data() + f);
+        if (L.level == 2) level2[dir].push_back(ref);
+        if (L.level == 3)
+          ASSERT_TRUE(fftest::BitwiseEqual(level2[dir][size_t(m - 6)].data(), ref.data(), f))
+              << "level 3 against level 2, " << where;
+        for (int format : {0, 2}) {
+          std::memcpy(rev.data(), permuted.data(), f * 4);
+          butterflies(rev.data(), n, t.tw_, work.data(), format);
+          const std::vector<float> x = FromBlocked(rev.data(), n);
+          ASSERT_TRUE(fftest::BitwiseEqual(ref.data(), x.data(), f))
+              << "format " << format << ", " << where;
         }
+        for (size_t off : {4, 8}) {
+          OffsetBuffer<float> u(f, off);
+          std::memcpy(u.data(), permuted.data(), f * 4);
+          butterflies(u.data(), n, t.tw_, work.data(), 1);
+          ASSERT_TRUE(fftest::BitwiseEqual(ref.data(), u.data(), f)) << off << ", " << where;
+          ASSERT_TRUE(u.GuardsIntact());
+        }
+        if (m > L.lastFused) continue;
+
+        OffsetBuffer<float> src(f, 0), dst(f, 0), w(f, 0);
+        std::memcpy(src.data(), z.data(), f * 4);
+        std::fill(w.data(), w.data() + f, kUntouched);
+        fused(src.data(), dst.data(), n, t.tw_, t.index.data(), w.data());
+        ASSERT_TRUE(fftest::BitwiseEqual(ref.data(), dst.data(), f)) << "fused, " << where;
+        for (size_t i = 0; i < f; ++i) ASSERT_EQ(w.data()[i], kUntouched) << "work, " << where;
+        ASSERT_TRUE(fftest::BitwiseEqual(z.data(), src.data(), f)) << "source, " << where;
+        fused(src.data(), src.data(), n, t.tw_, t.index.data(), w.data());
+        ASSERT_TRUE(fftest::BitwiseEqual(ref.data(), src.data(), f)) << "in place, " << where;
+        for (size_t sOff : {0, 8})
+          for (size_t dOff : {0, 8}) {
+            OffsetBuffer<float> s2(f, sOff), d2(f, dOff);
+            std::memcpy(s2.data(), z.data(), f * 4);
+            fused(s2.data(), d2.data(), n, t.tw_, t.index.data(), w.data());
+            ASSERT_TRUE(fftest::BitwiseEqual(ref.data(), d2.data(), f))
+                << "offsets " << sOff << "/" << dOff << ", " << where;
+            ASSERT_TRUE(d2.GuardsIntact());
+          }
+      }
     }
   }
 }
 
-// An impulse gives exactly 1 + 0i everywhere, ones exactly n at bin 0 and 0 elsewhere.
-TEST(FusedRadixF32L1, ExactResults) {
-  if (!fftest::LevelAvailable(1)) {
-    std::printf("skipping level 1: processor lacks it\n");
-    return;
+// The level-3 tables are level 2's, byte for byte.
+TEST(FusedRadixF32, LevelThreeTablesAreLevelTwos) {
+  for (int m = 6; m <= 17; ++m) {
+    const Tables a(2, m), b(3, m);
+    const size_t f = size_t(2) << m;
+    ASSERT_EQ(std::memcmp(a.tw_, b.tw_, f * 4), 0) << "twiddles, m " << m;
+    ASSERT_EQ(a.index, b.index) << "index, m " << m;
   }
-  for (int m = 6; m <= 15; ++m) {
-    const int n = 1 << m;
-    const size_t f = size_t(2 * n);
-    const Tables t(m);
-    OffsetBuffer<float> x(f, 0), y(f, 0), w(f, 0);
-    for (const Direction& d : kDirections) {
-      std::fill(x.data(), x.data() + f, 0.0f);
-      x[0] = 1.0f;
-      d.fused(x.data(), y.data(), n, t.tw_, t.index.data(), w.data());
-      for (int k = 0; k < n; ++k)
-        ASSERT_TRUE(y[size_t(2 * k)] == 1.0f && y[size_t(2 * k + 1)] == 0.0f)
-            << d.name << " impulse n " << n << " bin " << k;
-      for (size_t i = 0; i < f; i += 2) x[i] = 1.0f;
-      d.fused(x.data(), y.data(), n, t.tw_, t.index.data(), w.data());
-      for (int k = 0; k < n; ++k)
-        ASSERT_TRUE(y[size_t(2 * k)] == (k == 0 ? float(n) : 0.0f) && y[size_t(2 * k + 1)] == 0.0f)
-            << d.name << " ones n " << n << " bin " << k;
+}
+
+// An impulse gives exactly 1 + 0i everywhere, ones exactly n at bin 0 and 0 elsewhere.
+TEST(FusedRadixF32, ExactResults) {
+  for (const Level& L : kLevels) {
+    if (!fftest::LevelAvailable(L.level)) {
+      std::printf("skipping level %d: processor lacks it\n", L.level);
+      continue;
+    }
+    for (int m = 6; m <= L.lastFused; ++m) {
+      const int n = 1 << m;
+      const size_t f = size_t(2 * n);
+      const Tables t(L.level, m);
+      OffsetBuffer<float> x(f, 0), y(f, 0), w(f, 0);
+      for (int dir = 0; dir < 2; ++dir) {
+        std::fill(x.data(), x.data() + f, 0.0f);
+        x[0] = 1.0f;
+        L.fused[dir](x.data(), y.data(), n, t.tw_, t.index.data(), w.data());
+        for (int k = 0; k < n; ++k)
+          ASSERT_TRUE(y[size_t(2 * k)] == 1.0f && y[size_t(2 * k + 1)] == 0.0f)
+              << kNames[dir] << " impulse n " << n << " bin " << k << " level " << L.level;
+        for (size_t i = 0; i < f; i += 2) x[i] = 1.0f;
+        L.fused[dir](x.data(), y.data(), n, t.tw_, t.index.data(), w.data());
+        for (int k = 0; k < n; ++k)
+          ASSERT_TRUE(y[size_t(2 * k)] == (k == 0 ? float(n) : 0.0f) &&
+                      y[size_t(2 * k + 1)] == 0.0f)
+              << kNames[dir] << " ones n " << n << " bin " << k << " level " << L.level;
+      }
     }
   }
 }
