@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "BenchSignal.h"
+#include "fft32/FusedRadixF32.h"
 #include "fft32/RealFFTEntriesF32.h"
+#include "fftrecord/LevelTablesF32.h"
 #include "fftrecord/RealFFTRecord.h"
 
 namespace {
@@ -113,6 +115,66 @@ void FftOrders(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_RealFFTForwardF32)->Apply(FftOrders);
 BENCHMARK(BM_RealFFTInverseF32)->Apply(FftOrders);
 BENCHMARK(BM_FFTWForwardF32)->Apply(FftOrders);
+
+// The forward complex kernel of levels 1 to 3 (fused bit reversal and radix passes, n points)
+// beside FFTW's single-precision complex plan of the same size.
+using FusedKernel = void (*)(const float*, float*, int, const float*, const int32_t*, float*);
+struct KernelLevel {
+  FusedKernel fused;
+  float* (*sine)(int32_t, float*);
+  float* (*twiddles)(int32_t, const float*, int32_t, float*);
+  int32_t* (*index)(int32_t, int32_t*);
+};
+const KernelLevel kKernelLevels[3] = {
+    {ComplexFFTFusedF32_L1, BuildSineTableF32_L1, BuildMixedRadixTwiddlesF32_L1,
+     BuildBitReversalIndexTable_L1},
+    {ComplexFFTFusedF32_L2, BuildSineTableF32_L2, BuildMixedRadixTwiddlesF32_L2,
+     BuildBitReversalIndexTable_L2},
+    {ComplexFFTFusedF32_L3, BuildSineTableF32_L3, BuildMixedRadixTwiddlesF32_L3,
+     BuildBitReversalIndexTable_L3}};
+
+void BM_ComplexFusedF32(benchmark::State& state) {
+  const KernelLevel& L = kKernelLevels[state.range(0) - 1];
+  const int m = int(state.range(1)), n = 1 << m;
+  auto* sine = static_cast<float*>(fftwf_malloc(sizeof(float) * (size_t(n) + 64)));
+  auto* tw = static_cast<float*>(fftwf_malloc(sizeof(float) * (2 * size_t(n) + 64)));
+  auto* index = static_cast<int32_t*>(fftwf_malloc(sizeof(int32_t) * (size_t(n) / 4 + 64)));
+  auto* src = static_cast<float*>(fftwf_malloc(sizeof(float) * 2 * size_t(n)));
+  auto* dst = static_cast<float*>(fftwf_malloc(sizeof(float) * 2 * size_t(n)));
+  auto* work = static_cast<float*>(fftwf_malloc(sizeof(float) * 2 * size_t(n)));
+  L.sine(m + 1, sine);
+  L.twiddles(m, sine, m + 1, tw);
+  L.index(m, index);
+  for (int i = 0; i < 2 * n; ++i) src[i] = float(std::sin(0.37 * i));
+  for (auto _ : state) {
+    L.fused(src, dst, n, tw, index, work);
+    benchmark::DoNotOptimize(dst);
+    benchmark::ClobberMemory();
+  }
+  for (float* p : {sine, tw, src, dst, work}) fftwf_free(p);
+  fftwf_free(index);
+}
+BENCHMARK(BM_ComplexFusedF32)->ArgsProduct({{1, 2, 3}, {8, 10, 12, 16}});
+
+void BM_FFTWComplexF32(benchmark::State& state) {
+  const int n = 1 << state.range(0);
+  auto* in = static_cast<fftwf_complex*>(fftwf_malloc(sizeof(fftwf_complex) * size_t(n)));
+  auto* out = static_cast<fftwf_complex*>(fftwf_malloc(sizeof(fftwf_complex) * size_t(n)));
+  fftwf_plan plan = fftwf_plan_dft_1d(n, in, out, FFTW_FORWARD, FFTW_MEASURE);
+  for (int i = 0; i < n; ++i) {
+    in[i][0] = float(std::sin(0.37 * 2 * i));
+    in[i][1] = float(std::sin(0.37 * (2 * i + 1)));
+  }
+  for (auto _ : state) {
+    fftwf_execute(plan);
+    benchmark::DoNotOptimize(out);
+    benchmark::ClobberMemory();
+  }
+  fftwf_destroy_plan(plan);
+  fftwf_free(in);
+  fftwf_free(out);
+}
+BENCHMARK(BM_FFTWComplexF32)->Arg(8)->Arg(10)->Arg(12)->Arg(16);
 
 }  // namespace
 
