@@ -10,14 +10,7 @@ namespace {
 #include "fft32/BitReverseVecF32.inc"
 }  // namespace
 
-void BitReverseInPlaceF32_L1(float* data, int64_t n, const int32_t* table) {
-  BitReverseInPlaceQuarter(data, n, table);
-}
-void BitReverseCopyF32_L1(const float* src, float* dst, int64_t n, const int32_t* table) {
-  BitReverseCopyQuarter(src, dst, n, table);
-}
-void BitReverseTileF32_L1(float* data, int64_t n, const int32_t* list) {
-  BitReverseTileList(data, n, list);
-}
+#define VEXA_SUFFIX _L1
+#include "fft32/BitReverseMembersF32.inc"
 
 }  // namespace vexaperf

@@ -11,21 +11,7 @@ constexpr int kFamily = 1;
 #include "fft32/FusedRadixF32.inc"
 }  // namespace
 
-void ComplexFFTFusedF32_L1(const float* src, float* dst, int n, const float* twiddles,
-                           const int32_t* table, float* work) {
-  Fused<false>(src, dst, n, twiddles, table, work);
-}
-void ComplexFFTInvFusedF32_L1(const float* src, float* dst, int n, const float* twiddles,
-                              const int32_t* table, float* work) {
-  Fused<true>(src, dst, n, twiddles, table, work);
-}
-void ComplexFFTButterfliesF32_L1(float* data, int n, const float* twiddles, float* work,
-                                 int format) {
-  Butterflies<false>(data, n, twiddles, work, format);
-}
-void ComplexFFTInvButterfliesF32_L1(float* data, int n, const float* twiddles, float* work,
-                                    int format) {
-  Butterflies<true>(data, n, twiddles, work, format);
-}
+#define VEXA_SUFFIX _L1
+#include "fft32/FusedRadixMembersF32.inc"
 
 }  // namespace vexaperf
