@@ -86,7 +86,7 @@ struct ClassInfo {
   ClassInfo() = default;
   explicit ClassInfo(const ClassID& id) : fClassID(id) {}
 
-  // What the bridge assumes of a class it has not examined: the spec's name, vendor
+  // What the bridge assumes of a class it has not examined: the entry's name, vendor
   // "unknown", SDK "VST 3.6.9", an editor and nothing else, state 1, mono in and out.
   void InitFromSpec(const VST_Class_Spec& spec);
   void Write(IVexaStream& stream) const;

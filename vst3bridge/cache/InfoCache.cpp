@@ -212,7 +212,7 @@ void ZunVST3InfoCache::ListClasses(std::vector<VST_Class_Spec>& out,
                                    const std::vector<VST_DLL_Info>& modules, int32_t flags) {
   Busy busy(fBusy);
   Load();
-  // No answer from the host offers the spec.
+  // A class the host gives no verdict on is offered.
   auto offered = [&](const VST_Class_Spec& spec) {
     bool offer = true;
     return (flags & 4) || !AskHostVerdict(spec, offer) || offer;
@@ -330,7 +330,7 @@ bool ZunVST3InfoCache::RefreshInProcess(const VST_Class_Spec& spec, Entry& entry
   try {
     std::unique_ptr<VSTWrapper> wrapper =
         VSTWrapper::Create(FindSharedBySpec(spec.fInfo.fPath), spec);
-    if (!wrapper) return false;  // the last journal keeps the spec: failed next time
+    if (!wrapper) return false;  // the last journal keeps the class: failed next time
     MarkDirty();
     bridge::FillClassInfo(entry.fInfo, *wrapper);
     entry.fInfo.fChannelFormats = bridge::ProbeChannelFormats(*wrapper, entry.fInfo.fIsInstrument);

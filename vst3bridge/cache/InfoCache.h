@@ -62,18 +62,18 @@ class ZunVST3InfoCache {
   };
   Entry* Find(const std::string& module, const ClassID& id);
   const std::map<Key, Entry>& Records() const { return fRecords; }
-  // Files a record under the spec's key as it stands (loading the cache first).
+  // Files a record under the class entry's key as it stands (loading the cache first).
   void Store(const VST_Class_Spec& spec, ClassInfo info);
 
-  // For each module: a spec for each class the cache knows of it, the host withholding none
+  // For each module: an entry for each class the cache knows of it, the host withholding none
   // unless flag 4; for a module without known classes, its module entry (zero id, the name
   // without ".vst3") with flag 1, or with flag 2 unless a module-level record of a state
   // other than 1 is filed for it.
   void ListClasses(std::vector<VST_Class_Spec>& out, const std::vector<VST_DLL_Info>& modules,
                    int32_t flags);
-  // The specs that need examination, each class first brought up to the state journal.
+  // The class entries that need examination, each first brought up to the state journal.
   std::vector<VST_Class_Spec> BuildExaminationList(const std::vector<VST_Class_Spec>& specs);
-  // The newest state-journal item of the spec's class, filed in the cache (not marked as a
+  // The newest state-journal item of the entry's class, filed in the cache (not marked as a
   // change), or none.
   const ValState* ApplyStateJournal(const VST_Class_Spec& spec);
   // The classes to offer, in listing order: those that passed with a non-zero second class

@@ -4,7 +4,7 @@
 // that what they record survives a host that ends before the save. Every host request and
 // stream error is swallowed: a journal that cannot store only loses its protection.
 //
-// A stored item: int32 item version 4, the class spec, and for the record journals the class
+// A stored item: int32 item version 4, the class entry, and for the record journals the class
 // record. The host hands items back in the order they were stored, so the newest item for a
 // module and class is the last one read.
 #include <cstdint>
@@ -110,7 +110,7 @@ class ValidationTempFileMgr final
   int32_t ItemCount() override { return static_cast<int32_t>(fItems.size()); }
 
   const std::vector<T>& Items() const { return fItems; }
-  // The newest item read for the spec's module and class, or none.
+  // The newest item read for this entry's module and class, or none.
   const T* FindNewest(const VST_Class_Spec& spec) const {
     for (auto it = fItems.rbegin(); it != fItems.rend(); ++it) {
       const VST_Class_Spec& s = SpecOf(*it);

@@ -55,7 +55,7 @@ void ZunVST3SupportClass::EnsureInfo() {
   try {
     found = ZunVST3InfoCache::Instance().GetCachedInfo(fSpec, fInfo, true);
   } catch (...) {
-    found = false;  // no host information object: the class is described from its spec
+    found = false;  // no host information object: the class is described from its list entry
   }
   if (!found) fInfo = ZunVST3InfoCache::DefaultClassInfo(fSpec);
   fDisplayName = ZunVST3InfoCache::DisplayName(fInfo);

@@ -22,7 +22,7 @@ struct ScriptedRun {
 
 using Manager = ValidationProcessManager<ScriptedRun, std::string>;
 
-// Keeps what the manager asks of its host; specs named "none" get no run.
+// Keeps what the manager asks of its host; class entries named "none" get no run.
 class Host : public Manager::DialogHost {
  public:
   bool IsRunDone(ScriptedRun& run) override { return run.done; }

@@ -4,7 +4,7 @@
 //   Pack        [R0, R1, I1, ..., R(N/2-1), I(N/2-1), R(N/2)]      N values ([R0, R1] at N = 2)
 //   CCS         [R0, 0, R1, I1, ..., R(N/2-1), I(N/2-1), R(N/2), 0] N+2 values (2 at N = 1)
 //   head-packed [R0, R(N/2), R1, I1, ..., R(N/2-1), I(N/2-1)]      internal; N values
-// Status: 0; -8 null spec, src or dst; -17 not a double-precision record; -9 no work buffer.
+// Status: 0; -8 null record, src or dst; -17 not a double-precision record; -9 no work buffer.
 // work may be null or any address: with positive record work bytes it is moved up to a multiple
 // of 64, so callers pass workBytes + 64 bytes.
 #pragma once

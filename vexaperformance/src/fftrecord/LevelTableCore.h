@@ -172,7 +172,7 @@ uint8_t* Driver(const LargeLayout& L, RealFFTSpec<Real>* spec, int m, const Real
   return e;
 }
 
-// Row part and stage table of a level of order k: spec and work bytes.
+// Row part and stage table of a level of order k: record and work bytes.
 template <typename Real>
 void SizeStep(const LargeLayout& L, int k, int64_t* spec, int64_t* work) {
   constexpr int64_t E = 2 * sizeof(Real);

@@ -82,7 +82,7 @@ void* BuildLargeOrderLevelF32_L6(RealFFTSpecF32* spec, int32_t m, const float* T
 int MixedRadixPlanF32(int level, int m, int* radices);
 
 // Table part of the level's size query (everything but the header, the recombination tables and
-// the sine table): spec, init and work bytes, work before its alignment 64.
+// the sine table): record, init and work bytes, work before its alignment 64.
 void LevelTableSizeF32(int level, int order, int64_t* specBytes, int64_t* initBytes,
                        int64_t* workBytes);
 

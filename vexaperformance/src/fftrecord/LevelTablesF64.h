@@ -69,7 +69,7 @@ constexpr bool HasLevelTablesF64(int level) { return level >= 1 && level <= 6; }
 int MixedRadixPlanF64(int level, int m, int* first, int* radices);
 
 // Table part of the level's size query (everything but the header, the recombination tables and
-// the sine table): spec, init and work bytes, work before its alignment 64.
+// the sine table): record, init and work bytes, work before its alignment 64.
 void LevelTableSizeF64(int level, int order, int64_t* specBytes, int64_t* initBytes,
                        int64_t* workBytes);
 

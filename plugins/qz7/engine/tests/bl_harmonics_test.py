@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The band-limited caches and a rendered note, checked with numpy and xxd.
 
-usage: bl_spectra_test.py PROBE
+usage: bl_harmonics_test.py PROBE
 
 PROBE writes PREFIX.sawdata and PREFIX.rectdata and renders notes from them. Checked here:
 - each file is 3031792 bytes and starts with the tag, 00001000 and 000000b9 (xxd -p -l 12);
