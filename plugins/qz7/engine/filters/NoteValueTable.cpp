@@ -39,8 +39,8 @@ StepPairPosition LocateStepPair(double q, double unit, float firstFactor, int32_
   // Pairs counted modulo the length first, so positions far from the start cannot overflow.
   const double pairs = std::fmod(std::floor(a), static_cast<double>(length));
   const int64_t base = 2 * static_cast<int64_t>(pairs);
-  if (l >= 0.0) return {static_cast<int32_t>((base + (inFirst ? 0 : 1)) % length), inFirst};
-  return {length - static_cast<int32_t>((base + (inFirst ? 1 : 0)) % length) - 1, inFirst};
+  if (l >= 0.0) return {static_cast<int32_t>((base + (inFirst ? 0 : 1)) % length), inFirst, f};
+  return {length - static_cast<int32_t>((base + (inFirst ? 1 : 0)) % length) - 1, inFirst, f};
 }
 
 }  // namespace VEXA_QXR_Lumora

@@ -17,10 +17,12 @@ double NoteValueBeats(int32_t i, const TempoInfo& tempo);
 
 // Where a position of q quarter notes lies among pairs of steps of `unit` quarter notes each,
 // the first step of a pair taking firstFactor / 2 of it: the step (0 .. length - 1, counted
-// down from length - 1 before the song's start) and whether it is a pair's first.
+// down from length - 1 before the song's start), whether it is a pair's first, and how far
+// into its pair the position lies (0..1, counted backwards before the song's start).
 struct StepPairPosition {
   int32_t step;
   bool inFirst;
+  double pairFraction;
 };
 StepPairPosition LocateStepPair(double q, double unit, float firstFactor, int32_t length);
 
