@@ -16,7 +16,7 @@ PACKAGES=(
   # host tool: audio files
   libsndfile1-dev sox
   # oracles
-  libfftw3-dev libltc-dev python3 python3-numpy python3-scipy aubio-tools imagemagick xxd
+  libfftw3-dev libltc-dev python3 python3-numpy python3-scipy python3-mido aubio-tools imagemagick xxd
   gzip coreutils locales
   # artwork scripts of the product bundles
   python3-pil python3-cairo

@@ -152,9 +152,18 @@ void SoundEngine::SetTuningOffset(float cents) {
   RecomputePitch();
 }
 
-void SoundEngine::SetPitchBend(float bend) {
-  fNotes.Performance().pitchBend = std::clamp(bend, -1.0f, 1.0f);
-  RecomputePitch();
+void SoundEngine::SetPortamentoTime(float seconds) {
+  fNotes.Performance().glideTime = seconds * static_cast<float>(fClock.sampleRate);
+}
+
+void SoundEngine::RemoveControllerAssignment(int32_t id) {
+  fControllers.RemoveParameter(id);
+  fLearnTarget = -1;
+}
+
+void SoundEngine::ClearControllerAssignments() {
+  fControllers.ClearAll();
+  fLearnTarget = -1;
 }
 
 void SoundEngine::SetSound(std::unique_ptr<Sound> sound) {
@@ -321,8 +330,21 @@ void Engine::RenderLoop(VoiceProc& proc, float** outputs, uint8_t* silent, int32
     const bool step = fArp.Advance(n);
     if (!wasEnabled && fArp.IsEnabled()) {
       fNotes.ReleaseAll(t);
+    } else if (wasEnabled && !fArp.IsEnabled()) {
+      // Keys still held go on as ordinary notes.
+      int32_t key = 0;
+      float velocity = 0.0f;
+      while (fArp.PopHeld(key, velocity))
+        fNotes.NoteOn(MakeNoteID(key, fCurrentTuning), velocity, t, 0, 1);
     } else if (step) {
-      // Steps arrive with the arpeggiator proper.
+      const int32_t key = fArp.CurrentKey();
+      const float factor = fArp.InLongPhase() ? fArp.LongFactor() : fArp.ShortFactor();
+      const float length = factor * fArp.GateSamples();
+      const uint64_t duration = !(length > 0.0f)    ? 0
+                                : length >= 1.8e19f ? UINT64_MAX
+                                                    : static_cast<uint64_t>(length);
+      fNotes.TimedNoteOn(MakeNoteID(key, fCurrentTuning), fArp.KeyVelocity(key), 64.0f / 127.0f, t,
+                         duration, 0, 1);
     }
     if (noteDue) {
       fNotes.ProcessEvents(t, mono, proc);

@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "qz7/engine/TempoInfo.h"
+#include "qz7/engine/notes/Arpeggiator.h"
+#include "qz7/engine/notes/ControllerMap.h"
 #include "qz7/engine/notes/NoteEventQueue.h"
 #include "qz7/engine/notes/NoteList.h"
 #include "qz7/engine/notes/VoiceProc.h"
@@ -25,25 +27,6 @@ struct ControlClock {
 // The period in samples for a sample rate, a requested control rate and a maximum block: a
 // divisor or multiple of the block where one lies near the requested rate.
 int32_t ControlPeriod(double sampleRate, double requestedRate, int32_t maxBlock);
-
-// Stepping and key handling belong to the arpeggiator proper; this one stays off and schedules
-// nothing, so every note goes to the note list.
-class Arpeggiator {
- public:
-  static constexpr int32_t kNothingScheduled = 2147483647;
-  bool IsEnabled() const { return fEnabled != 0; }
-  int32_t SamplesToNextStep() const { return kNothingScheduled; }
-  // Whether a step became due.
-  bool Advance(int32_t) { return false; }
-  void Clear() {}
-  void NoteOn(int32_t, float) {}
-  void NoteOff(int32_t) {}
-  void SetSampleRate(double) {}
-  void TransportChanged(const TempoInfo&) {}
-
- private:
-  uint8_t fEnabled = 0;
-};
 
 class SoundEngine {
  public:
@@ -87,7 +70,28 @@ class SoundEngine {
   virtual void SetLinearDetune(float hz) { fNotes.SetLinearDetune(hz); }
   void SetPitchBendRange(float cents);
   void SetTuningOffset(float cents);
-  void SetPitchBend(float bend);
+  // Glide time in seconds; kept in samples of the control clock's rate.
+  void SetPortamentoTime(float seconds);
+
+  // MIDI input: one event of `count` bytes (channel messages with their status byte; real-time
+  // bytes may sit inside them). Malformed messages are dropped.
+  void HandleMidi(const uint8_t* bytes, uint16_t count, uint64_t time);
+  void HandleShortMidi(uint8_t status, uint8_t data1, uint8_t data2, uint64_t time);
+  void HandleControlChange(int32_t cc, int32_t value, uint64_t time);
+  virtual void HandleController(int32_t number, float value);
+  virtual void HandleRPN(int32_t number, int32_t value);
+  void SelectProgram(int32_t program);
+  int32_t Bank() const { return fBank; }
+
+  // Parameters: sound parameters below 65536, engine pseudo-parameters at 0x4000xxxx.
+  void SetAnyParameter(int32_t id, float value, uint64_t time);
+  bool SetPseudoParameter(int32_t id, float value, uint64_t time, bool fromClient);
+  bool SetSoundParameter(int32_t id, float value, uint64_t time, bool fromClient);
+  bool SetParameter(int32_t id, float value, uint64_t time, bool fromClient);
+  // False when the sound's definition does not hold `id`; then nothing changes.
+  bool SetParameterNormalized(int32_t id, float v, uint64_t time);
+  virtual bool ApplyEngineSetting(int32_t, float) { return false; }
+  virtual bool ApplyEngineSettingNormalized(int32_t, float) { return false; }
 
   // What the sound and its processors ask of the engine.
   int32_t SoundingNoteCount() const { return fNotes.SoundingCount(); }
@@ -98,6 +102,14 @@ class SoundEngine {
   double GetPortamentoSeconds() const {
     return fNotes.Performance().glideTime * fTempo.samplePeriod;
   }
+  bool IsLearnTarget(int32_t id) const { return fLearnTarget == id; }
+  void SetLearnTarget(int32_t id) { fLearnTarget = id; }
+  int32_t GetControllerForParameter(int32_t id) const {
+    return fControllers.ControllerForParameter(id);
+  }
+  void RemoveControllerAssignment(int32_t id);
+  void ClearControllerAssignments();
+  const ControllerMap& Controllers() const { return fControllers; }
 
   // Takes ownership; the sound it replaces is destroyed.
   void SetSound(std::unique_ptr<Sound> sound);
@@ -111,6 +123,9 @@ class SoundEngine {
  protected:
   virtual void SampleRateChanged(double) {}
   virtual void TransportChanged() {}
+  virtual void HandleOtherChannel(uint64_t, int32_t, int32_t, const uint8_t*) {}
+  void ApplyControllerValue(int32_t cc, float value);
+  void HandleChannelMessage(uint8_t status, const uint8_t* data, uint64_t time);
   float GlideDuration(const NoteID& fromId, const NoteID& toId) const;
   void RecomputeControlPeriod();
   void RecomputePitch();
@@ -127,6 +142,19 @@ class SoundEngine {
   Tuning* fCurrentTuning = nullptr;
   std::unique_ptr<Sound> fSound;
   NoteList fNotes;
+  ControllerMap fControllers;
+  int32_t fLearnTarget = -1;
+  uint8_t fPortamentoSourceKey = 255;
+  uint16_t fController14[32] = {};
+  int32_t fBankSelectState = 0;  // bit 1: controller 0 arrived, bit 0: controller 32
+  int32_t fBank = 0;
+  int32_t fParameterNumberMode = 0;  // 0 none, 1 RPN, 2 NRPN
+  int32_t fNRPNBits = 0;
+  int32_t fRPNBits = 0;
+  uint16_t fNRPN = 0;
+  uint16_t fRPN = 0;
+  float fCoarseTuning = 0.0f;
+  float fFineTuning = 0.0f;
 };
 
 namespace AnalogSynth {
@@ -150,21 +178,19 @@ class Engine : public SoundEngine {
   void NoteOff(const NoteID& id, float releaseVelocity, uint64_t time) override;
   void SetLogDetune(float cents) override;
   void SetLinearDetune(float hz) override;
-
-  // Second-channel notes: key pitch classes C, D, E, F arm triggers 0..3.
-  void TriggerNoteOn(int32_t index, float value, int64_t time) {
-    fTriggers.TriggerOn(index, value, time);
-  }
-  void TriggerNoteOff(int32_t index, float value, int64_t time) {
-    fTriggers.TriggerOff(static_cast<int64_t>(fNow), index, value, time);
-  }
+  bool ApplyEngineSetting(int32_t id, float value) override;
+  bool ApplyEngineSettingNormalized(int32_t id, float v) override;
 
   const NoteEventQueue& Queue() const { return fQueue; }
   const TriggerList& Triggers() const { return fTriggers; }
+  const Arpeggiator& Arp() const { return fArp; }
 
  protected:
-  void SampleRateChanged(double rate) override { fArp.SetSampleRate(rate); }
-  void TransportChanged() override { fArp.TransportChanged(fTempo); }
+  void SampleRateChanged(double rate) override { fArp.SetSampleRate(static_cast<float>(rate)); }
+  void TransportChanged() override { fArp.Resync(fTempo); }
+  // Second-channel notes drive the triggers: pitch classes C, D, E, F are triggers 0..3.
+  void HandleOtherChannel(uint64_t time, int32_t channel, int32_t status,
+                          const uint8_t* data) override;
 
  private:
   void RenderLoop(VoiceProc& proc, float** outputs, uint8_t* silent, int32_t outputCount,

@@ -47,6 +47,14 @@ class VoiceProc {
   virtual void SetVoiceCount(int32_t) {}
   virtual void SetSilenceThreshold(float) {}
   virtual void TempoChanged(const TempoInfo&) {}
+  // Second-channel notes: pitch classes C, D, E and F select the externally triggered
+  // envelopes 0..3; other notes select none.
+  virtual bool MapTriggerNote(int32_t note, int32_t& index) const {
+    static constexpr int32_t kByPitchClass[12] = {0, -1, 1, -1, 2, 3, -1, -1, -1, -1, -1, -1};
+    if (note < 0) return false;
+    index = kByPitchClass[note % 12];
+    return index >= 0;
+  }
 };
 
 // The engine's current sound: owns the voice processor.
@@ -60,6 +68,15 @@ class Sound {
   virtual void FormatChanged() {}
   virtual void SetSoundFlag(uint8_t) {}
   virtual void LoadFirstProgram() {}
+  virtual void LoadProgram(int32_t /*bank*/, int32_t /*program*/) {}
+  // A parameter value from the host or editor side (not published back to it), or one the
+  // engine made (published to the editor). Both report whether the value changed.
+  virtual bool SetParameterValueFromClient(int32_t, float, uint64_t) { return false; }
+  virtual bool SetParameterValue(int32_t, float, uint64_t) { return false; }
+  // What the sound's definition knows of a parameter: whether it holds it, and a 0..1 value
+  // taken into its range.
+  virtual bool HasParameter(int32_t) const { return false; }
+  virtual float DenormalizeParameter(int32_t, float v) const { return v; }
 };
 
 }  // namespace VEXA_QXR_Lumora

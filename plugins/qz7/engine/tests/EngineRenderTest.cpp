@@ -132,8 +132,9 @@ TEST(EngineRender, OverdueLegatoReleasesNeverStallTheLoop) {
 TEST(EngineRender, TriggersFireOnTheirSamples) {
   Rig r;
   r.engine.Start(0, 0, 0);
-  r.engine.TriggerNoteOn(1, 0.5f, 20);
-  r.engine.TriggerNoteOff(1, 0.5f, 30);
+  // D on the second channel: the second trigger.
+  r.engine.HandleShortMidi(0x91, 62, 64, 20);
+  r.engine.HandleShortMidi(0x81, 62, 64, 30);
   r.Render(64);
   EXPECT_EQ(r.sound->proc.blocks, (std::vector<int32_t>{20, 10, 34}));
   EXPECT_EQ(r.sound->proc.triggers, (std::vector<int>{1, -2}));
@@ -232,10 +233,10 @@ TEST(Engine, SettingsAreClampedAndTheTransportFillsTheTempoRecord) {
 
   e.SetPitchBendRange(200.0f);
   e.SetTuningOffset(-50.0f);
-  e.SetPitchBend(0.5f);
-  EXPECT_FLOAT_EQ(e.Notes().Performance().pitchOffset, 50.0f);
-  EXPECT_FLOAT_EQ(e.Notes().Performance().pitchFactor, std::exp2(50.0f / 1200.0f));
-  e.SetPitchBend(-1.0f);
+  e.HandleShortMidi(0xE0, 0x7F, 0x7F, 0);  // full bend up
+  EXPECT_FLOAT_EQ(e.Notes().Performance().pitchOffset, 150.0f);
+  EXPECT_FLOAT_EQ(e.Notes().Performance().pitchFactor, std::exp2(150.0f / 1200.0f));
+  e.HandleShortMidi(0xE0, 0, 0, 0);
   EXPECT_FLOAT_EQ(e.Notes().Performance().pitchOffset, -250.0f);
   EXPECT_NEAR(e.GetPortamentoSeconds(), 0.0, 1e-12);
 }

@@ -41,11 +41,11 @@ TEST(StepGrid, SpeedMenuSwingAndStepLengths) {
     int32_t samples;
   };
   const Case cases[] = {
-      {9, 120.0, 44100.0, 4.0, 5513},     // 5512.5, a half rounds up
-      {17, 120.0, 48000.0, 4.0, 24000},   // a quarter note
-      {10, 100.0, 44100.0, 4.0, 8820},    // a triplet eighth
-      {30, 120.0, 44100.0, 3.0, 66150},   // one bar of three beats
-      {0, 120.0, 44100.0, 4.0, 0},        // no length
+      {9, 120.0, 44100.0, 4.0, 5513},         // 5512.5, a half rounds up
+      {17, 120.0, 48000.0, 4.0, 24000},       // a quarter note
+      {10, 100.0, 44100.0, 4.0, 8820},        // a triplet eighth
+      {30, 120.0, 44100.0, 3.0, 66150},       // one bar of three beats
+      {0, 120.0, 44100.0, 4.0, 0},            // no length
       {34, 0.01, 192000.0, 4.0, 2147483647},  // far beyond int32: its end
   };
   for (const Case& c : cases) {
@@ -78,10 +78,10 @@ TEST(StepGrid, SongPositionsFallOnStepsOfPairs) {
   const Case cases[] = {
       {0.0, 1.0f, 0, true, 0},
       {240.0, 1.0f, 2, true, 0},
-      {300.0, 1.2f, 2, true, 2757},   // h = 0.25 of the pair: 0.25 x 2 x 5513 = 2756.5
-      {420.0, 1.2f, 3, false, 1654},  // h = 0.75, past 0.6: (0.75 - 0.6) x 2 x 5513
+      {300.0, 1.2f, 2, true, 2757},         // h = 0.25 of the pair: 0.25 x 2 x 5513 = 2756.5
+      {420.0, 1.2f, 3, false, 1654},        // h = 0.75, past 0.6: (0.75 - 0.6) x 2 x 5513
       {3840.0 + 120.0, 1.0f, 1, false, 0},  // 16 pairs on: the pattern wraps
-      {-60.0, 1.0f, 15, false, 2757},  // before the song's start: the last step
+      {-60.0, 1.0f, 15, false, 2757},       // before the song's start: the last step
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ticks);
