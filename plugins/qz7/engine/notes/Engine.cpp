@@ -330,6 +330,9 @@ void Engine::RenderLoop(VoiceProc& proc, float** outputs, uint8_t* silent, int32
     const bool step = fArp.Advance(n);
     if (!wasEnabled && fArp.IsEnabled()) {
       fNotes.ReleaseAll(t);
+      // Settings made while it was off did not place its steps: place them now, before a
+      // step of the default length can fall.
+      fArp.Resync(fTempo);
     } else if (wasEnabled && !fArp.IsEnabled()) {
       // Keys still held go on as ordinary notes.
       int32_t key = 0;

@@ -204,6 +204,29 @@ TEST(ArpeggiatorInEngine, SwingAlternatesLongAndShortSteps) {
   for (const auto& [serial, s] : r.sound->proc.starts) EXPECT_EQ(s.second, 60);
 }
 
+TEST(ArpeggiatorInEngine, SwitchedOnItStepsOnTheSongGrid) {
+  // Speed and tempo set while it is off; the first steps already have the tempo's length.
+  AnalogSynth::Engine e;
+  auto s = std::make_unique<StartSound>();
+  StartProc& proc = s->proc;
+  e.SetSound(std::move(s));
+  e.SetSampleRate(44100.0);
+  e.SetPolyphony(16);
+  e.Start(0, 0, 0);
+  e.SetTransport(false, 0, 0.0, 480.0, 4.0, 0.5, 0.5 / 480.0);
+  e.ApplyEngineSetting(16, 0xFFFF);
+  e.ApplyEngineSetting(18, 6);
+  e.ApplyEngineSetting(15, 1);
+  e.HandleShortMidi(0x90, 60, 100, 100);  // after the first control block, which enables it
+  std::vector<float> l(12000), r(12000);
+  float* outs[2] = {l.data(), r.data()};
+  uint8_t silent[2];
+  e.Render(outs, silent, 2, nullptr, 12000, 0);
+  std::vector<uint64_t> t;
+  for (const auto& [serial, start] : proc.starts) t.push_back(start.first);
+  EXPECT_EQ(t, (std::vector<uint64_t>{5513, 11026}));
+}
+
 TEST(ArpeggiatorInEngine, NoTempoOrNoLengthNeverHangs) {
   for (double secondsPerBeat : {0.0, -1.0, 1e-12}) {
     SCOPED_TRACE(secondsPerBeat);
