@@ -89,6 +89,8 @@ void SoundEngine::HandleMidi(const uint8_t* bytes, uint16_t count, uint64_t time
   }
 }
 
+// Only the walker calls this, with two data bytes below 0x80: note numbers index the 128-entry
+// tables as they stand.
 void SoundEngine::HandleChannelMessage(uint8_t status, const uint8_t* data, uint64_t time) {
   const int32_t channel = status & 0x0F;
   const int32_t kind = status & 0xF0;
