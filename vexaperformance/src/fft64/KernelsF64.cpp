@@ -23,6 +23,8 @@ inline void CopyPoint(const double* src, int from, double* dst, int to) {
   dst[2 * to + 1] = src[2 * from + 1];
 }
 
+#include "fft64/InverseRecombineScalarF64.inc"
+
 inline int Log2(int n) { return 31 - __builtin_clz(static_cast<unsigned>(n)); }
 
 // The separator ends the pairs: the first pair whose first entry names point 0.
@@ -204,35 +206,7 @@ void RealFFTForwardRecombineF64(double* x, int h, const double* table) {
 
 void RealFFTInverseRecombineF64(const double* src, double* dst, int halfLength, int /*direction*/,
                                 const double* table) {
-  const int h = halfLength;
-  if (h == 1) return;
-  const int quarter = h / 2;
-  auto pair = [&](int k, double C, double S) {
-    const int kp = h - k;
-    const double ar = src[2 * k], ai = src[2 * k + 1];
-    const double br = src[2 * kp], bi = src[2 * kp + 1];
-    const double sr = ar + br, si = ai - bi, dr = ar - br, di = ai + bi;
-    const double p = S * dr - C * di;
-    const double q = C * dr + S * di;
-    dst[2 * k] = sr + p;
-    dst[2 * k + 1] = si + q;
-    dst[2 * kp] = sr - p;
-    dst[2 * kp + 1] = q - si;
-  };
-  if (h < kTwoLevelRecombineHalfF64) {
-    for (int k = 1; k < quarter; ++k) pair(k, table[2 * k], table[2 * k + 1]);
-  } else {
-    const double* coarse = table + 2 * 512;
-    for (int block = 0; 512 * block < quarter; ++block) {
-      const double Cc = coarse[2 * block], Sc = coarse[2 * block + 1];
-      for (int f = block == 0 ? 1 : 0; f < 512; ++f) {
-        const double Cf = table[2 * f], Sf = table[2 * f + 1];
-        pair(512 * block + f, Cc * Cf - Sc * Sf, Cc * Sf + Sc * Cf);
-      }
-    }
-  }
-  dst[2 * quarter] = 2.0 * src[2 * quarter];
-  dst[2 * quarter + 1] = -2.0 * src[2 * quarter + 1];
+  InverseRecombineScalar(src, dst, halfLength, table, kTwoLevelRecombineHalfF64);
 }
 
 }  // namespace vexaperf

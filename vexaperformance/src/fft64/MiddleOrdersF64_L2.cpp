@@ -1,0 +1,44 @@
+// Level-2 double middle orders: the complex kernels of 8 to 65536 points and the scaling.
+#include "dispatch/LevelTarget.h"
+
+#include <cstdint>
+
+#include "fft64/MiddleOrdersF64.h"
+#include "scalebodies/ScaleBodies.h"
+
+namespace vexaperf {
+namespace {
+#include "fft64/FusedKernelF64.inc"
+
+// Radix 8 first at 64 points and from 512 on, except at 1024; remaining factors of 16, 32 and
+// 128 take a radix-4 pass, so that every size from 32 on ends with radix 8.
+int FirstRadix(uint64_t n) { return n == 64 || (n >= 512 && n != 1024) ? 8 : 4; }
+int NextRadix(uint64_t q) { return q == 16 || q == 32 || q == 128 ? 4 : 8; }
+constexpr PassPlan kPlan = {FirstRadix, NextRadix};
+
+template <bool Inv>
+void Kernel(const double* src, double* dst, uint64_t n, const double* tw, const int32_t* table,
+            void* work) {
+  if (n == 8)
+    EightPoints<Inv>(src, dst);
+  else
+    FusedKernel<Inv>(kPlan, src, dst, n, tw, table, work);
+}
+
+}  // namespace
+
+void ComplexFFTFwdKernelF64_L2(const double* src, double* dst, uint64_t n, const double* twiddles,
+                               const int32_t* bitReverse, void* work) {
+  Kernel<false>(src, dst, n, twiddles, bitReverse, work);
+}
+
+void ComplexFFTInvKernelF64_L2(const double* src, double* dst, uint64_t n, const double* twiddles,
+                               const int32_t* bitReverse, void* work) {
+  Kernel<true>(src, dst, n, twiddles, bitReverse, work);
+}
+
+int32_t MultiplyConstInPlaceF64_L2(double factor, double* data, int32_t count) {
+  return CheckedScale<ZeroFillF64_L2, MultiplyConstBodyF64_L2>(factor, data, count);
+}
+
+}  // namespace vexaperf

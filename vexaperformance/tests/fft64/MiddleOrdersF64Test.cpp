@@ -1,0 +1,630 @@
+// The double middle orders of levels 1 and 2 (fused complex kernels, scaling, forward
+// recombination) and the inverse recombinations of levels 1 to 4, against long-double FFTW.
+// Kernel tables are written here from their formats and from the pass plans as literal rows, so
+// a kernel that walks another plan reads the wrong twiddles and misses the oracle.
+#include "fft64/MiddleOrdersF64.h"
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <map>
+
+#include "FFTOracleF64.h"
+#include "fft64/KernelsF64.h"
+#include "fftrecord/RealFFTRecord.h"
+
+namespace vexaperf {
+namespace {
+
+using fft64test::LComplex;
+using fft64test::OffsetDoubles;
+
+const long double kPi = std::acos(-1.0L);
+
+int Log2(uint64_t n) { return std::countr_zero(n); }
+
+int Reverse(int v, int bits) {
+  int r = 0;
+  for (int i = 0; i < bits; ++i) r |= ((v >> i) & 1) << (bits - 1 - i);
+  return r;
+}
+
+// ---- kernels ----------------------------------------------------------------------------------
+
+using KernelFn = void (*)(const double*, double*, uint64_t, const double*, const int32_t*, void*);
+
+struct KernelLevel {
+  int level;
+  KernelFn forward;
+  KernelFn inverse;
+  std::map<uint64_t, std::vector<int>> plans;  // radices of the passes, first to last
+};
+
+const KernelLevel kLevel1 = {1,
+                             ComplexFFTFusedForwardF64_L1,
+                             ComplexFFTFusedInverseF64_L1,
+                             {{64, {4, 4, 4}},
+                              {128, {8, 4, 4}},
+                              {256, {8, 8, 4}},
+                              {512, {8, 8, 8}},
+                              {1024, {8, 8, 4, 4}},
+                              {2048, {8, 8, 8, 4}},
+                              {4096, {8, 8, 8, 8}},
+                              {8192, {8, 8, 8, 4, 4}},
+                              {16384, {8, 8, 8, 8, 4}}}};
+
+const KernelLevel kLevel2 = {2,
+                             ComplexFFTFwdKernelF64_L2,
+                             ComplexFFTInvKernelF64_L2,
+                             {{8, {}},
+                              {16, {4, 4}},
+                              {32, {4, 8}},
+                              {64, {8, 8}},
+                              {128, {4, 4, 8}},
+                              {256, {4, 8, 8}},
+                              {512, {8, 8, 8}},
+                              {1024, {4, 8, 4, 8}},
+                              {2048, {8, 8, 4, 8}},
+                              {4096, {8, 8, 8, 8}},
+                              {8192, {8, 8, 4, 4, 8}},
+                              {16384, {8, 8, 8, 4, 8}},
+                              {32768, {8, 8, 8, 8, 8}},
+                              {65536, {8, 8, 8, 4, 4, 8}}}};
+
+// T[g] = 2·rev(g) over log2(n) - 2 bits, then the terminating 0.
+std::vector<int32_t> IndexTable(uint64_t n) {
+  const int bits = Log2(n) - 2;
+  std::vector<int32_t> t(n / 4 + 1, 0);
+  for (uint64_t g = 0; g < n / 4; ++g) t[g] = 2 * Reverse(int(g), bits);
+  return t;
+}
+
+// Per pass after the first, per column pair (j, j+1), per multiple e: cos, cos, -sin, -sin of
+// 2πe·j/d and 2πe·(j+1)/d. The doubles after the last section are NaN: reading past the plan
+// poisons the result.
+OffsetDoubles PassTwiddles(uint64_t n, const std::vector<int>& plan) {
+  OffsetDoubles t(2 * n + 64, 0);
+  size_t w = 0;
+  uint64_t s = plan.empty() ? n : uint64_t(plan[0]);
+  for (size_t p = 1; p < plan.size(); ++p) {
+    const uint64_t d = s * uint64_t(plan[p]);
+    for (uint64_t j = 0; j < s; j += 2)
+      for (int e = 1; e < plan[p]; ++e) {
+        for (uint64_t c = j; c < j + 2; ++c) t[w + (c - j)] = double(std::cos(2 * kPi * e * c / d));
+        for (uint64_t c = j; c < j + 2; ++c)
+          t[w + 2 + (c - j)] = double(-std::sin(2 * kPi * e * c / d));
+        w += 4;
+      }
+    s = d;
+  }
+  EXPECT_EQ(s, n) << "plan of n = " << n;
+  for (size_t i = w; i < t.size(); ++i) t[i] = std::numeric_limits<double>::quiet_NaN();
+  return t;
+}
+
+std::vector<long double> Reference(const std::vector<double>& x, int sign) {
+  const size_t n = x.size() / 2;
+  std::vector<LComplex> z(n);
+  for (size_t p = 0; p < n; ++p) z[p] = {x[2 * p], x[2 * p + 1]};
+  const auto Z = fft64test::OracleComplex(z, sign);
+  std::vector<long double> r(2 * n);
+  for (size_t k = 0; k < n; ++k) {
+    r[2 * k] = Z[k].real();
+    r[2 * k + 1] = Z[k].imag();
+  }
+  return r;
+}
+
+void Fill(OffsetDoubles& b, const std::vector<double>& x) {
+  std::memcpy(b.data(), x.data(), x.size() * sizeof(double));
+}
+std::vector<double> Contents(const OffsetDoubles& b) {
+  return std::vector<double>(b.data(), b.data() + b.size());
+}
+
+struct KernelCase {
+  const KernelLevel* level;
+  uint64_t n;
+};
+
+class MiddleKernelsF64 : public ::testing::TestWithParam<KernelCase> {};
+
+// Out of place into an aligned destination is checked against FFTW (work area untouched); in
+// place, a destination or source 8 bytes off a 16-byte boundary and in place off it give the same
+// bits.
+TEST_P(MiddleKernelsF64, EveryPathMatchesTheOracleBitForBit) {
+  const KernelLevel& L = *GetParam().level;
+  const uint64_t n = GetParam().n;
+  VEXA_REQUIRE_LEVEL(L.level);
+  const int m = Log2(n);
+  const auto index = IndexTable(n);
+  const auto tw = PassTwiddles(n, L.plans.at(n));
+  const auto x = fft64test::Signal(2 * n, 900 + m);
+  const long double norm = fft64test::Norm2(std::vector<long double>(x.begin(), x.end()));
+  for (int sign : {-1, +1}) {
+    SCOPED_TRACE(::testing::Message() << "level " << L.level << " n=" << n << " sign " << sign);
+    const KernelFn run = sign < 0 ? L.forward : L.inverse;
+    OffsetDoubles src(2 * n, 0), dst(2 * n, 0), work(2 * n, 0);
+    Fill(src, x);
+    std::memset(work.data(), 0x5A, 16 * n);
+    run(src.data(), dst.data(), n, tw.data(), index.data(), work.data());
+    const auto out = Contents(dst);
+    EXPECT_TRUE(fft64test::WithinTolerance(out, Reference(x, sign), norm, m));
+    EXPECT_TRUE(fft64test::BitwiseEqual(src.data(), x.data(), 2 * n)) << "source kept";
+    for (size_t i = 0; i < 16 * n; ++i)
+      ASSERT_EQ(reinterpret_cast<const uint8_t*>(work.data())[i], 0x5A) << "work touched";
+
+    for (size_t srcOff : {0, 8})
+      for (size_t dstOff : {0, 8}) {
+        if (srcOff == 0 && dstOff == 0) continue;
+        OffsetDoubles s2(2 * n, srcOff), d2(2 * n, dstOff), w2(2 * n, 0);
+        Fill(s2, x);
+        run(s2.data(), d2.data(), n, tw.data(), index.data(), w2.data());
+        EXPECT_TRUE(fft64test::BitwiseEqual(d2.data(), out.data(), 2 * n))
+            << "source +" << srcOff << ", destination +" << dstOff;
+        EXPECT_TRUE(d2.GuardsIntact());
+      }
+    for (size_t off : {0, 8}) {
+      OffsetDoubles io(2 * n, off), w2(2 * n, 0);
+      Fill(io, x);
+      run(io.data(), io.data(), n, tw.data(), index.data(), w2.data());
+      EXPECT_TRUE(fft64test::BitwiseEqual(io.data(), out.data(), 2 * n)) << "in place +" << off;
+      EXPECT_TRUE(io.GuardsIntact());
+    }
+  }
+}
+
+// The inverse of the forward transform returns n times the input.
+TEST_P(MiddleKernelsF64, InverseOfForwardGivesNTimesTheInput) {
+  const KernelLevel& L = *GetParam().level;
+  const uint64_t n = GetParam().n;
+  VEXA_REQUIRE_LEVEL(L.level);
+  const int m = Log2(n);
+  const auto index = IndexTable(n);
+  const auto tw = PassTwiddles(n, L.plans.at(n));
+  const auto x = fft64test::Signal(2 * n, 300 + m);
+  OffsetDoubles data(2 * n, 0), work(2 * n, 0);
+  Fill(data, x);
+  L.forward(data.data(), data.data(), n, tw.data(), index.data(), work.data());
+  L.inverse(data.data(), data.data(), n, tw.data(), index.data(), work.data());
+  std::vector<long double> want(2 * n);
+  for (size_t i = 0; i < 2 * n; ++i) want[i] = static_cast<long double>(n) * x[i];
+  const long double norm = fft64test::Norm2(std::vector<long double>(x.begin(), x.end()));
+  EXPECT_TRUE(fft64test::WithinTolerance(Contents(data), want,
+                                         norm * std::sqrt(static_cast<long double>(n)), 2 * m));
+}
+
+std::vector<KernelCase> AllKernelCases() {
+  std::vector<KernelCase> cases;
+  for (const KernelLevel* L : {&kLevel1, &kLevel2})
+    for (const auto& [n, plan] : L->plans) cases.push_back({L, n});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllSizes, MiddleKernelsF64, ::testing::ValuesIn(AllKernelCases()),
+                         [](const auto& info) {
+                           return "L" + std::to_string(info.param.level->level) + "_n" +
+                                  std::to_string(info.param.n);
+                         });
+
+// n = 8 reads neither table nor work area, in place or not.
+TEST(MiddleKernelsF64, EightPointsNeedNoTables) {
+  VEXA_REQUIRE_LEVEL(2);
+  const auto x = fft64test::Signal(16, 8);
+  for (int sign : {-1, +1}) {
+    const auto ref = Reference(x, sign);
+    const KernelFn run = sign < 0 ? ComplexFFTFwdKernelF64_L2 : ComplexFFTInvKernelF64_L2;
+    std::vector<double> out(16), io = x;
+    run(x.data(), out.data(), 8, nullptr, nullptr, nullptr);
+    run(io.data(), io.data(), 8, nullptr, nullptr, nullptr);
+    const long double norm = fft64test::Norm2(std::vector<long double>(x.begin(), x.end()));
+    EXPECT_TRUE(fft64test::WithinTolerance(out, ref, norm, 3));
+    EXPECT_TRUE(fft64test::BitwiseEqual(io.data(), out.data(), 16));
+  }
+}
+
+// 65536 points of level 2 in [-1, 1] within 5e-13 of the reference everywhere.
+TEST(MiddleKernelsF64, Level2LargestSizeWithinObservedAccuracy) {
+  VEXA_REQUIRE_LEVEL(2);
+  const uint64_t n = 65536;
+  const auto index = IndexTable(n);
+  const auto tw = PassTwiddles(n, kLevel2.plans.at(n));
+  const auto x = fft64test::Signal(2 * n, 65536);
+  OffsetDoubles src(2 * n, 0), dst(2 * n, 0), work(2 * n, 0);
+  Fill(src, x);
+  ComplexFFTFwdKernelF64_L2(src.data(), dst.data(), n, tw.data(), index.data(), work.data());
+  const auto ref = Reference(x, -1);
+  long double worst = 0;
+  for (size_t i = 0; i < 2 * n; ++i) worst = std::max(worst, std::fabs(dst[i] - ref[i]));
+  EXPECT_LE(worst, 5e-13L);
+}
+
+// The tables of the level's own records serve its kernel: every order the entries send to it.
+TEST(MiddleKernelsF64, RecordTablesServeTheKernels) {
+  struct Row {
+    int level;
+    int firstOrder, lastOrder;
+    int (*create)(RealFFTSpecF64**, int, int, int);
+    int (*release)(RealFFTSpecF64*);
+    KernelFn forward;
+  };
+  const Row rows[] = {
+      {1, 7, 15, RealFFTCreateF64_L1, RealFFTFreeF64_L1, ComplexFFTFusedForwardF64_L1},
+      {2, 7, 17, RealFFTCreateF64_L2, RealFFTFreeF64_L2, ComplexFFTFwdKernelF64_L2},
+  };
+  for (const Row& r : rows) {
+    if (!fftest::LevelAvailable(r.level)) GTEST_SKIP() << "processor lacks level " << r.level;
+    for (int order = r.firstOrder; order <= r.lastOrder; ++order) {
+      const uint64_t n = uint64_t(1) << (order - 1);
+      RealFFTSpecF64* spec = nullptr;
+      ASSERT_EQ(r.create(&spec, order, kScaleNone, 0), 0);
+      ASSERT_GE(uint64_t(spec->workBytes), 16 * n);
+      const auto x = fft64test::Signal(2 * n, 40 + order);
+      OffsetDoubles src(2 * n, 0), dst(2 * n, 8), work(2 * n, 0);
+      Fill(src, x);
+      r.forward(src.data(), dst.data(), n, spec->twiddles, spec->bitReversal, work.data());
+      const long double norm = fft64test::Norm2(std::vector<long double>(x.begin(), x.end()));
+      EXPECT_TRUE(fft64test::WithinTolerance(Contents(dst), Reference(x, -1), norm, order - 1))
+          << "level " << r.level << " order " << order;
+      r.release(spec);
+    }
+  }
+}
+
+// The level-2 kernel's order of operations written out point by point from its definition: the
+// kernel gives these bits for every n, which pins the pass plan, the operation order and √½.
+struct Cd {
+  double re, im;
+};
+Cd operator+(Cd a, Cd b) { return {a.re + b.re, a.im + b.im}; }
+Cd operator-(Cd a, Cd b) { return {a.re - b.re, a.im - b.im}; }
+Cd MinusI(Cd a) { return {a.im, -a.re}; }
+Cd PlusI(Cd a) { return {-a.im, a.re}; }
+
+struct Level2Reference {
+  bool inv;
+  static constexpr double c = 0x1.6a09e667f3bccp-1;  // 0x3FE6A09E667F3BCC
+
+  Cd Rot(Cd a) const { return inv ? PlusI(a) : MinusI(a); }
+  void R4(Cd a0, Cd a1, Cd a2, Cd a3, Cd* y) const {
+    const Cd s0 = a0 + a2, d0 = a0 - a2, s1 = a1 + a3, d1 = Rot(a1 - a3);
+    y[0] = s0 + s1;
+    y[1] = d0 + d1;
+    y[2] = s0 - s1;
+    y[3] = d0 - d1;
+  }
+  void R8(const Cd* a, bool interleaved, Cd* y) const {
+    Cd E[4], O[4];
+    R4(a[0], a[2], a[4], a[6], E);
+    R4(a[1], a[3], a[5], a[7], O);
+    if (interleaved) {
+      const Cd m1 = MinusI(O[1]), m3 = MinusI(O[3]);
+      const Cd t1 = inv ? O[1] - m1 : O[1] + m1, t3 = inv ? O[3] + m3 : O[3] - m3;
+      O[1] = {t1.re * c, t1.im * c};
+      O[3] = {t3.re * -c, t3.im * -c};
+    } else {
+      const double r1 = c * O[1].re, i1 = c * O[1].im, r3 = -c * O[3].re, i3 = -c * O[3].im;
+      O[1] = inv ? Cd{r1 - i1, i1 + r1} : Cd{r1 + i1, i1 - r1};
+      O[3] = inv ? Cd{r3 + i3, i3 - r3} : Cd{r3 - i3, i3 + r3};
+    }
+    O[2] = Rot(O[2]);
+    for (int t = 0; t < 4; ++t) {
+      y[t] = E[t] + O[t];
+      y[t + 4] = E[t] - O[t];
+    }
+  }
+  Cd Twiddle(Cd u, Cd w) const {
+    if (inv) return {u.re * w.re + u.im * w.im, w.re * u.im - w.im * u.re};
+    return {u.re * w.re - u.im * w.im, w.re * u.im + w.im * u.re};
+  }
+
+  std::vector<Cd> Run(const std::vector<Cd>& x, const double* tw) const {
+    const int n = int(x.size()), m = Log2(uint64_t(n));
+    std::vector<Cd> y(n);
+    if (n == 8) {
+      R8(x.data(), true, y.data());
+      return y;
+    }
+    const int first = n == 64 || (n >= 512 && n != 1024) ? 8 : 4;
+    const int firstBits = first == 8 ? 3 : 2;
+    for (int g = 0; g < n / first; ++g) {
+      const int q = Reverse(g, m - firstBits);
+      Cd a[8];
+      for (int j = 0; j < first; ++j) a[j] = x[q + j * (n / first)];
+      if (first == 4)
+        R4(a[0], a[1], a[2], a[3], &y[first * g]);
+      else
+        R8(a, true, &y[first * g]);
+    }
+    const int rev4[4] = {0, 2, 1, 3}, rev8[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    for (int s = first; s < n;) {
+      const int r = n / s;
+      const int R = r == 8 ? 8 : r == 4 ? 4 : r == 16 || r == 32 || r == 128 ? 4 : 8;
+      for (int b0 = 0; b0 < n; b0 += R * s)
+        for (int k = 0; k < s; ++k) {
+          const double* rec = tw + (k / 2) * 4 * (R - 1);
+          Cd u[8], out[8];
+          for (int e = 0; e < R; ++e) {
+            const int rho = R == 4 ? rev4[e] : rev8[e];
+            u[e] = y[b0 + k + rho * s];
+            if (e > 0) {
+              const double* w = rec + 4 * (e - 1);
+              u[e] = Twiddle(u[e], {w[k % 2], w[2 + k % 2]});
+            }
+          }
+          if (R == 4)
+            R4(u[0], u[1], u[2], u[3], out);
+          else
+            R8(u, false, out);
+          for (int t = 0; t < R; ++t) y[b0 + k + t * s] = out[t];
+        }
+      tw += (s / 2) * 4 * (R - 1);
+      s *= R;
+    }
+    return y;
+  }
+};
+
+TEST(MiddleKernelsF64, Level2FollowsItsOperationOrderToTheBit) {
+  VEXA_REQUIRE_LEVEL(2);
+  for (const auto& [n, plan] : kLevel2.plans) {
+    const auto index = IndexTable(n);
+    const auto tw = PassTwiddles(n, plan);
+    const auto x = fft64test::Signal(2 * n, 500 + Log2(n));
+    std::vector<Cd> z(n);
+    for (uint64_t p = 0; p < n; ++p) z[p] = {x[2 * p], x[2 * p + 1]};
+    for (bool inv : {false, true}) {
+      const auto want = Level2Reference{inv}.Run(z, tw.data());
+      OffsetDoubles dst(2 * n, 0), work(2 * n, 0);
+      (inv ? ComplexFFTInvKernelF64_L2 : ComplexFFTFwdKernelF64_L2)(
+          x.data(), dst.data(), n, tw.data(), index.data(), work.data());
+      EXPECT_TRUE(fft64test::BitwiseEqual(dst.data(), &want[0].re, 2 * n))
+          << "n=" << n << (inv ? " inverse" : " forward");
+    }
+  }
+}
+
+// ---- scaling ----------------------------------------------------------------------------------
+
+using ScaleFn = int32_t (*)(double, double*, int32_t);
+
+class MultiplyConstF64Levels : public ::testing::TestWithParam<int> {};
+
+ScaleFn ScaleOfLevel(int level) {
+  return level == 1 ? MultiplyConstInPlaceF64_L1 : MultiplyConstInPlaceF64_L2;
+}
+
+TEST_P(MultiplyConstF64Levels, ChecksAndSpecialFactors) {
+  VEXA_REQUIRE_LEVEL(GetParam());
+  const ScaleFn scale = ScaleOfLevel(GetParam());
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::bit_cast<double>(uint64_t{0x7ff8000000000123ULL});
+  const std::vector<double> v = {1.5, -2, inf, nan, -0.0, -inf, 3e-310};
+  const int count = int(v.size());
+  std::vector<double> x = v;
+  EXPECT_EQ(scale(2.0, nullptr, 0), -8) << "null before count";
+  EXPECT_EQ(scale(2.0, x.data(), 0), -6);
+  EXPECT_EQ(scale(2.0, x.data(), -1), -6);
+
+  EXPECT_EQ(scale(1.0, x.data(), count), 0);
+  EXPECT_TRUE(fft64test::BitwiseEqual(x.data(), v.data(), v.size())) << "1.0 keeps NaN and -0.0";
+
+  for (double zero : {0.0, -0.0}) {
+    x = v;
+    EXPECT_EQ(scale(zero, x.data(), count), 0);
+    for (double e : x) EXPECT_EQ(std::bit_cast<uint64_t>(e), 0u) << "factor " << zero;
+  }
+
+  x = v;
+  EXPECT_EQ(scale(std::numeric_limits<double>::quiet_NaN(), x.data(), count), 0);
+  for (double e : x) EXPECT_TRUE(std::isnan(e));
+}
+
+// Every element multiplied once by the same rounded product, at every alignment and count
+// (five at 8 modulo 16: the first alone, then aligned pairs).
+TEST_P(MultiplyConstF64Levels, EqualsElementByElementMultiplication) {
+  VEXA_REQUIRE_LEVEL(GetParam());
+  const ScaleFn scale = ScaleOfLevel(GetParam());
+  const double f = -0.3721;
+  for (int count : {1, 4, 5, 6, 9, 131, 0x20000 + 7})
+    for (size_t off : {0, 4, 8}) {
+      const auto v = fft64test::Signal(count, count + off);
+      std::vector<uint8_t> raw(count * 8 + 64);
+      auto* base = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(raw.data()) + 15) &
+                                              ~uintptr_t(15));
+      double* x = reinterpret_cast<double*>(base + off);
+      std::memcpy(x, v.data(), count * 8);
+      ASSERT_EQ(scale(f, x, count), 0);
+      for (int i = 0; i < count; ++i) {
+        double got;
+        std::memcpy(&got, x + i, 8);
+        ASSERT_EQ(std::bit_cast<uint64_t>(got), std::bit_cast<uint64_t>(v[i] * f))
+            << "count " << count << " offset " << off << " element " << i;
+      }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, MultiplyConstF64Levels, ::testing::Values(1, 2));
+
+// ---- recombinations -----------------------------------------------------------------------------
+
+using CreateFn = int (*)(RealFFTSpecF64**, int, int, int);
+using FreeFn = int (*)(RealFFTSpecF64*);
+
+struct Record {
+  Record(CreateFn create, FreeFn release, int order) : release_(release) {
+    EXPECT_EQ(create(&spec, order, kScaleNone, 0), 0);
+  }
+  ~Record() { release_(spec); }
+  RealFFTSpecF64* spec = nullptr;
+  FreeFn release_;
+};
+
+struct LevelRecord {
+  int level;
+  CreateFn create;
+  FreeFn release;
+};
+const LevelRecord kRecords[5] = {
+    {0, RealFFTCreateF64, RealFFTFreeF64},       {1, RealFFTCreateF64_L1, RealFFTFreeF64_L1},
+    {2, RealFFTCreateF64_L2, RealFFTFreeF64_L2}, {3, RealFFTCreateF64_L3, RealFFTFreeF64_L3},
+    {4, RealFFTCreateF64_L4, RealFFTFreeF64_L4},
+};
+
+// The half-length complex DFT of x read as pairs, rounded to doubles, and the r2c spectrum.
+struct Spectra {
+  std::vector<LComplex> Z;  // h bins
+  std::vector<LComplex> X;  // bins 0 .. N/2
+};
+Spectra SpectraOf(const std::vector<double>& x) {
+  const size_t h = x.size() / 2;
+  std::vector<LComplex> z(h);
+  for (size_t j = 0; j < h; ++j) z[j] = {x[2 * j], x[2 * j + 1]};
+  return {fft64test::OracleComplex(z, -1), fft64test::OracleRealForward(x)};
+}
+
+struct ForwardCase {
+  int level;
+  int order;
+};
+
+class ForwardRecombineF64Levels : public ::testing::TestWithParam<ForwardCase> {};
+
+// Fed the complex DFT of the packed input, the recombination gives the r2c spectrum; the middle
+// bin is its input conjugated; elements 0 and 1 stay as the entry wrote them.
+TEST_P(ForwardRecombineF64Levels, GiveTheRealSpectrum) {
+  const auto [level, order] = GetParam();
+  VEXA_REQUIRE_LEVEL(level);
+  const int N = 1 << order, n = N / 2;
+  const Record rec(kRecords[level].create, kRecords[level].release, order);
+  const auto x = fft64test::Signal(N, 70 + order);
+  const auto [Z, X] = SpectraOf(x);
+  OffsetDoubles data(N, 8);
+  for (int k = 0; k < n; ++k) {
+    data[2 * k] = double(Z[k].real());
+    data[2 * k + 1] = double(Z[k].imag());
+  }
+  const double mre = data[n], mim = data[n + 1];
+  data[0] = 11.0;
+  data[1] = -13.0;
+  if (level == 1)
+    RealFFTForwardRecombineF64_L1(data.data(), n, rec.spec->recombineForward);
+  else
+    RealFFTRecombineFwdF64_L2(data.data(), n, 1, rec.spec->recombineForward);
+  std::vector<long double> want(N);
+  want[0] = 11.0;
+  want[1] = -13.0;
+  for (int k = 1; k < n; ++k) {
+    want[2 * k] = X[k].real();
+    want[2 * k + 1] = X[k].imag();
+  }
+  const long double norm = fft64test::Norm2(std::vector<long double>(x.begin(), x.end()));
+  EXPECT_TRUE(fft64test::WithinTolerance(Contents(data), want, norm, order));
+  EXPECT_EQ(data[0], 11.0);
+  EXPECT_EQ(data[1], -13.0);
+  EXPECT_TRUE(data.GuardsIntact());
+  const bool folded =
+      n < (level == 1 ? kTwoLevelRecombineHalfF64_L1 : kTwoLevelRecombineHalfF64_L2);
+  if (folded) {
+    EXPECT_EQ(data[n], mre) << "middle bin: real part kept";
+    EXPECT_EQ(data[n + 1], -mim) << "middle bin: imaginary part negated";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothTableForms, ForwardRecombineF64Levels,
+    ::testing::Values(ForwardCase{1, 6}, ForwardCase{1, 7}, ForwardCase{1, 12}, ForwardCase{1, 17},
+                      ForwardCase{1, 18}, ForwardCase{1, 19}, ForwardCase{2, 6}, ForwardCase{2, 11},
+                      ForwardCase{2, 16}, ForwardCase{2, 17}, ForwardCase{2, 18}),
+    [](const auto& info) {
+      return "L" + std::to_string(info.param.level) + "_order" + std::to_string(info.param.order);
+    });
+
+using InverseFn = void (*)(const double*, double*, int32_t, int32_t, const double*);
+const InverseFn kInverse[5] = {RealFFTInverseRecombineF64, RealFFTInverseRecombineF64_L1,
+                               RealFFTInverseRecombineF64_L2, RealFFTInverseRecombineF64_L3,
+                               RealFFTInverseRecombineF64_L4};
+
+class InverseRecombineF64Levels : public ::testing::TestWithParam<ForwardCase> {};
+
+// From the r2c spectrum (elements 0 and 1 NaN: never read) the recombination writes twice the
+// half-length complex spectrum of x read as pairs; in place gives the same bits; elements 0 and
+// 1 of the destination are not written.
+TEST_P(InverseRecombineF64Levels, GiveTwiceTheHalfLengthSpectrum) {
+  const auto [level, order] = GetParam();
+  VEXA_REQUIRE_LEVEL(level);
+  const int N = 1 << order, h = N / 2;
+  const Record rec(kRecords[level].create, kRecords[level].release, order);
+  const auto x = fft64test::Signal(N, 170 + order);
+  const auto [Z, X] = SpectraOf(x);
+  OffsetDoubles src(N, 8), dst(N, 0);
+  src[0] = src[1] = std::numeric_limits<double>::quiet_NaN();
+  for (int k = 1; k < h; ++k) {
+    src[2 * k] = double(X[k].real());
+    src[2 * k + 1] = double(X[k].imag());
+  }
+  dst[0] = 5.0;
+  dst[1] = 7.0;
+  const double* table = rec.spec->recombineInverse;
+  kInverse[level](src.data(), dst.data(), h, -1, table);
+  std::vector<long double> want(N);
+  want[0] = 5.0;
+  want[1] = 7.0;
+  for (int k = 1; k < h; ++k) {
+    want[2 * k] = 2 * Z[k].real();
+    want[2 * k + 1] = 2 * Z[k].imag();
+  }
+  std::vector<LComplex> half(X.begin(), X.end());
+  const long double norm = fftest::SpectrumNorm2(half, N);
+  EXPECT_TRUE(fft64test::WithinTolerance(Contents(dst), want, norm, order));
+  EXPECT_EQ(dst[0], 5.0);
+  EXPECT_EQ(dst[1], 7.0);
+  EXPECT_TRUE(dst.GuardsIntact());
+
+  OffsetDoubles io(N, 0);
+  std::memcpy(io.data(), src.data(), N * sizeof(double));
+  io[0] = 5.0;
+  io[1] = 7.0;
+  kInverse[level](io.data(), io.data(), h, -1, table);
+  EXPECT_TRUE(fft64test::BitwiseEqual(io.data(), dst.data(), N)) << "in place";
+
+  if (level == 3) {
+    // Level 3 is level 0's computation on level 0's table layout.
+    OffsetDoubles zero(N, 0);
+    zero[0] = 5.0;
+    zero[1] = 7.0;
+    RealFFTInverseRecombineF64(src.data(), zero.data(), h, -1, table);
+    EXPECT_TRUE(fft64test::BitwiseEqual(zero.data(), dst.data(), N)) << "level 0";
+  }
+}
+
+// A spectrum whose only bin is X[N/4] = a + bi gives Z[N/4] = (2a, -2b) and zeros elsewhere.
+TEST(InverseRecombineF64Levels, MiddleBinAlone) {
+  for (int level = 1; level <= 4; ++level) {
+    if (!fftest::LevelAvailable(level)) GTEST_SKIP() << "processor lacks level " << level;
+    const int order = 6, N = 64, h = 32;
+    const Record rec(kRecords[level].create, kRecords[level].release, order);
+    std::vector<double> spec(N, 0.0), out(N, 1.0);
+    spec[h] = 0.75;
+    spec[h + 1] = -1.25;
+    kInverse[level](spec.data(), out.data(), h, -1, rec.spec->recombineInverse);
+    for (int i = 2; i < N; ++i) {
+      const double want = i == h ? 1.5 : i == h + 1 ? 2.5 : 0.0;
+      EXPECT_EQ(out[i], want) << "level " << level << " element " << i;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothTableForms, InverseRecombineF64Levels,
+    ::testing::Values(ForwardCase{1, 6}, ForwardCase{1, 10}, ForwardCase{1, 17}, ForwardCase{1, 18},
+                      ForwardCase{2, 6}, ForwardCase{2, 16}, ForwardCase{2, 17}, ForwardCase{2, 18},
+                      ForwardCase{3, 6}, ForwardCase{3, 17}, ForwardCase{3, 18}, ForwardCase{4, 6},
+                      ForwardCase{4, 18}, ForwardCase{4, 19}),
+    [](const auto& info) {
+      return "L" + std::to_string(info.param.level) + "_order" + std::to_string(info.param.order);
+    });
+
+}  // namespace
+}  // namespace vexaperf
