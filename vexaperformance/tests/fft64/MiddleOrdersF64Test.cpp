@@ -9,6 +9,8 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <memory>
+#include <string>
 
 #include "FFTOracleF64.h"
 #include "fft64/KernelsF64.h"
@@ -472,34 +474,39 @@ const LevelRecord kRecords[5] = {
     {4, RealFFTCreateF64_L4, RealFFTFreeF64_L4},
 };
 
-// The half-length complex DFT of x read as pairs, rounded to doubles, and the r2c spectrum.
-struct Spectra {
-  std::vector<LComplex> Z;  // h bins
-  std::vector<LComplex> X;  // bins 0 .. N/2
-};
-Spectra SpectraOf(const std::vector<double>& x) {
-  const size_t h = x.size() / 2;
-  std::vector<LComplex> z(h);
-  for (size_t j = 0; j < h; ++j) z[j] = {x[2 * j], x[2 * j + 1]};
-  return {fft64test::OracleComplex(z, -1), fft64test::OracleRealForward(x)};
-}
-
-struct ForwardCase {
+struct LevelOrder {
   int level;
   int order;
 };
 
-class ForwardRecombineF64Levels : public ::testing::TestWithParam<ForwardCase> {};
+std::string LevelOrderName(const ::testing::TestParamInfo<LevelOrder>& info) {
+  return "L" + std::to_string(info.param.level) + "_order" + std::to_string(info.param.order);
+}
+
+// The level's record of the order, a signal x of N doubles, the half-length complex DFT Z of x
+// read as pairs and its r2c spectrum X.
+class RecombineF64Levels : public ::testing::TestWithParam<LevelOrder> {
+ protected:
+  void SetUp() override {
+    VEXA_REQUIRE_LEVEL(level);
+    rec = std::make_unique<Record>(kRecords[level].create, kRecords[level].release, order);
+    std::vector<LComplex> z(n);
+    for (int j = 0; j < n; ++j) z[j] = {x[2 * j], x[2 * j + 1]};
+    Z = fft64test::OracleComplex(z, -1);
+    X = fft64test::OracleRealForward(x);
+  }
+  const int level = GetParam().level, order = GetParam().order;
+  const int N = 1 << order, n = N / 2;
+  const std::vector<double> x = fft64test::Signal(N, 70 + order);
+  std::unique_ptr<Record> rec;
+  std::vector<LComplex> Z, X;
+};
+
+using ForwardRecombineF64Levels = RecombineF64Levels;
 
 // Fed the complex DFT of the packed input, the recombination gives the r2c spectrum; the middle
 // bin is its input conjugated; elements 0 and 1 stay as the entry wrote them.
 TEST_P(ForwardRecombineF64Levels, GiveTheRealSpectrum) {
-  const auto [level, order] = GetParam();
-  VEXA_REQUIRE_LEVEL(level);
-  const int N = 1 << order, n = N / 2;
-  const Record rec(kRecords[level].create, kRecords[level].release, order);
-  const auto x = fft64test::Signal(N, 70 + order);
-  const auto [Z, X] = SpectraOf(x);
   OffsetDoubles data(N, 8);
   for (int k = 0; k < n; ++k) {
     data[2 * k] = double(Z[k].real());
@@ -509,9 +516,9 @@ TEST_P(ForwardRecombineF64Levels, GiveTheRealSpectrum) {
   data[0] = 11.0;
   data[1] = -13.0;
   if (level == 1)
-    RealFFTForwardRecombineF64_L1(data.data(), n, rec.spec->recombineForward);
+    RealFFTForwardRecombineF64_L1(data.data(), n, rec->spec->recombineForward);
   else
-    RealFFTRecombineFwdF64_L2(data.data(), n, 1, rec.spec->recombineForward);
+    RealFFTRecombineFwdF64_L2(data.data(), n, 1, rec->spec->recombineForward);
   std::vector<long double> want(N);
   want[0] = 11.0;
   want[1] = -13.0;
@@ -524,40 +531,32 @@ TEST_P(ForwardRecombineF64Levels, GiveTheRealSpectrum) {
   EXPECT_EQ(data[0], 11.0);
   EXPECT_EQ(data[1], -13.0);
   EXPECT_TRUE(data.GuardsIntact());
-  const bool folded =
-      n < (level == 1 ? kTwoLevelRecombineHalfF64_L1 : kTwoLevelRecombineHalfF64_L2);
-  if (folded) {
+  const int32_t twoLevel = level == 1 ? kTwoLevelRecombineHalfF64_L1 : kTwoLevelRecombineHalfF64_L2;
+  if (n < twoLevel) {
     EXPECT_EQ(data[n], mre) << "middle bin: real part kept";
     EXPECT_EQ(data[n + 1], -mim) << "middle bin: imaginary part negated";
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BothTableForms, ForwardRecombineF64Levels,
-    ::testing::Values(ForwardCase{1, 6}, ForwardCase{1, 7}, ForwardCase{1, 12}, ForwardCase{1, 17},
-                      ForwardCase{1, 18}, ForwardCase{1, 19}, ForwardCase{2, 6}, ForwardCase{2, 11},
-                      ForwardCase{2, 16}, ForwardCase{2, 17}, ForwardCase{2, 18}),
-    [](const auto& info) {
-      return "L" + std::to_string(info.param.level) + "_order" + std::to_string(info.param.order);
-    });
+INSTANTIATE_TEST_SUITE_P(BothTableForms, ForwardRecombineF64Levels,
+                         ::testing::Values(LevelOrder{1, 6}, LevelOrder{1, 7}, LevelOrder{1, 12},
+                                           LevelOrder{1, 17}, LevelOrder{1, 18}, LevelOrder{1, 19},
+                                           LevelOrder{2, 6}, LevelOrder{2, 11}, LevelOrder{2, 16},
+                                           LevelOrder{2, 17}, LevelOrder{2, 18}),
+                         LevelOrderName);
 
 using InverseFn = void (*)(const double*, double*, int32_t, int32_t, const double*);
 const InverseFn kInverse[5] = {RealFFTInverseRecombineF64, RealFFTInverseRecombineF64_L1,
                                RealFFTInverseRecombineF64_L2, RealFFTInverseRecombineF64_L3,
                                RealFFTInverseRecombineF64_L4};
 
-class InverseRecombineF64Levels : public ::testing::TestWithParam<ForwardCase> {};
+class InverseRecombineF64Levels : public RecombineF64Levels {};
 
 // From the r2c spectrum (elements 0 and 1 NaN: never read) the recombination writes twice the
 // half-length complex spectrum of x read as pairs; in place gives the same bits; elements 0 and
 // 1 of the destination are not written.
 TEST_P(InverseRecombineF64Levels, GiveTwiceTheHalfLengthSpectrum) {
-  const auto [level, order] = GetParam();
-  VEXA_REQUIRE_LEVEL(level);
-  const int N = 1 << order, h = N / 2;
-  const Record rec(kRecords[level].create, kRecords[level].release, order);
-  const auto x = fft64test::Signal(N, 170 + order);
-  const auto [Z, X] = SpectraOf(x);
+  const int h = n;
   OffsetDoubles src(N, 8), dst(N, 0);
   src[0] = src[1] = std::numeric_limits<double>::quiet_NaN();
   for (int k = 1; k < h; ++k) {
@@ -566,7 +565,7 @@ TEST_P(InverseRecombineF64Levels, GiveTwiceTheHalfLengthSpectrum) {
   }
   dst[0] = 5.0;
   dst[1] = 7.0;
-  const double* table = rec.spec->recombineInverse;
+  const double* table = rec->spec->recombineInverse;
   kInverse[level](src.data(), dst.data(), h, -1, table);
   std::vector<long double> want(N);
   want[0] = 5.0;
@@ -575,8 +574,7 @@ TEST_P(InverseRecombineF64Levels, GiveTwiceTheHalfLengthSpectrum) {
     want[2 * k] = 2 * Z[k].real();
     want[2 * k + 1] = 2 * Z[k].imag();
   }
-  std::vector<LComplex> half(X.begin(), X.end());
-  const long double norm = fftest::SpectrumNorm2(half, N);
+  const long double norm = fftest::SpectrumNorm2(X, N);
   EXPECT_TRUE(fft64test::WithinTolerance(Contents(dst), want, norm, order));
   EXPECT_EQ(dst[0], 5.0);
   EXPECT_EQ(dst[1], 7.0);
@@ -600,7 +598,7 @@ TEST_P(InverseRecombineF64Levels, GiveTwiceTheHalfLengthSpectrum) {
 }
 
 // A spectrum whose only bin is X[N/4] = a + bi gives Z[N/4] = (2a, -2b) and zeros elsewhere.
-TEST(InverseRecombineF64Levels, MiddleBinAlone) {
+TEST(InverseRecombineF64, MiddleBinAlone) {
   for (int level = 1; level <= 4; ++level) {
     if (!fftest::LevelAvailable(level)) GTEST_SKIP() << "processor lacks level " << level;
     const int order = 6, N = 64, h = 32;
@@ -616,15 +614,13 @@ TEST(InverseRecombineF64Levels, MiddleBinAlone) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BothTableForms, InverseRecombineF64Levels,
-    ::testing::Values(ForwardCase{1, 6}, ForwardCase{1, 10}, ForwardCase{1, 17}, ForwardCase{1, 18},
-                      ForwardCase{2, 6}, ForwardCase{2, 16}, ForwardCase{2, 17}, ForwardCase{2, 18},
-                      ForwardCase{3, 6}, ForwardCase{3, 17}, ForwardCase{3, 18}, ForwardCase{4, 6},
-                      ForwardCase{4, 18}, ForwardCase{4, 19}),
-    [](const auto& info) {
-      return "L" + std::to_string(info.param.level) + "_order" + std::to_string(info.param.order);
-    });
+INSTANTIATE_TEST_SUITE_P(BothTableForms, InverseRecombineF64Levels,
+                         ::testing::Values(LevelOrder{1, 6}, LevelOrder{1, 10}, LevelOrder{1, 17},
+                                           LevelOrder{1, 18}, LevelOrder{2, 6}, LevelOrder{2, 16},
+                                           LevelOrder{2, 17}, LevelOrder{2, 18}, LevelOrder{3, 6},
+                                           LevelOrder{3, 17}, LevelOrder{3, 18}, LevelOrder{4, 6},
+                                           LevelOrder{4, 18}, LevelOrder{4, 19}),
+                         LevelOrderName);
 
 }  // namespace
 }  // namespace vexaperf
