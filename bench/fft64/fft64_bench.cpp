@@ -1,14 +1,17 @@
 // Forward and inverse double real FFTs of the vector library (level 0), and the small-order
-// codelets of levels 0 to 4, beside FFTW's r2c/c2r plans of the same size.
+// codelets of levels 0 to 4, beside FFTW's r2c/c2r plans of the same size; the middle-order
+// complex kernels of levels 1 and 2 beside FFTW's complex plan.
 // Run: build/<config>/bin/bench_fft64
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
 
 #include "fft64/CodeletsF64.h"
+#include "fft64/MiddleOrdersF64.h"
 #include "fft64/RealFFTEntriesF64.h"
 #include "fftrecord/RealFFTRecord.h"
 #include "levels/CpuLevels.h"
@@ -183,6 +186,71 @@ void CreateOrders(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_RealFFTCreateFreeF64)->Apply(CreateOrders);
 BENCHMARK(BM_FFTWPlanF64)->Arg(10)->Arg(16)->Arg(20);
+
+// Middle-order complex kernels, arguments (level, inverse, log2 n), out of place into an aligned
+// destination, on the tables of the level's record of order log2 n + 1.
+void BM_MiddleKernelF64(benchmark::State& state) {
+  using Kernel = void (*)(const double*, double*, uint64_t, const double*, const int32_t*, void*);
+  const int level = int(state.range(0));
+  const bool inverse = state.range(1) != 0;
+  const int m = int(state.range(2));
+  if (!ProcessorSupportsLevel(level)) {
+    state.SkipWithError("processor lacks the level");
+    return;
+  }
+  const Kernel kernels[2][2] = {{ComplexFFTFusedForwardF64_L1, ComplexFFTFusedInverseF64_L1},
+                                {ComplexFFTFwdKernelF64_L2, ComplexFFTInvKernelF64_L2}};
+  RealFFTSpecF64* spec = nullptr;
+  (level == 1 ? RealFFTCreateF64_L1 : RealFFTCreateF64_L2)(&spec, m + 1, 8, 0);
+  const size_t n = size_t(1) << m;
+  auto* src = fftw_alloc_real(2 * n);
+  auto* dst = fftw_alloc_real(2 * n);
+  auto* work = fftw_alloc_real(2 * n);
+  const auto x = Signal(2 * n);
+  std::copy(x.begin(), x.begin() + 2 * n, src);
+  const Kernel kernel = kernels[level - 1][inverse ? 1 : 0];
+  for (auto _ : state) {
+    kernel(src, dst, n, spec->twiddles, spec->bitReversal, work);
+    benchmark::DoNotOptimize(dst);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(n));
+  for (double* p : {src, dst, work}) fftw_free(p);
+  (level == 1 ? RealFFTFreeF64_L1 : RealFFTFreeF64_L2)(spec);
+}
+
+// Level 1 runs its kernel up to 16384 points (larger orders are its large-order transform).
+void MiddleKernelArgs(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"level", "inverse", "log2n"});
+  for (int level = 1; level <= 2; ++level)
+    for (int inverse = 0; inverse < 2; ++inverse)
+      for (int m : {8, 12, level == 1 ? 14 : 16}) b->Args({level, inverse, m});
+}
+BENCHMARK(BM_MiddleKernelF64)->Apply(MiddleKernelArgs);
+
+// FFTW's complex double plan of the same size (FFTW_MEASURE, one thread), out of place.
+void BM_FFTWComplexF64(benchmark::State& state) {
+  const int n = 1 << state.range(0);
+  const int sign = state.range(1) != 0 ? FFTW_BACKWARD : FFTW_FORWARD;
+  auto* in = fftw_alloc_complex(size_t(n));
+  auto* out = fftw_alloc_complex(size_t(n));
+  fftw_plan plan = fftw_plan_dft_1d(n, in, out, sign, FFTW_MEASURE);
+  const auto x = Signal(2 * size_t(n));
+  for (int i = 0; i < n; ++i) {
+    in[i][0] = x[size_t(2 * i)];
+    in[i][1] = x[size_t(2 * i + 1)];
+  }
+  for (auto _ : state) {
+    fftw_execute(plan);
+    benchmark::DoNotOptimize(out);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+  fftw_destroy_plan(plan);
+  fftw_free(in);
+  fftw_free(out);
+}
+BENCHMARK(BM_FFTWComplexF64)->ArgsProduct({{8, 12, 14, 16}, {0, 1}});
 
 }  // namespace
 
