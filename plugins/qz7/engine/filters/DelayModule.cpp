@@ -106,20 +106,20 @@ void DelayModule::SetEnabled(bool on) { fHouse.SetEnabled(on, fLeft.Length()); }
 
 void DelayModule::SetTime1Ms(float ms, int32_t n) {
   fTimeMs[0] = std::clamp(ms, 0.0f, fMaximumDelay * 1000.0f);
-  fRamps.Set(kLeftDelay, WholeSamples(fTimeMs[0] * 0.001f), n);
+  fRamps.SetTarget(kLeftDelay, WholeSamples(fTimeMs[0] * 0.001f), n);
 }
 
 void DelayModule::SetTime2Ms(float ms, int32_t n) {
   fTimeMs[1] = std::clamp(ms, 0.0f, fMaximumDelay * 1000.0f);
-  fRamps.Set(kRightDelay, WholeSamples(fTimeMs[1] * 0.001f), n);
+  fRamps.SetTarget(kRightDelay, WholeSamples(fTimeMs[1] * 0.001f), n);
 }
 
-void DelayModule::SetFeedback(float f, int32_t n) { fRamps.Set(kFeedback, f, n); }
+void DelayModule::SetFeedback(float f, int32_t n) { fRamps.SetTarget(kFeedback, f, n); }
 
-void DelayModule::SetMix(float m, int32_t n) { fRamps.Set(kMix, m, n); }
+void DelayModule::SetMix(float m, int32_t n) { fRamps.SetTarget(kMix, m, n); }
 
 void DelayModule::SetResonance(float r, int32_t n) {
-  fRamps.Set(kResonance, r, n);
+  fRamps.SetTarget(kResonance, r, n);
   if (!fRamps.ramps[kResonance].Moving()) {
     UpdateFilter(0);
     UpdateFilter(1);
@@ -128,13 +128,13 @@ void DelayModule::SetResonance(float r, int32_t n) {
 
 void DelayModule::SetFreq1(float hz, int32_t n) {
   fFrequency[0] = hz;
-  fRamps.Set(kLeftAngle, AngleOf(hz), n);
+  fRamps.SetTarget(kLeftAngle, AngleOf(hz), n);
   if (!fRamps.ramps[kLeftAngle].Moving()) UpdateFilter(0);
 }
 
 void DelayModule::SetFreq2(float hz, int32_t n) {
   fFrequency[1] = hz;
-  fRamps.Set(kRightAngle, AngleOf(hz), n);
+  fRamps.SetTarget(kRightAngle, AngleOf(hz), n);
   if (!fRamps.ramps[kRightAngle].Moving()) UpdateFilter(1);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// What the effect modules share: linear parameter ramps evaluated per chunk, the housekeeping of
-// gradual clearing and the tail after silence, the render prologue, and the wet/dry law.
+// What the effect modules share beside the ramps: the housekeeping of gradual clearing and the
+// tail after silence, the render prologue, and the wet/dry law.
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -8,114 +8,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "qz7/engine/voice/LinearRamp.h"
+
 namespace VEXA_QXR_Lumora {
-
-// One parameter ramp; the owner advances it.
-struct ChangeDetector {
-  float value = 0.0f;
-  float target = 0.0f;
-  float increment = 0.0f;
-  int32_t remaining = 0;
-  bool rising = true;
-
-  // n = 0 jumps; n > 0 starts a ramp over n samples unless x is already where the ramp goes.
-  // The result is the rising flag of a started ramp, else false.
-  bool Update(float x, int32_t n) {
-    if (n <= 0) {
-      value = target = x;
-      increment = 0.0f;
-      remaining = 0;
-      return false;
-    }
-    if (increment != 0.0f ? x == target : x == value) return false;
-    target = x;
-    rising = x >= value;
-    remaining = n;
-    increment = (x - value) / static_cast<float>(n);
-    return rising;
-  }
-
-  bool Moving() const { return increment != 0.0f; }
-};
-
-template <size_t N>
-struct RampGroup {
-  std::array<ChangeDetector, N> ramps{};
-  int32_t nextEnd = INT_MAX;
-  bool active = false;
-
-  // Sets ramp i; a ramp that now moves makes the group active and may end the next chunk early.
-  void Set(size_t i, float x, int32_t n) {
-    ChangeDetector& r = ramps[i];
-    r.Update(x, n);
-    if (r.Moving()) {
-      active = true;
-      nextEnd = std::min(nextEnd, n);
-    }
-  }
-
-  // Stops ramp i at x at once.
-  void Jump(size_t i, float x) { ramps[i].Update(x, 0); }
-
-  float Value(size_t i) const { return ramps[i].value; }
-
-  void Advance(int32_t n) {
-    for (ChangeDetector& r : ramps) {
-      if (r.increment == 0.0f) continue;
-      if (r.remaining <= n) {
-        r.value = r.target;
-        r.increment = 0.0f;
-        r.remaining = 0;
-      } else {
-        r.value += static_cast<float>(n) * r.increment;
-        r.remaining -= n;
-      }
-    }
-    nextEnd -= n;
-    if (nextEnd > 0) return;
-    nextEnd = INT_MAX;
-    active = false;
-    for (const ChangeDetector& r : ramps) {
-      if (r.remaining == 0) continue;
-      active = true;
-      nextEnd = std::min(nextEnd, r.remaining);
-    }
-  }
-};
-
-// The ramp values a chunk runs with: the per-sample loop adds the increments after every sample.
-template <size_t N>
-struct RampValues {
-  std::array<float, N> value;
-  std::array<float, N> increment;
-
-  void Step() {
-    for (size_t i = 0; i < N; ++i) value[i] += increment[i];
-  }
-};
-
-// Splits n samples into chunks that end where the earliest moving ramp ends. process(start,
-// count, values, ramping) sees the chunk-start values; the stored ramps already stand at the
-// chunk's end. Without moving ramps one call covers the rest with zero increments.
-template <size_t N, class Process>
-void ProcessInChunks(RampGroup<N>& group, int32_t n, Process&& process) {
-  int32_t start = 0;
-  while (start < n) {
-    RampValues<N> v;
-    for (size_t i = 0; i < N; ++i) {
-      v.value[i] = group.ramps[i].value;
-      v.increment[i] = group.active ? group.ramps[i].increment : 0.0f;
-    }
-    if (!group.active) {
-      process(start, n - start, v, false);
-      return;
-    }
-    const int32_t chunk = std::min(n - start, group.nextEnd);
-    group.Advance(chunk);
-    process(start, chunk, v, true);
-    start += chunk;
-  }
-}
 
 // Wet and dry gains of a mix m in 0..1: 2m - m² and 1 - m², both 0.75 at m = 0.5.
 inline float WetGain(float m) { return 2.0f * m - m * m; }

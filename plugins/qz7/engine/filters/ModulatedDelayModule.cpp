@@ -29,7 +29,7 @@ void ChorusModule::Clear() {
 
 void ChorusModule::SetDelay(float ms, int32_t n) {
   fDelayMs = std::clamp(ms, 0.0f, fMaximumDelayMs);
-  fRamps.Set(0, RoundHalfUp(fDelayMs * 0.001f * fSampleRate), n);
+  fRamps.SetTarget(0, RoundHalfUp(fDelayMs * 0.001f * fSampleRate), n);
 }
 
 void ChorusModule::RenderMono(const EffectBlock& b) { RenderVariant(b, false); }

@@ -20,7 +20,7 @@ class ModulatedDelayModule {
   ModulatedDelayModule& operator=(const ModulatedDelayModule&) = delete;
 
   void SetRate(float hz) { fLfo.SetFrequency(hz); }
-  void SetMix(float m, int32_t n) { fRamps.Set(2, m, n); }
+  void SetMix(float m, int32_t n) { fRamps.SetTarget(2, m, n); }
   void Free() {
     fLeft.Free();
     fRight.Free();
@@ -117,7 +117,7 @@ class ChorusModule : public ModulatedDelayModule<ParabolaOsc> {
   void Allocate() { ResizeLines(fMaximumDelayMs); }
   void Clear();
   void SetDelay(float ms, int32_t n);
-  void SetDepth(float depth, int32_t n) { fRamps.Set(1, std::clamp(depth, 0.0f, 1.0f), n); }
+  void SetDepth(float depth, int32_t n) { fRamps.SetTarget(1, std::clamp(depth, 0.0f, 1.0f), n); }
   void RenderMono(const EffectBlock& b);
   void RenderStereo(const EffectBlock& b);
   int32_t TailLength() const { return fLeft.Length(); }
@@ -135,8 +135,8 @@ class FlangerModule : public ModulatedDelayModule<SineOsc> {
   void SetSampleRate(float rate);
   void Allocate() { ResizeLines(fDelayMs); }
   void SetBaseDelay(float ms);
-  void SetDepth(float depth, int32_t n) { fRamps.Set(0, std::clamp(depth, 0.0f, 1.0f), n); }
-  void SetFeedback(float f, int32_t n) { fRamps.Set(1, std::clamp(f, -0.99f, 0.99f), n); }
+  void SetDepth(float depth, int32_t n) { fRamps.SetTarget(0, std::clamp(depth, 0.0f, 1.0f), n); }
+  void SetFeedback(float f, int32_t n) { fRamps.SetTarget(1, std::clamp(f, -0.99f, 0.99f), n); }
   void RenderMono(const EffectBlock& b);
   void RenderStereo(const EffectBlock& b);
   int32_t TailLength() const;

@@ -20,9 +20,9 @@ class PhaserModule {
 
   // Ramps: 0 width, 1 depth, 2 mix.
   void SetRate(float hz) { fLfo.SetFrequency(hz); }
-  void SetWidth(float w, int32_t n) { fRamps.Set(0, Clamp01(w), n); }
-  void SetDepth(float d, int32_t n) { fRamps.Set(1, Clamp01(d), n); }
-  void SetMix(float m, int32_t n) { fRamps.Set(2, Clamp01(m), n); }
+  void SetWidth(float w, int32_t n) { fRamps.SetTarget(0, Clamp01(w), n); }
+  void SetDepth(float d, int32_t n) { fRamps.SetTarget(1, Clamp01(d), n); }
+  void SetMix(float m, int32_t n) { fRamps.SetTarget(2, Clamp01(m), n); }
   void SetSampleRate(float rate);
   void Clear();
   void SetEnabled(bool on);

@@ -57,12 +57,12 @@ void ReverbModule::SetCutFreq(float hz, int32_t n) {
   fCutHz = hz;
   const float w =
       std::clamp(static_cast<float>(6.28318530717958 * hz / fSampleRate), 0.001f, 3.138451f);
-  fRamps.Set(0, w, n);
+  fRamps.SetTarget(0, w, n);
   if (n <= 0) RecomputeDamping();
 }
 
 void ReverbModule::SetTime(float ms, int32_t n) {
-  fRamps.Set(1, std::clamp(ms, 100.0f, 60000.0f) * 0.001f, n);
+  fRamps.SetTarget(1, std::clamp(ms, 100.0f, 60000.0f) * 0.001f, n);
   if (n <= 0) RecomputeGain();
 }
 

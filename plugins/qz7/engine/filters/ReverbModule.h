@@ -28,8 +28,8 @@ class ReverbModule {
 
   void SetCutFreq(float hz, int32_t n);
   void SetTime(float ms, int32_t n);
-  void SetSpread(float s, int32_t n) { fRamps.Set(3, Clamp01(s), n); }
-  void SetMix(float m, int32_t n) { fRamps.Set(2, Clamp01(m), n); }
+  void SetSpread(float s, int32_t n) { fRamps.SetTarget(3, Clamp01(s), n); }
+  void SetMix(float m, int32_t n) { fRamps.SetTarget(2, Clamp01(m), n); }
   void SetSampleRate(float rate);
   void SetBlockSize(int32_t n);
   void Allocate();

@@ -52,21 +52,21 @@ std::vector<float> Noise(size_t n, uint32_t seed) {
 }
 
 TEST(EffectRamps, UpdateStartsStopsAndIgnoresRepeats) {
-  ChangeDetector r;
-  EXPECT_FALSE(r.Update(2.0f, 0));
+  LinearRamp r;
+  EXPECT_FALSE(r.SetTarget(2.0f, 0));
   EXPECT_EQ(r.value, 2.0f);
-  EXPECT_FALSE(r.Update(2.0f, 10));  // resting at that value already
+  EXPECT_FALSE(r.SetTarget(2.0f, 10));  // resting at that value already
   EXPECT_EQ(r.remaining, 0);
-  EXPECT_FALSE(r.Update(1.0f, 4));
+  EXPECT_FALSE(r.SetTarget(1.0f, 4));
   EXPECT_EQ(r.increment, -0.25f);
-  EXPECT_FALSE(r.rising);
+  EXPECT_FALSE(r.upward);
   RampGroup<3> g;
-  g.Set(1, 1.0f, 8);
+  g.SetTarget(1, 1.0f, 8);
   g.Advance(3);
-  g.Set(1, 1.0f, 8);  // the same target while moving: not restarted
+  g.SetTarget(1, 1.0f, 8);  // the same target while moving: not restarted
   EXPECT_EQ(g.ramps[1].remaining, 5);
   EXPECT_EQ(g.nextEnd, 5);
-  g.Set(2, 4.0f, 2);
+  g.SetTarget(2, 4.0f, 2);
   EXPECT_EQ(g.nextEnd, 2);
   g.Advance(2);
   EXPECT_EQ(g.ramps[2].value, 4.0f);
@@ -80,7 +80,7 @@ TEST(EffectRamps, UpdateStartsStopsAndIgnoresRepeats) {
 
 TEST(EffectRamps, BlockOf100WithA64SampleRampIsTwoChunks) {
   RampGroup<2> g;
-  g.Set(0, 64.0f, 64);
+  g.SetTarget(0, 64.0f, 64);
   struct Chunk {
     int start, count;
     bool ramping;
