@@ -5,24 +5,11 @@
 #include <limits>
 
 #include "qz7/engine/filters/EffectMechanisms.h"
+#include "qz7/engine/voice/SampleLoops.h"
 
 namespace VEXA_QXR_Lumora {
 
 namespace {
-
-// f(i) for i = start .. start + count - 1, four at a time, then the tail.
-template <class F>
-inline void ForEach4(int32_t start, int32_t count, F&& f) {
-  const int32_t end = start + count;
-  int32_t i = start;
-  for (; i + 4 <= end; i += 4) {
-    f(i);
-    f(i + 1);
-    f(i + 2);
-    f(i + 3);
-  }
-  for (; i < end; ++i) f(i);
-}
 
 // The group values a chunk starts from, with disabled terms at gain 0.
 RampValues<kMixEntries> GainsOf(const RampValues<kMixEntries>& v, const MixerSwitches& on,
