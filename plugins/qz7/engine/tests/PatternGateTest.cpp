@@ -89,7 +89,7 @@ TEST(PatternGateShape, GainShapeRestsAndOffStepsAtTheFloor) {
 }
 
 // Depth 0.5 with no pattern bits: every step is an off step at the floor; depth 0 changes
-// nothing once the first attack has risen.
+// nothing, from the first step on.
 TEST(PatternGateShape, FloorLevelsOfOffStepsAndNoDepth) {
   PatternGate off = Gate(0.5f, 0);
   std::vector<float> x = Ones(50000);
@@ -97,8 +97,6 @@ TEST(PatternGateShape, FloorLevelsOfOffStepsAndNoDepth) {
   for (float v : x) ASSERT_EQ(v, 0.5f);
 
   PatternGate none = Gate(0.0f);
-  std::vector<float> warm = Ones(24000);
-  RenderBlocks(none, warm, 64);
   std::vector<float> y = Ones(50000);
   RenderBlocks(none, y, 64);
   for (float v : y) ASSERT_EQ(v, 1.0f);

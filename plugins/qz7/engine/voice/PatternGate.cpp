@@ -104,6 +104,8 @@ void PatternGate::Resync(const TempoInfo& tempo) {
   if (!fEnabled || !StepGrid::HasTempo(tempo)) return;
   const int32_t b = StepGrid::StepSamples(fNoteValue, tempo, fSampleRate);
   if (b != fStepSamples) {
+    // The first steps start from the floor, as every later step does after its rest.
+    if (fStepSamples == 0) fLevel = fFloor;
     fStepSamples = b;
     ComputeLengths();
   }
