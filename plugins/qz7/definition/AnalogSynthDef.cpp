@@ -2,22 +2,20 @@
 
 #include "qz7/definition/ModulatableProperties.h"
 #include "qz7/definition/Randomization.h"
+#include "qz7/engine/oscillators/MultiResWavetable.h"
 
 namespace VEXA_QXR_Lumora::AnalogSynth {
 
 Def::Def(FSBundle bundle, bool useUserPatchFolder)
     : SoundDef(std::move(bundle), u"QZ7", false, useUserPatchFolder),
       fSettingsTree(std::make_unique<XMLSettingsIO::XMLSettings>()) {
+  ScanWavetables();
   AddProperties();
   BuildSettingsTree();
+  LoadPatches();
 }
 
 Def::~Def() = default;
-
-Def& Def::Shared(FSBundle bundle) {
-  static Def definition(std::move(bundle));
-  return definition;
-}
 
 Sound* Def::MakeSound(Engine*, EngineData*, int32_t) { return nullptr; }
 
@@ -53,9 +51,9 @@ void Def::AddProperties() {
 void Def::BuildSettingsTree() {
   using XMLSettingsIO::GroupNode;
   auto root = std::make_unique<GroupNode>("Settings");
-  BuildStandardTree(*root);
+  AddStandardSettingsGroup(*root);
   auto synth = std::make_unique<GroupNode>("QZ7");
-  BuildOscillatorTree(*synth);
+  AddOscillatorSettingsGroup(*synth);
   BuildMixerTree(*synth);
   BuildFilterTree(*synth);
   BuildEnvelopeTree(*synth);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/bundle/FSBundle.h"
+#include "qz7/patches/ParameterDescriptor.h"
 #include "qz7/patches/SoundDef.h"
 #include "qz7/patches/SoundSettings.h"
 #include "qz7/patches/XMLSettings.h"
@@ -12,6 +13,23 @@
 namespace VEXA_QXR_Lumora {
 
 class SoundValues;
+class MultiResWavetableMgr;
+
+namespace XMLSettingsIO {
+
+// An oscillator's wavetable, saved by file name: value i is entry i of the wavetable list
+// followed by ".wavetable". A name saved with "<->" finds the file named with a double arrow.
+class WavetableParamDesc : public ParameterDescriptor {
+ public:
+  explicit WavetableParamDesc(const MultiResWavetableMgr* tables);
+  void Format(const SoundSettings& settings, float value, std::string& text) const override;
+  float Parse(const SoundSettings& settings, const std::string& text) const override;
+
+ private:
+  EnumParamDesc fNames;
+};
+
+}  // namespace XMLSettingsIO
 
 namespace AnalogSynth {
 
@@ -33,9 +51,6 @@ class Def : public SoundDef {
   explicit Def(FSBundle bundle, bool useUserPatchFolder = true);
   ~Def() override;
 
-  // The process's one definition, made on first use.
-  static Def& Shared(FSBundle bundle);
-
   bool SupportsChannelCount(int32_t count) const override { return count == 1 || count == 2; }
   bool SupportsOutputMode(int32_t mode) const override { return mode == 0 || mode == 1; }
   int32_t GetTypeCode() const override { return kSoundCode; }
@@ -45,13 +60,24 @@ class Def : public SoundDef {
   SoundProcessor* MakeProcessor(Engine* engine, EngineData* data, Sound* sound, int32_t mode,
                                 int32_t extra) override;
   SettingsIO::SettingsIO* GetSettingsIO() override { return fSettingsTree.get(); }
+  void AcquireSharedData() override { LoadWaveData(); }
   XMLSettingsIO::XMLSettings& GetSettingsTree() const { return *fSettingsTree; }
 
   // Every property below 2000 moves towards a uniform draw in its range by `amount`.
   void RandomizeAll(SoundValues& sound, float amount) const;
   void CopyToSiblingSections(SoundValues& sound, int32_t section, PropertyID id) const;
 
+  // The ".wavetable" files of the data folder's "Wavetables" folder, by name; a file whose
+  // table cannot be described is left out, a missing folder gives an empty list.
+  void ScanWavetables();
+  // Once per process: every listed table (one that fails stays unloaded and silent for every
+  // sound), then the band-limited tables from their caches in the data folder.
+  void LoadWaveData();
+  const MultiResWavetableMgr* GetWavetableMgr() const { return fWavetables.get(); }
+
   // Section builders, in the order the constructor runs them.
+  void AddStandardProperties();
+  void AddOscillatorProperties();
   void BuildGlobalProperties();
   void BuildFilterProperties();
   void BuildEnvelopeProperties();
@@ -59,8 +85,14 @@ class Def : public SoundDef {
   void BuildModRoutingProperties();
   void BuildEffect1Properties();
   void BuildFlangerProperties();
+  void AddRampProperties();
+  void AddPhaserProperties();
+  void AddReverbProperties();
+  void AddPatternGateProperties();
   void BuildEffect2Properties();
 
+  void AddStandardSettingsGroup(XMLSettingsIO::GroupNode& root) const;
+  void AddOscillatorSettingsGroup(XMLSettingsIO::GroupNode& parent) const;
   void BuildMixerTree(XMLSettingsIO::GroupNode& parent) const;
   void BuildFilterTree(XMLSettingsIO::GroupNode& parent) const;
   void BuildEnvelopeTree(XMLSettingsIO::GroupNode& parent) const;
@@ -73,16 +105,7 @@ class Def : public SoundDef {
   void AddProperties();
   void BuildSettingsTree();
 
-  // Sections whose builders are not written yet; each declares nothing until it is.
-  void AddStandardProperties() {}
-  void AddOscillatorProperties() {}
-  void AddRampProperties() {}
-  void AddPhaserProperties() {}
-  void AddReverbProperties() {}
-  void AddPatternGateProperties() {}
-  void BuildStandardTree(XMLSettingsIO::GroupNode& /*root*/) const {}
-  void BuildOscillatorTree(XMLSettingsIO::GroupNode& /*parent*/) const {}
-
+  std::unique_ptr<MultiResWavetableMgr> fWavetables;
   std::unique_ptr<XMLSettingsIO::XMLSettings> fSettingsTree;
 };
 

@@ -5,6 +5,7 @@
 #include "NoteValues.h"
 #include "Randomization.h"
 #include "SectionBuilders.h"
+#include "SynthValueDescriptors.h"
 #include "qz7/model/PropertyValueDescriptor.h"
 #include "qz7/model/StaticConstants.h"
 #include "qz7/patches/ParameterDescriptor.h"
@@ -18,9 +19,6 @@ namespace {
 constexpr PropertyID s = EffectsSectionID;
 constexpr PropertyID e = EffectsSubIDBase1;
 constexpr PropertyID v = EffectsSubIDBase2;
-constexpr int32_t kEffect1Section = 21;
-constexpr int32_t kEffect2Section = 22;
-constexpr int32_t kFlangerSection = 23;
 constexpr int32_t kMensuralCount = 30;  // 64th note to one bar
 
 const LocalizedStrings::LocalStr* Hertz() {
@@ -103,23 +101,66 @@ void Def::BuildEffect2Properties() {
   DeclareModulatable(*this, s + 13, e, v, 10, 0, 1, 0.5f, S::kDelayMix::Get().GetText(), Percent());
 }
 
+void Def::AddPhaserProperties() {
+  namespace S = LocalizedStrings::kSettingNames;
+  for (int32_t k = 23; k <= 26; ++k) ListInSection(kPhaserSection, s + k, 0);
+  DeclareModulatable(*this, s + 23, e, v, 15, 0.01f, 2, 0.3f, S::kPhaserRate::Get().GetText(),
+                     Formatted("%0.2f", Hertz(), 1.0f));
+  DeclareModulatable(*this, s + 24, e, v, 16, 0, 1, 0.7f, S::kPhaserDepth::Get().GetText(),
+                     Percent());
+  DeclareModulatable(*this, s + 25, e, v, 17, 0, 1, 0.85f, S::kPhaserWidth::Get().GetText(),
+                     Percent());
+  DeclareModulatable(*this, s + 26, e, v, 18, 0, 1, 0.5f, S::kPhaserMix::Get().GetText(),
+                     Percent());
+}
+
+void Def::AddReverbProperties() {
+  namespace S = LocalizedStrings::kSettingNames;
+  for (int32_t k = 36; k <= 39; ++k) ListInSection(kReverbSection, s + k, 0);
+  // The cut frequency is a position on the pitch scale, not hertz.
+  DeclareModulatable(*this, s + 36, e, v, 19, qz7::kPitchScaleOf10Hz, qz7::kPitchScaleOf20000Hz,
+                     qz7::kPitchScaleOf1000Hz, S::kReverbCutFreq::Get().GetText(),
+                     std::make_unique<LogFreqPropValueDesc>());
+  DeclareModulatable(*this, s + 37, e, v, 20, 100, 60000, 2500, S::kReverbTime::Get().GetText(),
+                     std::make_unique<TimePropValueDesc>());
+  DeclareModulatable(*this, s + 38, e, v, 21, 0, 100, 100, S::kReverbSpread::Get().GetText(),
+                     Percent(1.0f));
+  DeclareModulatable(*this, s + 39, e, v, 22, 0, 1, 0.5f, S::kReverbMix::Get().GetText(),
+                     Percent());
+}
+
+void Def::AddPatternGateProperties() {
+  using namespace LocalizedStrings;
+  namespace S = kSettingNames;
+  auto& def = *this;
+  DeclarePlain(def, s + 27, 0, 1, 0, 0, S::kPatternGateEnable::Get().GetText(),
+               Enum(TableList(kEnableValues::kEntries)));
+  DeclarePlain(def, s + 28, 0, 1, 1, 2, S::kPatternGateDepth::Get().GetText(), Percent());
+  DeclarePlain(def, s + 29, 0, 23, 6, 0, S::kPatternGateSpeed::Get().GetText(),
+               Enum(ShortNoteValues()));
+  DeclarePlain(def, s + 30, -150, 150, 0, 2, S::kPatternGateSwing::Get().GetText(),
+               Percent(1.0f));
+  DeclarePlain(def, s + 31, 1, 16, 16, 1, S::kPatternGateLength::Get().GetText(),
+               std::make_unique<DfltPropValueDesc>());
+  DeclarePlain(def, s + 32, 0, 65535, 0x2525, 1, S::kPatternGatePattern::Get().GetText(),
+               std::make_unique<BinaryPropValueDesc>(16));
+  DeclarePlain(def, s + 33, 0, 1, 0.02f, 2, S::kPatternGateAttack::Get().GetText(), Percent());
+  DeclarePlain(def, s + 34, 0, 1, 0.25f, 2, S::kPatternGateSustain::Get().GetText(), Percent());
+  DeclarePlain(def, s + 35, 0, 1, 0.25f, 2, S::kPatternGateDecay::Get().GetText(), Percent());
+}
+
 void Def::BuildEffectsTree(XMLSettingsIO::GroupNode& parent) const {
   using namespace XMLSettingsIO;
   const auto& noteNames = LongNoteValueXMLNames();
   const std::vector<std::string> mensural(noteNames.begin(), noteNames.begin() + kMensuralCount);
   const std::vector<std::string> onOff = {"Off", "On"};
-  // The phaser, reverb and pattern gate are declared by their own section; a node binds only
-  // what the definition holds.
-  const auto add = [this](GroupNode& group, PropertyID id, std::unique_ptr<Node> node) {
-    if (HasProperty(id)) group.AddNode(std::move(node));
-  };
   struct Modulated {
     int32_t k, block;
     const char16_t* name;
   };
   const auto mods = [&](GroupNode& group, std::initializer_list<Modulated> nodes) {
     for (const auto& m : nodes) {
-      add(group, s + m.k, BuildModulatorGroup(s + m.k, e + 16 * m.block, v + 16 * m.block, m.name));
+      group.AddNode(BuildModulatorGroup(s + m.k, e + 16 * m.block, v + 16 * m.block, m.name));
     }
   };
 
@@ -170,15 +211,15 @@ void Def::BuildEffectsTree(XMLSettingsIO::GroupNode& parent) const {
   effects->AddNode(std::move(reverb));
 
   auto gate = std::make_unique<GroupNode>("PatternGate");
-  add(*gate, s + 27, EnumElement(s + 27, "Enable", onOff));
-  add(*gate, s + 29, SpeedElement(s + 29));
-  add(*gate, s + 30, PlainElement(s + 30, "Swing"));
-  add(*gate, s + 28, PlainElement(s + 28, "Depth"));
-  add(*gate, s + 31, PlainElement(s + 31, "Length"));
-  add(*gate, s + 32, BitsElement(s + 32, "Pattern", 16));
-  add(*gate, s + 33, PlainElement(s + 33, "Attack"));
-  add(*gate, s + 34, PlainElement(s + 34, "Sustain"));
-  add(*gate, s + 35, PlainElement(s + 35, "Decay"));
+  gate->AddNode(EnumElement(s + 27, "Enable", onOff));
+  gate->AddNode(SpeedElement(s + 29));
+  gate->AddNode(PlainElement(s + 30, "Swing"));
+  gate->AddNode(PlainElement(s + 28, "Depth"));
+  gate->AddNode(PlainElement(s + 31, "Length"));
+  gate->AddNode(BitsElement(s + 32, "Pattern", 16));
+  gate->AddNode(PlainElement(s + 33, "Attack"));
+  gate->AddNode(PlainElement(s + 34, "Sustain"));
+  gate->AddNode(PlainElement(s + 35, "Decay"));
   effects->AddNode(std::move(gate));
 
   parent.AddNode(std::move(effects));

@@ -61,6 +61,15 @@ const std::vector<std::string>& SourceXMLNames() {
 
 }  // namespace
 
+// Free controls for the host to automate; no slots, no section, left alone by the randomizer.
+void Def::AddRampProperties() {
+  for (int32_t n = 0; n < kRampCount; ++n) {
+    DeclarePlain(*this, ModDestParamIDBase(n), 0, 1, 0, 2,
+                 NumberedName(LocalizedStrings::kSettingNames::kRamp::Get(), n + 1),
+                 Formatted("%0.2f", nullptr, 1.0f));
+  }
+}
+
 void Def::BuildModRoutingProperties() {
   namespace S = LocalizedStrings::kSettingNames;
   const auto shapers = TableList(LocalizedStrings::kModSourceValues::kEntries);
@@ -100,9 +109,7 @@ void Def::BuildModRoutingTree(XMLSettingsIO::GroupNode& parent) const {
   auto ramps = std::make_unique<GroupNode>("Ramps");
   for (int32_t n = 0; n < kRampCount; ++n) {
     auto ramp = std::make_unique<GroupNode>("Ramp");
-    // The ramps' own declarations come with their section; until then the group stays empty.
-    if (HasProperty(ModDestParamIDBase(n)))
-      ramp->AddNode(PlainElement(ModDestParamIDBase(n), "Ramp"));
+    ramp->AddNode(PlainElement(ModDestParamIDBase(n), "Ramp"));
     ramps->AddNode(std::move(ramp));
   }
   parent.AddNode(std::move(ramps));

@@ -16,7 +16,8 @@ namespace deftest {
 
 inline AnalogSynth::Def& SynthDef() {
   static AppDataScope scope;
-  return AnalogSynth::Def::Shared(FSBundle());
+  static AnalogSynth::Def definition{FSBundle()};
+  return definition;
 }
 
 // Writes `settings` as a patch document named `stem` and answers the file written.

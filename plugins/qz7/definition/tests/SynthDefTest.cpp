@@ -17,7 +17,6 @@ TEST(SynthDef, NameCodeCountsAndOneDefinitionPerProcess) {
   auto& def = SynthDef();
   EXPECT_EQ(def.GetName(), u"QZ7");
   EXPECT_EQ(def.GetTypeCode(), 0x414E4C47);
-  EXPECT_EQ(&AnalogSynth::Def::Shared(FSBundle()), &def);
   const struct {
     int32_t n;
     bool channels, modes;
