@@ -1,8 +1,11 @@
 #include "qz7/definition/AnalogSynthDef.h"
 
+#include <stdexcept>
+
 #include "qz7/definition/ModulatableProperties.h"
 #include "qz7/definition/Randomization.h"
 #include "qz7/engine/oscillators/MultiResWavetable.h"
+#include "qz7/patches/SoundFactory.h"
 
 namespace VEXA_QXR_Lumora::AnalogSynth {
 
@@ -16,6 +19,16 @@ Def::Def(FSBundle bundle, bool useUserPatchFolder)
 }
 
 Def::~Def() = default;
+
+Def& Def::Register(FSBundle bundle) {
+  auto& factory = SoundFactory::Get();
+  if (!factory.FindSoundDef(kSoundCode)) {
+    factory.Register(std::make_unique<Def>(std::move(bundle)));
+  }
+  auto* definition = dynamic_cast<Def*>(factory.FindSoundDef(kSoundCode));
+  if (!definition) throw std::logic_error("another definition holds the synth's type code");
+  return *definition;
+}
 
 Sound* Def::MakeSound(Engine*, EngineData*, int32_t) { return nullptr; }
 

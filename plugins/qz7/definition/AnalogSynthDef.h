@@ -51,6 +51,10 @@ class Def : public SoundDef {
   explicit Def(FSBundle bundle, bool useUserPatchFolder = true);
   ~Def() override;
 
+  // The definition registered in the process's sound factory under "ANLG", registered first
+  // when there is none.
+  static Def& Register(FSBundle bundle);
+
   bool SupportsChannelCount(int32_t count) const override { return count == 1 || count == 2; }
   bool SupportsOutputMode(int32_t mode) const override { return mode == 0 || mode == 1; }
   int32_t GetTypeCode() const override { return kSoundCode; }

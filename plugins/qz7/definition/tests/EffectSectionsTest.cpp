@@ -9,6 +9,7 @@
 #include "SynthDefFixture.h"
 #include "qz7/definition/ModulatableProperties.h"
 #include "qz7/definition/Randomization.h"
+#include "qz7/model/PitchScale.h"
 
 namespace {
 
@@ -52,13 +53,30 @@ TEST(EffectSections, Declarations) {
       {1911, "Delay Left Freq", 0, 1, f7000, 2, 8, 0, nullptr},
       {1912, "Delay Right Freq", 0, 1, f7000, 2, 9, 0, nullptr},
       {1913, "Delay Mix", 0, 1, 0.5f, 2, 10, 0, "50 %"},
+      {1923, "Phaser Rate", 0.01f, 2, 0.3f, 2, 15, 0, "0.30 Hz"},
+      {1924, "Phaser Depth", 0, 1, 0.7f, 2, 16, 0, "70 %"},
+      {1925, "Phaser Width", 0, 1, 0.85f, 2, 17, 0, "85 %"},
+      {1926, "Phaser Mix", 0, 1, 0.5f, 2, 18, 0, "50 %"},
+      {1936, "Reverb Cut Freq", 0.029940f, 0.984384f, 0.499993f, 2, 19, 0, nullptr},
+      {1937, "Reverb Time", 100, 60000, 2500, 2, 20, 0, "2.5 seconds"},
+      {1938, "Reverb Spread", 0, 100, 100, 2, 21, 0, "100 %"},
+      {1939, "Reverb Mix", 0, 1, 0.5f, 2, 22, 0, "50 %"},
+      {1927, "Pattern Gate Enable", 0, 1, 0, 0, -1, kNone, "Off"},
+      {1928, "Pattern Gate Depth", 0, 1, 1, 2, -1, kNone, "100 %"},
+      {1929, "Pattern Gate Speed", 0, 23, 6, 0, -1, kNone, "16th Note"},
+      {1930, "Pattern Gate Swing", -150, 150, 0, 2, -1, kNone, "0 %"},
+      {1931, "Pattern Gate Length", 1, 16, 16, 1, -1, kNone, "16"},
+      {1932, "Pattern Gate Pattern", 0, 65535, 9509, 1, -1, kNone, "1010010010100100"},
+      {1933, "Pattern Gate Attack", 0, 1, 0.02f, 2, -1, kNone, "2 %"},
+      {1934, "Pattern Gate Sustain", 0, 1, 0.25f, 2, -1, kNone, "25 %"},
+      {1935, "Pattern Gate Decay", 0, 1, 0.25f, 2, -1, kNone, "25 %"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.id);
     const auto* info = def.GetScalarPropertyInfo(r.id);
     EXPECT_EQ(NameOf(*info), r.name);
-    EXPECT_EQ(info->GetMin(), r.min);
-    EXPECT_EQ(info->GetMax(), r.max);
+    EXPECT_NEAR(info->GetMin(), r.min, 1e-6f);
+    EXPECT_NEAR(info->GetMax(), r.max, 1e-6f);
     EXPECT_FLOAT_EQ(info->GetDefault(), r.dflt);
     EXPECT_EQ(info->GetValueKind(), r.kind);
     EXPECT_EQ(GetRandomizationMode(r.id), r.mode == kNone ? kRandomizeExcluded : r.mode);
@@ -69,6 +87,12 @@ TEST(EffectSections, Declarations) {
   }
   EXPECT_TRUE(def.HasProperty(8700));
   EXPECT_TRUE(def.HasProperty(16763));
+  // The reverb's cut frequency is a position on the pitch scale.
+  EXPECT_EQ(def.GetScalarPropertyInfo(1936)->GetMin(), FrequencyToPitchScale(10));
+  EXPECT_EQ(def.GetScalarPropertyInfo(1936)->GetMax(), FrequencyToPitchScale(20000));
+  EXPECT_EQ(def.GetScalarPropertyInfo(1936)->GetDefault(), FrequencyToPitchScale(1000));
+  EXPECT_TRUE(def.HasProperty(17067));
+  EXPECT_FALSE(def.HasProperty(17068));
   const struct {
     PropertyID id;
     float value;
@@ -81,7 +105,9 @@ TEST(EffectSections, Declarations) {
       {1914, 34, "16 Bars"},   {1915, 29, "Double Whole Note"},
       {1921, -0.99f, "-99 %"}, {1908, -1, "-100 %"},
       {1910, 0.5f, "0.50"},    {1902, 7, "7 ms"},
-      {1919, 2, "2.00 Hz"},
+      {1919, 2, "2.00 Hz"},    {1929, 0, "64th Note"},
+      {1929, 23, "4 Bars"},    {1930, -150, "-150 %"},
+      {1937, 100, "100 ms"},
   };
   for (const auto& t : texts) {
     EXPECT_EQ(ValueText(*def.GetScalarPropertyInfo(t.id), t.value), t.text) << t.id;
@@ -97,6 +123,8 @@ TEST(EffectSections, SectionLists) {
       {21, {1900, 1917, 1901, 1902, 1903, 1904}},
       {22, {1905, 1918, 1906, 1907, 1914, 1915, 1908, 1910, 1911, 1912, 1913}},
       {23, {1919, 1920, 1921, 1922}},
+      {24, {1923, 1924, 1925, 1926}},
+      {25, {1936, 1937, 1938, 1939}},
   };
   for (const auto& l : lists) {
     const auto* list = FindSectionPropertyList(l.section);
@@ -150,6 +178,14 @@ TEST(EffectSections, PatchElements) {
       {1920, 0.25f, "/Flanger/Depth/Base", "0.25"},
       {8891, 1, "/Flanger/Rate/Modulator16/@Enable", "1"},
       {16703, -0.5f, "/Chorus/Rate/Modulator4/@Value", "-0.5"},
+      {9020, 1, "/Reverb/Time/Modulator1/@Enable", "1"},
+      {17035, -59900, "/Reverb/Time/Modulator16/@Value", "-59900"},
+      {1937, 12000, "/Reverb/Time/Base", "12000"},
+      {1926, 0.75f, "/Phaser/Mix/Base", "0.75"},
+      {1929, 0, "/PatternGate/Speed", "64thNote"},
+      {1929, 23, "/PatternGate/Speed", "FourBars"},
+      {1932, 1, "/PatternGate/Pattern", "1000000000000000"},
+      {1927, 1, "/PatternGate/Enable", "On"},
   };
   int count = 0;
   for (const auto& c : cases) {
@@ -174,7 +210,15 @@ TEST(EffectSections, DefaultDocumentShape) {
   EXPECT_EQ(deftest::ChildNames(file, kEffects + "/Delay", 12),
             "Enable,TempoMode,LeftDelay,RightDelay,LeftMensuralDelay,RightMensuralDelay,"
             "Feedback,FilterMode,Resonance,LeftFreq,RightFreq,Mix,");
+  EXPECT_EQ(deftest::ChildNames(file, kEffects + "/Phaser", 4), "Rate,Depth,Width,Mix,");
+  EXPECT_EQ(deftest::ChildNames(file, kEffects + "/Reverb", 4), "Time,Damping,Spread,Mix,");
+  EXPECT_EQ(deftest::ChildNames(file, kEffects + "/PatternGate", 9),
+            "Enable,Speed,Swing,Depth,Length,Pattern,Attack,Sustain,Decay,");
+  EXPECT_EQ(deftest::XPath(file, "string(" + kEffects + "/PatternGate/Pattern)"),
+            "1010010010100100");
+  EXPECT_EQ(deftest::XPath(file, "string(" + kEffects + "/PatternGate/Speed)"), "16thNote");
   EXPECT_EQ(deftest::XPath(file, "count(" + kEffects + "/Chorus/Rate/*)"), "17");
+  EXPECT_EQ(deftest::XPath(file, "count(" + kEffects + "/Reverb/Damping/*)"), "17");
   EXPECT_EQ(deftest::XPath(file, "string(" + kEffects + "/Delay/LeftMensuralDelay)"), "WholeNote");
 }
 

@@ -77,6 +77,33 @@ TEST(ModRouting, SectionListIsExcludedFromRandomizing) {
   EXPECT_EQ(sound.values, before);
 }
 
+// Eight free controls at 1600 + 10n: no slots, no section, never randomized unless forced.
+TEST(ModRouting, Ramps) {
+  auto& def = SynthDef();
+  for (int32_t n = 0; n < 8; ++n) {
+    const PropertyID id = 1600 + 10 * n;
+    SCOPED_TRACE(id);
+    const auto* info = def.GetScalarPropertyInfo(id);
+    EXPECT_EQ(deftest::NameOf(*info), "Ramp " + std::to_string(n + 1));
+    EXPECT_EQ(info->GetMin(), 0.0f);
+    EXPECT_EQ(info->GetMax(), 1.0f);
+    EXPECT_EQ(info->GetDefault(), 0.0f);
+    EXPECT_EQ(info->GetValueKind(), 2);
+    EXPECT_EQ(deftest::ValueText(*info, 0.5f), "0.50");
+    EXPECT_EQ(GetRandomizationMode(id), kRandomizeExcluded);
+    deftest::ExpectSlots(def, id, -1, -1);
+    for (int32_t k = 1; k < 10; ++k) EXPECT_FALSE(def.HasProperty(id + k));
+  }
+  std::unique_ptr<SoundSettings> settings(def.CreateSettings(1));
+  settings->SetScalarValue(1670, 0.75f);
+  settings->SetScalarValue(1600, 0.125f);
+  const auto file = deftest::WritePatch(*settings, "ramps");
+  EXPECT_EQ(deftest::XPath(file, "count(/Patch/Settings/QZ7/Ramps/Ramp/Ramp)"), "8");
+  EXPECT_EQ(deftest::XPath(file, "string(/Patch/Settings/QZ7/Ramps/Ramp[8]/Ramp)"), "0.75");
+  EXPECT_EQ(deftest::XPath(file, "string(/Patch/Settings/QZ7/Ramps/Ramp[1]/Ramp)"), "0.125");
+  deftest::ExpectReadBack(file, *settings, {1600, 1670});
+}
+
 TEST(ModRouting, PatchElements) {
   auto& def = SynthDef();
   const struct {

@@ -16,8 +16,7 @@ namespace deftest {
 
 inline AnalogSynth::Def& SynthDef() {
   static AppDataScope scope;
-  static AnalogSynth::Def definition{FSBundle()};
-  return definition;
+  return AnalogSynth::Def::Register(FSBundle());
 }
 
 // Writes `settings` as a patch document named `stem` and answers the file written.

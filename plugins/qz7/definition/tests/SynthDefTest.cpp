@@ -33,14 +33,16 @@ TEST(SynthDef, SettingsTreeOrder) {
   const auto* root = SynthDef().GetSettingsTree().GetRoot();
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(root->GetName(), "Settings");
-  ASSERT_GT(root->GetChildCount(), 0u);
-  const auto* synth = root->GetChild(root->GetChildCount() - 1);
+  ASSERT_EQ(root->GetChildCount(), 2u);
+  EXPECT_EQ(root->GetChild(0)->GetName(), "Standard");
+  const auto* synth = root->GetChild(1);
   EXPECT_EQ(synth->GetName(), "QZ7");
   std::vector<std::string> groups;
   for (size_t i = 0; i < synth->GetChildCount(); ++i)
     groups.push_back(synth->GetChild(i)->GetName());
-  const std::vector<std::string> expected = {"Mixer",   "Filters",    "Envelopes", "LFOs",
-                                             "Effects", "Modulators", "Ramps",     "Shapers"};
+  const std::vector<std::string> expected = {"Oscillators", "Mixer",      "Filters",
+                                             "Envelopes",   "LFOs",       "Effects",
+                                             "Modulators",  "Ramps",      "Shapers"};
   EXPECT_EQ(groups, expected);
 }
 
