@@ -138,8 +138,7 @@ void Def::AddPatternGateProperties() {
   DeclarePlain(def, s + 28, 0, 1, 1, 2, S::kPatternGateDepth::Get().GetText(), Percent());
   DeclarePlain(def, s + 29, 0, 23, 6, 0, S::kPatternGateSpeed::Get().GetText(),
                Enum(ShortNoteValues()));
-  DeclarePlain(def, s + 30, -150, 150, 0, 2, S::kPatternGateSwing::Get().GetText(),
-               Percent(1.0f));
+  DeclarePlain(def, s + 30, -150, 150, 0, 2, S::kPatternGateSwing::Get().GetText(), Percent(1.0f));
   DeclarePlain(def, s + 31, 1, 16, 16, 1, S::kPatternGateLength::Get().GetText(),
                std::make_unique<DfltPropValueDesc>());
   DeclarePlain(def, s + 32, 0, 65535, 0x2525, 1, S::kPatternGatePattern::Get().GetText(),

@@ -105,21 +105,19 @@ void Def::AddOscillatorSettingsGroup(XMLSettingsIO::GroupNode& parent) const {
     const PropertyID v = OscillatorSubIDBase2(n);
     auto oscillator = std::make_unique<GroupNode>("Oscillator");
     oscillator->AddNode(EnumElement(k + 8, "Enable", {"Off", "On"}));
-    oscillator->AddNode(EnumElement(k + 0, "Waveform",
-                                    {"Sine", "Sawtooth", "Rectangle", "DigitalSawtooth",
-                                     "DigitalRectangle", "WhiteNoise", "PinkNoise", "WaveTable",
-                                     "BLWavetable"}));
     oscillator->AddNode(
-        std::make_unique<EntityParameterNode>(k + 9, std::make_unique<WavetableParamDesc>(
-                                                         fWavetables.get())));
+        EnumElement(k + 0, "Waveform",
+                    {"Sine", "Sawtooth", "Rectangle", "DigitalSawtooth", "DigitalRectangle",
+                     "WhiteNoise", "PinkNoise", "WaveTable", "BLWavetable"}));
+    oscillator->AddNode(std::make_unique<EntityParameterNode>(
+        k + 9, std::make_unique<WavetableParamDesc>(fWavetables.get())));
     oscillator->AddNode(BuildModulatorGroup(k + 1, e, v, u"WavetableIndex"));
     oscillator->AddNode(n == 2 ? BuildModulatorGroup(k + 2, e + 16, v + 16, u"Key-Follow")
                                : BuildPlainParameterGroup(k + 2, u"Key-Follow"));
     const struct {
       int32_t offset;
       const char16_t* name;
-    } modulated[] = {
-        {3, u"PitchOffset"}, {4, u"FM"}, {5, u"Symmetry"}, {6, u"Gain"}, {7, u"Pan"}};
+    } modulated[] = {{3, u"PitchOffset"}, {4, u"FM"}, {5, u"Symmetry"}, {6, u"Gain"}, {7, u"Pan"}};
     for (const auto& m : modulated) {
       const int32_t block = 16 * (m.offset - 1);
       oscillator->AddNode(BuildModulatorGroup(k + m.offset, e + block, v + block, m.name));

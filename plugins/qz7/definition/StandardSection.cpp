@@ -1,10 +1,10 @@
 // The play-mode settings every sound has: polyphony and unison, note gate, pitch-bend ranges,
 // mono and legato play, portamento, channel tuning, and the arpeggiator.
 #include "AnalogSynthDef.h"
-#include "core/text/UtfConvert.h"
 #include "DefinitionStrings.h"
 #include "NoteValues.h"
 #include "SectionBuilders.h"
+#include "core/text/UtfConvert.h"
 
 namespace VEXA_QXR_Lumora::AnalogSynth {
 
@@ -37,11 +37,12 @@ void Def::AddStandardProperties() {
   DeclarePlain(def, 1, 1, 256, 256, 1, S::kUnisonPolyphony::Get().GetText(), plain());
   DeclarePlain(def, 2, 0, 2, 2, 0, S::kUnisonDetuningMode::Get().GetText(),
                Enum(TableList(kUnisonDetuningModeValues::kEntries)));
-  DeclarePlain(def, 3, 0, 5, 0, 1, S::kLinearUnisonDetuning::Get().GetText(),
-               Format(S::kLinearUnisonDetuningFormat::Get(), &S::kLinearUnisonDetuningUnits::Get(),
-                      1.0f));
-  DeclarePlain(def, 4, 0, 50, 0, 1, S::kLogUnisonDetuning::Get().GetText(),
-               Format(S::kLogUnisonDetuningFormat::Get(), &S::kLogUnisonDetuningUnits::Get(), 1.0f));
+  DeclarePlain(
+      def, 3, 0, 5, 0, 1, S::kLinearUnisonDetuning::Get().GetText(),
+      Format(S::kLinearUnisonDetuningFormat::Get(), &S::kLinearUnisonDetuningUnits::Get(), 1.0f));
+  DeclarePlain(
+      def, 4, 0, 50, 0, 1, S::kLogUnisonDetuning::Get().GetText(),
+      Format(S::kLogUnisonDetuningFormat::Get(), &S::kLogUnisonDetuningUnits::Get(), 1.0f));
   DeclarePlain(def, 5, -144, -60, -96, 2, S::kNoteGateThreshold::Get().GetText(),
                Format(S::kNoteGateThresholdFormat::Get(), nullptr, 1.0f));
   DeclarePlain(def, 7, 0, 4800, 100, 1, S::kLowerPitchBendRange::Get().GetText(),

@@ -146,7 +146,9 @@ void SoundDefGlue::NextProgramInBank(int32_t& bank, int32_t& program) {
 void SoundDefGlue::PreviousProgramInBank(int32_t& bank, int32_t& program) {
   fDefinition.PreviousProgramInBank(bank, program);
 }
-void SoundDefGlue::NextBank(int32_t& bank, int32_t& program) { fDefinition.NextBank(bank, program); }
+void SoundDefGlue::NextBank(int32_t& bank, int32_t& program) {
+  fDefinition.NextBank(bank, program);
+}
 void SoundDefGlue::PreviousBank(int32_t& bank, int32_t& program) {
   fDefinition.PreviousBank(bank, program);
 }
@@ -172,9 +174,13 @@ std::string SoundDefGlue::ExportBank(int32_t bank, const std::string& destinatio
   return fDefinition.ExportBank(bank, destination);
 }
 
-bool SoundDefGlue::GetBankName(int32_t bank, WideString& name) {
+namespace {
+
+// The name `query` answers, or an empty name and false when it throws.
+template <class Query>
+bool NameOrNothing(WideString& name, Query query) {
   try {
-    name = fDefinition.GetPatchMgr().GetBankName(bank);
+    name = query();
     return true;
   } catch (const std::exception&) {
     name.clear();
@@ -182,14 +188,15 @@ bool SoundDefGlue::GetBankName(int32_t bank, WideString& name) {
   }
 }
 
+}  // namespace
+
+bool SoundDefGlue::GetBankName(int32_t bank, WideString& name) {
+  return NameOrNothing(name, [&] { return fDefinition.GetPatchMgr().GetBankName(bank); });
+}
+
 bool SoundDefGlue::GetProgramName(int32_t bank, int32_t program, WideString& name) {
-  try {
-    name = fDefinition.GetPatchMgr().GetProgramName(bank, program);
-    return true;
-  } catch (const std::exception&) {
-    name.clear();
-    return false;
-  }
+  return NameOrNothing(name,
+                       [&] { return fDefinition.GetPatchMgr().GetProgramName(bank, program); });
 }
 
 bool SoundDefGlue::GetNthBank(int32_t index, int32_t& bank, WideString& name) {
@@ -206,8 +213,7 @@ bool SoundDefGlue::GetNthBank(int32_t index, int32_t& bank, WideString& name) {
   }
 }
 
-bool SoundDefGlue::GetNthProgram(int32_t bank, int32_t index, int32_t& program,
-                                 WideString& name) {
+bool SoundDefGlue::GetNthProgram(int32_t bank, int32_t index, int32_t& program, WideString& name) {
   try {
     const auto& manager = fDefinition.GetPatchMgr();
     const int32_t found = manager.GetNthProgram(bank, index);

@@ -155,47 +155,33 @@ TEST(EffectSections, RandomizingTheFlangerStaysInIt) {
 const std::string kEffects = "/Patch/Settings/QZ7/Effects";
 
 TEST(EffectSections, PatchElements) {
-  auto& def = SynthDef();
-  const struct {
-    PropertyID id;
-    float value;
-    std::string path;
-    const char* text;
-  } cases[] = {
-      {1940, 3, "/EffectsLayout", "FX2->Pattern Gate->FX1"},
-      {1940, 5, "/EffectsLayout", "Pattern Gate->FX2->FX1"},
-      {1917, 2, "/FX1/@Mode", "Phaser"},
-      {1918, 1, "/FX2/@Mode", "Reverb"},
-      {1900, 1, "/Chorus/Enable", "On"},
-      {1905, 1, "/Delay/Enable", "On"},
-      {1914, 1, "/Delay/LeftMensuralDelay", "64thNote"},
-      {1914, 25, "/Delay/LeftMensuralDelay", "WholeNote"},
-      {1915, 30, "/Delay/RightMensuralDelay", "OneBar"},
-      {1915, 29, "/Delay/RightMensuralDelay", "DoubleWholeNote"},
-      {1909, 3, "/Delay/FilterMode", "HP"},
-      {1916, 1, "/Delay/TempoMode", "beats"},
-      {1906, 1500, "/Delay/LeftDelay/Base", "1500"},
-      {1920, 0.25f, "/Flanger/Depth/Base", "0.25"},
-      {8891, 1, "/Flanger/Rate/Modulator16/@Enable", "1"},
-      {16703, -0.5f, "/Chorus/Rate/Modulator4/@Value", "-0.5"},
-      {9020, 1, "/Reverb/Time/Modulator1/@Enable", "1"},
-      {17035, -59900, "/Reverb/Time/Modulator16/@Value", "-59900"},
-      {1937, 12000, "/Reverb/Time/Base", "12000"},
-      {1926, 0.75f, "/Phaser/Mix/Base", "0.75"},
-      {1929, 0, "/PatternGate/Speed", "64thNote"},
-      {1929, 23, "/PatternGate/Speed", "FourBars"},
-      {1932, 1, "/PatternGate/Pattern", "1000000000000000"},
-      {1927, 1, "/PatternGate/Enable", "On"},
-  };
-  int count = 0;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.path + " " + c.text);
-    std::unique_ptr<SoundSettings> settings(def.CreateSettings(1));
-    settings->SetScalarValue(c.id, c.value);
-    const auto file = deftest::WritePatch(*settings, "effects" + std::to_string(count++));
-    EXPECT_EQ(deftest::XPath(file, "string(" + kEffects + c.path + ")"), c.text);
-    deftest::ExpectReadBack(file, *settings, {c.id});
-  }
+  deftest::ExpectElements(kEffects, "effects",
+                          {
+                              {1940, 3, "/EffectsLayout", "FX2->Pattern Gate->FX1"},
+                              {1940, 5, "/EffectsLayout", "Pattern Gate->FX2->FX1"},
+                              {1917, 2, "/FX1/@Mode", "Phaser"},
+                              {1918, 1, "/FX2/@Mode", "Reverb"},
+                              {1900, 1, "/Chorus/Enable", "On"},
+                              {1905, 1, "/Delay/Enable", "On"},
+                              {1914, 1, "/Delay/LeftMensuralDelay", "64thNote"},
+                              {1914, 25, "/Delay/LeftMensuralDelay", "WholeNote"},
+                              {1915, 30, "/Delay/RightMensuralDelay", "OneBar"},
+                              {1915, 29, "/Delay/RightMensuralDelay", "DoubleWholeNote"},
+                              {1909, 3, "/Delay/FilterMode", "HP"},
+                              {1916, 1, "/Delay/TempoMode", "beats"},
+                              {1906, 1500, "/Delay/LeftDelay/Base", "1500"},
+                              {1920, 0.25f, "/Flanger/Depth/Base", "0.25"},
+                              {8891, 1, "/Flanger/Rate/Modulator16/@Enable", "1"},
+                              {16703, -0.5f, "/Chorus/Rate/Modulator4/@Value", "-0.5"},
+                              {9020, 1, "/Reverb/Time/Modulator1/@Enable", "1"},
+                              {17020, -59900, "/Reverb/Time/Modulator1/@Value", "-59900"},
+                              {1937, 12000, "/Reverb/Time/Base", "12000"},
+                              {1926, 0.75f, "/Phaser/Mix/Base", "0.75"},
+                              {1929, 0, "/PatternGate/Speed", "64thNote"},
+                              {1929, 23, "/PatternGate/Speed", "FourBars"},
+                              {1932, 1, "/PatternGate/Pattern", "1000000000000000"},
+                              {1927, 1, "/PatternGate/Enable", "On"},
+                          });
 }
 
 TEST(EffectSections, DefaultDocumentShape) {

@@ -53,9 +53,10 @@ TEST(OscillatorSection, Declarations) {
       EXPECT_EQ(info->GetMin(), r.min);
       EXPECT_EQ(info->GetMax(), r.max);
       EXPECT_EQ(info->GetDefault(), r.dflt);
-      EXPECT_EQ(GetRandomizationMode(k + r.offset),
-                r.mode == kNone ? kRandomizeExcluded : r.mode);
-      if (r.defaultText) EXPECT_EQ(ValueText(*info, r.dflt), r.defaultText);
+      EXPECT_EQ(GetRandomizationMode(k + r.offset), r.mode == kNone ? kRandomizeExcluded : r.mode);
+      if (r.defaultText) {
+        EXPECT_EQ(ValueText(*info, r.dflt), r.defaultText);
+      }
       deftest::ExpectSlots(def, k + r.offset, r.block < 0 ? -1 : 3000 + 320 * n + 16 * r.block,
                            11000 + 320 * n + 16 * r.block);
     }
@@ -100,31 +101,19 @@ TEST(OscillatorSection, PatchGroup) {
   EXPECT_EQ(deftest::XPath(file, "count(" + kOscillators + "/Oscillator[3]/Key-Follow/*)"), "17");
   EXPECT_EQ(deftest::XPath(file, "string(" + kOscillators + "/OscAnalogDriftMode)"), "analog");
 
-  const struct {
-    PropertyID id;
-    float value;
-    const char* path;
-    const char* text;
-  } cases[] = {
-      {1008, 1, "/Oscillator[1]/Enable", "On"},
-      {1020, 8, "/Oscillator[2]/Waveform", "BLWavetable"},
-      {1040, 3, "/Oscillator[3]/Waveform", "DigitalSawtooth"},
-      {1043, -19200, "/Oscillator[3]/PitchOffset/Base", "-19200"},
-      {3656, 1, "/Oscillator[3]/Key-Follow/Modulator1/@Enable", "1"},
-      {11352, -1200, "/Oscillator[2]/PitchOffset/Modulator1/@Value", "-1200"},
-      {1103, 1, "/Osc2Sync", "synched"},
-      {1100, 1, "/PitchBendMode", "HeldNotesOnly"},
-      {1101, 40, "/Embiggening", "40"},
-  };
-  int count = 0;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.path);
-    std::unique_ptr<SoundSettings> changed(def.CreateSettings(1));
-    changed->SetScalarValue(c.id, c.value);
-    const auto written = deftest::WritePatch(*changed, "oscillators" + std::to_string(count++));
-    EXPECT_EQ(deftest::XPath(written, "string(" + kOscillators + c.path + ")"), c.text);
-    deftest::ExpectReadBack(written, *changed, {c.id});
-  }
+  deftest::ExpectElements(
+      kOscillators, "oscillators",
+      {
+          {1008, 1, "/Oscillator[1]/Enable", "On"},
+          {1020, 8, "/Oscillator[2]/Waveform", "BLWavetable"},
+          {1040, 3, "/Oscillator[3]/Waveform", "DigitalSawtooth"},
+          {1043, -19200, "/Oscillator[3]/PitchOffset/Base", "-19200"},
+          {3656, 1, "/Oscillator[3]/Key-Follow/Modulator1/@Enable", "1"},
+          {11352, -1200, "/Oscillator[2]/PitchOffset/Modulator1/@Value", "-1200"},
+          {1103, 1, "/Osc2Sync", "synched"},
+          {1100, 1, "/PitchBendMode", "HeldNotesOnly"},
+          {1101, 40, "/Embiggening", "40"},
+      });
 }
 
 TEST(OscillatorSection, WavetableCodec) {
@@ -143,14 +132,20 @@ TEST(OscillatorSection, WavetableCodec) {
                {"1", 1},
                {"Gamma.wavetable", 0},
                {"A<->B.wavetable", 1},
-               {"A\xE2\x86\x94" "B.wavetable", 1},
+               {"A\xE2\x86\x94"
+                "B.wavetable",
+                1},
                {"Beta", 0}};
   // Names sort by code unit: "Alpha" ('l') before "A↔B" (U+2194).
   for (const auto& r : reads) {
     EXPECT_EQ(codec.Parse(*settings, r.text), r.value) << r.text;
   }
-  for (const auto& [value, text] : std::vector<std::pair<float, std::string>>{
-           {1, "A\xE2\x86\x94" "B.wavetable"}, {0, "Alpha.wavetable"}, {2, "Beta.wavetable"}}) {
+  for (const auto& [value, text] :
+       std::vector<std::pair<float, std::string>>{{1,
+                                                   "A\xE2\x86\x94"
+                                                   "B.wavetable"},
+                                                  {0, "Alpha.wavetable"},
+                                                  {2, "Beta.wavetable"}}) {
     std::string written;
     codec.Format(*settings, value, written);
     EXPECT_EQ(written, text);

@@ -74,11 +74,16 @@ TEST(StandardSection, Declarations) {
     PropertyID id;
     float value;
     const char* text;
-  } texts[] = {{13, 0.25f, "25 %"},         {2, 1, "Constant Beat Frequency"},
-               {18, 0, "64th Note"},        {18, 23, "4 Bars"},
-               {21, 3, "+3 octaves"},       {22, 2, "Up/Down"},
-               {22, 3, "As Played"},        {12, 1, "Constant Portamento Time Per Octave"},
-               {0x40000002, -64, "-64 semitones"}, {19, -150, "-150 %"}};
+  } texts[] = {{13, 0.25f, "25 %"},
+               {2, 1, "Constant Beat Frequency"},
+               {18, 0, "64th Note"},
+               {18, 23, "4 Bars"},
+               {21, 3, "+3 octaves"},
+               {22, 2, "Up/Down"},
+               {22, 3, "As Played"},
+               {12, 1, "Constant Portamento Time Per Octave"},
+               {0x40000002, -64, "-64 semitones"},
+               {19, -150, "-150 %"}};
   for (const auto& t : texts) {
     EXPECT_EQ(ValueText(*def.GetScalarPropertyInfo(t.id), t.value), t.text) << t.id;
   }
@@ -119,36 +124,22 @@ TEST(StandardSection, DefaultDocument) {
 }
 
 TEST(StandardSection, PatchElements) {
-  auto& def = SynthDef();
-  const struct {
-    PropertyID id;
-    float value;
-    const char* path;
-    const char* text;
-  } cases[] = {
-      {18, 0, "/Arpeggiator/Speed", "64thNote"},
-      {18, 21, "/Arpeggiator/Speed", "OneBar"},
-      {22, 2, "/Arpeggiator/Direction", "UpDown"},
-      {22, 3, "/Arpeggiator/Direction", "AsPlayed"},
-      {23, 1, "/Arpeggiator/Hold", "On"},
-      {16, 1, "/Arpeggiator/Pattern", "1000000000000000"},
-      {2, 0, "/UnisonDetuningMode", "None"},
-      {2, 1, "/UnisonDetuningMode", "linear"},
-      {21, 2, "/Arpeggiator/Range", "2"},
-      {0x40000002, -12, "/CoarseChannelTuning", "-12"},
-      {0x40000001, 33, "/FineChannelTuning", "33"},
-      {13, 0.5f, "/PortamentoTime", "0.5"},
-      {14, 4, "/UnisonMultiplier", "4"},
-  };
-  int count = 0;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.path) + " " + c.text);
-    std::unique_ptr<SoundSettings> settings(def.CreateSettings(1));
-    settings->SetScalarValue(c.id, c.value);
-    const auto file = deftest::WritePatch(*settings, "standard" + std::to_string(count++));
-    EXPECT_EQ(deftest::XPath(file, "string(" + kStandard + c.path + ")"), c.text);
-    deftest::ExpectReadBack(file, *settings, {c.id});
-  }
+  deftest::ExpectElements(kStandard, "standard",
+                          {
+                              {18, 0, "/Arpeggiator/Speed", "64thNote"},
+                              {18, 21, "/Arpeggiator/Speed", "OneBar"},
+                              {22, 2, "/Arpeggiator/Direction", "UpDown"},
+                              {22, 3, "/Arpeggiator/Direction", "AsPlayed"},
+                              {23, 1, "/Arpeggiator/Hold", "On"},
+                              {16, 1, "/Arpeggiator/Pattern", "1000000000000000"},
+                              {2, 0, "/UnisonDetuningMode", "None"},
+                              {2, 1, "/UnisonDetuningMode", "linear"},
+                              {21, 2, "/Arpeggiator/Range", "2"},
+                              {0x40000002, -12, "/CoarseChannelTuning", "-12"},
+                              {0x40000001, 33, "/FineChannelTuning", "33"},
+                              {13, 0.5f, "/PortamentoTime", "0.5"},
+                              {14, 4, "/UnisonMultiplier", "4"},
+                          });
 }
 
 }  // namespace

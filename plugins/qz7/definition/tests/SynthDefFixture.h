@@ -67,4 +67,25 @@ inline void ExpectReadBack(const std::filesystem::path& file, const SoundSetting
   }
 }
 
+// One changed value per patch document: the text at `group` + path, and the value read back.
+struct ElementCase {
+  PropertyID id;
+  float value;
+  std::string path;
+  std::string text;
+};
+
+inline void ExpectElements(const std::string& group, const std::string& stem,
+                           std::initializer_list<ElementCase> cases) {
+  int count = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path + " " + c.text);
+    std::unique_ptr<SoundSettings> settings(SynthDef().CreateSettings(1));
+    settings->SetScalarValue(c.id, c.value);
+    const auto file = WritePatch(*settings, stem + std::to_string(count++));
+    EXPECT_EQ(XPath(file, "string(" + group + c.path + ")"), c.text);
+    ExpectReadBack(file, *settings, {c.id});
+  }
+}
+
 }  // namespace deftest

@@ -40,9 +40,9 @@ TEST(SynthDef, SettingsTreeOrder) {
   std::vector<std::string> groups;
   for (size_t i = 0; i < synth->GetChildCount(); ++i)
     groups.push_back(synth->GetChild(i)->GetName());
-  const std::vector<std::string> expected = {"Oscillators", "Mixer",      "Filters",
-                                             "Envelopes",   "LFOs",       "Effects",
-                                             "Modulators",  "Ramps",      "Shapers"};
+  const std::vector<std::string> expected = {"Oscillators", "Mixer", "Filters",
+                                             "Envelopes",   "LFOs",  "Effects",
+                                             "Modulators",  "Ramps", "Shapers"};
   EXPECT_EQ(groups, expected);
 }
 
