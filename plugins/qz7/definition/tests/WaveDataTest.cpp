@@ -1,5 +1,6 @@
 // The wavetable list and the wave data, over a data folder made of copies of the factory
-// wavetables. Its own process: the wave data loads once per process.
+// wavetables, and the built data folder itself. Its own process: the wave data loads once per
+// process.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +14,9 @@
 #include "qz7/engine/oscillators/BLOscTables.h"
 #include "qz7/engine/oscillators/MultiResWavetable.h"
 #include "qz7/engine/oscillators/WavetableOsc.h"
+#include "qz7/patches/SoundDefGlue.h"
+#include "qz7/patches/SoundPatch.h"
+#include "qz7/patches/SoundPatchMgr.h"
 
 namespace {
 
@@ -91,6 +95,32 @@ TEST(WaveData, MissingOrEmptyFolderGivesAnEmptyList) {
   const XMLSettingsIO::WavetableParamDesc codec(empty.GetWavetableMgr());
   std::unique_ptr<SoundSettings> settings(empty.CreateSettings(1));
   EXPECT_EQ(codec.Parse(*settings, "A.wavetable"), 0.0f);
+}
+
+// The built data folder: the factory wavetables and the factory bank as the plug-in finds them.
+TEST(WaveData, FactoryDataFolder) {
+  deftest::AppDataScope appData;
+  const fs::path folder = FactoryTable().parent_path().parent_path();
+  AnalogSynth::Def def(FSBundle::FromPath(PathToWide(folder)), false);
+  EXPECT_EQ(Names(*def.GetWavetableMgr()),
+            "Basic Shapes,Formant Vowels,Harmonic Sweep,Odd Harmonics,Pulse Width,");
+  SoundDefInterface* glue = def.GetSoundDefInterface();
+  int32_t bank = -1;
+  WideString name;
+  ASSERT_TRUE(glue->GetNthBank(0, bank, name));
+  EXPECT_EQ(bank, 1);
+  EXPECT_EQ(ToUtf8(name), "Factory Basics");
+  ASSERT_TRUE(glue->GetNthBank(1, bank, name));
+  EXPECT_EQ(ToUtf8(name), "Factory Textures");
+  EXPECT_FALSE(glue->GetNthBank(2, bank, name));
+  EXPECT_EQ(glue->GetNumPrograms(1), 6);
+  ASSERT_TRUE(glue->GetProgramName(1, 3, name));
+  EXPECT_EQ(ToUtf8(name), "Glass Bells");
+  glue->GetProgramAuthor(1, 3, name);
+  EXPECT_EQ(ToUtf8(name), "VEXA sound design");
+  // Its oscillators name a factory wavetable by file.
+  auto* glass = def.GetPatchMgr().FindProgram(1, 3);
+  EXPECT_EQ(glass->GetSettings().GetScalarValue(1009), 3.0f);
 }
 
 }  // namespace
