@@ -9,10 +9,16 @@
 #include "SectionTestSupport.h"
 #include "SynthDefFixture.h"
 #include "core/com/InterfaceIDs.h"
+#include "qz7/definition/SoundValues.h"
 #include "qz7/patches/PatchBundle.h"
 #include "qz7/patches/SoundFactory.h"
 #include "qz7/patches/SoundPatch.h"
 #include "qz7/patches/SoundPatchMgr.h"
+
+// The engine's sound is not built yet: here a sound is nothing but its values.
+namespace VEXA_QXR_Lumora {
+class Sound : public deftest::ValueSound {};
+}  // namespace VEXA_QXR_Lumora
 
 namespace {
 
@@ -99,6 +105,35 @@ TEST(SoundFactory, ParameterInterface) {
   IParameter* odd = bare.GetSoundDefInterface()->GetParameter(7);
   EXPECT_EQ(odd->GetValueKind(), 2);
   odd->Release();
+}
+
+// Texts "for" a sound take it from the engine object the caller hands over.
+TEST(SoundFactory, ParameterTextsForASound) {
+  struct Source : SoundContextSource {
+    Sound* sound = nullptr;
+    Sound* GetContextSound() const override { return sound; }
+  };
+  SetSoundValuesAccess([](const Sound* s) -> const SoundValues* { return s; });
+  Sound sound;
+  sound.values[1002] = 0;  // oscillator 1 plays at C4's pitch
+  sound.sampleRate = 44100;
+  Source source;
+  source.sound = &sound;
+  IParameter* pitch = SynthDef().GetSoundDefInterface()->GetParameter(1003);
+  WideString text, unit;
+  pitch->GetValueTextFor(1200, &source, text, unit);
+  EXPECT_EQ(deftest::Narrow(text) + " " + deftest::Narrow(unit), "523.3 Hz");
+  pitch->GetNumericTextFor(1200, &source, text, unit);
+  EXPECT_EQ(deftest::Narrow(text) + " " + deftest::Narrow(unit), "523.3 Hz");
+  pitch->GetValueText(1200, text, unit);
+  EXPECT_EQ(deftest::Narrow(text) + " " + deftest::Narrow(unit), "12.00 semitones");
+  source.sound = nullptr;  // no sound: the plain text
+  pitch->GetValueTextFor(1200, &source, text, unit);
+  EXPECT_EQ(deftest::Narrow(text), "12.00");
+  pitch->GetValueTextFor(1200, nullptr, text, unit);
+  EXPECT_EQ(deftest::Narrow(text), "12.00");
+  pitch->Release();
+  SetSoundValuesAccess(nullptr);
 }
 
 // Queries of banks and programs answer failure instead of throwing; the title page of a
