@@ -1,15 +1,10 @@
 #include "qz7/engine/notes/Engine.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 
 namespace VEXA_QXR_Lumora {
-
-namespace {
-std::atomic<int32_t> gEngineCounter{0};
-}
 
 int32_t ControlPeriod(double sampleRate, double requestedRate, int32_t maxBlock) {
   const int32_t d = std::max(1, static_cast<int32_t>(std::ceil(sampleRate / requestedRate)));
@@ -21,7 +16,7 @@ int32_t ControlPeriod(double sampleRate, double requestedRate, int32_t maxBlock)
   return d;
 }
 
-SoundEngine::SoundEngine() : fIdentifier(gEngineCounter.fetch_add(1)) {
+SoundEngine::SoundEngine(std::shared_ptr<void> creator) : System(std::move(creator)) {
   fCurrentTuning = fTunings.Get(0);
   RecomputeControlPeriod();
 }
@@ -174,7 +169,131 @@ void SoundEngine::SetSound(std::unique_ptr<Sound> sound) {
   fSound = std::move(sound);
   if (!fSound) return;
   fSound->SetSoundFlag(fSoundFlag);
-  fSound->LoadFirstProgram();
+  if (fSound->GetBankCount() > 0) {
+    int32_t bank = 0, program = 0;
+    fSound->GetFirstProgram(bank, program);
+    fSound->LoadProgram(bank, program);
+  } else {
+    fSound->PushAllParametersSilently(true);
+  }
+}
+
+WideString SoundEngine::GetStringParameterValue(int32_t id) const {
+  return fSound ? fSound->GetStringParameterValue(id) : WideString();
+}
+
+bool SoundEngine::CheckInvariants() const {
+  return fNotes.CheckInvariants() && fControllers.CheckInvariants();
+}
+
+void SoundEngine::Render(float** outputs, uint8_t* silent, int32_t outputCount, float** outputs2,
+                         uint8_t* silent2, int32_t outputCount2, void* hostArgs, int32_t frames,
+                         int32_t offset) {
+  RenderCall({outputs, silent, outputCount, hostArgs, outputs2, silent2, outputCount2}, frames,
+             offset);
+}
+
+namespace {
+
+bool BankFits(float** outputs, const uint8_t* silent, int32_t count) {
+  return count >= 0 && count <= SoundEngine::kMaxOutputsPerBank &&
+         (count == 0 || (outputs != nullptr && silent != nullptr));
+}
+
+void ClearBank(float** outputs, uint8_t* silent, int32_t count, int32_t frames, int32_t offset) {
+  for (int32_t c = 0; c < count; ++c) {
+    std::memset(outputs[c] + offset, 0, sizeof(float) * static_cast<size_t>(frames));
+    silent[c] = 1;
+  }
+}
+
+void CombineSilence(uint8_t* silent, const uint8_t* local, int32_t count) {
+  for (int32_t c = 0; c < count; ++c) silent[c] = (silent[c] & local[c]) != 0 ? 1 : 0;
+}
+
+}  // namespace
+
+void SoundEngine::RenderCall(const RenderTarget& target, int32_t frames, int32_t offset) {
+  if (frames < 0 || offset < 0 || !BankFits(target.outputs, target.silent, target.channels) ||
+      !BankFits(target.outputs2, target.silent2, target.channels2))
+    return;
+  const uint8_t wasRendering = fRendering;
+  fRendering = 1;
+  ClearBank(target.outputs, target.silent, target.channels, frames, offset);
+  ClearBank(target.outputs2, target.silent2, target.channels2, frames, offset);
+  if (IsStarted() && fSound && fSound->GetProc() != nullptr) {
+    try {
+      fSound->PushPendingParameters();
+      RenderLoop(*fSound->GetProc(), target, frames, offset);
+    } catch (...) {
+      // The call ends here; notes, queue and arpeggiator keep the state they reached.
+    }
+  }
+  fRendering = wasRendering;
+}
+
+SoundEngine::DueEvent SoundEngine::CutAtNextEvent(uint64_t, int32_t noteListDistance, int32_t& n) {
+  if (noteListDistance >= n) return DueEvent::kNone;
+  n = noteListDistance;
+  return DueEvent::kNoteList;
+}
+
+void SoundEngine::HandleDueEvents(DueEvent due, uint64_t t, int32_t, bool mono, VoiceProc& proc) {
+  if (due == DueEvent::kNoteList) fNotes.ProcessEvents(t, mono, proc);
+}
+
+void SoundEngine::RenderLoop(VoiceProc& proc, const RenderTarget& target, int32_t frames,
+                             int32_t offset) {
+  uint64_t t = fNow;
+  PerformanceState& perf = fNotes.Performance();
+  fNotes.ReleasePedalled(proc);
+  // Set when note-list events stay overdue after being handled (only the first held note's
+  // release is handled per pass under legato): the next sub-block then renders instead of
+  // cutting an empty one again, and the events are handled after it.
+  bool noteListDrained = false;
+  while (frames > 0) {
+    const bool tick = fClock.countdown <= 0;
+    int32_t n = std::min(frames, tick ? fClock.period : fClock.countdown);
+    const bool mono = proc.HasMonoEnvelopes();
+    const int32_t noteDist =
+        noteListDrained ? NoteList::kNothingScheduled : fNotes.SamplesToNextEvent(t);
+    const DueEvent due = CutAtNextEvent(t, noteDist, n);
+    if (n > 0) {
+      uint8_t local[kMaxOutputsPerBank];
+      uint8_t local2[kMaxOutputsPerBank];
+      std::fill(std::begin(local), std::end(local), uint8_t{1});
+      std::fill(std::begin(local2), std::end(local2), uint8_t{1});
+      RenderTarget sub = target;
+      sub.silent = local;
+      sub.silent2 = local2;
+      const float period = static_cast<float>(fClock.period);
+      proc.BeginControlBlock(tick, period, perf, t);
+      if (tick) fClock.countdown = fClock.period;
+      if (mono) proc.PreRender(perf, fNotes.KeyCounts(), static_cast<float>(n), n, offset, sub);
+      fNotes.BeginRenderIteration();
+      while (Note* note = fNotes.NextRenderNote()) {
+        VoiceState& vs = proc.GetVoiceState(note->voice);
+        proc.UpdateVoice(tick, vs, *note, perf, t);
+        proc.RenderVoice(*note, vs, perf, fNotes.KeyCounts(), n, offset, sub);
+      }
+      proc.PostRender(perf, n, offset, sub);
+      offset += n;
+      frames -= n;
+      t += static_cast<uint64_t>(n);
+      fClock.countdown -= n;
+      fTempo.samplePosition += n;
+      if (fTempo.playing != 0)
+        fTempo.tickPosition +=
+            n * fTempo.samplePeriod / ((1.0 / 480.0) * fTempo.secondsPerBeatFromTicks);
+      fNotes.RetireFinished(t);
+      proc.EndControlBlock(tick, period, perf);
+      CombineSilence(target.silent, local, target.channels);
+      CombineSilence(target.silent2, local2, target.channels2);
+      noteListDrained = false;
+    }
+    HandleDueEvents(due, t, n, mono, proc);
+    if (due == DueEvent::kNoteList) noteListDrained = n == 0 && fNotes.SamplesToNextEvent(t) == 0;
+  }
 }
 
 namespace AnalogSynth {
@@ -225,138 +344,86 @@ void Engine::SetLinearDetune(float hz) { fNotes.SetLinearDetune(std::clamp(hz, 0
 
 void Engine::Render(float** outputs, uint8_t* silent, int32_t outputCount, void* hostArgs,
                     int32_t frames, int32_t offset) {
-  if (outputCount < 0 || outputCount > kMaxOutputs || frames < 0 || offset < 0) return;
-  const uint8_t wasRendering = fRendering;
-  fRendering = 1;
-  for (int32_t c = 0; c < outputCount; ++c) {
-    std::memset(outputs[c] + offset, 0, sizeof(float) * static_cast<size_t>(frames));
-    silent[c] = 1;
-  }
-  if (IsStarted() && fSound && fSound->GetProc() != nullptr) {
-    try {
-      fSound->PushPendingParameters();
-      RenderLoop(*fSound->GetProc(), outputs, silent, outputCount, hostArgs, frames, offset);
-    } catch (...) {
-      // The call ends here; notes and queue keep the state they reached.
-    }
-  }
-  fRendering = wasRendering;
+  if (outputCount > kMaxOutputs) return;
+  RenderCall({outputs, silent, outputCount, hostArgs}, frames, offset);
 }
 
-void Engine::RenderLoop(VoiceProc& proc, float** outputs, uint8_t* silent, int32_t outputCount,
-                        void* hostArgs, int32_t frames, int32_t offset) {
-  uint64_t t = fNow;
-  PerformanceState& perf = fNotes.Performance();
-  fNotes.ReleasePedalled(proc);
-  // Set when note-list events stay overdue after being handled (only the first held note's
-  // release is handled per pass under legato): the next sub-block then renders instead of
-  // cutting an empty one again, and the events are handled after it.
-  bool noteListDrained = false;
-  while (frames > 0) {
-    const bool tick = fClock.countdown <= 0;
-    int32_t n = std::min(frames, tick ? fClock.period : fClock.countdown);
-    const bool mono = proc.HasMonoEnvelopes();
-    const int32_t arpDist = fArp.SamplesToNextStep();
-    const int32_t queueDist = fQueue.SamplesToNextEvent(t);
-    const int32_t noteDist =
-        noteListDrained ? NoteList::kNothingScheduled : fNotes.SamplesToNextEvent(t);
-    const int32_t trigDist = fTriggers.SamplesToNextEvent(static_cast<int64_t>(t));
-    const int32_t m = std::min({trigDist, noteDist, queueDist, arpDist});
-    bool queueDue = false, noteDue = false, trigDue = false;
-    if (m < n) {
-      n = m;
-      if (queueDist == m)
-        queueDue = true;
-      else if (noteDist == m)
-        noteDue = true;
-      else if (trigDist == m)
-        trigDue = true;
-    }
-    if (n > 0) {
-      uint8_t local[kMaxOutputs];
-      std::fill(local, local + kMaxOutputs, uint8_t{1});
-      const RenderTarget target{outputs, local, outputCount, hostArgs};
-      const float period = static_cast<float>(fClock.period);
-      proc.BeginControlBlock(tick, period, perf, t);
-      if (tick) fClock.countdown = fClock.period;
-      if (mono) proc.PreRender(perf, fNotes.KeyCounts(), static_cast<float>(n), n, offset, target);
-      fNotes.BeginRenderIteration();
-      while (Note* note = fNotes.NextRenderNote()) {
-        VoiceState& vs = proc.GetVoiceState(note->voice);
-        proc.UpdateVoice(tick, vs, *note, perf, t);
-        proc.RenderVoice(*note, vs, perf, fNotes.KeyCounts(), n, offset, target);
-      }
-      proc.PostRender(perf, n, offset, target);
-      offset += n;
-      frames -= n;
-      t += static_cast<uint64_t>(n);
-      fClock.countdown -= n;
-      fTempo.samplePosition += n;
-      if (fTempo.playing != 0)
-        fTempo.tickPosition +=
-            n * fTempo.samplePeriod / ((1.0 / 480.0) * fTempo.secondsPerBeatFromTicks);
-      fNotes.RetireFinished(t);
-      proc.EndControlBlock(tick, period, perf);
-      for (int32_t c = 0; c < outputCount; ++c) silent[c] = (silent[c] & local[c]) != 0 ? 1 : 0;
-      noteListDrained = false;
-    }
-    if (queueDue) {
-      NoteEventQueue::Event e;
-      if (fQueue.PopDue(t, e)) {
-        const bool arp = fArp.IsEnabled();
-        switch (e.kind) {
-          case NoteEventQueue::kNoteOff:
-            if (arp)
-              fArp.NoteOff(e.first.note);
-            else
-              fNotes.NoteOff(e.first, e.valueB, e.time);
-            break;
-          case NoteEventQueue::kNoteOn:
-            if (arp)
-              fArp.NoteOn(e.first.note, e.valueB);
-            else
-              fNotes.NoteOn(e.first, e.valueB, e.time, 0, 1);
-            break;
-          default:
-            if (arp)
-              fArp.NoteOn(e.second.note, e.valueB);
-            else
-              fNotes.GlideNoteOn(e.first, e.second, e.valueA, e.valueB, e.time, 0, 1);
-            break;
-        }
-      }
-    }
-    const bool wasEnabled = fArp.IsEnabled();
-    const bool step = fArp.Advance(n);
-    if (!wasEnabled && fArp.IsEnabled()) {
-      fNotes.ReleaseAll(t);
-      // Settings made while it was off did not place its steps: place them now, before a
-      // step of the default length can fall.
-      fArp.Resync(fTempo);
-    } else if (wasEnabled && !fArp.IsEnabled()) {
-      // Keys still held go on as ordinary notes.
-      int32_t key = 0;
-      float velocity = 0.0f;
-      while (fArp.PopHeld(key, velocity))
-        fNotes.NoteOn(MakeNoteID(key, fCurrentTuning), velocity, t, 0, 1);
-    } else if (step) {
-      const int32_t key = fArp.CurrentKey();
-      const float factor = fArp.InLongPhase() ? fArp.LongFactor() : fArp.ShortFactor();
-      const float length = factor * fArp.GateSamples();
-      const uint64_t duration = !(length > 0.0f)    ? 0
-                                : length >= 1.8e19f ? UINT64_MAX
-                                                    : static_cast<uint64_t>(length);
-      fNotes.TimedNoteOn(MakeNoteID(key, fCurrentTuning), fArp.KeyVelocity(key), 64.0f / 127.0f, t,
-                         duration, 0, 1);
-    }
-    if (noteDue) {
-      fNotes.ProcessEvents(t, mono, proc);
-      noteListDrained = n == 0 && fNotes.SamplesToNextEvent(t) == 0;
-    }
-    if (trigDue) {
-      TriggerVisitor visitor(proc);
-      fTriggers.Fire(static_cast<int64_t>(t), visitor);
-    }
+bool Engine::CheckInvariants() const {
+  return SoundEngine::CheckInvariants() && fArp.CheckInvariants();
+}
+
+SoundEngine::DueEvent Engine::CutAtNextEvent(uint64_t t, int32_t noteListDistance, int32_t& n) {
+  const int32_t arpDist = fArp.SamplesToNextStep();
+  const int32_t queueDist = fQueue.SamplesToNextEvent(t);
+  const int32_t trigDist = fTriggers.SamplesToNextEvent(static_cast<int64_t>(t));
+  const int32_t m = std::min({trigDist, noteListDistance, queueDist, arpDist});
+  if (m >= n) return DueEvent::kNone;
+  n = m;
+  if (queueDist == m) return DueEvent::kQueue;
+  if (noteListDistance == m) return DueEvent::kNoteList;
+  if (trigDist == m) return DueEvent::kTrigger;
+  return DueEvent::kNone;  // only an arpeggiator step falls here
+}
+
+void Engine::HandleDueEvents(DueEvent due, uint64_t t, int32_t n, bool mono, VoiceProc& proc) {
+  if (due == DueEvent::kQueue) DispatchQueueEvent(t);
+  AdvanceArpeggiator(t, n);
+  SoundEngine::HandleDueEvents(due, t, n, mono, proc);
+  if (due == DueEvent::kTrigger) {
+    TriggerVisitor visitor(proc);
+    fTriggers.Fire(static_cast<int64_t>(t), visitor);
+  }
+}
+
+void Engine::DispatchQueueEvent(uint64_t t) {
+  NoteEventQueue::Event e;
+  if (!fQueue.PopDue(t, e)) return;
+  const bool arp = fArp.IsEnabled();
+  switch (e.kind) {
+    case NoteEventQueue::kNoteOff:
+      if (arp)
+        fArp.NoteOff(e.first.note);
+      else
+        fNotes.NoteOff(e.first, e.valueB, e.time);
+      break;
+    case NoteEventQueue::kNoteOn:
+      if (arp)
+        fArp.NoteOn(e.first.note, e.valueB);
+      else
+        fNotes.NoteOn(e.first, e.valueB, e.time, 0, 1);
+      break;
+    default:
+      if (arp)
+        fArp.NoteOn(e.second.note, e.valueB);
+      else
+        fNotes.GlideNoteOn(e.first, e.second, e.valueA, e.valueB, e.time, 0, 1);
+      break;
+  }
+}
+
+void Engine::AdvanceArpeggiator(uint64_t t, int32_t n) {
+  const bool wasEnabled = fArp.IsEnabled();
+  const bool step = fArp.Advance(n);
+  if (!wasEnabled && fArp.IsEnabled()) {
+    fNotes.ReleaseAll(t);
+    // Settings made while it was off did not place its steps: place them now, before a
+    // step of the default length can fall.
+    fArp.Resync(fTempo);
+  } else if (wasEnabled && !fArp.IsEnabled()) {
+    // Keys still held go on as ordinary notes.
+    int32_t key = 0;
+    float velocity = 0.0f;
+    while (fArp.PopHeld(key, velocity))
+      fNotes.NoteOn(MakeNoteID(key, fCurrentTuning), velocity, t, 0, 1);
+  } else if (step) {
+    const int32_t key = fArp.CurrentKey();
+    const float factor = fArp.InLongPhase() ? fArp.LongFactor() : fArp.ShortFactor();
+    const float length = factor * fArp.GateSamples();
+    const uint64_t duration = !(length > 0.0f)    ? 0
+                              : length >= 1.8e19f ? UINT64_MAX
+                                                  : static_cast<uint64_t>(length);
+    fNotes.TimedNoteOn(MakeNoteID(key, fCurrentTuning), fArp.KeyVelocity(key), 64.0f / 127.0f, t,
+                       duration, 0, 1);
   }
 }
 

@@ -10,49 +10,52 @@
 #include "qz7/engine/notes/ControllerMap.h"
 #include "qz7/engine/notes/NoteEventQueue.h"
 #include "qz7/engine/notes/NoteList.h"
+#include "qz7/engine/notes/System.h"
 #include "qz7/engine/notes/VoiceProc.h"
 #include "qz7/model/Tuning.h"
+#include "win/WideString.h"
 
 namespace VEXA_QXR_Lumora {
-
-struct ControlClock {
-  double sampleRate = 44100.0;
-  double requestedRate = 1000.0;
-  int32_t maxBlock = 64;
-  int32_t period = 64;
-  int32_t countdown = 64;
-  double actualRate = 44100.0 / 64.0;
-};
 
 // The period in samples for a sample rate, a requested control rate and a maximum block: a
 // divisor or multiple of the block where one lies near the requested rate.
 int32_t ControlPeriod(double sampleRate, double requestedRate, int32_t maxBlock);
 
-class SoundEngine {
+class SoundEngine : public System,
+                    public SoundOwner,
+                    public UniquelyIdentified<SoundEngine>,
+                    public virtual Invariable<SoundEngine> {
  public:
-  SoundEngine();
-  SoundEngine(const SoundEngine&) = delete;
-  SoundEngine& operator=(const SoundEngine&) = delete;
-  virtual ~SoundEngine() = default;
+  static constexpr int32_t kMaxOutputsPerBank = 32;
 
-  int32_t GetIdentifier() const { return fIdentifier; }
-  bool IsRendering() const { return fRendering != 0; }
-  const ControlClock& GetControlClock() const { return fClock; }
-  const TempoInfo& GetTempoInfo() const { return fTempo; }
-  uint8_t GetSoundFlag() const { return fSoundFlag; }
-  void SetSoundFlag(uint8_t flag);
-  bool IsStarted() const { return fStarted != 0; }
-  void Start(int32_t a, int32_t b, int32_t c);
-  void Stop();
+  explicit SoundEngine(std::shared_ptr<void> creator = nullptr);
+
+  bool IsRendering() const override { return fRendering != 0; }
+  const ControlClock& GetControlClock() const override { return fClock; }
+  const TempoInfo& GetTempoInfo() const override { return fTempo; }
+  uint8_t GetSoundFlag() const override { return fSoundFlag; }
+  void SetSoundFlag(uint8_t flag) override;
+  bool IsStarted() const override { return fStarted != 0; }
+  void Start(int32_t a, int32_t b, int32_t c) override;
+  void Stop() override;
   // The rate setters need a sound; without one they only store their values.
-  void SetSampleRate(double rate);
-  void SetMaxBlockSize(int32_t n);
-  void SetControlRate(double rate);
-  void SetSilenceThreshold(float dB);
-  float GetSilenceThreshold() const { return fSilenceThreshold; }
-  Tuning* GetTuning(int32_t index) const { return fTunings.Get(index); }
-  Tuning* GetCurrentTuning() const { return fCurrentTuning; }
-  void KillReleasedNotes() { fNotes.KillReleased(); }
+  void SetSampleRate(double rate) override;
+  void SetMaxBlockSize(int32_t n) override;
+  void SetControlRate(double rate) override;
+  void SetSilenceThreshold(float dB) override;
+  float GetSilenceThreshold() const override { return fSilenceThreshold; }
+  Tuning* GetTuning(int32_t index) const override { return fTunings.Get(index); }
+  Tuning* GetCurrentTuning() const override { return fCurrentTuning; }
+  void KillReleasedNotes() override { fNotes.KillReleased(); }
+  // Note list, controller map and (in the synthesizer's engine) arpeggiator are consistent.
+  virtual bool CheckInvariants() const;
+
+  // Renders `frames` samples from `offset` into the main outputs and a second set of outputs;
+  // note events go straight to the note list. A silence flag stays 1 only for a channel nothing
+  // was rendered into. A bank of more than 32 outputs is refused (nothing is written).
+  void Render(float** outputs, uint8_t* silent, int32_t outputCount, float** outputs2,
+              uint8_t* silent2, int32_t outputCount2, void* hostArgs, int32_t frames,
+              int32_t offset);
   void SetTransport(bool playing, uint64_t samplePosition, double tickPosition, double ticksPerBeat,
                     double beatsPerBar, double secondsPerBeat, double secondsPerTick);
   virtual void ResetNotes();
@@ -86,34 +89,41 @@ class SoundEngine {
   // Parameters: sound parameters below 65536, engine pseudo-parameters at 0x4000xxxx.
   void SetAnyParameter(int32_t id, float value, uint64_t time);
   bool SetPseudoParameter(int32_t id, float value, uint64_t time, bool fromClient);
+  bool SetPseudoParameter(int32_t id, float value, uint64_t time) override {
+    return SetPseudoParameter(id, value, time, true);
+  }
   bool SetSoundParameter(int32_t id, float value, uint64_t time, bool fromClient);
   bool SetParameter(int32_t id, float value, uint64_t time, bool fromClient);
   // False when the sound's definition does not hold `id`; then nothing changes.
   bool SetParameterNormalized(int32_t id, float v, uint64_t time);
-  virtual bool ApplyEngineSetting(int32_t, float) { return false; }
+  bool ApplyEngineSetting(int32_t, float) override { return false; }
   virtual bool ApplyEngineSettingNormalized(int32_t, float) { return false; }
 
   // What the sound and its processors ask of the engine.
-  int32_t SoundingNoteCount() const { return fNotes.SoundingCount(); }
-  bool IsPolyphonic() const { return fNotes.IsPolyphonic(); }
-  bool IsLegato() const { return fNotes.IsLegato(); }
-  int32_t GetPortamentoMode() const { return fNotes.Performance().portamentoMode; }
-  bool IsPortamentoOn() const { return fNotes.Performance().portamentoOn != 0; }
-  double GetPortamentoSeconds() const {
+  int32_t SoundingNoteCount() const override { return fNotes.SoundingCount(); }
+  bool IsPolyphonic() const override { return fNotes.IsPolyphonic(); }
+  bool IsLegato() const override { return fNotes.IsLegato(); }
+  int32_t GetPortamentoMode() const override { return fNotes.Performance().portamentoMode; }
+  bool IsPortamentoOn() const override { return fNotes.Performance().portamentoOn != 0; }
+  double GetPortamentoSeconds() const override {
     return fNotes.Performance().glideTime * fTempo.samplePeriod;
   }
-  bool IsLearnTarget(int32_t id) const { return fLearnTarget == id; }
-  void SetLearnTarget(int32_t id) { fLearnTarget = id; }
-  int32_t GetControllerForParameter(int32_t id) const {
+  bool IsLearnTarget(int32_t id) const override { return fLearnTarget == id; }
+  void SetLearnTarget(int32_t id) override { fLearnTarget = id; }
+  int32_t GetControllerForParameter(int32_t id) const override {
     return fControllers.ControllerForParameter(id);
   }
-  void RemoveControllerAssignment(int32_t id);
-  void ClearControllerAssignments();
+  void RemoveControllerAssignment(int32_t id) override;
+  void ClearControllerAssignments() override;
   const ControllerMap& Controllers() const { return fControllers; }
 
-  // Takes ownership; the sound it replaces is destroyed.
+  // Takes ownership; the sound it replaces is destroyed. The new sound starts on the first
+  // program of its definition's banks, or with its current values when there are no banks.
   void SetSound(std::unique_ptr<Sound> sound);
   Sound* GetSound() const { return fSound.get(); }
+  // A copy of the current sound's text for a string property (empty without a sound); ids the
+  // sound's definition lacks throw std::out_of_range.
+  WideString GetStringParameterValue(int32_t id) const;
 
   // The glue writes the position of the next render before every render call.
   void SetNow(uint64_t now) { fNow = now; }
@@ -121,6 +131,15 @@ class SoundEngine {
   NoteList& Notes() { return fNotes; }
 
  protected:
+  // What falls due at the end of a sub-block: at most one kind per pass of the render loop.
+  enum class DueEvent { kNone, kQueue, kNoteList, kTrigger };
+
+  // Clears both banks, then renders while started; any exception ends the call.
+  void RenderCall(const RenderTarget& target, int32_t frames, int32_t offset);
+  // Shortens the sub-block `n` to the nearest event and names the one handled after it.
+  virtual DueEvent CutAtNextEvent(uint64_t t, int32_t noteListDistance, int32_t& n);
+  // Handles what became due at sample `t`, after a sub-block of `n` samples.
+  virtual void HandleDueEvents(DueEvent due, uint64_t t, int32_t n, bool mono, VoiceProc& proc);
   virtual void SampleRateChanged(double) {}
   virtual void TransportChanged() {}
   virtual void HandleOtherChannel(uint64_t, int32_t, int32_t, const uint8_t*) {}
@@ -130,7 +149,6 @@ class SoundEngine {
   void RecomputeControlPeriod();
   void RecomputePitch();
 
-  int32_t fIdentifier;
   TuningMap fTunings;
   ControlClock fClock;
   uint64_t fNow = 0;
@@ -155,6 +173,9 @@ class SoundEngine {
   uint16_t fRPN = 0;
   float fCoarseTuning = 0.0f;
   float fFineTuning = 0.0f;
+
+ private:
+  void RenderLoop(VoiceProc& proc, const RenderTarget& target, int32_t frames, int32_t offset);
 };
 
 namespace AnalogSynth {
@@ -163,7 +184,7 @@ class Engine : public SoundEngine {
  public:
   static constexpr int32_t kMaxOutputs = 16;
 
-  Engine() = default;
+  explicit Engine(std::shared_ptr<void> creator = nullptr) : SoundEngine(std::move(creator)) {}
 
   // Output buffers get `frames` samples from `offset`; silent[i] stays 1 only for channels
   // nothing was rendered into. More than 16 outputs are refused (nothing is written).
@@ -184,6 +205,7 @@ class Engine : public SoundEngine {
   const NoteEventQueue& Queue() const { return fQueue; }
   const TriggerList& Triggers() const { return fTriggers; }
   const Arpeggiator& Arp() const { return fArp; }
+  bool CheckInvariants() const override;
 
  protected:
   void SampleRateChanged(double rate) override { fArp.SetSampleRate(static_cast<float>(rate)); }
@@ -191,10 +213,12 @@ class Engine : public SoundEngine {
   // Second-channel notes drive the triggers: pitch classes C, D, E, F are triggers 0..3.
   void HandleOtherChannel(uint64_t time, int32_t channel, int32_t status,
                           const uint8_t* data) override;
+  DueEvent CutAtNextEvent(uint64_t t, int32_t noteListDistance, int32_t& n) override;
+  void HandleDueEvents(DueEvent due, uint64_t t, int32_t n, bool mono, VoiceProc& proc) override;
 
  private:
-  void RenderLoop(VoiceProc& proc, float** outputs, uint8_t* silent, int32_t outputCount,
-                  void* hostArgs, int32_t frames, int32_t offset);
+  void DispatchQueueEvent(uint64_t t);
+  void AdvanceArpeggiator(uint64_t t, int32_t n);
 
   Arpeggiator fArp;
   NoteEventQueue fQueue;

@@ -3,10 +3,12 @@
 // operation but the voice-state lookup does nothing by default, so a processor overrides only
 // what it renders.
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 #include "qz7/engine/TempoInfo.h"
 #include "qz7/engine/notes/Note.h"
+#include "win/WideString.h"
 
 namespace VEXA_QXR_Lumora {
 
@@ -14,13 +16,17 @@ struct VoiceState {
   uint8_t released = 0;
 };
 
-// The output side of one sub-block: channel buffers, the sub-block's silence flags (1 = silent)
-// and the caller's host arguments, passed through untouched.
+// The output side of one sub-block: channel buffers, the sub-block's silence flags (1 = silent),
+// the caller's host arguments, passed through untouched, and a second set of outputs (empty in
+// the synthesizer's engine).
 struct RenderTarget {
   float** outputs = nullptr;
   uint8_t* silent = nullptr;
   int32_t channels = 0;
   void* hostArgs = nullptr;
+  float** outputs2 = nullptr;
+  uint8_t* silent2 = nullptr;
+  int32_t channels2 = 0;
 };
 
 class VoiceProc {
@@ -67,8 +73,20 @@ class Sound {
   virtual void Stop() {}
   virtual void FormatChanged() {}
   virtual void SetSoundFlag(uint8_t) {}
-  virtual void LoadFirstProgram() {}
   virtual void LoadProgram(int32_t /*bank*/, int32_t /*program*/) {}
+  // The definition's bank list: how many banks it holds, and the first bank that has programs
+  // with its first program (0 and 0 when every bank is empty).
+  virtual int32_t GetBankCount() const { return 0; }
+  virtual void GetFirstProgram(int32_t& bank, int32_t& program) const {
+    bank = 0;
+    program = 0;
+  }
+  // Sends every value to the engine and the processor without publishing them to the client.
+  virtual void PushAllParametersSilently(bool /*restartWhenBusy*/) {}
+  // A copy of the text of a string property. A sound without string properties lacks every id.
+  virtual WideString GetStringParameterValue(int32_t) const {
+    throw std::out_of_range("Invalid ScalarPropertyInfo ID");
+  }
   // A parameter value from the host or editor side (not published back to it), or one the
   // engine made (published to the editor). Both report whether the value changed.
   virtual bool SetParameterValueFromClient(int32_t, float, uint64_t) { return false; }
