@@ -18,10 +18,14 @@ void ComplexFFTButterfliesF32(float* data, int n, const float* twiddles);
 void ComplexFFTInverseF32(float* data, int n, const float* twiddles);
 
 // ---- Scaling and recombination of levels 1 to 3 ------------------------------------------------
-// The level's own table layouts (split lanes at levels 1 and 3, swapped pairs at level 2); level 2
-// runs level 1's scaling body.
+// The level's own table layouts (split lanes at levels 1 and 3, swapped pairs at level 2). The
+// multiplication bodies of levels 1 to 4 give the same results; ZeroF32_L2 returns -8 for null
+// data, -6 for a count below 1, else clears the count floats.
 void MultiplyConstBodyF32_L1(float factor, float* data, int count);
+void MultiplyConstBodyF32_L2(float factor, float* data, int count);
 void MultiplyConstBodyF32_L3(float factor, float* data, int count);
+void MultiplyConstBodyF32_L4(float factor, float* data, int count);
+int ZeroF32_L2(float* data, int count);
 int MultiplyConstInPlaceF32_L1(float factor, float* data, int count);
 int MultiplyConstInPlaceF32_L2(float factor, float* data, int count);
 int MultiplyConstInPlaceF32_L3(float factor, float* data, int count);
