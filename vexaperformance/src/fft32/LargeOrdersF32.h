@@ -1,5 +1,5 @@
-// Level-0 complex transforms of 2^11 to 2^27 points behind the real transforms of the large
-// orders: 1024-point blocks joined by radix-2 passes, or a row/column split.
+// Complex transforms behind the real transforms of the large orders. Level 0: 2^11 to 2^27
+// points, 1024-point blocks joined by radix-2 passes, or a row/column split.
 #pragma once
 
 #include <cstdint>
@@ -17,5 +17,28 @@ void ComplexFFTLargeInverseF32(const RealFFTSpecF32* spec, const float* src, flo
 void ComplexFFTLargeInverseStepF32(const RealFFTSpecF32* spec, float* data, int index, int depth,
                                    float* work);
 void ComplexFFTInvRadix2PassesF32(float* data, int total, int block, const float* table);
+
+// Levels 1 to 3: 2^17 .. 2^28 points (level 2 from 2^18, level 3 from 2^16) by the level's record
+// of that order. The entries leave dst in natural order, interleaved, scaled once when the record
+// asks; src may equal dst. The split and step routines take a row in bit-reversed order and leave
+// it in the blocked split layout (the step interleaves at depth 0). Work: the record's workBytes,
+// 64-byte aligned. Levels 1 and 2 have the inverse too.
+#define VEXA_LARGE_ORDERS_F32(S)                                                                  \
+  void ComplexFFTLargeF32##S(const RealFFTSpecF32* spec, const float* src, float* dst, int index, \
+                             float* work);                                                        \
+  void ComplexFFTSplitF32##S(const RealFFTSpecF32* spec, float* data, int index, int depth,       \
+                             float* work);
+VEXA_LARGE_ORDERS_F32(_L1)
+VEXA_LARGE_ORDERS_F32(_L2)
+VEXA_LARGE_ORDERS_F32(_L3)
+#undef VEXA_LARGE_ORDERS_F32
+#define VEXA_LARGE_INVERSE_F32(S)                                                             \
+  void ComplexFFTLargeInverseF32##S(const RealFFTSpecF32* spec, const float* src, float* dst, \
+                                    int index, float* work);                                  \
+  void ComplexFFTLargeInverseStepF32##S(const RealFFTSpecF32* spec, float* data, int index,   \
+                                        int depth, float* work);
+VEXA_LARGE_INVERSE_F32(_L1)
+VEXA_LARGE_INVERSE_F32(_L2)
+#undef VEXA_LARGE_INVERSE_F32
 
 }  // namespace vexaperf

@@ -1,0 +1,52 @@
+// Level-1 complex transforms of the large orders: rows of up to 2^16 points, 64 x 64 permutation
+// tiles from 2^20 points.
+#include <algorithm>
+#include <cstdint>
+
+#include "dispatch/LevelTarget.h"
+#include "fft32/BitReverseF32.h"
+#include "fft32/FusedRadixF32.h"
+#include "fft32/KernelsF32.h"
+#include "fft32/LargeOrdersF32.h"
+#include "fft32/LargePassesF32.h"
+#include "fftrecord/LevelTablesF32.h"
+#include "vector/VectorOps.h"
+
+namespace vexaperf {
+namespace {
+constexpr int kRowLimit = 16;
+constexpr int kTiledFrom = 20;
+constexpr int kTileBits = 6;
+constexpr int kCopyBelow = 18;
+constexpr int kOutOfPlaceBelow = 0;
+constexpr int kChunkBits = 20;
+constexpr const int32_t* kSplit = kSplitOrderF32_L1;
+constexpr const int32_t* kBlock = kColumnBlockOrderF32_L1;
+#define VEXA_SUFFIX _L1
+#include "fft32/LargeOrdersLevelsF32.inc"
+#undef VEXA_SUFFIX
+}  // namespace
+
+void ComplexFFTLargeF32_L1(const RealFFTSpecF32* spec, const float* src, float* dst, int index,
+                           float* work) {
+  Permute(src, dst, index, spec->bitReversal, work);
+  Decompose<false>(spec, dst, index, 0, work, 1);
+}
+
+void ComplexFFTSplitF32_L1(const RealFFTSpecF32* spec, float* data, int index, int depth,
+                           float* work) {
+  Decompose<false>(spec, data, index, depth, work, 0);
+}
+
+void ComplexFFTLargeInverseF32_L1(const RealFFTSpecF32* spec, const float* src, float* dst,
+                                  int index, float* work) {
+  Permute(src, dst, index, spec->bitReversal, work);
+  Decompose<true>(spec, dst, index, 0, work, 1);
+}
+
+void ComplexFFTLargeInverseStepF32_L1(const RealFFTSpecF32* spec, float* data, int index, int depth,
+                                      float* work) {
+  Decompose<true>(spec, data, index, depth, work, depth == 0 ? 1 : 0);
+}
+
+}  // namespace vexaperf
