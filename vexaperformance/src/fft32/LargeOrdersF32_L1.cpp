@@ -24,29 +24,9 @@ constexpr const int32_t* kSplit = kSplitOrderF32_L1;
 constexpr const int32_t* kBlock = kColumnBlockOrderF32_L1;
 #define VEXA_SUFFIX _L1
 #include "fft32/LargeOrdersLevelsF32.inc"
-#undef VEXA_SUFFIX
 }  // namespace
 
-void ComplexFFTLargeF32_L1(const RealFFTSpecF32* spec, const float* src, float* dst, int index,
-                           float* work) {
-  Permute(src, dst, index, spec->bitReversal, work);
-  Decompose<false>(spec, dst, index, 0, work, 1);
-}
-
-void ComplexFFTSplitF32_L1(const RealFFTSpecF32* spec, float* data, int index, int depth,
-                           float* work) {
-  Decompose<false>(spec, data, index, depth, work, 0);
-}
-
-void ComplexFFTLargeInverseF32_L1(const RealFFTSpecF32* spec, const float* src, float* dst,
-                                  int index, float* work) {
-  Permute(src, dst, index, spec->bitReversal, work);
-  Decompose<true>(spec, dst, index, 0, work, 1);
-}
-
-void ComplexFFTLargeInverseStepF32_L1(const RealFFTSpecF32* spec, float* data, int index, int depth,
-                                      float* work) {
-  Decompose<true>(spec, data, index, depth, work, depth == 0 ? 1 : 0);
-}
+#define VEXA_LARGE_INVERSE
+#include "fft32/LargeOrdersMembersF32.inc"
 
 }  // namespace vexaperf

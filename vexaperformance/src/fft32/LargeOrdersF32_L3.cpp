@@ -24,18 +24,8 @@ constexpr const int32_t* kSplit = kSplitOrderF32_L3;
 constexpr const int32_t* kBlock = kColumnBlockOrderF32_L3;
 #define VEXA_SUFFIX _L3
 #include "fft32/LargeOrdersLevelsF32.inc"
-#undef VEXA_SUFFIX
 }  // namespace
 
-void ComplexFFTLargeF32_L3(const RealFFTSpecF32* spec, const float* src, float* dst, int index,
-                           float* work) {
-  Permute(src, dst, index, spec->bitReversal, work);
-  Decompose<false>(spec, dst, index, 0, work, 1);
-}
-
-void ComplexFFTSplitF32_L3(const RealFFTSpecF32* spec, float* data, int index, int depth,
-                           float* work) {
-  Decompose<false>(spec, data, index, depth, work, 0);
-}
+#include "fft32/LargeOrdersMembersF32.inc"
 
 }  // namespace vexaperf

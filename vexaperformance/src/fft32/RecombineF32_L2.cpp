@@ -6,6 +6,7 @@
 namespace vexaperf {
 namespace {
 #include "fft32/RecombineF32.inc"
+#include "vector/ElementCount.inc"
 }  // namespace
 
 void MultiplyConstBodyF32_L2(float factor, float* data, int count) {
@@ -16,12 +17,9 @@ int ZeroF32_L2(float* data, int count) {
   if (!data) return kStatusNullPointer;
   if (count < 1) return kStatusBadSize;
   // The byte body takes a signed 32-bit count: large fills go in pieces.
-  constexpr int kPiece = 0x1ffffff0;  // floats per piece, 4 * kPiece below 2^31
-  for (int done = 0; done < count;) {
-    const int n = count - done < kPiece ? count - done : kPiece;
-    ZeroBytes_L2(data + done, n * 4);
-    done += n;
-  }
+  ForEachBytePiece(count, 4, [&](int64_t off, int bytes) {
+    ZeroBytes_L2(reinterpret_cast<uint8_t*>(data) + off, bytes);
+  });
   return kStatusOk;
 }
 
