@@ -12,6 +12,7 @@
 
 #include "BenchSignal.h"
 #include "fft32/FusedRadixF32.h"
+#include "fft32/LargeOrdersF32.h"
 #include "fft32/RealFFTEntriesF32.h"
 #include "fftrecord/LevelTablesF32.h"
 #include "fftrecord/RealFFTRecord.h"
@@ -174,7 +175,55 @@ void BM_FFTWComplexF32(benchmark::State& state) {
   fftwf_free(in);
   fftwf_free(out);
 }
-BENCHMARK(BM_FFTWComplexF32)->Arg(8)->Arg(10)->Arg(12)->Arg(16);
+BENCHMARK(BM_FFTWComplexF32)->Arg(8)->Arg(10)->Arg(12)->Arg(16)->Arg(17)->Arg(18)->Arg(19)->Arg(21);
+
+// The large-order complex transforms of levels 1 to 3 (forward) and 1 to 2 (inverse) behind the
+// real orders 18, 20 and 22, through the level's unscaled record, out of place.
+// range(0): level, range(1): real order, range(2): 0 forward, 1 inverse.
+using LargeTransform = void (*)(const RealFFTSpecF32*, const float*, float*, int, float*);
+const struct {
+  int (*create)(RealFFTSpecF32**, int, int, int);
+  int (*release)(RealFFTSpecF32*);
+  LargeTransform forward, inverse;
+} kLargeLevels[3] = {
+    {RealFFTCreateF32_L1, RealFFTFreeF32_L1, ComplexFFTLargeF32_L1, ComplexFFTLargeInverseF32_L1},
+    {RealFFTCreateF32_L2, RealFFTFreeF32_L2, ComplexFFTLargeF32_L2, ComplexFFTLargeInverseF32_L2},
+    {RealFFTCreateF32_L3, RealFFTFreeF32_L3, ComplexFFTLargeF32_L3, nullptr}};
+
+void BM_ComplexLargeF32(benchmark::State& state) {
+  const auto& L = kLargeLevels[state.range(0) - 1];
+  const int order = int(state.range(1)), n = 1 << (order - 1);
+  const LargeTransform run = state.range(2) == 0 ? L.forward : L.inverse;
+  RealFFTSpecF32* spec = nullptr;
+  L.create(&spec, order, 8, 0);
+  auto* src = static_cast<float*>(fftwf_malloc(sizeof(float) * 2 * size_t(n)));
+  auto* dst = static_cast<float*>(fftwf_malloc(sizeof(float) * 2 * size_t(n)));
+  auto* work = static_cast<float*>(fftwf_malloc(size_t(spec->workBytes)));
+  for (int i = 0; i < 2 * n; ++i) src[i] = float(std::sin(0.37 * i));
+  for (auto _ : state) {
+    run(spec, src, dst, order - 1, work);
+    benchmark::DoNotOptimize(dst);
+    benchmark::ClobberMemory();
+  }
+  for (float* p : {src, dst, work}) fftwf_free(p);
+  L.release(spec);
+}
+BENCHMARK(BM_ComplexLargeF32)
+    ->Args({1, 18, 0})
+    ->Args({1, 20, 0})
+    ->Args({1, 22, 0})
+    ->Args({2, 19, 0})
+    ->Args({2, 20, 0})
+    ->Args({2, 22, 0})
+    ->Args({3, 18, 0})
+    ->Args({3, 20, 0})
+    ->Args({3, 22, 0})
+    ->Args({1, 18, 1})
+    ->Args({1, 20, 1})
+    ->Args({1, 22, 1})
+    ->Args({2, 19, 1})
+    ->Args({2, 20, 1})
+    ->Args({2, 22, 1});
 
 }  // namespace
 
