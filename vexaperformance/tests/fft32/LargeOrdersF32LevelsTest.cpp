@@ -1,7 +1,8 @@
 // The large-order complex transforms of levels 1 to 3 against FFTW's complex DFT (double
 // precision as the oracle), through each level's own record of the order: forward in place and
 // out of place, inverse in place, scaled and unscaled, destination 8 bytes off a 16-byte
-// boundary. Orders up to 22 by default; 23 to 29 with VEXA_LARGE_TESTS.
+// boundary. Orders up to 22 by default; 23 to 29 with VEXA_LARGE_TESTS, and there the level-2
+// zero fill of more than 2^29 floats.
 #include <gtest/gtest.h>
 
 #include <fftw3.h>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "FFTHarness.h"
+#include "fft32/KernelsF32.h"
 #include "fft32/LargeOrdersF32.h"
 #include "fftrecord/RealFFTRecord.h"
 
@@ -153,6 +155,19 @@ TEST(LargeOrdersF32Levels, AgainstFftw) {
     }
   }
 }
+
+#ifdef VEXA_LARGE_TESTS
+// From 2^29 floats on the byte count no longer fits 32 bits: every float is still cleared.
+TEST(LargeOrdersF32Levels, LevelTwoZeroFillPastTwoGigabytes) {
+  const int count = (1 << 29) + 24;
+  OffsetBuffer<float> b(size_t(count), 4);
+  std::fill(b.data(), b.data() + count, 1.5f);
+  ASSERT_EQ(ZeroF32_L2(b.data(), count), 0);
+  const float* p = std::find_if(b.data(), b.data() + count, [](float v) { return v != 0.0f; });
+  ASSERT_EQ(p - b.data(), count);
+  ASSERT_TRUE(b.GuardsIntact());
+}
+#endif
 
 }  // namespace
 }  // namespace vexaperf

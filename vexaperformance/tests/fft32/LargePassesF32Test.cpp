@@ -228,7 +228,8 @@ TEST(LargePassesF32, LastRadix4EqualsTheFullTableForm) {
       const int cols = 4 * L.lanes, half = cols / 2;
       const std::vector<Cd> y = RandomComplex(size_t(4 * cols), 5);
       const std::vector<Cd> ang = RandomComplex(size_t(half), 6);
-      std::vector<std::vector<Cd>> stored(static_cast<size_t>(half)), full(static_cast<size_t>(cols));
+      std::vector<std::vector<Cd>> stored(static_cast<size_t>(half)),
+          full(static_cast<size_t>(cols));
       for (int c = 0; c < half; ++c) {
         const Cd A = std::polar(1.0, 3 * ang[size_t(c)].real());
         const Cd B = std::polar(1.0, 3 * ang[size_t(c)].imag());
