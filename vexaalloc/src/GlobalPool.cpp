@@ -15,7 +15,7 @@ uint64_t MappingSize(uint64_t n) {
 PoolChunk* AllocatePages(uint64_t n) {
   const uint64_t size = MappingSize(n);
   if (size == 0) return nullptr;
-  void* m = vexaalloc::MapPages(size, n == kPoolChunkSize);
+  void* m = vexaalloc::MapPages(size);
   if (!m) return nullptr;
   auto* chunk = static_cast<PoolChunk*>(m);
   chunk->link = nullptr;
@@ -25,18 +25,61 @@ PoolChunk* AllocatePages(uint64_t n) {
 
 void FreePages(PoolChunk* chunk) {
   if (!chunk) return;
-  vexaalloc::UnmapPages(chunk, MappingSize(chunk->size), chunk->size == kPoolChunkSize);
+  vexaalloc::UnmapPages(chunk, MappingSize(chunk->size));
 }
 
 // ---- pool ----
 
+namespace {
+// The pool shard of the calling thread, 1-based (0: not chosen yet); threads take turns.
+__thread uint8_t tPoolShard __attribute__((tls_model("initial-exec"))) = 0;
+std::atomic<unsigned> gNextPoolShard{0};
+}  // namespace
+
+unsigned HydraGlobalPool::ThreadShard() {
+  unsigned s = tPoolShard;
+  if (__builtin_expect(s == 0, 0)) {
+    s = gNextPoolShard.fetch_add(1, std::memory_order_relaxed) % kShards + 1;
+    tPoolShard = static_cast<uint8_t>(s);
+  }
+  return s - 1;
+}
+
 HydraGlobalPool::HydraGlobalPool() : fThread(this) {
+  // One mapping for all the first chunks: one system call, and no page of it resident before a
+  // chunk is taken. Each chunk is still a whole-page mapping of its own size when it is freed.
+  fChunkBytes = MappingSize(kPoolChunkSize);
+  if (void* run = vexaalloc::MapFreshPages(fChunkBytes * kPoolLowWater)) {
+    fUntouched.store(reinterpret_cast<uintptr_t>(run), std::memory_order_relaxed);
+    fUntouchedEnd = reinterpret_cast<uintptr_t>(run) + fChunkBytes * kPoolLowWater;
+    return;
+  }
   for (int64_t i = 0; i < kPoolLowWater; ++i) {
-    if (PoolChunk* c = AllocatePages(kPoolChunkSize)) {
-      fStack.Push(c);
-      fCount.fetch_add(1, std::memory_order_relaxed);
+    if (PoolChunk* c = AllocatePages(kPoolChunkSize)) Push(c);
+  }
+}
+
+PoolChunk* HydraGlobalPool::Header(void* mapping) {
+  auto* c = static_cast<PoolChunk*>(mapping);
+  c->link = nullptr;
+  c->size = kPoolChunkSize;
+  return c;
+}
+
+PoolChunk* HydraGlobalPool::TakeUntouched() {
+  uintptr_t next = fUntouched.load(std::memory_order_relaxed);
+  while (next < fUntouchedEnd) {
+    if (fUntouched.compare_exchange_weak(next, next + fChunkBytes, std::memory_order_relaxed)) {
+      return Header(reinterpret_cast<void*>(next));
     }
   }
+  return nullptr;
+}
+
+void HydraGlobalPool::Push(PoolChunk* chunk) {
+  Shard& s = fShards[ThreadShard()];
+  s.stack.Push(chunk);
+  s.count.fetch_add(1, std::memory_order_relaxed);
 }
 
 HydraGlobalPool::~HydraGlobalPool() {
@@ -47,21 +90,42 @@ HydraGlobalPool::~HydraGlobalPool() {
 
 PoolChunk* HydraGlobalPool::GetChunk(uint64_t n) {
   if (n > kPoolChunkSize) return AllocatePages(n);
-  if (PoolChunk* c = PopChunk()) return c;
+  // What the thread has at hand first: its own shard, the untouched run, and the standard
+  // mappings it released itself (large blocks of the standard size never come back to the
+  // pool but to the page cache). Only then the other threads' shards, whose cache lines those
+  // threads are writing.
+  const unsigned own = ThreadShard();
+  if (PoolChunk* c = PopShard(own)) return c;
+  if (PoolChunk* c = TakeUntouched()) return c;
+  if (void* m = vexaalloc::TakeOwnCachedPages(fChunkBytes)) return Header(m);
+  if (PoolChunk* c = PopOthers(own)) return c;
   return AllocatePages(kPoolChunkSize);
 }
 
-PoolChunk* HydraGlobalPool::PopChunk() {
-  auto* c = static_cast<PoolChunk*>(fStack.Pop());
-  if (c) fCount.fetch_sub(1, std::memory_order_relaxed);
+PoolChunk* HydraGlobalPool::PopShard(unsigned shard) {
+  Shard& s = fShards[shard];
+  auto* c = static_cast<PoolChunk*>(s.stack.Pop());
+  if (c) s.count.fetch_sub(1, std::memory_order_relaxed);
   return c;
+}
+
+PoolChunk* HydraGlobalPool::PopOthers(unsigned own) {
+  for (unsigned i = 1; i < kShards; ++i)
+    if (PoolChunk* c = PopShard((own + i) % kShards)) return c;
+  return nullptr;
+}
+
+PoolChunk* HydraGlobalPool::PopChunk() {
+  const unsigned own = ThreadShard();
+  if (PoolChunk* c = PopShard(own)) return c;
+  if (PoolChunk* c = PopOthers(own)) return c;
+  return TakeUntouched();
 }
 
 void HydraGlobalPool::ReleaseChunk(PoolChunk* chunk) {
   if (!chunk) return;
   if (chunk->size == kPoolChunkSize) {
-    fStack.Push(chunk);
-    fCount.fetch_add(1, std::memory_order_relaxed);
+    Push(chunk);
   } else {
     FreePages(chunk);
   }
@@ -79,7 +143,7 @@ void HydraGlobalPool::StartThread() {
 }
 
 void HydraGlobalPool::ResetAfterFork() {
-  fStack.ResetAfterFork();
+  for (Shard& s : fShards) s.stack.ResetAfterFork();
   fThread.ForgetThreadAfterFork();
   fStarted.store(0, std::memory_order_relaxed);
 }

@@ -147,16 +147,24 @@ uint64_t PageSize() {
   return size;
 }
 
-void* MapPages(uint64_t bytes, bool standard) {
+void* MapFreshPages(uint64_t bytes) { return SystemMap(bytes); }
+
+void* TakeOwnCachedPages(uint64_t bytes) {
+  const uint64_t pages = bytes / PageSize();
+  LocalPages* local = tLocal;
+  if (pages > kMaxCachedPages || !local) return nullptr;
+  void* m = local->heads[pages];
+  if (m) {
+    local->heads[pages] = LinkOf(m);
+    local->bytes -= bytes;
+  }
+  return m;
+}
+
+void* MapPages(uint64_t bytes) {
   const uint64_t pages = bytes / PageSize();
   if (pages <= kMaxCachedPages) {
-    if (LocalPages* local = tLocal; local && !standard) {
-      if (void* m = local->heads[pages]) {
-        local->heads[pages] = LinkOf(m);
-        local->bytes -= bytes;
-        return m;
-      }
-    }
+    if (void* m = TakeOwnCachedPages(bytes)) return m;
     if (gCachedBytes.load(std::memory_order_relaxed) != 0) {
       if (void* m = gCache[pages].stack.Pop()) {
         gCachedBytes.fetch_sub(bytes, std::memory_order_relaxed);
@@ -167,16 +175,15 @@ void* MapPages(uint64_t bytes, bool standard) {
   return SystemMap(bytes);
 }
 
-void UnmapPages(void* m, uint64_t bytes, bool standard) {
+void UnmapPages(void* m, uint64_t bytes) {
   const uint64_t pages = bytes / PageSize();
   if (pages > kMaxCachedPages) {
     SystemUnmap(m, bytes);
     return;
   }
-  // Standard chunks go straight to the shared tier, where the pool thread finds them when it
-  // tops the pool up.
-  LocalPages* local = standard ? nullptr : Local();
-  if (local) {
+  // Standard chunks too: a thread that frees large blocks of the standard size takes their
+  // mappings again for its next ones without meeting other threads.
+  if (LocalPages* local = Local()) {
     if (local->bytes + bytes <= kLocalPageCacheBytes) {
       LinkOf(m) = local->heads[pages];
       local->heads[pages] = m;

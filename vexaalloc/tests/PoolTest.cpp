@@ -112,8 +112,8 @@ TEST(PageCache, WhatIsOverTheBoundGoesBackAtOnce) {
   for (PoolChunk* c : chunks) EXPECT_FALSE(PageMapped(c));
 }
 
-// What a thread keeps for itself passes to the shared part when it ends; standard chunks go
-// there at once (the pool thread tops the pool up from it).
+// What a thread keeps for itself, standard chunks included, passes to the shared part when it
+// ends.
 TEST(PageCache, AThreadsOwnMappingsAreSharedWhenItEnds) {
   vexaalloc::FlushPageCache();
   PoolChunk* odd = nullptr;
@@ -136,10 +136,11 @@ TEST(PageCache, AThreadsOwnMappingsAreSharedWhenItEnds) {
     cv.wait(l, [&] { return stage == 1; });
   }
   PoolChunk* s = AllocatePages(kPoolChunkSize);
-  EXPECT_EQ(s, standard);
+  EXPECT_NE(s, standard);  // still the other thread's own
   PoolChunk* o = AllocatePages(kPoolChunkSize + 1);
-  EXPECT_NE(o, odd);  // still the other thread's own
+  EXPECT_NE(o, odd);
   FreePages(o);
+  FreePages(s);
   vexaalloc::FlushPageCache();
   {
     std::lock_guard<std::mutex> l(m);
@@ -148,9 +149,11 @@ TEST(PageCache, AThreadsOwnMappingsAreSharedWhenItEnds) {
   }
   t.join();
   EXPECT_TRUE(PageMapped(odd));
+  EXPECT_TRUE(PageMapped(standard));
   EXPECT_EQ(AllocatePages(kPoolChunkSize + 1), odd);
+  EXPECT_EQ(AllocatePages(kPoolChunkSize), standard);
   FreePages(odd);
-  FreePages(s);
+  FreePages(standard);
   vexaalloc::FlushPageCache();
 }
 

@@ -65,16 +65,44 @@ class VEXA_ALLOC_API HydraGlobalPool {
   // Starts the pool thread once, however many threads ask at the same moment.
   void StartThread();
 
-  int64_t Count() const { return fCount.load(std::memory_order_relaxed); }
+  // The chunks on the stack: the sum over its shards and the untouched run (inline: programs
+  // that link the library read it, and the pool's members are not exported).
+  int64_t Count() const {
+    int64_t n = 0;
+    for (const Shard& s : fShards) n += s.count.load(std::memory_order_relaxed);
+    const uintptr_t next = fUntouched.load(std::memory_order_relaxed);
+    if (next < fUntouchedEnd) n += static_cast<int64_t>((fUntouchedEnd - next) / fChunkBytes);
+    return n;
+  }
   bool ThreadStarted() const { return fStarted.load(std::memory_order_acquire) != 0; }
   HydraGlobalPoolThread& Thread() { return fThread; }
   void ResetAfterFork();
 
  private:
+  // The stack is kept in shards, each with its count on a cache line of its own: a thread
+  // returns chunks to its own shard and takes from it first, so threads that take and return
+  // chunks at the same time do not meet on one line. A pop looks at every shard before it
+  // reports the stack empty.
+  static constexpr unsigned kShards = 8;
+  struct alignas(64) Shard {
+    vexaalloc::SharedStack stack;
+    std::atomic<int64_t> count{0};
+  };
+  static unsigned ThreadShard();
+  void Push(PoolChunk* chunk);
+  PoolChunk* TakeUntouched();
+  PoolChunk* PopShard(unsigned shard);
+  PoolChunk* PopOthers(unsigned own);
+  // A standard chunk's header written over a fresh or reused mapping.
+  static PoolChunk* Header(void* mapping);
+
   HydraGlobalPoolThread fThread;
-  // The stack and its count share a cache line of their own: every take and return touches
-  // both.
-  alignas(64) vexaalloc::SharedStack fStack;
-  std::atomic<int64_t> fCount{0};
+  Shard fShards[kShards];
+  // The first chunks are mapped as one run and lie at the bottom of the stack, untouched (not
+  // even their headers are written, so none of their pages is resident) until a pop reaches
+  // them: from the next one up to the end of the run.
+  alignas(64) std::atomic<uintptr_t> fUntouched{0};
+  uintptr_t fUntouchedEnd = 0;
+  uint64_t fChunkBytes = 0;
   std::atomic<int> fStarted{0};
 };

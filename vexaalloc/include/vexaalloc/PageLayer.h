@@ -10,11 +10,14 @@ namespace vexaalloc {
 uint64_t PageSize();
 
 // Read-write pages from the system (or from the cache of released ones); null when refused.
-// standard: the mapping of a standard pool chunk, which is only ever kept in the shared tier
-// (where the pool thread finds it when it tops the pool up).
-void* MapPages(uint64_t bytes, bool standard);
+void* MapPages(uint64_t bytes);
+// A mapping of that many bytes that the calling thread released and kept for itself, or null;
+// never a system call.
+void* TakeOwnCachedPages(uint64_t bytes);
+// Fresh pages from the system, never from the cache; null when refused.
+void* MapFreshPages(uint64_t bytes);
 // Keeps the mapping for reuse while the cache is below its bound; unmaps it otherwise.
-void UnmapPages(void* mapping, uint64_t bytes, bool standard);
+void UnmapPages(void* mapping, uint64_t bytes);
 
 // Released mappings are kept for reuse: up to kLocalPageCacheBytes by the thread that released
 // them, then up to kPageCacheBytes shared by all threads. A mapping of more than kMaxCachedPages
