@@ -90,15 +90,7 @@ HydraGlobalPool::~HydraGlobalPool() {
 
 PoolChunk* HydraGlobalPool::GetChunk(uint64_t n) {
   if (n > kPoolChunkSize) return AllocatePages(n);
-  // What the thread has at hand first: its own shard, the untouched run, and the standard
-  // mappings it released itself (large blocks of the standard size never come back to the
-  // pool but to the page cache). Only then the other threads' shards, whose cache lines those
-  // threads are writing.
-  const unsigned own = ThreadShard();
-  if (PoolChunk* c = PopShard(own)) return c;
-  if (PoolChunk* c = TakeUntouched()) return c;
-  if (void* m = vexaalloc::TakeOwnCachedPages(fChunkBytes)) return Header(m);
-  if (PoolChunk* c = PopOthers(own)) return c;
+  if (PoolChunk* c = PopChunk()) return c;
   return AllocatePages(kPoolChunkSize);
 }
 
@@ -115,6 +107,8 @@ PoolChunk* HydraGlobalPool::PopOthers(unsigned own) {
   return nullptr;
 }
 
+// The thread's own shard first; then the other threads' shards, whose cache lines those threads
+// are writing; the untouched run last: a chunk that has been used already costs no new pages.
 PoolChunk* HydraGlobalPool::PopChunk() {
   const unsigned own = ThreadShard();
   if (PoolChunk* c = PopShard(own)) return c;

@@ -149,7 +149,8 @@ uint64_t PageSize() {
 
 void* MapFreshPages(uint64_t bytes) { return SystemMap(bytes); }
 
-void* TakeOwnCachedPages(uint64_t bytes) {
+// A mapping of that many bytes that the calling thread released and kept for itself, or null.
+static void* TakeOwnCachedPages(uint64_t bytes) {
   const uint64_t pages = bytes / PageSize();
   LocalPages* local = tLocal;
   if (pages > kMaxCachedPages || !local) return nullptr;

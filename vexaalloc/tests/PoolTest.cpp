@@ -245,6 +245,35 @@ TEST(GlobalPool, ChunksInAndOut) {
   EXPECT_EQ(pool.Count(), 287);
 }
 
+bool PageResident(const void* p) {
+  unsigned char v = 0;
+  void* page = reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(p) & ~uintptr_t{4095});
+  return mincore(page, 4096, &v) == 0 && (v & 1) != 0;
+}
+
+// The first chunks cost no resident page until they are taken, and a taken one only the pages
+// its user writes; a chunk given back comes out again before any untouched one.
+TEST(GlobalPool, FirstChunksStayUntouchedUntilTaken) {
+  HydraGlobalPool pool;
+  PoolChunk* first = pool.PopChunk();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->link, nullptr);
+  EXPECT_EQ(first->size, kPoolChunkSize);
+  EXPECT_EQ(pool.Count(), 255);
+  EXPECT_FALSE(PageResident(reinterpret_cast<uint8_t*>(first) + 4096));
+  PoolChunk* second = pool.PopChunk();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(reinterpret_cast<uint8_t*>(second) - reinterpret_cast<uint8_t*>(first), 53248);
+  // The chunks behind it are still untouched.
+  for (int i = 1; i < 254; i += 50)
+    EXPECT_FALSE(PageResident(reinterpret_cast<uint8_t*>(second) + i * 53248));
+  pool.ReleaseChunk(first);
+  EXPECT_EQ(pool.PopChunk(), first);
+  EXPECT_EQ(pool.Count(), 254);
+  pool.ReleaseChunk(first);
+  pool.ReleaseChunk(second);
+}
+
 TEST(PoolThread, BalanceRounds) {
   HydraGlobalPool pool;
   HydraGlobalPoolThread& t = pool.Thread();

@@ -11,9 +11,6 @@ uint64_t PageSize();
 
 // Read-write pages from the system (or from the cache of released ones); null when refused.
 void* MapPages(uint64_t bytes);
-// A mapping of that many bytes that the calling thread released and kept for itself, or null;
-// never a system call.
-void* TakeOwnCachedPages(uint64_t bytes);
 // Fresh pages from the system, never from the cache; null when refused.
 void* MapFreshPages(uint64_t bytes);
 // Keeps the mapping for reuse while the cache is below its bound; unmaps it otherwise.
