@@ -85,6 +85,10 @@ void HydraGlobalPool::Push(PoolChunk* chunk) {
 HydraGlobalPool::~HydraGlobalPool() {
   fThread.RequestQuit();
   fThread.WaitForThread();
+  // The untouched rest goes back as it is, without a header written on each of its chunks.
+  const uintptr_t next = fUntouched.exchange(fUntouchedEnd, std::memory_order_relaxed);
+  if (next < fUntouchedEnd)
+    vexaalloc::UnmapFreshPages(reinterpret_cast<void*>(next), fUntouchedEnd - next);
   while (PoolChunk* c = PopChunk()) FreePages(c);
 }
 

@@ -149,6 +149,8 @@ uint64_t PageSize() {
 
 void* MapFreshPages(uint64_t bytes) { return SystemMap(bytes); }
 
+void UnmapFreshPages(void* m, uint64_t bytes) { SystemUnmap(m, bytes); }
+
 // A mapping of that many bytes that the calling thread released and kept for itself, or null.
 static void* TakeOwnCachedPages(uint64_t bytes) {
   const uint64_t pages = bytes / PageSize();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -254,24 +255,30 @@ bool PageResident(const void* p) {
 // The first chunks cost no resident page until they are taken, and a taken one only the pages
 // its user writes; a chunk given back comes out again before any untouched one.
 TEST(GlobalPool, FirstChunksStayUntouchedUntilTaken) {
-  HydraGlobalPool pool;
-  PoolChunk* first = pool.PopChunk();
+  auto pool = std::make_unique<HydraGlobalPool>();
+  PoolChunk* first = pool->PopChunk();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->link, nullptr);
   EXPECT_EQ(first->size, kPoolChunkSize);
-  EXPECT_EQ(pool.Count(), 255);
+  EXPECT_EQ(pool->Count(), 255);
   EXPECT_FALSE(PageResident(reinterpret_cast<uint8_t*>(first) + 4096));
-  PoolChunk* second = pool.PopChunk();
+  PoolChunk* second = pool->PopChunk();
   ASSERT_NE(second, nullptr);
+  auto* third = reinterpret_cast<uint8_t*>(second) + 53248;
   EXPECT_EQ(reinterpret_cast<uint8_t*>(second) - reinterpret_cast<uint8_t*>(first), 53248);
   // The chunks behind it are still untouched.
-  for (int i = 1; i < 254; i += 50)
-    EXPECT_FALSE(PageResident(reinterpret_cast<uint8_t*>(second) + i * 53248));
-  pool.ReleaseChunk(first);
-  EXPECT_EQ(pool.PopChunk(), first);
-  EXPECT_EQ(pool.Count(), 254);
-  pool.ReleaseChunk(first);
-  pool.ReleaseChunk(second);
+  for (int i = 0; i < 254; i += 50) EXPECT_FALSE(PageResident(third + i * 53248));
+  pool->ReleaseChunk(first);
+  EXPECT_EQ(pool->PopChunk(), first);
+  EXPECT_EQ(pool->Count(), 254);
+  pool->ReleaseChunk(first);
+  pool->ReleaseChunk(second);
+  // The untouched rest goes back to the system with the pool, not through the page cache.
+  ASSERT_TRUE(vexaalloc::InOurMapping(reinterpret_cast<uintptr_t>(third)));
+  pool.reset();
+  EXPECT_FALSE(vexaalloc::InOurMapping(reinterpret_cast<uintptr_t>(third)));
+  EXPECT_FALSE(PageMapped(third + 100 * 53248));
+  vexaalloc::FlushPageCache();
 }
 
 TEST(PoolThread, BalanceRounds) {

@@ -13,6 +13,8 @@ uint64_t PageSize();
 void* MapPages(uint64_t bytes);
 // Fresh pages from the system, never from the cache; null when refused.
 void* MapFreshPages(uint64_t bytes);
+// Gives pages straight back to the system, past the cache.
+void UnmapFreshPages(void* mapping, uint64_t bytes);
 // Keeps the mapping for reuse while the cache is below its bound; unmaps it otherwise.
 void UnmapPages(void* mapping, uint64_t bytes);
 
