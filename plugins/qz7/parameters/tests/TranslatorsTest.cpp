@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "Numpy.h"
 #include "TestKernel.h"
 #include "host/HostModel.h"
 #include "host/VexaAudioSystem.h"
@@ -71,6 +72,54 @@ TEST(ControlScales, EnvelopeBreakpointsHoldBothWays) {
   EXPECT_DOUBLE_EQ(51.0, time->FineStepBy(50.0, 1));
   EXPECT_DOUBLE_EQ(700.0, time->StepBy(600.0, 1));
   EXPECT_DOUBLE_EQ(20000.0, time->StepBy(20000.0, 1));
+}
+
+// Between breakpoints both directions are straight lines: numpy's interp over the breakpoint
+// tables, on a grid of positions and a grid of values.
+TEST(ControlScales, EnvelopeScalesMatchNumpyInterp) {
+  std::vector<double> positions;
+  for (int i = 0; i <= 1000; ++i) positions.push_back(i / 1000.0);
+  std::vector<double> values;
+  for (int i = 0; i <= 4000; ++i) values.push_back(-20000.0 + i * 10.0);
+  for (double v = 0.0; v <= 600.0; v += 0.25) values.push_back(v);
+  for (double v = -20000.0; v <= -19400.0; v += 0.25) values.push_back(v);
+  for (double v = 0.0; v <= 1.0; v += 1.0 / 512) values.push_back(v);
+  vexatest::Numpy np;
+  np.Write("p", positions);
+  np.Write("v", values);
+  ASSERT_EQ(0, np.Run(R"(
+p = np.fromfile(d + 'p'); v = np.fromfile(d + 'v')
+tables = {
+  'time': ([0, 0.1, 0.2, 0.7, 1.0], [0, 1, 10, 500, 20000]),
+  'hold': ([0, 0.1, 0.2, 0.3, 0.5, 0.6, 0.7, 0.8, 1.0],
+           [-20000, -19999, -19990, -19500, 0, 1, 10, 500, 20000]),
+  'level': ([0, 0.75, 1.0], [0, 0.5, 1.0]),
+}
+for name, (xp, fp) in tables.items():
+  np.interp(p, xp, fp).tofile(d + name + '_value')
+  np.interp(np.clip(v, fp[0], fp[-1]), fp, xp).tofile(d + name + '_position')
+)"));
+  const std::pair<const char*, const MultiSlopeControlScale*> scales[] = {
+      {"time", &EnvelopeTimeScale()},
+      {"hold", &EnvelopeHoldScale()},
+      {"level", &EnvelopeLevelScale()}};
+  for (const auto& [name, scale] : scales) {
+    const auto expectedValues = np.Read<double>(std::string(name) + "_value");
+    const auto expectedPositions = np.Read<double>(std::string(name) + "_position");
+    ASSERT_EQ(positions.size(), expectedValues.size());
+    ASSERT_EQ(values.size(), expectedPositions.size());
+    int failures = 0;
+    for (size_t i = 0; i < positions.size() && failures < 5; ++i) {
+      const double got = scale->PositionToValue(positions[i]);
+      if (std::abs(got - expectedValues[i]) > 1e-9 * (1.0 + std::abs(expectedValues[i])))
+        ADD_FAILURE() << name << " at " << positions[i] << ": " << got << ++failures;
+    }
+    for (size_t i = 0; i < values.size() && failures < 5; ++i) {
+      const double got = scale->ValueToPosition(values[i]);
+      if (std::abs(got - expectedPositions[i]) > 1e-12)
+        ADD_FAILURE() << name << " of " << values[i] << ": " << got << ++failures;
+    }
+  }
 }
 
 TEST(ControlScales, CreateControlScaleChoosesByKneeAndSigns) {
