@@ -176,8 +176,8 @@ TEST(Translators, EnvelopePositionsWriteTheirProperties) {
   EXPECT_FLOAT_EQ(-0.2f, scaled->GetValue());
 
   // The modulated attack point at x = -0.45 with Attack 10: 255 - 10 = 245.
-  Holder mod(new ModTimeTranslator(&amount.live, &attack.live));
-  Holder modScaled(new ScalingParameterTranslator<float>(mod.p, -1.0f));
+  auto* mod = new ModTimeTranslator(&amount.live, &attack.live);
+  Holder modScaled(new ScalingParameterTranslator<float>(mod, -1.0f));
   modScaled->SetValue(-0.45f, 0, nullptr);
   EXPECT_FLOAT_EQ(245.0f, kernel.values[2]);
   EXPECT_FLOAT_EQ(0.45f, mod->GetValue());
@@ -231,8 +231,9 @@ TEST(Translators, ShiftCastAndReferenceCounts) {
   PrivateTypedParameterDef<int32_t> def(6, u"I", -10, 10, 0,
                                         std::make_unique<qz7::test::KernelStore<int32_t>>(6));
   TypedParameter<int32_t> live(def, kernel);
-  Holder ishift(new ShiftParameterTranslator<int32_t>(&live, 1));
-  Holder toDouble(new CastParameterTranslator<double, int32_t>(ishift.p));
+  // The cast holds the shift's only reference.
+  Holder toDouble(new CastParameterTranslator<double, int32_t>(
+      new ShiftParameterTranslator<int32_t>(&live, 1)));
   toDouble->SetValue(-2.9, 0, nullptr);  // -2 toward zero, minus the offset
   EXPECT_FLOAT_EQ(-3.0f, kernel.values[6]);
   EXPECT_DOUBLE_EQ(-2.0, toDouble->GetValue());
