@@ -105,7 +105,13 @@ void TypedParameterDef<T>::ResetToDefault(KernelContext& context) {
 template <typename T>
 void TypedParameterDef<T>::RestoreValue(ByteMarshal::BytesReader& reader, KernelContext& context) {
   T value{};
-  reader.Marshal(value);
+  if constexpr (std::is_same_v<T, bool>) {
+    uint8_t byte = 0;  // any non-zero byte is true; never a bool with another bit pattern
+    reader.Marshal(byte);
+    value = byte != 0;
+  } else {
+    reader.Marshal(value);
+  }
   // A plain definition's begin is its write and its end does nothing.
   BeginOverride(Clamp(value), context);
   EndOverride(context);

@@ -170,6 +170,25 @@ TEST(ParameterDefs, BytesAndStreamsAreClampedBothWays) {
         def.RestoreValue(static_cast<ByteMarshal::BytesReader&>(m), kernel);
       }));
   EXPECT_FLOAT_EQ(1.0f, kernel.values[4]);
+
+  // A bool is one byte each way; any non-zero byte reads as true.
+  PrivateTypedParameterDef<bool> flag(5, u"On", false, true, false,
+                                      std::make_unique<qz7::test::KernelStore<bool>>(5));
+  const uint8_t two = 2;
+  ByteMarshal::MarshalFromBytes(&two, 1, [&](ByteMarshal::BytesMarshaller& m) {
+    flag.RestoreValue(static_cast<ByteMarshal::BytesReader&>(m), kernel);
+  });
+  EXPECT_FLOAT_EQ(1.0f, kernel.values[5]);
+  ByteBlock flagBytes = ByteMarshal::MarshalToBytes([&](ByteMarshal::BytesMarshaller& m) {
+    flag.SaveValue(static_cast<ByteMarshal::BytesWriter&>(m), kernel);
+  });
+  ASSERT_EQ(1, flagBytes.Size());
+  EXPECT_EQ(1, flagBytes.Data()[0]);
+  EXPECT_TRUE(flag.ValuesEqual(&two, flagBytes.Data()));
+
+  NullParameter<float> none;  // stands in for an unbound control
+  none.SetValue(3.0f, 0, nullptr);
+  EXPECT_EQ(0.0f, none.GetValue());
 }
 
 TEST(LiveParameters, SameValueNotifiesOnceAndNeverTheSender) {
