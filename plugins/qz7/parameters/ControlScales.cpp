@@ -76,20 +76,21 @@ const MultiSlopeControlScale::Segment& MultiSlopeControlScale::SegmentAt(double 
   return fSegments.back();
 }
 
-double MultiSlopeControlScale::StepBy(double value, int count) const {
-  const double step =
-      count < 0 ? SegmentAt(std::nextafter(value, -INFINITY)).step : SegmentAt(value).step;
+double MultiSlopeControlScale::StepWith(double value, int count, double Segment::*which) const {
+  // Going down from a breakpoint takes the steps of the segment below it.
+  const Segment& segment = SegmentAt(count < 0 ? std::nextafter(value, -INFINITY) : value);
+  const double step = segment.*which;
   double v = std::round((value + count * step) / step) * step;
   Clamp(v);
   return v;
 }
 
+double MultiSlopeControlScale::StepBy(double value, int count) const {
+  return StepWith(value, count, &Segment::step);
+}
+
 double MultiSlopeControlScale::FineStepBy(double value, int count) const {
-  const double step =
-      count < 0 ? SegmentAt(std::nextafter(value, -INFINITY)).fineStep : SegmentAt(value).fineStep;
-  double v = std::round((value + count * step) / step) * step;
-  Clamp(v);
-  return v;
+  return StepWith(value, count, &Segment::fineStep);
 }
 
 DualSlopeControlScale::DualSlopeControlScale(double minimum, double maximum, double kneePosition,

@@ -39,6 +39,7 @@ class MultiSlopeControlScale : public ControlScale {
 
  private:
   double SegmentStart(size_t i, double& position) const;
+  double StepWith(double value, int count, double Segment::*which) const;
 
   double fMin;
   double fMax;

@@ -4,6 +4,7 @@
 // either in the kernel (through a manipulator) or in the host's automation ramps.
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "core/bytes/ByteBlock.h"
 #include "qz7/parameters/KernelContext.h"
@@ -224,21 +225,32 @@ class PublicTypedParameterDef : public TypedParameterDef<T> {
   uint16_t fFlags;
 };
 
-template <typename T>
-class PublicNonAutoTypedParameterDef : public PublicTypedParameterDef<T> {
+// The value lives in the kernel, read and written through an owned manipulator.
+template <typename Base, typename T>
+class KernelHeldParameterDef : public Base {
  public:
-  PublicNonAutoTypedParameterDef(int32_t id, WideString name, T minimum, T maximum, T dflt,
-                                 std::unique_ptr<ValueDescriptor> descriptor, int32_t typeCode,
-                                 int32_t flags, std::unique_ptr<KernelManipulator<T>> manipulator)
-      : PublicTypedParameterDef<T>(id, std::move(name), minimum, maximum, dflt,
-                                   std::move(descriptor), typeCode, flags),
-        fManipulator(std::move(manipulator)) {}
+  template <typename... BaseArgs>
+  explicit KernelHeldParameterDef(std::unique_ptr<KernelManipulator<T>> manipulator,
+                                  BaseArgs&&... args)
+      : Base(std::forward<BaseArgs>(args)...), fManipulator(std::move(manipulator)) {}
 
   T ReadValue(KernelContext& context) override { return fManipulator->Get(context); }
   void WriteValue(T value, KernelContext& context) override { fManipulator->Set(context, value); }
 
  private:
   std::unique_ptr<KernelManipulator<T>> fManipulator;
+};
+
+template <typename T>
+class PublicNonAutoTypedParameterDef
+    : public KernelHeldParameterDef<PublicTypedParameterDef<T>, T> {
+ public:
+  PublicNonAutoTypedParameterDef(int32_t id, WideString name, T minimum, T maximum, T dflt,
+                                 std::unique_ptr<ValueDescriptor> descriptor, int32_t typeCode,
+                                 int32_t flags, std::unique_ptr<KernelManipulator<T>> manipulator)
+      : KernelHeldParameterDef<PublicTypedParameterDef<T>, T>(
+            std::move(manipulator), id, std::move(name), minimum, maximum, dflt,
+            std::move(descriptor), typeCode, flags) {}
 };
 
 // The value lives in the host's ramp set; edits are overrides of the ramp, nested by depth.
@@ -265,18 +277,12 @@ class TypedAutomationParameterDef : public PublicTypedParameterDef<T> {
 };
 
 template <typename T>
-class PrivateTypedParameterDef : public TypedParameterDef<T> {
+class PrivateTypedParameterDef : public KernelHeldParameterDef<TypedParameterDef<T>, T> {
  public:
   PrivateTypedParameterDef(int32_t id, WideString name, T minimum, T maximum, T dflt,
                            std::unique_ptr<KernelManipulator<T>> manipulator)
-      : TypedParameterDef<T>(id, std::move(name), minimum, maximum, dflt),
-        fManipulator(std::move(manipulator)) {}
-
-  T ReadValue(KernelContext& context) override { return fManipulator->Get(context); }
-  void WriteValue(T value, KernelContext& context) override { fManipulator->Set(context, value); }
-
- private:
-  std::unique_ptr<KernelManipulator<T>> fManipulator;
+      : KernelHeldParameterDef<TypedParameterDef<T>, T>(std::move(manipulator), id, std::move(name),
+                                                        minimum, maximum, dflt) {}
 };
 
 extern template class TypedParameterDef<bool>;
