@@ -42,4 +42,16 @@ void RealFFTInverseRecombineF64(const double* src, double* dst, int halfLength, 
 // Point count from which the recombination tables take their two-level form (h = 2^17).
 inline constexpr int kTwoLevelRecombineHalfF64 = 1 << 17;
 
+// Levels 5 and 6 (256-bit vectors, level 6 with fused multiply-add): the forward recombination on
+// the record's forward table, halved pairs below h = 2^16 and two-level from there; h >= 16, the
+// direction is not read. The scaling returns as MultiplyConstInPlaceF64 does and zero-fills
+// through the level's own fill.
+inline constexpr int kTwoLevelRecombineHalfF64_L5 = 1 << 16;
+void RealFFTForwardRecombineF64_L5(double* data, int32_t halfLength, int32_t direction,
+                                   const double* table);
+void RealFFTForwardRecombineF64_L6(double* data, int32_t halfLength, int32_t direction,
+                                   const double* table);
+int32_t MultiplyConstInPlaceF64_L5(double factor, double* data, int32_t count);
+int32_t MultiplyConstInPlaceF64_L6(double factor, double* data, int32_t count);
+
 }  // namespace vexaperf
