@@ -150,6 +150,41 @@ VEXA_DECLARE_LEVEL1_MEMBERS_F64(4, 16)
 VEXA_DECLARE_LEVEL1_MEMBERS_F64(5, 32)
 extern const CodeletSlotF64 ForwardCodeletTableF64_L1[kCodeletSlotsF64];
 
+// Forward members and tables of levels 5 and 6. Their tables have 32 slots: real members of 1 to
+// 32 points in 0-5, scaled 6-11; complex members of 1 to 64 points in 12-18, scaled 19-25;
+// 26-31 empty. Level 6 holds level 5's routines where it would repeat them (real up to 8 points,
+// complex 1, 2 and 4 points).
+inline constexpr int kWideCodeletSlotsF64 = 32;
+
+#define VEXA_DECLARE_WIDE_REAL_F64(N, SFX)                             \
+  void RealFFTFwdCodelet##N##F64##SFX(const double* src, double* dst); \
+  void RealFFTFwdScaledCodelet##N##F64##SFX(const double* src, double* dst, double factor);
+#define VEXA_DECLARE_WIDE_COMPLEX_F64(N, SFX)                             \
+  void ComplexFFTFwdCodelet##N##F64##SFX(const double* src, double* dst); \
+  void ComplexFFTFwdScaledCodelet##N##F64##SFX(const double* src, double* dst, double factor);
+
+VEXA_DECLARE_WIDE_REAL_F64(1, _L5)
+VEXA_DECLARE_WIDE_REAL_F64(2, _L5)
+VEXA_DECLARE_WIDE_REAL_F64(4, _L5)
+VEXA_DECLARE_WIDE_REAL_F64(8, _L5)
+VEXA_DECLARE_WIDE_REAL_F64(16, _L5)
+VEXA_DECLARE_WIDE_REAL_F64(32, _L5)
+VEXA_DECLARE_WIDE_COMPLEX_F64(1, _L5)
+VEXA_DECLARE_WIDE_COMPLEX_F64(2, _L5)
+VEXA_DECLARE_WIDE_COMPLEX_F64(4, _L5)
+VEXA_DECLARE_WIDE_COMPLEX_F64(8, _L5)
+VEXA_DECLARE_WIDE_COMPLEX_F64(16, _L5)
+VEXA_DECLARE_WIDE_COMPLEX_F64(32, _L5)
+VEXA_DECLARE_WIDE_COMPLEX_F64(64, _L5)
+VEXA_DECLARE_WIDE_REAL_F64(16, _L6)
+VEXA_DECLARE_WIDE_REAL_F64(32, _L6)
+VEXA_DECLARE_WIDE_COMPLEX_F64(8, _L6)
+VEXA_DECLARE_WIDE_COMPLEX_F64(16, _L6)
+VEXA_DECLARE_WIDE_COMPLEX_F64(32, _L6)
+VEXA_DECLARE_WIDE_COMPLEX_F64(64, _L6)
+extern const CodeletSlotF64 ForwardCodeletTableF64_L5[kWideCodeletSlotsF64];
+extern const CodeletSlotF64 ForwardCodeletTableF64_L6[kWideCodeletSlotsF64];
+
 // Level-0 tables. The forward-to-Pack and forward-to-CCS entries share ForwardCodeletTableF64,
 // the two inverse entries share InverseCodeletTableF64, whose direction-free slots
 // (0, 1, 6, 7, 12, 13, 18, 19) hold the forward routines.

@@ -1,0 +1,281 @@
+// Forward codelets of the 256-bit levels (5 and 6) against FFTW in long double, and the
+// bit-for-bit rules between their members, layouts and levels.
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include "FFTOracleF64.h"
+#include "fft64/CodeletsF64.h"
+
+namespace vexaperf {
+namespace {
+
+using fft64test::BitwiseEqual;
+using fft64test::LComplex;
+using fft64test::OffsetDoubles;
+using fft64test::WithinTolerance;
+
+constexpr double kFactor = 0.3700000000000001;
+constexpr double kRootHalf = 0.7071067811865476;
+
+const CodeletSlotF64* WideTable(int level) {
+  return level == 5 ? ForwardCodeletTableF64_L5 : ForwardCodeletTableF64_L6;
+}
+
+// Slots: real 1..32 points in 0-5 (scaled 6-11), complex 1..64 points in 12-18 (scaled 19-25).
+bool IsReal(int slot) { return slot < 12; }
+bool IsScaled(int slot) { return IsReal(slot) ? slot >= 6 : slot >= 19; }
+int PlainTwin(int slot) { return IsReal(slot) ? slot - 6 : slot - 7; }
+int Log2Of(int slot) { return IsReal(slot) ? slot % 6 : (slot - 12) % 7; }
+int DoublesOf(int slot) { return IsReal(slot) ? 1 << Log2Of(slot) : 2 << Log2Of(slot); }
+
+void RunSlot(const CodeletSlotF64& s, int slot, const double* src, double* dst, double f) {
+  if (IsScaled(slot))
+    s.scaled(src, dst, f);
+  else
+    s.plain(src, dst);
+}
+
+std::vector<double> RunCopy(int level, int slot, const std::vector<double>& in, double f) {
+  std::vector<double> out(in.size());
+  RunSlot(WideTable(level)[slot], slot, in.data(), out.data(), f);
+  return out;
+}
+
+// Long-double reference: real slots in [R0, R(N/2), R1, I1, ...], complex slots in natural order.
+std::vector<long double> Reference(int slot, const std::vector<double>& in, double f) {
+  const int count = DoublesOf(slot);
+  const long double scale = IsScaled(slot) ? f : 1.0L;
+  std::vector<long double> out(count);
+  if (!IsReal(slot)) {
+    std::vector<LComplex> z(count / 2);
+    for (int i = 0; i < count / 2; ++i) z[i] = {in[2 * i], in[2 * i + 1]};
+    const auto Z = fft64test::OracleComplex(z, -1);
+    for (int i = 0; i < count / 2; ++i) {
+      out[2 * i] = Z[i].real() * scale;
+      out[2 * i + 1] = Z[i].imag() * scale;
+    }
+  } else if (count == 1) {
+    out[0] = in[0] * scale;
+  } else {
+    const auto X = fft64test::OracleRealForward(in);
+    out[0] = X[0].real() * scale;
+    out[1] = X[count / 2].real() * scale;
+    for (int k = 1; k < count / 2; ++k) {
+      out[2 * k] = X[k].real() * scale;
+      out[2 * k + 1] = X[k].imag() * scale;
+    }
+  }
+  return out;
+}
+
+struct WideSlot {
+  int level;
+  int slot;
+};
+
+class WideCodeletSlots : public ::testing::TestWithParam<WideSlot> {};
+
+TEST_P(WideCodeletSlots, MatchOracleAndGiveOneResultForEveryLayout) {
+  const auto [level, slot] = GetParam();
+  VEXA_REQUIRE_LEVEL(level);
+  const CodeletSlotF64& s = WideTable(level)[slot];
+  ASSERT_NE(s.plain, nullptr);
+  const int count = DoublesOf(slot);
+  const auto in = fft64test::Signal(count, 300 + slot);
+
+  // Separate 32-byte-aligned arrays give the reference bits.
+  OffsetDoubles src(count, 0), dst(count, 0);
+  std::copy(in.begin(), in.end(), src.data());
+  RunSlot(s, slot, src.data(), dst.data(), kFactor);
+  EXPECT_TRUE(dst.GuardsIntact()) << "wrote outside its output";
+  EXPECT_TRUE(BitwiseEqual(src.data(), in.data(), count)) << "changed its input";
+  const long double norm = fft64test::Norm2(std::vector<long double>(in.begin(), in.end()));
+  EXPECT_TRUE(WithinTolerance(std::vector<double>(dst.data(), dst.data() + count),
+                              Reference(slot, in, kFactor), norm * (IsScaled(slot) ? kFactor : 1.0),
+                              std::max(Log2Of(slot), 1)));
+
+  // Arrays 8 or 16 bytes off a 32-byte boundary, one aligned array with one that is not, and
+  // the same array in and out: the same bits.
+  for (const auto& [srcOffset, dstOffset] :
+       std::initializer_list<std::pair<int, int>>{{8, 8}, {16, 16}, {0, 8}, {16, 0}, {24, 8}}) {
+    OffsetDoubles a(count, srcOffset), b(count, dstOffset);
+    std::copy(in.begin(), in.end(), a.data());
+    RunSlot(s, slot, a.data(), b.data(), kFactor);
+    EXPECT_TRUE(BitwiseEqual(b.data(), dst.data(), count)) << srcOffset << " " << dstOffset;
+    EXPECT_TRUE(b.GuardsIntact());
+  }
+  for (const int offset : {0, 8, 16}) {
+    OffsetDoubles a(count, offset);
+    std::copy(in.begin(), in.end(), a.data());
+    RunSlot(s, slot, a.data(), a.data(), kFactor);
+    EXPECT_TRUE(BitwiseEqual(a.data(), dst.data(), count)) << "in place at " << offset;
+  }
+
+  // A scaled member with factor 1.0 is its plain twin.
+  if (IsScaled(slot)) {
+    std::vector<double> plain(count), scaled(count);
+    s.scaled(in.data(), scaled.data(), 1.0);
+    WideTable(level)[PlainTwin(slot)].plain(in.data(), plain.data());
+    EXPECT_TRUE(BitwiseEqual(scaled.data(), plain.data(), count));
+  }
+}
+
+std::vector<WideSlot> AllWideSlots() {
+  std::vector<WideSlot> cases;
+  for (int level : {5, 6})
+    for (int slot = 0; slot < 26; ++slot) cases.push_back({level, slot});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, WideCodeletSlots, ::testing::ValuesIn(AllWideSlots()),
+                         [](const auto& info) {
+                           return "L" + std::to_string(info.param.level) + "Slot" +
+                                  std::to_string(info.param.slot);
+                         });
+
+TEST(WideCodeletTables, SlotsAndTheMembersLevelSixShares) {
+  const std::vector<int> shared = {0, 1, 2, 3, 6, 7, 8, 9, 12, 13, 14, 19, 20, 21};
+  for (int slot = 0; slot < kWideCodeletSlotsF64; ++slot) {
+    SCOPED_TRACE(slot);
+    if (slot >= 26) {
+      EXPECT_EQ(ForwardCodeletTableF64_L5[slot].plain, nullptr);
+      EXPECT_EQ(ForwardCodeletTableF64_L6[slot].plain, nullptr);
+      continue;
+    }
+    const bool same = std::find(shared.begin(), shared.end(), slot) != shared.end();
+    EXPECT_EQ(ForwardCodeletTableF64_L6[slot].plain == ForwardCodeletTableF64_L5[slot].plain, same);
+  }
+}
+
+// Inputs whose sums and differences cancel exactly, so that the signs of zero show, and a random
+// one.
+std::vector<std::vector<double>> ProbeSignals(int count, uint32_t seed) {
+  std::vector<double> steps(count), pairs(count), random = fft64test::Signal(count, seed);
+  for (int i = 0; i < count; ++i) {
+    steps[i] = (i % 4 == 1) ? 2.0 : 1.0;
+    pairs[i] = (i / 2 % 2) ? -0.5 : 0.5;
+  }
+  return {steps, pairs, random};
+}
+
+TEST(WideCodeletLevels, LevelFiveRealMembersRepeatLevelZero) {
+  VEXA_REQUIRE_LEVEL(5);
+  for (int slot = 0; slot < 12; ++slot)
+    for (const auto& in : ProbeSignals(DoublesOf(slot), 40 + slot)) {
+      std::vector<double> zero(in.size());
+      RunSlot(ForwardCodeletTableF64[slot], slot, in.data(), zero.data(), kFactor);
+      const auto five = RunCopy(5, slot, in, kFactor);
+      EXPECT_TRUE(BitwiseEqual(five.data(), zero.data(), in.size())) << "slot " << slot;
+    }
+}
+
+// Level 5 scales the complex inputs as it loads them: scaled with f is plain on f·z, bit for bit.
+TEST(WideCodeletLevels, LevelFiveScaledComplexIsPlainOnScaledInput) {
+  VEXA_REQUIRE_LEVEL(5);
+  for (int slot = 15; slot <= 18; ++slot)
+    for (const double f : {kFactor, -3.0e-5, 1.0 / 64}) {
+      const auto in = fft64test::Signal(DoublesOf(slot), 60 + slot);
+      std::vector<double> scaledIn(in.size());
+      for (size_t i = 0; i < in.size(); ++i) scaledIn[i] = in[i] * f;
+      const auto a = RunCopy(5, slot + 7, in, f), b = RunCopy(5, slot, scaledIn, 1.0);
+      EXPECT_TRUE(BitwiseEqual(a.data(), b.data(), a.size())) << "slot " << slot << " f " << f;
+    }
+}
+
+// The level-6 members of their own fuse: on some of a few inputs they leave level 5's bits.
+TEST(WideCodeletLevels, LevelSixMembersOfItsOwnFuse) {
+  VEXA_REQUIRE_LEVEL(6);
+  for (int slot : {4, 5, 10, 11, 15, 16, 17, 18, 22, 23, 24, 25}) {
+    bool differs = false;
+    for (uint32_t seed = 0; seed < 16 && !differs; ++seed) {
+      const auto in = fft64test::Signal(DoublesOf(slot), 500 + seed);
+      const auto a = RunCopy(5, slot, in, kFactor), b = RunCopy(6, slot, in, kFactor);
+      differs = std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) != 0;
+    }
+    EXPECT_TRUE(differs) << "slot " << slot;
+  }
+}
+
+TEST(WideCodeletExactCases, RealImpulsesTellTheForwardSign) {
+  for (int level : {5, 6}) {
+    VEXA_REQUIRE_LEVEL(level);
+    const CodeletSlotF64* t = WideTable(level);
+    const double r = kRootHalf;
+    double x8[8] = {0, 1, 0, 0, 0, 0, 0, 0}, X8[8];
+    t[3].plain(x8, X8);
+    const double want8[8] = {1, -1, r, -r, 0, -1, -r, -r};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(X8[i], want8[i]) << level << " at " << i;
+    double x4[4] = {0, 1, 0, 0}, X4[4];
+    t[2].plain(x4, X4);
+    const double want4[4] = {1, -1, 0, -1};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(X4[i], want4[i]) << level << " at " << i;
+    // A constant gives N·c and exact zeros, every real size.
+    for (int slot = 1; slot <= 5; ++slot) {
+      std::vector<double> c(DoublesOf(slot), -0.625);
+      const auto X = RunCopy(level, slot, c, 1.0);
+      EXPECT_EQ(X[0], -0.625 * DoublesOf(slot));
+      for (size_t i = 1; i < X.size(); ++i) EXPECT_EQ(X[i], 0.0) << slot << " at " << i;
+    }
+  }
+}
+
+TEST(WideCodeletExactCases, OnePointCopiesEveryBit) {
+  VEXA_REQUIRE_LEVEL(5);
+  const double nan = std::bit_cast<double>(uint64_t{0x7ff4000000000abcULL});
+  double in[2] = {-0.0, nan}, out[2] = {1, 1};
+  ForwardCodeletTableF64_L5[12].plain(in, out);
+  EXPECT_TRUE(BitwiseEqual(out, in, 2));
+  ForwardCodeletTableF64_L5[0].plain(in + 1, out);
+  EXPECT_TRUE(BitwiseEqual(out, in + 1, 1));
+}
+
+TEST(WideCodeletExactCases, EightPointsOfAUnitImpulse) {
+  for (int level : {5, 6}) {
+    VEXA_REQUIRE_LEVEL(level);
+    double z[16] = {0, 0, 1, 0}, Z[16];
+    WideTable(level)[15].plain(z, Z);
+    const double r = kRootHalf;
+    const double want[16] = {1, 0, r, -r, 0, -1, -r, -r, -1, 0, -r, r, 0, 1, r, r};
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(Z[i], want[i]) << level << " at " << i;
+  }
+}
+
+TEST(WideCodeletExactCases, SixtyFourPoints) {
+  for (int level : {5, 6}) {
+    VEXA_REQUIRE_LEVEL(level);
+    const CodeletSlotF64* t = WideTable(level);
+    // Impulse at 0: 1 + 0i everywhere (f + 0i scaled).
+    std::vector<double> z(128, 0.0), Z(128);
+    z[0] = 1.0;
+    t[18].plain(z.data(), Z.data());
+    for (int k = 0; k < 64; ++k) ASSERT_TRUE(Z[2 * k] == 1.0 && Z[2 * k + 1] == 0.0) << k;
+    t[25].scaled(z.data(), Z.data(), kFactor);
+    for (int k = 0; k < 64; ++k) ASSERT_TRUE(Z[2 * k] == kFactor && Z[2 * k + 1] == 0.0) << k;
+    // A constant: 64·c at 0 and exact zeros elsewhere.
+    for (int n = 0; n < 64; ++n) {
+      z[2 * n] = 0.75;
+      z[2 * n + 1] = -1.25;
+    }
+    t[18].plain(z.data(), Z.data());
+    EXPECT_EQ(Z[0], 48.0);
+    EXPECT_EQ(Z[1], -80.0);
+    for (int i = 2; i < 128; ++i) ASSERT_EQ(Z[i], 0.0) << i;
+    // One tone e^(+2πin/64): 64 at bin 1, nothing elsewhere, within the element bound.
+    const long double pi = std::acos(-1.0L);
+    for (int n = 0; n < 64; ++n) {
+      z[2 * n] = double(std::cos(2 * pi * n / 64));
+      z[2 * n + 1] = double(std::sin(2 * pi * n / 64));
+    }
+    t[18].plain(z.data(), Z.data());
+    const double bound = 8 * 0x1p-53 * 6 * 8.0;  // 8·u·log2 N·‖z‖
+    for (int k = 0; k < 64; ++k) {
+      EXPECT_NEAR(Z[2 * k], k == 1 ? 64.0 : 0.0, bound) << k;
+      EXPECT_NEAR(Z[2 * k + 1], 0.0, bound) << k;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vexaperf
