@@ -1,6 +1,6 @@
-// Forward and inverse double real FFTs of the vector library (level 0), and the small-order
-// codelets of levels 0 to 4, beside FFTW's r2c/c2r plans of the same size; the middle-order
-// complex kernels of levels 1 and 2 beside FFTW's complex plan.
+// Forward and inverse double real FFTs of the vector library (level 0), the small-order codelets
+// of levels 0 to 4 and the small forward orders of levels 5 and 6, beside FFTW's r2c/c2r plans of
+// the same size; the middle-order complex kernels of levels 1 and 2 beside FFTW's complex plan.
 // Run: build/<config>/bin/bench_fft64
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "fft64/CodeletsF64.h"
+#include "fft64/KernelsF64.h"
 #include "fft64/MiddleOrdersF64.h"
 #include "fft64/RealFFTEntriesF64.h"
+#include "fftrecord/LevelTablesF64.h"
 #include "fftrecord/RealFFTRecord.h"
 #include "levels/CpuLevels.h"
 
@@ -139,9 +141,56 @@ void CodeletArgs(benchmark::internal::Benchmark* b) {
 
 void SmallOrders(benchmark::internal::Benchmark* b) { b->DenseRange(2, 6); }
 
+// The small orders of levels 5 and 6 as their forward entries run them: the real codelet up to
+// order 4; from order 5 the complex codelet of 2^(order-1) points, the DC and Nyquist step and
+// the forward recombination on the level's table. Arguments (level, order).
+void BM_WideForward(benchmark::State& state) {
+  const int level = int(state.range(0));
+  const int order = int(state.range(1));
+  if (!ProcessorSupportsLevel(level)) {
+    state.SkipWithError("processor lacks the level");
+    return;
+  }
+  const CodeletSlotF64* table = level == 5 ? ForwardCodeletTableF64_L5 : ForwardCodeletTableF64_L6;
+  const auto recombine = level == 5 ? RealFFTForwardRecombineF64_L5 : RealFFTForwardRecombineF64_L6;
+  const int n = 1 << order;
+  std::vector<double> sine(257);
+  std::copy(kSineTable1024F64, kSineTable1024F64 + 257, sine.begin());
+  alignas(64) static double recombineTable[128];
+  if (order >= 5) {
+    if (level == 5)
+      BuildForwardRecombineF64_L5(order, sine.data(), 10, recombineTable);
+    else
+      BuildForwardRecombineF64_L6(order, sine.data(), 10, recombineTable);
+  }
+  const auto x = Signal(size_t(n));
+  std::vector<double> y(x.size());
+  for (auto _ : state) {
+    if (order <= 4) {
+      table[order].plain(x.data(), y.data());
+    } else {
+      table[order + 11].plain(x.data(), y.data());
+      const double re = y[0], im = y[1];
+      y[0] = re + im;
+      y[1] = re - im;
+      recombine(y.data(), n / 2, 1, recombineTable);
+    }
+    benchmark::DoNotOptimize(y.data());
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
+void WideArgs(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"level", "order"});
+  for (int level = 5; level <= 6; ++level)
+    for (int order = 2; order <= 7; ++order) b->Args({level, order});
+}
+
 BENCHMARK(BM_Codelet)->Apply(CodeletArgs);
 BENCHMARK(BM_FftwForward)->Apply(SmallOrders);
 BENCHMARK(BM_FftwInverse)->Apply(SmallOrders);
+BENCHMARK(BM_WideForward)->Apply(WideArgs);
+BENCHMARK(BM_FftwForward)->Arg(7);
 BENCHMARK(BM_VexaForwardCCS)->Apply(Orders);
 BENCHMARK(BM_FftwForward)->Apply(Orders);
 BENCHMARK(BM_VexaInverseCCS)->Apply(Orders);
