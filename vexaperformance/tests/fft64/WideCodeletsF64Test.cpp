@@ -242,6 +242,34 @@ TEST(WideCodeletExactCases, EightPointsOfAUnitImpulse) {
   }
 }
 
+// z[1] = 1: the first outputs are the stored twiddles themselves, sin π/16 and sin 3π/32 one unit
+// in the last place below the nearest double.
+TEST(WideCodeletExactCases, StoredTwiddlesReachTheOutputs) {
+  struct Case {
+    int slot, k;
+    double re, im;
+  };
+  const Case cases[] = {
+      {17, 1, 0.9807852804032304, -0.19509032201612825},
+      {17, 3, 0.8314696123025452, -0.5555702330196022},
+      {18, 2, 0.9807852804032304, -0.19509032201612825},
+      {18, 3, 0.9569403357322088, -0.29028467725446233},
+      {18, 7, 0.773010453362737, -0.6343932841636455},
+  };
+  EXPECT_EQ(std::bit_cast<uint64_t>(0.19509032201612825), 0x3FC8F8B83C69A60AULL);
+  EXPECT_EQ(std::bit_cast<uint64_t>(0.29028467725446233), 0x3FD294062ED59F05ULL);
+  for (int level : {5, 6}) {
+    VEXA_REQUIRE_LEVEL(level);
+    for (const Case& c : cases) {
+      std::vector<double> z(size_t(DoublesOf(c.slot)), 0.0);
+      z[2] = 1.0;
+      const auto Z = RunCopy(level, c.slot, z, 1.0);
+      EXPECT_EQ(Z[2 * c.k], c.re) << level << " slot " << c.slot << " k " << c.k;
+      EXPECT_EQ(Z[2 * c.k + 1], c.im) << level << " slot " << c.slot << " k " << c.k;
+    }
+  }
+}
+
 TEST(WideCodeletExactCases, SixtyFourPoints) {
   for (int level : {5, 6}) {
     VEXA_REQUIRE_LEVEL(level);
