@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "fft64/LargeOrdersLevelsF64.h"
 #include "fft64/MiddleOrdersF64.h"
 #include "scalebodies/ScaleBodies.h"
 #include "vector/VectorOps.h"
@@ -10,6 +11,7 @@
 namespace vexaperf {
 namespace {
 #include "fft64/FusedKernelF64.inc"
+#include "fft64/ButterfliesF64.inc"
 
 // Radix 8 first except at 64 points; a remaining factor of 16 takes two radix-4 passes.
 int FirstRadix(uint64_t n) { return n == 64 ? 4 : 8; }
@@ -30,6 +32,16 @@ void ComplexFFTFusedInverseF64_L1(const double* src, double* dst, uint64_t n,
 
 int32_t MultiplyConstInPlaceF64_L1(double factor, double* data, int32_t count) {
   return CheckedScale<ZeroF64_L1, MultiplyConstBodyF64_L1>(factor, data, count);
+}
+
+void ComplexFFTButterfliesF64_L1(double* data, uint64_t n, const double* twiddles, void* work,
+                                 int32_t interleave) {
+  ButterfliesOnReversed<false>(kPlan, data, n, twiddles, work, interleave);
+}
+
+void ComplexFFTInvButterfliesF64_L1(double* data, uint64_t n, const double* twiddles, void* work,
+                                    int32_t interleave) {
+  ButterfliesOnReversed<true>(kPlan, data, n, twiddles, work, interleave);
 }
 
 }  // namespace vexaperf

@@ -3,12 +3,14 @@
 
 #include <cstdint>
 
+#include "fft64/LargeOrdersLevelsF64.h"
 #include "fft64/MiddleOrdersF64.h"
 #include "scalebodies/ScaleBodies.h"
 
 namespace vexaperf {
 namespace {
 #include "fft64/FusedKernelF64.inc"
+#include "fft64/ButterfliesF64.inc"
 
 // Radix 8 first at 64 points and from 512 on, except at 1024; remaining factors of 16, 32 and
 // 128 take a radix-4 pass, so that every size from 32 on ends with radix 8.
@@ -39,6 +41,16 @@ void ComplexFFTInvKernelF64_L2(const double* src, double* dst, uint64_t n, const
 
 int32_t MultiplyConstInPlaceF64_L2(double factor, double* data, int32_t count) {
   return CheckedScale<ZeroFillF64_L2, MultiplyConstBodyF64_L2>(factor, data, count);
+}
+
+void ComplexFFTFwdButterfliesF64_L2(double* block, uint64_t n, const double* twiddles, void* work,
+                                    int32_t mode) {
+  ButterfliesOnReversed<false>(kPlan, block, n, twiddles, work, mode);
+}
+
+void ComplexFFTInvButterfliesF64_L2(double* block, uint64_t n, const double* twiddles, void* work,
+                                    int32_t mode) {
+  ButterfliesOnReversed<true>(kPlan, block, n, twiddles, work, mode);
 }
 
 }  // namespace vexaperf

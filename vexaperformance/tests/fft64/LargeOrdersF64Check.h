@@ -1,0 +1,98 @@
+// The large-order forward transforms of levels 1 and 2 against long-double FFTW, on the level's own
+// record: out of place with the destination at 8 modulo 16 (source untouched, guards intact), in
+// place equal to out of place bit for bit, and the forward-scaled record giving the unscaled
+// result times 2^-order exactly (the factor met every point once).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "FFTOracleF64.h"
+#include "fft64/LargeOrdersLevelsF64.h"
+#include "fftrecord/RealFFTRecord.h"
+
+namespace vexaperf::largef64test {
+
+using LargeFn = void (*)(const RealFFTSpecF64*, const double*, double*, int32_t, void*);
+using CreateFn = int (*)(RealFFTSpecF64**, int, int, int);
+using FreeFn = int (*)(RealFFTSpecF64*);
+
+struct LargeLevelUnderTest {
+  int level;
+  CreateFn create;
+  FreeFn release;
+  LargeFn forward;
+};
+inline const LargeLevelUnderTest kLargeLevels[2] = {
+    {1, RealFFTCreateF64_L1, RealFFTFreeF64_L1, ComplexFFTLargeForwardF64_L1},
+    {2, RealFFTCreateF64_L2, RealFFTFreeF64_L2, ComplexFFTFwdLargeF64_L2},
+};
+
+struct SpecHolder {
+  SpecHolder(const LargeLevelUnderTest& L, int realOrder, int flag) : release(L.release) {
+    status = L.create(&spec, realOrder, flag, 0);
+  }
+  ~SpecHolder() {
+    if (spec) release(spec);
+  }
+  RealFFTSpecF64* spec = nullptr;
+  FreeFn release;
+  int status = -1;
+};
+
+struct AlignedWork {
+  explicit AlignedWork(int32_t bytes)
+      : p(static_cast<double*>(std::aligned_alloc(64, (size_t(bytes) + 63) & ~size_t(63)))) {}
+  ~AlignedWork() { std::free(p); }
+  double* p;
+};
+
+inline void CheckLargeOrder(const LargeLevelUnderTest& L, int order) {
+  const int64_t n = int64_t(1) << order;
+  const size_t doubles = size_t(2 * n);
+  const std::vector<double> x = fft64test::Signal(int64_t(doubles), uint32_t(700 + order));
+  std::vector<long double> expect(doubles);
+  {
+    std::vector<fft64test::LComplex> z(static_cast<size_t>(n));
+    for (int64_t i = 0; i < n; ++i) z[size_t(i)] = {x[size_t(2 * i)], x[size_t(2 * i + 1)]};
+    z = fft64test::OracleComplex(z, -1);
+    for (int64_t i = 0; i < n; ++i) {
+      expect[size_t(2 * i)] = z[size_t(i)].real();
+      expect[size_t(2 * i + 1)] = z[size_t(i)].imag();
+    }
+  }
+  const long double norm = fft64test::Norm2(x);
+
+  SpecHolder plain(L, order + 1, kScaleNone), scaled(L, order + 1, kScaleForwardByN);
+  ASSERT_EQ(plain.status, 0);
+  ASSERT_EQ(scaled.status, 0);
+  AlignedWork work(plain.spec->workBytes);
+
+  fft64test::OffsetDoubles src(doubles, 0), out(doubles, 8);
+  std::copy(x.begin(), x.end(), src.data());
+  L.forward(plain.spec, src.data(), out.data(), order, work.p);
+  ASSERT_TRUE(fft64test::BitwiseEqual(src.data(), x.data(), doubles)) << "source written";
+  ASSERT_TRUE(out.GuardsIntact() && src.GuardsIntact());
+  ASSERT_TRUE(fft64test::WithinTolerance(std::vector<double>(out.data(), out.data() + doubles),
+                                         expect, norm, order))
+      << "level " << L.level << " order " << order;
+
+  // In place over the source's buffer.
+  L.forward(plain.spec, src.data(), src.data(), order, work.p);
+  ASSERT_TRUE(fft64test::BitwiseEqual(src.data(), out.data(), doubles))
+      << "in place differs, level " << L.level << " order " << order;
+
+  std::copy(x.begin(), x.end(), src.data());
+  L.forward(scaled.spec, src.data(), src.data(), order, work.p);
+  const double factor = scaled.spec->scale;
+  ASSERT_EQ(factor, 0.5 / double(n));  // 1/N of the real length 2n
+  for (size_t i = 0; i < doubles; ++i)
+    ASSERT_EQ(src[i], out[i] * factor) << "scaled element " << i << ", level " << L.level;
+  ASSERT_TRUE(src.GuardsIntact());
+}
+
+}  // namespace vexaperf::largef64test
