@@ -1,6 +1,6 @@
 // Bit reversals of complex doubles for levels 1 to 3 (one code, built at level 1). Every element is
-// one 16-byte unit, so the block-quad transposes are plain reorderings of whole units; aligned moves
-// when the arrays allow them, which never changes the result.
+// one 16-byte unit, so the block-quad transposes are plain reorderings of whole units; aligned
+// moves when the arrays allow them, which never changes the result.
 #include "dispatch/LevelTarget.h"
 
 #include <cstdint>

@@ -12,14 +12,14 @@ namespace {
 #include "fft64/LargeBlocksF64.inc"
 }  // namespace
 
-#define VEXA_TILES_F64(S)                                                                       \
-  void GatherTileF64##S(const double* src, double* tile, int32_t stride, int32_t rows,          \
-                        int32_t rowLength) {                                                    \
-    GatherRows(src, tile, stride, rows, rowLength);                                             \
-  }                                                                                             \
-  void ScatterTileF64##S(double* dst, const double* tile, int32_t stride, int32_t rows,         \
-                         int32_t rowLength, int32_t mode) {                                     \
-    ScatterRows<2>(dst, tile, stride, rows, rowLength, mode == 1);                              \
+#define VEXA_TILES_F64(S)                                                               \
+  void GatherTileF64##S(const double* src, double* tile, int32_t stride, int32_t rows,  \
+                        int32_t rowLength) {                                            \
+    GatherRows(src, tile, stride, rows, rowLength);                                     \
+  }                                                                                     \
+  void ScatterTileF64##S(double* dst, const double* tile, int32_t stride, int32_t rows, \
+                         int32_t rowLength, int32_t mode) {                             \
+    ScatterRows<2>(dst, tile, stride, rows, rowLength, mode == 1);                      \
   }
 VEXA_TILES_F64(_L1)
 VEXA_TILES_F64(_L2)

@@ -11,6 +11,8 @@
 namespace vexaperf {
 namespace {
 #include "fft64/FusedKernelF64.inc"
+
+// Its passes on blocks already in bit-reversed order.
 #include "fft64/ButterfliesF64.inc"
 
 // Radix 8 first except at 64 points; a remaining factor of 16 takes two radix-4 passes.

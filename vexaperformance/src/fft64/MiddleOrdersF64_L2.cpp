@@ -10,6 +10,8 @@
 namespace vexaperf {
 namespace {
 #include "fft64/FusedKernelF64.inc"
+
+// Its passes on blocks already in bit-reversed order.
 #include "fft64/ButterfliesF64.inc"
 
 // Radix 8 first at 64 points and from 512 on, except at 1024; remaining factors of 16, 32 and

@@ -240,7 +240,8 @@ TEST(LargeBlocksF64, UnitFactorPassesAreThePlainButterflies) {
       const int bits = r == 8 ? 3 : 2;
       for (int j = 0; j < o; ++j) {
         std::vector<LComplex> seq(static_cast<size_t>(r));
-        for (int k = 0; k < r; ++k) seq[size_t(k)] = z[size_t(int(Reverse(uint32_t(k), bits)) * o + j)];
+        for (int k = 0; k < r; ++k)
+          seq[size_t(k)] = z[size_t(int(Reverse(uint32_t(k), bits)) * o + j)];
         const std::vector<LComplex> X = fft64test::OracleComplex(seq, -1);
         std::vector<long double> expect;
         std::vector<double> got;
@@ -331,7 +332,8 @@ TEST(LargeBlocksF64, StripSchedulesCombineSubBlocksIntoTheWholeTransform) {
       std::vector<LComplex> rows(static_cast<size_t>(N));
       for (int r = 0; r < n; ++r) {
         std::vector<LComplex> sub(static_cast<size_t>(e));
-        for (int t = 0; t < e; ++t) sub[size_t(t)] = x[size_t(int(Reverse(uint32_t(r), c)) + n * t)];
+        for (int t = 0; t < e; ++t)
+          sub[size_t(t)] = x[size_t(int(Reverse(uint32_t(r), c)) + n * t)];
         const std::vector<LComplex> S = fft64test::OracleComplex(sub, sign);
         std::copy(S.begin(), S.end(), rows.begin() + r * e);
       }

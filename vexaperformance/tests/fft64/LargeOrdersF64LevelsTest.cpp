@@ -114,7 +114,8 @@ TEST(LargeOrdersF64Levels, Radix2CombineJoinsTransformedBlocks) {
     std::vector<double> data(2 * total);
     for (int b = 0; b < blocks; ++b) {
       std::vector<LComplex> sub(static_cast<size_t>(span));
-      for (int t = 0; t < span; ++t) sub[size_t(t)] = z[size_t(int(Reverse(uint64_t(b), bits)) + blocks * t)];
+      for (int t = 0; t < span; ++t)
+        sub[size_t(t)] = z[size_t(int(Reverse(uint64_t(b), bits)) + blocks * t)];
       const std::vector<LComplex> S = fft64test::OracleComplex(sub, -1);
       for (int t = 0; t < span; ++t) {
         data[size_t(2 * (b * span + t))] = double(S[size_t(t)].real());
