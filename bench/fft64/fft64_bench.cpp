@@ -1,6 +1,7 @@
 // Forward and inverse double real FFTs of the vector library (level 0), the small-order codelets
 // of levels 0 to 4 and the small forward orders of levels 5 and 6, beside FFTW's r2c/c2r plans of
-// the same size; the middle-order complex kernels of levels 1 and 2 beside FFTW's complex plan.
+// the same size; the middle-order complex kernels and the large-order forward transforms of
+// levels 1 and 2 beside FFTW's complex plan.
 // Run: build/<config>/bin/bench_fft64
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
@@ -12,6 +13,7 @@
 
 #include "fft64/CodeletsF64.h"
 #include "fft64/KernelsF64.h"
+#include "fft64/LargeOrdersLevelsF64.h"
 #include "fft64/MiddleOrdersF64.h"
 #include "fft64/RealFFTEntriesF64.h"
 #include "fftrecord/LevelTablesF64.h"
@@ -277,6 +279,39 @@ void MiddleKernelArgs(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_MiddleKernelF64)->Apply(MiddleKernelArgs);
 
+// Large-order forward transform of levels 1 and 2 at real order b (complex order b - 1), out of
+// place into a 16-byte-aligned destination, on the level's own record.
+void BM_LargeForwardF64(benchmark::State& state) {
+  using Large = void (*)(const RealFFTSpecF64*, const double*, double*, int32_t, void*);
+  const int level = int(state.range(0));
+  const int m = int(state.range(1)) - 1;
+  if (!ProcessorSupportsLevel(level)) {
+    state.SkipWithError("processor lacks the level");
+    return;
+  }
+  RealFFTSpecF64* spec = nullptr;
+  (level == 1 ? RealFFTCreateF64_L1 : RealFFTCreateF64_L2)(&spec, m + 1, 8, 0);
+  const size_t n = size_t(1) << m;
+  auto* src = fftw_alloc_real(2 * n);
+  auto* dst = fftw_alloc_real(2 * n);
+  auto* work = fftw_alloc_real(size_t(spec->workBytes) / 8 + 8);
+  const auto x = Signal(2 * n);
+  std::copy(x.begin(), x.begin() + 2 * n, src);
+  const Large large = level == 1 ? ComplexFFTLargeForwardF64_L1 : ComplexFFTFwdLargeF64_L2;
+  for (auto _ : state) {
+    large(spec, src, dst, m, work);
+    benchmark::DoNotOptimize(dst);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(n));
+  for (double* p : {src, dst, work}) fftw_free(p);
+  (level == 1 ? RealFFTFreeF64_L1 : RealFFTFreeF64_L2)(spec);
+}
+BENCHMARK(BM_LargeForwardF64)
+    ->ArgNames({"level", "realOrder"})
+    ->ArgsProduct({{1, 2}, {18, 20, 22}})
+    ->Unit(benchmark::kMillisecond);
+
 // FFTW's complex double plan of the same size (FFTW_MEASURE, one thread), out of place.
 void BM_FFTWComplexF64(benchmark::State& state) {
   const int n = 1 << state.range(0);
@@ -300,6 +335,8 @@ void BM_FFTWComplexF64(benchmark::State& state) {
   fftw_free(out);
 }
 BENCHMARK(BM_FFTWComplexF64)->ArgsProduct({{8, 12, 14, 16}, {0, 1}});
+// The complex sizes of the large-order rows (real orders 18, 20, 22), forward.
+BENCHMARK(BM_FFTWComplexF64)->ArgsProduct({{17, 19, 21}, {0}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -55,15 +55,13 @@ inline void CheckLargeOrder(const LargeLevelUnderTest& L, int order) {
   const int64_t n = int64_t(1) << order;
   const size_t doubles = size_t(2 * n);
   const std::vector<double> x = fft64test::Signal(int64_t(doubles), uint32_t(700 + order));
-  std::vector<long double> expect(doubles);
+  // The oracle transforms in place in the expectation itself: one long-double copy of the array.
+  std::vector<long double> expect(x.begin(), x.end());
   {
-    std::vector<fft64test::LComplex> z(static_cast<size_t>(n));
-    for (int64_t i = 0; i < n; ++i) z[size_t(i)] = {x[size_t(2 * i)], x[size_t(2 * i + 1)]};
-    z = fft64test::OracleComplex(z, -1);
-    for (int64_t i = 0; i < n; ++i) {
-      expect[size_t(2 * i)] = z[size_t(i)].real();
-      expect[size_t(2 * i + 1)] = z[size_t(i)].imag();
-    }
+    auto* buf = reinterpret_cast<fftwl_complex*>(expect.data());
+    fftwl_plan plan = fftwl_plan_dft_1d(int(n), buf, buf, FFTW_FORWARD, FFTW_ESTIMATE);
+    fftwl_execute(plan);
+    fftwl_destroy_plan(plan);
   }
   const long double norm = fft64test::Norm2(x);
 
@@ -77,8 +75,7 @@ inline void CheckLargeOrder(const LargeLevelUnderTest& L, int order) {
   L.forward(plain.spec, src.data(), out.data(), order, work.p);
   ASSERT_TRUE(fft64test::BitwiseEqual(src.data(), x.data(), doubles)) << "source written";
   ASSERT_TRUE(out.GuardsIntact() && src.GuardsIntact());
-  ASSERT_TRUE(fft64test::WithinTolerance(std::vector<double>(out.data(), out.data() + doubles),
-                                         expect, norm, order))
+  ASSERT_TRUE(fftest::WithinTolerance<double>(out.data(), expect, order, norm))
       << "level " << L.level << " order " << order;
 
   // In place over the source's buffer.
