@@ -10,24 +10,16 @@
 namespace vexaperf {
 namespace {
 #include "fft64/LargeBlocksF64.inc"
+
+constexpr bool OnlyModeOne(int32_t mode) { return mode == 1; }
 }  // namespace
 
-#define VEXA_TILES_F64(S)                                                               \
-  void GatherTileF64##S(const double* src, double* tile, int32_t stride, int32_t rows,  \
-                        int32_t rowLength) {                                            \
-    GatherRows(src, tile, stride, rows, rowLength);                                     \
-  }                                                                                     \
-  void ScatterTileF64##S(double* dst, const double* tile, int32_t stride, int32_t rows, \
-                         int32_t rowLength, int32_t mode) {                             \
-    ScatterRows<2>(dst, tile, stride, rows, rowLength, mode == 1);                      \
-  }
-VEXA_TILES_F64(_L1)
-VEXA_TILES_F64(_L2)
-VEXA_TILES_F64(_L3)
-VEXA_TILES_F64(_L4)
-#undef VEXA_TILES_F64
+#include "fft64/LargeBlocksMembersF64.inc"
+VEXA_TILES_F64(_L1, 2, OnlyModeOne)
+VEXA_TILES_F64(_L2, 2, OnlyModeOne)
+VEXA_TILES_F64(_L3, 2, OnlyModeOne)
+VEXA_TILES_F64(_L4, 2, OnlyModeOne)
 
-#include "fft64/LargePassesMembersF64.inc"
 VEXA_PASSES_F64(_L1, 2, false)
 VEXA_PASSES_F64(_L2, 2, false)
 VEXA_PASSES_F64(_L4, 2, false)

@@ -10,23 +10,14 @@
 namespace vexaperf {
 namespace {
 #include "fft64/LargeBlocksF64.inc"
+
+constexpr bool AnyModeButZero(int32_t mode) { return mode != 0; }
 }  // namespace
 
-#define VEXA_TILES_F64(S)                                                               \
-  void GatherTileF64##S(const double* src, double* tile, int32_t stride, int32_t rows,  \
-                        int32_t rowLength) {                                            \
-    GatherRows(src, tile, stride, rows, rowLength);                                     \
-  }                                                                                     \
-  void ScatterTileF64##S(double* dst, const double* tile, int32_t stride, int32_t rows, \
-                         int32_t rowLength, int32_t mode) {                             \
-    ScatterRows<4>(dst, tile, stride, rows, rowLength, mode != 0);                      \
-    VEXA_LEAVE_AVX();                                                                   \
-  }
-VEXA_TILES_F64(_L5)
-VEXA_TILES_F64(_L6)
-#undef VEXA_TILES_F64
+#include "fft64/LargeBlocksMembersF64.inc"
+VEXA_TILES_F64(_L5, 4, AnyModeButZero)
+VEXA_TILES_F64(_L6, 4, AnyModeButZero)
 
-#include "fft64/LargePassesMembersF64.inc"
 VEXA_PASSES_F64(_L5, 4, false)
 
 }  // namespace vexaperf

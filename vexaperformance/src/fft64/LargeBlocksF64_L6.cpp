@@ -13,7 +13,7 @@ namespace {
 #include "fft64/LargeBlocksF64.inc"
 }  // namespace
 
-#include "fft64/LargePassesMembersF64.inc"
+#include "fft64/LargeBlocksMembersF64.inc"
 VEXA_PASSES_F64(_L6, 4, true)
 
 }  // namespace vexaperf

@@ -18,6 +18,13 @@ using LComplex = std::complex<long double>;
 using OffsetDoubles = vexaperf::fftest::OffsetBuffer<double>;
 using vexaperf::fftest::Norm2;
 
+// i with its low `bits` bits reversed.
+inline uint64_t ReverseBits(uint64_t i, int bits) {
+  uint64_t r = 0;
+  for (int b = 0; b < bits; ++b) r |= ((i >> b) & 1u) << (bits - 1 - b);
+  return r;
+}
+
 inline std::vector<double> Signal(int64_t n, uint32_t seed) {
   return vexaperf::fftest::RandomSignal<double>(size_t(n), uint64_t(seed));
 }

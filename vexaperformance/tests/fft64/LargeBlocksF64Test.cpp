@@ -21,11 +21,7 @@ namespace {
 using fft64test::LComplex;
 using fft64test::OffsetDoubles;
 
-uint32_t Reverse(uint32_t i, int bits) {
-  uint32_t r = 0;
-  for (int b = 0; b < bits; ++b) r |= ((i >> b) & 1u) << (bits - 1 - b);
-  return r;
-}
+uint64_t Reverse(uint64_t i, int bits) { return fft64test::ReverseBits(i, bits); }
 
 // Element i holds the distinct doubles (i, -i - 0.5).
 void Fill(double* x, int64_t n) {

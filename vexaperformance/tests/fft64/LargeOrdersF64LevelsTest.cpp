@@ -18,11 +18,7 @@ using fft64test::OffsetDoubles;
 using largef64test::kLargeLevels;
 using largef64test::SpecHolder;
 
-uint64_t Reverse(uint64_t i, int bits) {
-  uint64_t r = 0;
-  for (int b = 0; b < bits; ++b) r |= ((i >> b) & 1u) << (bits - 1 - b);
-  return r;
-}
+uint64_t Reverse(uint64_t i, int bits) { return fft64test::ReverseBits(i, bits); }
 
 std::vector<long double> Interleaved(const std::vector<LComplex>& z) {
   std::vector<long double> v;
