@@ -9,6 +9,7 @@
 #include "FFTOracleF64.h"
 #include "LargeOrdersF64Check.h"
 #include "fft64/LargeOrdersLevelsF64.h"
+#include "fftrecord/LevelTablesF64.h"
 
 namespace vexaperf {
 namespace {
@@ -36,12 +37,13 @@ struct ButterflyLevel {
 };
 const ButterflyLevel kButterflies[] = {
     {1, 11, 14, ComplexFFTButterfliesF64_L1, ComplexFFTInvButterfliesF64_L1},
-    {2, 6, 16, ComplexFFTFwdButterfliesF64_L2, ComplexFFTInvButterfliesF64_L2},
+    {2, 4, 16, ComplexFFTFwdButterfliesF64_L2, ComplexFFTInvButterfliesF64_L2},
 };
 
-// Bit-reversed input, the record's kernel twiddles: mode 1 against FFTW in both directions;
-// mode 0 holds the same numbers as pairs; an 8-modulo-16 block gives the same bits as an aligned
-// one and leaves the work area for the intermediate data.
+// Bit-reversed input, the record's kernel twiddles (built by the level's builder for 16 and 32
+// points, which no record holds; 16 is the one size that ends with a radix-4 pass): mode 1 against
+// FFTW in both directions; mode 0 holds the same numbers as pairs; an 8-modulo-16 block gives the
+// same bits as an aligned one and leaves the work area for the intermediate data.
 TEST(LargeOrdersF64Levels, ButterfliesTransformBitReversedBlocks) {
   for (const ButterflyLevel& B : kButterflies) {
     ASSERT_TRUE(fftest::LevelAvailable(B.level)) << "level " << B.level;
@@ -50,6 +52,12 @@ TEST(LargeOrdersF64Levels, ButterfliesTransformBitReversedBlocks) {
       const uint64_t n = uint64_t(1) << k;
       SpecHolder rec(L, k + 1, kScaleNone);
       ASSERT_EQ(rec.status, 0);
+      std::vector<double> small(2 * n + 16);
+      const double* twiddles = rec.spec->twiddles;
+      if (k < 6) {
+        BuildMixedRadixTwiddlesF64_L2(k, kSineTable1024F64, 10, small.data());
+        twiddles = small.data();
+      }
       const std::vector<double> x = fft64test::Signal(int64_t(2 * n), uint32_t(300 + k));
       std::vector<LComplex> z(n);
       for (uint64_t i = 0; i < n; ++i) z[i] = {x[2 * i], x[2 * i + 1]};
@@ -66,7 +74,7 @@ TEST(LargeOrdersF64Levels, ButterfliesTransformBitReversedBlocks) {
               block[2 * p + 1] = x[2 * Reverse(p, k) + 1];
             }
             for (size_t i = 0; i < 2 * n; ++i) work[i] = -7.0;
-            run(block.data(), n, rec.spec->twiddles, work.data(), mode);
+            run(block.data(), n, twiddles, work.data(), mode);
             std::vector<double> got(block.data(), block.data() + 2 * n);
             if (mode == 0)  // pairs [re, re, im, im] back to points
               for (uint64_t p = 0; p < n; p += 2) {
