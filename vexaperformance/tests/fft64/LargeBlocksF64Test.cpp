@@ -263,6 +263,47 @@ TEST(LargeBlocksF64, UnitFactorPassesAreThePlainButterflies) {
   }
 }
 
+// The single-block radix-4 pass reads factors for the first half of its positions only; with
+// exp(−2πi·j/(4o)) and its square there it gives the plain radix-4 step at every position.
+TEST(LargeBlocksF64, SingleBlockRadix4DerivesTheSecondHalf) {
+  const long double pi = 3.141592653589793238462643383279502884L;
+  for (const PassLevel& L : kPasses) {
+    for (int o : {2 * L.V, 16}) {
+      const std::vector<double> sig = fft64test::Signal(8 * o, uint32_t(o + L.level));
+      std::vector<LComplex> z(static_cast<size_t>(4 * o));
+      for (int i = 0; i < 4 * o; ++i) z[size_t(i)] = {sig[size_t(2 * i)], sig[size_t(2 * i + 1)]};
+      std::vector<double> w;
+      for (int g = 0; g < o / 2; g += L.V)
+        for (int k = 1; k <= 2; ++k) {
+          for (int i = 0; i < L.V; ++i)
+            w.push_back(double(std::cos(-2 * pi * k * (g + i) / (4 * o))));
+          for (int i = 0; i < L.V; ++i)
+            w.push_back(double(std::sin(-2 * pi * k * (g + i) / (4 * o))));
+        }
+      for (int sign : {-1, 1}) {
+        std::vector<double> tile = ToSplit(z, L.V), out(8 * size_t(o));
+        (sign < 0 ? L.r4 : L.r4inv)(tile.data(), tile.data(), o, 1, w.data());
+        L.scatter(out.data(), tile.data(), 4 * o, 1, 4 * o, 1);
+        std::vector<long double> expect;
+        for (int q = 0; q < 4; ++q)
+          for (int j = 0; j < o; ++j) {
+            // Leg p holds residue rev(p); output q sums the residues' twiddled values.
+            LComplex y = 0;
+            for (int p = 0; p < 4; ++p) {
+              const int k = int(Reverse(uint64_t(p), 2));
+              const long double a = sign * 2 * pi * ((long double)(k)*j / (4 * o) + k * q / 4.0L);
+              y += z[size_t(p * o + j)] * LComplex(std::cos(a), std::sin(a));
+            }
+            expect.push_back(y.real());
+            expect.push_back(y.imag());
+          }
+        ASSERT_TRUE(fft64test::WithinTolerance(out, expect, fft64test::Norm2(sig), 2))
+            << "level " << L.level << " o " << o << " sign " << sign;
+      }
+    }
+  }
+}
+
 // The combining stream of one strip (columns j0 … j0 + l − 1 of n sub-blocks of e values), pass by
 // pass in the order of use, from exp(−2πi·k·J/(r·P·e)); a single-block radix-4 pass gets only the
 // first half of its positions and the residues 1 and 2.
