@@ -2,7 +2,6 @@
 // tiles from order 19 (the source copied first in 8 MiB pieces), one nesting from order 23.
 #include "dispatch/LevelTarget.h"
 
-#include <algorithm>
 #include <cstdint>
 
 #include "fft64/BitReverseF64.h"

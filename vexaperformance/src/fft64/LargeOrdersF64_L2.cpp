@@ -3,7 +3,6 @@
 // first in 64 MiB pieces), one nesting from order 25.
 #include "dispatch/LevelTarget.h"
 
-#include <algorithm>
 #include <cstdint>
 
 #include "fft64/BitReverseF64.h"
