@@ -8,6 +8,7 @@
 #include "RampSet.h"
 #include "host/HostModel.h"
 #include "host/HostServices.h"
+#include "host/IZunEffectAutomationMgr.h"
 #include "host/MemoryVexaStream.h"
 #include "host/VexaAudioSystem.h"
 
@@ -107,6 +108,16 @@ void ZunEffectRampSet_SetOverrideValue(ZunRampSet* set, int32_t id, float value)
     HostModel::Get().NoteRampEdit(HostModel::RampEditKind::kValue, id, value);
     r->overrideValue.store(value, std::memory_order_relaxed);
   }
+}
+
+void ZunEffectRampSet_RegisterAutomationMgr(ZunRampSet* set, IZunEffectAutomationMgr* manager,
+                                            const int32_t* discreteIds, int32_t count) {
+  if (!set) return;
+  if (manager) manager->AddRef();
+  if (set->automation) set->automation->Release();
+  set->automation = manager;
+  set->discreteIds.assign(discreteIds && count > 0 ? discreteIds : nullptr,
+                          discreteIds && count > 0 ? discreteIds + count : nullptr);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "core/com/HostText.h"
 #include "host/HostMidi.h"
 #include "host/HostServices.h"
+#include "host/IZunEffectAutomationMgr.h"
 
 namespace vexahost {
 
@@ -23,9 +24,45 @@ HostModel::HostModel()
   Reset();
 }
 
-HostModel::~HostModel() = default;
+HostModel::~HostModel() {
+  {
+    std::lock_guard lock(fTaskMutex);
+    fStopTasks = true;
+  }
+  fTaskWake.notify_all();
+  if (fTaskThread.joinable()) fTaskThread.join();
+}
+
+void HostModel::QueueTask(const ZunHostTask& task) {
+  std::lock_guard lock(fTaskMutex);
+  if (!fTaskThread.joinable()) fTaskThread = std::thread([this] { RunTasks(); });
+  fTasks.push_back(task);
+  fTaskWake.notify_all();
+}
+
+void HostModel::RunTasks() {
+  std::unique_lock lock(fTaskMutex);
+  for (;;) {
+    fTaskWake.wait(lock, [this] { return fStopTasks || !fTasks.empty(); });
+    if (fTasks.empty()) return;
+    const ZunHostTask task = fTasks.front();
+    fTasks.pop_front();
+    fTaskRunning = true;
+    lock.unlock();
+    task.run(task.context);
+    lock.lock();
+    fTaskRunning = false;
+    fTaskWake.notify_all();
+  }
+}
+
+void HostModel::WaitForTasks() {
+  std::unique_lock lock(fTaskMutex);
+  fTaskWake.wait(lock, [this] { return fTasks.empty() && !fTaskRunning; });
+}
 
 void HostModel::Reset() {
+  WaitForTasks();
   std::lock_guard lock(fMutex);
   fMajor = 8;
   fMinor = 0;
@@ -237,6 +274,21 @@ bool HostModel::Hook(uint64_t handle, int32_t selector, const void* input, void*
       std::memcpy(output, &service, sizeof service);
       return true;
     }
+    case kZunHookHighPriorityTask: {
+      if (!input) return false;
+      ZunHostTask task;
+      std::memcpy(&task, input, sizeof task);
+      if (!task.run) return false;
+      QueueTask(task);
+      return true;
+    }
+    case kZunHookSetUpRampIter: {
+      ZunRampIter* iter = nullptr;
+      std::memcpy(&iter, &input, sizeof iter);
+      for (ZunRampSet* set : fRampSets)
+        if (set->iter == iter) return true;
+      return false;
+    }
     case kZunHookAddRamps: {
       if (!input) return false;
       struct Header {
@@ -285,8 +337,11 @@ ZunRampSet* HostModel::MakeRampSet(IZunEffectSettings* settings) {
 }
 
 void HostModel::DeleteRampSet(ZunRampSet* set) {
-  std::lock_guard lock(fMutex);
-  if (!set || fRampSets.erase(set) == 0) return;
+  {
+    std::lock_guard lock(fMutex);
+    if (!set || fRampSets.erase(set) == 0) return;
+  }
+  if (set->automation) set->automation->Release();
   delete set->iter;
   delete set;
 }

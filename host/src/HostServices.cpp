@@ -68,6 +68,8 @@ void HostServices::Reset() {
     fVerdicts.clear();
     fStateCodesAsked.clear();
     fClassMessages.clear();
+    fHasResolution = false;
+    fImmediateBypass = 0;
   }
   for (const Chore& c : chores) c.chore->Release();
 }
@@ -258,8 +260,31 @@ std::string HostServices::ClassMessage(const std::string& key) const {
   return it == fClassMessages.end() ? std::string() : it->second;
 }
 
+void HostServices::SetAutomationResolution(float milliseconds) {
+  std::lock_guard lock(fMutex);
+  fHasResolution = true;
+  fResolution = milliseconds;
+}
+
+void HostServices::SetImmediateBypass(int32_t flag) {
+  std::lock_guard lock(fMutex);
+  fImmediateBypass = flag;
+}
+
 bool HostServices::ClientRequest(int32_t number, const void* first, void* second) {
   switch (number) {
+    case kZunRequestAutomationResolution: {
+      std::lock_guard lock(fMutex);
+      if (!second || !fHasResolution) return false;
+      std::memcpy(second, &fResolution, sizeof fResolution);
+      return true;
+    }
+    case kZunRequestImmediateBypass: {
+      if (!second) return false;
+      std::lock_guard lock(fMutex);
+      std::memcpy(second, &fImmediateBypass, sizeof fImmediateBypass);
+      return true;
+    }
     case kZunRequestClassMessage: {
       const auto* key = static_cast<const ZunTextRef*>(first);
       const auto* text = static_cast<const ZunTextRef*>(second);

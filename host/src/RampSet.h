@@ -59,6 +59,8 @@ struct ZunRampSet {
   bool scripted = false;  // the next block takes the script as it stands, even an empty one
   int32_t blockLength = 0;
   ZunRampIter* iter = nullptr;
+  IZunEffectAutomationMgr* automation = nullptr;  // referenced
+  std::vector<int32_t> discreteIds;
 
   Ramp* Find(int32_t id) {
     for (Ramp& r : ramps)

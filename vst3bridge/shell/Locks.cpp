@@ -66,6 +66,18 @@ void VexaCoreMutex::Lock() {
   fRecurseCount = 0;
 }
 
+bool VexaCoreMutex::TryLock() {
+  if (IsHeldByCaller()) {
+    ++fRecurseCount;
+    return true;
+  }
+  int32_t expected = 0;
+  if (!fCount.compare_exchange_strong(expected, 1, std::memory_order_acq_rel)) return false;
+  fOwningThread.store(Self(), std::memory_order_release);
+  fRecurseCount = 0;
+  return true;
+}
+
 void VexaCoreMutex::Unlock() {
   if (!IsHeldByCaller()) {
     bridge::ReportAssert("fOwningThread == self");

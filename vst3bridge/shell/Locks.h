@@ -15,6 +15,7 @@ class CriticalSectionHolder {
   static CriticalSectionHolder* Create();
   static void Destroy(CriticalSectionHolder* holder);
   void Enter() { fSection.lock(); }
+  bool TryEnter() { return fSection.try_lock(); }
   void Leave() { fSection.unlock(); }
 
  private:
@@ -55,6 +56,8 @@ class VexaCoreMutex {
   VexaCoreMutex(const VexaCoreMutex&) = delete;
   VexaCoreMutex& operator=(const VexaCoreMutex&) = delete;
   void Lock();
+  // Takes the mutex only when that needs no waiting.
+  bool TryLock();
   void Unlock();  // by a thread that does not hold it: reported, nothing changes
   bool IsHeldByCaller() const;
 

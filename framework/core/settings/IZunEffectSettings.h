@@ -19,8 +19,10 @@ class IZunEffectSettings : public VexaCOM::IVexaUnknown {
   virtual void WriteSetting(VexaErrorInfo* error, int32_t id, IVexaStream* stream) = 0;
   virtual bool IsBypassed() = 0;
   virtual void SetBypassed(bool bypassed) = 0;
-  virtual bool Query11(int32_t a, double b, int32_t c) = 0;
-  virtual bool Call12(VexaErrorInfo* error, int32_t a, double b, int32_t c) = 0;
+  // A stored plug-in reference record for the class object to match.
+  virtual bool Query11(const void* record, double b, int32_t c) = 0;
+  // A host preset in the host's chunk framing.
+  virtual bool Call12(VexaErrorInfo* error, int32_t a, double b, IVexaStream* stream) = 0;
   virtual bool Query13(int32_t a, double b, int32_t c) = 0;
   virtual void Call14(VexaErrorInfo* error, int32_t a, double b, int32_t c) = 0;
   virtual ZunRampSet* GetRampSet() = 0;

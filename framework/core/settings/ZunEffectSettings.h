@@ -39,9 +39,11 @@ class ZunEffectSettings
   void WriteSetting(VexaErrorInfo* error, int32_t id, IVexaStream* stream) final;
   bool IsBypassed() final;
   void SetBypassed(bool bypassed) final;
-  bool Query11(int32_t, double, int32_t) final { return false; }
+  bool Query11(const void*, double, int32_t) final { return false; }
   // Answers as slot 11.
-  bool Call12(VexaErrorInfo*, int32_t a, double b, int32_t c) final { return Query11(a, b, c); }
+  bool Call12(VexaErrorInfo*, int32_t, double b, IVexaStream*) final {
+    return Query11(nullptr, b, 0);
+  }
   bool Query13(int32_t, double, int32_t) final { return false; }
   void Call14(VexaErrorInfo*, int32_t, double, int32_t) final {}
   ZunRampSet* GetRampSet() final { return fHolder->rampSet; }

@@ -2,7 +2,9 @@
 // The host model behind the two host libraries: what `vexahost` and the tests set up and
 // inspect. One model per process, like the real host.
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -10,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/VexaAudioSystem.h"
@@ -99,6 +102,10 @@ class __attribute__((visibility("default"))) HostModel {
   void UntagSettingsStream(const void* stream);
   std::optional<std::pair<uint32_t, uint32_t>> SettingsStreamTag(const void* stream) const;
 
+  // The high-priority task thread (hook 0) runs tasks in the order they came, one at a time;
+  // this waits until it has run every task queued so far.
+  void WaitForTasks();
+
   // Host-side allocations through the public-objects library.
   int64_t OutstandingAllocations() const;
 
@@ -124,6 +131,8 @@ class __attribute__((visibility("default"))) HostModel {
     float value = 0.0f;
   };
   static constexpr size_t kMaxRampEdits = 10000;
+  void QueueTask(const ZunHostTask& task);
+  void RunTasks();
 
   mutable std::mutex fMutex;
   int32_t fMajor = 8, fMinor = 0;
@@ -145,6 +154,12 @@ class __attribute__((visibility("default"))) HostModel {
   std::atomic<int64_t> fAllocations{0};
   std::map<std::pair<uint32_t, uint32_t>, std::map<int32_t, ParamHostType>> fParamTypes;
   std::map<const void*, std::pair<uint32_t, uint32_t>> fStreamTags;
+  std::mutex fTaskMutex;
+  std::condition_variable fTaskWake;
+  std::deque<ZunHostTask> fTasks;
+  bool fTaskRunning = false;
+  bool fStopTasks = false;
+  std::thread fTaskThread;  // started by the first task
 };
 
 }  // namespace vexahost

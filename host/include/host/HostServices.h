@@ -75,6 +75,10 @@ class __attribute__((visibility("default"))) HostServices {
   int32_t LastStateCodeAsked(const std::string& key) const;
   // The last verdict text a plug-in handed for a class key; empty when none.
   std::string ClassMessage(const std::string& key) const;
+  // The automation resolution (request 19; none after Reset) and the immediate-bypass flag
+  // (request 32; 0 after Reset) the client answers.
+  void SetAutomationResolution(float milliseconds);
+  void SetImmediateBypass(int32_t flag);
   // The client's side of the requests (IZunHostClient::Request).
   bool ClientRequest(int32_t number, const void* first, void* second);
 
@@ -100,6 +104,9 @@ class __attribute__((visibility("default"))) HostServices {
   std::map<std::string, bool> fVerdicts;
   std::map<std::string, int32_t> fStateCodesAsked;
   std::map<std::string, std::string> fClassMessages;
+  bool fHasResolution = false;
+  float fResolution = 0.0f;
+  int32_t fImmediateBypass = 0;
 };
 
 }  // namespace vexahost

@@ -28,6 +28,10 @@ enum ZunClientRequest : int32_t {
   kZunRequestClassVerdict = 7,
   // first: ZunTextRef of the class key; second: ZunTextRef of a text describing its verdict.
   kZunRequestClassMessage = 18,
+  // second: float, the automation resolution in milliseconds; false when the host sets none.
+  kZunRequestAutomationResolution = 19,
+  // second: int32, non-zero when a bypass change must reach the plug-in's editor at once.
+  kZunRequestImmediateBypass = 32,
   // Item journals, each named by its first argument (a C string):
   kZunRequestStoreItem = 33,  // second: ZunStoreItemArgs; the stream's bytes become an item
   kZunRequestReadItems = 34,  // second: IZunClientIOCallback*, called once per item in order

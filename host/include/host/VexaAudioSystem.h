@@ -9,6 +9,7 @@ struct HostTextRecord;
 struct ZunRampSet;
 struct ZunRampIter;
 class IZunEffectSettings;
+class IZunEffectAutomationMgr;
 
 // One entry of the ramp values array: 8 bytes per ramp.
 struct ZunRampValue {
@@ -35,6 +36,7 @@ static_assert(offsetof(ZunRampIterState, unlock) == 10);
 
 // Hook selectors.
 enum ZunHookSelector : int32_t {
+  kZunHookHighPriorityTask = 0,  // input: ZunHostTask; false when the host will not run it
   kZunHookMIDISetupSize = 1,
   kZunHookHostLevel = 2,
   kZunHookSignalEffect = 3,
@@ -45,8 +47,15 @@ enum ZunHookSelector : int32_t {
   kZunHookClassValue = 8,
   kZunHookMIDIReceiver = 10,
   kZunHookClientObject = 11,
+  kZunHookSetUpRampIter = 12,  // input: the ramp iterator; output: unused
   kZunHookFrameRateKind = 15,
   kZunHookFrameRateSubKind = 19,
+};
+
+// A routine the host runs once on its high-priority task thread (hook 0).
+struct ZunHostTask {
+  void (*run)(void* context);
+  void* context;
 };
 
 #define VEXA_HOST_API extern "C" __attribute__((visibility("default")))
@@ -77,6 +86,12 @@ VEXA_HOST_API void ZunEffectRampSet_GetCurrentRampValues(ZunRampSet* set, void* 
 VEXA_HOST_API bool ZunEffectRampSet_IsOverridden(ZunRampSet* set, int32_t id);
 VEXA_HOST_API void ZunEffectRampSet_SetOverride(ZunRampSet* set, int32_t id, bool overridden);
 VEXA_HOST_API void ZunEffectRampSet_SetOverrideValue(ZunRampSet* set, int32_t id, float value);
+// The settings' own automation manager and the ids of the parameters that have no ramp. The
+// set keeps a reference to the manager until it is deleted.
+VEXA_HOST_API void ZunEffectRampSet_RegisterAutomationMgr(ZunRampSet* set,
+                                                          IZunEffectAutomationMgr* manager,
+                                                          const int32_t* discreteIds,
+                                                          int32_t count);
 
 VEXA_HOST_API void ZunEffectRampIter_FocusAndLock(ZunRampIter* iter, ZunRampIterState* state);
 VEXA_HOST_API bool ZunEffectRampIter_Next(ZunRampIter* iter, ZunRampIterState* state,

@@ -1,0 +1,660 @@
+// The automation manager and the settings over the test effect: ramps, scheduled and one-off
+// host values reaching the processor, host edits and delivered values queued for the
+// controller, the plug-in's edits reaching the host's ramps, and the state chunks.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TestModules.h"
+#include "TestSupport.h"
+#include "cache/InfoCache.h"
+#include "host/HostModel.h"
+#include "host/HostServices.h"
+#include "host/MemoryVexaStream.h"
+#include "shell/ModuleLoading.h"
+#include "shell/VST3ParameterChanges.h"
+#include "shell/VST3Stream.h"
+#include "shell/VSTWrapper.h"
+#include "shell/ZunVST3EffectLink.h"
+#include "shell/ZunVST3SupportClass.h"
+#include "shell/ZunVST3SupportSettings.h"
+#include "shell/ZunVSTAutomationMgr.h"
+#include "vst3/IPtr.h"
+#include "win/Clock.h"
+
+namespace {
+
+using namespace vst3test;
+using Steinberg::Vst::VST3ParameterSet;
+using vexahost::HostModel;
+using vexahost::HostServices;
+using vexahost::MemoryVexaStream;
+
+ClassID Id(const Steinberg::InterfaceId& iid) {
+  ClassID id{};
+  std::memcpy(id.data(), iid.bytes, 16);
+  return id;
+}
+
+// The effect's side as the settings and the manager see it.
+struct Link final : ZunVST3EffectLink {
+  ZunVST3SupportClass* object = nullptr;
+  double editTime = 0.0;
+  int flushes = 0;
+  ZunVST3SupportClass& SupportClass() override { return *object; }
+  uint64_t HostHandle() override { return 0x77; }
+  void* HostEffect() override { return this; }
+  double EditSampleTime() override { return editTime; }
+  void FlushHostEdits() override { ++flushes; }
+};
+
+struct NoOwner final : VSTWrapperOwner {
+  void SendEditGesture(uint32_t, Gesture) override {}
+  void MarkSettingsChanged() override {}
+  void MarkBeginEdit(uint32_t) override {}
+  void PerformEdit(uint32_t, float) override {}
+  void SetLatencyChanged() override {}
+  void RebuildMidiControllerMap() override {}
+};
+
+// A point as "offset:value" (value to 4 places).
+std::vector<std::string> Points(VST3ParameterSet& changes, uint32_t id) {
+  std::vector<std::string> out;
+  for (int32_t i = 0; i < changes.getParameterCount(); ++i) {
+    auto* queue = changes.getParameterData(i);
+    if (queue->getParameterId() != id) continue;
+    for (int32_t p = 0; p < queue->getPointCount(); ++p) {
+      int32_t offset = 0;
+      double value = 0.0;
+      queue->getPoint(p, offset, value);
+      char text[64];
+      std::snprintf(text, sizeof text, "%d:%.4f", offset, value);
+      out.emplace_back(text);
+    }
+  }
+  return out;
+}
+
+std::string Describe(const AutomationEvent& e) {
+  char text[96];
+  std::snprintf(text, sizeof text, "t%.0f id%u v%.4f type%d src%d", e.time, e.id, e.value, e.type,
+                e.source);
+  return text;
+}
+
+std::vector<std::string> Drain(bridge::threadsafe_deque<AutomationEvent>& queue) {
+  std::vector<std::string> out;
+  AutomationEvent e;
+  while (queue.pop_front(e)) out.push_back(Describe(e));
+  return out;
+}
+
+class Automation : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    HostModel::Get().Reset();
+    HostServices::Get().Reset();
+    ZunVST3InfoCache::DestroyInstance();
+    const VST_Class_Spec spec(VST_DLL_Info(BundlePath(kEffectBundle), 2, kEffectBundle),
+                              Id(kEffectComponentId), "listed");
+    bridge::ClassInfo stored;
+    stored.fName = "stored";
+    stored.SetClassID(spec.fClassID);
+    stored.fVersion = 1;
+    stored.fState = bridge::ClassInfo::kPassed;
+    ZunVST3InfoCache::Instance().Store(spec, stored);
+    fLink.object = new ZunVST3SupportClass(spec);
+    ASSERT_EQ(4, fLink.object->GetParameterCount());  // the read-only peak is not offered
+  }
+  void TearDown() override {
+    HostModel::Get().WaitForTasks();
+    Drop();
+    EXPECT_EQ(0, fLink.object->Release());
+    ZunVST3InfoCache::DestroyInstance();
+    HostServices::Get().Reset();
+    HostModel::Get().Reset();
+  }
+  // Settings (with their manager) and, when `live`, a plug-in instance attached to both.
+  void Make(bool live = true) {
+    fSettings = new ZunVST3SupportSettings(fLink);
+    fSet = fSettings->GetRampSet();
+    ASSERT_TRUE(fSet);
+    if (!live) return;
+    const VST_Class_Spec& spec = fLink.object->Spec();
+    fWrapper = VSTWrapper::Create(FindSharedBySpec(spec.fInfo.fPath), spec, &fOwner);
+    ASSERT_TRUE(fWrapper);
+    fSettings->SetLive(fWrapper.get());
+    Mgr().SetVST(fWrapper.get());
+  }
+  void Drop() {
+    if (!fSettings) return;
+    Mgr().SetVST(nullptr);
+    fSettings->SetLive(nullptr);
+    fWrapper.reset();
+    EXPECT_EQ(0, fSettings->Release());
+    fSettings = nullptr;
+  }
+  ZunVSTAutomationMgr& Mgr() { return fSettings->AutomationMgr(); }
+  void Block(double start, int32_t length = 512, bool playing = true) {
+    fChanges.Clear();
+    Mgr().Process(nullptr, playing, start, length, fChanges);
+  }
+  double Controller(uint32_t id) { return fWrapper->Controller()->getParamNormalized(id); }
+
+  Link fLink;
+  NoOwner fOwner;
+  ZunVST3SupportSettings* fSettings = nullptr;
+  ZunRampSet* fSet = nullptr;
+  std::unique_ptr<VSTWrapper> fWrapper;
+  VST3ParameterSet fChanges;
+};
+
+// ---- the ramp reader ---------------------------------------------------------------------
+
+struct IntervalCase {
+  double rate;
+  float resolution;  // 0: the host gives none
+  int32_t interval;
+};
+
+TEST_F(Automation, EmissionIntervalFollowsRateAndResolution) {
+  const IntervalCase cases[] = {
+      {48000.0, 0.0f, 144}, {44100.0, 0.0f, 132}, {96000.0, 0.0f, 288}, {48000.0, 1.5f, 72},
+      {48000.0, 3.0f, 144}, {22050.0, 2.0f, 44},  {500.0, 3.0f, 1},  // below 1 kHz: never 0
+  };
+  for (const IntervalCase& c : cases) {
+    HostModel::Get().SetSampleRate(c.rate);
+    HostServices::Get().Reset();
+    if (c.resolution > 0.0f) HostServices::Get().SetAutomationResolution(c.resolution);
+    Make(false);
+    EXPECT_EQ(c.interval, Mgr().Interval()) << c.rate << " Hz, " << c.resolution << " ms";
+    Drop();
+  }
+  // A rate change is taken up on request.
+  HostModel::Get().SetSampleRate(48000.0);
+  HostServices::Get().Reset();
+  Make(false);
+  HostModel::Get().SetSampleRate(96000.0);
+  Mgr().UpdateInterval();
+  EXPECT_EQ(288, Mgr().Interval());
+}
+
+// The host's gain ramp steps every 16 samples; at each emission time the reader sends the
+// value the ramp has there, once per interval and only when it changed.
+TEST_F(Automation, ChangingRampGivesOnePointPerIntervalAcrossBlocks) {
+  for (double rate : {48000.0, 44100.0, 96000.0}) {
+    HostModel::Get().SetSampleRate(rate);
+    Make();
+    const int32_t interval = Mgr().Interval();
+    auto rampAt = [](int64_t t) { return static_cast<float>((t / 16) % 50) / 64.0f; };
+    std::vector<std::string> all;
+    for (int block = 0; block < 3; ++block) {
+      std::vector<vexahost::ScriptedSlice> slices;
+      for (int32_t at = 0; at < 512; at += 16)
+        slices.push_back({at, 16, {{kEffectGain, rampAt(block * 512 + at)}}});
+      HostModel::Get().ScriptSlices(fSet, slices);
+      Block(block * 512.0);
+      for (const std::string& p : Points(fChanges, kEffectGain))
+        all.push_back(std::to_string(block) + "/" + p);
+    }
+    std::vector<std::string> expected;
+    float last = 0.5f;  // the plug-in's default
+    for (int64_t t = 0; t < 3 * 512; t += interval) {
+      if (rampAt(t) == last) continue;
+      last = rampAt(t);
+      char text[64];
+      std::snprintf(text, sizeof text, "%lld/%lld:%.4f", static_cast<long long>(t / 512),
+                    static_cast<long long>(t % 512), last);
+      expected.emplace_back(text);
+    }
+    EXPECT_EQ(expected, all) << rate;
+    Drop();
+  }
+}
+
+TEST_F(Automation, RampThatStaysPutAndOverriddenRampsAddNothing) {
+  Make();
+  HostModel::Get().ScriptSlices(fSet, {{0, 512, {{kEffectGain, 0.5f}}}});
+  Block(0.0);
+  EXPECT_TRUE(Points(fChanges, kEffectGain).empty());
+  // The plug-in's own edit holds the ramp: its value reaches the plug-in another way.
+  ZunEffectRampSet_SetOverride(fSet, kEffectGain, true);
+  HostModel::Get().ScriptSlices(fSet, {{0, 512, {{kEffectGain, 0.9f}}}});
+  Block(512.0);
+  EXPECT_TRUE(Points(fChanges, kEffectGain).empty());
+}
+
+TEST_F(Automation, ProcessWithoutPluginIsReported) {
+  Make(false);
+  HostServices::Get().ClearReports();
+  Block(0.0);
+  EXPECT_EQ(std::vector<std::string>{"assert fVST != NULL"}, HostServices::Get().Reports());
+  EXPECT_EQ(0, fChanges.getParameterCount());
+  EXPECT_EQ(0.0f, Mgr().GetValue(kEffectGain)) << "no plug-in: 0";
+}
+
+// ---- scheduled values --------------------------------------------------------------------
+
+struct ScheduleCase {
+  uint32_t id;
+  float hostValue;
+  double time;
+  const char* point;  // in the block at 1000, 512 long; empty: none
+};
+
+TEST_F(Automation, ScheduledValuesReachTheBlockTheyFallIn) {
+  Make();
+  const ScheduleCase cases[] = {
+      {kEffectMode, 1.0f, 1010.0, "10:0.5000"},     // 2 steps: step 1 is 0.5
+      {kEffectLatency, 2.0f, 1020.0, "20:0.2500"},  // 8 steps
+      {kEffectBypass, 1.0f, 1030.0, "30:1.0000"},   // a toggle stays 1.0
+      {kEffectGain, 0.3f, 900.0, "0:0.3000"},       // late: at the block's start
+  };
+  for (const ScheduleCase& c : cases) Mgr().ScheduleValue(c.id, c.hostValue, c.time);
+  Mgr().ScheduleValue(kEffectGain, 0.9f, 1512.0);  // the next block's
+  Block(1000.0);
+  for (const ScheduleCase& c : cases)
+    EXPECT_EQ(std::vector<std::string>{c.point}, Points(fChanges, c.id)) << c.id;
+  Mgr().ScheduleValue(kEffectGain, 0.7f, 2023.0);  // its last sample
+  Mgr().ScheduleValue(kEffectGain, 0.1f, 2023.5);  // not a whole sample before its end
+  Block(1512.0);
+  EXPECT_EQ((std::vector<std::string>{"0:0.9000", "511:0.7000"}), Points(fChanges, kEffectGain));
+}
+
+TEST_F(Automation, EqualTimesKeepTheirOrderAndTouchedValuesAreDropped) {
+  Make();
+  Mgr().ScheduleValue(kEffectMode, 1.0f, 10.5);
+  Mgr().ScheduleValue(kEffectLatency, 1.0f, 10.0);  // half a sample earlier: the same time
+  Mgr().ScheduleValue(kEffectGain, 0.2f, 5.0);
+  Block(0.0);
+  ASSERT_EQ(3, fChanges.getParameterCount());
+  EXPECT_EQ(kEffectGain, fChanges.getParameterData(0)->getParameterId());
+  EXPECT_EQ(kEffectMode, fChanges.getParameterData(1)->getParameterId());
+  EXPECT_EQ(kEffectLatency, fChanges.getParameterData(2)->getParameterId());
+
+  Mgr().SetTouched(kEffectGain, true);
+  Mgr().SetBlocked(kEffectMode, true);
+  Mgr().ScheduleValue(kEffectGain, 0.4f, 600.0);
+  Mgr().ScheduleValue(kEffectMode, 0.0f, 600.0);
+  Block(512.0);
+  Mgr().SetTouched(kEffectGain, false);
+  Mgr().SetBlocked(kEffectMode, false);
+  Block(1024.0);
+  EXPECT_TRUE(Points(fChanges, kEffectGain).empty()) << "dropped, not delayed";
+  EXPECT_TRUE(Points(fChanges, kEffectMode).empty());
+
+  // Stopped transport: nothing scheduled plays; cleared values never do.
+  Mgr().ScheduleValue(kEffectGain, 0.6f, 1600.0);
+  Mgr().ScheduleValue(kEffectGain, 0.7f, 1700.0);
+  Block(1536.0, 512, false);
+  EXPECT_TRUE(Points(fChanges, kEffectGain).empty());
+  Mgr().ClearScheduledFrom(1700.0);
+  Block(1536.0);
+  EXPECT_EQ(std::vector<std::string>{"64:0.6000"}, Points(fChanges, kEffectGain));
+  Mgr().ScheduleValue(kEffectGain, 0.8f, 2100.0);
+  Mgr().ClearScheduled();
+  Block(2048.0);
+  EXPECT_TRUE(Points(fChanges, kEffectGain).empty());
+}
+
+// ---- host edits --------------------------------------------------------------------------
+
+TEST_F(Automation, HostEditsReachTheProcessorAndTheControllerQueues) {
+  Make();
+  fLink.editTime = 300.0;
+  Mgr().SetTouched(kEffectLatency, true);
+  Mgr().SetValue(kEffectLatency, 4.0f);
+  Mgr().SetTouched(kEffectLatency, false);
+  const int32_t gain = kEffectGain;
+  float value = 0.25f;
+  int32_t on = 1;
+  EXPECT_TRUE(Mgr().HandleMessage(2, &gain, &on));
+  EXPECT_TRUE(Mgr().HandleMessage(3, &gain, &value));
+  EXPECT_TRUE(Mgr().HandleMessage(0, nullptr, nullptr));
+  EXPECT_FALSE(Mgr().HandleMessage(7, &gain, &value));
+  EXPECT_EQ((std::vector<std::string>{
+                "t300 id5 v0.0000 type1 src2", "t300 id5 v0.5000 type0 src2",
+                "t300 id5 v0.0000 type2 src2", "t300 id1 v0.0000 type1 src2",
+                "t300 id1 v0.2500 type0 src2"}),
+            Drain(Mgr().HostEdits()));
+
+  Block(512.0);
+  EXPECT_EQ(std::vector<std::string>{"0:0.5000"}, Points(fChanges, kEffectLatency));
+  EXPECT_EQ(std::vector<std::string>{"0:0.2500"}, Points(fChanges, kEffectGain));
+  // What the processor was given goes to the controller too.
+  EXPECT_EQ((std::vector<std::string>{"t512 id1 v0.2500 type0 src1",
+                                      "t512 id5 v0.5000 type0 src1"}),
+            Drain(Mgr().ToController()));
+  Block(1024.0);
+  EXPECT_EQ(0, fChanges.getParameterCount()) << "one-off values play once";
+}
+
+TEST_F(Automation, CurrentValuesComeFromTheControllerInHostForm) {
+  Make();
+  fWrapper->Controller()->setParamNormalized(kEffectLatency, 0.375);
+  fWrapper->Controller()->setParamNormalized(kEffectMode, 0.5);
+  EXPECT_FLOAT_EQ(3.0f, Mgr().GetValue(kEffectLatency));
+  EXPECT_FLOAT_EQ(1.0f, Mgr().GetValueAgain(kEffectMode));
+  EXPECT_FLOAT_EQ(0.5f, Mgr().GetValue(kEffectGain));
+  EXPECT_EQ(0.0f, Mgr().GetValue(999));
+  int32_t id = kEffectLatency;
+  float out = -1.0f;
+  EXPECT_TRUE(Mgr().HandleMessage(4, &id, &out));
+  EXPECT_FLOAT_EQ(3.0f, out);
+  id = 999;
+  EXPECT_FALSE(Mgr().HandleMessage(4, &id, &out));
+
+  Mgr().SetMarked(kEffectGain, true);
+  EXPECT_TRUE(Mgr().IsMarked(kEffectGain));
+  EXPECT_FALSE(Mgr().IsMarked(999));
+  Mgr().SetMarked(999, true);
+  EXPECT_FALSE(Mgr().IsMarked(999));
+}
+
+// ---- the plug-in's edits -----------------------------------------------------------------
+
+class PluginEdits : public Automation {
+ protected:
+  void SetUp() override {
+    Automation::SetUp();
+    win::fakeclock::Install();
+  }
+  void TearDown() override {
+    Automation::TearDown();
+    win::fakeclock::Uninstall();
+  }
+  std::vector<std::string> HostSaw() {
+    HostModel::Get().WaitForTasks();
+    std::vector<std::string> edits = HostModel::Get().RampEdits();
+    HostModel::Get().ClearRampEdits();
+    return edits;
+  }
+};
+
+TEST_F(PluginEdits, EditWithoutBeginGetsOneGestureEndedASecondAfterTheLastEdit) {
+  Make();
+  fSettings->PerformEdit(kEffectGain, 0.7f);
+  win::fakeclock::Advance(600);
+  fSettings->PerformEdit(kEffectGain, 0.75f);
+  EXPECT_EQ((std::vector<std::string>{"begin 1", "value 1 0.7", "value 1 0.75"}), HostSaw());
+  // The plug-in's latest value goes to the processor, and is not mirrored back to its
+  // controller.
+  Block(0.0);
+  EXPECT_EQ(std::vector<std::string>{"0:0.7500"}, Points(fChanges, kEffectGain));
+  EXPECT_TRUE(Drain(Mgr().ToController()).empty());
+  EXPECT_EQ(0, HostModel::Get().EffectSignals(0x77)) << "nothing signalled before the idle step";
+  fSettings->IdleStep();
+  EXPECT_EQ(1, HostModel::Get().EffectSignals(0x77)) << "settings changed";
+  win::fakeclock::Advance(1000);  // 1000 ms after the first edit, 400 after the last
+  fSettings->IdleStep();
+  EXPECT_TRUE(HostSaw().empty());
+  win::fakeclock::Advance(650);
+  fSettings->IdleStep();
+  fSettings->IdleStep();
+  EXPECT_EQ(std::vector<std::string>{"end 1"}, HostSaw());
+  EXPECT_EQ(1, HostModel::Get().EffectSignals(0x77));
+}
+
+TEST_F(PluginEdits, MarkedAndOutOfRangeParametersGetNoGestureFromTheBridge) {
+  Make();
+  fSettings->MarkBeginEdit(kEffectGain);
+  fSettings->PerformEdit(kEffectGain, 0.2f);  // no gesture open: the host keeps its ramp
+  fSettings->PerformEdit(kEffectLatency, 0.25f);  // id 5: past the count of 4
+  win::fakeclock::Advance(2000);
+  fSettings->IdleStep();
+  EXPECT_TRUE(HostSaw().empty());
+
+  // A gesture the plug-in opens itself, stepped values in host form.
+  Mgr().NotifyHost(kEffectLatency, ZunVSTAutomationMgr::kBegin, 0.0);
+  Mgr().NotifyHost(kEffectLatency, ZunVSTAutomationMgr::kValue, 0.5);
+  Mgr().NotifyHost(kEffectLatency, ZunVSTAutomationMgr::kEnd, 0.0);
+  Mgr().NotifyHost(kEffectGain, ZunVSTAutomationMgr::kBegin, 0.0);
+  Mgr().NotifyHost(kEffectGain, ZunVSTAutomationMgr::kValue, 0.125);
+  EXPECT_EQ((std::vector<std::string>{"begin 1", "value 1 0.125"}), HostSaw())
+      << "stepped parameters have no ramp here";
+  Block(0.0);
+  EXPECT_EQ(std::vector<std::string>{"0:0.1250"}, Points(fChanges, kEffectGain));
+}
+
+// Several plug-in threads edit at once, the host running nothing on a task thread: every
+// gesture reaches the host whole and in order, none lost to a busy broadcast. (The host also
+// keeps a ramp for an id the plug-in does not list.)
+TEST_F(PluginEdits, ConcurrentEditsAreNeverLost) {
+  HostModel::Get().SetHookAnswers(kZunHookHighPriorityTask, false);
+  Make();
+  constexpr uint32_t kOther = 77;
+  VexaErrorInfo error{};
+  ZunEffectRampSet_AddRamp(fSet, &error, kOther, 0.0f);
+  constexpr int kRounds = 1500;  // the host keeps 10000 edits
+  auto edit = [&](uint32_t id) {
+    for (int i = 0; i < kRounds; ++i) {
+      Mgr().NotifyHost(id, ZunVSTAutomationMgr::kBegin, 0.0);
+      Mgr().NotifyHost(id, ZunVSTAutomationMgr::kValue, 0.5);
+      Mgr().NotifyHost(id, ZunVSTAutomationMgr::kEnd, 0.0);
+    }
+  };
+  std::thread a(edit, kEffectGain), b(edit, kOther);
+  a.join();
+  b.join();
+  std::vector<std::string> gain, peak;
+  for (const std::string& e : HostSaw())
+    (e.find(" 77") != std::string::npos ? peak : gain).push_back(e);
+  ASSERT_EQ(3u * kRounds, gain.size());
+  ASSERT_EQ(3u * kRounds, peak.size());
+  for (int i = 0; i < kRounds; ++i) {
+    EXPECT_EQ("begin 1", gain[3 * i]);
+    EXPECT_EQ("end 1", gain[3 * i + 2]);
+    EXPECT_EQ("begin 77", peak[3 * i]);
+    EXPECT_EQ("end 77", peak[3 * i + 2]);
+  }
+}
+
+// ---- bypass ------------------------------------------------------------------------------
+
+TEST_F(Automation, BypassIsTheBypassParameterTouchedSetAndReleased) {
+  Make();
+  EXPECT_FALSE(fSettings->IsBypassed());
+  fSettings->SetBypassed(true);
+  EXPECT_EQ((std::vector<std::string>{"t0 id3 v0.0000 type1 src2", "t0 id3 v1.0000 type0 src2",
+                                      "t0 id3 v0.0000 type2 src2"}),
+            Drain(Mgr().HostEdits()));
+  EXPECT_EQ(0, fLink.flushes);
+  fWrapper->Controller()->setParamNormalized(kEffectBypass, 1.0);
+  EXPECT_TRUE(fSettings->IsBypassed());
+  HostServices::Get().SetImmediateBypass(1);
+  fSettings->SetBypassed(false);
+  EXPECT_EQ(1, fLink.flushes);
+}
+
+// ---- state chunks ------------------------------------------------------------------------
+
+std::vector<uint8_t> Save(ZunVST3SupportSettings* settings, uint32_t id) {
+  MemoryVexaStream* stream = MemoryVexaStream::Create();
+  VexaErrorInfo error{};
+  settings->WriteSetting(&error, static_cast<int32_t>(id), stream);
+  EXPECT_EQ(0, int32_t{error.code});
+  std::vector<uint8_t> bytes = stream->Bytes();
+  stream->Release();
+  return bytes;
+}
+
+int32_t Restore(ZunVST3SupportSettings* settings, uint32_t id, const std::vector<uint8_t>& bytes,
+                int32_t size) {
+  MemoryVexaStream* stream =
+      MemoryVexaStream::Create(bytes.data(), static_cast<int32_t>(bytes.size()));
+  VexaErrorInfo error{};
+  settings->ReadSetting(&error, size, static_cast<int32_t>(id), 0, stream);
+  stream->Release();
+  return error.code;
+}
+
+void RestoreAll(ZunVST3SupportSettings* settings, const std::vector<uint8_t>& component,
+                const std::vector<uint8_t>& controller, const ClassID& uid) {
+  EXPECT_EQ(0, Restore(settings, ZunVST3SupportSettings::kComponentChunk, component,
+                       static_cast<int32_t>(component.size())));
+  EXPECT_EQ(0, Restore(settings, ZunVST3SupportSettings::kControllerChunk, controller,
+                       static_cast<int32_t>(controller.size())));
+  EXPECT_EQ(0, Restore(settings, ZunVST3SupportSettings::kClassIDChunk,
+                       std::vector<uint8_t>(uid.begin(), uid.end()), 16));
+}
+
+// The plug-in's own state, read through a plain memory stream.
+std::vector<uint8_t> PluginState(VSTWrapper& wrapper, bool component) {
+  MemoryVexaStream* stream = MemoryVexaStream::Create();
+  {
+    auto adapter = vst3::IPtr<Steinberg::Vst::VST3Stream>::Adopt(
+        new Steinberg::Vst::VST3Stream(stream));
+    if (component)
+      wrapper.GetComponentState(adapter.get());
+    else
+      wrapper.GetControllerState(adapter.get());
+  }
+  std::vector<uint8_t> bytes = stream->Bytes();
+  stream->Release();
+  return bytes;
+}
+
+// The test effect's states as its documentation gives them: the component's magic "VXTE",
+// version 1 and the normalized gain, mode, bypass and latency; the controller's magic "VXTC"
+// and its editor size.
+std::vector<uint8_t> ComponentBytes(double gain) {
+  std::vector<uint8_t> bytes(8 + 4 * sizeof(double));
+  const int32_t head[2] = {0x56585445, 1};
+  const double values[4] = {gain, 0.0, 0.0, 0.0};
+  std::memcpy(bytes.data(), head, sizeof head);
+  std::memcpy(bytes.data() + 8, values, sizeof values);
+  return bytes;
+}
+
+std::vector<uint8_t> ControllerBytes(int32_t width, int32_t height) {
+  std::vector<uint8_t> bytes(12);
+  const int32_t words[3] = {0x56585443, width, height};
+  std::memcpy(bytes.data(), words, sizeof words);
+  return bytes;
+}
+
+TEST_F(Automation, ChunksRoundTripLiveAndCached) {
+  Make();
+  EXPECT_EQ(0u, fSettings->GetSettingID(3));
+  EXPECT_EQ(ZunVST3SupportSettings::kClassIDChunk, fSettings->GetSettingID(2));
+  const ClassID& own = fLink.object->Spec().fClassID;
+  EXPECT_EQ(ComponentBytes(0.5), Save(fSettings, ZunVST3SupportSettings::kComponentChunk));
+  EXPECT_EQ(ControllerBytes(320, 200), Save(fSettings, ZunVST3SupportSettings::kControllerChunk));
+  EXPECT_EQ(std::vector<uint8_t>(own.begin(), own.end()),
+            Save(fSettings, ZunVST3SupportSettings::kClassIDChunk));
+  Drop();
+
+  // Cached: what was restored is saved back byte for byte; never-had state saves empty.
+  Make(false);
+  EXPECT_TRUE(Save(fSettings, ZunVST3SupportSettings::kComponentChunk).empty());
+  EXPECT_TRUE(Save(fSettings, ZunVST3SupportSettings::kControllerChunk).empty());
+  RestoreAll(fSettings, ComponentBytes(0.8), ControllerBytes(400, 300), own);
+  EXPECT_EQ(ComponentBytes(0.8), Save(fSettings, ZunVST3SupportSettings::kComponentChunk));
+  EXPECT_EQ(ControllerBytes(400, 300), Save(fSettings, ZunVST3SupportSettings::kControllerChunk));
+
+  // The cache reaches a new instance, then comes back from it unchanged.
+  const VST_Class_Spec& spec = fLink.object->Spec();
+  fWrapper = VSTWrapper::Create(FindSharedBySpec(spec.fInfo.fPath), spec, &fOwner);
+  ASSERT_TRUE(fWrapper);
+  fSettings->SetLive(fWrapper.get());
+  fSettings->RestoreCachedState();
+  EXPECT_DOUBLE_EQ(0.8, Controller(kEffectGain));
+  EXPECT_TRUE(fSettings->CachedComponentState().empty());
+  EXPECT_TRUE(fSettings->CachedControllerState().empty());
+  EXPECT_EQ(ControllerBytes(400, 300), PluginState(*fWrapper, false));
+  fSettings->SaveStateToCache();
+  fSettings->SetLive(nullptr);
+  EXPECT_EQ(ComponentBytes(0.8), fSettings->CachedComponentState());
+  EXPECT_EQ(ControllerBytes(400, 300), fSettings->CachedControllerState());
+}
+
+TEST_F(Automation, LiveRestoreReachesThePluginOnlyForItsOwnClass) {
+  Make();
+  const ClassID& own = fLink.object->Spec().fClassID;
+  ClassID other = own;
+  other[15] ^= 1;
+  HostServices::Get().ClearReports();
+  RestoreAll(fSettings, ComponentBytes(0.9), ControllerBytes(500, 250), other);
+  EXPECT_EQ(std::vector<std::string>{"assert uid == fID"}, HostServices::Get().Reports());
+  EXPECT_DOUBLE_EQ(0.5, Controller(kEffectGain));
+  EXPECT_EQ(ControllerBytes(320, 200), PluginState(*fWrapper, false));
+  EXPECT_EQ(ComponentBytes(0.5), PluginState(*fWrapper, true));
+
+  RestoreAll(fSettings, ComponentBytes(0.9), ControllerBytes(500, 250), own);
+  EXPECT_DOUBLE_EQ(0.9, Controller(kEffectGain));
+  EXPECT_EQ(ComponentBytes(0.9), PluginState(*fWrapper, true));
+  EXPECT_TRUE(fSettings->CachedComponentState().empty()) << "live: the caches stay empty";
+
+  // A component chunk of size 0 leaves the component alone; the controller chunk still lands.
+  RestoreAll(fSettings, {}, ControllerBytes(600, 300), own);
+  EXPECT_DOUBLE_EQ(0.9, Controller(kEffectGain));
+  EXPECT_EQ(ControllerBytes(600, 300), PluginState(*fWrapper, false));
+}
+
+TEST_F(Automation, ChunkSizesAreCheckedBeforeReading) {
+  Make(false);
+  const std::vector<uint8_t> kept = {1, 2, 3, 4};
+  RestoreAll(fSettings, kept, kept, fLink.object->Spec().fClassID);
+  const int32_t sizes[] = {-1, 5, 0x7FFFFFFF};
+  for (int32_t size : sizes) {
+    EXPECT_EQ(-50, Restore(fSettings, ZunVST3SupportSettings::kComponentChunk, kept, size))
+        << size;
+    EXPECT_EQ(0, Restore(fSettings, ZunVST3SupportSettings::kClassIDChunk,
+                         std::vector<uint8_t>(fLink.object->Spec().fClassID.begin(),
+                                              fLink.object->Spec().fClassID.end()),
+                         16));
+    EXPECT_EQ(kept, fSettings->CachedComponentState()) << size;
+  }
+  // Unknown chunks are passed over.
+  EXPECT_EQ(0, Restore(fSettings, 0x41424344, kept, 4));
+  EXPECT_TRUE(Save(fSettings, 0x41424344).empty());
+}
+
+// A host preset stream: a count, then flag, id, size and bytes per chunk.
+MemoryVexaStream* PresetStream(
+    const std::vector<std::pair<uint32_t, std::vector<uint8_t>>>& chunks, int32_t badSize = 0) {
+  MemoryVexaStream* s = MemoryVexaStream::Create();
+  VexaErrorInfo e{};
+  s->Open(&e, 2);
+  s->WriteInt16(&e, static_cast<int16_t>(chunks.size()));
+  for (const auto& [id, bytes] : chunks) {
+    s->WriteInt8(&e, 0);
+    s->WriteInt32(&e, static_cast<int32_t>(id));
+    s->WriteInt32(&e, badSize ? badSize : static_cast<int32_t>(bytes.size()));
+    s->WriteBytes(&e, bytes.data(), static_cast<int32_t>(bytes.size()));
+  }
+  s->Close(&e);
+  return s;
+}
+
+TEST_F(Automation, HostPresetsGiveTheComponentStateOfTheirVexaChunk) {
+  Make();
+  VexaErrorInfo error{};
+  MemoryVexaStream* none = PresetStream({{0x41424344, ComponentBytes(0.2)}});
+  EXPECT_TRUE(fSettings->Call12(&error, 0, 0.0, none));
+  EXPECT_EQ(0, none->GetMode()) << "closed again";
+  none->Release();
+  EXPECT_DOUBLE_EQ(0.5, Controller(kEffectGain));
+
+  MemoryVexaStream* bad =
+      PresetStream({{ZunVST3SupportSettings::kHostPresetChunk, ComponentBytes(0.2)}}, 1 << 30);
+  EXPECT_FALSE(fSettings->Call12(&error, 0, 0.0, bad));
+  EXPECT_EQ(-50, int32_t{error.code});
+  EXPECT_EQ(0, bad->GetMode());
+  bad->Release();
+  EXPECT_DOUBLE_EQ(0.5, Controller(kEffectGain));
+
+  MemoryVexaStream* preset = PresetStream(
+      {{0x41424344, {9, 9, 9}}, {ZunVST3SupportSettings::kHostPresetChunk, ComponentBytes(0.65)}});
+  error = {};
+  EXPECT_TRUE(fSettings->Call12(&error, 0, 0.0, preset));
+  preset->Release();
+  EXPECT_EQ(0, int32_t{error.code});
+  EXPECT_DOUBLE_EQ(0.65, Controller(kEffectGain));
+  EXPECT_TRUE(fSettings->CachedComponentState().empty());
+}
+
+}  // namespace
