@@ -75,6 +75,19 @@ std::string ReadText(IVexaStream& s, int32_t capacity) {
   return buffer.data();
 }
 
+void WriteBytes(IVexaStream& s, const void* bytes, int32_t length) {
+  Checked([&](VexaErrorInfo* e) { s.WriteBytes(e, bytes, length); });
+}
+void ReadBytes(IVexaStream& s, void* bytes, int32_t length) {
+  Checked([&](VexaErrorInfo* e) { s.ReadBytes(e, bytes, length); });
+}
+void Open(IVexaStream& s, int32_t mode) {
+  Checked([&](VexaErrorInfo* e) { s.Open(e, mode); });
+}
+void Close(IVexaStream& s) {
+  Checked([&](VexaErrorInfo* e) { s.Close(e); });
+}
+
 int32_t Position(IVexaStream& s) {
   return Checked([&](VexaErrorInfo* e) { return s.GetPosition(e); });
 }

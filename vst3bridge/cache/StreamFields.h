@@ -25,6 +25,11 @@ double ReadDouble(IVexaStream& stream);
 // A C string read whole; at most capacity - 1 bytes of it are kept.
 std::string ReadText(IVexaStream& stream, int32_t capacity);
 
+void WriteBytes(IVexaStream& stream, const void* bytes, int32_t length);
+void ReadBytes(IVexaStream& stream, void* bytes, int32_t length);
+void Open(IVexaStream& stream, int32_t mode);
+void Close(IVexaStream& stream);
+
 int32_t Position(IVexaStream& stream);
 void SetPosition(IVexaStream& stream, int32_t position);
 // The bytes between the position and the end of the data.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "cache/StreamFields.h"
 #include "host/IVexaStream.h"
 #include "host/IZunHostClient.h"
 #include "host/VexaAudioSystem.h"
@@ -21,37 +22,17 @@ using Steinberg::Vst::VST3Stream;
 
 namespace {
 
-// Host stream operations take an error record; a filled one is raised.
-template <class Fn>
-auto Checked(Fn&& fn) {
-  VexaErrorInfo record{};
-  if constexpr (std::is_void_v<decltype(fn(&record))>) {
-    fn(&record);
-    ThrowIfErrorRecord(record);
-  } else {
-    auto result = fn(&record);
-    ThrowIfErrorRecord(record);
-    return result;
-  }
-}
-
-// Raises -50 when `size` bytes are not there to read from the stream's position.
-void CheckChunkSize(IVexaStream* stream, int32_t size) {
-  const int32_t position = Checked([&](VexaErrorInfo* e) { return stream->GetPosition(e); });
-  const int32_t total = Checked([&](VexaErrorInfo* e) { return stream->GetSize(e); });
-  if (size < 0 || size > total - position) ThrowPluginError(-50, 1, "bad chunk size");
-}
-
-// A chunk's bytes, `size` of them from the stream's position, checked before allocating.
-std::vector<uint8_t> ReadChunkBytes(IVexaStream* stream, int32_t size) {
-  CheckChunkSize(stream, size);
+// A chunk's bytes, `size` of them from the stream's position. A size the stream cannot hold
+// is refused (as a read beyond the data) before anything is allocated.
+std::vector<uint8_t> ReadChunkBytes(IVexaStream& stream, int32_t size) {
+  bridge::CheckCount(stream, size, 1);
   std::vector<uint8_t> bytes;
   try {
     bytes.resize(static_cast<size_t>(size));
   } catch (const std::bad_alloc&) {
     ThrowPluginError(kBridgeOutOfMemory, 1, "");
   }
-  if (size > 0) Checked([&](VexaErrorInfo* e) { stream->ReadBytes(e, bytes.data(), size); });
+  if (size > 0) bridge::ReadBytes(stream, bytes.data(), size);
   return bytes;
 }
 
@@ -65,7 +46,11 @@ IZunHostClient* HostClient() {
 // A fresh host memory stream, released when it goes.
 struct HostMemoryStream {
   IVexaStream* stream;
-  HostMemoryStream() : stream(Checked([](VexaErrorInfo* e) { return HostClient()->NewStream(e); })) {
+  HostMemoryStream() {
+    VexaErrorInfo error{};
+    stream = HostClient()->NewStream(&error);
+    if (stream && error.code != 0) stream->Release();
+    ThrowIfErrorRecord(error);
     if (!stream) ThrowPluginError(kBridgeOutOfMemory, 1, "");
   }
   ~HostMemoryStream() { stream->Release(); }
@@ -161,8 +146,7 @@ void ZunVST3SupportSettings::WriteSetting(VexaErrorInfo* error, int32_t id, IVex
 
 void ZunVST3SupportSettings::SaveChunk(uint32_t id, IVexaStream* stream) {
   if (id == kClassIDChunk) {
-    for (uint8_t byte : fID)
-      Checked([&](VexaErrorInfo* e) { stream->WriteInt8(e, static_cast<int8_t>(byte)); });
+    for (uint8_t byte : fID) bridge::WriteInt8(*stream, static_cast<int8_t>(byte));
     return;
   }
   if (id != kComponentChunk && id != kControllerChunk) return;
@@ -177,9 +161,7 @@ void ZunVST3SupportSettings::SaveChunk(uint32_t id, IVexaStream* stream) {
   }
   const std::vector<uint8_t>& cache = Cache(id);
   if (!cache.empty())
-    Checked([&](VexaErrorInfo* e) {
-      stream->WriteBytes(e, cache.data(), static_cast<int32_t>(cache.size()));
-    });
+    bridge::WriteBytes(*stream, cache.data(), static_cast<int32_t>(cache.size()));
 }
 
 void ZunVST3SupportSettings::ReadSetting(VexaErrorInfo* error, int32_t size, int32_t id, int32_t,
@@ -193,8 +175,7 @@ void ZunVST3SupportSettings::ReadSetting(VexaErrorInfo* error, int32_t size, int
 void ZunVST3SupportSettings::RestoreChunk(int32_t size, uint32_t id, IVexaStream* stream) {
   if (id == kClassIDChunk) {
     ClassID uid{};
-    for (uint8_t& byte : uid)
-      byte = static_cast<uint8_t>(Checked([&](VexaErrorInfo* e) { return stream->ReadInt8(e); }));
+    for (uint8_t& byte : uid) byte = static_cast<uint8_t>(bridge::ReadInt8(*stream));
     std::optional<std::vector<uint8_t>> component, controller;
     component.swap(fPendingComponent);
     controller.swap(fPendingController);
@@ -208,11 +189,11 @@ void ZunVST3SupportSettings::RestoreChunk(int32_t size, uint32_t id, IVexaStream
     return;
   }
   if (id != kComponentChunk && id != kControllerChunk) return;
-  CheckChunkSize(stream, size);
+  bridge::CheckCount(*stream, size, 1);
   // Read into a chunk of its own first: a failed read keeps what was there.
   std::vector<uint8_t> bytes;
   try {
-    bytes = ReadChunkBytes(stream, size);
+    bytes = ReadChunkBytes(*stream, size);
   } catch (...) {
     bridge::ReportDebug("ZunVST3SupportSettings::RestoreChunk", "chunk not read");
     return;
@@ -229,33 +210,29 @@ bool ZunVST3SupportSettings::Call12(VexaErrorInfo* error, int32_t, double, IVexa
 
 void ZunVST3SupportSettings::LoadHostPreset(IVexaStream* stream) {
   if (!stream) ThrowPluginError(-50, 1, "no stream");
-  Checked([&](VexaErrorInfo* e) { stream->Open(e, 1); });
+  bridge::Open(*stream, 1);
   try {
-    Checked([&](VexaErrorInfo* e) { stream->SetPosition(e, 0); });
-    const int32_t count =
-        static_cast<int16_t>(Checked([&](VexaErrorInfo* e) { return stream->ReadInt16(e); }));
+    bridge::SetPosition(*stream, 0);
+    const int32_t count = bridge::ReadInt16(*stream);
     for (int32_t i = 0; i < count; ++i) {
-      const int32_t flag = Checked([&](VexaErrorInfo* e) { return stream->ReadInt8(e); });
-      const auto id =
-          static_cast<uint32_t>(Checked([&](VexaErrorInfo* e) { return stream->ReadInt32(e); }));
-      const int32_t size = Checked([&](VexaErrorInfo* e) { return stream->ReadInt32(e); });
-      const int32_t at = Checked([&](VexaErrorInfo* e) { return stream->GetPosition(e); });
+      const int32_t flag = static_cast<uint8_t>(bridge::ReadInt8(*stream));
+      const auto id = static_cast<uint32_t>(bridge::ReadInt32(*stream));
+      const int32_t size = bridge::ReadInt32(*stream);
+      bridge::CheckCount(*stream, size, 1);
       if (flag == 0 && id == kHostPresetChunk) {
-        fComponentState = ReadChunkBytes(stream, size);
+        fComponentState = ReadChunkBytes(*stream, size);
         fControllerState.clear();
         if (fLive) RestoreCachedState();
         break;
       }
-      const int32_t total = Checked([&](VexaErrorInfo* e) { return stream->GetSize(e); });
-      if (size < 0 || size > total - at) ThrowPluginError(-50, 1, "bad chunk size");
-      Checked([&](VexaErrorInfo* e) { stream->SetPosition(e, at + size); });
+      bridge::SetPosition(*stream, bridge::Position(*stream) + size);
     }
   } catch (...) {
     VexaErrorInfo ignored{};
     stream->Close(&ignored);
     throw;
   }
-  Checked([&](VexaErrorInfo* e) { stream->Close(e); });
+  bridge::Close(*stream);
 }
 
 // ---- the live plug-in ---------------------------------------------------------------------
@@ -297,11 +274,10 @@ void ZunVST3SupportSettings::SaveStateToCache() {
         else
           fVST->GetControllerState(adapter.get());
       }
-      IVexaStream* s = memory.stream;
-      if (s->GetMode() <= 0) Checked([&](VexaErrorInfo* e) { s->Open(e, 1); });
-      Checked([&](VexaErrorInfo* e) { s->SetPosition(e, 0); });
-      const int32_t size = Checked([&](VexaErrorInfo* e) { return s->GetSize(e); });
-      Cache(id) = ReadChunkBytes(s, size);
+      IVexaStream& s = *memory.stream;
+      if (s.GetMode() <= 0) bridge::Open(s, 1);
+      bridge::SetPosition(s, 0);
+      Cache(id) = ReadChunkBytes(s, static_cast<int32_t>(bridge::BytesLeft(s)));
     } catch (...) {
       // The cache keeps what it had.
     }

@@ -33,12 +33,6 @@ using vexahost::HostModel;
 using vexahost::HostServices;
 using vexahost::MemoryVexaStream;
 
-ClassID Id(const Steinberg::InterfaceId& iid) {
-  ClassID id{};
-  std::memcpy(id.data(), iid.bytes, 16);
-  return id;
-}
-
 // The effect's side as the settings and the manager see it.
 struct Link final : ZunVST3EffectLink {
   ZunVST3SupportClass* object = nullptr;
@@ -98,8 +92,10 @@ class Automation : public ::testing::Test {
     HostModel::Get().Reset();
     HostServices::Get().Reset();
     ZunVST3InfoCache::DestroyInstance();
-    const VST_Class_Spec spec(VST_DLL_Info(BundlePath(kEffectBundle), 2, kEffectBundle),
-                              Id(kEffectComponentId), "listed");
+    ClassID id{};
+    std::memcpy(id.data(), kEffectComponentId.bytes, 16);
+    const VST_Class_Spec spec(VST_DLL_Info(BundlePath(kEffectBundle), 2, kEffectBundle), id,
+                              "listed");
     bridge::ClassInfo stored;
     stored.fName = "stored";
     stored.SetClassID(spec.fClassID);
@@ -600,7 +596,7 @@ TEST_F(Automation, ChunkSizesAreCheckedBeforeReading) {
   RestoreAll(fSettings, kept, kept, fLink.object->Spec().fClassID);
   const int32_t sizes[] = {-1, 5, 0x7FFFFFFF};
   for (int32_t size : sizes) {
-    EXPECT_EQ(-50, Restore(fSettings, ZunVST3SupportSettings::kComponentChunk, kept, size))
+    EXPECT_EQ(13, Restore(fSettings, ZunVST3SupportSettings::kComponentChunk, kept, size))
         << size;
     EXPECT_EQ(0, Restore(fSettings, ZunVST3SupportSettings::kClassIDChunk,
                          std::vector<uint8_t>(fLink.object->Spec().fClassID.begin(),
@@ -642,7 +638,7 @@ TEST_F(Automation, HostPresetsGiveTheComponentStateOfTheirVexaChunk) {
   MemoryVexaStream* bad =
       PresetStream({{ZunVST3SupportSettings::kHostPresetChunk, ComponentBytes(0.2)}}, 1 << 30);
   EXPECT_FALSE(fSettings->Call12(&error, 0, 0.0, bad));
-  EXPECT_EQ(-50, int32_t{error.code});
+  EXPECT_EQ(13, int32_t{error.code});
   EXPECT_EQ(0, bad->GetMode());
   bad->Release();
   EXPECT_DOUBLE_EQ(0.5, Controller(kEffectGain));
