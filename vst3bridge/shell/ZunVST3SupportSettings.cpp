@@ -160,8 +160,7 @@ void ZunVST3SupportSettings::SaveChunk(uint32_t id, IVexaStream* stream) {
     return;
   }
   const std::vector<uint8_t>& cache = Cache(id);
-  if (!cache.empty())
-    bridge::WriteBytes(*stream, cache.data(), static_cast<int32_t>(cache.size()));
+  if (!cache.empty()) bridge::WriteBytes(*stream, cache.data(), static_cast<int32_t>(cache.size()));
 }
 
 void ZunVST3SupportSettings::ReadSetting(VexaErrorInfo* error, int32_t size, int32_t id, int32_t,
@@ -328,8 +327,7 @@ void ZunVST3SupportSettings::IdleStep() {
   for (int32_t id : ending)
     fAutomationMgr->NotifyHost(static_cast<uint32_t>(id), ZunVSTAutomationMgr::kEnd, 0.0);
   if (fChanged.exchange(0, std::memory_order_acq_rel) != 0)
-    ZunEffectHelper_Hook(fEffect.HostHandle(), kZunHookSignalEffect, fEffect.HostEffect(),
-                         nullptr);
+    ZunEffectHelper_Hook(fEffect.HostHandle(), kZunHookSignalEffect, fEffect.HostEffect(), nullptr);
 }
 
 // ---- bypass and the rest ------------------------------------------------------------------

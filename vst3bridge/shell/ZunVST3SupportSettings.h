@@ -91,6 +91,6 @@ class ZunVST3SupportSettings final
   std::optional<std::vector<uint8_t>> fPendingComponent;
   std::optional<std::vector<uint8_t>> fPendingController;
   VexaCoreMutex fMutex;
-  std::vector<uint8_t> fBeginMarks;                      // by parameter id below the count
+  std::vector<uint8_t> fBeginMarks;                    // by parameter id below the count
   std::vector<std::pair<int32_t, int64_t>> fAutoEnds;  // id, due tick (0: none); sorted by id
 };

@@ -48,8 +48,7 @@ double ZunVSTAutomationMgr::ParamState::FromHost(float hostValue) const {
 }
 
 int32_t ZunVSTAutomationMgr::ComputeInterval(double sampleRate, float resolutionMs) {
-  if (!(resolutionMs > 0.0f) || !std::isfinite(resolutionMs))
-    resolutionMs = kDefaultResolutionMs;
+  if (!(resolutionMs > 0.0f) || !std::isfinite(resolutionMs)) resolutionMs = kDefaultResolutionMs;
   const double perMs = static_cast<double>(static_cast<int64_t>(sampleRate) / 1000);
   const double interval = perMs * resolutionMs;
   // A zero interval would never move the emission time on.
@@ -61,8 +60,8 @@ ZunVSTAutomationMgr::ZunVSTAutomationMgr(ZunVST3EffectLink& effect, ZunRampSet* 
                                          const std::vector<RampEntry>& entries)
     : fRampSet(rampSet), fEffect(effect) {
   fScheduled.reserve(1000);
-  fRampReader.interval = ComputeInterval(ZunEffectHelper_SampleRate(effect.HostHandle()),
-                                         HostResolution());
+  fRampReader.interval =
+      ComputeInterval(ZunEffectHelper_SampleRate(effect.HostHandle()), HostResolution());
   fRampReader.entries = entries;
   fRampReader.fNumRamping = static_cast<int32_t>(entries.size());
   fRampReader.lines.assign(entries.size(), ZunRampLine{0.0f, 0.0f});
@@ -195,8 +194,7 @@ bool ZunVSTAutomationMgr::HandleMessage(int32_t type, const int32_t* id, void* v
       int32_t touched = 0;
       std::memcpy(&touched, value, sizeof touched);
       if (!IsBroadcasting(*id))
-        QueueForPlugin(*id,
-                       touched ? AutomationEvent::kBeginGesture : AutomationEvent::kEndGesture,
+        QueueForPlugin(*id, touched ? AutomationEvent::kBeginGesture : AutomationEvent::kEndGesture,
                        0.0f);
       return true;
     }
@@ -237,8 +235,8 @@ void ZunVSTAutomationMgr::DetachRampSet() {
 }
 
 void ZunVSTAutomationMgr::UpdateInterval() {
-  fRampReader.interval = ComputeInterval(ZunEffectHelper_SampleRate(fEffect.HostHandle()),
-                                         HostResolution());
+  fRampReader.interval =
+      ComputeInterval(ZunEffectHelper_SampleRate(fEffect.HostHandle()), HostResolution());
 }
 
 // ---- host edits for the plug-in ----------------------------------------------------------
@@ -274,8 +272,8 @@ void ZunVSTAutomationMgr::AddPoint(Steinberg::Vst::VST3ParameterSet& changes, ui
   }
 }
 
-void ZunVSTAutomationMgr::Process(IZunTimeline* context, bool playing, double start,
-                                  int32_t length, Steinberg::Vst::VST3ParameterSet& changes) {
+void ZunVSTAutomationMgr::Process(IZunTimeline* context, bool playing, double start, int32_t length,
+                                  Steinberg::Vst::VST3ParameterSet& changes) {
   if (!fVST) {
     bridge::ReportAssert("fVST != NULL");
     return;
@@ -361,8 +359,8 @@ void ZunVSTAutomationMgr::ReadRamps(IZunTimeline* context, bool playing, double 
   ZunEffectRampIter_FocusAndLock(r.iter, &lock);
   int32_t segmentOffset = 0, segmentLength = 0;
   bool hasSegment = false;
-  while (ZUNPRIV0000E(r.iter, &lock, &segmentOffset, &segmentLength, r.lines.data(),
-                      r.skips.data(), r.fNumRamping, false, &hasSegment)) {
+  while (ZUNPRIV0000E(r.iter, &lock, &segmentOffset, &segmentLength, r.lines.data(), r.skips.data(),
+                      r.fNumRamping, false, &hasSegment)) {
     if (!hasSegment) continue;
     const double segmentStart = start + segmentOffset;
     const double segmentEnd = segmentStart + segmentLength;
@@ -398,8 +396,8 @@ void ZunVSTAutomationMgr::ReadRamps(IZunTimeline* context, bool playing, double 
 
 void ZunVSTAutomationMgr::NotifyHost(uint32_t id, NotifyKind kind, double value) {
   const ParamState* state = Find(id);
-  const float hostValue = state && state->isDiscrete() ? state->ToHost(value)
-                                                       : static_cast<float>(value);
+  const float hostValue =
+      state && state->isDiscrete() ? state->ToHost(value) : static_cast<float>(value);
   auto* message = new std::pair<ZunVSTAutomationMgr*, Message>(this, {id, kind, hostValue});
   AddRef();  // the task keeps the manager until it has run
   ZunHostTask task{&RunBroadcast, message};
@@ -467,8 +465,8 @@ void ZunVSTAutomationMgr::Deliver(const Message& message, std::vector<Automation
       // The processor hears the plug-in's own edit in normalized form.
       const ParamState* state = Find(message.id);
       const double normalized = state ? state->FromHost(message.value) : message.value;
-      echoes.push_back({0.0, message.id, normalized, AutomationEvent::kValue,
-                        AutomationEvent::kFromController});
+      echoes.push_back(
+          {0.0, message.id, normalized, AutomationEvent::kValue, AutomationEvent::kFromController});
       break;
     }
     default: break;
