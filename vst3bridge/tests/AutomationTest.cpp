@@ -15,6 +15,7 @@
 #include "host/HostServices.h"
 #include "host/MemoryVexaStream.h"
 #include "shell/ModuleLoading.h"
+#include "shell/PendingParameterEvents.h"
 #include "shell/VST3ParameterChanges.h"
 #include "shell/VST3Stream.h"
 #include "shell/VSTWrapper.h"
@@ -311,19 +312,18 @@ TEST_F(Automation, HostEditsReachTheProcessorAndTheControllerQueues) {
   EXPECT_TRUE(Mgr().HandleMessage(3, &gain, &value));
   EXPECT_TRUE(Mgr().HandleMessage(0, nullptr, nullptr));
   EXPECT_FALSE(Mgr().HandleMessage(7, &gain, &value));
-  EXPECT_EQ((std::vector<std::string>{
-                "t300 id5 v0.0000 type1 src2", "t300 id5 v0.5000 type0 src2",
-                "t300 id5 v0.0000 type2 src2", "t300 id1 v0.0000 type1 src2",
-                "t300 id1 v0.2500 type0 src2"}),
+  EXPECT_EQ((std::vector<std::string>{"t300 id5 v0.0000 type1 src2", "t300 id5 v0.5000 type0 src2",
+                                      "t300 id5 v0.0000 type2 src2", "t300 id1 v0.0000 type1 src2",
+                                      "t300 id1 v0.2500 type0 src2"}),
             Drain(Mgr().HostEdits()));
 
   Block(512.0);
   EXPECT_EQ(std::vector<std::string>{"0:0.5000"}, Points(fChanges, kEffectLatency));
   EXPECT_EQ(std::vector<std::string>{"0:0.2500"}, Points(fChanges, kEffectGain));
   // What the processor was given goes to the controller too.
-  EXPECT_EQ((std::vector<std::string>{"t512 id1 v0.2500 type0 src1",
-                                      "t512 id5 v0.5000 type0 src1"}),
-            Drain(Mgr().ToController()));
+  EXPECT_EQ(
+      (std::vector<std::string>{"t512 id1 v0.2500 type0 src1", "t512 id5 v0.5000 type0 src1"}),
+      Drain(Mgr().ToController()));
   Block(1024.0);
   EXPECT_EQ(0, fChanges.getParameterCount()) << "one-off values play once";
 }
@@ -348,6 +348,47 @@ TEST_F(Automation, CurrentValuesComeFromTheControllerInHostForm) {
   EXPECT_FALSE(Mgr().IsMarked(999));
   Mgr().SetMarked(999, true);
   EXPECT_FALSE(Mgr().IsMarked(999));
+}
+
+// Host gestures, values the processor was given and the processor's own output changes reach
+// the controller once the audio thread has passed them; one time keeps the order of arrival.
+TEST_F(Automation, PendingEventsReachTheControllerInOrderWhenDue) {
+  Make();
+  vst3test::CallLog log;
+  fLink.editTime = 100.0;
+  Mgr().SetTouched(kEffectGain, true);
+  Mgr().SetValue(kEffectGain, 0.25f);
+  Mgr().SetTouched(kEffectGain, false);
+  Mgr().SetValue(kEffectLatency, 8.0f);
+  Block(512.0);  // delivers both values to the processor, mirrored for the controller
+  bridge::threadsafe_deque<AutomationEvent> outputs;  // as the processor queues them
+  outputs.push_back(
+      {100.0, kEffectMode, 1.0, AutomationEvent::kValue, AutomationEvent::kDelivered});
+  outputs.push_back(
+      {700.0, kEffectMode, 0.5, AutomationEvent::kValue, AutomationEvent::kDelivered});
+
+  PendingParameterEvents pending;
+  pending.Move(outputs);
+  pending.Move(Mgr().ToController());
+  pending.Move(Mgr().HostEdits());
+  EXPECT_EQ(8u, pending.Size());
+  EXPECT_EQ(0u, pending.Flush(99.0, *fWrapper));
+  EXPECT_EQ(5u, pending.Flush(100.0, *fWrapper));
+  EXPECT_EQ((std::vector<std::string>{
+                "effect.controller.setParamNormalized 2 1",
+                "effect.controller.beginEditFromHost 1",
+                "effect.controller.setParamNormalized 1 0.25",
+                "effect.controller.endEditFromHost 1",
+                "effect.controller.setParamNormalized 5 1",
+            }),
+            log.matching("effect.controller."));
+  log.clear();
+  EXPECT_EQ(2u, pending.Flush(600.0, *fWrapper));
+  EXPECT_EQ((std::vector<std::string>{"effect.controller.setParamNormalized 1 0.25",
+                                      "effect.controller.setParamNormalized 5 1"}),
+            log.matching("effect.controller."));
+  pending.Clear();
+  EXPECT_EQ(0u, pending.Flush(1e9, *fWrapper));
 }
 
 // ---- the plug-in's edits -----------------------------------------------------------------
@@ -397,7 +438,7 @@ TEST_F(PluginEdits, EditWithoutBeginGetsOneGestureEndedASecondAfterTheLastEdit) 
 TEST_F(PluginEdits, MarkedAndOutOfRangeParametersGetNoGestureFromTheBridge) {
   Make();
   fSettings->MarkBeginEdit(kEffectGain);
-  fSettings->PerformEdit(kEffectGain, 0.2f);  // no gesture open: the host keeps its ramp
+  fSettings->PerformEdit(kEffectGain, 0.2f);      // no gesture open: the host keeps its ramp
   fSettings->PerformEdit(kEffectLatency, 0.25f);  // id 5: past the count of 4
   win::fakeclock::Advance(2000);
   fSettings->IdleStep();
@@ -501,8 +542,8 @@ void RestoreAll(ZunVST3SupportSettings* settings, const std::vector<uint8_t>& co
 std::vector<uint8_t> PluginState(VSTWrapper& wrapper, bool component) {
   MemoryVexaStream* stream = MemoryVexaStream::Create();
   {
-    auto adapter = vst3::IPtr<Steinberg::Vst::VST3Stream>::Adopt(
-        new Steinberg::Vst::VST3Stream(stream));
+    auto adapter =
+        vst3::IPtr<Steinberg::Vst::VST3Stream>::Adopt(new Steinberg::Vst::VST3Stream(stream));
     if (component)
       wrapper.GetComponentState(adapter.get());
     else
@@ -596,8 +637,7 @@ TEST_F(Automation, ChunkSizesAreCheckedBeforeReading) {
   RestoreAll(fSettings, kept, kept, fLink.object->Spec().fClassID);
   const int32_t sizes[] = {-1, 5, 0x7FFFFFFF};
   for (int32_t size : sizes) {
-    EXPECT_EQ(13, Restore(fSettings, ZunVST3SupportSettings::kComponentChunk, kept, size))
-        << size;
+    EXPECT_EQ(13, Restore(fSettings, ZunVST3SupportSettings::kComponentChunk, kept, size)) << size;
     EXPECT_EQ(0, Restore(fSettings, ZunVST3SupportSettings::kClassIDChunk,
                          std::vector<uint8_t>(fLink.object->Spec().fClassID.begin(),
                                               fLink.object->Spec().fClassID.end()),
@@ -610,8 +650,8 @@ TEST_F(Automation, ChunkSizesAreCheckedBeforeReading) {
 }
 
 // A host preset stream: a count, then flag, id, size and bytes per chunk.
-MemoryVexaStream* PresetStream(
-    const std::vector<std::pair<uint32_t, std::vector<uint8_t>>>& chunks, int32_t badSize = 0) {
+MemoryVexaStream* PresetStream(const std::vector<std::pair<uint32_t, std::vector<uint8_t>>>& chunks,
+                               int32_t badSize = 0) {
   MemoryVexaStream* s = MemoryVexaStream::Create();
   VexaErrorInfo e{};
   s->Open(&e, 2);
