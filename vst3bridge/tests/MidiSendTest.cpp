@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "host/HostServices.h"
+#include "shell/ZunVST3MIDIOut.h"
 #include "shell/ZunVST3MIDISend.h"
 #include "vst3/Object.h"
 
@@ -251,6 +255,154 @@ TEST(MidiSend, TheCounterStopsAt127) {
   Block out;
   send.SendAllNotesOff(0, 0, 0.0f, nullptr, out.Targets());
   EXPECT_EQ(127, out.events.getEventCount());
+}
+
+// ---- MIDI out ---------------------------------------------------------------------------
+
+// What the host's output got: "time flags: bytes" per packet, in hex.
+struct RecordingSink final : bridge::MidiOutSink {
+  std::vector<std::string> packets;
+  std::vector<int32_t> sends;  // packets per call
+  void Send(const ZunMIDIEventRecord* records, int32_t count) override {
+    sends.push_back(count);
+    for (int32_t i = 0; i < count; ++i) {
+      const ZunMIDIEventRecord& r = records[i];
+      const int64_t time = r.time;
+      const uint16_t word = r.word, length = r.length;
+      std::string text = std::to_string(time) + " " + std::to_string(word) + ":";
+      for (int b = 0; b < length && b < 3; ++b) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, " %02X", r.data[b]);
+        text += hex;
+      }
+      if (length > 3) text += " +" + std::to_string(length);
+      const uint16_t kind = r.kind;
+      EXPECT_EQ(0, kind);
+      packets.push_back(text);
+    }
+  }
+};
+
+TEST(MidiOut, MappedOutputParametersBecomeControllerPacketsOthersWaitForTheController) {
+  const VST_MIDI::ControllerToParamMap map =
+      MapOf({{{0, 2, 7}, 10}, {{0, 0, 129}, 11}, {{0, 5, 128}, 12}});
+  VST3ParameterSet out;
+  int32 index = 0, point = 0;
+  out.Add(10, index)->addPoint(0, 0.5, point);
+  out.Add(10, index)->addPoint(64, 1.0, point);
+  out.Add(11, index)->addPoint(3, 1.0, point);
+  out.Add(12, index)->addPoint(4, 0.5, point);
+  out.Add(13, index)->addPoint(5, 0.25, point);  // not mapped
+  RecordingSink sink;
+  bridge::threadsafe_deque<AutomationEvent> changes;
+  bridge::ZunVST3MIDIOut midiOut;
+  midiOut.DeliverParameters(out, &map, 48000.0, &sink, changes);
+  EXPECT_EQ((std::vector<std::string>{"48000 2: B2 07 40", "48064 2: B2 07 7F", "48003 2: E0 7F 7F",
+                                      "48004 2: D5 40"}),
+            sink.packets);
+  AutomationEvent e;
+  ASSERT_TRUE(changes.pop_front(e));
+  EXPECT_EQ(48005.0, e.time);
+  EXPECT_EQ(13u, e.id);
+  EXPECT_EQ(0.25, e.value);
+  EXPECT_EQ(AutomationEvent::kDelivered, e.source);
+  EXPECT_FALSE(changes.pop_front(e));
+
+  // Without a host output nothing mapped is sent; the others still wait for the controller.
+  midiOut.DeliverParameters(out, &map, 0.0, nullptr, changes);
+  EXPECT_EQ(1, changes.size());
+}
+
+Event NoteOn(int32 offset, int16 channel, int16 pitch, float velocity, int32 length,
+             bool live = true) {
+  Event e{};
+  e.type = Event::kNoteOnEvent;
+  e.sampleOffset = offset;
+  e.flags = live ? Event::kIsLive : 0;
+  e.noteOn = {channel, pitch, 0.0f, velocity, length, -1};
+  return e;
+}
+
+TEST(MidiOut, EventsBecomePacketsAndLongNotesOweANoteOff) {
+  VST3EventList events;
+  Event on = NoteOn(10, 3, 60, 1.0f, 1000);
+  Event shortOn = NoteOn(12, 0, 62, 0.5f, 0, false);
+  Event off{};
+  off.type = Event::kNoteOffEvent;
+  off.sampleOffset = 20;
+  off.noteOff = {1, 61, 0.25f, -1, 0.0f};
+  Event pressure{};
+  pressure.type = Event::kPolyPressureEvent;
+  pressure.sampleOffset = 30;
+  pressure.polyPressure = {2, 64, 0.75f, -1};
+  Event odd = NoteOn(40, 17, 200, 2.0f, 0);  // channel and pitch outside their ranges
+  for (Event* e : {&on, &shortOn, &off, &pressure, &odd}) events.addEvent(*e);
+
+  RecordingSink sink;
+  bridge::ZunVST3MIDIOut midiOut;
+  midiOut.DeliverEvents(events, 48000.0, &sink);
+  EXPECT_EQ((std::vector<std::string>{"48010 2: 93 3C 7F", "48012 0: 90 3E 40", "48020 0: 81 3D 20",
+                                      "48030 0: A2 40 5F", "48040 2: 91 48 7F"}),
+            sink.packets);
+  EXPECT_EQ(1u, midiOut.ScheduledNoteOffs());
+  sink.packets.clear();
+  EXPECT_EQ(1, midiOut.FlushScheduledNoteOffs(48512.0, &sink));
+  EXPECT_EQ(1, midiOut.FlushScheduledNoteOffs(49010.0, &sink)) << "due at 49010, not before";
+  EXPECT_EQ(0, midiOut.FlushScheduledNoteOffs(49024.0, &sink));
+  EXPECT_EQ(std::vector<std::string>{"49010 2: 83 3C 40"}, sink.packets);
+}
+
+TEST(MidiOut, SystemExclusiveIsCutIntoPacketsOfAtMost256Bytes) {
+  std::vector<uint8_t> bytes(600);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7);
+  Event sysex{};
+  sysex.type = Event::kDataEvent;
+  sysex.sampleOffset = 5;
+  sysex.data = {static_cast<uint32>(bytes.size()), DataEvent::kMidiSysEx, bytes.data()};
+  VST3EventList events;
+  events.addEvent(sysex);
+
+  struct Capture final : bridge::MidiOutSink {
+    std::vector<ZunMIDIEventRecord> packets;
+    void Send(const ZunMIDIEventRecord* r, int32_t n) override { packets.assign(r, r + n); }
+  } sink;
+  bridge::ZunVST3MIDIOut midiOut;
+  midiOut.DeliverEvents(events, 100.0, &sink);
+  ASSERT_EQ(3u, sink.packets.size());
+  std::vector<uint8_t> joined;
+  const uint16_t lengths[] = {256, 256, 88}, flags[] = {0, 1, 1};
+  for (size_t j = 0; j < 3; ++j) {
+    const uint16_t length = sink.packets[j].length, word = sink.packets[j].word;
+    EXPECT_EQ(lengths[j], length);
+    EXPECT_EQ(flags[j], word);
+    const int64_t time = sink.packets[j].time;
+    EXPECT_EQ(105, time);
+    joined.insert(joined.end(), sink.packets[j].data,
+                  sink.packets[j].data + sink.packets[j].length);
+  }
+  EXPECT_EQ(bytes, joined);
+
+  // Room for two packets only: the message is dropped whole and counted.
+  bridge::ZunVST3MIDIOut small(1024, 2);
+  sink.packets.clear();
+  small.DeliverEvents(events, 100.0, &sink);
+  EXPECT_TRUE(sink.packets.empty());
+  EXPECT_EQ(1, small.Dropped());
+}
+
+TEST(MidiOut, NoteOffsBeyondTheRoomAreDroppedAndDueOnesGoWithoutAnOutput) {
+  VST3EventList events;
+  Event notes[] = {NoteOn(0, 0, 60, 1.0f, 300), NoteOn(1, 0, 61, 1.0f, 100),
+                   NoteOn(2, 0, 62, 1.0f, 200)};
+  for (Event& e : notes) events.addEvent(e);
+  bridge::ZunVST3MIDIOut midiOut(2, 4);
+  midiOut.DeliverEvents(events, 0.0, nullptr);
+  EXPECT_EQ(2u, midiOut.ScheduledNoteOffs());
+  EXPECT_EQ(1, midiOut.Dropped());
+  RecordingSink sink;
+  EXPECT_EQ(1, midiOut.FlushScheduledNoteOffs(150.0, nullptr)) << "due, dropped: no output";
+  EXPECT_EQ(0, midiOut.FlushScheduledNoteOffs(2251799813685247.0, &sink));
+  EXPECT_EQ(std::vector<std::string>{"300 2: 80 3C 40"}, sink.packets);
 }
 
 }  // namespace
