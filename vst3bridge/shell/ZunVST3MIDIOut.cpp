@@ -22,13 +22,23 @@ uint8_t Seven(double value, double scale) {
 // odd channel or pitch never forges a status byte.
 ZunMIDIEventRecord Packet(int64_t time, uint16_t flags, uint8_t status, int32 channel,
                           uint16_t length) {
-  ZunMIDIEventRecord packet;
+  ZunMIDIEventRecord packet{};
   packet.time = time;
   packet.kind = 0;
   packet.length = length;
   packet.word = flags;
   packet.data[0] = static_cast<uint8_t>(status | (channel & 0x0F));
   return packet;
+}
+
+// A note-on, note-off or poly-pressure message; nothing without a sink.
+void SendNote(MidiOutSink* sink, int64_t time, uint16_t flags, uint8_t status, int32 channel,
+              int32 pitch, float amount) {
+  if (!sink) return;
+  ZunMIDIEventRecord packet = Packet(time, flags, status, channel, 3);
+  packet.data[1] = static_cast<uint8_t>(pitch & 0x7F);
+  packet.data[2] = Seven(amount, 127.0);
+  sink->Send(&packet, 1);
 }
 
 }  // namespace
@@ -95,35 +105,20 @@ void ZunVST3MIDIOut::DeliverEvents(IEventList& events, double blockStart, MidiOu
     const auto time = static_cast<int64_t>(e.sampleOffset + blockStart);
     const uint16_t flags = (e.flags & Event::kIsLive) ? kLive : 0;
     switch (e.type) {
-      case Event::kNoteOnEvent: {
-        if (sink) {
-          ZunMIDIEventRecord packet = Packet(time, flags, 0x90, e.noteOn.channel, 3);
-          packet.data[1] = static_cast<uint8_t>(e.noteOn.pitch & 0x7F);
-          packet.data[2] = Seven(e.noteOn.velocity, 127.0);
-          sink->Send(&packet, 1);
-        }
+      case Event::kNoteOnEvent:
+        SendNote(sink, time, flags, 0x90, e.noteOn.channel, e.noteOn.pitch, e.noteOn.velocity);
         if (e.noteOn.length > 0)
           ScheduleNoteOff({{static_cast<uint8_t>(0x80 | (e.noteOn.channel & 0x0F)),
                             static_cast<uint8_t>(e.noteOn.pitch & 0x7F), 64},
                            static_cast<double>(time + e.noteOn.length)});
         break;
-      }
-      case Event::kNoteOffEvent: {
-        if (!sink) break;
-        ZunMIDIEventRecord packet = Packet(time, flags, 0x80, e.noteOff.channel, 3);
-        packet.data[1] = static_cast<uint8_t>(e.noteOff.pitch & 0x7F);
-        packet.data[2] = Seven(e.noteOff.velocity, 127.0);
-        sink->Send(&packet, 1);
+      case Event::kNoteOffEvent:
+        SendNote(sink, time, flags, 0x80, e.noteOff.channel, e.noteOff.pitch, e.noteOff.velocity);
         break;
-      }
-      case Event::kPolyPressureEvent: {
-        if (!sink) break;
-        ZunMIDIEventRecord packet = Packet(time, flags, 0xA0, e.polyPressure.channel, 3);
-        packet.data[1] = static_cast<uint8_t>(e.polyPressure.pitch & 0x7F);
-        packet.data[2] = Seven(e.polyPressure.pressure, 127.0);
-        sink->Send(&packet, 1);
+      case Event::kPolyPressureEvent:
+        SendNote(sink, time, flags, 0xA0, e.polyPressure.channel, e.polyPressure.pitch,
+                 e.polyPressure.pressure);
         break;
-      }
       case Event::kDataEvent:
         if (sink && e.data.type == DataEvent::kMidiSysEx && e.data.bytes)
           SendSysex(e.data, time, *sink);
