@@ -91,6 +91,12 @@ bool HostProcessingContext::BindSideChainChannel(int32_t bus, int32_t input) {
 bool HostProcessingContext::Query(int32_t kind, intptr_t word, void* out) {
   switch (kind) {
     case ZunContextQuery::kNotice: ++notices; return true;
+    case ZunContextQuery::kCompensatesLatency: {
+      if (compensatesLatency < 0 || !out) return false;
+      const uint8_t answer = compensatesLatency ? 1 : 0;
+      std::memcpy(out, &answer, sizeof answer);
+      return true;
+    }
     case ZunContextQuery::kExtraMidiCapacity:
       if (midiExtra < 0 || !out) return false;
       std::memcpy(out, &midiExtra, sizeof midiExtra);

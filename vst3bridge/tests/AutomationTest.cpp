@@ -3,6 +3,7 @@
 // controller, the plug-in's edits reaching the host's ramps, and the state chunks.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -12,6 +13,7 @@
 #include "TestSupport.h"
 #include "cache/InfoCache.h"
 #include "host/HostModel.h"
+#include "host/HostRender.h"
 #include "host/HostServices.h"
 #include "host/MemoryVexaStream.h"
 #include "shell/ModuleLoading.h"
@@ -21,6 +23,7 @@
 #include "shell/VSTWrapper.h"
 #include "shell/ZunVST3EffectLink.h"
 #include "shell/ZunVST3SupportClass.h"
+#include "shell/ZunVST3SupportProc.h"
 #include "shell/ZunVST3SupportSettings.h"
 #include "shell/ZunVSTAutomationMgr.h"
 #include "vst3/IPtr.h"
@@ -557,10 +560,10 @@ std::vector<uint8_t> PluginState(VSTWrapper& wrapper, bool component) {
 // The test effect's states as its documentation gives them: the component's magic "VXTE",
 // version 1 and the normalized gain, mode, bypass and latency; the controller's magic "VXTC"
 // and its editor size.
-std::vector<uint8_t> ComponentBytes(double gain) {
+std::vector<uint8_t> ComponentBytes(double gain, double latency = 0.0) {
   std::vector<uint8_t> bytes(8 + 4 * sizeof(double));
   const int32_t head[2] = {0x56585445, 1};
-  const double values[4] = {gain, 0.0, 0.0, 0.0};
+  const double values[4] = {gain, 0.0, 0.0, latency};
   std::memcpy(bytes.data(), head, sizeof head);
   std::memcpy(bytes.data() + 8, values, sizeof values);
   return bytes;
@@ -691,6 +694,164 @@ TEST_F(Automation, HostPresetsGiveTheComponentStateOfTheirVexaChunk) {
   EXPECT_EQ(0, int32_t{error.code});
   EXPECT_DOUBLE_EQ(0.65, Controller(kEffectGain));
   EXPECT_TRUE(fSettings->CachedComponentState().empty());
+}
+
+// ---- the processor ----------------------------------------------------------------------
+
+// The effect's side as the processor sees it.
+struct ProcOwner final : ZunVST3ProcOwner {
+  VSTWrapper* wrapper = nullptr;
+  ZunVSTAutomationMgr* mgr = nullptr;
+  int latencyChanged = 0, discards = 0, gone = 0;
+  IZunEffect* HostEffect() override { return nullptr; }
+  VSTWrapper* Wrapper() override { return wrapper; }
+  ZunVSTAutomationMgr& AutomationMgr() override { return *mgr; }
+  VexaPluginFramework::ZunPluginMIDI* MidiEndpoint() override { return nullptr; }
+  std::shared_ptr<const VST_MIDI::ControllerToParamMap> ControllerMap() override { return {}; }
+  bool InstanceNamed() override { return true; }
+  bool AllowsPrefetch() override { return false; }
+  void SetLatencyChanged() override { ++latencyChanged; }
+  void SetDiscardPending() override { ++discards; }
+  void ProcessorGone() override { ++gone; }
+};
+
+class Processor : public Automation {
+ protected:
+  void MakeProc() {
+    Make();
+    fProcOwner.wrapper = fWrapper.get();
+    fProcOwner.mgr = &Mgr();
+    fProc = new ZunVST3SupportProc(fProcOwner, &fContext, 2, 2, 512, 0x77);
+    fWrapper->Activate(fProc->ProcessMode(), 512, 48000.0);
+  }
+  void TearDown() override {
+    if (fProc) {
+      EXPECT_EQ(0, fProc->Release());
+    }
+    EXPECT_EQ(1, fProcOwner.gone);
+    Automation::TearDown();
+  }
+  // One host block of a sine on both channels; answers both output channels.
+  std::vector<std::vector<float>> RenderSine(vexahost::HostTimeline& timeline,
+                                             VexaErrorInfo& error) {
+    float* buffers[4] = {};
+    uint64_t status[4] = {0x100000000ull, 0, 0, 0};
+    for (int c = 0; c < 2; ++c) {
+      buffers[c] = ZunEffectHelper_AllocateBuffer(nullptr, nullptr);
+      for (int i = 0; i < 512; ++i)
+        buffers[c][i] =
+            static_cast<float>(0.5 * std::sin(0.01 * (timeline.samplePosition + i) * (c + 1)));
+    }
+    fProc->Render(&error, buffers, status, &timeline);
+    EXPECT_EQ(0x100000000ull, status[0] & ~uint64_t{1}) << "the host's own bits are kept";
+    std::vector<std::vector<float>> out(2);
+    for (int c = 0; c < 2; ++c) {
+      out[static_cast<size_t>(c)].assign(buffers[c], buffers[c] + 512);
+      ZunEffectHelper_FreeBuffer(nullptr, buffers[c]);
+    }
+    return out;
+  }
+
+  ProcOwner fProcOwner;
+  vexahost::HostProcessingContext fContext;
+  ZunVST3SupportProc* fProc = nullptr;
+};
+
+// The test effect multiplies by its gain, -24 to +24 dB over the normalized range, taking the
+// block's last gain point: the host's gain automation, block by block, scales the sine.
+TEST_F(Processor, OutputIsInputTimesTheAutomatedGain) {
+  MakeProc();
+  vexahost::HostTimeline timeline;
+  const float gains[] = {0.5f, 0.75f, 0.25f, 1.0f, 0.0f};
+  for (float g : gains) {
+    HostModel::Get().ScriptSlices(fSet, {{0, 512, {{kEffectGain, g}}}});
+    VexaErrorInfo error{};
+    const std::vector<std::vector<float>> out = RenderSine(timeline, error);
+    EXPECT_EQ(0, int32_t{error.code});
+    const double factor = std::pow(10.0, (-24.0 + 48.0 * g) / 20.0);
+    for (int c = 0; c < 2; ++c)
+      for (int i = 0; i < 512; i += 37) {
+        const double x = 0.5 * std::sin(0.01 * (timeline.samplePosition + i) * (c + 1));
+        EXPECT_NEAR(x * factor, out[static_cast<size_t>(c)][static_cast<size_t>(i)], 2e-6)
+            << "gain " << g << " channel " << c << " sample " << i;
+      }
+    EXPECT_EQ(timeline.samplePosition, fProc->BlockStart());
+    timeline.Advance(512);
+  }
+  EXPECT_EQ(0, HostModel::Get().OutstandingBuffers());
+  EXPECT_EQ(0, HostModel::Get().BufferErrors());
+  // The plug-in's peak output went to the controller's queue, at the block's last sample.
+  AutomationEvent e;
+  int peaks = 0;
+  while (fProc->OutputChanges().pop_front(e)) {
+    EXPECT_EQ(kEffectPeak, e.id);
+    EXPECT_EQ(512.0 * peaks + 511.0, e.time);
+    ++peaks;
+  }
+  EXPECT_EQ(5, peaks);
+}
+
+struct LatencyCase {
+  int32_t compensates;  // -1: the host does not say
+  int32_t offset;
+};
+
+TEST_F(Processor, LatencyMovesTheBlockStartUnlessTheHostCompensates) {
+  const LatencyCase cases[] = {{-1, 128}, {0, 128}, {1, 0}};
+  for (const LatencyCase& c : cases) {
+    Make(false);
+    RestoreAll(fSettings, ComponentBytes(0.5, 0.25), ControllerBytes(320, 200),
+               fLink.object->Spec().fClassID);
+    const VST_Class_Spec& spec = fLink.object->Spec();
+    fWrapper = VSTWrapper::Create(FindSharedBySpec(spec.fInfo.fPath), spec, &fOwner);
+    ASSERT_TRUE(fWrapper);
+    fSettings->SetLive(fWrapper.get());
+    Mgr().SetVST(fWrapper.get());
+    fSettings->RestoreCachedState();
+    fContext.compensatesLatency = c.compensates;
+    fProcOwner = ProcOwner{};
+    fProcOwner.wrapper = fWrapper.get();
+    fProcOwner.mgr = &Mgr();
+    fProc = new ZunVST3SupportProc(fProcOwner, &fContext, 2, 2, 512, 0x77);
+    fWrapper->Activate(fProc->ProcessMode(), 512, 48000.0);
+    EXPECT_EQ(128, fProc->GetReportedValue());
+    EXPECT_FALSE(fProc->UpdateLatency());
+    vexahost::HostTimeline timeline;
+    timeline.samplePosition = 1000.0;
+    VexaErrorInfo error{};
+    RenderSine(timeline, error);
+    EXPECT_EQ(1000.0 + c.offset, fProc->BlockStart()) << c.compensates;
+    EXPECT_EQ(0, fProc->Release());
+    fProc = nullptr;
+    EXPECT_EQ(1, fProcOwner.gone);
+    Drop();
+  }
+  fProcOwner.gone = 1;  // for TearDown: no processor left
+}
+
+TEST_F(Processor, CommandsAndAuxOutputs) {
+  MakeProc();
+  vst3test::CallLog log;
+  int32_t tail = -1;
+  EXPECT_TRUE(fProc->Query(ZunVST3SupportProc::kTail, 0, &tail));
+  EXPECT_EQ(0, tail);
+  EXPECT_TRUE(fProc->Query(ZunVST3SupportProc::kReportLatency, 0, nullptr));
+  EXPECT_EQ(1, fProcOwner.latencyChanged);
+  EXPECT_TRUE(fProc->Query(ZunVST3SupportProc::kRestart, 0, nullptr));
+  EXPECT_EQ(1, fProcOwner.discards);
+  EXPECT_EQ(
+      (std::vector<std::string>{"effect.component.setActive 0", "effect.component.setActive 1"}),
+      log.matching("effect.component.setActive"));
+  EXPECT_TRUE(fWrapper->IsActive());
+  EXPECT_TRUE(fProc->Query(ZunVST3SupportProc::kAllNotesOff, 0, nullptr));
+  EXPECT_FALSE(fProc->Query(5, 0, nullptr));
+
+  for (int32_t index : {-1, 0}) {  // the stereo effect has no aux outputs
+    VexaErrorInfo error{};
+    uint32_t flags = 7;
+    EXPECT_EQ(nullptr, fProc->TakeAuxOutput(&error, index, &flags));
+    EXPECT_EQ(-1, int32_t{error.code});
+  }
 }
 
 }  // namespace

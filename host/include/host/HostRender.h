@@ -65,8 +65,9 @@ class __attribute__((visibility("default"))) HostProcessingContext final
   // What the context answers; a kind switched off is not answered.
   int32_t blockSize = 0;  // 0: not answered (the host library's size applies)
   bool answersBuffers = true;
-  int32_t processingMode = 0;  // non-zero asks for mode 1
-  int32_t midiExtra = -1;      // -1 not answered
+  int32_t processingMode = 0;       // non-zero asks for mode 1
+  int32_t midiExtra = -1;           // -1 not answered
+  int32_t compensatesLatency = -1;  // -1 not answered, else the answer
   // Side-chain buffers by channel number, with their flags word; a missing number answers null.
   std::map<int32_t, std::pair<float*, uint32_t>> sideChains;
   bool sideChainThrows = false;

@@ -257,16 +257,17 @@ inline constexpr int32_t kReset = 6;             // KernelResetQuery
 
 // IZunProcessingContext::Query kinds.
 namespace ZunContextQuery {
-inline constexpr int32_t kNotice = 0;             // after the processor is built, and on request
-inline constexpr int32_t kExtraMidiCapacity = 1;  // int32 out, added to the MIDI set-up size
-inline constexpr int32_t kTakeBuffer = 2;         // ZunBufferRequest out
-inline constexpr int32_t kGiveBackBuffer = 3;     // word = the buffer
-inline constexpr int32_t kBlockSize = 4;          // int32 out
-inline constexpr int32_t kAskAuxOutputName = 6;   // word = channel, byte out: wants a name
-inline constexpr int32_t kProcessingMode = 8;     // int32 out: non-zero selects mode 1
-inline constexpr int32_t kAuxOutputName = 9;      // word = channel, in: host text record
-inline constexpr int32_t kAskSideChainName = 10;  // word = channel, byte out: wants a name
-inline constexpr int32_t kSideChainName = 12;     // word = channel, in: host text record
+inline constexpr int32_t kNotice = 0;               // after the processor is built, and on request
+inline constexpr int32_t kExtraMidiCapacity = 1;    // int32 out, added to the MIDI set-up size
+inline constexpr int32_t kTakeBuffer = 2;           // ZunBufferRequest out
+inline constexpr int32_t kGiveBackBuffer = 3;       // word = the buffer
+inline constexpr int32_t kBlockSize = 4;            // int32 out
+inline constexpr int32_t kAskAuxOutputName = 6;     // word = channel, byte out: wants a name
+inline constexpr int32_t kProcessingMode = 8;       // int32 out: non-zero selects mode 1
+inline constexpr int32_t kAuxOutputName = 9;        // word = channel, in: host text record
+inline constexpr int32_t kAskSideChainName = 10;    // word = channel, byte out: wants a name
+inline constexpr int32_t kSideChainName = 12;       // word = channel, in: host text record
+inline constexpr int32_t kCompensatesLatency = 13;  // byte out: the host delays for latency
 }  // namespace ZunContextQuery
 
 // Events an effect passes on to its processor (the processor's event operation).
