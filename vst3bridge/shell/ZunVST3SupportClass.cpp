@@ -9,13 +9,11 @@
 #include "cache/InfoCache.h"
 #include "shell/Errors.h"
 #include "shell/ModuleLoading.h"
+#include "shell/ZunVST3SupportEffect.h"
 #include "win/CodePage.h"
 
-namespace {
+namespace bridge {
 
-constexpr uint32_t kVST2Code = 0x56535420;  // 'VST '
-
-// UTF-8 into a host text record, cut at a character boundary to fit its capacity.
 void CopyToHost(HostTextRecord* record, const std::string& text) {
   if (!record) return;
   record->isUtf8 = 1;
@@ -26,7 +24,6 @@ void CopyToHost(HostTextRecord* record, const std::string& text) {
   record->buffer[n] = '\0';
 }
 
-// A host text as UTF-8, at most `limit` bytes of it read.
 std::string ReadFromHost(const HostTextRecord* record, size_t limit) {
   if (!record || !record->buffer || record->capacity < 1) return {};
   const size_t n = strnlen(record->buffer, std::min(static_cast<size_t>(record->capacity), limit));
@@ -38,6 +35,15 @@ std::string ReadFromHost(const HostTextRecord* record, size_t limit) {
   win::WideToNarrow(wide.data(), static_cast<int>(wide.size()), utf8, win::CP_UTF8);
   return utf8;
 }
+
+}  // namespace bridge
+
+namespace {
+
+using bridge::CopyToHost;
+using bridge::ReadFromHost;
+
+constexpr uint32_t kVST2Code = 0x56535420;  // 'VST '
 
 uint32_t ReadWord(const uint8_t* p) {
   uint32_t word;
@@ -70,8 +76,7 @@ const bridge::ClassInfo& ZunVST3SupportClass::Info() {
 
 VSTWrapper* ZunVST3SupportClass::ClassWrapper() {
   if (fWrapper) return fWrapper.get();
-  if (!fModule) fModule = FindSharedBySpec(fSpec.fInfo.fPath);
-  if (!fModule) return nullptr;
+  if (!Module()) return nullptr;
   fWrapper = VSTWrapper::Create(fModule, fSpec);
   return fWrapper.get();
 }
@@ -107,8 +112,30 @@ void ZunVST3SupportClass::GetCategory(HostTextRecord* name) {
   if (name) name->isUtf8 = 0;
 }
 
-void ZunVST3SupportClass::HandleClassEvent(int32_t) {
-  // Class events go to the live effects of the class; effects are not made here yet.
+void ZunVST3SupportClass::HandleClassEvent(int32_t event) {
+  for (ZunVST3SupportEffect* effect : std::vector<ZunVST3SupportEffect*>(fEffects))
+    effect->OnClassEvent(event);
+}
+
+void ZunVST3SupportClass::AddEffect(ZunVST3SupportEffect* effect) { fEffects.push_back(effect); }
+
+void ZunVST3SupportClass::RemoveEffect(ZunVST3SupportEffect* effect) {
+  fEffects.erase(std::remove(fEffects.begin(), fEffects.end(), effect), fEffects.end());
+}
+
+void ZunVST3SupportClass::ReleaseIdleInstancesBut(ZunVST3SupportEffect* keep) {
+  for (ZunVST3SupportEffect* effect : std::vector<ZunVST3SupportEffect*>(fEffects)) {
+    if (effect == keep) continue;
+    try {
+      effect->ReleaseInstanceIfIdle();
+    } catch (...) {
+    }
+  }
+}
+
+std::shared_ptr<VST3::Hosting::Module> ZunVST3SupportClass::Module() {
+  if (!fModule) fModule = FindSharedBySpec(fSpec.fInfo.fPath);
+  return fModule;
 }
 
 int32_t ZunVST3SupportClass::GetVariantCount() {
@@ -135,13 +162,14 @@ int32_t ZunVST3SupportClass::GetVariantChannels(int32_t code, int32_t* inputs, i
   return format.fHostFormat;
 }
 
-IZunEffect* ZunVST3SupportClass::CreateEffect(VexaErrorInfo* error, int32_t code, int32_t) {
+IZunEffect* ZunVST3SupportClass::CreateEffect(VexaErrorInfo* error, int32_t code,
+                                              int32_t creationValue) {
   return GuardWithRecord<IZunEffect*>(error, nullptr, [&]() -> IZunEffect* {
     EnsureInfo();
     auto at = std::find_if(fInfo.fChannelFormats.begin(), fInfo.fChannelFormats.end(),
                            [&](const bridge::ChannelFormat& f) { return f.fIndex == code; });
     if (at == fInfo.fChannelFormats.end()) ThrowPluginError(kBridgeOutOfMemory, 1, "");
-    throw std::logic_error("the bridge effect is not available");
+    return new ZunVST3SupportEffect(*this, *at, creationValue);
   });
 }
 

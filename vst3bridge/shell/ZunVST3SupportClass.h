@@ -6,12 +6,22 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cache/ClassInfo.h"
 #include "cache/VST3Records.h"
 #include "host/ZunEffectInterfaces.h"
 #include "shell/ObjectModel.h"
 #include "shell/VSTWrapper.h"
+
+class ZunVST3SupportEffect;
+
+namespace bridge {
+// UTF-8 into a host text record (flag 1), cut at a character boundary to fit its capacity.
+void CopyToHost(HostTextRecord* record, const std::string& text);
+// A host text as UTF-8, at most `limit` bytes of it read.
+std::string ReadFromHost(const HostTextRecord* record, size_t limit);
+}  // namespace bridge
 
 class ZunVST3SupportClass final
     : public bridge::HostObject<IZunEffectClass, bridge::kZunEffectClassIID> {
@@ -87,6 +97,12 @@ class ZunVST3SupportClass final
   const bridge::ClassInfo& Info();
   // The class's own wrapper, made once the module loads; null while it cannot be made.
   VSTWrapper* ClassWrapper();
+  std::shared_ptr<VST3::Hosting::Module> Module();  // null while it cannot be loaded
+
+  // The live effects, which hear the class's events.
+  void AddEffect(ZunVST3SupportEffect* effect);
+  void RemoveEffect(ZunVST3SupportEffect* effect);
+  void ReleaseIdleInstancesBut(ZunVST3SupportEffect* keep);
 
  private:
   ~ZunVST3SupportClass() override = default;
@@ -105,4 +121,5 @@ class ZunVST3SupportClass final
   uint8_t fPreferredCategoryFlag = 0;
   bool fRulesComputed = false;
   VendorRules fRules;
+  std::vector<ZunVST3SupportEffect*> fEffects;
 };

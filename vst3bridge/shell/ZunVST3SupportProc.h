@@ -27,7 +27,7 @@ class ZunPluginMIDI;
 // What the processor needs of the bridge effect that owns it.
 class ZunVST3ProcOwner {
  public:
-  virtual IZunEffect* HostEffect() = 0;
+  virtual IZunEffect* EffectInterface() = 0;
   virtual VSTWrapper* Wrapper() = 0;
   virtual ZunVSTAutomationMgr& AutomationMgr() = 0;
   virtual VexaPluginFramework::ZunPluginMIDI* MidiEndpoint() = 0;  // may be null
@@ -61,7 +61,7 @@ class ZunVST3SupportProc final
                      int32_t numOuts, int32_t blockSize, uint64_t hostHandle);
 
   // IZunEffectProc
-  IZunEffect* GetEffect() override { return fOwner.HostEffect(); }
+  IZunEffect* GetEffect() override { return fOwner.EffectInterface(); }
   int32_t GetReportedValue() override { return fLatency.load(std::memory_order_acquire); }
   void Slot6(intptr_t, intptr_t, intptr_t) override {}
   void Render(VexaErrorInfo* error, float** buffers, uint64_t* status,

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "TestEffectClass.h"
 #include "TestModules.h"
 #include "TestSupport.h"
 #include "cache/InfoCache.h"
@@ -93,20 +94,7 @@ std::vector<std::string> Drain(bridge::threadsafe_deque<AutomationEvent>& queue)
 class Automation : public ::testing::Test {
  protected:
   void SetUp() override {
-    HostModel::Get().Reset();
-    HostServices::Get().Reset();
-    ZunVST3InfoCache::DestroyInstance();
-    ClassID id{};
-    std::memcpy(id.data(), kEffectComponentId.bytes, 16);
-    const VST_Class_Spec spec(VST_DLL_Info(BundlePath(kEffectBundle), 2, kEffectBundle), id,
-                              "listed");
-    bridge::ClassInfo stored;
-    stored.fName = "stored";
-    stored.SetClassID(spec.fClassID);
-    stored.fVersion = 1;
-    stored.fState = bridge::ClassInfo::kPassed;
-    ZunVST3InfoCache::Instance().Store(spec, stored);
-    fLink.object = new ZunVST3SupportClass(spec);
+    fLink.object = MakeTestEffectClass();
     ASSERT_EQ(4, fLink.object->GetParameterCount());  // the read-only peak is not offered
   }
   void TearDown() override {
@@ -703,7 +691,7 @@ struct ProcOwner final : ZunVST3ProcOwner {
   VSTWrapper* wrapper = nullptr;
   ZunVSTAutomationMgr* mgr = nullptr;
   int latencyChanged = 0, discards = 0, gone = 0;
-  IZunEffect* HostEffect() override { return nullptr; }
+  IZunEffect* EffectInterface() override { return nullptr; }
   VSTWrapper* Wrapper() override { return wrapper; }
   ZunVSTAutomationMgr& AutomationMgr() override { return *mgr; }
   VexaPluginFramework::ZunPluginMIDI* MidiEndpoint() override { return nullptr; }

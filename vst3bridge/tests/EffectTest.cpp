@@ -1,0 +1,213 @@
+// The bridge effect over the test effect, made by its class as the host makes it: processors,
+// the instance kept for a second after its processor goes, block sizes, idle work handing host
+// edits to the controller, channel counts, texts and class events.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "TestEffectClass.h"
+#include "TestModules.h"
+#include "TestSupport.h"
+#include "cache/InfoCache.h"
+#include "host/HostModel.h"
+#include "host/HostRender.h"
+#include "host/HostServices.h"
+#include "shell/ZunVST3SupportClass.h"
+#include "shell/ZunVST3SupportEffect.h"
+#include "shell/ZunVST3SupportSettings.h"
+#include "shell/ZunVSTAutomationMgr.h"
+#include "win/Clock.h"
+
+namespace {
+
+using namespace vst3test;
+using vexahost::HostModel;
+using vexahost::HostServices;
+
+class Effect : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    win::fakeclock::Install();
+    fClass = MakeTestEffectClass();
+    VexaErrorInfo error{};
+    int32_t stereo = 0;
+    for (int32_t i = 0; i < fClass->GetVariantCount(); ++i) {
+      int32_t ins = 0, outs = 0;
+      fClass->GetVariantChannels(fClass->GetVariantIDAt(i), &ins, &outs);
+      if (ins == 2 && outs == 2) stereo = fClass->GetVariantIDAt(i);
+    }
+    IZunEffect* effect = fClass->CreateEffect(&error, stereo, 7);
+    ASSERT_TRUE(effect) << error.text3;
+    fEffect = static_cast<ZunVST3SupportEffect*>(effect);
+    fContext.blockSize = 512;
+  }
+  void TearDown() override {
+    if (fProc) fProc->Release();
+    HostModel::Get().WaitForTasks();
+    if (fEffect) {
+      EXPECT_EQ(0, fEffect->Release());
+    }
+    EXPECT_EQ(0, fClass->Release());
+    ZunVST3InfoCache::DestroyInstance();
+    win::fakeclock::Uninstall();
+    HostServices::Get().Reset();
+    HostModel::Get().Reset();
+  }
+  IZunEffectProc* NewProc() {
+    VexaErrorInfo error{};
+    IZunEffectProc* proc = fEffect->CreateProc(&error, &fContext, 0);
+    EXPECT_TRUE(proc) << error.text3;
+    return proc;
+  }
+  // One block of a constant 0.5 on both channels through the processor; the first output
+  // sample of each channel.
+  std::vector<float> Render(IZunEffectProc* proc) {
+    float* buffers[4] = {};
+    uint64_t status[4] = {};
+    for (int c = 0; c < 2; ++c) {
+      buffers[c] = ZunEffectHelper_AllocateBuffer(nullptr, nullptr);
+      std::fill_n(buffers[c], 512, 0.5f);
+    }
+    VexaErrorInfo error{};
+    proc->Render(&error, buffers, status, &fTimeline);
+    EXPECT_EQ(0, int32_t{error.code});
+    std::vector<float> first;
+    for (int c = 0; c < 2; ++c) {
+      first.push_back(buffers[c][0]);
+      ZunEffectHelper_FreeBuffer(nullptr, buffers[c]);
+    }
+    fTimeline.Advance(512);
+    return first;
+  }
+
+  ZunVST3SupportClass* fClass = nullptr;
+  ZunVST3SupportEffect* fEffect = nullptr;
+  IZunEffectProc* fProc = nullptr;
+  vexahost::HostProcessingContext fContext;
+  vexahost::HostTimeline fTimeline;
+};
+
+TEST_F(Effect, RendersThroughItsProcessorWithTheHostsGain) {
+  fProc = NewProc();
+  EXPECT_EQ(fEffect, fProc->GetEffect());
+  ZunRampSet* set = fEffect->GetSettings()->GetRampSet();
+  HostModel::Get().ScriptSlices(set, {{0, 512, {{kEffectGain, 0.75f}}}});
+  const double gain = std::pow(10.0, (-24.0 + 48.0 * 0.75) / 20.0);
+  const std::vector<float> out = Render(fProc);
+  EXPECT_NEAR(0.5 * gain, out[0], 1e-6);
+  EXPECT_NEAR(0.5 * gain, out[1], 1e-6);
+  EXPECT_EQ(0, HostModel::Get().OutstandingBuffers());
+  EXPECT_EQ(7, fEffect->GetMode());
+  int32_t ins = 0, outs = 0;
+  fClass->GetVariantChannels(fEffect->GetVariantID(), &ins, &outs);
+  EXPECT_EQ(2, outs);
+}
+
+TEST_F(Effect, InstanceOutlivesItsProcessorByOneSecond) {
+  CallLog log;
+  fProc = NewProc();
+  EXPECT_EQ(1, log.count("effect.component.initialize"));
+  EXPECT_EQ(4, fEffect->GetTotalChannelCount());
+  HostModel::Get().ScriptSlices(fEffect->GetSettings()->GetRampSet(),
+                                {{0, 512, {{kEffectGain, 0.25f}}}});
+  Render(fProc);  // the component now holds the gain
+  fProc->Release();
+  fProc = nullptr;
+  EXPECT_EQ(4, fEffect->GetTotalChannelCount()) << "kept after the processor went";
+  win::fakeclock::Advance(500);
+  HostServices::Get().RunIdleChores();
+  ASSERT_TRUE(fEffect->Wrapper());
+  fProc = NewProc();  // within the second: the same instance
+  EXPECT_EQ(1, log.count("effect.component.initialize"));
+  fProc->Release();
+  fProc = nullptr;
+  win::fakeclock::Advance(1100);
+  HostServices::Get().RunIdleChores();
+  EXPECT_FALSE(fEffect->Wrapper());
+  EXPECT_EQ(1, log.count("effect.component.terminate"));
+  EXPECT_FALSE(fEffect->Settings().CachedComponentState().empty()) << "its state was kept";
+  fProc = NewProc();  // a new instance, given the kept state
+  EXPECT_EQ(2, log.count("effect.component.initialize"));
+  EXPECT_DOUBLE_EQ(0.25, fEffect->Wrapper()->Controller()->getParamNormalized(kEffectGain));
+}
+
+struct BlockCase {
+  int32_t hostBlock;
+  int32_t expected;
+};
+
+TEST_F(Effect, MaximumBlockSizeIsAtLeast2048WithoutTheHostsMaximum) {
+  const BlockCase cases[] = {{256, 2048}, {512, 2048}, {4096, 4096}};
+  for (const BlockCase& c : cases) {
+    fContext.blockSize = c.hostBlock;
+    HostModel::Get().SetBlockSize(c.hostBlock);
+    fProc = NewProc();
+    EXPECT_EQ(c.expected, fEffect->MaxBlockSize()) << c.hostBlock;
+    fProc->Release();
+    fProc = nullptr;
+  }
+  HostModel::Get().SetBlockSize(512);
+}
+
+// Host edits take effect at the processor's current block; the idle work hands them to the
+// controller in the order they came, then the values the processor was given and its own
+// output (the peak) once the processor has played them.
+TEST_F(Effect, IdleWorkHandsEditsAndOutputsToTheController) {
+  fProc = NewProc();
+  CallLog log;
+  ZunVSTAutomationMgr& mgr = fEffect->AutomationMgr();
+  mgr.SetTouched(kEffectMode, true);
+  mgr.SetValue(kEffectMode, 2.0f);
+  mgr.SetTouched(kEffectMode, false);
+  HostServices::Get().RunIdleChores();
+  EXPECT_EQ((std::vector<std::string>{"effect.controller.beginEditFromHost 2",
+                                      "effect.controller.setParamNormalized 2 1",
+                                      "effect.controller.endEditFromHost 2"}),
+            log.matching("effect.controller."));
+  log.clear();
+  Render(fProc);
+  Render(fProc);  // the first block's outputs are due once the second has started
+  win::fakeclock::Advance(100);
+  HostServices::Get().RunIdleChores();
+  // "Hot" drives the constant 0.5 to tanh(2 x 0.5), the peak the plug-in reports.
+  EXPECT_EQ((std::vector<std::string>{"effect.controller.setParamNormalized 2 1",
+                                      "effect.controller.setParamNormalized 4 0.761594"}),
+            log.matching("effect.controller."));
+  EXPECT_EQ(1u, fEffect->PendingEvents()) << "the second block's peak waits";
+}
+
+TEST_F(Effect, TextsBothWaysAndClassEvents) {
+  fProc = NewProc();
+  char buffer[64] = {};
+  HostTextRecord text{buffer, 0, sizeof buffer};
+  fEffect->GetParameterText(kEffectMode, 1.0, &text);
+  EXPECT_STREQ("Warm", buffer);
+  EXPECT_EQ(1, text.isUtf8);
+
+  char hot[] = "Hot";
+  HostTextRecord input{hot, 1, sizeof hot};
+  uint8_t request[20] = {};
+  const HostTextRecord* pointer = &input;
+  std::memcpy(request, &pointer, sizeof pointer);
+  const int32_t id = kEffectMode;
+  std::memcpy(request + 8, &id, sizeof id);
+  EXPECT_TRUE(fEffect->HandleRequest(4, 0, request));
+  float value = 0.0f;
+  std::memcpy(&value, request + 12, sizeof value);
+  EXPECT_EQ(1, request[16]);
+  EXPECT_FLOAT_EQ(1.0f, value);
+  EXPECT_FALSE(fEffect->HandleRequest(9, 0, request));
+
+  // Event 11 only notes the latency; the next idle step tells the host and re-reads sizes.
+  const int32_t notices = fContext.notices;
+  fEffect->OnClassEvent(11);
+  EXPECT_EQ(notices, fContext.notices);
+  HostServices::Get().RunIdleChores();
+  EXPECT_EQ(notices + 1, fContext.notices);
+  fEffect->OnClassEvent(6);  // nothing to do for this effect
+}
+
+}  // namespace

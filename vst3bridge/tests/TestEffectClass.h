@@ -1,0 +1,29 @@
+#pragma once
+// The bridge's class object over the project's test effect, on a fresh host whose information
+// cache knows the class by an older stamp, so that its record is gathered from the plug-in.
+#include <cstring>
+
+#include "TestModules.h"
+#include "TestSupport.h"
+#include "cache/InfoCache.h"
+#include "host/HostModel.h"
+#include "host/HostServices.h"
+#include "shell/ZunVST3SupportClass.h"
+
+inline ZunVST3SupportClass* MakeTestEffectClass() {
+  vexahost::HostModel::Get().Reset();
+  vexahost::HostServices::Get().Reset();
+  ZunVST3InfoCache::DestroyInstance();
+  ClassID id{};
+  std::memcpy(id.data(), vst3test::kEffectComponentId.bytes, 16);
+  const VST_Class_Spec spec(
+      VST_DLL_Info(vst3test::BundlePath(vst3test::kEffectBundle), 2, vst3test::kEffectBundle), id,
+      "listed");
+  bridge::ClassInfo stored;
+  stored.fName = "stored";
+  stored.SetClassID(id);
+  stored.fVersion = 1;
+  stored.fState = bridge::ClassInfo::kPassed;
+  ZunVST3InfoCache::Instance().Store(spec, stored);
+  return new ZunVST3SupportClass(spec);
+}
