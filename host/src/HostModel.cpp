@@ -351,6 +351,11 @@ std::vector<ZunRampSet*> HostModel::RampSets() const {
   return {fRampSets.begin(), fRampSets.end()};
 }
 
+IZunEffectAutomationMgr* HostModel::AutomationMgrOf(ZunRampSet* set) const {
+  std::lock_guard lock(fMutex);
+  return set && fRampSets.count(set) ? set->automation : nullptr;
+}
+
 void HostModel::SetRampValue(ZunRampSet* set, int32_t id, float value) {
   std::lock_guard lock(fMutex);
   if (auto* r = set->Find(id)) r->value.store(value, std::memory_order_relaxed);

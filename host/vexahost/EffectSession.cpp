@@ -10,6 +10,7 @@
 #include "PresetFileReader.h"
 #include "core/com/InterfaceIDs.h"
 #include "host/HostModel.h"
+#include "host/IZunEffectAutomationMgr.h"
 #include "host/VexaPublicObjects.h"
 
 namespace vexahost {
@@ -194,7 +195,11 @@ EffectSession::EffectSession(ClassSession& owner, int32_t variantId)
   fSettings = fEffect->GetSettings();
   fPublic =
       Query<IZunEffectPublicSettingsAPI>(fEffect, VexaCOM::uuidtext::kZunEffectPublicSettingsAPI);
-  if (!fSettings || !fPublic) throw CommandError("the effect has no settings");
+  // An effect without the public settings interface takes values as the host's automation
+  // gives them: through the automation manager its ramp set registered.
+  if (fSettings && !fPublic)
+    fAutomation = HostModel::Get().AutomationMgrOf(fSettings->GetRampSet());
+  if (!fSettings || (!fPublic && !fAutomation)) throw CommandError("the effect has no settings");
 }
 
 EffectSession::~EffectSession() {
@@ -218,6 +223,13 @@ const ParamInfo& EffectSession::CheckValue(int32_t id, double value) const {
 }
 
 void EffectSession::SetValue(int32_t id, double value) {
+  if (!fPublic) {
+    if (!fOwner.FindParam(id))
+      throw CommandError("parameter " + std::to_string(id) + ": no such parameter");
+    HostModel::Get().SetRampValue(fSettings->GetRampSet(), id, static_cast<float>(value));
+    fAutomation->SetValue(id, static_cast<float>(value));
+    return;
+  }
   const int32_t result = fPublic->SetParameterValue(id, value);
   if (result == 1) throw CommandError("parameter " + std::to_string(id) + ": no such parameter");
   if (result != 0) throw CommandError("parameter " + std::to_string(id) + ": cannot be set");
@@ -225,6 +237,7 @@ void EffectSession::SetValue(int32_t id, double value) {
 
 double EffectSession::GetValue(int32_t id) const {
   double value = 0.0;
+  if (!fPublic) return fOwner.FindParam(id) ? fAutomation->GetValue(id) : std::nan("");
   if (fPublic->GetParameterValue(id, &value) != 0) return std::nan("");
   return value;
 }

@@ -16,6 +16,8 @@
 #include "host/MemoryVexaStream.h"
 #include "host/ZunEffectInterfaces.h"
 
+class IZunEffectAutomationMgr;
+
 namespace vexahost {
 
 // One reference to a host-side interface.
@@ -121,6 +123,7 @@ class EffectSession {
   IZunEffect* fEffect = nullptr;  // one reference
   IZunEffectSettings* fSettings = nullptr;
   Ref<IZunEffectPublicSettingsAPI> fPublic;
+  IZunEffectAutomationMgr* fAutomation = nullptr;  // the ramp set's
 };
 
 // What a command that makes an effect is told about it: the class, the variant, and values to

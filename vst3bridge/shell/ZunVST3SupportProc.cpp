@@ -76,7 +76,7 @@ ZunVST3SupportProc::ZunVST3SupportProc(ZunVST3ProcOwner& owner, IZunProcessingCo
     fAuxInputFlags.assign(static_cast<size_t>(auxIns), 0);
     fAuxOutputs.assign(static_cast<size_t>(auxOuts), nullptr);
     fAuxOutputFlags.assign(static_cast<size_t>(auxOuts), 0);
-    fFlags.assign(static_cast<size_t>(std::max(0, numIns) + std::max(0, numOuts)), 0);
+    fFlags.assign(static_cast<size_t>(std::max({0, numIns, numOuts})), 0);
   } catch (const std::bad_alloc&) {
     ThrowPluginError(kBridgeOutOfMemory, 1, "");
   }

@@ -98,7 +98,9 @@ class ZunVST3SupportProc final
   int32_t fBlockSize;
   std::vector<float*> fAuxInputs, fAuxOutputs;
   std::vector<uint32_t> fAuxInputFlags, fAuxOutputFlags;
-  std::vector<uint32_t> fFlags;  // the host's status words, low halves, for one block
+  // The host's status words (one per channel slot, as many as the larger of inputs and
+  // outputs), low halves, for one block.
+  std::vector<uint32_t> fFlags;
   std::atomic<int32_t> fLatency{0};
   int32_t fSampleTimeOffset = 0;
   CriticalSectionHolder fLock;

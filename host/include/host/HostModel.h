@@ -73,6 +73,8 @@ class __attribute__((visibility("default"))) HostModel {
   void SetRampSetsRefused(bool refused) { fRefuseRampSets = refused; }
   std::vector<ZunRampSet*> RampSets() const;
   void SetRampValue(ZunRampSet* set, int32_t id, float value);
+  // The automation manager the set's settings registered; null when none.
+  IZunEffectAutomationMgr* AutomationMgrOf(ZunRampSet* set) const;
   // The slices the next block answers (an empty script: no slice at all); without a script
   // one slice covers the block.
   void ScriptSlices(ZunRampSet* set, const std::vector<ScriptedSlice>& slices);

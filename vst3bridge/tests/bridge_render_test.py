@@ -1,0 +1,49 @@
+#!/usr/bin/env python3
+"""vexahost renders through the bridge as through any plug-in: the test effect's output is its
+input times its gain (-24 to +24 dB over the normalized range), the gain set on the command line
+and then automated, each block taking the value the automation holds at its end."""
+import os
+import subprocess
+import sys
+import tempfile
+
+import numpy as np
+
+vexahost, bridge, bundles = sys.argv[1:4]
+RATE, BLOCK, FRAMES = 48000, 512, 24000
+
+
+def read(path):
+    raw = subprocess.run(["sox", path, "-t", "f32", "-"], check=True, capture_output=True).stdout
+    return np.frombuffer(raw, dtype=np.float32).reshape(-1, 2).astype(np.float64)
+
+
+def factor(normalized):
+    return 10.0 ** ((-24.0 + 48.0 * normalized) / 20.0)
+
+
+with tempfile.TemporaryDirectory() as folder:
+    modules = os.path.join(folder, "vst3")
+    os.mkdir(modules)
+    os.symlink(os.path.join(bundles, "VexaTestEffect.vst3"), os.path.join(modules, "VexaTestEffect.vst3"))
+    source, result = os.path.join(folder, "in.wav"), os.path.join(folder, "out.wav")
+    subprocess.run(["sox", "-n", "-r", str(RATE), "-c", "2", "-b", "32", "-e", "floating-point",
+                    source, "synth", str(FRAMES / RATE), "sine", "440", "sine", "660", "vol", "0.2"],
+                   check=True)
+    env = dict(os.environ, VST3_PATH=modules, HOME=folder)
+    run = subprocess.run([vexahost, "render", bridge, "--in", source, "--out", result, "--set", "1=0.75",
+                          "--automate", "1:0.25=0.25"], env=env, capture_output=True, text=True)
+    print(run.stdout, run.stderr)
+    if run.returncode != 0:
+        sys.exit("render failed")
+    x, y = read(source), read(result)
+    if x.shape != y.shape:
+        sys.exit(f"shapes differ: {x.shape} {y.shape}")
+    change = int(0.25 * RATE)
+    for start in range(0, FRAMES, BLOCK):
+        end = min(start + BLOCK, FRAMES)
+        g = factor(0.25 if end > change else 0.75)
+        worst = np.max(np.abs(y[start:end] - x[start:end] * g))
+        if worst > 2e-6:
+            sys.exit(f"block at {start}: off by {worst} from gain {g}")
+print("ok")
