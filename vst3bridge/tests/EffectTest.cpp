@@ -208,6 +208,38 @@ TEST_F(Effect, TextsBothWaysAndClassEvents) {
   HostServices::Get().RunIdleChores();
   EXPECT_EQ(notices + 1, fContext.notices);
   fEffect->OnClassEvent(6);  // nothing to do for this effect
+
+  // Channel context: {text pointer at 4, index at 16, red, green, blue at 18 to 20}.
+  CallLog log;
+  uint8_t context[24] = {};
+  const char* track = "Drums";
+  std::memcpy(context + 4, &track, sizeof track);
+  const int16_t index = 3;
+  std::memcpy(context + 16, &index, sizeof index);
+  context[18] = 0x12;
+  context[19] = 0x34;
+  context[20] = 0x56;
+  EXPECT_TRUE(fEffect->HandleRequest(6, reinterpret_cast<intptr_t>(context), nullptr));
+  EXPECT_EQ((std::vector<std::string>{
+                "effect.controller.setChannelContextInfos name=Drums index=3 color=ff123456"}),
+            log.matching("effect.controller.setChannelContextInfos"));
+}
+
+// The test effect takes MIDI: its endpoint opens with a processor and a named instance, and
+// after the instance is cleared it never opens again.
+TEST_F(Effect, MidiEndpointOpensUntilTheInstanceIsCleared) {
+  ASSERT_TRUE(fClass->Info().fHasEventInput);
+  fProc = NewProc();
+  EXPECT_TRUE(fEffect->MidiEndpoint());
+  EXPECT_TRUE(fEffect->ControllerMap());
+  fEffect->Close(0, 0, 0);
+  EXPECT_FALSE(fEffect->MidiEndpoint());
+  EXPECT_EQ(0, fEffect->IsOpen());
+  fProc->Release();
+  fProc = nullptr;
+  fEffect->Open(nullptr);
+  fProc = NewProc();
+  EXPECT_FALSE(fEffect->MidiEndpoint());
 }
 
 }  // namespace
