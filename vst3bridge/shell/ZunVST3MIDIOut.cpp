@@ -88,12 +88,9 @@ void ZunVST3MIDIOut::DeliverParameters(IParameterChanges& changes,
       int32 offset = 0;
       ParamValue value = 0.0;
       if (queue->getPoint(j, offset, value) != kResultOk) continue;
-      try {
-        outputChanges.push_back(
-            {offset + blockStart, id, value, AutomationEvent::kValue, AutomationEvent::kDelivered});
-      } catch (const std::bad_alloc&) {
+      if (!outputChanges.try_push_back({offset + blockStart, id, value, AutomationEvent::kValue,
+                                        AutomationEvent::kDelivered}))
         fDropped.fetch_add(1, std::memory_order_relaxed);
-      }
     }
   }
 }

@@ -67,7 +67,8 @@ ZunVST3SupportProc::ZunVST3SupportProc(ZunVST3ProcOwner& owner, IZunProcessingCo
       fNumIns(numIns),
       fNumOuts(numOuts),
       fData(std::make_unique<ZUNProcessData>()),
-      fBlockSize(blockSize) {
+      fBlockSize(blockSize),
+      fOutputChanges(kReservedNodes) {
   if (!fVST) bridge::ReportAssert("fVST");
   const int32_t auxIns = fVST ? fVST->GetAuxChannelCount(VSTWrapper::kInput) : 0;
   const int32_t auxOuts = fVST ? fVST->GetAuxChannelCount(VSTWrapper::kOutput) : 0;

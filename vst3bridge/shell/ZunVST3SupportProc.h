@@ -54,6 +54,8 @@ class ZunVST3SupportProc final
     kNameAuxInput = 12,
     kCompensatesLatency = ZunContextQuery::kCompensatesLatency,
   };
+  // Nodes of 64 output changes made beforehand for the audio thread.
+  static constexpr int32_t kReservedNodes = 16;
   enum Command : int32_t { kReportLatency = 0, kTail = 2, kRestart = 4, kAllNotesOff = 6 };
 
   // The owner activates the wrapper afterwards. Raises -108 when the aux arrays cannot be had.

@@ -58,7 +58,7 @@ int32_t ZunVSTAutomationMgr::ComputeInterval(double sampleRate, float resolution
 
 ZunVSTAutomationMgr::ZunVSTAutomationMgr(ZunVST3EffectLink& effect, ZunRampSet* rampSet,
                                          const std::vector<RampEntry>& entries)
-    : fRampSet(rampSet), fEffect(effect) {
+    : fRampSet(rampSet), fToController(kReservedNodes), fEffect(effect) {
   fScheduled.reserve(1000);
   fRampReader.interval =
       ComputeInterval(ZunEffectHelper_SampleRate(effect.HostHandle()), HostResolution());
@@ -330,11 +330,9 @@ void ZunVSTAutomationMgr::Process(IZunTimeline* context, bool playing, double st
     if (queue->getPoint(0, offset, value) != Steinberg::kResultOk) continue;
     const uint32_t id = queue->getParameterId();
     if (std::binary_search(fEditedIds.begin(), fEditedIds.end(), id)) continue;
-    try {
-      fToController.push_back(
-          {start, id, value, AutomationEvent::kValue, AutomationEvent::kDelivered});
-    } catch (const std::bad_alloc&) {
-    }
+    if (!fToController.try_push_back(
+            {start, id, value, AutomationEvent::kValue, AutomationEvent::kDelivered}))
+      fDropped.fetch_add(1, std::memory_order_relaxed);
   }
 }
 

@@ -60,6 +60,8 @@ class ZunVSTAutomationMgr final
   };
   enum NotifyKind : int32_t { kBegin = 0, kEnd = 1, kValue = 2 };
   static constexpr float kDefaultResolutionMs = 3.0f;
+  // Nodes of 64 events made beforehand for the queue the audio thread writes.
+  static constexpr int32_t kReservedNodes = 16;
 
   ZunVSTAutomationMgr(ZunVST3EffectLink& effect, ZunRampSet* rampSet,
                       const std::vector<RampEntry>& entries);
@@ -99,6 +101,8 @@ class ZunVSTAutomationMgr final
   // A plug-in edit (normalized value) to the host.
   void NotifyHost(uint32_t id, NotifyKind kind, double value);
   const ParamState* Find(uint32_t id) const;
+  // Values for the controller the audio thread found no room for.
+  int64_t Dropped() const { return fDropped.load(std::memory_order_relaxed); }
 
   // Read by the effect's idle chore only.
   bridge::threadsafe_deque<AutomationEvent>& ToController() { return fToController; }
@@ -151,6 +155,7 @@ class ZunVSTAutomationMgr final
   int32_t fNoParam = 0;
   std::atomic<int32_t> fBroadcastingParam{0};
   bridge::threadsafe_deque<AutomationEvent> fToController;
+  std::atomic<int64_t> fDropped{0};
   CriticalSectionHolder fQueueLock;
   bridge::threadsafe_deque<AutomationEvent> fHostEdits;
   bridge::threadsafe_deque<AutomationEvent> fToProcessor;

@@ -42,4 +42,49 @@ TEST(ThreadsafeDeque, NodeBoundariesAndRefills) {
   }
 }
 
+// A writer that may not allocate gets as far as its reserve; nodes the reader has spent come
+// back to it.
+TEST(ThreadsafeDeque, TryPushUsesTheReserveAndRecycledNodesOnly) {
+  bridge::threadsafe_deque<int32_t> queue(1);
+  int32_t next = 0;
+  while (queue.try_push_back(next)) ++next;
+  EXPECT_EQ(128, next) << "the first node and one spare";
+  int32_t item = 0;
+  for (int32_t i = 0; i < 65; ++i) ASSERT_TRUE(queue.pop_front(item));
+  EXPECT_EQ(64, item);
+  // The first node is spent and back in the reserve: 64 more fit, then none.
+  int32_t more = 0;
+  while (queue.try_push_back(next + more)) ++more;
+  EXPECT_EQ(64, more);
+  queue.push_back(-1);  // an allocating writer goes on
+  int32_t expected = 65;
+  while (queue.pop_front(item)) {
+    if (item == -1) break;
+    EXPECT_EQ(expected++, item);
+  }
+  EXPECT_EQ(-1, item);
+  EXPECT_EQ(128 + 64, expected);
+}
+
+// Across threads, the non-allocating writer retries until the reader recycles a node: every
+// item arrives once and in order through two nodes of room.
+TEST(ThreadsafeDeque, RecyclingAcrossThreads) {
+  constexpr int32_t kItems = 100000;
+  bridge::threadsafe_deque<int32_t> queue(1);
+  std::thread writer([&] {
+    for (int32_t i = 0; i < kItems; ++i)
+      while (!queue.try_push_back(i)) std::this_thread::yield();
+  });
+  int32_t read = 0, item = -1;
+  while (read < kItems) {
+    if (!queue.pop_front(item)) {
+      std::this_thread::yield();
+      continue;
+    }
+    ASSERT_EQ(read, item);
+    ++read;
+  }
+  writer.join();
+}
+
 }  // namespace
