@@ -298,25 +298,24 @@ void ZunVSTAutomationMgr::Process(IZunTimeline* context, bool playing, double st
   }
 
   // One-off values all play at the block's start: of several for one parameter the latest
-  // counts.
+  // counts. Only the class's parameters take part, so the lists stay within the room reserved
+  // for them and the audio thread never allocates here.
   fEditedIds.clear();
   fOneOffs.clear();
   if (fQueueLock.TryEnter()) {
     AutomationEvent event;
     while (fToProcessor.pop_front(event)) {
-      try {
-        auto same = std::find_if(fOneOffs.begin(), fOneOffs.end(),
-                                 [&](const AutomationEvent& e) { return e.id == event.id; });
-        if (same != fOneOffs.end())
-          *same = event;
-        else
-          fOneOffs.push_back(event);
-        if (event.source == AutomationEvent::kFromController) {
-          auto at = std::lower_bound(fEditedIds.begin(), fEditedIds.end(), event.id);
-          if (at == fEditedIds.end() || *at != event.id) fEditedIds.insert(at, event.id);
-        }
-      } catch (const std::bad_alloc&) {
-      }
+      if (!Find(event.id)) continue;
+      auto same = std::find_if(fOneOffs.begin(), fOneOffs.end(),
+                               [&](const AutomationEvent& e) { return e.id == event.id; });
+      if (same != fOneOffs.end())
+        *same = event;
+      else if (fOneOffs.size() < fOneOffs.capacity())
+        fOneOffs.push_back(event);
+      if (event.source != AutomationEvent::kFromController) continue;
+      auto at = std::lower_bound(fEditedIds.begin(), fEditedIds.end(), event.id);
+      if ((at == fEditedIds.end() || *at != event.id) && fEditedIds.size() < fEditedIds.capacity())
+        fEditedIds.insert(at, event.id);
     }
     fQueueLock.Leave();
   }
