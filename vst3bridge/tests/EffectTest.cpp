@@ -12,6 +12,7 @@
 #include "TestModules.h"
 #include "TestSupport.h"
 #include "cache/InfoCache.h"
+#include "host/HostMidi.h"
 #include "host/HostModel.h"
 #include "host/HostRender.h"
 #include "host/HostServices.h"
@@ -240,6 +241,42 @@ TEST_F(Effect, MidiEndpointOpensUntilTheInstanceIsCleared) {
   fEffect->Open(nullptr);
   fProc = NewProc();
   EXPECT_FALSE(fEffect->MidiEndpoint());
+}
+
+// Host MIDI reaches the plug-in as events of the block it falls in; command 6 makes the next
+// block release every note still held.
+TEST_F(Effect, HostMidiBecomesEventsAndCommandSixReleasesHeldNotes) {
+  fProc = NewProc();
+  ASSERT_TRUE(fEffect->MidiEndpoint());
+  const auto ports = vexahost::HostMidi::Get().Ports();
+  ASSERT_FALSE(ports.empty());
+  const auto port = static_cast<int32_t>(ports.size() - 1);
+  vexahost::HostMidi::Get().Send(port, {vexahost::HostMidi::MakeRecord(10, {0x90, 60, 100}),
+                                        vexahost::HostMidi::MakeRecord(20, {0x91, 64, 127})});
+  vexahost::HostMidi::Get().WaitDelivered();
+  auto events = [&] {
+    std::vector<std::string> out;
+    Steinberg::Vst::VST3EventList& list = fEffect->Processor()->Data().inputEvents;
+    for (int32_t i = 0; i < list.getEventCount(); ++i) {
+      Steinberg::Vst::Event e{};
+      list.getEvent(i, e);
+      const bool on = e.type == Steinberg::Vst::Event::kNoteOnEvent;
+      out.push_back(std::string(on ? "on " : "off ") +
+                    std::to_string(on ? e.noteOn.channel : e.noteOff.channel) + " " +
+                    std::to_string(on ? e.noteOn.pitch : e.noteOff.pitch) + " @" +
+                    std::to_string(e.sampleOffset));
+    }
+    return out;
+  };
+  Render(fProc);
+  EXPECT_EQ((std::vector<std::string>{"on 0 60 @10", "on 1 64 @20"}), events());
+  Render(fProc);
+  EXPECT_TRUE(events().empty());
+  EXPECT_TRUE(fProc->Query(ZunVST3SupportProc::kAllNotesOff, 0, nullptr));
+  Render(fProc);
+  EXPECT_EQ((std::vector<std::string>{"off 0 60 @0", "off 1 64 @0"}), events());
+  Render(fProc);
+  EXPECT_TRUE(events().empty()) << "released once";
 }
 
 }  // namespace
