@@ -91,7 +91,11 @@ void ZunVST3SupportEffect::Open(const HostTextRecord* name) {
 void ZunVST3SupportEffect::Close(intptr_t, intptr_t, intptr_t) {
   fInstanceNamed = false;
   CloseMIDIEndpoint();
-  fMidi.reset();
+  // A processor still rendering may hold the endpoint for its block: it goes with the processor.
+  if (fProc)
+    fMidiDoomed = true;
+  else
+    fMidi.reset();
 }
 
 void ZunVST3SupportEffect::SetName(const HostTextRecord* name) {
@@ -202,7 +206,7 @@ void ZunVST3SupportEffect::UpdateBlockSizes() {
 }
 
 void ZunVST3SupportEffect::OpenMIDIEndpoint() {
-  if (!fMidi || !fProc || fMidiOpen || !fInstanceNamed) return;
+  if (!fMidi || fMidiDoomed || !fProc || fMidiOpen || !fInstanceNamed) return;
   const bridge::ClassInfo& info = fClass.Info();
   std::vector<VexaPluginFramework::ZunPluginMIDI::PortDescription> ports;
   if (info.fHasEventInput || info.fIsInstrument) {
@@ -225,14 +229,14 @@ void ZunVST3SupportEffect::OpenMIDIEndpoint() {
   fMidi->Connect(maker, product, 0, instanceRecord, fHostMidiOffset + lead,
                  HostBlockSize(fCallback), fSampleRate, 1000, ports,
                  info.fHasEventOutput ? 0xFFFF : 0);
-  fMidiOpen = true;
+  fMidiOpen.store(true, std::memory_order_release);
   RebuildControllerMap();
 }
 
 void ZunVST3SupportEffect::CloseMIDIEndpoint() {
   if (!fMidi || !fMidiOpen) return;
+  fMidiOpen.store(false, std::memory_order_release);
   fMidi->Disconnect();
-  fMidiOpen = false;
 }
 
 void ZunVST3SupportEffect::RebuildControllerMap() {
@@ -244,7 +248,7 @@ void ZunVST3SupportEffect::RebuildControllerMap() {
 }
 
 VexaPluginFramework::ZunPluginMIDI* ZunVST3SupportEffect::MidiEndpoint() {
-  return fMidiOpen ? fMidi.get() : nullptr;
+  return fMidiOpen.load(std::memory_order_acquire) ? fMidi.get() : nullptr;
 }
 
 ZunVSTAutomationMgr& ZunVST3SupportEffect::AutomationMgr() { return fSettings->AutomationMgr(); }
@@ -301,6 +305,10 @@ void ZunVST3SupportEffect::ProcessorGone() {
   fProc = nullptr;
   fCallback = nullptr;
   fReleaseTick = bridge::Ticks() + kReleaseDelayTicks;
+  if (fMidiDoomed) {
+    fMidi.reset();
+    fMidiDoomed = false;
+  }
 }
 
 void ZunVST3SupportEffect::OnClassEvent(int32_t event) {

@@ -123,7 +123,8 @@ class ZunVST3SupportEffect final : public bridge::HostObject<IZunEffect, bridge:
   std::unique_ptr<VexaPluginFramework::ZunPluginHostMIDI> fMidi;
   std::shared_ptr<const VST_MIDI::ControllerToParamMap> fControllerMap;
   PendingParameterEvents fPending;
-  bool fMidiOpen = false;
+  std::atomic<bool> fMidiOpen{false};  // read by the processor on the audio thread
+  bool fMidiDoomed = false;            // cleared instance: the endpoint goes with the processor
   Idler* fIdler = nullptr;
   std::atomic<int32_t> fLatencyChanged{0}, fViewRefresh{0}, fDiscardPending{0};
   int32_t fConfigured = 0;
