@@ -170,6 +170,16 @@ int32_t ZunVST3SupportEffect::ComputeMaxBlockSize(IZunProcessingContext* callbac
 }
 
 void ZunVST3SupportEffect::ConfigureInstance(IZunProcessingContext* callback) {
+  // The plug-in is re-set outside its process calls.
+  struct Hold {
+    ZunVST3SupportProc* proc;
+    explicit Hold(ZunVST3SupportProc* p) : proc(p) {
+      if (proc) proc->HoldRendering();
+    }
+    ~Hold() {
+      if (proc) proc->ResumeRendering();
+    }
+  } hold(fProc);
   const int32_t max = ComputeMaxBlockSize(callback);
   if (max != fMaxBlockSize || fConfigured != 1) {
     fMaxBlockSize = max;

@@ -168,13 +168,10 @@ bool ZunVST3SupportProc::Query(int32_t command, intptr_t, void* out) {
     }
     case kRestart: {
       if (fVST && fVST->IsActive()) {
-        // Never while the audio thread is inside process: wait for its block to end; a block
-        // that starts meanwhile gives silence.
-        for (int32_t idle = 0; !fActivity.compare_exchange_weak(idle, 2); idle = 0)
-          std::this_thread::yield();
+        HoldRendering();
         fVST->Deactivate();
         fVST->Activate(fProcessMode, fBlockSize, ZunEffectHelper_SampleRate(fHostHandle));
-        fActivity.store(0, std::memory_order_release);
+        ResumeRendering();
       }
       fLock.Enter();
       fResetPending = true;
@@ -190,6 +187,14 @@ bool ZunVST3SupportProc::Query(int32_t command, intptr_t, void* out) {
     default: return false;
   }
 }
+
+void ZunVST3SupportProc::HoldRendering() {
+  for (int32_t idle = 0; !fActivity.compare_exchange_weak(idle, 2, std::memory_order_acq_rel);
+       idle = 0)
+    std::this_thread::yield();
+}
+
+void ZunVST3SupportProc::ResumeRendering() { fActivity.store(0, std::memory_order_release); }
 
 bool ZunVST3SupportProc::TakeResetRequest() {
   if (!fLock.TryEnter()) return false;
@@ -214,7 +219,7 @@ void ZunVST3SupportProc::Render(VexaErrorInfo* error, float** buffers, uint64_t*
       for (int32_t b = 0; b < fData->data.numOutputs; ++b) {
         AudioBusBuffers& bus = fData->data.outputs[b];
         for (int32_t c = 0; c < bus.numChannels; ++c)
-          std::fill_n(bus.channelBuffers32[c], fBlockSize, 0.0f);
+          std::fill_n(bus.channelBuffers32[c], fBlockSize.load(), 0.0f);
         bus.silenceFlags = ~uint64_t{0};
       }
       fData->CollectOutputs(nullptr, fNumOuts, buffers, fFlags.data(), nullptr, nullptr);

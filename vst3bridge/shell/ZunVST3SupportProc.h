@@ -71,6 +71,10 @@ class ZunVST3SupportProc final
   bool Query(int32_t command, intptr_t argument, void* out) override;
   float* TakeAuxOutput(VexaErrorInfo* error, int32_t channel, uint32_t* status) override;
 
+  // For re-configuring the plug-in from another thread: waits until no render call is inside
+  // the plug-in; render calls until ResumeRendering pass silence without calling it.
+  void HoldRendering();
+  void ResumeRendering();
   bool UpdateLatency();  // true when the plug-in's latency changed
   void UpdateProcessMode();
   void ReleaseUntakenAuxOutputs();
@@ -97,21 +101,22 @@ class ZunVST3SupportProc final
   uint64_t fHostHandle;
   int32_t fNumIns, fNumOuts;
   std::unique_ptr<Steinberg::Vst::ZUNProcessData> fData;
-  int32_t fBlockSize;
+  // Written by the main thread's set-up and idle work, read by each render call.
+  std::atomic<int32_t> fBlockSize;
   std::vector<float*> fAuxInputs, fAuxOutputs;
   std::vector<uint32_t> fAuxInputFlags, fAuxOutputFlags;
   // The host's status words (one per channel slot, as many as the larger of inputs and
   // outputs), low halves, for one block.
   std::vector<uint32_t> fFlags;
   std::atomic<int32_t> fLatency{0};
-  int32_t fSampleTimeOffset = 0;
+  std::atomic<int32_t> fSampleTimeOffset{0};
   CriticalSectionHolder fLock;
   bool fResetPending = false;
   // Set while a render call runs, or while a restart re-activates the plug-in; a render that
   // finds a restart under way gives silence.
   std::atomic<int32_t> fActivity{0};
   std::atomic<double> fBlockStart{0.0};
-  int32_t fProcessMode = 0;
+  std::atomic<int32_t> fProcessMode{0};
   bridge::threadsafe_deque<AutomationEvent> fOutputChanges;
   bridge::ZunVST3MIDISend fMidiIn;
   bridge::ZunVST3MIDIOut fMidiOut;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TestEffectClass.h"
@@ -277,6 +278,25 @@ TEST_F(Effect, HostMidiBecomesEventsAndCommandSixReleasesHeldNotes) {
   EXPECT_EQ((std::vector<std::string>{"off 0 60 @0", "off 1 64 @0"}), events());
   Render(fProc);
   EXPECT_TRUE(events().empty()) << "released once";
+}
+
+// Restarts and re-configurations from the main thread while the audio thread renders: the
+// plug-in is never re-set inside its process call; a block either passes the plug-in's output
+// (the constant 0.5 at 0 dB) or, while it is being re-set, silence.
+TEST_F(Effect, ReconfigurationNeverMeetsARenderInsideThePlugin) {
+  fProc = NewProc();
+  std::vector<float> firsts;
+  std::thread audio([&] {
+    for (int i = 0; i < 300; ++i) firsts.push_back(Render(fProc)[0]);
+  });
+  for (int i = 0; i < 40; ++i) {
+    fProc->Query(ZunVST3SupportProc::kRestart, 0, nullptr);
+    fEffect->OnClassEvent(3);
+  }
+  audio.join();
+  ASSERT_EQ(300u, firsts.size());
+  for (float first : firsts) EXPECT_TRUE(first == 0.5f || first == 0.0f) << first;
+  EXPECT_EQ(0, HostModel::Get().OutstandingBuffers());
 }
 
 }  // namespace
