@@ -70,6 +70,25 @@ void BM_FFTWForwardF32(benchmark::State& state) {
   fftwf_free(out);
 }
 
+void BM_FFTWInverseF32(benchmark::State& state) {
+  const int order = int(state.range(0));
+  const size_t N = size_t(1) << order;
+  fftwf_complex* in = fftwf_alloc_complex(N / 2 + 1);
+  float* out = fftwf_alloc_real(N);
+  // c2r overwrites its input; the plan runs on whatever it left, which costs the same.
+  fftwf_plan plan = fftwf_plan_dft_c2r_1d(int(N), in, out, FFTW_MEASURE | FFTW_DESTROY_INPUT);
+  const std::vector<float> x = BenchSignal(N + 2);
+  std::memcpy(in, x.data(), (N + 2) * 4);
+  for (auto _ : state) {
+    fftwf_execute(plan);
+    benchmark::DoNotOptimize(out);
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(N));
+  fftwf_destroy_plan(plan);
+  fftwf_free(in);
+  fftwf_free(out);
+}
+
 // range(0): level 0 to 6, range(1): order. Create and free of one record: every table of the
 // level's layout, from the sine table on.
 void BM_RealFFTCreateFreeF32(benchmark::State& state) {
@@ -111,11 +130,12 @@ BENCHMARK(BM_RealFFTCreateFreeF32)->Apply(CreateOrders);
 BENCHMARK(BM_FFTWPlanF32)->Arg(10)->Arg(16)->Arg(20);
 
 void FftOrders(benchmark::internal::Benchmark* b) {
-  for (int order : {6, 10, 12, 14, 16, 18, 20, 22}) b->Arg(order);
+  for (int order : {6, 8, 10, 12, 14, 16, 18, 20, 22}) b->Arg(order);
 }
 BENCHMARK(BM_RealFFTForwardF32)->Apply(FftOrders);
 BENCHMARK(BM_RealFFTInverseF32)->Apply(FftOrders);
 BENCHMARK(BM_FFTWForwardF32)->Apply(FftOrders);
+BENCHMARK(BM_FFTWInverseF32)->Apply(FftOrders);
 
 // The forward complex kernel of levels 1 to 3 (fused bit reversal and radix passes, n points)
 // beside FFTW's single-precision complex plan of the same size.
