@@ -1,5 +1,7 @@
 #include "fft64/KernelsF64.h"
 
+#include <emmintrin.h>
+
 #include "fft64/ComplexMathF64.h"
 #include "vector/VectorOps.h"
 
@@ -34,16 +36,40 @@ inline int PairCount(const int32_t* table) {
   return k;
 }
 
+// One complex point a register: lane 0 the real part, lane 1 the imaginary part. Every lane
+// computes what the scalar expressions beside the helpers name, in the same order: a - b is
+// formed as a + (-b), which IEEE arithmetic defines to be the same value.
+using V = __m128d;
+inline V Ld(const double* p, int i) { return _mm_loadu_pd(p + 2 * i); }
+inline void St(double* p, int i, V v) { _mm_storeu_pd(p + 2 * i, v); }
+inline V Swap(V v) { return _mm_shuffle_pd(v, v, 1); }
+inline V NegLo() { return _mm_set_pd(0.0, -0.0); }
+inline V NegHi() { return _mm_set_pd(-0.0, 0.0); }
+// (wr·zr - wi·zi, wr·zi + wi·zr) from the broadcast parts of w.
+inline V MulV(V wr, V wi, V z) {
+  return _mm_add_pd(_mm_mul_pd(wr, z), _mm_xor_pd(_mm_mul_pd(wi, Swap(z)), NegLo()));
+}
+// conj(w)·z: (wr·zr + wi·zi, wr·zi - wi·zr).
+inline V MulConjV(V wr, V wi, V z) {
+  return _mm_add_pd(_mm_mul_pd(wr, z), _mm_xor_pd(_mm_mul_pd(wi, Swap(z)), NegHi()));
+}
+inline V AddTimesIV(V a, V b) { return _mm_add_pd(a, _mm_xor_pd(Swap(b), NegLo())); }
+inline V SubTimesIV(V a, V b) { return _mm_add_pd(a, _mm_xor_pd(Swap(b), NegHi())); }
+
+template <bool Inverse>
+inline void Radix4(double* blk, int i0, int i1, int i2, int i3, V a0, V a1, V a2, V a3) {
+  const V s01 = _mm_add_pd(a0, a1), d01 = _mm_sub_pd(a0, a1);
+  const V s23 = _mm_add_pd(a2, a3), d23 = _mm_sub_pd(a2, a3);
+  St(blk, i0, _mm_add_pd(s01, s23));
+  St(blk, i2, _mm_sub_pd(s01, s23));
+  St(blk, i1, Inverse ? AddTimesIV(d01, d23) : SubTimesIV(d01, d23));
+  St(blk, i3, Inverse ? SubTimesIV(d01, d23) : AddTimesIV(d01, d23));
+}
+
 template <bool Inverse>
 void FirstPass(double* x, int n) {
-  for (int g = 0; g < n; g += 4) {
-    const Cx a0 = LoadCx(x, g), a1 = LoadCx(x, g + 1), a2 = LoadCx(x, g + 2), a3 = LoadCx(x, g + 3);
-    const Cx s01 = Add(a0, a1), d01 = Sub(a0, a1), s23 = Add(a2, a3), d23 = Sub(a2, a3);
-    StoreCx(x, g, Add(s01, s23));
-    StoreCx(x, g + 2, Sub(s01, s23));
-    StoreCx(x, g + 1, Inverse ? AddTimesI(d01, d23) : SubTimesI(d01, d23));
-    StoreCx(x, g + 3, Inverse ? SubTimesI(d01, d23) : AddTimesI(d01, d23));
-  }
+  for (int g = 0; g < n; g += 4)
+    Radix4<Inverse>(x, g, g + 1, g + 2, g + 3, Ld(x, g), Ld(x, g + 1), Ld(x, g + 2), Ld(x, g + 3));
 }
 
 // Radix-2 pass over blocks of 8 for odd log2(n): point 4+j is rotated by W_8^(∓j). The value
@@ -53,21 +79,16 @@ void Radix2Pass8(double* x, int n, const double* twiddles) {
   const double c = twiddles[6 * (n / 8)];
   const double s = twiddles[6 * (n / 8) + 1];
   // Forward: c1 = (c, -c), c3 = (s, s) with s = -c. Inverse: the conjugates.
-  const Cx c1 = Inverse ? Cx{c, c} : Cx{c, -c};
-  const Cx c3 = Inverse ? Cx{s, -s} : Cx{s, s};
+  const V c1r = _mm_set1_pd(c), c1i = _mm_set1_pd(Inverse ? c : -c);
+  const V c3r = _mm_set1_pd(s), c3i = _mm_set1_pd(Inverse ? -s : s);
   for (int b = 0; b < n; b += 8) {
+    const V v[4] = {Ld(x, b + 4), MulV(c1r, c1i, Ld(x, b + 5)),
+                    _mm_xor_pd(Swap(Ld(x, b + 6)), Inverse ? NegLo() : NegHi()),  // ±i·z
+                    MulV(c3r, c3i, Ld(x, b + 7))};
     for (int j = 0; j < 4; ++j) {
-      const Cx u = LoadCx(x, b + j);
-      const Cx z = LoadCx(x, b + 4 + j);
-      Cx v;
-      switch (j) {
-        case 0: v = z; break;
-        case 1: v = Mul(c1, z); break;
-        case 2: v = Inverse ? Cx{-z.im, z.re} : Cx{z.im, -z.re}; break;
-        default: v = Mul(c3, z); break;
-      }
-      StoreCx(x, b + j, Add(u, v));
-      StoreCx(x, b + 4 + j, Sub(u, v));
+      const V u = Ld(x, b + j);
+      St(x, b + j, _mm_add_pd(u, v[j]));
+      St(x, b + 4 + j, _mm_sub_pd(u, v[j]));
     }
   }
 }
@@ -80,27 +101,19 @@ void Radix4Pass(double* x, int n, int L, const double* twiddles) {
   const int stride = n / L;
   for (int b = 0; b < n; b += L) {
     double* blk = x + 2 * b;
-    for (int j = 0; j < Q; ++j) {
-      const Cx a0 = LoadCx(blk, j);
-      Cx a1 = LoadCx(blk, Q + j), a2 = LoadCx(blk, 2 * Q + j), a3 = LoadCx(blk, 3 * Q + j);
-      if (j != 0) {
-        const double* t = twiddles + 6 * j * stride;
-        const Cx w1 = {t[0], t[1]}, w2 = {t[2], t[3]}, w3 = {t[4], t[5]};
-        if constexpr (Inverse) {
-          a1 = MulConj(w2, a1);
-          a2 = MulConj(w1, a2);
-          a3 = MulConj(w3, a3);
-        } else {
-          a1 = Mul(w2, a1);
-          a2 = Mul(w1, a2);
-          a3 = Mul(w3, a3);
-        }
-      }
-      const Cx s01 = Add(a0, a1), d01 = Sub(a0, a1), s23 = Add(a2, a3), d23 = Sub(a2, a3);
-      StoreCx(blk, j, Add(s01, s23));
-      StoreCx(blk, 2 * Q + j, Sub(s01, s23));
-      StoreCx(blk, Q + j, Inverse ? AddTimesI(d01, d23) : SubTimesI(d01, d23));
-      StoreCx(blk, 3 * Q + j, Inverse ? SubTimesI(d01, d23) : AddTimesI(d01, d23));
+    Radix4<Inverse>(blk, 0, Q, 2 * Q, 3 * Q, Ld(blk, 0), Ld(blk, Q), Ld(blk, 2 * Q), Ld(blk, 3 * Q));
+    for (int j = 1; j < Q; ++j) {
+      const double* t = twiddles + 6 * j * stride;
+      const V w1r = _mm_set1_pd(t[0]), w1i = _mm_set1_pd(t[1]);
+      const V w2r = _mm_set1_pd(t[2]), w2i = _mm_set1_pd(t[3]);
+      const V w3r = _mm_set1_pd(t[4]), w3i = _mm_set1_pd(t[5]);
+      const V a1 = Ld(blk, Q + j), a2 = Ld(blk, 2 * Q + j), a3 = Ld(blk, 3 * Q + j);
+      if constexpr (Inverse)
+        Radix4<true>(blk, j, Q + j, 2 * Q + j, 3 * Q + j, Ld(blk, j), MulConjV(w2r, w2i, a1),
+                     MulConjV(w1r, w1i, a2), MulConjV(w3r, w3i, a3));
+      else
+        Radix4<false>(blk, j, Q + j, 2 * Q + j, 3 * Q + j, Ld(blk, j), MulV(w2r, w2i, a1),
+                      MulV(w1r, w1i, a2), MulV(w3r, w3i, a3));
     }
   }
 }
