@@ -4,6 +4,7 @@
 #include <emmintrin.h>
 
 #include "fft32/ComplexMathF32.h"
+#include "fft32/ComplexSseF32.h"
 #include "fft32/KernelsF32.h"
 #include "vector/VectorOps.h"
 
@@ -167,16 +168,46 @@ inline void Forward4(float* x0, float* x1, float* x2, float* x3, C2 q0, C2 A1, C
   Store(x3, {d.re - v.im, d.im + v.re});
 }
 
+using fft32::AddTimesI2;
+using fft32::Gather2;
+using fft32::Ld2;
+using fft32::Mul2;
+using fft32::MulConj2;
+using fft32::P2;
+using fft32::St2;
+using fft32::SubTimesI2;
+
+// Forward4 on the points k and k + 1 at once.
+inline void Forward4x2(float* x0, float* x1, float* x2, float* x3, P2 q0, P2 A1, P2 A2, P2 A3) {
+  const P2 s = _mm_add_ps(q0, A1), d = _mm_sub_ps(q0, A1);
+  const P2 u = _mm_add_ps(A2, A3), v = _mm_sub_ps(A2, A3);
+  St2(x0, _mm_add_ps(s, u));
+  St2(x2, _mm_sub_ps(s, u));
+  St2(x1, SubTimesI2(d, v));
+  St2(x3, AddTimesI2(d, v));
+}
+
 void ForwardRadix4Pass(float* data, int n, int G, const float* tw) {
   const int L = G / 4, stride = n / G;
+  const int step = 6 * stride;
   for (int b = 0; b < n; b += G) {
     float* x = data + 2 * b;
     {
       Forward4(x, x + 2 * L, x + 4 * L, x + 6 * L, Load(x), Load(x + 2 * L), Load(x + 4 * L),
                Load(x + 6 * L));
     }
-    const float* w = tw + 6 * stride;
-    for (int k = 1; k < L; ++k, w += 6 * stride) {
+    const float* w = tw + step;
+    int k = 1;
+    for (; k + 1 < L; k += 2, w += 2 * step) {
+      float* p0 = x + 2 * k;
+      float* p1 = p0 + 2 * L;
+      float* p2 = p1 + 2 * L;
+      float* p3 = p2 + 2 * L;
+      const float* v = w + step;
+      Forward4x2(p0, p1, p2, p3, Ld2(p0), Mul2(Ld2(p1), Gather2(w + 2, v + 2)),
+                 Mul2(Ld2(p2), Gather2(w, v)), Mul2(Ld2(p3), Gather2(w + 4, v + 4)));
+    }
+    for (; k < L; ++k, w += step) {
       float* p0 = x + 2 * k;
       float* p1 = p0 + 2 * L;
       float* p2 = p1 + 2 * L;
@@ -265,6 +296,32 @@ void ComplexFFTButterfliesF32(float* data, int n, const float* tw) {
   for (; G <= n && G <= (oddOrder ? 2048 : 4096); G *= 4) ForwardRadix4Pass(data, n, G, tw);
 }
 
+namespace {
+
+// One butterfly of the inverse radix-4 pass, point l of the group at x.
+inline void Inverse4(float* x, int L, int l, const float* tw, int stride) {
+  float* p0 = x + 2 * l;
+  float* p1 = p0 + 2 * L;
+  float* p2 = p1 + 2 * L;
+  float* p3 = p2 + 2 * L;
+  const C2 B0 = Load(p0);
+  C2 T1 = Load(p1), T2 = Load(p2), T3 = Load(p3);
+  if (l != 0) {
+    const float* w = tw + 6 * (l * stride);
+    T1 = MulConj(T1, w + 2);
+    T2 = MulConj(T2, w);
+    T3 = MulConj(T3, w + 4);
+  }
+  const C2 s{B0.re + T1.re, B0.im + T1.im}, d{B0.re - T1.re, B0.im - T1.im};
+  const C2 u{T2.re + T3.re, T2.im + T3.im}, v{T2.re - T3.re, T2.im - T3.im};
+  Store(p0, {s.re + u.re, s.im + u.im});
+  Store(p1, {d.re - v.im, d.im + v.re});
+  Store(p2, {s.re - u.re, s.im - u.im});
+  Store(p3, {d.re + v.im, d.im - v.re});
+}
+
+}  // namespace
+
 void ComplexFFTInverseF32(float* data, int M, const float* tw) {
   if (M < 4) return;
   for (int b = 0; b < M; b += 4) {
@@ -302,26 +359,30 @@ void ComplexFFTInverseF32(float* data, int M, const float* tw) {
     const int stride = M / (4 * L);
     for (int g = 0; g < M; g += 4 * L) {
       float* x = data + 2 * g;
-      for (int l = 0; l < L; ++l) {
-        float* p0 = x + 2 * l;
-        float* p1 = p0 + 2 * L;
-        float* p2 = p1 + 2 * L;
-        float* p3 = p2 + 2 * L;
-        const C2 B0 = Load(p0);
-        C2 T1 = Load(p1), T2 = Load(p2), T3 = Load(p3);
-        if (l != 0) {
+      int l = 0;
+      if (L >= 4) {
+        // Point 0 on its own (no twiddle), pairs up to L - 2, then point L - 1.
+        Inverse4(x, L, 0, tw, stride);
+        for (l = 1; l + 1 < L; l += 2) {
+          float* p0 = x + 2 * l;
+          float* p1 = p0 + 2 * L;
+          float* p2 = p1 + 2 * L;
+          float* p3 = p2 + 2 * L;
           const float* w = tw + 6 * (l * stride);
-          T1 = MulConj(T1, w + 2);
-          T2 = MulConj(T2, w);
-          T3 = MulConj(T3, w + 4);
+          const float* v = tw + 6 * ((l + 1) * stride);
+          const P2 B0 = Ld2(p0);
+          const P2 T1 = MulConj2(Ld2(p1), Gather2(w + 2, v + 2));
+          const P2 T2 = MulConj2(Ld2(p2), Gather2(w, v));
+          const P2 T3 = MulConj2(Ld2(p3), Gather2(w + 4, v + 4));
+          const P2 s = _mm_add_ps(B0, T1), d = _mm_sub_ps(B0, T1);
+          const P2 u = _mm_add_ps(T2, T3), e = _mm_sub_ps(T2, T3);
+          St2(p0, _mm_add_ps(s, u));
+          St2(p1, AddTimesI2(d, e));
+          St2(p2, _mm_sub_ps(s, u));
+          St2(p3, SubTimesI2(d, e));
         }
-        const C2 s{B0.re + T1.re, B0.im + T1.im}, d{B0.re - T1.re, B0.im - T1.im};
-        const C2 u{T2.re + T3.re, T2.im + T3.im}, v{T2.re - T3.re, T2.im - T3.im};
-        Store(p0, {s.re + u.re, s.im + u.im});
-        Store(p1, {d.re - v.im, d.im + v.re});
-        Store(p2, {s.re - u.re, s.im - u.im});
-        Store(p3, {d.re + v.im, d.im - v.re});
       }
+      for (; l < L; ++l) Inverse4(x, L, l, tw, stride);
     }
   }
 }

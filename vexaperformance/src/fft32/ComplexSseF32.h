@@ -1,0 +1,39 @@
+// Two complex points a register for the level-0 single-precision kernels: lanes (re, im, re', im')
+// from interleaved float arrays. Each lane computes exactly the scalar expression of
+// ComplexMathF32.h beside it, in the same order; a - b is formed as a + (-b), which IEEE arithmetic
+// defines to be the same value. Baseline code only.
+#pragma once
+
+#include <emmintrin.h>
+
+namespace vexaperf::fft32 {
+
+using P2 = __m128;
+
+inline P2 Ld2(const float* p) { return _mm_loadu_ps(p); }
+inline void St2(float* p, P2 v) { _mm_storeu_ps(p, v); }
+// The complex value at p (lanes 0, 1) and at q (lanes 2, 3).
+inline P2 Gather2(const float* p, const float* q) {
+  return _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(p)),
+                      reinterpret_cast<const __m64*>(q));
+}
+inline P2 SwapParts(P2 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 3, 0, 1)); }
+inline P2 NegRe() { return _mm_set_ps(0.0f, -0.0f, 0.0f, -0.0f); }
+inline P2 NegIm() { return _mm_set_ps(-0.0f, 0.0f, -0.0f, 0.0f); }
+// v * w = (v.re w0 - v.im w1, v.re w1 + v.im w0), as Mul.
+inline P2 Mul2(P2 v, P2 w) {
+  const P2 re = _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 2, 0, 0));
+  const P2 im = _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 1, 1));
+  return _mm_add_ps(_mm_mul_ps(re, w), _mm_xor_ps(_mm_mul_ps(im, SwapParts(w)), NegRe()));
+}
+// conj(w) * v = (w0 v.re + w1 v.im, w0 v.im - w1 v.re), as MulConj.
+inline P2 MulConj2(P2 v, P2 w) {
+  const P2 w0 = _mm_shuffle_ps(w, w, _MM_SHUFFLE(2, 2, 0, 0));
+  const P2 w1 = _mm_shuffle_ps(w, w, _MM_SHUFFLE(3, 3, 1, 1));
+  return _mm_add_ps(_mm_mul_ps(w0, v), _mm_xor_ps(_mm_mul_ps(w1, SwapParts(v)), NegIm()));
+}
+// (d.re + v.im, d.im - v.re) = d - i v and (d.re - v.im, d.im + v.re) = d + i v.
+inline P2 SubTimesI2(P2 d, P2 v) { return _mm_add_ps(d, _mm_xor_ps(SwapParts(v), NegIm())); }
+inline P2 AddTimesI2(P2 d, P2 v) { return _mm_add_ps(d, _mm_xor_ps(SwapParts(v), NegRe())); }
+
+}  // namespace vexaperf::fft32
