@@ -187,6 +187,75 @@ inline void Forward4x2(float* x0, float* x1, float* x2, float* x3, P2 q0, P2 A1,
   St2(x3, AddTimesI2(d, v));
 }
 
+// The 4-point pass on two blocks at once: lanes of one register hold the same point of the
+// blocks at b and b + 4. Forward: outputs s01 + s23, a - i bb, s01 - s23, a + i bb with a = x0 - x1,
+// bb = x2 - x3; inverse: a + c, bb + i d, a - c, bb - i d with a = z0 + z1, bb = z0 - z1,
+// c = z2 + z3, d = z2 - z3. n a multiple of 8.
+template <bool Inverse>
+void Points4(float* data, int n) {
+  for (int b = 0; b < n; b += 8) {
+    float* x = data + 2 * b;
+    const P2 r0 = Ld2(x), r1 = Ld2(x + 4), q0 = Ld2(x + 8), q1 = Ld2(x + 12);
+    const P2 x0 = _mm_movelh_ps(r0, q0), x1 = _mm_movehl_ps(q0, r0);
+    const P2 x2 = _mm_movelh_ps(r1, q1), x3 = _mm_movehl_ps(q1, r1);
+    P2 o0, o1, o2, o3;
+    if constexpr (Inverse) {
+      const P2 a = _mm_add_ps(x0, x1), bb = _mm_sub_ps(x0, x1);
+      const P2 c = _mm_add_ps(x2, x3), d = _mm_sub_ps(x2, x3);
+      o0 = _mm_add_ps(a, c);
+      o1 = AddTimesI2(bb, d);
+      o2 = _mm_sub_ps(a, c);
+      o3 = SubTimesI2(bb, d);
+    } else {
+      const P2 a = _mm_sub_ps(x0, x1), bb = _mm_sub_ps(x2, x3);
+      const P2 s01 = _mm_add_ps(x0, x1), s23 = _mm_add_ps(x2, x3);
+      o0 = _mm_add_ps(s01, s23);
+      o2 = _mm_sub_ps(s01, s23);
+      o1 = SubTimesI2(a, bb);
+      o3 = AddTimesI2(a, bb);
+    }
+    St2(x, _mm_movelh_ps(o0, o1));
+    St2(x + 4, _mm_movelh_ps(o2, o3));
+    St2(x + 8, _mm_movehl_ps(o1, o0));
+    St2(x + 12, _mm_movehl_ps(o3, o2));
+  }
+}
+
+// Radix-2 pass over blocks of 8 points for odd orders: y[k] +- t[k], t[k] the point z[k] = x[4 + k]
+// turned by the k-th eighth of the circle (c = cos, s = -c). Forward:
+//   t = z0, (c (z1.re + z1.im), c (z1.im - z1.re)), (z2.im, -z2.re), (s (z3.re - z3.im), s (z3.re + z3.im))
+// inverse:
+//   t = z0, (c (z1.re - z1.im), c (z1.im + z1.re)), (-z2.im, z2.re), (s (z3.re + z3.im), s (z3.im - z3.re))
+template <bool Inverse>
+void Radix2Pass8(float* data, int n, float c, float s) {
+  const P2 vc = _mm_set1_ps(c), vs = _mm_set1_ps(s);
+  const P2 negRe = fft32::NegRe(), negIm = fft32::NegIm();
+  for (int b = 0; b < n; b += 8) {
+    float* y = data + 2 * b;
+    float* z = y + 8;
+    const P2 z01 = Ld2(z), z23 = Ld2(z + 4);
+    // Lanes 2, 3 of t01: z1 plus its swapped parts with one sign turned, times c.
+    const P2 t1 = _mm_mul_ps(
+        vc, _mm_add_ps(z01, _mm_xor_ps(fft32::SwapParts(z01), Inverse ? negRe : negIm)));
+    const P2 t01 = _mm_shuffle_ps(z01, t1, _MM_SHUFFLE(3, 2, 1, 0));
+    const P2 t2 = _mm_xor_ps(fft32::SwapParts(z23), Inverse ? negRe : negIm);
+    P2 t3;
+    if constexpr (Inverse) {
+      t3 = _mm_mul_ps(vs, _mm_add_ps(z23, _mm_xor_ps(fft32::SwapParts(z23), negIm)));
+    } else {
+      const P2 re = _mm_shuffle_ps(z23, z23, _MM_SHUFFLE(2, 2, 2, 2));
+      const P2 im = _mm_shuffle_ps(z23, z23, _MM_SHUFFLE(3, 3, 3, 3));
+      t3 = _mm_mul_ps(vs, _mm_add_ps(re, _mm_xor_ps(im, negRe)));
+    }
+    const P2 t23 = _mm_shuffle_ps(t2, t3, _MM_SHUFFLE(3, 2, 1, 0));
+    const P2 y01 = Ld2(y), y23 = Ld2(y + 4);
+    St2(y, _mm_add_ps(y01, t01));
+    St2(y + 4, _mm_add_ps(y23, t23));
+    St2(z, _mm_sub_ps(y01, t01));
+    St2(z + 4, _mm_sub_ps(y23, t23));
+  }
+}
+
 void ForwardRadix4Pass(float* data, int n, int G, const float* tw) {
   const int L = G / 4, stride = n / G;
   const int step = 6 * stride;
@@ -257,8 +326,8 @@ void Forward16Pass(float* data, int n, const float* tw) {
 void ComplexFFTButterfliesF32(float* data, int n, const float* tw) {
   if (n < 4) return;
   // 4-point pass, no twiddles.
-  for (int b = 0; b < n; b += 4) {
-    float* x = data + 2 * b;
+  if (n == 4) {
+    float* x = data;
     const C2 x0 = Load(x), x1 = Load(x + 2), x2 = Load(x + 4), x3 = Load(x + 6);
     const C2 a{x0.re - x1.re, x0.im - x1.im}, bb{x2.re - x3.re, x2.im - x3.im};
     const C2 s01{x0.re + x1.re, x0.im + x1.im}, s23{x2.re + x3.re, x2.im + x3.im};
@@ -266,27 +335,15 @@ void ComplexFFTButterfliesF32(float* data, int n, const float* tw) {
     Store(x + 4, {s01.re - s23.re, s01.im - s23.im});
     Store(x + 2, {a.re + bb.im, a.im - bb.re});
     Store(x + 6, {a.re - bb.im, a.im + bb.re});
+    return;
   }
+  Points4<false>(data, n);
   const bool oddOrder = (static_cast<unsigned>(n) & 0xAAAAAAAAu) == 0 ? false : true;
   // n AND 0xAAAAAAAA is non-zero exactly for odd log2 n.
   int G;
   if (oddOrder) {
     if (n < 8) return;
-    const float c = tw[3 * n / 4], s = tw[3 * n / 4 + 1];
-    for (int b = 0; b < n; b += 8) {
-      float* y = data + 2 * b;
-      float* z = y + 8;
-      const C2 z0 = Load(z), z1 = Load(z + 2), z2 = Load(z + 4), z3 = Load(z + 6);
-      const C2 t[4] = {z0,
-                       {c * (z1.re + z1.im), c * (z1.im - z1.re)},
-                       {z2.im, -z2.re},
-                       {s * (z3.re - z3.im), s * (z3.re + z3.im)}};
-      for (int k = 0; k < 4; ++k) {
-        const C2 yk = Load(y + 2 * k);
-        Store(y + 2 * k, {yk.re + t[k].re, yk.im + t[k].im});
-        Store(z + 2 * k, {yk.re - t[k].re, yk.im - t[k].im});
-      }
-    }
+    Radix2Pass8<false>(data, n, tw[3 * n / 4], tw[3 * n / 4 + 1]);
     G = 32;
   } else {
     if (n < 16) return;
@@ -324,8 +381,8 @@ inline void Inverse4(float* x, int L, int l, const float* tw, int stride) {
 
 void ComplexFFTInverseF32(float* data, int M, const float* tw) {
   if (M < 4) return;
-  for (int b = 0; b < M; b += 4) {
-    float* x = data + 2 * b;
+  if (M == 4) {
+    float* x = data;
     const C2 z0 = Load(x), z1 = Load(x + 2), z2 = Load(x + 4), z3 = Load(x + 6);
     const C2 a{z0.re + z1.re, z0.im + z1.im}, bb{z0.re - z1.re, z0.im - z1.im};
     const C2 c{z2.re + z3.re, z2.im + z3.im}, d{z2.re - z3.re, z2.im - z3.im};
@@ -333,26 +390,14 @@ void ComplexFFTInverseF32(float* data, int M, const float* tw) {
     Store(x + 2, {bb.re - d.im, bb.im + d.re});
     Store(x + 4, {a.re - c.re, a.im - c.im});
     Store(x + 6, {bb.re + d.im, bb.im - d.re});
+    return;
   }
+  Points4<true>(data, M);
   int L = 4;
   const bool oddOrder = (static_cast<unsigned>(M) & 0xAAAAAAAAu) != 0;
   if (oddOrder) {
     if (M < 8) return;
-    const float c = tw[3 * M / 4], s = tw[3 * M / 4 + 1];
-    for (int b = 0; b < M; b += 8) {
-      float* A = data + 2 * b;
-      float* B = A + 8;
-      const C2 b0 = Load(B), b1 = Load(B + 2), b2 = Load(B + 4), b3 = Load(B + 6);
-      const C2 T[4] = {b0,
-                       {c * (b1.re - b1.im), c * (b1.im + b1.re)},
-                       {-b2.im, b2.re},
-                       {s * (b3.re + b3.im), s * (b3.im - b3.re)}};
-      for (int l = 0; l < 4; ++l) {
-        const C2 al = Load(A + 2 * l);
-        Store(A + 2 * l, {al.re + T[l].re, al.im + T[l].im});
-        Store(B + 2 * l, {al.re - T[l].re, al.im - T[l].im});
-      }
-    }
+    Radix2Pass8<true>(data, M, tw[3 * M / 4], tw[3 * M / 4 + 1]);
     L = 8;
   }
   for (; 4 * L <= M; L *= 4) {
