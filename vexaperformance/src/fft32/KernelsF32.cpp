@@ -39,10 +39,37 @@ int MultiplyConstInPlaceF32(float factor, float* data, int count) {
 // Fine and coarse tables take over from 2^18 complex points (real order 19).
 constexpr int kTwoLevelPoints = 1 << 18;
 
+// Two complex values a register (re, im, re', im'); every lane computes the scalar expression the
+// comments give, in its order, with a - b formed as a + (-b), the same value in IEEE arithmetic.
+inline __m128 NegRe() { return _mm_set_ps(0.0f, -0.0f, 0.0f, -0.0f); }
+inline __m128 NegIm() { return _mm_set_ps(-0.0f, 0.0f, -0.0f, 0.0f); }
+inline __m128 Halves(__m128 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 0, 3, 2)); }
+inline __m128 Parts(__m128 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 3, 0, 1)); }
+// Part 0 (re) or 1 (im) of each value in both its lanes.
+inline __m128 Dup(__m128 v, int part) {
+  return part == 0 ? _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 2, 0, 0))
+                   : _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 1, 1));
+}
+
 void RealFFTRecombineF32(float* Z, int n, const float* table) {
   if (n <= 1) return;
   if (n < kTwoLevelPoints) {
-    for (int k = 1; k < n / 2; ++k) {
+    int k = 1;
+    // Pairs k, k + 1 and their mirrors n - k - 1, n - k, two complex values a register.
+    for (; k + 1 < n / 2; k += 2) {
+      float* a = Z + 2 * k;
+      float* b = Z + 2 * (n - k - 1);
+      const __m128 av = _mm_loadu_ps(a), bv = Halves(_mm_loadu_ps(b));
+      const __m128 tv = _mm_loadu_ps(table + 2 * k);
+      // (s, t) = (ar - br, ai + bi); p = A t + B s, q = B t - A s.
+      const __m128 st = _mm_add_ps(av, _mm_xor_ps(bv, NegRe()));
+      const __m128 At = _mm_mul_ps(Dup(tv, 0), Parts(st));
+      const __m128 Bs = _mm_mul_ps(Dup(tv, 1), st);
+      const __m128 pq = _mm_add_ps(_mm_xor_ps(At, NegIm()), Bs);
+      _mm_storeu_ps(a, _mm_add_ps(pq, _mm_xor_ps(bv, NegIm())));  // (br + p, q - bi)
+      _mm_storeu_ps(b, Halves(_mm_add_ps(_mm_xor_ps(av, NegIm()), _mm_xor_ps(pq, NegRe()))));
+    }
+    for (; k < n / 2; ++k) {
       float* a = Z + 2 * k;
       float* b = Z + 2 * (n - k);
       const float ar = a[0], ai = a[1], br = b[0], bi = b[1];
@@ -94,7 +121,22 @@ void RealFFTRecombineInvF32(const float* src, float* dst, int count, int /*direc
     dst[2 * m + 1] = e - Si;
   };
   if (count < kTwoLevelPoints) {
-    for (int k = 1; k < quarter; ++k) pair(k, table[2 * k], table[2 * k + 1]);
+    int k = 1;
+    for (; k + 1 < quarter; k += 2) {
+      const int m = count - k - 1;
+      const __m128 z = _mm_loadu_ps(src + 2 * k), y = Halves(_mm_loadu_ps(src + 2 * m));
+      const __m128 t = _mm_loadu_ps(table + 2 * k);
+      const __m128 S = _mm_add_ps(z, _mm_xor_ps(y, NegIm()));  // (Zr + Yr, Zi - Yi)
+      const __m128 D = _mm_add_ps(z, _mm_xor_ps(y, NegRe()));  // (Zr - Yr, Zi + Yi)
+      // (c, e) = (t1 Dr - t0 Di, t0 Dr + t1 Di)
+      const __m128 U = _mm_mul_ps(Parts(t), Dup(D, 0));
+      const __m128 W = _mm_mul_ps(t, Dup(D, 1));
+      const __m128 ce = _mm_add_ps(U, _mm_xor_ps(W, NegRe()));
+      _mm_storeu_ps(dst + 2 * k, _mm_add_ps(S, ce));
+      _mm_storeu_ps(dst + 2 * m,
+                    Halves(_mm_add_ps(_mm_xor_ps(S, NegIm()), _mm_xor_ps(ce, NegRe()))));
+    }
+    for (; k < quarter; ++k) pair(k, table[2 * k], table[2 * k + 1]);
   } else {
     const float* coarse = table + 2048;
     for (int k = 1; k < quarter; ++k) {
