@@ -186,16 +186,17 @@ int32_t MultiplyConstInPlaceF64(double factor, double* x, int count) {
 void RealFFTForwardRecombineF64(double* x, int h, const double* table) {
   if (h == 1) return;
   if (h < kTwoLevelRecombineHalfF64) {
+    // g = t0 (B + D) + t1 (A - C), f = t1 (B + D) - t0 (A - C); p gets (C + g, f - D), q gets
+    // (A - g, f - B), with (A, B) at p and (C, D) at q.
     for (int p = 1; p < h / 2; ++p) {
       const int q = h - p;
-      const double A = x[2 * p], B = x[2 * p + 1], C = x[2 * q], D = x[2 * q + 1];
-      const double t0 = table[2 * p], t1 = table[2 * p + 1];
-      const double g = t0 * (B + D) + t1 * (A - C);
-      const double f = t1 * (B + D) - t0 * (A - C);
-      x[2 * p] = C + g;
-      x[2 * q] = A - g;
-      x[2 * p + 1] = f - D;
-      x[2 * q + 1] = f - B;
+      const V ab = Ld(x, p), cd = Ld(x, q), t = _mm_loadu_pd(table + 2 * p);
+      const V u = _mm_add_pd(ab, _mm_xor_pd(cd, NegLo()));  // (A - C, B + D)
+      const V t0u = _mm_mul_pd(_mm_unpacklo_pd(t, t), Swap(u));
+      const V t1u = _mm_mul_pd(_mm_unpackhi_pd(t, t), u);
+      const V gf = _mm_add_pd(_mm_xor_pd(t0u, NegHi()), t1u);
+      St(x, p, _mm_add_pd(gf, _mm_xor_pd(cd, NegHi())));
+      St(x, q, _mm_add_pd(_mm_xor_pd(ab, NegHi()), _mm_xor_pd(gf, NegLo())));
     }
   } else {
     const double* coarse = table + 2 * 512;
@@ -219,7 +220,27 @@ void RealFFTForwardRecombineF64(double* x, int h, const double* table) {
 
 void RealFFTInverseRecombineF64(const double* src, double* dst, int halfLength, int /*direction*/,
                                 const double* table) {
-  InverseRecombineScalar(src, dst, halfLength, table, kTwoLevelRecombineHalfF64);
+  const int h = halfLength;
+  if (h == 1 || h >= kTwoLevelRecombineHalfF64) {
+    InverseRecombineScalar(src, dst, h, table, kTwoLevelRecombineHalfF64);
+    return;
+  }
+  const int quarter = h / 2;
+  // InverseRecombineScalar's pair step, one pair a register: (p, q) = (S dr - C di, C dr + S di);
+  // k gets (sr + p, si + q), h - k gets (sr - p, q - si). Both points are read before either is
+  // written: safe in place.
+  for (int k = 1; k < quarter; ++k) {
+    const V a = Ld(src, k), b = Ld(src, h - k), t = _mm_loadu_pd(table + 2 * k);  // t = (C, S)
+    const V sv = _mm_add_pd(a, _mm_xor_pd(b, NegHi()));  // (ar + br, ai - bi)
+    const V dv = _mm_add_pd(a, _mm_xor_pd(b, NegLo()));  // (ar - br, ai + bi)
+    const V u = _mm_mul_pd(Swap(t), _mm_unpacklo_pd(dv, dv));
+    const V w = _mm_mul_pd(t, _mm_unpackhi_pd(dv, dv));
+    const V pq = _mm_add_pd(u, _mm_xor_pd(w, NegLo()));
+    St(dst, k, _mm_add_pd(sv, pq));
+    St(dst, h - k, _mm_add_pd(_mm_xor_pd(sv, NegHi()), _mm_xor_pd(pq, NegLo())));
+  }
+  dst[2 * quarter] = 2.0 * src[2 * quarter];
+  dst[2 * quarter + 1] = -2.0 * src[2 * quarter + 1];
 }
 
 }  // namespace vexaperf
