@@ -18,18 +18,23 @@ inline P2 Gather2(const float* p, const float* q) {
                       reinterpret_cast<const __m64*>(q));
 }
 inline P2 SwapParts(P2 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 3, 0, 1)); }
+// The two complex values exchanged.
+inline P2 SwapValues(P2 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 0, 3, 2)); }
+// The real (imaginary) part of each value in both its lanes.
+inline P2 DupRe(P2 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 2, 0, 0)); }
+inline P2 DupIm(P2 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 1, 1)); }
+// Lanes 0, 1 of a and lanes 2, 3 of b: the first value of a, the second of b.
+inline P2 FirstSecond(P2 a, P2 b) { return _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 2, 1, 0)); }
 inline P2 NegRe() { return _mm_set_ps(0.0f, -0.0f, 0.0f, -0.0f); }
 inline P2 NegIm() { return _mm_set_ps(-0.0f, 0.0f, -0.0f, 0.0f); }
 // v * w = (v.re w0 - v.im w1, v.re w1 + v.im w0), as Mul.
 inline P2 Mul2(P2 v, P2 w) {
-  const P2 re = _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 2, 0, 0));
-  const P2 im = _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 1, 1));
+  const P2 re = DupRe(v), im = DupIm(v);
   return _mm_add_ps(_mm_mul_ps(re, w), _mm_xor_ps(_mm_mul_ps(im, SwapParts(w)), NegRe()));
 }
 // conj(w) * v = (w0 v.re + w1 v.im, w0 v.im - w1 v.re), as MulConj.
 inline P2 MulConj2(P2 v, P2 w) {
-  const P2 w0 = _mm_shuffle_ps(w, w, _MM_SHUFFLE(2, 2, 0, 0));
-  const P2 w1 = _mm_shuffle_ps(w, w, _MM_SHUFFLE(3, 3, 1, 1));
+  const P2 w0 = DupRe(w), w1 = DupIm(w);
   return _mm_add_ps(_mm_mul_ps(w0, v), _mm_xor_ps(_mm_mul_ps(w1, SwapParts(v)), NegIm()));
 }
 // (d.re + v.im, d.im - v.re) = d - i v and (d.re - v.im, d.im + v.re) = d + i v.

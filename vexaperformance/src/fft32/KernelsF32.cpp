@@ -39,17 +39,12 @@ int MultiplyConstInPlaceF32(float factor, float* data, int count) {
 // Fine and coarse tables take over from 2^18 complex points (real order 19).
 constexpr int kTwoLevelPoints = 1 << 18;
 
-// Two complex values a register (re, im, re', im'); every lane computes the scalar expression the
-// comments give, in its order, with a - b formed as a + (-b), the same value in IEEE arithmetic.
-inline __m128 NegRe() { return _mm_set_ps(0.0f, -0.0f, 0.0f, -0.0f); }
-inline __m128 NegIm() { return _mm_set_ps(-0.0f, 0.0f, -0.0f, 0.0f); }
-inline __m128 Halves(__m128 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 0, 3, 2)); }
-inline __m128 Parts(__m128 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 3, 0, 1)); }
-// Part 0 (re) or 1 (im) of each value in both its lanes.
-inline __m128 Dup(__m128 v, int part) {
-  return part == 0 ? _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 2, 0, 0))
-                   : _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 1, 1));
-}
+// The pair loops below hold two complex values a register (see fft32/ComplexSseF32.h).
+using fft32::DupIm;
+using fft32::DupRe;
+using fft32::NegIm;
+using fft32::NegRe;
+
 
 void RealFFTRecombineF32(float* Z, int n, const float* table) {
   if (n <= 1) return;
@@ -59,15 +54,15 @@ void RealFFTRecombineF32(float* Z, int n, const float* table) {
     for (; k + 1 < n / 2; k += 2) {
       float* a = Z + 2 * k;
       float* b = Z + 2 * (n - k - 1);
-      const __m128 av = _mm_loadu_ps(a), bv = Halves(_mm_loadu_ps(b));
+      const __m128 av = _mm_loadu_ps(a), bv = fft32::SwapValues(_mm_loadu_ps(b));
       const __m128 tv = _mm_loadu_ps(table + 2 * k);
       // (s, t) = (ar - br, ai + bi); p = A t + B s, q = B t - A s.
       const __m128 st = _mm_add_ps(av, _mm_xor_ps(bv, NegRe()));
-      const __m128 At = _mm_mul_ps(Dup(tv, 0), Parts(st));
-      const __m128 Bs = _mm_mul_ps(Dup(tv, 1), st);
+      const __m128 At = _mm_mul_ps(DupRe(tv), fft32::SwapParts(st));
+      const __m128 Bs = _mm_mul_ps(DupIm(tv), st);
       const __m128 pq = _mm_add_ps(_mm_xor_ps(At, NegIm()), Bs);
       _mm_storeu_ps(a, _mm_add_ps(pq, _mm_xor_ps(bv, NegIm())));  // (br + p, q - bi)
-      _mm_storeu_ps(b, Halves(_mm_add_ps(_mm_xor_ps(av, NegIm()), _mm_xor_ps(pq, NegRe()))));
+      _mm_storeu_ps(b, fft32::SwapValues(_mm_add_ps(_mm_xor_ps(av, NegIm()), _mm_xor_ps(pq, NegRe()))));
     }
     for (; k < n / 2; ++k) {
       float* a = Z + 2 * k;
@@ -124,17 +119,17 @@ void RealFFTRecombineInvF32(const float* src, float* dst, int count, int /*direc
     int k = 1;
     for (; k + 1 < quarter; k += 2) {
       const int m = count - k - 1;
-      const __m128 z = _mm_loadu_ps(src + 2 * k), y = Halves(_mm_loadu_ps(src + 2 * m));
+      const __m128 z = _mm_loadu_ps(src + 2 * k), y = fft32::SwapValues(_mm_loadu_ps(src + 2 * m));
       const __m128 t = _mm_loadu_ps(table + 2 * k);
       const __m128 S = _mm_add_ps(z, _mm_xor_ps(y, NegIm()));  // (Zr + Yr, Zi - Yi)
       const __m128 D = _mm_add_ps(z, _mm_xor_ps(y, NegRe()));  // (Zr - Yr, Zi + Yi)
       // (c, e) = (t1 Dr - t0 Di, t0 Dr + t1 Di)
-      const __m128 U = _mm_mul_ps(Parts(t), Dup(D, 0));
-      const __m128 W = _mm_mul_ps(t, Dup(D, 1));
+      const __m128 U = _mm_mul_ps(fft32::SwapParts(t), DupRe(D));
+      const __m128 W = _mm_mul_ps(t, DupIm(D));
       const __m128 ce = _mm_add_ps(U, _mm_xor_ps(W, NegRe()));
       _mm_storeu_ps(dst + 2 * k, _mm_add_ps(S, ce));
       _mm_storeu_ps(dst + 2 * m,
-                    Halves(_mm_add_ps(_mm_xor_ps(S, NegIm()), _mm_xor_ps(ce, NegRe()))));
+                    fft32::SwapValues(_mm_add_ps(_mm_xor_ps(S, NegIm()), _mm_xor_ps(ce, NegRe()))));
     }
     for (; k < quarter; ++k) pair(k, table[2 * k], table[2 * k + 1]);
   } else {
@@ -329,34 +324,35 @@ void ForwardRadix4Pass(float* data, int n, int G, const float* tw) {
   }
 }
 
+// Second pass of even orders: radix 4 on 16-point blocks. Row r of a block holds the points
+// k + 4r, k = 0..3; points 0 and 1 share registers, so do 2 and 3: each lane pair takes its own
+// point's products, the other point's lanes are computed and dropped.
 void Forward16Pass(float* data, int n, const float* tw) {
   const float* r = tw + 6 * (n / 16);
-  const float c1 = r[0], s1 = r[1], c2 = r[2], s2 = r[3], c3 = r[4], s3 = r[5];
+  const P2 w1 = _mm_setr_ps(r[0], r[1], r[0], r[1]);  // (c1, s1)
+  const P2 w3 = _mm_setr_ps(r[4], r[5], r[4], r[5]);  // (c3, s3)
+  const P2 w3x = _mm_setr_ps(r[5], r[4], r[5], r[4]);  // (s3, c3)
+  const P2 c2 = _mm_set1_ps(r[2]), s2 = _mm_set1_ps(r[3]);
+  const P2 negRe = fft32::NegRe(), negIm = fft32::NegIm();
+  // (c2 (re + im), c2 (im - re)) and (s2 (re - im), s2 (re + im)).
+  auto turnC = [&](P2 q) { return _mm_mul_ps(c2, _mm_add_ps(q, _mm_xor_ps(fft32::SwapParts(q), negIm))); };
+  auto turnS = [&](P2 q) { return _mm_mul_ps(s2, _mm_add_ps(DupRe(q), _mm_xor_ps(DupIm(q), negRe))); };
   for (int b = 0; b < n; b += 16) {
     float* x = data + 2 * b;
-    auto at = [x](int k, int q) { return x + 2 * (k + 4 * q); };
-    Forward4(at(0, 0), at(0, 1), at(0, 2), at(0, 3), Load(at(0, 0)), Load(at(0, 1)), Load(at(0, 2)),
-             Load(at(0, 3)));
     {
-      const C2 q1 = Load(at(1, 1)), q2 = Load(at(1, 2)), q3 = Load(at(1, 3));
-      const C2 A2{q2.re * c1 - q2.im * s1, q2.re * s1 + q2.im * c1};
-      const C2 A1{c2 * (q1.re + q1.im), c2 * (q1.im - q1.re)};
-      const C2 A3{q3.re * c3 - q3.im * s3, q3.re * s3 + q3.im * c3};
-      Forward4(at(1, 0), at(1, 1), at(1, 2), at(1, 3), Load(at(1, 0)), A1, A2, A3);
+      const P2 q0 = Ld2(x), q1 = Ld2(x + 8), q2 = Ld2(x + 16), q3 = Ld2(x + 24);
+      const P2 A1 = fft32::FirstSecond(q1, turnC(q1));
+      const P2 A2 = fft32::FirstSecond(q2, Mul2(q2, w1));
+      const P2 A3 = fft32::FirstSecond(q3, Mul2(q3, w3));
+      Forward4x2(x, x + 8, x + 16, x + 24, q0, A1, A2, A3);
     }
     {
-      const C2 q1 = Load(at(2, 1)), q2 = Load(at(2, 2)), q3 = Load(at(2, 3));
-      const C2 A2{c2 * (q2.re + q2.im), c2 * (q2.im - q2.re)};
-      const C2 A1{q1.im, -q1.re};
-      const C2 A3{s2 * (q3.re - q3.im), s2 * (q3.re + q3.im)};
-      Forward4(at(2, 0), at(2, 1), at(2, 2), at(2, 3), Load(at(2, 0)), A1, A2, A3);
-    }
-    {
-      const C2 q1 = Load(at(3, 1)), q2 = Load(at(3, 2)), q3 = Load(at(3, 3));
-      const C2 A2{q2.re * c3 - q2.im * s3, q2.re * s3 + q2.im * c3};
-      const C2 A1{s2 * (q1.re - q1.im), s2 * (q1.re + q1.im)};
-      const C2 A3{q3.re * s3 - q3.im * c3, q3.re * c3 + q3.im * s3};
-      Forward4(at(3, 0), at(3, 1), at(3, 2), at(3, 3), Load(at(3, 0)), A1, A2, A3);
+      float* y = x + 4;
+      const P2 q0 = Ld2(y), q1 = Ld2(y + 8), q2 = Ld2(y + 16), q3 = Ld2(y + 24);
+      const P2 A1 = fft32::FirstSecond(_mm_xor_ps(fft32::SwapParts(q1), negIm), turnS(q1));
+      const P2 A2 = fft32::FirstSecond(turnC(q2), Mul2(q2, w3));
+      const P2 A3 = fft32::FirstSecond(turnS(q3), Mul2(q3, w3x));
+      Forward4x2(y, y + 8, y + 16, y + 24, q0, A1, A2, A3);
     }
   }
 }
