@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "fft32/ComplexMathF32.h"
+#include "fft32/ComplexSseF32.h"
 #include "fft32/KernelsF32.h"
 #include "fft32/LargeOrdersF32.h"
 
@@ -15,6 +16,32 @@ using fft32::Load;
 using fft32::Mul;
 using fft32::MulConj;
 using fft32::Store;
+using fft32::Gather2;
+using fft32::Ld2;
+using fft32::Mul2;
+using fft32::MulConj2;
+using fft32::P2;
+using fft32::St2;
+
+// The twiddle of point K and of point K + 1, `step` complex values apart in the table.
+inline P2 TwoTwiddles(const float* table, int K, int step) {
+  const float* w = table + 2 * (K * step);
+  return step == 1 ? Ld2(w) : Gather2(w, w + 2 * step);
+}
+// Points k and k + 1 of row l in the column buffer, rows `rows` points long.
+inline void StoreColumns(float* work, int rows, int j, P2 v0, P2 v1) {
+  float* at = work + 2 * j;
+  _mm_storel_pi(reinterpret_cast<__m64*>(at), v0);
+  _mm_storeh_pi(reinterpret_cast<__m64*>(at + 2 * rows), v0);
+  _mm_storel_pi(reinterpret_cast<__m64*>(at + 4 * rows), v1);
+  _mm_storeh_pi(reinterpret_cast<__m64*>(at + 6 * rows), v1);
+}
+// Point k of the four rows back into one register pair.
+inline void LoadColumns(const float* work, int rows, int k, P2* v0, P2* v1) {
+  const float* at = work + 2 * k;
+  *v0 = Gather2(at, at + 2 * rows);
+  *v1 = Gather2(at + 4 * rows, at + 6 * rows);
+}
 
 void ScaleIf(bool flag, float scale, float* data, int floats) {
   if (flag) MultiplyConstInPlaceF32(scale, data, floats);
@@ -47,20 +74,19 @@ void ComplexFFTCombineF32(float* data, int a, int b, const float* table) {
       for (int base = 0; base < a; base += 2 * B) {
         float* P = data + 2 * base;
         float* Q = P + 2 * B;
-        for (int K = 128 * i; K < 128 * i + 128; ++K) {
-          const float* W = table + 2 * (K * (c / 2));
-          const C2 t = Mul(Load(Q + 2 * K), W);
-          const C2 p = Load(P + 2 * K);
-          Store(P + 2 * K, {p.re + t.re, p.im + t.im});
-          Store(Q + 2 * K, {p.re - t.re, p.im - t.im});
+        const int step = c / 2;
+        for (int K = 128 * i; K < 128 * i + 128; K += 2) {
+          const P2 t = Mul2(Ld2(Q + 2 * K), TwoTwiddles(table, K, step));
+          const P2 p = Ld2(P + 2 * K);
+          St2(P + 2 * K, _mm_add_ps(p, t));
+          St2(Q + 2 * K, _mm_sub_ps(p, t));
         }
-        for (int K = B / 2 + 128 * i; K < B / 2 + 128 * i + 128; ++K) {
-          const float* W = table + 2 * ((K - B / 2) * (c / 2));
-          const C2 wq = Mul(Load(Q + 2 * K), W);
-          const C2 t{wq.im, -wq.re};
-          const C2 p = Load(P + 2 * K);
-          Store(P + 2 * K, {p.re + t.re, p.im + t.im});
-          Store(Q + 2 * K, {p.re - t.re, p.im - t.im});
+        for (int K = B / 2 + 128 * i; K < B / 2 + 128 * i + 128; K += 2) {
+          const P2 wq = Mul2(Ld2(Q + 2 * K), TwoTwiddles(table, K - B / 2, step));
+          const P2 t = _mm_xor_ps(fft32::SwapParts(wq), fft32::NegIm());  // (wq.im, -wq.re)
+          const P2 p = Ld2(P + 2 * K);
+          St2(P + 2 * K, _mm_add_ps(p, t));
+          St2(Q + 2 * K, _mm_sub_ps(p, t));
         }
       }
     }
@@ -73,18 +99,20 @@ void ComplexFFTInvRadix2PassesF32(float* data, int total, int block, const float
       for (int p = 0; p < a / 2; ++p) {
         float* E = data + 2 * (2 * p) * B;
         float* O = E + 2 * B;
-        for (int k = 128 * chunk; k < 128 * chunk + 128; ++k) {
-          const C2 t = MulConj(Load(O + 2 * k), table + 2 * (k * (a / 2)));
-          const C2 e = Load(E + 2 * k);
-          Store(E + 2 * k, {e.re + t.re, e.im + t.im});
-          Store(O + 2 * k, {e.re - t.re, e.im - t.im});
+        const int step = a / 2;
+        for (int k = 128 * chunk; k < 128 * chunk + 128; k += 2) {
+          const P2 t = MulConj2(Ld2(O + 2 * k), TwoTwiddles(table, k, step));
+          const P2 e = Ld2(E + 2 * k);
+          St2(E + 2 * k, _mm_add_ps(e, t));
+          St2(O + 2 * k, _mm_sub_ps(e, t));
         }
-        for (int k = B / 2 + 128 * chunk; k < B / 2 + 128 * chunk + 128; ++k) {
-          const C2 v = MulConj(Load(O + 2 * k), table + 2 * ((k - B / 2) * (a / 2)));
-          const C2 t{-v.im, v.re};  // i * (conj(entry) * v)
-          const C2 e = Load(E + 2 * k);
-          Store(E + 2 * k, {e.re + t.re, e.im + t.im});
-          Store(O + 2 * k, {e.re - t.re, e.im - t.im});
+        for (int k = B / 2 + 128 * chunk; k < B / 2 + 128 * chunk + 128; k += 2) {
+          const P2 v = MulConj2(Ld2(O + 2 * k), TwoTwiddles(table, k - B / 2, step));
+          // i * (conj(entry) * v) = (-v.im, v.re)
+          const P2 t = _mm_xor_ps(fft32::SwapParts(v), fft32::NegRe());
+          const P2 e = Ld2(E + 2 * k);
+          St2(E + 2 * k, _mm_add_ps(e, t));
+          St2(O + 2 * k, _mm_sub_ps(e, t));
         }
       }
     }
@@ -122,14 +150,17 @@ void ComplexFFTSplitF32(const RealFFTSpecF32* spec, float* data, int index, int 
   const float* M = spec->stageTwiddles[depth];
   const float* K = spec->columnTwiddles[depth];
   for (int g = 0; g < N2 / 4; ++g) {
-    for (int j = 0; j < N1; ++j) {
+    for (int j = 0; j < N1; ++j, M += 8) {
       const float* in = data + 2 * (int64_t(j) * N2 + 4 * g);
-      for (int l = 0; l < 4; ++l, M += 2) Store(work + 2 * (l * N1 + j), Mul(Load(in + 2 * l), M));
+      StoreColumns(work, N1, j, Mul2(Ld2(in), Ld2(M)), Mul2(Ld2(in + 4), Ld2(M + 4)));
     }
     for (int l = 0; l < 4; ++l) ComplexFFTButterfliesF32(work + 2 * l * N1, N1, K);
     for (int k = 0; k < N1; ++k) {
       float* out = data + 2 * (int64_t(k) * N2 + 4 * g);
-      for (int l = 0; l < 4; ++l) Store(out + 2 * l, Load(work + 2 * (l * N1 + k)));
+      P2 v0, v1;
+      LoadColumns(work, N1, k, &v0, &v1);
+      St2(out, v0);
+      St2(out + 4, v1);
     }
   }
 }
@@ -163,15 +194,17 @@ void ComplexFFTLargeInverseStepF32(const RealFFTSpecF32* spec, float* data, int 
   const float* T = spec->stageTwiddles[depth];
   const float* rows = spec->columnTwiddles[depth];
   for (int g = 0; g < L / 4; ++g) {
-    for (int j = 0; j < P; ++j) {
+    for (int j = 0; j < P; ++j, T += 8) {
       const float* in = data + 2 * (int64_t(j) * L + 4 * g);
-      for (int l = 0; l < 4; ++l, T += 2)
-        Store(work + 2 * (l * P + j), MulConj(Load(in + 2 * l), T));
+      StoreColumns(work, P, j, MulConj2(Ld2(in), Ld2(T)), MulConj2(Ld2(in + 4), Ld2(T + 4)));
     }
     for (int l = 0; l < 4; ++l) ComplexFFTInverseF32(work + 2 * l * P, P, rows);
     for (int j = 0; j < P; ++j) {
       float* out = data + 2 * (int64_t(j) * L + 4 * g);
-      for (int l = 0; l < 4; ++l) Store(out + 2 * l, Load(work + 2 * (l * P + j)));
+      P2 v0, v1;
+      LoadColumns(work, P, j, &v0, &v1);
+      St2(out, v0);
+      St2(out + 4, v1);
     }
   }
 }
