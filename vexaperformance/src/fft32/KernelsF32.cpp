@@ -293,33 +293,30 @@ void Radix2Pass8(float* data, int n, float c, float s) {
   }
 }
 
+// Points k and k + 1 of each group (L even): the first pair keeps point 0 untwiddled in its
+// lanes 0 and 1, its product with the table's entry 0 is computed and dropped.
 void ForwardRadix4Pass(float* data, int n, int G, const float* tw) {
   const int L = G / 4, stride = n / G;
   const int step = 6 * stride;
   for (int b = 0; b < n; b += G) {
     float* x = data + 2 * b;
-    {
-      Forward4(x, x + 2 * L, x + 4 * L, x + 6 * L, Load(x), Load(x + 2 * L), Load(x + 4 * L),
-               Load(x + 6 * L));
-    }
-    const float* w = tw + step;
-    int k = 1;
-    for (; k + 1 < L; k += 2, w += 2 * step) {
+    const float* w = tw;
+    for (int k = 0; k < L; k += 2, w += 2 * step) {
       float* p0 = x + 2 * k;
       float* p1 = p0 + 2 * L;
       float* p2 = p1 + 2 * L;
       float* p3 = p2 + 2 * L;
       const float* v = w + step;
-      Forward4x2(p0, p1, p2, p3, Ld2(p0), Mul2(Ld2(p1), Gather2(w + 2, v + 2)),
-                 Mul2(Ld2(p2), Gather2(w, v)), Mul2(Ld2(p3), Gather2(w + 4, v + 4)));
-    }
-    for (; k < L; ++k, w += step) {
-      float* p0 = x + 2 * k;
-      float* p1 = p0 + 2 * L;
-      float* p2 = p1 + 2 * L;
-      float* p3 = p2 + 2 * L;
-      Forward4(p0, p1, p2, p3, Load(p0), Mul(Load(p1), w + 2), Mul(Load(p2), w),
-               Mul(Load(p3), w + 4));
+      const P2 q1 = Ld2(p1), q2 = Ld2(p2), q3 = Ld2(p3);
+      P2 A1 = Mul2(q1, Gather2(w + 2, v + 2));
+      P2 A2 = Mul2(q2, Gather2(w, v));
+      P2 A3 = Mul2(q3, Gather2(w + 4, v + 4));
+      if (k == 0) {
+        A1 = fft32::FirstSecond(q1, A1);
+        A2 = fft32::FirstSecond(q2, A2);
+        A3 = fft32::FirstSecond(q3, A3);
+      }
+      Forward4x2(p0, p1, p2, p3, Ld2(p0), A1, A2, A3);
     }
   }
 }
@@ -391,32 +388,6 @@ void ComplexFFTButterfliesF32(float* data, int n, const float* tw) {
   for (; G <= n && G <= (oddOrder ? 2048 : 4096); G *= 4) ForwardRadix4Pass(data, n, G, tw);
 }
 
-namespace {
-
-// One butterfly of the inverse radix-4 pass, point l of the group at x.
-inline void Inverse4(float* x, int L, int l, const float* tw, int stride) {
-  float* p0 = x + 2 * l;
-  float* p1 = p0 + 2 * L;
-  float* p2 = p1 + 2 * L;
-  float* p3 = p2 + 2 * L;
-  const C2 B0 = Load(p0);
-  C2 T1 = Load(p1), T2 = Load(p2), T3 = Load(p3);
-  if (l != 0) {
-    const float* w = tw + 6 * (l * stride);
-    T1 = MulConj(T1, w + 2);
-    T2 = MulConj(T2, w);
-    T3 = MulConj(T3, w + 4);
-  }
-  const C2 s{B0.re + T1.re, B0.im + T1.im}, d{B0.re - T1.re, B0.im - T1.im};
-  const C2 u{T2.re + T3.re, T2.im + T3.im}, v{T2.re - T3.re, T2.im - T3.im};
-  Store(p0, {s.re + u.re, s.im + u.im});
-  Store(p1, {d.re - v.im, d.im + v.re});
-  Store(p2, {s.re - u.re, s.im - u.im});
-  Store(p3, {d.re + v.im, d.im - v.re});
-}
-
-}  // namespace
-
 void ComplexFFTInverseF32(float* data, int M, const float* tw) {
   if (M < 4) return;
   if (M == 4) {
@@ -442,30 +413,31 @@ void ComplexFFTInverseF32(float* data, int M, const float* tw) {
     const int stride = M / (4 * L);
     for (int g = 0; g < M; g += 4 * L) {
       float* x = data + 2 * g;
-      int l = 0;
-      if (L >= 4) {
-        // Point 0 on its own (no twiddle), pairs up to L - 2, then point L - 1.
-        Inverse4(x, L, 0, tw, stride);
-        for (l = 1; l + 1 < L; l += 2) {
-          float* p0 = x + 2 * l;
-          float* p1 = p0 + 2 * L;
-          float* p2 = p1 + 2 * L;
-          float* p3 = p2 + 2 * L;
-          const float* w = tw + 6 * (l * stride);
-          const float* v = tw + 6 * ((l + 1) * stride);
-          const P2 B0 = Ld2(p0);
-          const P2 T1 = MulConj2(Ld2(p1), Gather2(w + 2, v + 2));
-          const P2 T2 = MulConj2(Ld2(p2), Gather2(w, v));
-          const P2 T3 = MulConj2(Ld2(p3), Gather2(w + 4, v + 4));
-          const P2 s = _mm_add_ps(B0, T1), d = _mm_sub_ps(B0, T1);
-          const P2 u = _mm_add_ps(T2, T3), e = _mm_sub_ps(T2, T3);
-          St2(p0, _mm_add_ps(s, u));
-          St2(p1, AddTimesI2(d, e));
-          St2(p2, _mm_sub_ps(s, u));
-          St2(p3, SubTimesI2(d, e));
+      // Pairs of points as in the forward pass; L is even.
+      for (int l = 0; l < L; l += 2) {
+        float* p0 = x + 2 * l;
+        float* p1 = p0 + 2 * L;
+        float* p2 = p1 + 2 * L;
+        float* p3 = p2 + 2 * L;
+        const float* w = tw + 6 * (l * stride);
+        const float* v = tw + 6 * ((l + 1) * stride);
+        const P2 q1 = Ld2(p1), q2 = Ld2(p2), q3 = Ld2(p3);
+        P2 T1 = MulConj2(q1, Gather2(w + 2, v + 2));
+        P2 T2 = MulConj2(q2, Gather2(w, v));
+        P2 T3 = MulConj2(q3, Gather2(w + 4, v + 4));
+        if (l == 0) {
+          T1 = fft32::FirstSecond(q1, T1);
+          T2 = fft32::FirstSecond(q2, T2);
+          T3 = fft32::FirstSecond(q3, T3);
         }
+        const P2 B0 = Ld2(p0);
+        const P2 s = _mm_add_ps(B0, T1), d = _mm_sub_ps(B0, T1);
+        const P2 u = _mm_add_ps(T2, T3), e = _mm_sub_ps(T2, T3);
+        St2(p0, _mm_add_ps(s, u));
+        St2(p1, AddTimesI2(d, e));
+        St2(p2, _mm_sub_ps(s, u));
+        St2(p3, SubTimesI2(d, e));
       }
-      for (; l < L; ++l) Inverse4(x, L, l, tw, stride);
     }
   }
 }
