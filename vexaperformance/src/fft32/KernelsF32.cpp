@@ -159,28 +159,27 @@ void BitReverseCopyF32(const float* src, float* dst, int n, const int32_t* t) {
     }
     return;
   }
+  // Two points a 16-byte unit: each exchange pair moves four units, recombining 8-byte halves.
   const int h = n / 2;
+  auto from = [src](int k) { return _mm_loadu_ps(src + 2 * k); };
+  auto to = [dst](int k, __m128 v) { _mm_storeu_ps(dst + 2 * k, v); };
   int i = 0;
   for (;;) {
     const int c = t[i];
     if (c == 0) break;
     const int C = c / 2, A = t[i + 1] / 2;
     i += 2;
-    put(A, C);
-    put(C, A);
-    put(A + 1, h + C);
-    put(C + 1, h + A);
-    put(h + A, C + 1);
-    put(h + C, A + 1);
-    put(h + A + 1, h + C + 1);
-    put(h + C + 1, h + A + 1);
+    const __m128 xc = from(C), xa = from(A), hc = from(h + C), ha = from(h + A);
+    to(A, _mm_movelh_ps(xc, hc));
+    to(C, _mm_movelh_ps(xa, ha));
+    to(h + A, _mm_movehl_ps(hc, xc));
+    to(h + C, _mm_movehl_ps(ha, xa));
   }
   int C = 0;
   for (;;) {
-    put(C, C);
-    put(C + 1, h + C);
-    put(h + C, C + 1);
-    put(h + C + 1, h + C + 1);
+    const __m128 xc = from(C), hc = from(h + C);
+    to(C, _mm_movelh_ps(xc, hc));
+    to(h + C, _mm_movehl_ps(hc, xc));
     const int v = t[++i];
     if (v == 0) break;
     C = v / 2;

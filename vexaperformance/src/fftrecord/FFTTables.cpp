@@ -3,6 +3,8 @@
 #include "fftrecord/RealFFTRecord.h"
 #include "fftrecord/TableValues.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -224,6 +226,37 @@ void BitReverseInPlace(Real* x, int n, const int32_t* t) {
   int C = 0;
   for (;;) {
     swap(C + 1, h + C);
+    const int v = t[++i];
+    if (v == 0) break;
+    C = v / 2;
+  }
+}
+
+// Single precision: the four points of an exchange pair's blocks (C, C + 1), (A, A + 1),
+// (h + C, h + C + 1), (h + A, h + A + 1) are two 16-byte units each way; the moves above become
+// recombinations of their 8-byte halves.
+void BitReverseInPlace(float* x, int n, const int32_t* t) {
+  if (n < 4) return;
+  const int h = n / 2;
+  auto at = [x](int i) { return x + 2 * i; };
+  int i = 0;
+  for (;;) {
+    const int c = t[i];
+    if (c == 0) break;
+    const int C = c / 2, A = t[i + 1] / 2;
+    i += 2;
+    const __m128 xc = _mm_loadu_ps(at(C)), xa = _mm_loadu_ps(at(A));
+    const __m128 hc = _mm_loadu_ps(at(h + C)), ha = _mm_loadu_ps(at(h + A));
+    _mm_storeu_ps(at(C), _mm_movelh_ps(xa, ha));
+    _mm_storeu_ps(at(A), _mm_movelh_ps(xc, hc));
+    _mm_storeu_ps(at(h + C), _mm_movehl_ps(ha, xa));
+    _mm_storeu_ps(at(h + A), _mm_movehl_ps(hc, xc));
+  }
+  int C = 0;
+  for (;;) {
+    const __m128 xc = _mm_loadu_ps(at(C)), hc = _mm_loadu_ps(at(h + C));
+    _mm_storeu_ps(at(C), _mm_movelh_ps(xc, hc));
+    _mm_storeu_ps(at(h + C), _mm_movehl_ps(hc, xc));
     const int v = t[++i];
     if (v == 0) break;
     C = v / 2;
