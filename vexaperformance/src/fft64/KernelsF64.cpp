@@ -1,8 +1,7 @@
 #include "fft64/KernelsF64.h"
 
-#include <emmintrin.h>
-
 #include "fft64/ComplexMathF64.h"
+#include "fft64/PointSseF64.h"
 #include "vector/VectorOps.h"
 
 namespace vexaperf {
@@ -21,8 +20,7 @@ inline Cx Mul(Cx w, Cx z) { return {w.re * z.re - w.im * z.im, w.re * z.im + w.i
 inline Cx MulConj(Cx w, Cx z) { return {w.re * z.re + w.im * z.im, w.re * z.im - w.im * z.re}; }
 
 inline void CopyPoint(const double* src, int from, double* dst, int to) {
-  dst[2 * to] = src[2 * from];
-  dst[2 * to + 1] = src[2 * from + 1];
+  _mm_storeu_pd(dst + 2 * to, _mm_loadu_pd(src + 2 * from));
 }
 
 #include "fft64/InverseRecombineScalarF64.inc"
@@ -36,25 +34,16 @@ inline int PairCount(const int32_t* table) {
   return k;
 }
 
-// One complex point a register: lane 0 the real part, lane 1 the imaginary part. Every lane
-// computes what the scalar expressions beside the helpers name, in the same order: a - b is
-// formed as a + (-b), which IEEE arithmetic defines to be the same value.
-using V = __m128d;
-inline V Ld(const double* p, int i) { return _mm_loadu_pd(p + 2 * i); }
-inline void St(double* p, int i, V v) { _mm_storeu_pd(p + 2 * i, v); }
-inline V Swap(V v) { return _mm_shuffle_pd(v, v, 1); }
-inline V NegLo() { return _mm_set_pd(0.0, -0.0); }
-inline V NegHi() { return _mm_set_pd(-0.0, 0.0); }
-// (wr·zr - wi·zi, wr·zi + wi·zr) from the broadcast parts of w.
-inline V MulV(V wr, V wi, V z) {
-  return _mm_add_pd(_mm_mul_pd(wr, z), _mm_xor_pd(_mm_mul_pd(wi, Swap(z)), NegLo()));
-}
-// conj(w)·z: (wr·zr + wi·zi, wr·zi - wi·zr).
-inline V MulConjV(V wr, V wi, V z) {
-  return _mm_add_pd(_mm_mul_pd(wr, z), _mm_xor_pd(_mm_mul_pd(wi, Swap(z)), NegHi()));
-}
-inline V AddTimesIV(V a, V b) { return _mm_add_pd(a, _mm_xor_pd(Swap(b), NegLo())); }
-inline V SubTimesIV(V a, V b) { return _mm_add_pd(a, _mm_xor_pd(Swap(b), NegHi())); }
+using fft64::AddTimesIV;
+using fft64::Ld;
+using fft64::MulConjV;
+using fft64::MulV;
+using fft64::NegHi;
+using fft64::NegLo;
+using fft64::St;
+using fft64::SubTimesIV;
+using fft64::Swap;
+using fft64::V;
 
 template <bool Inverse>
 inline void Radix4(double* blk, int i0, int i1, int i2, int i3, V a0, V a1, V a2, V a3) {

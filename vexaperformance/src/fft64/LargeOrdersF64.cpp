@@ -2,6 +2,7 @@
 
 #include "fft64/ComplexMathF64.h"
 #include "fft64/KernelsF64.h"
+#include "fft64/PointSseF64.h"
 
 namespace vexaperf {
 namespace {
@@ -9,6 +10,7 @@ namespace {
 using fft64::Cx;
 using fft64::LoadCx;
 using fft64::StoreCx;
+using fft64::V;
 
 constexpr int kLeafPoints = 1024;  // rows above this are split further or joined from blocks
 constexpr int kChunk = 64;         // twiddles fetched once per chunk of a combining pass
@@ -24,12 +26,13 @@ struct Direction {
     else
       ComplexFFTButterfliesF64(x, n, twiddles);
   }
-  // w·z forward, conj(w)·z inverse: one table of forward-signed values serves both.
-  static Cx twiddle(Cx w, Cx z) {
+  // w·z forward, conj(w)·z inverse: one table of forward-signed values serves both. w comes
+  // as its parts broadcast.
+  static V twiddle(V wr, V wi, V z) {
     if constexpr (Inverse)
-      return {w.re * z.re + w.im * z.im, w.re * z.im - w.im * z.re};
+      return fft64::MulConjV(wr, wi, z);
     else
-      return {w.re * z.re - w.im * z.im, w.re * z.im + w.im * z.re};
+      return fft64::MulV(wr, wi, z);
   }
 };
 
@@ -45,10 +48,11 @@ void CombinePasses(double* x, int n, int L, const double* table) {
   for (int S = L; S < n; S *= 2) {
     const int stride = n / (2 * S);
     for (int t0 = 0; t0 < S / 2; t0 += kChunk) {
-      Cx w[kChunk];
+      V wr[kChunk], wi[kChunk];
       for (int c = 0; c < kChunk; ++c) {
         const double* e = table + 2 * ((t0 + c) * stride);
-        w[c] = {e[0], e[1]};
+        wr[c] = _mm_set1_pd(e[0]);
+        wi[c] = _mm_set1_pd(e[1]);
       }
       for (int base = 0; base < n; base += 2 * S) {
         double* a = x + 2 * base;
@@ -56,12 +60,14 @@ void CombinePasses(double* x, int n, int L, const double* table) {
         for (int half = 0; half < 2; ++half) {
           for (int c = 0; c < kChunk; ++c) {
             const int t = t0 + c + half * (S / 2);
-            Cx v = Direction<Inverse>::twiddle(w[c], LoadCx(b, t));
-            // The second half turns by a further quarter: -i forward, +i inverse.
-            if (half == 1) v = Inverse ? Cx{-v.im, v.re} : Cx{v.im, -v.re};
-            const Cx u = LoadCx(a, t);
-            StoreCx(a, t, {u.re + v.re, u.im + v.im});
-            StoreCx(b, t, {u.re - v.re, u.im - v.im});
+            V v = Direction<Inverse>::twiddle(wr[c], wi[c], fft64::Ld(b, t));
+            // The second half turns by a further quarter: -i forward (v.im, -v.re), +i inverse
+            // (-v.im, v.re).
+            if (half == 1)
+              v = _mm_xor_pd(fft64::Swap(v), Inverse ? fft64::NegLo() : fft64::NegHi());
+            const V u = fft64::Ld(a, t);
+            fft64::St(a, t, _mm_add_pd(u, v));
+            fft64::St(b, t, _mm_sub_pd(u, v));
           }
         }
       }
@@ -111,16 +117,17 @@ void LargeStep(const RealFFTSpecF64* spec, double* x, int m, uint8_t* work) {
   for (int g = 0; g < M / 4; ++g) {
     for (int i = 0; i < R; ++i) {
       const double* src = x + 2 * (static_cast<int64_t>(i) * M + 4 * g);
-      for (int k = 0; k < 4; ++k) {
-        const Cx w = {tw[0], tw[1]};
-        tw += 2;
-        StoreCx(scratch, k * R + i, Direction<Inverse>::twiddle(w, LoadCx(src, k)));
+      for (int k = 0; k < 4; ++k, tw += 2) {
+        const V w = _mm_loadu_pd(tw);
+        fft64::St(scratch, k * R + i, Direction<Inverse>::twiddle(_mm_unpacklo_pd(w, w),
+                                                                  _mm_unpackhi_pd(w, w),
+                                                                  fft64::Ld(src, k)));
       }
     }
     for (int k = 0; k < 4; ++k) Direction<Inverse>::butterflies(scratch + 2 * k * R, R, columnFFT);
     for (int q = 0; q < R; ++q) {
       double* dst = x + 2 * (static_cast<int64_t>(q) * M + 4 * g);
-      for (int k = 0; k < 4; ++k) StoreCx(dst, k, LoadCx(scratch, k * R + q));
+      for (int k = 0; k < 4; ++k) fft64::St(dst, k, fft64::Ld(scratch, k * R + q));
     }
   }
 }

@@ -208,8 +208,14 @@ void BitReverseInPlace(Real* x, int n, const int32_t* t) {
   if (n < 4) return;
   const int h = n / 2;
   auto swap = [x](int i, int j) {
-    std::swap(x[2 * i], x[2 * j]);
-    std::swap(x[2 * i + 1], x[2 * j + 1]);
+    if constexpr (sizeof(Real) == 8) {  // a point is one 16-byte unit
+      const __m128d a = _mm_loadu_pd(x + 2 * i), b = _mm_loadu_pd(x + 2 * j);
+      _mm_storeu_pd(x + 2 * i, b);
+      _mm_storeu_pd(x + 2 * j, a);
+    } else {
+      std::swap(x[2 * i], x[2 * j]);
+      std::swap(x[2 * i + 1], x[2 * j + 1]);
+    }
   };
   int i = 0;
   for (;;) {
