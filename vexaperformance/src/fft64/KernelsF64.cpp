@@ -84,6 +84,24 @@ void Radix2Pass8(double* x, int n, const double* twiddles) {
 
 // One radix-4 pass of block length L: the sub-transforms at offsets 0, Q, 2Q, 3Q hold the
 // inputs of residues 0, 2, 1, 3 and take the twiddles 1, w^2j, w^j, w^3j.
+// A twiddle ready for one multiplication: (wr, wr) and the imaginary part with the sign of its
+// product, (-wi, wi) for w·z, (wi, -wi) for conj(w)·z. wr·z + that·swap(z) gives the same lanes
+// as MulV / MulConjV: negating a factor negates its product exactly.
+struct Twiddle {
+  V re, im;
+};
+template <bool Inverse>
+inline Twiddle MakeTwiddle(const double* t) {
+  const V w = _mm_loadu_pd(t);
+  return {_mm_unpacklo_pd(w, w), _mm_xor_pd(_mm_unpackhi_pd(w, w), Inverse ? NegHi() : NegLo())};
+}
+inline V Turn(const Twiddle& w, V z) {
+  return _mm_add_pd(_mm_mul_pd(w.re, z), _mm_mul_pd(w.im, Swap(z)));
+}
+
+// One radix-4 pass of block length L: the sub-transforms at offsets 0, Q, 2Q, 3Q hold the
+// inputs of residues 0, 2, 1, 3 and take the twiddles 1, w^2j, w^j, w^3j. Point j of every block
+// is done before point j + 1, so each twiddle is prepared once a pass.
 template <bool Inverse>
 void Radix4Pass(double* x, int n, int L, const double* twiddles) {
   const int Q = L / 4;
@@ -91,18 +109,15 @@ void Radix4Pass(double* x, int n, int L, const double* twiddles) {
   for (int b = 0; b < n; b += L) {
     double* blk = x + 2 * b;
     Radix4<Inverse>(blk, 0, Q, 2 * Q, 3 * Q, Ld(blk, 0), Ld(blk, Q), Ld(blk, 2 * Q), Ld(blk, 3 * Q));
-    for (int j = 1; j < Q; ++j) {
-      const double* t = twiddles + 6 * j * stride;
-      const V w1r = _mm_set1_pd(t[0]), w1i = _mm_set1_pd(t[1]);
-      const V w2r = _mm_set1_pd(t[2]), w2i = _mm_set1_pd(t[3]);
-      const V w3r = _mm_set1_pd(t[4]), w3i = _mm_set1_pd(t[5]);
-      const V a1 = Ld(blk, Q + j), a2 = Ld(blk, 2 * Q + j), a3 = Ld(blk, 3 * Q + j);
-      if constexpr (Inverse)
-        Radix4<true>(blk, j, Q + j, 2 * Q + j, 3 * Q + j, Ld(blk, j), MulConjV(w2r, w2i, a1),
-                     MulConjV(w1r, w1i, a2), MulConjV(w3r, w3i, a3));
-      else
-        Radix4<false>(blk, j, Q + j, 2 * Q + j, 3 * Q + j, Ld(blk, j), MulV(w2r, w2i, a1),
-                      MulV(w1r, w1i, a2), MulV(w3r, w3i, a3));
+  }
+  for (int j = 1; j < Q; ++j) {
+    const double* t = twiddles + 6 * j * stride;
+    const Twiddle w1 = MakeTwiddle<Inverse>(t), w2 = MakeTwiddle<Inverse>(t + 2);
+    const Twiddle w3 = MakeTwiddle<Inverse>(t + 4);
+    for (int b = 0; b < n; b += L) {
+      double* blk = x + 2 * b;
+      Radix4<Inverse>(blk, j, Q + j, 2 * Q + j, 3 * Q + j, Ld(blk, j), Turn(w2, Ld(blk, Q + j)),
+                      Turn(w1, Ld(blk, 2 * Q + j)), Turn(w3, Ld(blk, 3 * Q + j)));
     }
   }
 }
