@@ -61,27 +61,6 @@ void FirstPass(double* x, int n) {
     Radix4<Inverse>(x, g, g + 1, g + 2, g + 3, Ld(x, g), Ld(x, g + 1), Ld(x, g + 2), Ld(x, g + 3));
 }
 
-// Radix-2 pass over blocks of 8 for odd log2(n): point 4+j is rotated by W_8^(∓j). The value
-// √½ comes from twiddle triple n/8 (w^(n/8) = (√½, -√½)).
-template <bool Inverse>
-void Radix2Pass8(double* x, int n, const double* twiddles) {
-  const double c = twiddles[6 * (n / 8)];
-  const double s = twiddles[6 * (n / 8) + 1];
-  // Forward: c1 = (c, -c), c3 = (s, s) with s = -c. Inverse: the conjugates.
-  const V c1r = _mm_set1_pd(c), c1i = _mm_set1_pd(Inverse ? c : -c);
-  const V c3r = _mm_set1_pd(s), c3i = _mm_set1_pd(Inverse ? -s : s);
-  for (int b = 0; b < n; b += 8) {
-    const V v[4] = {Ld(x, b + 4), MulV(c1r, c1i, Ld(x, b + 5)),
-                    _mm_xor_pd(Swap(Ld(x, b + 6)), Inverse ? NegLo() : NegHi()),  // ±i·z
-                    MulV(c3r, c3i, Ld(x, b + 7))};
-    for (int j = 0; j < 4; ++j) {
-      const V u = Ld(x, b + j);
-      St(x, b + j, _mm_add_pd(u, v[j]));
-      St(x, b + 4 + j, _mm_sub_pd(u, v[j]));
-    }
-  }
-}
-
 // One radix-4 pass of block length L: the sub-transforms at offsets 0, Q, 2Q, 3Q hold the
 // inputs of residues 0, 2, 1, 3 and take the twiddles 1, w^2j, w^j, w^3j.
 // A twiddle ready for one multiplication: (wr, wr) and the imaginary part with the sign of its
@@ -122,14 +101,76 @@ void Radix4Pass(double* x, int n, int L, const double* twiddles) {
   }
 }
 
+// The radix-4 butterfly on registers: outputs replace their inputs' slots, as Radix4 stores them.
+template <bool Inverse>
+inline void Radix4InRegisters(V& a0, V& a1, V& a2, V& a3) {
+  const V s01 = _mm_add_pd(a0, a1), d01 = _mm_sub_pd(a0, a1);
+  const V s23 = _mm_add_pd(a2, a3), d23 = _mm_sub_pd(a2, a3);
+  a0 = _mm_add_pd(s01, s23);
+  a2 = _mm_sub_pd(s01, s23);
+  a1 = Inverse ? AddTimesIV(d01, d23) : SubTimesIV(d01, d23);
+  a3 = Inverse ? SubTimesIV(d01, d23) : AddTimesIV(d01, d23);
+}
+
+// FirstPass then the first radix-4 pass (L = 16), one 16-point block at a time in registers.
+template <bool Inverse>
+void FirstTwoPasses16(double* x, int n, const double* twiddles) {
+  const int stride = n / 16;
+  Twiddle w[4][3];
+  for (int j = 1; j < 4; ++j)
+    for (int k = 0; k < 3; ++k) w[j][k] = MakeTwiddle<Inverse>(twiddles + 6 * j * stride + 2 * k);
+  for (int b = 0; b < n; b += 16) {
+    double* blk = x + 2 * b;
+    V p[16];
+    for (int i = 0; i < 16; ++i) p[i] = Ld(blk, i);
+    for (int g = 0; g < 16; g += 4) Radix4InRegisters<Inverse>(p[g], p[g + 1], p[g + 2], p[g + 3]);
+    Radix4InRegisters<Inverse>(p[0], p[4], p[8], p[12]);
+    for (int j = 1; j < 4; ++j) {
+      V a1 = Turn(w[j][1], p[4 + j]), a2 = Turn(w[j][0], p[8 + j]), a3 = Turn(w[j][2], p[12 + j]);
+      Radix4InRegisters<Inverse>(p[j], a1, a2, a3);
+      p[4 + j] = a1;
+      p[8 + j] = a2;
+      p[12 + j] = a3;
+    }
+    for (int i = 0; i < 16; ++i) St(blk, i, p[i]);
+  }
+}
+
+// FirstPass then Radix2Pass8, one 8-point block at a time in registers.
+template <bool Inverse>
+void FirstTwoPasses8(double* x, int n, const double* twiddles) {
+  const double c = twiddles[6 * (n / 8)];
+  const double s = twiddles[6 * (n / 8) + 1];
+  const V c1r = _mm_set1_pd(c), c1i = _mm_set1_pd(Inverse ? c : -c);
+  const V c3r = _mm_set1_pd(s), c3i = _mm_set1_pd(Inverse ? -s : s);
+  for (int b = 0; b < n; b += 8) {
+    double* blk = x + 2 * b;
+    V p[8];
+    for (int i = 0; i < 8; ++i) p[i] = Ld(blk, i);
+    Radix4InRegisters<Inverse>(p[0], p[1], p[2], p[3]);
+    Radix4InRegisters<Inverse>(p[4], p[5], p[6], p[7]);
+    const V v[4] = {p[4], MulV(c1r, c1i, p[5]),
+                    _mm_xor_pd(Swap(p[6]), Inverse ? NegLo() : NegHi()),  // ±i·z
+                    MulV(c3r, c3i, p[7])};
+    for (int j = 0; j < 4; ++j) {
+      St(blk, j, _mm_add_pd(p[j], v[j]));
+      St(blk, 4 + j, _mm_sub_pd(p[j], v[j]));
+    }
+  }
+}
+
 template <bool Inverse>
 void Butterflies(double* x, int n, const double* twiddles) {
   if (n < 4) return;
-  FirstPass<Inverse>(x, n);
   int L = 16;
   if (Log2(n) % 2 == 1) {
-    Radix2Pass8<Inverse>(x, n, twiddles);
+    FirstTwoPasses8<Inverse>(x, n, twiddles);
     L = 32;
+  } else if (n >= 16) {
+    FirstTwoPasses16<Inverse>(x, n, twiddles);
+    L = 64;
+  } else {
+    FirstPass<Inverse>(x, n);
   }
   for (; L <= n; L *= 4) Radix4Pass<Inverse>(x, n, L, twiddles);
 }
