@@ -37,6 +37,21 @@ inline P2 MulConj2(P2 v, P2 w) {
   const P2 w0 = DupRe(w), w1 = DupIm(w);
   return _mm_add_ps(_mm_mul_ps(w0, v), _mm_xor_ps(_mm_mul_ps(w1, SwapParts(v)), NegIm()));
 }
+// A twiddle pair prepared once for many products. Forward: w and its swapped parts with the
+// first negated, so that DupRe(v)·w + DupIm(v)·ws equals Mul2(v, w) lane for lane (negating a
+// factor negates its product exactly). Inverse: DupRe(w) and DupIm(w) with the second lane of
+// each value negated, so that w0·v + w1·SwapParts(v) equals MulConj2(v, w).
+struct Turn2 {
+  P2 a, b;
+};
+inline Turn2 PrepareMul(P2 w) { return {w, _mm_xor_ps(SwapParts(w), NegRe())}; }
+inline Turn2 PrepareMulConj(P2 w) { return {DupRe(w), _mm_xor_ps(DupIm(w), NegIm())}; }
+inline P2 Mul2(P2 v, const Turn2& w) {
+  return _mm_add_ps(_mm_mul_ps(DupRe(v), w.a), _mm_mul_ps(DupIm(v), w.b));
+}
+inline P2 MulConj2(P2 v, const Turn2& w) {
+  return _mm_add_ps(_mm_mul_ps(w.a, v), _mm_mul_ps(w.b, SwapParts(v)));
+}
 // (d.re + v.im, d.im - v.re) = d - i v and (d.re - v.im, d.im + v.re) = d + i v.
 inline P2 SubTimesI2(P2 d, P2 v) { return _mm_add_ps(d, _mm_xor_ps(SwapParts(v), NegIm())); }
 inline P2 AddTimesI2(P2 d, P2 v) { return _mm_add_ps(d, _mm_xor_ps(SwapParts(v), NegRe())); }

@@ -292,24 +292,25 @@ void Radix2Pass8(float* data, int n, float c, float s) {
   }
 }
 
-// Points k and k + 1 of each group (L even): the first pair keeps point 0 untwiddled in its
-// lanes 0 and 1, its product with the table's entry 0 is computed and dropped.
+// Points k and k + 1 of each group (L even), the twiddles of a pair prepared once for all groups.
+// The first pair keeps point 0 untwiddled in its lanes 0 and 1; its product with the table's
+// entry 0 is computed and dropped.
 void ForwardRadix4Pass(float* data, int n, int G, const float* tw) {
   const int L = G / 4, stride = n / G;
   const int step = 6 * stride;
-  for (int b = 0; b < n; b += G) {
-    float* x = data + 2 * b;
-    const float* w = tw;
-    for (int k = 0; k < L; k += 2, w += 2 * step) {
-      float* p0 = x + 2 * k;
+  const float* w = tw;
+  for (int k = 0; k < L; k += 2, w += 2 * step) {
+    const float* v = w + step;
+    const fft32::Turn2 t1 = fft32::PrepareMul(Gather2(w + 2, v + 2));
+    const fft32::Turn2 t2 = fft32::PrepareMul(Gather2(w, v));
+    const fft32::Turn2 t3 = fft32::PrepareMul(Gather2(w + 4, v + 4));
+    for (int b = 0; b < n; b += G) {
+      float* p0 = data + 2 * (b + k);
       float* p1 = p0 + 2 * L;
       float* p2 = p1 + 2 * L;
       float* p3 = p2 + 2 * L;
-      const float* v = w + step;
       const P2 q1 = Ld2(p1), q2 = Ld2(p2), q3 = Ld2(p3);
-      P2 A1 = Mul2(q1, Gather2(w + 2, v + 2));
-      P2 A2 = Mul2(q2, Gather2(w, v));
-      P2 A3 = Mul2(q3, Gather2(w + 4, v + 4));
+      P2 A1 = Mul2(q1, t1), A2 = Mul2(q2, t2), A3 = Mul2(q3, t3);
       if (k == 0) {
         A1 = fft32::FirstSecond(q1, A1);
         A2 = fft32::FirstSecond(q2, A2);
@@ -410,20 +411,20 @@ void ComplexFFTInverseF32(float* data, int M, const float* tw) {
   }
   for (; 4 * L <= M; L *= 4) {
     const int stride = M / (4 * L);
-    for (int g = 0; g < M; g += 4 * L) {
-      float* x = data + 2 * g;
-      // Pairs of points as in the forward pass; L is even.
-      for (int l = 0; l < L; l += 2) {
-        float* p0 = x + 2 * l;
+    // Pairs of points as in the forward pass (L is even), twiddles prepared once a pair.
+    for (int l = 0; l < L; l += 2) {
+      const float* w = tw + 6 * (l * stride);
+      const float* v = tw + 6 * ((l + 1) * stride);
+      const fft32::Turn2 t1 = fft32::PrepareMulConj(Gather2(w + 2, v + 2));
+      const fft32::Turn2 t2 = fft32::PrepareMulConj(Gather2(w, v));
+      const fft32::Turn2 t3 = fft32::PrepareMulConj(Gather2(w + 4, v + 4));
+      for (int g = 0; g < M; g += 4 * L) {
+        float* p0 = data + 2 * (g + l);
         float* p1 = p0 + 2 * L;
         float* p2 = p1 + 2 * L;
         float* p3 = p2 + 2 * L;
-        const float* w = tw + 6 * (l * stride);
-        const float* v = tw + 6 * ((l + 1) * stride);
         const P2 q1 = Ld2(p1), q2 = Ld2(p2), q3 = Ld2(p3);
-        P2 T1 = MulConj2(q1, Gather2(w + 2, v + 2));
-        P2 T2 = MulConj2(q2, Gather2(w, v));
-        P2 T3 = MulConj2(q3, Gather2(w + 4, v + 4));
+        P2 T1 = MulConj2(q1, t1), T2 = MulConj2(q2, t2), T3 = MulConj2(q3, t3);
         if (l == 0) {
           T1 = fft32::FirstSecond(q1, T1);
           T2 = fft32::FirstSecond(q2, T2);
