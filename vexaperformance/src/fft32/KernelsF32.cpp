@@ -226,35 +226,32 @@ inline void Forward4x2(float* x0, float* x1, float* x2, float* x3, P2 q0, P2 A1,
 // The 4-point pass on two blocks at once: lanes of one register hold the same point of the
 // blocks at b and b + 4. Forward: outputs s01 + s23, a - i bb, s01 - s23, a + i bb with a = x0 - x1,
 // bb = x2 - x3; inverse: a + c, bb + i d, a - c, bb - i d with a = z0 + z1, bb = z0 - z1,
-// c = z2 + z3, d = z2 - z3. n a multiple of 8.
+// c = z2 + z3, d = z2 - z3. In: the four registers of points 0-7 of an 8-point run; out: the
+// registers to store in their places.
 template <bool Inverse>
-void Points4(float* data, int n) {
-  for (int b = 0; b < n; b += 8) {
-    float* x = data + 2 * b;
-    const P2 r0 = Ld2(x), r1 = Ld2(x + 4), q0 = Ld2(x + 8), q1 = Ld2(x + 12);
-    const P2 x0 = _mm_movelh_ps(r0, q0), x1 = _mm_movehl_ps(q0, r0);
-    const P2 x2 = _mm_movelh_ps(r1, q1), x3 = _mm_movehl_ps(q1, r1);
-    P2 o0, o1, o2, o3;
-    if constexpr (Inverse) {
-      const P2 a = _mm_add_ps(x0, x1), bb = _mm_sub_ps(x0, x1);
-      const P2 c = _mm_add_ps(x2, x3), d = _mm_sub_ps(x2, x3);
-      o0 = _mm_add_ps(a, c);
-      o1 = AddTimesI2(bb, d);
-      o2 = _mm_sub_ps(a, c);
-      o3 = SubTimesI2(bb, d);
-    } else {
-      const P2 a = _mm_sub_ps(x0, x1), bb = _mm_sub_ps(x2, x3);
-      const P2 s01 = _mm_add_ps(x0, x1), s23 = _mm_add_ps(x2, x3);
-      o0 = _mm_add_ps(s01, s23);
-      o2 = _mm_sub_ps(s01, s23);
-      o1 = SubTimesI2(a, bb);
-      o3 = AddTimesI2(a, bb);
-    }
-    St2(x, _mm_movelh_ps(o0, o1));
-    St2(x + 4, _mm_movelh_ps(o2, o3));
-    St2(x + 8, _mm_movehl_ps(o1, o0));
-    St2(x + 12, _mm_movehl_ps(o3, o2));
+inline void Points4Regs(P2& r0, P2& r1, P2& q0, P2& q1) {
+  const P2 x0 = _mm_movelh_ps(r0, q0), x1 = _mm_movehl_ps(q0, r0);
+  const P2 x2 = _mm_movelh_ps(r1, q1), x3 = _mm_movehl_ps(q1, r1);
+  P2 o0, o1, o2, o3;
+  if constexpr (Inverse) {
+    const P2 a = _mm_add_ps(x0, x1), bb = _mm_sub_ps(x0, x1);
+    const P2 c = _mm_add_ps(x2, x3), d = _mm_sub_ps(x2, x3);
+    o0 = _mm_add_ps(a, c);
+    o1 = AddTimesI2(bb, d);
+    o2 = _mm_sub_ps(a, c);
+    o3 = SubTimesI2(bb, d);
+  } else {
+    const P2 a = _mm_sub_ps(x0, x1), bb = _mm_sub_ps(x2, x3);
+    const P2 s01 = _mm_add_ps(x0, x1), s23 = _mm_add_ps(x2, x3);
+    o0 = _mm_add_ps(s01, s23);
+    o2 = _mm_sub_ps(s01, s23);
+    o1 = SubTimesI2(a, bb);
+    o3 = AddTimesI2(a, bb);
   }
+  r0 = _mm_movelh_ps(o0, o1);
+  r1 = _mm_movelh_ps(o2, o3);
+  q0 = _mm_movehl_ps(o1, o0);
+  q1 = _mm_movehl_ps(o3, o2);
 }
 
 // Radix-2 pass over blocks of 8 points for odd orders: y[k] +- t[k], t[k] the point z[k] = x[4 + k]
@@ -263,32 +260,41 @@ void Points4(float* data, int n) {
 // inverse:
 //   t = z0, (c (z1.re - z1.im), c (z1.im + z1.re)), (-z2.im, z2.re), (s (z3.re + z3.im), s (z3.im - z3.re))
 template <bool Inverse>
-void Radix2Pass8(float* data, int n, float c, float s) {
-  const P2 vc = _mm_set1_ps(c), vs = _mm_set1_ps(s);
+inline void Radix2Regs(P2& y01, P2& y23, P2& z01, P2& z23, P2 vc, P2 vs) {
   const P2 negRe = fft32::NegRe(), negIm = fft32::NegIm();
+  // Lanes 2, 3 of t01: z1 plus its swapped parts with one sign turned, times c.
+  const P2 t1 =
+      _mm_mul_ps(vc, _mm_add_ps(z01, _mm_xor_ps(fft32::SwapParts(z01), Inverse ? negRe : negIm)));
+  const P2 t01 = fft32::FirstSecond(z01, t1);
+  const P2 t2 = _mm_xor_ps(fft32::SwapParts(z23), Inverse ? negRe : negIm);
+  P2 t3;
+  if constexpr (Inverse) {
+    t3 = _mm_mul_ps(vs, _mm_add_ps(z23, _mm_xor_ps(fft32::SwapParts(z23), negIm)));
+  } else {
+    const P2 re = _mm_shuffle_ps(z23, z23, _MM_SHUFFLE(2, 2, 2, 2));
+    const P2 im = _mm_shuffle_ps(z23, z23, _MM_SHUFFLE(3, 3, 3, 3));
+    t3 = _mm_mul_ps(vs, _mm_add_ps(re, _mm_xor_ps(im, negRe)));
+  }
+  const P2 t23 = fft32::FirstSecond(t2, t3);
+  z01 = _mm_sub_ps(y01, t01);
+  z23 = _mm_sub_ps(y23, t23);
+  y01 = _mm_add_ps(y01, t01);
+  y23 = _mm_add_ps(y23, t23);
+}
+
+// Odd orders: the 4-point pass and the radix-2 pass, one 8-point block at a time in registers.
+template <bool Inverse>
+void FirstPassesOdd(float* data, int n, float c, float s) {
+  const P2 vc = _mm_set1_ps(c), vs = _mm_set1_ps(s);
   for (int b = 0; b < n; b += 8) {
-    float* y = data + 2 * b;
-    float* z = y + 8;
-    const P2 z01 = Ld2(z), z23 = Ld2(z + 4);
-    // Lanes 2, 3 of t01: z1 plus its swapped parts with one sign turned, times c.
-    const P2 t1 = _mm_mul_ps(
-        vc, _mm_add_ps(z01, _mm_xor_ps(fft32::SwapParts(z01), Inverse ? negRe : negIm)));
-    const P2 t01 = _mm_shuffle_ps(z01, t1, _MM_SHUFFLE(3, 2, 1, 0));
-    const P2 t2 = _mm_xor_ps(fft32::SwapParts(z23), Inverse ? negRe : negIm);
-    P2 t3;
-    if constexpr (Inverse) {
-      t3 = _mm_mul_ps(vs, _mm_add_ps(z23, _mm_xor_ps(fft32::SwapParts(z23), negIm)));
-    } else {
-      const P2 re = _mm_shuffle_ps(z23, z23, _MM_SHUFFLE(2, 2, 2, 2));
-      const P2 im = _mm_shuffle_ps(z23, z23, _MM_SHUFFLE(3, 3, 3, 3));
-      t3 = _mm_mul_ps(vs, _mm_add_ps(re, _mm_xor_ps(im, negRe)));
-    }
-    const P2 t23 = _mm_shuffle_ps(t2, t3, _MM_SHUFFLE(3, 2, 1, 0));
-    const P2 y01 = Ld2(y), y23 = Ld2(y + 4);
-    St2(y, _mm_add_ps(y01, t01));
-    St2(y + 4, _mm_add_ps(y23, t23));
-    St2(z, _mm_sub_ps(y01, t01));
-    St2(z + 4, _mm_sub_ps(y23, t23));
+    float* x = data + 2 * b;
+    P2 p0 = Ld2(x), p1 = Ld2(x + 4), p2 = Ld2(x + 8), p3 = Ld2(x + 12);
+    Points4Regs<Inverse>(p0, p1, p2, p3);
+    Radix2Regs<Inverse>(p0, p1, p2, p3, vc, vs);
+    St2(x, p0);
+    St2(x + 4, p1);
+    St2(x + 8, p2);
+    St2(x + 12, p3);
   }
 }
 
@@ -321,36 +327,84 @@ void ForwardRadix4Pass(float* data, int n, int G, const float* tw) {
   }
 }
 
-// Second pass of even orders: radix 4 on 16-point blocks. Row r of a block holds the points
-// k + 4r, k = 0..3; points 0 and 1 share registers, so do 2 and 3: each lane pair takes its own
-// point's products, the other point's lanes are computed and dropped.
-void Forward16Pass(float* data, int n, const float* tw) {
+// Forward4x2 on registers: outputs replace the inputs' slots.
+inline void Forward4x2Regs(P2& q0, P2& q1, P2& q2, P2& q3, P2 A1, P2 A2, P2 A3) {
+  const P2 s = _mm_add_ps(q0, A1), d = _mm_sub_ps(q0, A1);
+  const P2 u = _mm_add_ps(A2, A3), v = _mm_sub_ps(A2, A3);
+  q0 = _mm_add_ps(s, u);
+  q2 = _mm_sub_ps(s, u);
+  q1 = SubTimesI2(d, v);
+  q3 = AddTimesI2(d, v);
+}
+
+// Even orders: the 4-point pass, then radix 4 on 16-point blocks, one block at a time in
+// registers. Row r of a block holds the points k + 4r, k = 0..3, in p[2r] (k = 0, 1) and
+// p[2r + 1] (k = 2, 3): each lane pair takes its own point's products, the other point's lanes
+// are computed and dropped.
+void FirstPassesEven(float* data, int n, const float* tw) {
   const float* r = tw + 6 * (n / 16);
-  const P2 w1 = _mm_setr_ps(r[0], r[1], r[0], r[1]);  // (c1, s1)
-  const P2 w3 = _mm_setr_ps(r[4], r[5], r[4], r[5]);  // (c3, s3)
+  const P2 w1 = _mm_setr_ps(r[0], r[1], r[0], r[1]);   // (c1, s1)
+  const P2 w3 = _mm_setr_ps(r[4], r[5], r[4], r[5]);   // (c3, s3)
   const P2 w3x = _mm_setr_ps(r[5], r[4], r[5], r[4]);  // (s3, c3)
   const P2 c2 = _mm_set1_ps(r[2]), s2 = _mm_set1_ps(r[3]);
   const P2 negRe = fft32::NegRe(), negIm = fft32::NegIm();
   // (c2 (re + im), c2 (im - re)) and (s2 (re - im), s2 (re + im)).
-  auto turnC = [&](P2 q) { return _mm_mul_ps(c2, _mm_add_ps(q, _mm_xor_ps(fft32::SwapParts(q), negIm))); };
-  auto turnS = [&](P2 q) { return _mm_mul_ps(s2, _mm_add_ps(DupRe(q), _mm_xor_ps(DupIm(q), negRe))); };
+  auto turnC = [&](P2 q) {
+    return _mm_mul_ps(c2, _mm_add_ps(q, _mm_xor_ps(fft32::SwapParts(q), negIm)));
+  };
+  auto turnS = [&](P2 q) {
+    return _mm_mul_ps(s2, _mm_add_ps(DupRe(q), _mm_xor_ps(DupIm(q), negRe)));
+  };
   for (int b = 0; b < n; b += 16) {
     float* x = data + 2 * b;
-    {
-      const P2 q0 = Ld2(x), q1 = Ld2(x + 8), q2 = Ld2(x + 16), q3 = Ld2(x + 24);
-      const P2 A1 = fft32::FirstSecond(q1, turnC(q1));
-      const P2 A2 = fft32::FirstSecond(q2, Mul2(q2, w1));
-      const P2 A3 = fft32::FirstSecond(q3, Mul2(q3, w3));
-      Forward4x2(x, x + 8, x + 16, x + 24, q0, A1, A2, A3);
-    }
-    {
-      float* y = x + 4;
-      const P2 q0 = Ld2(y), q1 = Ld2(y + 8), q2 = Ld2(y + 16), q3 = Ld2(y + 24);
-      const P2 A1 = fft32::FirstSecond(_mm_xor_ps(fft32::SwapParts(q1), negIm), turnS(q1));
-      const P2 A2 = fft32::FirstSecond(turnC(q2), Mul2(q2, w3));
-      const P2 A3 = fft32::FirstSecond(turnS(q3), Mul2(q3, w3x));
-      Forward4x2(y, y + 8, y + 16, y + 24, q0, A1, A2, A3);
-    }
+    P2 p[8];
+    for (int i = 0; i < 8; ++i) p[i] = Ld2(x + 4 * i);
+    Points4Regs<false>(p[0], p[1], p[2], p[3]);
+    Points4Regs<false>(p[4], p[5], p[6], p[7]);
+    Forward4x2Regs(p[0], p[2], p[4], p[6], fft32::FirstSecond(p[2], turnC(p[2])),
+                   fft32::FirstSecond(p[4], Mul2(p[4], w1)), fft32::FirstSecond(p[6], Mul2(p[6], w3)));
+    Forward4x2Regs(p[1], p[3], p[5], p[7],
+                   fft32::FirstSecond(_mm_xor_ps(fft32::SwapParts(p[3]), negIm), turnS(p[3])),
+                   fft32::FirstSecond(turnC(p[5]), Mul2(p[5], w3)),
+                   fft32::FirstSecond(turnS(p[7]), Mul2(p[7], w3x)));
+    for (int i = 0; i < 8; ++i) St2(x + 4 * i, p[i]);
+  }
+}
+
+// The inverse radix-4 butterfly on registers, products formed: outputs replace the inputs' slots.
+inline void Inverse4x2Regs(P2& B0, P2& q1, P2& q2, P2& q3, P2 T1, P2 T2, P2 T3) {
+  const P2 s = _mm_add_ps(B0, T1), d = _mm_sub_ps(B0, T1);
+  const P2 u = _mm_add_ps(T2, T3), e = _mm_sub_ps(T2, T3);
+  B0 = _mm_add_ps(s, u);
+  q1 = AddTimesI2(d, e);
+  q2 = _mm_sub_ps(s, u);
+  q3 = SubTimesI2(d, e);
+}
+
+// Inverse, even orders: the 4-point pass, then the radix-4 pass of L = 4 on 16-point blocks, one
+// block at a time in registers (rows as in FirstPassesEven).
+void InverseFirstPassesEven(float* data, int M, const float* tw) {
+  const int stride = M / 16;
+  fft32::Turn2 t[2][3];
+  for (int h = 0; h < 2; ++h) {
+    const float* w = tw + 6 * (2 * h * stride);
+    const float* v = tw + 6 * ((2 * h + 1) * stride);
+    t[h][0] = fft32::PrepareMulConj(Gather2(w + 2, v + 2));
+    t[h][1] = fft32::PrepareMulConj(Gather2(w, v));
+    t[h][2] = fft32::PrepareMulConj(Gather2(w + 4, v + 4));
+  }
+  for (int b = 0; b < M; b += 16) {
+    float* x = data + 2 * b;
+    P2 p[8];
+    for (int i = 0; i < 8; ++i) p[i] = Ld2(x + 4 * i);
+    Points4Regs<true>(p[0], p[1], p[2], p[3]);
+    Points4Regs<true>(p[4], p[5], p[6], p[7]);
+    Inverse4x2Regs(p[0], p[2], p[4], p[6], fft32::FirstSecond(p[2], MulConj2(p[2], t[0][0])),
+                   fft32::FirstSecond(p[4], MulConj2(p[4], t[0][1])),
+                   fft32::FirstSecond(p[6], MulConj2(p[6], t[0][2])));
+    Inverse4x2Regs(p[1], p[3], p[5], p[7], MulConj2(p[3], t[1][0]), MulConj2(p[5], t[1][1]),
+                   MulConj2(p[7], t[1][2]));
+    for (int i = 0; i < 8; ++i) St2(x + 4 * i, p[i]);
   }
 }
 
@@ -372,17 +426,14 @@ void ComplexFFTButterfliesF32(float* data, int n, const float* tw) {
     Store(x + 6, {a.re - bb.im, a.im + bb.re});
     return;
   }
-  Points4<false>(data, n);
   const bool oddOrder = (static_cast<unsigned>(n) & 0xAAAAAAAAu) == 0 ? false : true;
-  // n AND 0xAAAAAAAA is non-zero exactly for odd log2 n.
+  // n AND 0xAAAAAAAA is non-zero exactly for odd log2 n; n >= 8 here.
   int G;
   if (oddOrder) {
-    if (n < 8) return;
-    Radix2Pass8<false>(data, n, tw[3 * n / 4], tw[3 * n / 4 + 1]);
+    FirstPassesOdd<false>(data, n, tw[3 * n / 4], tw[3 * n / 4 + 1]);
     G = 32;
   } else {
-    if (n < 16) return;
-    Forward16Pass(data, n, tw);
+    FirstPassesEven(data, n, tw);
     G = 64;
   }
   for (; G <= n && G <= (oddOrder ? 2048 : 4096); G *= 4) ForwardRadix4Pass(data, n, G, tw);
@@ -401,13 +452,14 @@ void ComplexFFTInverseF32(float* data, int M, const float* tw) {
     Store(x + 6, {bb.re + d.im, bb.im - d.re});
     return;
   }
-  Points4<true>(data, M);
-  int L = 4;
-  const bool oddOrder = (static_cast<unsigned>(M) & 0xAAAAAAAAu) != 0;
+  int L;
+  const bool oddOrder = (static_cast<unsigned>(M) & 0xAAAAAAAAu) != 0;  // M >= 8 here
   if (oddOrder) {
-    if (M < 8) return;
-    Radix2Pass8<true>(data, M, tw[3 * M / 4], tw[3 * M / 4 + 1]);
+    FirstPassesOdd<true>(data, M, tw[3 * M / 4], tw[3 * M / 4 + 1]);
     L = 8;
+  } else {
+    InverseFirstPassesEven(data, M, tw);
+    L = 16;
   }
   for (; 4 * L <= M; L *= 4) {
     const int stride = M / (4 * L);
