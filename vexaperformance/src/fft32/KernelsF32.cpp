@@ -45,7 +45,6 @@ using fft32::DupRe;
 using fft32::NegIm;
 using fft32::NegRe;
 
-
 void RealFFTRecombineF32(float* Z, int n, const float* table) {
   if (n <= 1) return;
   if (n < kTwoLevelPoints) {
@@ -62,7 +61,8 @@ void RealFFTRecombineF32(float* Z, int n, const float* table) {
       const __m128 Bs = _mm_mul_ps(DupIm(tv), st);
       const __m128 pq = _mm_add_ps(_mm_xor_ps(At, NegIm()), Bs);
       _mm_storeu_ps(a, _mm_add_ps(pq, _mm_xor_ps(bv, NegIm())));  // (br + p, q - bi)
-      _mm_storeu_ps(b, fft32::SwapValues(_mm_add_ps(_mm_xor_ps(av, NegIm()), _mm_xor_ps(pq, NegRe()))));
+      _mm_storeu_ps(
+          b, fft32::SwapValues(_mm_add_ps(_mm_xor_ps(av, NegIm()), _mm_xor_ps(pq, NegRe()))));
     }
     for (; k < n / 2; ++k) {
       float* a = Z + 2 * k;
@@ -190,25 +190,12 @@ namespace {
 
 using fft32::C2;
 using fft32::Load;
-using fft32::Mul;
-using fft32::MulConj;
 using fft32::Store;
-
-// Radix-4 butterfly of the forward kernel with the products already formed.
-inline void Forward4(float* x0, float* x1, float* x2, float* x3, C2 q0, C2 A1, C2 A2, C2 A3) {
-  const C2 s{q0.re + A1.re, q0.im + A1.im}, d{q0.re - A1.re, q0.im - A1.im};
-  const C2 u{A2.re + A3.re, A2.im + A3.im}, v{A2.re - A3.re, A2.im - A3.im};
-  Store(x0, {s.re + u.re, s.im + u.im});
-  Store(x2, {s.re - u.re, s.im - u.im});
-  Store(x1, {d.re + v.im, d.im - v.re});
-  Store(x3, {d.re - v.im, d.im + v.re});
-}
 
 using fft32::AddTimesI2;
 using fft32::Gather2;
 using fft32::Ld2;
 using fft32::Mul2;
-using fft32::MulConj2;
 using fft32::P2;
 using fft32::St2;
 using fft32::SubTimesI2;
@@ -224,10 +211,10 @@ inline void Forward4x2(float* x0, float* x1, float* x2, float* x3, P2 q0, P2 A1,
 }
 
 // The 4-point pass on two blocks at once: lanes of one register hold the same point of the
-// blocks at b and b + 4. Forward: outputs s01 + s23, a - i bb, s01 - s23, a + i bb with a = x0 - x1,
-// bb = x2 - x3; inverse: a + c, bb + i d, a - c, bb - i d with a = z0 + z1, bb = z0 - z1,
-// c = z2 + z3, d = z2 - z3. In: the four registers of points 0-7 of an 8-point run; out: the
-// registers to store in their places.
+// blocks at b and b + 4. Forward: outputs s01 + s23, a - i bb, s01 - s23, a + i bb with a = x0 -
+// x1, bb = x2 - x3; inverse: a + c, bb + i d, a - c, bb - i d with a = z0 + z1, bb = z0 - z1, c =
+// z2 + z3, d = z2 - z3. In: the four registers of points 0-7 of an 8-point run; out: the registers
+// to store in their places.
 template <bool Inverse>
 inline void Points4Regs(P2& r0, P2& r1, P2& q0, P2& q1) {
   const P2 x0 = _mm_movelh_ps(r0, q0), x1 = _mm_movehl_ps(q0, r0);
@@ -256,9 +243,11 @@ inline void Points4Regs(P2& r0, P2& r1, P2& q0, P2& q1) {
 
 // Radix-2 pass over blocks of 8 points for odd orders: y[k] +- t[k], t[k] the point z[k] = x[4 + k]
 // turned by the k-th eighth of the circle (c = cos, s = -c). Forward:
-//   t = z0, (c (z1.re + z1.im), c (z1.im - z1.re)), (z2.im, -z2.re), (s (z3.re - z3.im), s (z3.re + z3.im))
+//   t = z0, (c (z1.re + z1.im), c (z1.im - z1.re)), (z2.im, -z2.re), (s (z3.re - z3.im), s (z3.re +
+//   z3.im))
 // inverse:
-//   t = z0, (c (z1.re - z1.im), c (z1.im + z1.re)), (-z2.im, z2.re), (s (z3.re + z3.im), s (z3.im - z3.re))
+//   t = z0, (c (z1.re - z1.im), c (z1.im + z1.re)), (-z2.im, z2.re), (s (z3.re + z3.im), s (z3.im -
+//   z3.re))
 template <bool Inverse>
 inline void Radix2Regs(P2& y01, P2& y23, P2& z01, P2& z23, P2 vc, P2 vs) {
   const P2 negRe = fft32::NegRe(), negIm = fft32::NegIm();
@@ -362,7 +351,8 @@ void FirstPassesEven(float* data, int n, const float* tw) {
     Points4Regs<false>(p[0], p[1], p[2], p[3]);
     Points4Regs<false>(p[4], p[5], p[6], p[7]);
     Forward4x2Regs(p[0], p[2], p[4], p[6], fft32::FirstSecond(p[2], turnC(p[2])),
-                   fft32::FirstSecond(p[4], Mul2(p[4], w1)), fft32::FirstSecond(p[6], Mul2(p[6], w3)));
+                   fft32::FirstSecond(p[4], Mul2(p[4], w1)),
+                   fft32::FirstSecond(p[6], Mul2(p[6], w3)));
     Forward4x2Regs(p[1], p[3], p[5], p[7],
                    fft32::FirstSecond(_mm_xor_ps(fft32::SwapParts(p[3]), negIm), turnS(p[3])),
                    fft32::FirstSecond(turnC(p[5]), Mul2(p[5], w3)),

@@ -12,16 +12,16 @@ namespace vexaperf {
 namespace {
 
 using fft32::C2;
-using fft32::Load;
-using fft32::Mul;
-using fft32::MulConj;
-using fft32::Store;
 using fft32::Gather2;
 using fft32::Ld2;
+using fft32::Load;
+using fft32::Mul;
 using fft32::Mul2;
+using fft32::MulConj;
 using fft32::MulConj2;
 using fft32::P2;
 using fft32::St2;
+using fft32::Store;
 
 // The twiddle of point K and of point K + 1, `step` complex values apart in the table.
 inline P2 TwoTwiddles(const float* table, int K, int step) {

@@ -7,17 +7,16 @@
 namespace vexaperf {
 namespace {
 
-using fft64::Add;
-using fft64::AddTimesI;
+using fft64::AddTimesIV;
 using fft64::Cx;
-using fft64::LoadCx;
-using fft64::StoreCx;
-using fft64::Sub;
-using fft64::SubTimesI;
-
-inline Cx Mul(Cx w, Cx z) { return {w.re * z.re - w.im * z.im, w.re * z.im + w.im * z.re}; }
-// conj(w)·z: the inverse direction reads the same forward-signed tables.
-inline Cx MulConj(Cx w, Cx z) { return {w.re * z.re + w.im * z.im, w.re * z.im - w.im * z.re}; }
+using fft64::Ld;
+using fft64::MulV;
+using fft64::NegHi;
+using fft64::NegLo;
+using fft64::St;
+using fft64::SubTimesIV;
+using fft64::Swap;
+using fft64::V;
 
 inline void CopyPoint(const double* src, int from, double* dst, int to) {
   _mm_storeu_pd(dst + 2 * to, _mm_loadu_pd(src + 2 * from));
@@ -33,17 +32,6 @@ inline int PairCount(const int32_t* table) {
   while (table[2 * k] / 2 > 0) ++k;
   return k;
 }
-
-using fft64::AddTimesIV;
-using fft64::Ld;
-using fft64::MulConjV;
-using fft64::MulV;
-using fft64::NegHi;
-using fft64::NegLo;
-using fft64::St;
-using fft64::SubTimesIV;
-using fft64::Swap;
-using fft64::V;
 
 template <bool Inverse>
 inline void Radix4(double* blk, int i0, int i1, int i2, int i3, V a0, V a1, V a2, V a3) {
@@ -87,7 +75,8 @@ void Radix4Pass(double* x, int n, int L, const double* twiddles) {
   const int stride = n / L;
   for (int b = 0; b < n; b += L) {
     double* blk = x + 2 * b;
-    Radix4<Inverse>(blk, 0, Q, 2 * Q, 3 * Q, Ld(blk, 0), Ld(blk, Q), Ld(blk, 2 * Q), Ld(blk, 3 * Q));
+    Radix4<Inverse>(blk, 0, Q, 2 * Q, 3 * Q, Ld(blk, 0), Ld(blk, Q), Ld(blk, 2 * Q),
+                    Ld(blk, 3 * Q));
   }
   for (int j = 1; j < Q; ++j) {
     const double* t = twiddles + 6 * j * stride;

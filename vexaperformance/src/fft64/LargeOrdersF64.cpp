@@ -7,9 +7,6 @@
 namespace vexaperf {
 namespace {
 
-using fft64::Cx;
-using fft64::LoadCx;
-using fft64::StoreCx;
 using fft64::V;
 
 constexpr int kLeafPoints = 1024;  // rows above this are split further or joined from blocks
@@ -119,9 +116,9 @@ void LargeStep(const RealFFTSpecF64* spec, double* x, int m, uint8_t* work) {
       const double* src = x + 2 * (static_cast<int64_t>(i) * M + 4 * g);
       for (int k = 0; k < 4; ++k, tw += 2) {
         const V w = _mm_loadu_pd(tw);
-        fft64::St(scratch, k * R + i, Direction<Inverse>::twiddle(_mm_unpacklo_pd(w, w),
-                                                                  _mm_unpackhi_pd(w, w),
-                                                                  fft64::Ld(src, k)));
+        fft64::St(scratch, k * R + i,
+                  Direction<Inverse>::twiddle(_mm_unpacklo_pd(w, w), _mm_unpackhi_pd(w, w),
+                                              fft64::Ld(src, k)));
       }
     }
     for (int k = 0; k < 4; ++k) Direction<Inverse>::butterflies(scratch + 2 * k * R, R, columnFFT);

@@ -162,11 +162,11 @@ uint64_t CorrelationDigest(int32_t len1, int32_t len2) {
     const int32_t low = -len1 - 2 + off;
     int32_t status;
     if constexpr (sizeof(T) == 4)
-      status = CrossCorrelationF32_L0(a.data() + off, len1, b.data() + (7 - off), len2,
-                                      out.data(), dstLen, low);
+      status = CrossCorrelationF32_L0(a.data() + off, len1, b.data() + (7 - off), len2, out.data(),
+                                      dstLen, low);
     else
-      status = CrossCorrelationF64_L0(a.data() + off, len1, b.data() + (7 - off), len2,
-                                      out.data(), dstLen, low);
+      status = CrossCorrelationF64_L0(a.data() + off, len1, b.data() + (7 - off), len2, out.data(),
+                                      dstLen, low);
     EXPECT_EQ(status, 0);
     f.Add(out.data(), out.size());
   }
