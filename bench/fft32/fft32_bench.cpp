@@ -130,7 +130,7 @@ BENCHMARK(BM_RealFFTCreateFreeF32)->Apply(CreateOrders);
 BENCHMARK(BM_FFTWPlanF32)->Arg(10)->Arg(16)->Arg(20);
 
 void FftOrders(benchmark::internal::Benchmark* b) {
-  for (int order : {6, 8, 10, 12, 14, 16, 18, 20, 22}) b->Arg(order);
+  for (int order : {6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 20, 22}) b->Arg(order);
 }
 BENCHMARK(BM_RealFFTForwardF32)->Apply(FftOrders);
 BENCHMARK(BM_RealFFTInverseF32)->Apply(FftOrders);

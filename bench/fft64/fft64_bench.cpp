@@ -33,7 +33,7 @@ std::vector<double> Signal(size_t n) {
 }
 
 void Orders(benchmark::internal::Benchmark* b) {
-  for (int order : {4, 6, 8, 10, 12, 14, 16, 18, 20, 22}) b->Arg(order);
+  for (int order : {4, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 20, 22}) b->Arg(order);
 }
 
 void BM_VexaForwardCCS(benchmark::State& state) {
