@@ -52,8 +52,11 @@ inline P2 Mul2(P2 v, const Turn2& w) {
 inline P2 MulConj2(P2 v, const Turn2& w) {
   return _mm_add_ps(_mm_mul_ps(w.a, v), _mm_mul_ps(w.b, SwapParts(v)));
 }
-// (d.re + v.im, d.im - v.re) = d - i v and (d.re - v.im, d.im + v.re) = d + i v.
-inline P2 SubTimesI2(P2 d, P2 v) { return _mm_add_ps(d, _mm_xor_ps(SwapParts(v), NegIm())); }
-inline P2 AddTimesI2(P2 d, P2 v) { return _mm_add_ps(d, _mm_xor_ps(SwapParts(v), NegRe())); }
+// d - i v = (d.re + v.im, d.im - v.re) = d + e and d + i v = d - e, e = (v.im, -v.re).
+inline void PlusMinusI2(P2 d, P2 v, P2& minusI, P2& plusI) {
+  const P2 e = _mm_xor_ps(SwapParts(v), NegIm());
+  minusI = _mm_add_ps(d, e);
+  plusI = _mm_sub_ps(d, e);
+}
 
 }  // namespace vexaperf::fft32

@@ -192,13 +192,11 @@ using fft32::C2;
 using fft32::Load;
 using fft32::Store;
 
-using fft32::AddTimesI2;
 using fft32::Gather2;
 using fft32::Ld2;
 using fft32::Mul2;
 using fft32::P2;
 using fft32::St2;
-using fft32::SubTimesI2;
 
 // Forward4 on the points k and k + 1 at once.
 inline void Forward4x2(float* x0, float* x1, float* x2, float* x3, P2 q0, P2 A1, P2 A2, P2 A3) {
@@ -206,8 +204,10 @@ inline void Forward4x2(float* x0, float* x1, float* x2, float* x3, P2 q0, P2 A1,
   const P2 u = _mm_add_ps(A2, A3), v = _mm_sub_ps(A2, A3);
   St2(x0, _mm_add_ps(s, u));
   St2(x2, _mm_sub_ps(s, u));
-  St2(x1, SubTimesI2(d, v));
-  St2(x3, AddTimesI2(d, v));
+  P2 m, q;
+  fft32::PlusMinusI2(d, v, m, q);
+  St2(x1, m);
+  St2(x3, q);
 }
 
 // The 4-point pass on two blocks at once: lanes of one register hold the same point of the
@@ -224,16 +224,14 @@ inline void Points4Regs(P2& r0, P2& r1, P2& q0, P2& q1) {
     const P2 a = _mm_add_ps(x0, x1), bb = _mm_sub_ps(x0, x1);
     const P2 c = _mm_add_ps(x2, x3), d = _mm_sub_ps(x2, x3);
     o0 = _mm_add_ps(a, c);
-    o1 = AddTimesI2(bb, d);
+    fft32::PlusMinusI2(bb, d, o3, o1);
     o2 = _mm_sub_ps(a, c);
-    o3 = SubTimesI2(bb, d);
   } else {
     const P2 a = _mm_sub_ps(x0, x1), bb = _mm_sub_ps(x2, x3);
     const P2 s01 = _mm_add_ps(x0, x1), s23 = _mm_add_ps(x2, x3);
     o0 = _mm_add_ps(s01, s23);
     o2 = _mm_sub_ps(s01, s23);
-    o1 = SubTimesI2(a, bb);
-    o3 = AddTimesI2(a, bb);
+    fft32::PlusMinusI2(a, bb, o1, o3);
   }
   r0 = _mm_movelh_ps(o0, o1);
   r1 = _mm_movelh_ps(o2, o3);
@@ -322,8 +320,7 @@ inline void Forward4x2Regs(P2& q0, P2& q1, P2& q2, P2& q3, P2 A1, P2 A2, P2 A3) 
   const P2 u = _mm_add_ps(A2, A3), v = _mm_sub_ps(A2, A3);
   q0 = _mm_add_ps(s, u);
   q2 = _mm_sub_ps(s, u);
-  q1 = SubTimesI2(d, v);
-  q3 = AddTimesI2(d, v);
+  fft32::PlusMinusI2(d, v, q1, q3);
 }
 
 // Even orders: the 4-point pass, then radix 4 on 16-point blocks, one block at a time in
@@ -366,9 +363,8 @@ inline void Inverse4x2Regs(P2& B0, P2& q1, P2& q2, P2& q3, P2 T1, P2 T2, P2 T3) 
   const P2 s = _mm_add_ps(B0, T1), d = _mm_sub_ps(B0, T1);
   const P2 u = _mm_add_ps(T2, T3), e = _mm_sub_ps(T2, T3);
   B0 = _mm_add_ps(s, u);
-  q1 = AddTimesI2(d, e);
+  fft32::PlusMinusI2(d, e, q3, q1);
   q2 = _mm_sub_ps(s, u);
-  q3 = SubTimesI2(d, e);
 }
 
 // Inverse, even orders: the 4-point pass, then the radix-4 pass of L = 4 on 16-point blocks, one
@@ -476,9 +472,11 @@ void ComplexFFTInverseF32(float* data, int M, const float* tw) {
         const P2 s = _mm_add_ps(B0, T1), d = _mm_sub_ps(B0, T1);
         const P2 u = _mm_add_ps(T2, T3), e = _mm_sub_ps(T2, T3);
         St2(p0, _mm_add_ps(s, u));
-        St2(p1, AddTimesI2(d, e));
+        P2 m, q;
+        fft32::PlusMinusI2(d, e, m, q);
+        St2(p1, q);
         St2(p2, _mm_sub_ps(s, u));
-        St2(p3, SubTimesI2(d, e));
+        St2(p3, m);
       }
     }
   }

@@ -7,14 +7,12 @@
 namespace vexaperf {
 namespace {
 
-using fft64::AddTimesIV;
 using fft64::Cx;
 using fft64::Ld;
 using fft64::MulV;
 using fft64::NegHi;
 using fft64::NegLo;
 using fft64::St;
-using fft64::SubTimesIV;
 using fft64::Swap;
 using fft64::V;
 
@@ -39,8 +37,10 @@ inline void Radix4(double* blk, int i0, int i1, int i2, int i3, V a0, V a1, V a2
   const V s23 = _mm_add_pd(a2, a3), d23 = _mm_sub_pd(a2, a3);
   St(blk, i0, _mm_add_pd(s01, s23));
   St(blk, i2, _mm_sub_pd(s01, s23));
-  St(blk, i1, Inverse ? AddTimesIV(d01, d23) : SubTimesIV(d01, d23));
-  St(blk, i3, Inverse ? SubTimesIV(d01, d23) : AddTimesIV(d01, d23));
+  V minusI, plusI;
+  fft64::PlusMinusIV(d01, d23, minusI, plusI);
+  St(blk, i1, Inverse ? plusI : minusI);
+  St(blk, i3, Inverse ? minusI : plusI);
 }
 
 template <bool Inverse>
@@ -97,8 +97,10 @@ inline void Radix4InRegisters(V& a0, V& a1, V& a2, V& a3) {
   const V s23 = _mm_add_pd(a2, a3), d23 = _mm_sub_pd(a2, a3);
   a0 = _mm_add_pd(s01, s23);
   a2 = _mm_sub_pd(s01, s23);
-  a1 = Inverse ? AddTimesIV(d01, d23) : SubTimesIV(d01, d23);
-  a3 = Inverse ? SubTimesIV(d01, d23) : AddTimesIV(d01, d23);
+  V minusI, plusI;
+  fft64::PlusMinusIV(d01, d23, minusI, plusI);
+  a1 = Inverse ? plusI : minusI;
+  a3 = Inverse ? minusI : plusI;
 }
 
 // FirstPass then the first radix-4 pass (L = 16), one 16-point block at a time in registers.

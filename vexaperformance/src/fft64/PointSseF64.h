@@ -22,8 +22,11 @@ inline V MulV(V wr, V wi, V z) {
 inline V MulConjV(V wr, V wi, V z) {
   return _mm_add_pd(_mm_mul_pd(wr, z), _mm_xor_pd(_mm_mul_pd(wi, Swap(z)), NegHi()));
 }
-// a + i·b = (a.re - b.im, a.im + b.re) and a - i·b = (a.re + b.im, a.im - b.re).
-inline V AddTimesIV(V a, V b) { return _mm_add_pd(a, _mm_xor_pd(Swap(b), NegLo())); }
-inline V SubTimesIV(V a, V b) { return _mm_add_pd(a, _mm_xor_pd(Swap(b), NegHi())); }
+// a - i·b = (a.re + b.im, a.im - b.re) = a + e and a + i·b = a - e, e = (b.im, -b.re).
+inline void PlusMinusIV(V a, V b, V& minusI, V& plusI) {
+  const V e = _mm_xor_pd(Swap(b), NegHi());
+  minusI = _mm_add_pd(a, e);
+  plusI = _mm_sub_pd(a, e);
+}
 
 }  // namespace vexaperf::fft64
