@@ -160,6 +160,7 @@ void BitReverseCopyF32(const float* src, float* dst, int n, const int32_t* t) {
     return;
   }
   // Two points a 16-byte unit: each exchange pair moves four units, recombining 8-byte halves.
+  // All four are read before any is written: BitReverseInPlaceF32 runs this with src == dst.
   const int h = n / 2;
   auto from = [src](int k) { return _mm_loadu_ps(src + 2 * k); };
   auto to = [dst](int k, __m128 v) { _mm_storeu_ps(dst + 2 * k, v); };
@@ -197,18 +198,6 @@ using fft32::Ld2;
 using fft32::Mul2;
 using fft32::P2;
 using fft32::St2;
-
-// Forward4 on the points k and k + 1 at once.
-inline void Forward4x2(float* x0, float* x1, float* x2, float* x3, P2 q0, P2 A1, P2 A2, P2 A3) {
-  const P2 s = _mm_add_ps(q0, A1), d = _mm_sub_ps(q0, A1);
-  const P2 u = _mm_add_ps(A2, A3), v = _mm_sub_ps(A2, A3);
-  St2(x0, _mm_add_ps(s, u));
-  St2(x2, _mm_sub_ps(s, u));
-  P2 m, q;
-  fft32::PlusMinusI2(d, v, m, q);
-  St2(x1, m);
-  St2(x3, q);
-}
 
 // The 4-point pass on two blocks at once: lanes of one register hold the same point of the
 // blocks at b and b + 4. Forward: outputs s01 + s23, a - i bb, s01 - s23, a + i bb with a = x0 -
@@ -285,31 +274,42 @@ void FirstPassesOdd(float* data, int n, float c, float s) {
   }
 }
 
-// Points k and k + 1 of each group (L even), the twiddles of a pair prepared once for all groups.
-// The first pair keeps point 0 untwiddled in its lanes 0 and 1; its product with the table's
-// entry 0 is computed and dropped.
-void ForwardRadix4Pass(float* data, int n, int G, const float* tw) {
-  const int L = G / 4, stride = n / G;
-  const int step = 6 * stride;
-  const float* w = tw;
-  for (int k = 0; k < L; k += 2, w += 2 * step) {
-    const float* v = w + step;
-    const fft32::Turn2 t1 = fft32::PrepareMul(Gather2(w + 2, v + 2));
-    const fft32::Turn2 t2 = fft32::PrepareMul(Gather2(w, v));
-    const fft32::Turn2 t3 = fft32::PrepareMul(Gather2(w + 4, v + 4));
-    for (int b = 0; b < n; b += G) {
+// One radix-4 pass on groups of 4L points, forward (products w·z) or inverse (conj(w)·z):
+// points k and k + 1 of each group (L even), the twiddles of a pair prepared once for all
+// groups. The first pair keeps point 0 untwiddled in its lanes 0 and 1; its product with the
+// table's entry 0 is computed and dropped.
+template <bool Inverse>
+void Radix4Pairs(float* data, int n, int L, const float* tw) {
+  const int stride = n / (4 * L);
+  auto prepare = [](P2 w) { return Inverse ? fft32::PrepareMulConj(w) : fft32::PrepareMul(w); };
+  auto turn = [](P2 z, const fft32::Turn2& t) { return Inverse ? MulConj2(z, t) : Mul2(z, t); };
+  for (int k = 0; k < L; k += 2) {
+    const float* w = tw + 6 * (k * stride);
+    const float* v = tw + 6 * ((k + 1) * stride);
+    const fft32::Turn2 t1 = prepare(Gather2(w + 2, v + 2));
+    const fft32::Turn2 t2 = prepare(Gather2(w, v));
+    const fft32::Turn2 t3 = prepare(Gather2(w + 4, v + 4));
+    for (int b = 0; b < n; b += 4 * L) {
       float* p0 = data + 2 * (b + k);
       float* p1 = p0 + 2 * L;
       float* p2 = p1 + 2 * L;
       float* p3 = p2 + 2 * L;
       const P2 q1 = Ld2(p1), q2 = Ld2(p2), q3 = Ld2(p3);
-      P2 A1 = Mul2(q1, t1), A2 = Mul2(q2, t2), A3 = Mul2(q3, t3);
+      P2 A1 = turn(q1, t1), A2 = turn(q2, t2), A3 = turn(q3, t3);
       if (k == 0) {
         A1 = fft32::FirstSecond(q1, A1);
         A2 = fft32::FirstSecond(q2, A2);
         A3 = fft32::FirstSecond(q3, A3);
       }
-      Forward4x2(p0, p1, p2, p3, Ld2(p0), A1, A2, A3);
+      const P2 q0 = Ld2(p0);
+      const P2 s = _mm_add_ps(q0, A1), d = _mm_sub_ps(q0, A1);
+      const P2 u = _mm_add_ps(A2, A3), e = _mm_sub_ps(A2, A3);
+      P2 minusI, plusI;
+      fft32::PlusMinusI2(d, e, minusI, plusI);
+      St2(p0, _mm_add_ps(s, u));
+      St2(p1, Inverse ? plusI : minusI);
+      St2(p2, _mm_sub_ps(s, u));
+      St2(p3, Inverse ? minusI : plusI);
     }
   }
 }
@@ -422,7 +422,7 @@ void ComplexFFTButterfliesF32(float* data, int n, const float* tw) {
     FirstPassesEven(data, n, tw);
     G = 64;
   }
-  for (; G <= n && G <= (oddOrder ? 2048 : 4096); G *= 4) ForwardRadix4Pass(data, n, G, tw);
+  for (; G <= n && G <= (oddOrder ? 2048 : 4096); G *= 4) Radix4Pairs<false>(data, n, G / 4, tw);
 }
 
 void ComplexFFTInverseF32(float* data, int M, const float* tw) {
@@ -447,39 +447,7 @@ void ComplexFFTInverseF32(float* data, int M, const float* tw) {
     InverseFirstPassesEven(data, M, tw);
     L = 16;
   }
-  for (; 4 * L <= M; L *= 4) {
-    const int stride = M / (4 * L);
-    // Pairs of points as in the forward pass (L is even), twiddles prepared once a pair.
-    for (int l = 0; l < L; l += 2) {
-      const float* w = tw + 6 * (l * stride);
-      const float* v = tw + 6 * ((l + 1) * stride);
-      const fft32::Turn2 t1 = fft32::PrepareMulConj(Gather2(w + 2, v + 2));
-      const fft32::Turn2 t2 = fft32::PrepareMulConj(Gather2(w, v));
-      const fft32::Turn2 t3 = fft32::PrepareMulConj(Gather2(w + 4, v + 4));
-      for (int g = 0; g < M; g += 4 * L) {
-        float* p0 = data + 2 * (g + l);
-        float* p1 = p0 + 2 * L;
-        float* p2 = p1 + 2 * L;
-        float* p3 = p2 + 2 * L;
-        const P2 q1 = Ld2(p1), q2 = Ld2(p2), q3 = Ld2(p3);
-        P2 T1 = MulConj2(q1, t1), T2 = MulConj2(q2, t2), T3 = MulConj2(q3, t3);
-        if (l == 0) {
-          T1 = fft32::FirstSecond(q1, T1);
-          T2 = fft32::FirstSecond(q2, T2);
-          T3 = fft32::FirstSecond(q3, T3);
-        }
-        const P2 B0 = Ld2(p0);
-        const P2 s = _mm_add_ps(B0, T1), d = _mm_sub_ps(B0, T1);
-        const P2 u = _mm_add_ps(T2, T3), e = _mm_sub_ps(T2, T3);
-        St2(p0, _mm_add_ps(s, u));
-        P2 m, q;
-        fft32::PlusMinusI2(d, e, m, q);
-        St2(p1, q);
-        St2(p2, _mm_sub_ps(s, u));
-        St2(p3, m);
-      }
-    }
-  }
+  for (; 4 * L <= M; L *= 4) Radix4Pairs<true>(data, M, L, tw);
 }
 
 }  // namespace vexaperf

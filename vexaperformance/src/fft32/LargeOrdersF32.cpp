@@ -47,6 +47,21 @@ void ScaleIf(bool flag, float scale, float* data, int floats) {
   if (flag) MultiplyConstInPlaceF32(scale, data, floats);
 }
 
+// 128 points of a radix-2 join from `from` on: P[K] +- t, t the point Q[K] times the entry of
+// K - quarter (conjugated inverse); in the second half (quarter > 0) t turns a further quarter,
+// (t.im, -t.re) forward, (-t.im, t.re) inverse.
+template <bool Inverse>
+void JoinRun(float* P, float* Q, int from, int quarter, const float* table, int step) {
+  for (int K = from; K < from + 128; K += 2) {
+    const P2 z = Ld2(Q + 2 * K), w = TwoTwiddles(table, K - quarter, step);
+    P2 t = Inverse ? MulConj2(z, w) : Mul2(z, w);
+    if (quarter > 0) t = _mm_xor_ps(fft32::SwapParts(t), Inverse ? fft32::NegRe() : fft32::NegIm());
+    const P2 p = Ld2(P + 2 * K);
+    St2(P + 2 * K, _mm_add_ps(p, t));
+    St2(Q + 2 * K, _mm_sub_ps(p, t));
+  }
+}
+
 // Block route: 1024-point pieces, last to first, then the radix-2 joins.
 void ForwardBlocks(const RealFFTSpecF32* spec, float* data, int n) {
   for (int piece = n - 1024; piece >= 0; piece -= 1024) {
@@ -74,20 +89,8 @@ void ComplexFFTCombineF32(float* data, int a, int b, const float* table) {
       for (int base = 0; base < a; base += 2 * B) {
         float* P = data + 2 * base;
         float* Q = P + 2 * B;
-        const int step = c / 2;
-        for (int K = 128 * i; K < 128 * i + 128; K += 2) {
-          const P2 t = Mul2(Ld2(Q + 2 * K), TwoTwiddles(table, K, step));
-          const P2 p = Ld2(P + 2 * K);
-          St2(P + 2 * K, _mm_add_ps(p, t));
-          St2(Q + 2 * K, _mm_sub_ps(p, t));
-        }
-        for (int K = B / 2 + 128 * i; K < B / 2 + 128 * i + 128; K += 2) {
-          const P2 wq = Mul2(Ld2(Q + 2 * K), TwoTwiddles(table, K - B / 2, step));
-          const P2 t = _mm_xor_ps(fft32::SwapParts(wq), fft32::NegIm());  // (wq.im, -wq.re)
-          const P2 p = Ld2(P + 2 * K);
-          St2(P + 2 * K, _mm_add_ps(p, t));
-          St2(Q + 2 * K, _mm_sub_ps(p, t));
-        }
+        JoinRun<false>(P, Q, 128 * i, 0, table, c / 2);
+        JoinRun<false>(P, Q, B / 2 + 128 * i, B / 2, table, c / 2);
       }
     }
   }
@@ -99,21 +102,8 @@ void ComplexFFTInvRadix2PassesF32(float* data, int total, int block, const float
       for (int p = 0; p < a / 2; ++p) {
         float* E = data + 2 * (2 * p) * B;
         float* O = E + 2 * B;
-        const int step = a / 2;
-        for (int k = 128 * chunk; k < 128 * chunk + 128; k += 2) {
-          const P2 t = MulConj2(Ld2(O + 2 * k), TwoTwiddles(table, k, step));
-          const P2 e = Ld2(E + 2 * k);
-          St2(E + 2 * k, _mm_add_ps(e, t));
-          St2(O + 2 * k, _mm_sub_ps(e, t));
-        }
-        for (int k = B / 2 + 128 * chunk; k < B / 2 + 128 * chunk + 128; k += 2) {
-          const P2 v = MulConj2(Ld2(O + 2 * k), TwoTwiddles(table, k - B / 2, step));
-          // i * (conj(entry) * v) = (-v.im, v.re)
-          const P2 t = _mm_xor_ps(fft32::SwapParts(v), fft32::NegRe());
-          const P2 e = Ld2(E + 2 * k);
-          St2(E + 2 * k, _mm_add_ps(e, t));
-          St2(O + 2 * k, _mm_sub_ps(e, t));
-        }
+        JoinRun<true>(E, O, 128 * chunk, 0, table, a / 2);
+        JoinRun<true>(E, O, B / 2 + 128 * chunk, B / 2, table, a / 2);
       }
     }
   }

@@ -1,5 +1,6 @@
 // Level-0 FFT tables: sine source, bit-reversal pairs, radix-4 and quarter-wave twiddles,
 // recombination tables and the tables of the large-order row/column decomposition.
+#include "fft32/KernelsF32.h"
 #include "fftrecord/RealFFTRecord.h"
 #include "fftrecord/TableValues.h"
 
@@ -238,37 +239,6 @@ void BitReverseInPlace(Real* x, int n, const int32_t* t) {
   }
 }
 
-// Single precision: the four points of an exchange pair's blocks (C, C + 1), (A, A + 1),
-// (h + C, h + C + 1), (h + A, h + A + 1) are two 16-byte units each way; the moves above become
-// recombinations of their 8-byte halves.
-void BitReverseInPlace(float* x, int n, const int32_t* t) {
-  if (n < 4) return;
-  const int h = n / 2;
-  auto at = [x](int i) { return x + 2 * i; };
-  int i = 0;
-  for (;;) {
-    const int c = t[i];
-    if (c == 0) break;
-    const int C = c / 2, A = t[i + 1] / 2;
-    i += 2;
-    const __m128 xc = _mm_loadu_ps(at(C)), xa = _mm_loadu_ps(at(A));
-    const __m128 hc = _mm_loadu_ps(at(h + C)), ha = _mm_loadu_ps(at(h + A));
-    _mm_storeu_ps(at(C), _mm_movelh_ps(xa, ha));
-    _mm_storeu_ps(at(A), _mm_movelh_ps(xc, hc));
-    _mm_storeu_ps(at(h + C), _mm_movehl_ps(ha, xa));
-    _mm_storeu_ps(at(h + A), _mm_movehl_ps(hc, xc));
-  }
-  int C = 0;
-  for (;;) {
-    const __m128 xc = _mm_loadu_ps(at(C)), hc = _mm_loadu_ps(at(h + C));
-    _mm_storeu_ps(at(C), _mm_movelh_ps(xc, hc));
-    _mm_storeu_ps(at(h + C), _mm_movehl_ps(hc, xc));
-    const int v = t[++i];
-    if (v == 0) break;
-    C = v / 2;
-  }
-}
-
 }  // namespace
 
 uint8_t* BuildSineTableF32(int order, uint8_t* buffer) {
@@ -344,7 +314,14 @@ void LargeOrderSizeStepF32(int m, int* a, int* b, int* c) { LargeOrderSizeStep<f
 void LargeOrderSizeStepF64(int m, int* a, int* b, int* c) {
   LargeOrderSizeStep<double>(m, a, b, c);
 }
-void BitReverseInPlaceF32(float* x, int n, const int32_t* t) { BitReverseInPlace(x, n, t); }
+// From 8 points on the copy routine reads all four units of a pair before it writes any, so it
+// serves in place as well.
+void BitReverseInPlaceF32(float* x, int n, const int32_t* t) {
+  if (n < 8)
+    BitReverseInPlace(x, n, t);
+  else
+    BitReverseCopyF32(x, x, n, t);
+}
 void BitReverseInPlaceF64(double* x, int n, const int32_t* t) { BitReverseInPlace(x, n, t); }
 
 }  // namespace vexaperf
