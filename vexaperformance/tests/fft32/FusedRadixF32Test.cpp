@@ -196,6 +196,134 @@ TEST(FusedRadixF32, AgainstFftwAndBitForBitAcrossPaths) {
   }
 }
 
+// A scalar model of the kernels' arithmetic on bit-reversed data: the radix-4 first pass, then
+// twiddled radix-4/8 passes by the level's schedule, each product and sum rounded to float in
+// the stated order. Returns interleaved natural order.
+std::vector<float> ScalarModel(const std::vector<float>& y, int m, const float* tw, int level,
+                               bool inverse) {
+  const int64_t n = int64_t(1) << m;
+  std::vector<float> re(static_cast<size_t>(n)), im(static_cast<size_t>(n));
+  for (int64_t p = 0; p < n; ++p) {
+    re[size_t(p)] = y[size_t(2 * p)];
+    im[size_t(p)] = y[size_t(2 * p + 1)];
+  }
+  struct C {
+    float r, i;
+  };
+  auto add = [](C a, C b) { return C{a.r + b.r, a.i + b.i}; };
+  auto sub = [](C a, C b) { return C{a.r - b.r, a.i - b.i}; };
+  auto subI = [](C z, C w) { return C{z.r + w.i, z.i - w.r}; };  // z - i w
+  auto addI = [](C z, C w) { return C{z.r - w.i, z.i + w.r}; };  // z + i w
+  auto minusI = [&](C z, C w) { return inverse ? addI(z, w) : subI(z, w); };
+  auto plusI = [&](C z, C w) { return inverse ? subI(z, w) : addI(z, w); };
+  uint32_t rBits = 0x3F3504F4u;
+  float r;
+  std::memcpy(&r, &rBits, 4);
+  auto radix4 = [&](const C* b, C* z) {
+    const C s0 = add(b[0], b[1]), d0 = sub(b[0], b[1]), s1 = add(b[2], b[3]), d1 = sub(b[2], b[3]);
+    z[0] = add(s0, s1);
+    z[2] = sub(s0, s1);
+    z[1] = minusI(d0, d1);
+    z[3] = plusI(d0, d1);
+  };
+  auto radix8 = [&](const C* b, C* z) {
+    C S[4], D[4];
+    for (int j = 0; j < 4; ++j) {
+      S[j] = add(b[2 * j], b[2 * j + 1]);
+      D[j] = sub(b[2 * j], b[2 * j + 1]);
+    }
+    const C e0 = add(S[0], S[1]), o0 = add(S[2], S[3]);
+    z[0] = add(e0, o0);
+    z[4] = sub(e0, o0);
+    const C e2 = sub(S[0], S[1]), o2 = sub(S[2], S[3]);
+    z[2] = minusI(e2, o2);
+    z[6] = plusI(e2, o2);
+    const C e1 = minusI(D[0], D[1]), o1 = minusI(D[2], D[3]);
+    const C t1 = inverse ? C{r * o1.r - r * o1.i, r * o1.i + r * o1.r}
+                         : C{r * o1.r + r * o1.i, r * o1.i - r * o1.r};
+    z[1] = add(e1, t1);
+    z[5] = sub(e1, t1);
+    const C e3 = plusI(D[0], D[1]), o3 = plusI(D[2], D[3]);
+    const float a3 = -r * o3.r, b3 = -r * o3.i;
+    const C t3 = inverse ? C{a3 + b3, b3 - a3} : C{a3 - b3, b3 + a3};
+    z[3] = add(e3, t3);
+    z[7] = sub(e3, t3);
+  };
+  auto span = [&](int64_t base, int64_t L, int R, C* b) {
+    for (int o = 0; o < R; ++o) b[o] = {re[size_t(base + o * L)], im[size_t(base + o * L)]};
+  };
+  auto put = [&](int64_t base, int64_t L, int R, const C* z) {
+    for (int u = 0; u < R; ++u) {
+      re[size_t(base + u * L)] = z[u].r;
+      im[size_t(base + u * L)] = z[u].i;
+    }
+  };
+  C b[8], z[8];
+  for (int64_t q = 0; q < n / 4; ++q) {
+    span(4 * q, 1, 4, b);
+    radix4(b, z);
+    put(4 * q, 1, 4, z);
+  }
+  for (int c = 2; c < m;) {
+    bool eight = (m - c) % 3 == 0;
+    if (level == 1)
+      eight = m - c == 3 || (m - c > 4 && c > 2) ||
+              (c == 2 && (m == 7 || m == 10 || m == 11 || m == 13 || m == 14));
+    const int R = eight ? 8 : 4;
+    const int64_t L = int64_t(1) << c, E = R * L;
+    for (int64_t h = 0; h < n / E; ++h)
+      for (int64_t k = 0; k < L; ++k) {
+        span(h * E + k, L, R, b);
+        for (int o = 1; o < R; ++o) {
+          const int e = R == 4 ? (o & 1) * 2 + (o >> 1) : (o & 1) * 4 + (o & 2) + (o >> 2);
+          const float* g = tw + (k / 4) * 8 * (R - 1) + 8 * (e - 1) + k % 4;
+          const float co = g[0], si = g[4];
+          const C v = b[o];
+          b[o] = inverse ? C{v.r * co + v.i * si, co * v.i - si * v.r}
+                         : C{v.r * co - v.i * si, co * v.i + si * v.r};
+        }
+        if (R == 4)
+          radix4(b, z);
+        else
+          radix8(b, z);
+        put(h * E + k, L, R, z);
+      }
+    tw += (L / 4) * 8 * (R - 1);
+    c += R == 8 ? 3 : 2;
+  }
+  std::vector<float> out(size_t(2 * n));
+  for (int64_t p = 0; p < n; ++p) {
+    out[size_t(2 * p)] = re[size_t(p)];
+    out[size_t(2 * p + 1)] = im[size_t(p)];
+  }
+  return out;
+}
+
+// The butterflies (and so the fused routines, equal to them above) give the scalar model's bits.
+TEST(FusedRadixF32, EqualsScalarModelBitForBit) {
+  for (const Level& L : kLevels) {
+    if (!fftest::LevelAvailable(L.level)) {
+      std::printf("skipping level %d: processor lacks it\n", L.level);
+      continue;
+    }
+    for (int m = 6; m <= L.lastButterflies; ++m) {
+      const int n = 1 << m;
+      const size_t f = size_t(2 * n);
+      const Tables t(L.level, m);
+      OffsetBuffer<float> x(f, 0), w(f, 0);
+      const std::vector<float> z = Signal(f, 7000 + uint64_t(m));
+      for (int dir = 0; dir < 2; ++dir) {
+        L.reverse(z.data(), x.data(), n, t.index.data());
+        const std::vector<float> model =
+            ScalarModel(std::vector<float>(x.data(), x.data() + f), m, t.tw_, L.level, dir == 1);
+        L.butterflies[dir](x.data(), n, t.tw_, w.data(), 1);
+        ASSERT_TRUE(fftest::BitwiseEqual(model.data(), x.data(), f))
+            << kNames[dir] << ", n " << n << ", level " << L.level;
+      }
+    }
+  }
+}
+
 // The level-3 tables are level 2's, byte for byte.
 TEST(FusedRadixF32, LevelThreeTablesAreLevelTwos) {
   for (int m = 6; m <= 17; ++m) {
