@@ -121,10 +121,10 @@ const char* const kNames[2] = {"forward", "inverse"};
 constexpr float kUntouched = 12345.0f;
 
 // Per level and size, forward and inverse: butterflies on bit-reversed data against FFTW, their
-// blocked output (formats 0 and 2) and unaligned data giving the same bits; the fused routine
-// equal to bit reversal plus butterflies for an aligned destination (work buffer untouched), in
-// place, and source or destination 8 bytes off (the other table walk at levels 2 and 3); level 3
-// giving level 2's bits.
+// blocked output (formats 0 and 2) and unaligned data in either format giving the same bits; the
+// fused routine equal to bit reversal plus butterflies for an aligned destination (work buffer
+// untouched), in place, and source or destination 8 bytes off (the other table walk at levels 2 and
+// 3); level 3 giving level 2's bits.
 TEST(FusedRadixF32, AgainstFftwAndBitForBitAcrossPaths) {
   std::vector<std::vector<float>> level2[2];
   for (const Level& L : kLevels) {
@@ -164,13 +164,17 @@ TEST(FusedRadixF32, AgainstFftwAndBitForBitAcrossPaths) {
           ASSERT_TRUE(fftest::BitwiseEqual(ref.data(), x.data(), f))
               << "format " << format << ", " << where;
         }
-        for (size_t off : {4, 8}) {
-          OffsetBuffer<float> u(f, off);
-          std::memcpy(u.data(), permuted.data(), f * 4);
-          butterflies(u.data(), n, t.tw_, work.data(), 1);
-          ASSERT_TRUE(fftest::BitwiseEqual(ref.data(), u.data(), f)) << off << ", " << where;
-          ASSERT_TRUE(u.GuardsIntact());
-        }
+        for (size_t off : {4, 8})
+          for (int format : {1, 0}) {
+            OffsetBuffer<float> u(f, off);
+            std::memcpy(u.data(), permuted.data(), f * 4);
+            butterflies(u.data(), n, t.tw_, work.data(), format);
+            const std::vector<float> x =
+                format == 1 ? std::vector<float>(u.data(), u.data() + f) : FromBlocked(u.data(), n);
+            ASSERT_TRUE(fftest::BitwiseEqual(ref.data(), x.data(), f))
+                << off << ", format " << format << ", " << where;
+            ASSERT_TRUE(u.GuardsIntact());
+          }
         if (m > L.lastFused) continue;
 
         OffsetBuffer<float> src(f, 0), dst(f, 0), w(f, 0);
