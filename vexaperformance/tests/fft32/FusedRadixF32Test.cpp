@@ -120,86 +120,6 @@ const char* const kNames[2] = {"forward", "inverse"};
 
 constexpr float kUntouched = 12345.0f;
 
-// Per level and size, forward and inverse: butterflies on bit-reversed data against FFTW, their
-// blocked output (formats 0 and 2) and unaligned data in either format giving the same bits; the
-// fused routine equal to bit reversal plus butterflies for an aligned destination (work buffer
-// untouched), in place, and source or destination 8 bytes off (the other table walk at levels 2 and
-// 3); level 3 giving level 2's bits.
-TEST(FusedRadixF32, AgainstFftwAndBitForBitAcrossPaths) {
-  std::vector<std::vector<float>> level2[2];
-  for (const Level& L : kLevels) {
-    if (!fftest::LevelAvailable(L.level)) {
-      std::printf("skipping level %d: processor lacks it\n", L.level);
-      continue;
-    }
-    for (int m = 6; m <= L.lastButterflies; ++m) {
-      const int n = 1 << m;
-      const size_t f = size_t(2 * n);
-      const Tables t(L.level, m);
-      const std::vector<float> z = Signal(f, 4000 + uint64_t(m));
-      const long double norm = Norm(z);
-      for (int dir = 0; dir < 2; ++dir) {
-        const std::vector<long double> Z = FftwDft(z, kSigns[dir]);
-        const std::vector<float> single = FftwfDft(z, kSigns[dir]);
-        ASSERT_TRUE(fftest::WithinTolerance(single.data(), Z, m, norm)) << "FFTW single, n " << n;
-        const Butterflies butterflies = L.butterflies[dir];
-        const Fused fused = L.fused[dir];
-        const std::string where = std::string(kNames[dir]) + ", n " + std::to_string(n) +
-                                  ", level " + std::to_string(L.level);
-
-        OffsetBuffer<float> rev(f, 0), work(f, 0);
-        L.reverse(z.data(), rev.data(), n, t.index.data());
-        const std::vector<float> permuted(rev.data(), rev.data() + f);
-        butterflies(rev.data(), n, t.tw_, work.data(), 1);
-        ASSERT_TRUE(fftest::WithinTolerance(rev.data(), Z, m, norm)) << where;
-        const std::vector<float> ref(rev.data(), rev.data() + f);
-        if (L.level == 2) level2[dir].push_back(ref);
-        if (L.level == 3)
-          ASSERT_TRUE(fftest::BitwiseEqual(level2[dir][size_t(m - 6)].data(), ref.data(), f))
-              << "level 3 against level 2, " << where;
-        for (int format : {0, 2}) {
-          std::memcpy(rev.data(), permuted.data(), f * 4);
-          butterflies(rev.data(), n, t.tw_, work.data(), format);
-          const std::vector<float> x = FromBlocked(rev.data(), n);
-          ASSERT_TRUE(fftest::BitwiseEqual(ref.data(), x.data(), f))
-              << "format " << format << ", " << where;
-        }
-        for (size_t off : {4, 8})
-          for (int format : {1, 0}) {
-            OffsetBuffer<float> u(f, off);
-            std::memcpy(u.data(), permuted.data(), f * 4);
-            butterflies(u.data(), n, t.tw_, work.data(), format);
-            const std::vector<float> x =
-                format == 1 ? std::vector<float>(u.data(), u.data() + f) : FromBlocked(u.data(), n);
-            ASSERT_TRUE(fftest::BitwiseEqual(ref.data(), x.data(), f))
-                << off << ", format " << format << ", " << where;
-            ASSERT_TRUE(u.GuardsIntact());
-          }
-        if (m > L.lastFused) continue;
-
-        OffsetBuffer<float> src(f, 0), dst(f, 0), w(f, 0);
-        std::memcpy(src.data(), z.data(), f * 4);
-        std::fill(w.data(), w.data() + f, kUntouched);
-        fused(src.data(), dst.data(), n, t.tw_, t.index.data(), w.data());
-        ASSERT_TRUE(fftest::BitwiseEqual(ref.data(), dst.data(), f)) << "fused, " << where;
-        for (size_t i = 0; i < f; ++i) ASSERT_EQ(w.data()[i], kUntouched) << "work, " << where;
-        ASSERT_TRUE(fftest::BitwiseEqual(z.data(), src.data(), f)) << "source, " << where;
-        fused(src.data(), src.data(), n, t.tw_, t.index.data(), w.data());
-        ASSERT_TRUE(fftest::BitwiseEqual(ref.data(), src.data(), f)) << "in place, " << where;
-        for (size_t sOff : {0, 8})
-          for (size_t dOff : {0, 8}) {
-            OffsetBuffer<float> s2(f, sOff), d2(f, dOff);
-            std::memcpy(s2.data(), z.data(), f * 4);
-            fused(s2.data(), d2.data(), n, t.tw_, t.index.data(), w.data());
-            ASSERT_TRUE(fftest::BitwiseEqual(ref.data(), d2.data(), f))
-                << "offsets " << sOff << "/" << dOff << ", " << where;
-            ASSERT_TRUE(d2.GuardsIntact());
-          }
-      }
-    }
-  }
-}
-
 // A scalar model of the kernels' arithmetic on bit-reversed data: the radix-4 first pass, then
 // twiddled radix-4/8 passes by the level's schedule, each product and sum rounded to float in
 // the stated order. Returns interleaved natural order.
@@ -303,8 +223,13 @@ std::vector<float> ScalarModel(const std::vector<float>& y, int m, const float* 
   return out;
 }
 
-// The butterflies (and so the fused routines, equal to them above) give the scalar model's bits.
-TEST(FusedRadixF32, EqualsScalarModelBitForBit) {
+// Per level and size, forward and inverse: butterflies on bit-reversed data against FFTW and
+// bit for bit against the scalar model; their blocked output (formats 0 and 2) and unaligned data
+// in either format giving the same bits; the fused routine equal to bit reversal plus butterflies
+// for an aligned destination (work buffer untouched), in place, and source or destination 8 bytes
+// off (the other table walk at levels 2 and 3); level 3 giving level 2's bits.
+TEST(FusedRadixF32, AgainstFftwAndBitForBitAcrossPaths) {
+  std::vector<std::vector<float>> level2[2];
   for (const Level& L : kLevels) {
     if (!fftest::LevelAvailable(L.level)) {
       std::printf("skipping level %d: processor lacks it\n", L.level);
@@ -314,15 +239,67 @@ TEST(FusedRadixF32, EqualsScalarModelBitForBit) {
       const int n = 1 << m;
       const size_t f = size_t(2 * n);
       const Tables t(L.level, m);
-      OffsetBuffer<float> x(f, 0), w(f, 0);
-      const std::vector<float> z = Signal(f, 7000 + uint64_t(m));
+      const std::vector<float> z = Signal(f, 4000 + uint64_t(m));
+      const long double norm = Norm(z);
       for (int dir = 0; dir < 2; ++dir) {
-        L.reverse(z.data(), x.data(), n, t.index.data());
-        const std::vector<float> model =
-            ScalarModel(std::vector<float>(x.data(), x.data() + f), m, t.tw_, L.level, dir == 1);
-        L.butterflies[dir](x.data(), n, t.tw_, w.data(), 1);
-        ASSERT_TRUE(fftest::BitwiseEqual(model.data(), x.data(), f))
-            << kNames[dir] << ", n " << n << ", level " << L.level;
+        const std::vector<long double> Z = FftwDft(z, kSigns[dir]);
+        const std::vector<float> single = FftwfDft(z, kSigns[dir]);
+        ASSERT_TRUE(fftest::WithinTolerance(single.data(), Z, m, norm)) << "FFTW single, n " << n;
+        const Butterflies butterflies = L.butterflies[dir];
+        const Fused fused = L.fused[dir];
+        const std::string where = std::string(kNames[dir]) + ", n " + std::to_string(n) +
+                                  ", level " + std::to_string(L.level);
+
+        OffsetBuffer<float> rev(f, 0), work(f, 0);
+        L.reverse(z.data(), rev.data(), n, t.index.data());
+        const std::vector<float> permuted(rev.data(), rev.data() + f);
+        butterflies(rev.data(), n, t.tw_, work.data(), 1);
+        ASSERT_TRUE(fftest::WithinTolerance(rev.data(), Z, m, norm)) << where;
+        const std::vector<float> ref(rev.data(), rev.data() + f);
+        const std::vector<float> model = ScalarModel(permuted, m, t.tw_, L.level, dir == 1);
+        ASSERT_TRUE(fftest::BitwiseEqual(model.data(), ref.data(), f)) << "model, " << where;
+        if (L.level == 2) level2[dir].push_back(ref);
+        if (L.level == 3)
+          ASSERT_TRUE(fftest::BitwiseEqual(level2[dir][size_t(m - 6)].data(), ref.data(), f))
+              << "level 3 against level 2, " << where;
+        for (int format : {0, 2}) {
+          std::memcpy(rev.data(), permuted.data(), f * 4);
+          butterflies(rev.data(), n, t.tw_, work.data(), format);
+          const std::vector<float> x = FromBlocked(rev.data(), n);
+          ASSERT_TRUE(fftest::BitwiseEqual(ref.data(), x.data(), f))
+              << "format " << format << ", " << where;
+        }
+        for (size_t off : {4, 8})
+          for (int format : {1, 0}) {
+            OffsetBuffer<float> u(f, off);
+            std::memcpy(u.data(), permuted.data(), f * 4);
+            butterflies(u.data(), n, t.tw_, work.data(), format);
+            const std::vector<float> x =
+                format == 1 ? std::vector<float>(u.data(), u.data() + f) : FromBlocked(u.data(), n);
+            ASSERT_TRUE(fftest::BitwiseEqual(ref.data(), x.data(), f))
+                << off << ", format " << format << ", " << where;
+            ASSERT_TRUE(u.GuardsIntact());
+          }
+        if (m > L.lastFused) continue;
+
+        OffsetBuffer<float> src(f, 0), dst(f, 0), w(f, 0);
+        std::memcpy(src.data(), z.data(), f * 4);
+        std::fill(w.data(), w.data() + f, kUntouched);
+        fused(src.data(), dst.data(), n, t.tw_, t.index.data(), w.data());
+        ASSERT_TRUE(fftest::BitwiseEqual(ref.data(), dst.data(), f)) << "fused, " << where;
+        for (size_t i = 0; i < f; ++i) ASSERT_EQ(w.data()[i], kUntouched) << "work, " << where;
+        ASSERT_TRUE(fftest::BitwiseEqual(z.data(), src.data(), f)) << "source, " << where;
+        fused(src.data(), src.data(), n, t.tw_, t.index.data(), w.data());
+        ASSERT_TRUE(fftest::BitwiseEqual(ref.data(), src.data(), f)) << "in place, " << where;
+        for (size_t sOff : {0, 8})
+          for (size_t dOff : {0, 8}) {
+            OffsetBuffer<float> s2(f, sOff), d2(f, dOff);
+            std::memcpy(s2.data(), z.data(), f * 4);
+            fused(s2.data(), d2.data(), n, t.tw_, t.index.data(), w.data());
+            ASSERT_TRUE(fftest::BitwiseEqual(ref.data(), d2.data(), f))
+                << "offsets " << sOff << "/" << dOff << ", " << where;
+            ASSERT_TRUE(d2.GuardsIntact());
+          }
       }
     }
   }
