@@ -57,6 +57,11 @@ class Arpeggiator : public virtual Invariable<Arpeggiator> {
   int32_t StepSamples() const { return fStepSamples; }
   int32_t PatternStep() const { return fPatternStep; }
   int32_t NoteValue() const { return fNoteValue; }
+  uint32_t Pattern() const { return fPattern; }
+  int32_t PatternLength() const { return fPatternLength; }
+  float GateFraction() const { return fGateFraction; }
+  float SwingFraction() const { return fSwingFraction; }
+  bool IsRising() const { return fRising != 0; }
   int32_t Octaves() const { return fOctaves; }
   int32_t Direction() const { return fDirection; }
   const std::vector<int32_t>& Keys() const { return fKeys; }

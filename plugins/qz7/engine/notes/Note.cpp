@@ -6,11 +6,16 @@
 
 namespace VEXA_QXR_Lumora {
 
+void NoteID::InitForNote(int32_t n, const Tuning* tuning) {
+  *this = NoteID();
+  note = n;
+  pitch = static_cast<float>(n);
+  if (tuning != nullptr) frequency = tuning->GetNoteFrequency(n);
+}
+
 NoteID MakeNoteID(int32_t key, const Tuning* tuning) {
   NoteID id;
-  id.note = key;
-  id.pitch = static_cast<float>(key);
-  if (tuning != nullptr) id.frequency = tuning->GetNoteFrequency(key);
+  id.InitForNote(key, tuning);
   return id;
 }
 

@@ -24,14 +24,25 @@ struct NoteID {
         ratio(o.ratio),
         offset(o.offset) {}
   NoteID& operator=(const NoteID& o) {
+    Assign(o);
+    return *this;
+  }
+  // Middle A at 440 Hz.
+  void InitDefault() { *this = NoteID(); }
+  // A null tuning keeps the default frequency.
+  void InitForNote(int32_t n, const Tuning* tuning);
+  // Copies all but the pitch, which goes back to the copied note.
+  void Assign(const NoteID& o) {
     note = o.note;
     pitch = static_cast<float>(o.note);
     frequency = o.frequency;
     ratio = o.ratio;
     offset = o.offset;
-    return *this;
   }
 };
+
+// The pitch reference notes and the note queue carry.
+using TuningReference = NoteID;
 
 // A null tuning keeps the default frequency.
 NoteID MakeNoteID(int32_t key, const Tuning* tuning);

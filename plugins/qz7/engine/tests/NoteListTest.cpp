@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "qz7/engine/notes/NoteEventQueue.h"
 #include "qz7/engine/notes/NoteList.h"
 #include "qz7/engine/oscillators/RandomSources.h"
+#include "qz7/model/Tuning.h"
 
 namespace {
 
@@ -70,6 +72,44 @@ struct Fixture {
 };
 
 using Keys = std::vector<int32_t>;
+
+// The pitch reference: defaults, set from a note of an even-tempered tuning (A4 = 440 Hz), and
+// assignment, which puts the pitch back on the note.
+TEST(TuningReference, InitAndAssign) {
+  TuningReference r;
+  r.note = 3;
+  r.pitch = 9.5f;
+  r.InitDefault();
+  EXPECT_EQ(r.note, 57);
+  EXPECT_EQ(r.pitch, 57.0f);
+  EXPECT_EQ(r.frequency, 440.0f);
+  EXPECT_EQ(r.ratio, 1.0f);
+  EXPECT_EQ(r.offset, 0.0f);
+
+  const Tuning even(u"Even", std::make_unique<EvenTempered>());
+  for (int32_t n : {0, 57, 60, 127}) {
+    r.ratio = 2.0f;
+    r.InitForNote(n, &even);
+    EXPECT_EQ(r.note, n);
+    EXPECT_EQ(r.pitch, static_cast<float>(n));
+    EXPECT_NEAR(r.frequency, 440.0 * std::pow(2.0, (n - 69) / 12.0), 1e-4 * r.frequency) << n;
+    EXPECT_EQ(r.ratio, 1.0f);
+    EXPECT_EQ(r.offset, 0.0f);
+  }
+
+  TuningReference glided;
+  glided.InitForNote(64, &even);
+  glided.pitch = 66.25f;
+  glided.ratio = 1.5f;
+  glided.offset = 0.75f;
+  TuningReference copy;
+  copy.Assign(glided);
+  EXPECT_EQ(copy.note, 64);
+  EXPECT_EQ(copy.pitch, 64.0f);
+  EXPECT_EQ(copy.frequency, glided.frequency);
+  EXPECT_EQ(copy.ratio, 1.5f);
+  EXPECT_EQ(copy.offset, 0.75f);
+}
 
 TEST(NoteList, StolenHeldNoteResumesWhenAVoiceFrees) {
   Fixture f;
