@@ -5,6 +5,7 @@
 #include "qz7/definition/ModulatableProperties.h"
 #include "qz7/definition/Randomization.h"
 #include "qz7/engine/oscillators/MultiResWavetable.h"
+#include "qz7/engine/sound/SoundGlue.h"
 #include "qz7/patches/SoundFactory.h"
 
 namespace VEXA_QXR_Lumora::AnalogSynth {
@@ -30,9 +31,11 @@ Def& Def::Register(FSBundle bundle) {
   return *definition;
 }
 
-Sound* Def::MakeSound(Engine*, EngineData*, int32_t) { return nullptr; }
+VEXA_QXR_Lumora::Sound* Def::MakeSound(System* system, SoundOwner* owner, int32_t mode) {
+  return new AnalogSynth::Sound(system, owner, this, mode);
+}
 
-SoundProcessor* Def::MakeProcessor(Engine*, EngineData*, Sound*, int32_t, int32_t) {
+SoundProcessor* Def::MakeProcessor(System*, SoundOwner*, VEXA_QXR_Lumora::Sound*, int32_t, int32_t) {
   return nullptr;
 }
 

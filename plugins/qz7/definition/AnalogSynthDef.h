@@ -60,8 +60,8 @@ class Def : public SoundDef {
   int32_t GetTypeCode() const override { return kSoundCode; }
   SoundSettings* MakeSettings(int32_t tag) override { return new Settings(*this, tag); }
   // The engine's sound and voice processor are not built yet: nothing is made.
-  Sound* MakeSound(Engine* engine, EngineData* data, int32_t mode) override;
-  SoundProcessor* MakeProcessor(Engine* engine, EngineData* data, Sound* sound, int32_t mode,
+  Sound* MakeSound(System* system, SoundOwner* owner, int32_t mode) override;
+  SoundProcessor* MakeProcessor(System* system, SoundOwner* owner, Sound* sound, int32_t mode,
                                 int32_t extra) override;
   SettingsIO::SettingsIO* GetSettingsIO() override { return fSettingsTree.get(); }
   void AcquireSharedData() override { LoadWaveData(); }

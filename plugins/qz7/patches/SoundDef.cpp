@@ -188,13 +188,13 @@ float SoundDef::DenormalizeValue(PropertyID id, float x) const {
 
 // ---- sounds ----
 
-Sound* SoundDef::CreateSound(Engine* engine, EngineData* data, int32_t mode) {
+Sound* SoundDef::CreateSound(System* system, SoundOwner* owner, int32_t mode) {
   fLiveSounds.reserve(fLiveSounds.size() + 1);  // listing the sound cannot fail afterwards
   const bool first = fLiveSounds.empty();
   if (first) AcquireSharedData();
   Sound* sound = nullptr;
   try {
-    sound = MakeSound(engine, data, mode);
+    sound = MakeSound(system, owner, mode);
   } catch (...) {
     if (first) ReleaseSharedData();
     throw;

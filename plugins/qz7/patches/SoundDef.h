@@ -20,8 +20,8 @@
 namespace VEXA_QXR_Lumora {
 
 // Made by the engine; the definition passes them through and never owns them.
-class Engine;
-class EngineData;
+class System;
+class SoundOwner;
 class Sound;
 class SoundProcessor;
 class SoundSettings;
@@ -56,8 +56,8 @@ class SoundDef : public Def {
   virtual bool SupportsOutputMode(int32_t mode) const = 0;
   virtual int32_t GetTypeCode() const = 0;
   virtual SoundSettings* MakeSettings(int32_t tag) = 0;
-  virtual Sound* MakeSound(Engine* engine, EngineData* data, int32_t mode) = 0;
-  virtual SoundProcessor* MakeProcessor(Engine* engine, EngineData* data, Sound* sound,
+  virtual Sound* MakeSound(System* system, SoundOwner* owner, int32_t mode) = 0;
+  virtual SoundProcessor* MakeProcessor(System* system, SoundOwner* owner, Sound* sound,
                                         int32_t mode, int32_t extra) = 0;
   virtual SettingsIO::SettingsIO* GetSettingsIO() = 0;
   virtual void AcquireSharedData() {}
@@ -86,10 +86,10 @@ class SoundDef : public Def {
   // Objects of a sound. The first live sound acquires the shared data, the last one released
   // frees it; a sound releases itself from its destructor.
   SoundSettings* CreateSettings(int32_t tag) { return MakeSettings(tag); }
-  SoundProcessor* CreateProcessor(Engine* engine, EngineData* data, Sound* sound, int32_t mode) {
-    return MakeProcessor(engine, data, sound, mode, 0);
+  SoundProcessor* CreateProcessor(System* system, SoundOwner* owner, Sound* sound, int32_t mode) {
+    return MakeProcessor(system, owner, sound, mode, 0);
   }
-  Sound* CreateSound(Engine* engine, EngineData* data, int32_t mode);
+  Sound* CreateSound(System* system, SoundOwner* owner, int32_t mode);
   // Patch documents through the settings reader and writer; both throw
   // SettingsIO::SettingsIOError. ReadPatchTitle answers false for anything but a readable
   // patch document and leaves `name` alone then.

@@ -47,11 +47,11 @@ SoundDefInterface* SoundFactory::FindSoundDefInterface(int32_t typeCode) const {
   return definition ? definition->GetSoundDefInterface() : nullptr;
 }
 
-Sound* SoundFactory::CreateSound(Engine* engine, EngineData* data, int32_t typeCode,
+Sound* SoundFactory::CreateSound(System* system, SoundOwner* owner, int32_t typeCode,
                                  int32_t mode) const {
   SoundDef* definition = FindSoundDef(typeCode);
   if (!definition || !definition->SupportsOutputMode(mode)) return nullptr;
-  return definition->CreateSound(engine, data, mode);
+  return definition->CreateSound(system, owner, mode);
 }
 
 namespace {

@@ -10,8 +10,8 @@
 
 namespace VEXA_QXR_Lumora {
 
-class Engine;
-class EngineData;
+class System;
+class SoundOwner;
 class Sound;
 
 class SoundFactory {
@@ -31,7 +31,7 @@ class SoundFactory {
   SoundDef* FindSoundDef(int32_t typeCode) const;
   SoundDefInterface* FindSoundDefInterface(int32_t typeCode) const;
   // Null for an unknown code or an output mode the definition refuses.
-  Sound* CreateSound(Engine* engine, EngineData* data, int32_t typeCode, int32_t mode) const;
+  Sound* CreateSound(System* system, SoundOwner* owner, int32_t typeCode, int32_t mode) const;
 
  private:
   SoundFactory() = default;

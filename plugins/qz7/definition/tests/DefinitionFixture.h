@@ -32,8 +32,8 @@ class BareDef : public SoundDef {
   bool SupportsOutputMode(int32_t) const override { return true; }
   int32_t GetTypeCode() const override { return 0x414E4C47; }
   SoundSettings* MakeSettings(int32_t tag) override { return new PlainSettings(*this, tag); }
-  Sound* MakeSound(Engine*, EngineData*, int32_t) override { return nullptr; }
-  SoundProcessor* MakeProcessor(Engine*, EngineData*, Sound*, int32_t, int32_t) override {
+  Sound* MakeSound(System*, SoundOwner*, int32_t) override { return nullptr; }
+  SoundProcessor* MakeProcessor(System*, SoundOwner*, Sound*, int32_t, int32_t) override {
     return nullptr;
   }
   SettingsIO::SettingsIO* GetSettingsIO() override { return &fIO; }

@@ -15,10 +15,15 @@
 #include "qz7/patches/SoundPatch.h"
 #include "qz7/patches/SoundPatchMgr.h"
 
-// The engine's sound is not built yet: here a sound is nothing but its values.
-namespace VEXA_QXR_Lumora {
-class Sound : public deftest::ValueSound {};
-}  // namespace VEXA_QXR_Lumora
+// Here a sound is nothing but its values: the access hands the values object out as the sound.
+namespace {
+VEXA_QXR_Lumora::Sound* AsSound(deftest::ValueSound& values) {
+  return reinterpret_cast<VEXA_QXR_Lumora::Sound*>(&values);
+}
+const VEXA_QXR_Lumora::SoundValues* ValuesOf(const VEXA_QXR_Lumora::Sound* sound) {
+  return reinterpret_cast<const deftest::ValueSound*>(sound);
+}
+}  // namespace
 
 namespace {
 
@@ -113,12 +118,12 @@ TEST(SoundFactory, ParameterTextsForASound) {
     Sound* sound = nullptr;
     Sound* GetContextSound() const override { return sound; }
   };
-  SetSoundValuesAccess([](const Sound* s) -> const SoundValues* { return s; });
-  Sound sound;
+  SetSoundValuesAccess(ValuesOf);
+  deftest::ValueSound sound;
   sound.values[1002] = 0;  // oscillator 1 plays at C4's pitch
   sound.sampleRate = 44100;
   Source source;
-  source.sound = &sound;
+  source.sound = AsSound(sound);
   IParameter* pitch = SynthDef().GetSoundDefInterface()->GetParameter(1003);
   WideString text, unit;
   pitch->GetValueTextFor(1200, &source, text, unit);

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "SynthDefFixture.h"
 #include "qz7/definition/ModulatableProperties.h"
+#include "qz7/engine/sound/Sound.h"
 
 namespace {
 
@@ -25,7 +27,12 @@ TEST(SynthDef, NameCodeCountsAndOneDefinitionPerProcess) {
     EXPECT_EQ(def.SupportsChannelCount(c.n), c.channels) << c.n;
     EXPECT_EQ(def.SupportsOutputMode(c.n), c.modes) << c.n;
   }
-  EXPECT_EQ(def.CreateSound(nullptr, nullptr, 0), nullptr);
+  // A sound is listed while it lives.
+  std::unique_ptr<Sound> sound(def.CreateSound(nullptr, nullptr, 0));
+  ASSERT_NE(sound, nullptr);
+  EXPECT_EQ(def.GetLiveSounds(), std::vector<Sound*>{sound.get()});
+  sound.reset();
+  EXPECT_TRUE(def.GetLiveSounds().empty());
   EXPECT_EQ(def.CreateProcessor(nullptr, nullptr, nullptr, 0), nullptr);
 }
 

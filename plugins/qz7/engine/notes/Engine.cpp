@@ -161,7 +161,7 @@ void SoundEngine::ClearControllerAssignments() {
   fLearnTarget = -1;
 }
 
-void SoundEngine::SetSound(std::unique_ptr<Sound> sound) {
+void SoundEngine::SetSound(std::unique_ptr<EngineSound> sound) {
   if (sound.get() == fSound.get()) {
     (void)sound.release();
     return;

@@ -119,8 +119,8 @@ class SoundEngine : public System,
 
   // Takes ownership; the sound it replaces is destroyed. The new sound starts on the first
   // program of its definition's banks, or with its current values when there are no banks.
-  void SetSound(std::unique_ptr<Sound> sound);
-  Sound* GetSound() const { return fSound.get(); }
+  void SetSound(std::unique_ptr<EngineSound> sound);
+  EngineSound* GetSound() const { return fSound.get(); }
   // A copy of the current sound's text for a string property (empty without a sound); ids the
   // sound's definition lacks throw std::out_of_range.
   WideString GetStringParameterValue(int32_t id) const;
@@ -158,7 +158,7 @@ class SoundEngine : public System,
   uint8_t fSoundFlag = 1;
   uint8_t fRendering = 0;
   Tuning* fCurrentTuning = nullptr;
-  std::unique_ptr<Sound> fSound;
+  std::unique_ptr<EngineSound> fSound;
   NoteList fNotes;
   ControllerMap fControllers;
   int32_t fLearnTarget = -1;

@@ -63,10 +63,34 @@ class VoiceProc {
   }
 };
 
-// The engine's current sound: owns the voice processor.
-class Sound {
+// The voice processor as the sound sees it: property values and strings on their way in, the
+// effects' memory and the rates.
+class SoundProcessor : public VoiceProc {
  public:
-  virtual ~Sound() = default;
+  virtual void OnPropertyChanged(int32_t /*id*/, float /*value*/, float /*ramp*/) {}
+  virtual bool OnStringPropertyChanged(int32_t /*id*/, const WideString&) { return true; }
+  virtual void ActivateEffects() {}
+  // The system's sample and control rates changed.
+  virtual void SetSampleRate() {}
+};
+
+// Renders nothing and only keeps voice states: what a sound plays with until its definition
+// supplies a voice processor.
+class SilentProc final : public SoundProcessor {
+ public:
+  VoiceState& GetVoiceState(int32_t voice) override {
+    return fStates[voice >= 0 && voice < kVoices ? voice : 0];
+  }
+
+ private:
+  static constexpr int32_t kVoices = 1024;
+  VoiceState fStates[kVoices] = {};
+};
+
+// The engine's current sound: owns the voice processor.
+class EngineSound {
+ public:
+  virtual ~EngineSound() = default;
   virtual VoiceProc* GetProc() = 0;
   virtual void PushPendingParameters() {}
   virtual void Start(int32_t, int32_t, int32_t) {}

@@ -28,6 +28,32 @@ void Enable(Arpeggiator& a) {
   ASSERT_TRUE(a.IsEnabled());
 }
 
+TEST(Arpeggiator, FreshOneHoldsItsInitialState) {
+  const Arpeggiator a;
+  EXPECT_EQ(a.CurrentKey(), 60);
+  EXPECT_EQ(a.NoteValue(), 9);
+  EXPECT_EQ(a.Pattern(), 1u);
+  EXPECT_EQ(a.PatternLength(), 16);
+  EXPECT_EQ(a.GateFraction(), 1.0f);
+  EXPECT_EQ(a.SwingFraction(), 0.0f);
+  EXPECT_EQ(a.LongFactor(), 1.0f);
+  EXPECT_EQ(a.ShortFactor(), 1.0f);
+  EXPECT_EQ(a.Direction(), Arpeggiator::kUp);
+  EXPECT_EQ(a.Octaves(), 0);
+  EXPECT_EQ(a.StepSamples(), 2);
+  EXPECT_EQ(a.GateSamples(), 1.0f);
+  EXPECT_FALSE(a.IsEnabled());
+  EXPECT_FALSE(a.IsHolding());
+  EXPECT_TRUE(a.InLongPhase());
+  EXPECT_TRUE(a.IsRising());
+  EXPECT_EQ(a.PatternStep(), 0);
+  EXPECT_TRUE(a.Keys().empty());
+  EXPECT_TRUE(a.Sequence().empty());
+  for (int32_t key : {0, 60, 127}) EXPECT_EQ(a.KeyVelocity(key), 0.0f) << key;
+  EXPECT_EQ(a.SamplesToNextStep(), Arpeggiator::kNothingScheduled);
+  EXPECT_TRUE(a.CheckInvariants());
+}
+
 TEST(Arpeggiator, SequencesInEveryDirection) {
   struct Case {
     int32_t direction, range;
@@ -148,7 +174,7 @@ struct StartProc : VoiceProc {
   }
 };
 
-struct StartSound : Sound {
+struct StartSound : EngineSound {
   StartProc proc;
   VoiceProc* GetProc() override { return &proc; }
 };

@@ -32,7 +32,7 @@ struct TwoBankProc : VoiceProc {
   }
 };
 
-struct TwoBankSound : Sound {
+struct TwoBankSound : EngineSound {
   TwoBankProc proc;
   VoiceProc* GetProc() override { return &proc; }
 };
@@ -123,7 +123,7 @@ TEST(BaseEngineRender, RefusesBanksBeyondTheFlagsAndRendersNothingBeforeStart) {
 }
 
 // Records how the engine starts a sound and answers string values from a small table.
-struct PatchSound : Sound {
+struct PatchSound : EngineSound {
   int32_t banks = 0;
   int32_t firstBank = 0, firstProgram = 0;
   std::vector<std::pair<int32_t, int32_t>> loads;
@@ -182,7 +182,7 @@ TEST(SoundEngine, StringValuesAreCopiesOfTheSoundsText) {
   EXPECT_EQ(sound->strings[3000], u"Pad \u00e9t\u00e9");
   EXPECT_THROW(e.GetStringParameterValue(3001), std::out_of_range);
 
-  struct Plain : Sound {
+  struct Plain : EngineSound {
     VoiceProc* GetProc() override { return nullptr; }
   };
   e.SetSound(std::make_unique<Plain>());

@@ -31,7 +31,7 @@ struct LevelProc : VoiceProc {
   void ReleaseExternalEnvelope(int32_t i, float) override { triggers.push_back(-1 - i); }
 };
 
-struct LevelSound : Sound {
+struct LevelSound : EngineSound {
   LevelProc proc;
   VoiceProc* GetProc() override { return &proc; }
 };
@@ -161,7 +161,7 @@ TEST(EngineRender, AThrowingVoiceEndsTheCallAndKeepsTheState) {
       throw std::runtime_error("voice");
     }
   };
-  struct ThrowingSound : Sound {
+  struct ThrowingSound : EngineSound {
     Throwing proc;
     VoiceProc* GetProc() override { return &proc; }
   };

@@ -25,7 +25,7 @@ struct RecordingProc : VoiceProc {
   void SetSilenceThreshold(float amplitude) override { threshold = amplitude; }
 };
 
-struct RecordingSound : Sound {
+struct RecordingSound : EngineSound {
   RecordingProc proc;
   std::vector<Recorded> values;
   std::vector<std::pair<int32_t, int32_t>> programs;

@@ -22,7 +22,7 @@ struct Proc : VoiceProc {
   VoiceState& GetVoiceState(int32_t) override { return state; }
 };
 
-struct PrintingSound : Sound {
+struct PrintingSound : EngineSound {
   Proc proc;
   VoiceProc* GetProc() override { return &proc; }
   void LoadProgram(int32_t bank, int32_t program) override {

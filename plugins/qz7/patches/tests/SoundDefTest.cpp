@@ -41,11 +41,11 @@ class TestDef final : public SoundDef {
   bool SupportsOutputMode(int32_t mode) const override { return mode < 2; }
   int32_t GetTypeCode() const override { return 0x414E4C47; }
   SoundSettings* MakeSettings(int32_t) override { return nullptr; }
-  Sound* MakeSound(Engine*, EngineData*, int32_t mode) override {
+  Sound* MakeSound(System*, SoundOwner*, int32_t mode) override {
     if (mode < 0) throw std::runtime_error("refused");
     return reinterpret_cast<Sound*>(&fSlots[fNext++ % 8]);
   }
-  SoundProcessor* MakeProcessor(Engine*, EngineData*, Sound*, int32_t, int32_t extra) override {
+  SoundProcessor* MakeProcessor(System*, SoundOwner*, Sound*, int32_t, int32_t extra) override {
     lastExtra = extra;
     return nullptr;
   }

@@ -1,0 +1,502 @@
+#include "qz7/engine/sound/Sound.h"
+
+#include <algorithm>
+
+#include "qz7/definition/ModulatableProperties.h"
+#include "qz7/definition/Randomization.h"
+#include "qz7/patches/SoundDef.h"
+#include "qz7/patches/SoundPatch.h"
+#include "qz7/patches/SoundPatchMgr.h"
+#include "qz7/patches/SoundSettings.h"
+
+namespace VEXA_QXR_Lumora {
+
+namespace {
+
+template <class V>
+void SetSorted(std::vector<std::pair<int32_t, V>>& list, int32_t id, const V& value) {
+  auto at = std::lower_bound(list.begin(), list.end(), id,
+                             [](const auto& entry, int32_t key) { return entry.first < key; });
+  if (at != list.end() && at->first == id) {
+    at->second = value;
+  } else {
+    list.insert(at, {id, value});
+  }
+}
+
+bool IsPseudoParameter(int32_t id) { return (static_cast<uint32_t>(id) >> 16) == 0x4000u; }
+
+}  // namespace
+
+Sound::Sound(System* system, SoundOwner* owner, SoundDef* definition, int32_t mode)
+    : fSystem(system),
+      fDef(definition),
+      fPatch(std::make_unique<SoundPatch>(*definition)),
+      fCompareSettings(definition->CreateSettings(1)),
+      fOwner(owner) {
+  fPushIndex.store(PropertyCount());
+  fProc.reset(definition->CreateProcessor(system, owner, this, mode));
+  if (!fProc) fProc = std::make_unique<SilentProc>();
+}
+
+Sound::~Sound() { fDef->ReleaseSound(this); }
+
+bool Sound::CheckInvariants() const {
+  const int32_t index = fPushIndex.load();
+  return fPatch != nullptr && fProc != nullptr && index >= -1 && index <= PropertyCount();
+}
+
+int32_t Sound::PropertyCount() const {
+  return fDef->GetNumScalarProperties() + fDef->GetNumStringProperties();
+}
+
+SoundSettings& Sound::GetSettings() const { return fPatch->GetSettings(); }
+
+// ---- values ----
+
+float Sound::GetParameterValue(int32_t id) const { return fPatch->GetSettings().GetScalarValue(id); }
+
+bool Sound::SetParameterValue(int32_t id, float value, float ramp) {
+  return ApplyParameterValue(id, value, ramp, true);
+}
+
+bool Sound::SetParameterValueFromClient(int32_t id, float value, float ramp) {
+  return ApplyParameterValue(id, value, ramp, false);
+}
+
+void Sound::EndCompare() {
+  if (!fComparing.load()) return;
+  fCompareSettings->Assign(fPatch->GetSettings());
+  fComparing.store(false);
+}
+
+bool Sound::ApplyParameterValue(int32_t id, float value, float ramp, bool publish) {
+  if (!fDef->HasProperty(id)) return false;
+  const float current = fPatch->GetSettings().GetScalarValue(id);
+  if (!fDef->QuantizeValueChange(id, value, current) && ramp == 0.0f) return false;
+  EndCompare();
+  fPatch->SetScalarValue(id, value);
+  fModified.store(true);
+  if ((static_cast<uint32_t>(id) & 0xFFFF0000u) == 0) fProc->OnPropertyChanged(id, value, ramp);
+  if (publish) PublishScalarChange(id, value);
+  return true;
+}
+
+WideString Sound::GetStringParameterValue(int32_t id) const {
+  return fPatch->GetSettings().GetStringValue(id);
+}
+
+bool Sound::SetStringParameterValue(int32_t id, const WideString& text, bool fromClient) {
+  if (text == fPatch->GetSettings().GetStringValue(id)) return true;
+  EndCompare();
+  fPatch->SetStringValue(id, text);
+  fModified.store(true);
+  const bool result = fProc->OnStringPropertyChanged(id, text);
+  if (!fromClient) PublishStringChange(id, text);
+  return result;
+}
+
+bool Sound::HasParameter(int32_t id) const { return fDef->HasProperty(id); }
+
+float Sound::DenormalizeParameter(int32_t id, float v) const { return fDef->DenormalizeValue(id, v); }
+
+double Sound::Values::GetSampleRate() const {
+  return fSound.fSystem ? fSound.fSystem->GetControlClock().sampleRate : 44100.0;
+}
+
+// ---- publishing ----
+
+void Sound::PublishScalarChange(int32_t id, float value) {
+  AtomicData<ModifiedClientData>::Writer writer(fClientData);
+  SetSorted(writer.slot().scalarChanges, id, value);
+}
+
+void Sound::PublishStringChange(int32_t id, const WideString& text) {
+  AtomicData<ModifiedClientData>::Writer writer(fClientData);
+  SetSorted(writer.slot().stringChanges, id, text);
+}
+
+void Sound::PublishProgramIdentity() {
+  AtomicData<ModifiedClientData>::Writer writer(fClientData);
+  writer.slot().programChanged = true;
+  writer.slot().bank = fBank.load();
+  writer.slot().program = fProgram.load();
+}
+
+void Sound::DiscardClientChanges() {
+  AtomicData<ModifiedClientData>::Writer writer(fClientData);
+  ModifiedClientData& record = writer.slot();
+  record.scalarChanges.clear();
+  record.stringChanges.clear();
+  record.bankChanged = false;
+  record.programChanged = false;
+}
+
+void Sound::DeliverClientChanges() {
+  if (fLoading.load()) return;
+  SoundPatchMgr& manager = fDef->GetPatchMgr();
+  {
+    AtomicData<ModifiedClientData>::Reader reader(fClientData);
+    ModifiedClientData& record = reader.slot();
+    if (reader.fresh()) {
+      if (fClient) {
+        for (const auto& [id, value] : record.scalarChanges) fClient->ParameterChanged(id, value);
+        for (const auto& [id, text] : record.stringChanges)
+          fClient->StringParameterChanged(id, text);
+        if (record.bankChanged || record.programChanged) {
+          WideString bankName, programName;
+          try {
+            bankName = manager.GetBankName(record.bank);
+            programName = manager.GetProgramName(record.bank, record.program);
+          } catch (...) {
+            // A position without a stored program (a new patch) has no names.
+          }
+          fClient->ProgramChanged(record.bank, record.program, bankName, programName);
+          if (record.bankChanged) fClient->BankChanged(record.bank);
+        }
+      }
+      record.scalarChanges.clear();
+      record.stringChanges.clear();
+      record.bankChanged = false;
+      record.programChanged = false;
+    }
+  }
+  const bool modified = fModified.load();
+  const bool shown = !fComparing.load() && modified;
+  if (shown != fLastModifiedShown || modified != fLastModified || fForceModifiedReport) {
+    fLastModifiedShown = shown;
+    fLastModified = modified;
+    if (fClient) fClient->ModifiedChanged(shown);
+  }
+  const int32_t version = manager.GetChangeCount();
+  if (version != fPatchListVersion) {
+    fPatchListVersion = version;
+    if (fClient) {
+      fClient->PatchListChanged();
+      fClient->BankChanged(fBank.load());
+      fClient->MidiNameDocumentChanged(fDef->GetMIDINamePath());
+    }
+  }
+  fForceModifiedReport = false;
+}
+
+// ---- pushing values to the engine ----
+
+void Sound::PushParameterRange(int32_t first, int32_t count) {
+  const int32_t scalars = fDef->GetNumScalarProperties();
+  const int32_t strings = fDef->GetNumStringProperties();
+  const int32_t end = first + count;
+  const SoundSettings& settings = fPatch->GetSettings();
+  const bool publish = fPublishToClient.load();
+  for (int32_t i = first; i < std::min(end, scalars); ++i) {
+    const int32_t id = fDef->GetScalarPropertyInfoByIndex(i)->GetID();
+    if (id < 0) continue;
+    const float v = settings.GetScalarValueByIndex(i);
+    if (IsPseudoParameter(id)) {
+      fOwner->SetPseudoParameter(id, v, 0);
+    } else {
+      fOwner->ApplyEngineSetting(id, v);
+      fProc->OnPropertyChanged(id, v, 0.0f);
+    }
+    if (publish) PublishScalarChange(id, v);
+  }
+  if (end < scalars) return;
+  for (int32_t i = std::max(first, scalars); i < std::min(end, scalars + strings); ++i) {
+    const int32_t id = fDef->GetStringPropertyInfoByIndex(i - scalars)->GetID();
+    if (id < 0) continue;
+    const WideString& text = settings.GetStringValueByIndex(i - scalars);
+    fProc->OnStringPropertyChanged(id, text);
+    if (publish) PublishStringChange(id, text);
+  }
+}
+
+void Sound::PushAllParameters(bool restartWhenBusy) {
+  if (fSystem && fSystem->IsStarted()) {
+    if (restartWhenBusy) fPushIndex.store(0);
+    return;
+  }
+  PushParameterRange(0, PropertyCount());
+  fPushIndex.store(PropertyCount());
+  fLoading.store(false);
+  fPublishToClient.store(true);
+}
+
+void Sound::PushAllParametersSilently(bool restartWhenBusy) {
+  if (!(fSystem && fSystem->IsStarted())) fPublishToClient.store(false);
+  PushAllParameters(restartWhenBusy);
+}
+
+void Sound::PushPendingParameters() {
+  ApplyPendingEdits();
+  const int32_t total = PropertyCount();
+  int32_t n = fPushIndex.exchange(-1);
+  if (n >= 0 && n < total) {
+    const int32_t k = std::min(total - n, kMaxPushPerRender);
+    PushParameterRange(n, k);
+    n += k;
+  }
+  if (n < 0) n = total;  // no push was under way: nothing is pending
+  int32_t claimed = -1;
+  fPushIndex.compare_exchange_strong(claimed, n);
+  if (fPushIndex.load() >= total && fLoading.load()) {
+    fLoading.store(false);
+    fPublishToClient.store(true);
+  }
+}
+
+// ---- programs ----
+
+bool Sound::Load(int32_t bank, int32_t program, bool publish) {
+  if (bank == fPatch->GetBank() && program == fPatch->GetProgram() && !fPatch->IsModified())
+    return false;
+  bool loaded = false;
+  try {
+    SoundPatchMgr& manager = fDef->GetPatchMgr();
+    if (manager.GetNumPrograms(bank) > 0) {
+      SoundPatchPrototype* prototype = manager.FindProgram(bank, program);
+      if (!prototype) {
+        program = manager.GetNthProgram(bank, 0);
+        prototype = manager.FindProgram(bank, program);
+      }
+      if (prototype) {
+        std::unique_ptr<SoundPatch> patch = prototype->CreatePatch();
+        fLoading.store(true);
+        {
+          AtomicData<ModifiedClientData>::Writer writer(fClientData);
+          ModifiedClientData& record = writer.slot();
+          record.scalarChanges.clear();
+          record.stringChanges.clear();
+          record.bankChanged = false;
+          record.programChanged = true;
+          fProgram.store(program);
+          record.program = program;
+          if (bank != fBank.load()) {
+            record.bankChanged = true;
+            fBank.store(bank);
+          }
+          record.bank = fBank.load();
+        }
+        fPublishToClient.store(publish);
+        fPatch = std::move(patch);
+        fModified.store(fPatch->IsModified());
+        fCompareSettings->Assign(fPatch->GetSettings());
+        fComparing.store(false);
+        loaded = true;
+      }
+    }
+  } catch (...) {
+    loaded = false;  // a missing bank or an unreadable store: the sound keeps its patch
+  }
+  PushAllParameters(loaded);
+  return loaded;
+}
+
+void Sound::SelectProgram(int32_t bank, int32_t program, bool publish) {
+  if (bank == fPatch->GetBank() && program == fPatch->GetProgram()) return;
+  Load(bank, program, publish);
+}
+
+void Sound::ToggleCompare() {
+  if (!fPatch->IsModified()) return;
+  fLoading.store(true);
+  fCompareSettings = fPatch->ReplaceSettings(std::move(fCompareSettings));
+  fComparing.store(!fComparing.load());
+  PushAllParameters(true);
+  PublishProgramIdentity();
+}
+
+void Sound::Save() {
+  fPatch->Save();
+  fModified.store(fPatch->IsModified());
+  fCompareSettings->Assign(fPatch->GetSettings());
+}
+
+void Sound::SaveAs(int32_t bank, int32_t program, const WideString& name) {
+  fPatch->SaveAs(bank, program, name);
+  fModified.store(fPatch->IsModified());
+  fBank.store(bank);
+  fProgram.store(program);
+  fDef->WriteMIDINameDocument();
+  PublishProgramIdentity();
+}
+
+void Sound::SaveWithName(const WideString& name) {
+  if (name == fPatch->GetName()) {
+    Save();
+    return;
+  }
+  fPatch->SaveAs(name);
+  fModified.store(fPatch->IsModified());
+  PublishProgramIdentity();
+  fDef->WriteMIDINameDocument();
+}
+
+int32_t Sound::GetBankCount() const { return fDef->GetPatchMgr().GetNumBanks(); }
+
+void Sound::GetFirstProgram(int32_t& bank, int32_t& program) const {
+  fDef->GetPatchMgr().GetFirstProgram(bank, program);
+}
+
+void Sound::GetNextProgram(int32_t& bank, int32_t& program) const {
+  bank = fBank.load();
+  program = fProgram.load();
+  fDef->NextProgram(bank, program);
+}
+
+void Sound::GetPreviousProgram(int32_t& bank, int32_t& program) const {
+  bank = fBank.load();
+  program = fProgram.load();
+  fDef->PreviousProgram(bank, program);
+}
+
+int32_t Sound::GetNextProgramInBank(int32_t& bank, int32_t& program) const {
+  bank = fBank.load();
+  program = fProgram.load();
+  fDef->NextProgramInBank(bank, program);
+  return program;
+}
+
+int32_t Sound::GetPreviousProgramInBank(int32_t& bank, int32_t& program) const {
+  bank = fBank.load();
+  program = fProgram.load();
+  fDef->PreviousProgramInBank(bank, program);
+  return program;
+}
+
+void Sound::GetNextBank(int32_t& bank, int32_t& program) const {
+  bank = fBank.load();
+  program = fProgram.load();
+  fDef->NextBank(bank, program);
+}
+
+void Sound::GetPreviousBank(int32_t& bank, int32_t& program) const {
+  bank = fBank.load();
+  program = fProgram.load();
+  fDef->PreviousBank(bank, program);
+}
+
+void Sound::DeleteProgram(int32_t bank, int32_t program) { fDef->DeleteProgram(bank, program); }
+void Sound::DeleteBank(int32_t bank) { fDef->DeleteBank(bank); }
+void Sound::CreateBank(int32_t bank, const WideString& name) { fDef->CreateBank(bank, name); }
+void Sound::RenameBank(int32_t bank, const WideString& name) { fDef->RenameBank(bank, name); }
+
+namespace {
+
+template <class F>
+WideString StoredText(const SoundDef& definition, int32_t bank, int32_t program, F field) {
+  try {
+    SoundPatchPrototype* prototype = definition.GetPatchMgr().FindProgram(bank, program);
+    return prototype ? field(prototype->GetSettings().GetTitlePage()) : WideString();
+  } catch (const std::out_of_range&) {
+    return WideString();  // no such bank
+  }
+}
+
+}  // namespace
+
+WideString Sound::GetStoredAuthor(int32_t bank, int32_t program) const {
+  return StoredText(*fDef, bank, program, [](const PatchTitlePage& t) { return t.author; });
+}
+WideString Sound::GetStoredCopyright(int32_t bank, int32_t program) const {
+  return StoredText(*fDef, bank, program, [](const PatchTitlePage& t) { return t.copyright; });
+}
+WideString Sound::GetStoredComment(int32_t bank, int32_t program) const {
+  return StoredText(*fDef, bank, program, [](const PatchTitlePage& t) { return t.comment; });
+}
+WideString Sound::GetStoredKeywords(int32_t bank, int32_t program) const {
+  return StoredText(*fDef, bank, program, [](const PatchTitlePage& t) { return t.keywords; });
+}
+
+void Sound::SetTitle(const WideString& text) {
+  fPatch->GetSettings().GetTitlePage().name = text;
+  PublishProgramIdentity();
+}
+void Sound::SetAuthor(const WideString& text) { fPatch->GetSettings().GetTitlePage().author = text; }
+void Sound::SetCopyright(const WideString& text) {
+  fPatch->GetSettings().GetTitlePage().copyright = text;
+}
+void Sound::SetComment(const WideString& text) {
+  fPatch->GetSettings().GetTitlePage().comment = text;
+}
+void Sound::SetKeywords(const WideString& text) {
+  fPatch->GetSettings().GetTitlePage().keywords = text;
+}
+
+// ---- processing ----
+
+void Sound::Start(int32_t, int32_t, int32_t) {
+  if (!fPatch->GetSettings().IsPrepared()) fPatch->GetSettings().Prepare();
+  fProc->ActivateEffects();
+}
+
+void Sound::Stop() {
+  if (fPatch->GetSettings().IsPrepared()) fPatch->GetSettings().Unprepare();
+}
+
+void Sound::FormatChanged() { fProc->SetSampleRate(); }
+
+// ---- editor operations ----
+
+void Sound::RandomizeProperty(int32_t id, int32_t flags, float amount) {
+  VEXA_QXR_Lumora::RandomizeProperty(*fDef, fValues, id, flags, amount, false);
+}
+
+void Sound::RandomizeSection(int32_t section, int32_t flags, float amount) {
+  if (fSystem) fSystem->KillReleasedNotes();
+  VEXA_QXR_Lumora::RandomizeSection(*fDef, fValues, section, flags, amount);
+}
+
+void Sound::CopyPropertyToSiblings(int32_t section, int32_t id, int32_t withModSlots) {
+  CopyPropertyToSiblingSections(fValues, section, id, withModSlots);
+}
+
+void Sound::CopySectionToSiblings(int32_t section) { CopySectionToSiblingSections(fValues, section); }
+
+void Sound::Run(const EditCommand& command) {
+  switch (command.kind) {
+    case EditCommand::kLoad: Load(command.a, command.b, true); break;
+    case EditCommand::kCompare: ToggleCompare(); break;
+    case EditCommand::kRandomize: RandomizeProperty(command.a, command.b, command.amount); break;
+    case EditCommand::kRandomizeSection:
+      RandomizeSection(command.a, command.b, command.amount);
+      break;
+    case EditCommand::kCopy: CopyPropertyToSiblings(command.a, command.b, command.c); break;
+    case EditCommand::kCopySection: CopySectionToSiblings(command.a); break;
+  }
+}
+
+void Sound::Request(const EditCommand& command) {
+  if (!(fSystem && fSystem->IsStarted())) {
+    ApplyPendingEdits();  // what was handed over before comes first
+    Run(command);
+    return;
+  }
+  AtomicData<EditCommands>::Writer writer(fEdits);
+  writer.slot().list.push_back(command);
+}
+
+void Sound::ApplyPendingEdits() {
+  AtomicData<EditCommands>::Reader reader(fEdits);
+  if (!reader.fresh()) return;
+  for (const EditCommand& command : reader.slot().list) Run(command);
+  reader.slot().list.clear();
+}
+
+void Sound::RequestLoadProgram(int32_t bank, int32_t program) {
+  Request({EditCommand::kLoad, bank, program, 0, 0.0f});
+}
+void Sound::RequestToggleCompare() { Request({EditCommand::kCompare, 0, 0, 0, 0.0f}); }
+void Sound::RequestRandomizeProperty(int32_t id, int32_t flags, float amount) {
+  Request({EditCommand::kRandomize, id, flags, 0, amount});
+}
+void Sound::RequestRandomizeSection(int32_t section, int32_t flags, float amount) {
+  Request({EditCommand::kRandomizeSection, section, flags, 0, amount});
+}
+void Sound::RequestCopyPropertyToSiblings(int32_t section, int32_t id, int32_t withModSlots) {
+  Request({EditCommand::kCopy, section, id, withModSlots, 0.0f});
+}
+void Sound::RequestCopySectionToSiblings(int32_t section) {
+  Request({EditCommand::kCopySection, section, 0, 0, 0.0f});
+}
+
+}  // namespace VEXA_QXR_Lumora

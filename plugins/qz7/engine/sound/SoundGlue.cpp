@@ -1,0 +1,191 @@
+#include "qz7/engine/sound/SoundGlue.h"
+
+#include "qz7/patches/SoundDef.h"
+#include "qz7/patches/SoundFactory.h"
+
+namespace VEXA_QXR_Lumora {
+
+AnalogSynth::SndInterface::~SndInterface() = default;
+
+AnalogSynth::Sound::Sound(System* system, SoundOwner* owner, SoundDef* definition, int32_t mode)
+    : VEXA_QXR_Lumora::Sound(system, owner, definition, mode), fGlue(*this) {
+  SetSoundInterface(&fGlue);
+}
+
+AnalogSynthSoundGlue::AnalogSynthSoundGlue(AnalogSynth::Sound& sound)
+    : fSound(sound), fSoundDefGlue(*sound.GetSoundDef()) {}
+
+SoundOwner& AnalogSynthSoundGlue::Owner() { return *fSound.GetOwner(); }
+
+void AnalogSynthSoundGlue::SetClient(SoundClientInterface* client) { fSound.SetClient(client); }
+void AnalogSynthSoundGlue::DiscardClientChanges() { fSound.DiscardClientChanges(); }
+void AnalogSynthSoundGlue::Idle() { fSound.DeliverClientChanges(); }
+Sound* AnalogSynthSoundGlue::GetSound() { return &fSound; }
+
+void AnalogSynthSoundGlue::SetParameterValue(int32_t id, float value, float ramp) {
+  fSound.SetParameterValueFromClient(id, value, ramp);
+}
+float AnalogSynthSoundGlue::GetParameterValue(int32_t id) { return fSound.GetParameterValue(id); }
+int32_t AnalogSynthSoundGlue::GetScalarPropertyID(int32_t index) {
+  return fSound.GetSoundDef()->GetScalarPropertyInfoByIndex(index)->GetID();
+}
+int32_t AnalogSynthSoundGlue::GetScalarPropertyCount() {
+  return fSound.GetSoundDef()->GetNumScalarProperties();
+}
+void AnalogSynthSoundGlue::GetScalarPropertyRange(int32_t id, float& minimum, float& maximum,
+                                                  float& dflt, int32_t& kind) {
+  const ScalarPropertyInfo* info = fSound.GetSoundDef()->GetScalarPropertyInfo(id);
+  minimum = info->GetMin();
+  maximum = info->GetMax();
+  dflt = info->GetDefault();
+  kind = info->GetValueKind();
+}
+void AnalogSynthSoundGlue::SetStringParameterValue(int32_t id, const WideString& text) {
+  fSound.SetStringParameterValue(id, text, true);
+}
+WideString AnalogSynthSoundGlue::GetStringParameterValue(int32_t id) {
+  return fSound.GetStringParameterValue(id);
+}
+int32_t AnalogSynthSoundGlue::GetStringPropertyCount() {
+  return fSound.GetSoundDef()->GetNumStringProperties();
+}
+int32_t AnalogSynthSoundGlue::GetStringPropertyID(int32_t index) {
+  return fSound.GetSoundDef()->GetStringPropertyInfoByIndex(index)->GetID();
+}
+void AnalogSynthSoundGlue::GetStringPropertyInfo(int32_t id, WideString& name, WideString& dflt) {
+  fSoundDefGlue.GetStringPropertyInfo(id, name, dflt);
+}
+
+int32_t AnalogSynthSoundGlue::SoundingNoteCount() { return Owner().SoundingNoteCount(); }
+bool AnalogSynthSoundGlue::IsLearnTarget(int32_t id) { return Owner().IsLearnTarget(id); }
+void AnalogSynthSoundGlue::SetLearnTarget(int32_t id) { Owner().SetLearnTarget(id); }
+int32_t AnalogSynthSoundGlue::GetControllerForParameter(int32_t id) {
+  return Owner().GetControllerForParameter(id);
+}
+void AnalogSynthSoundGlue::RemoveControllerAssignment(int32_t id) {
+  Owner().RemoveControllerAssignment(id);
+}
+void AnalogSynthSoundGlue::ClearControllerAssignments() { Owner().ClearControllerAssignments(); }
+
+void AnalogSynthSoundGlue::RandomizeProperty(int32_t id, float amount) {
+  fSound.RequestRandomizeProperty(id, 1, amount);
+}
+bool AnalogSynthSoundGlue::IsModified() { return fSound.IsModified(); }
+bool AnalogSynthSoundGlue::IsNotComparing() { return !fSound.IsComparing(); }
+void AnalogSynthSoundGlue::ToggleCompare() { fSound.RequestToggleCompare(); }
+bool AnalogSynthSoundGlue::IsLoading() { return fSound.IsLoading(); }
+
+bool AnalogSynthSoundGlue::SaveProgram() {
+  try {
+    fSound.Save();
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+bool AnalogSynthSoundGlue::SaveWithName(const WideString& name) {
+  try {
+    fSound.SaveWithName(name);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+bool AnalogSynthSoundGlue::SaveProgramAs(int32_t bank, int32_t program, const WideString& name) {
+  try {
+    fSound.SaveAs(bank, program, name);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+void AnalogSynthSoundGlue::SelectProgram(int32_t bank, int32_t program, bool publish) {
+  fSound.SelectProgram(bank, program, publish);
+}
+void AnalogSynthSoundGlue::LoadProgram(int32_t bank, int32_t program) {
+  fSound.RequestLoadProgram(bank, program);
+}
+void AnalogSynthSoundGlue::GetFirstProgram(int32_t& bank, int32_t& program) {
+  fSound.GetFirstProgram(bank, program);
+}
+void AnalogSynthSoundGlue::GetNextProgram(int32_t& bank, int32_t& program) {
+  fSound.GetNextProgram(bank, program);
+}
+void AnalogSynthSoundGlue::GetPreviousProgram(int32_t& bank, int32_t& program) {
+  fSound.GetPreviousProgram(bank, program);
+}
+void AnalogSynthSoundGlue::GetNextProgramInBank(int32_t& bank, int32_t& program) {
+  fSound.GetNextProgramInBank(bank, program);
+}
+void AnalogSynthSoundGlue::GetPreviousProgramInBank(int32_t& bank, int32_t& program) {
+  fSound.GetPreviousProgramInBank(bank, program);
+}
+void AnalogSynthSoundGlue::GetNextBank(int32_t& bank, int32_t& program) {
+  fSound.GetNextBank(bank, program);
+}
+void AnalogSynthSoundGlue::GetPreviousBank(int32_t& bank, int32_t& program) {
+  fSound.GetPreviousBank(bank, program);
+}
+void AnalogSynthSoundGlue::GetProgramState(int32_t& bank, int32_t& program, bool& modified) {
+  bank = fSound.GetBank();
+  program = fSound.GetProgram();
+  modified = fSound.IsModifiedShown();
+}
+void AnalogSynthSoundGlue::SetTitle(const WideString& text) { fSound.SetTitle(text); }
+void AnalogSynthSoundGlue::SetAuthor(const WideString& text) { fSound.SetAuthor(text); }
+void AnalogSynthSoundGlue::SetCopyright(const WideString& text) { fSound.SetCopyright(text); }
+void AnalogSynthSoundGlue::SetComment(const WideString& text) { fSound.SetComment(text); }
+void AnalogSynthSoundGlue::SetKeywords(const WideString& text) { fSound.SetKeywords(text); }
+
+void AnalogSynthSoundGlue::RandomizePropertyWithFlags(int32_t id, int32_t flags, float amount) {
+  fSound.RequestRandomizeProperty(id, flags, amount);
+}
+void AnalogSynthSoundGlue::RandomizeSection(int32_t section, int32_t flags, float amount) {
+  fSound.RequestRandomizeSection(section, flags, amount);
+}
+void AnalogSynthSoundGlue::CopyPropertyToSiblings(int32_t section, int32_t id,
+                                                  int32_t withModSlots) {
+  fSound.RequestCopyPropertyToSiblings(section, id, withModSlots);
+}
+void AnalogSynthSoundGlue::CopySectionToSiblings(int32_t section) {
+  fSound.RequestCopySectionToSiblings(section);
+}
+
+// ---- engine glue ----
+
+uint64_t SamplePositionToCount(double position) {
+  constexpr double kTopBit = 9223372036854775808.0;  // 2^63
+  if (!(position > 0.0)) return 0;                    // negative or NaN: the start
+  if (position < kTopBit) return static_cast<uint64_t>(position);
+  if (position >= 2.0 * kTopBit) return UINT64_MAX;
+  return static_cast<uint64_t>(position - kTopBit) | (uint64_t{1} << 63);
+}
+
+void SoundEngineGlue::SetTransport(int32_t playing, double samplePosition, double tickPosition,
+                                   double ticksPerBeat, double beatsPerBar, double secondsPerBeat,
+                                   double secondsPerTick) {
+  fEngine->SetTransport(playing != 0, SamplePositionToCount(samplePosition), tickPosition,
+                        ticksPerBeat, beatsPerBar, secondsPerBeat, secondsPerTick);
+}
+
+void SoundEngineGlue::SetStringParameter(int32_t id, const WideString& text) {
+  if (auto* sound = dynamic_cast<Sound*>(fEngine->GetSound()))
+    sound->SetStringParameterValue(id, text, true);
+}
+
+SoundInterface* SoundEngineGlue::CreateSound(int32_t typeCode, int32_t argument) {
+  AnalogSynth::Engine* engine = fEngine.get();
+  Sound* sound = SoundFactory::Get().CreateSound(engine, engine, typeCode, argument);
+  if (!sound) return nullptr;
+  SoundInterface* glue = sound->GetSoundInterface();
+  engine->SetSound(std::unique_ptr<EngineSound>(sound));
+  return glue;
+}
+
+SoundEngineGlue* CreateEngineGlue(const FSBundle&) {
+  auto engine = std::make_unique<AnalogSynth::Engine>();
+  return new SoundEngineGlue(engine);
+}
+
+}  // namespace VEXA_QXR_Lumora

@@ -1,0 +1,280 @@
+// The synthesizer's sound inside its engine: program loads pushed over several renders, the
+// client's coalesced changes, compare, value changes, the glues and the editor's operations
+// while another thread renders.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "SynthDefFixture.h"
+#include "core/text/UtfConvert.h"
+#include "qz7/engine/sound/SoundGlue.h"
+#include "qz7/patches/SoundPatch.h"
+#include "qz7/patches/SoundPatchMgr.h"
+
+namespace {
+
+using namespace VEXA_QXR_Lumora;
+
+constexpr int32_t kANLG = 0x414E4C47;
+constexpr int32_t kVolume = 1110;  // the bus pan, 0..1: a continuous sound parameter
+
+struct Client : SoundClientInterface {
+  std::vector<std::string> log;
+  std::vector<int32_t> scalarIds;
+  std::vector<float> scalarValues;
+  void ParameterChanged(int32_t id, float value) override {
+    scalarIds.push_back(id);
+    scalarValues.push_back(value);
+  }
+  void StringParameterChanged(int32_t id, const WideString&) override {
+    log.push_back("string " + std::to_string(id));
+  }
+  void ProgramChanged(int32_t bank, int32_t program, const WideString& bankName,
+                      const WideString& programName) override {
+    log.push_back("program " + std::to_string(bank) + " " + std::to_string(program) + " " +
+                  ToUtf8(bankName) + " " + ToUtf8(programName));
+  }
+  void ModifiedChanged(bool modified) override {
+    log.push_back(std::string("modified ") + (modified ? "1" : "0"));
+  }
+  void PatchListChanged() override { log.push_back("patch list"); }
+  void BankChanged(int32_t bank) override { log.push_back("bank " + std::to_string(bank)); }
+  void MidiNameDocumentChanged(const WideString&) override { log.push_back("midnam"); }
+  void Clear() {
+    log.clear();
+    scalarIds.clear();
+    scalarValues.clear();
+  }
+};
+
+// A bank of two stored programs whose volumes differ from the default.
+void StoreBank(int32_t bank, const WideString& name) {
+  static bool stored = false;  // the definition and its store live as long as the process
+  if (stored) return;
+  stored = true;
+  SoundDef& def = deftest::SynthDef();
+  def.CreateBank(bank, name);
+  const struct {
+    int32_t program;
+    float volume;
+    const char16_t* name;
+  } programs[] = {{0, 0.25f, u"Soft"}, {1, 0.75f, u"Loud"}};
+  for (const auto& p : programs) {
+    SoundPatch patch(def);
+    patch.GetSettings().SetScalarValue(kVolume, p.volume);
+    patch.SaveAs(bank, p.program, p.name);
+  }
+}
+
+struct SoundInEngine : ::testing::Test {
+  SoundEngineGlue* glue = nullptr;
+  SoundInterface* sound = nullptr;
+  Client client;
+  float left[64] = {}, right[64] = {};
+  float* outputs[2] = {left, right};
+  uint8_t silent[2] = {};
+
+  void SetUp() override {
+    deftest::SynthDef();
+    StoreBank(0, u"Basics");
+    glue = CreateEngineGlue(FSBundle());
+    glue->SetSampleRate(48000.0f);
+    glue->SetBlockSize(64);
+    sound = glue->CreateSound(kANLG, 0);
+    ASSERT_NE(sound, nullptr);
+    sound->SetClient(&client);
+  }
+  void TearDown() override {
+    glue->Stop();
+    glue->Release();
+  }
+  Sound& TheSound() { return *sound->GetSound(); }
+  int32_t PropertyCount() {
+    return deftest::SynthDef().GetNumScalarProperties() +
+           deftest::SynthDef().GetNumStringProperties();
+  }
+  void Render() { glue->RenderSegment(outputs, silent, 2, nullptr, 64, 0); }
+};
+
+TEST_F(SoundInEngine, CreateSoundInstallsTheSoundOnItsFirstProgram) {
+  EXPECT_EQ(glue->GetEngine().GetSound(), sound->GetSound());
+  EXPECT_EQ(sound->GetSoundDefInterface()->GetTypeCode(), kANLG);
+  int32_t bank = -1, program = -1;
+  bool modified = true;
+  sound->GetProgramState(bank, program, modified);
+  EXPECT_EQ(bank, 0);
+  EXPECT_EQ(program, 0);
+  EXPECT_FALSE(modified);
+  EXPECT_FLOAT_EQ(sound->GetParameterValue(kVolume), 0.25f);
+  EXPECT_EQ(TheSound().GetPushIndex(), PropertyCount());  // pushed at once: not started
+
+  // Unknown types and refused arguments leave the engine's sound in place.
+  EXPECT_EQ(glue->CreateSound(0x12345678, 0), nullptr);
+  EXPECT_EQ(glue->CreateSound(kANLG, 2), nullptr);
+  EXPECT_EQ(glue->GetEngine().GetSound(), sound->GetSound());
+  EXPECT_EQ(deftest::SynthDef().GetLiveSounds().size(), 1u);
+}
+
+TEST_F(SoundInEngine, ProgramLoadWhileStartedPushesInStepsAndReportsWhenDone) {
+  sound->Idle();  // the first poll reports the state once
+  client.Clear();
+  glue->Start(0, 0, 0);
+  sound->LoadProgram(0, 1);  // handed to the audio thread
+  EXPECT_FLOAT_EQ(sound->GetParameterValue(kVolume), 0.25f);
+  const int32_t total = PropertyCount();
+  ASSERT_GT(total, 300);
+  int32_t renders = 0;
+  do {
+    Render();
+    ++renders;
+    const int32_t expected = std::min(total, 100 * renders);
+    ASSERT_EQ(TheSound().GetPushIndex(), expected) << renders;
+    EXPECT_EQ(sound->IsLoading(), expected < total);
+    sound->Idle();
+    if (expected < total) {
+      EXPECT_TRUE(client.scalarIds.empty() && client.log.empty()) << renders;
+    }
+  } while (TheSound().GetPushIndex() < total);
+  EXPECT_EQ(renders, (total + 99) / 100);
+
+  // One delivery: every scalar once in ascending order, then the program change.
+  std::vector<int32_t> ids;
+  for (int32_t i = 0; i < deftest::SynthDef().GetNumScalarProperties(); ++i) {
+    const int32_t id = deftest::SynthDef().GetScalarPropertyInfoByIndex(i)->GetID();
+    if (id >= 0) ids.push_back(id);
+  }
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(client.scalarIds, ids);
+  const size_t volumeAt = std::lower_bound(ids.begin(), ids.end(), kVolume) - ids.begin();
+  ASSERT_LT(volumeAt, client.scalarValues.size());
+  EXPECT_FLOAT_EQ(client.scalarValues[volumeAt], 0.75f);
+  EXPECT_EQ(client.log, std::vector<std::string>{"program 0 1 Basics Loud"});
+
+  // The loaded program again, unmodified: nothing to load, nothing to report.
+  client.Clear();
+  sound->LoadProgram(0, 1);
+  Render();
+  sound->Idle();
+  EXPECT_TRUE(client.scalarIds.empty() && client.log.empty());
+}
+
+TEST_F(SoundInEngine, ValueChangesAndCompare) {
+  Sound& s = TheSound();
+  sound->Idle();
+  client.Clear();
+  // Unknown ids are ignored; an unchanged value with ramp 0 is dropped, with a ramp sent again.
+  EXPECT_FALSE(s.SetParameterValue(123456, 1.0f, 0.0f));
+  EXPECT_FALSE(s.SetParameterValue(kVolume, 0.25f, 0.0f));
+  EXPECT_FALSE(s.IsModified());
+  EXPECT_TRUE(s.SetParameterValue(kVolume, 0.25f, 0.5f));
+  EXPECT_TRUE(s.IsModified());
+  sound->Idle();
+  EXPECT_EQ(client.scalarIds, std::vector<int32_t>{kVolume});
+  EXPECT_EQ(client.log, std::vector<std::string>{"modified 1"});
+
+  // Edited 0.5 against saved 0.25: compare shows the saved values, unmodified; back again.
+  sound->SetParameterValue(kVolume, 0.5f, 0.0f);  // from the client: not published back
+  client.Clear();
+  sound->ToggleCompare();
+  EXPECT_FLOAT_EQ(sound->GetParameterValue(kVolume), 0.25f);
+  EXPECT_FALSE(sound->IsNotComparing());
+  bool modified = true;
+  int32_t bank = 0, program = 0;
+  sound->GetProgramState(bank, program, modified);
+  EXPECT_FALSE(modified);
+  EXPECT_TRUE(sound->IsModified());
+  sound->ToggleCompare();
+  EXPECT_FLOAT_EQ(sound->GetParameterValue(kVolume), 0.5f);
+  EXPECT_TRUE(sound->IsNotComparing());
+
+  // An edit while comparing drops the edited version: the saved one is the other set now.
+  sound->ToggleCompare();
+  sound->SetParameterValue(kVolume, 0.125f, 0.0f);
+  EXPECT_TRUE(sound->IsNotComparing());
+  sound->ToggleCompare();
+  EXPECT_FLOAT_EQ(sound->GetParameterValue(kVolume), 0.25f);
+  sound->ToggleCompare();
+  EXPECT_FLOAT_EQ(sound->GetParameterValue(kVolume), 0.125f);
+
+  // A program that is not modified does not compare.
+  sound->LoadProgram(0, 1);
+  ASSERT_FALSE(sound->IsModified());
+  sound->ToggleCompare();
+  EXPECT_TRUE(sound->IsNotComparing());
+}
+
+TEST_F(SoundInEngine, ProgramSelectionEdgeCases) {
+  Client& c = client;
+  sound->Idle();
+  // A program the bank lacks loads the bank's first program.
+  sound->LoadProgram(0, 9);
+  EXPECT_EQ(TheSound().GetProgram(), 0);
+  sound->SelectProgram(0, 1, true);
+  EXPECT_FLOAT_EQ(sound->GetParameterValue(kVolume), 0.75f);
+  // A modified program: selecting it does nothing, loading it again discards the edit.
+  sound->SetParameterValue(kVolume, 0.5f, 0.0f);
+  sound->SelectProgram(0, 1, true);
+  EXPECT_FLOAT_EQ(sound->GetParameterValue(kVolume), 0.5f);
+  sound->LoadProgram(0, 1);
+  EXPECT_FLOAT_EQ(sound->GetParameterValue(kVolume), 0.75f);
+  // An absent bank changes nothing.
+  sound->LoadProgram(77, 0);
+  EXPECT_EQ(TheSound().GetBank(), 0);
+  EXPECT_EQ(TheSound().GetProgram(), 1);
+  // A bank edit reaches the client as patch-list notifications.
+  sound->Idle();
+  c.Clear();
+  deftest::SynthDef().CreateBank(5, u"Spare");
+  sound->Idle();
+  EXPECT_EQ(c.log, (std::vector<std::string>{"patch list", "bank 0", "midnam"}));
+  deftest::SynthDef().DeleteBank(5);
+}
+
+TEST(SoundEngineGlue, SamplePositionsConvertWithoutOverflow) {
+  const struct {
+    double position;
+    uint64_t count;
+  } rows[] = {{0.0, 0},
+              {1.75, 1},
+              {-3.0, 0},
+              {9223372036854775808.0, uint64_t{1} << 63},
+              {9223372036854777856.0, (uint64_t{1} << 63) + 2048},
+              {1e30, UINT64_MAX}};
+  for (const auto& r : rows) EXPECT_EQ(SamplePositionToCount(r.position), r.count) << r.position;
+}
+
+// The editor loads, compares and randomises while the audio thread renders; the client polls.
+TEST_F(SoundInEngine, EditorOperationsWhileRendering) {
+  glue->Start(0, 0, 0);
+  auto* synth = dynamic_cast<AnalogSynth::SndInterface*>(sound);
+  ASSERT_NE(synth, nullptr);
+  std::atomic<bool> done{false};
+  std::thread audio([&] {
+    while (!done.load()) Render();
+    for (int i = 0; i < 200; ++i) Render();  // what was handed over last lands too
+  });
+  for (int i = 0; i < 60; ++i) {
+    sound->LoadProgram(0, i % 2);
+    synth->RandomizePropertyWithFlags(kVolume, 1, 0.5f);
+    sound->ToggleCompare();
+    sound->Idle();
+  }
+  sound->LoadProgram(0, 0);
+  sound->LoadProgram(0, 1);
+  done.store(true);
+  audio.join();
+  sound->Idle();
+  EXPECT_TRUE(TheSound().CheckInvariants());
+  EXPECT_FALSE(sound->IsLoading());
+  EXPECT_EQ(TheSound().GetProgram(), 1);
+  EXPECT_FLOAT_EQ(sound->GetParameterValue(kVolume), 0.75f);
+  EXPECT_FALSE(sound->IsModified());
+}
+
+}  // namespace
