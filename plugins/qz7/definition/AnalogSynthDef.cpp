@@ -35,7 +35,8 @@ VEXA_QXR_Lumora::Sound* Def::MakeSound(System* system, SoundOwner* owner, int32_
   return new AnalogSynth::Sound(system, owner, this, mode);
 }
 
-SoundProcessor* Def::MakeProcessor(System*, SoundOwner*, VEXA_QXR_Lumora::Sound*, int32_t, int32_t) {
+SoundProcessor* Def::MakeProcessor(System*, SoundOwner*, VEXA_QXR_Lumora::Sound*, int32_t,
+                                   int32_t) {
   return nullptr;
 }
 

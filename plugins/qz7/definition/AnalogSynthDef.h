@@ -59,10 +59,10 @@ class Def : public SoundDef {
   bool SupportsOutputMode(int32_t mode) const override { return mode == 0 || mode == 1; }
   int32_t GetTypeCode() const override { return kSoundCode; }
   SoundSettings* MakeSettings(int32_t tag) override { return new Settings(*this, tag); }
-  // The engine's sound and voice processor are not built yet: nothing is made.
-  Sound* MakeSound(System* system, SoundOwner* owner, int32_t mode) override;
-  SoundProcessor* MakeProcessor(System* system, SoundOwner* owner, Sound* sound, int32_t mode,
-                                int32_t extra) override;
+  // The sound; no voice processor yet (the sound plays silence without one).
+  VEXA_QXR_Lumora::Sound* MakeSound(System* system, SoundOwner* owner, int32_t mode) override;
+  SoundProcessor* MakeProcessor(System* system, SoundOwner* owner, VEXA_QXR_Lumora::Sound* sound,
+                                int32_t mode, int32_t extra) override;
   SettingsIO::SettingsIO* GetSettingsIO() override { return fSettingsTree.get(); }
   void AcquireSharedData() override { LoadWaveData(); }
   XMLSettingsIO::XMLSettings& GetSettingsTree() const { return *fSettingsTree; }

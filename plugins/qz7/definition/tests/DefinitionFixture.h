@@ -64,6 +64,12 @@ class ValueSound : public SoundValues {
 };
 
 // Keeps the definition's patch manager away from the user's folders.
+// Here a sound is nothing but its values: the access hands the values object out as the sound.
+inline Sound* AsSound(ValueSound& values) { return reinterpret_cast<Sound*>(&values); }
+inline const SoundValues* ValuesOf(const Sound* sound) {
+  return reinterpret_cast<const ValueSound*>(sound);
+}
+
 struct AppDataScope {
   vexatest::TempDir appData{"qz7defappdata"};
   AppDataScope() { setenv("VEXA_APPDATA", appData.Path().c_str(), 1); }

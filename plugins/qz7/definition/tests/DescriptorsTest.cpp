@@ -9,16 +9,6 @@
 #include "core/util/StringUtils.h"
 #include "qz7/definition/SynthValueDescriptors.h"
 
-// Here a sound is nothing but its values: the access hands the values object out as the sound.
-namespace {
-VEXA_QXR_Lumora::Sound* AsSound(deftest::ValueSound& values) {
-  return reinterpret_cast<VEXA_QXR_Lumora::Sound*>(&values);
-}
-const VEXA_QXR_Lumora::SoundValues* ValuesOf(const VEXA_QXR_Lumora::Sound* sound) {
-  return reinterpret_cast<const deftest::ValueSound*>(sound);
-}
-}  // namespace
-
 namespace {
 
 using namespace VEXA_QXR_Lumora;
@@ -94,7 +84,7 @@ TEST(SynthValueDescriptors, TextsAndUnits) {
 
 // Pitch and filter offsets: semitones with key follow, the frequency from middle C without.
 TEST(SynthValueDescriptors, KeyFollowOffsetsShowFrequencies) {
-  SetSoundValuesAccess(ValuesOf);
+  SetSoundValuesAccess(deftest::ValuesOf);
   deftest::ValueSound sound;
   struct FreqCase {
     bool filter;
@@ -122,23 +112,24 @@ TEST(SynthValueDescriptors, KeyFollowOffsetsShowFrequencies) {
     sound.values[d->GetKeyFollowID()] = c.keyFollow;
     sound.sampleRate = c.rate;
     WideString text, unit;
-    d->Clone()->GetValueTextFor(AsSound(sound), c.cents, text, unit);
+    d->Clone()->GetValueTextFor(deftest::AsSound(sound), c.cents, text, unit);
     EXPECT_EQ(Utf8(text), c.text) << c.cents << (c.filter ? " filter" : " pitch");
     EXPECT_EQ(Utf8(unit), c.unit) << c.cents;
-    d->GetNumericTextFor(AsSound(sound), c.cents, text, unit);  // amounts read the same way
+    d->GetNumericTextFor(deftest::AsSound(sound), c.cents, text,
+                         unit);  // amounts read the same way
     EXPECT_EQ(Utf8(text), c.text) << c.cents;
   }
   // 8400 cents (about 33.5 kHz) is held at half the sample rate.
   sound.values[1002] = 0;
   sound.sampleRate = 44100;
   WideString limited, unit;
-  OscPitchPropValueDesc(0).GetValueTextFor(AsSound(sound), 8400, limited, unit);
+  OscPitchPropValueDesc(0).GetValueTextFor(deftest::AsSound(sound), 8400, limited, unit);
   WideString nyquist;
-  OscPitchPropValueDesc(0).GetValueTextFor(AsSound(sound), 9000, nyquist, unit);
+  OscPitchPropValueDesc(0).GetValueTextFor(deftest::AsSound(sound), 9000, nyquist, unit);
   EXPECT_EQ(limited, nyquist);
   EXPECT_EQ(Utf8(unit), "kHz");
   SetSoundValuesAccess(nullptr);
-  OscPitchPropValueDesc(0).GetValueTextFor(AsSound(sound), 1200, limited, unit);
+  OscPitchPropValueDesc(0).GetValueTextFor(deftest::AsSound(sound), 1200, limited, unit);
   EXPECT_EQ(Utf8(limited), "12.00");  // no way to the sound: the plain text
 }
 

@@ -15,16 +15,6 @@
 #include "qz7/patches/SoundPatch.h"
 #include "qz7/patches/SoundPatchMgr.h"
 
-// Here a sound is nothing but its values: the access hands the values object out as the sound.
-namespace {
-VEXA_QXR_Lumora::Sound* AsSound(deftest::ValueSound& values) {
-  return reinterpret_cast<VEXA_QXR_Lumora::Sound*>(&values);
-}
-const VEXA_QXR_Lumora::SoundValues* ValuesOf(const VEXA_QXR_Lumora::Sound* sound) {
-  return reinterpret_cast<const deftest::ValueSound*>(sound);
-}
-}  // namespace
-
 namespace {
 
 using namespace VEXA_QXR_Lumora;
@@ -118,12 +108,12 @@ TEST(SoundFactory, ParameterTextsForASound) {
     Sound* sound = nullptr;
     Sound* GetContextSound() const override { return sound; }
   };
-  SetSoundValuesAccess(ValuesOf);
+  SetSoundValuesAccess(deftest::ValuesOf);
   deftest::ValueSound sound;
   sound.values[1002] = 0;  // oscillator 1 plays at C4's pitch
   sound.sampleRate = 44100;
   Source source;
-  source.sound = AsSound(sound);
+  source.sound = deftest::AsSound(sound);
   IParameter* pitch = SynthDef().GetSoundDefInterface()->GetParameter(1003);
   WideString text, unit;
   pitch->GetValueTextFor(1200, &source, text, unit);

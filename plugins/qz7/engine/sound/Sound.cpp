@@ -54,7 +54,9 @@ SoundSettings& Sound::GetSettings() const { return fPatch->GetSettings(); }
 
 // ---- values ----
 
-float Sound::GetParameterValue(int32_t id) const { return fPatch->GetSettings().GetScalarValue(id); }
+float Sound::GetParameterValue(int32_t id) const {
+  return fPatch->GetSettings().GetScalarValue(id);
+}
 
 bool Sound::SetParameterValue(int32_t id, float value, float ramp) {
   return ApplyParameterValue(id, value, ramp, true);
@@ -98,7 +100,9 @@ bool Sound::SetStringParameterValue(int32_t id, const WideString& text, bool fro
 
 bool Sound::HasParameter(int32_t id) const { return fDef->HasProperty(id); }
 
-float Sound::DenormalizeParameter(int32_t id, float v) const { return fDef->DenormalizeValue(id, v); }
+float Sound::DenormalizeParameter(int32_t id, float v) const {
+  return fDef->DenormalizeValue(id, v);
+}
 
 double Sound::Values::GetSampleRate() const {
   return fSound.fSystem ? fSound.fSystem->GetControlClock().sampleRate : 44100.0;
@@ -337,42 +341,31 @@ void Sound::GetFirstProgram(int32_t& bank, int32_t& program) const {
   fDef->GetPatchMgr().GetFirstProgram(bank, program);
 }
 
+void Sound::StepFromCurrent(Step step, int32_t& bank, int32_t& program) const {
+  bank = fBank.load();
+  program = fProgram.load();
+  (fDef->*step)(bank, program);
+}
+
 void Sound::GetNextProgram(int32_t& bank, int32_t& program) const {
-  bank = fBank.load();
-  program = fProgram.load();
-  fDef->NextProgram(bank, program);
+  StepFromCurrent(&SoundDef::NextProgram, bank, program);
 }
-
 void Sound::GetPreviousProgram(int32_t& bank, int32_t& program) const {
-  bank = fBank.load();
-  program = fProgram.load();
-  fDef->PreviousProgram(bank, program);
+  StepFromCurrent(&SoundDef::PreviousProgram, bank, program);
 }
-
 int32_t Sound::GetNextProgramInBank(int32_t& bank, int32_t& program) const {
-  bank = fBank.load();
-  program = fProgram.load();
-  fDef->NextProgramInBank(bank, program);
+  StepFromCurrent(&SoundDef::NextProgramInBank, bank, program);
   return program;
 }
-
 int32_t Sound::GetPreviousProgramInBank(int32_t& bank, int32_t& program) const {
-  bank = fBank.load();
-  program = fProgram.load();
-  fDef->PreviousProgramInBank(bank, program);
+  StepFromCurrent(&SoundDef::PreviousProgramInBank, bank, program);
   return program;
 }
-
 void Sound::GetNextBank(int32_t& bank, int32_t& program) const {
-  bank = fBank.load();
-  program = fProgram.load();
-  fDef->NextBank(bank, program);
+  StepFromCurrent(&SoundDef::NextBank, bank, program);
 }
-
 void Sound::GetPreviousBank(int32_t& bank, int32_t& program) const {
-  bank = fBank.load();
-  program = fProgram.load();
-  fDef->PreviousBank(bank, program);
+  StepFromCurrent(&SoundDef::PreviousBank, bank, program);
 }
 
 void Sound::DeleteProgram(int32_t bank, int32_t program) { fDef->DeleteProgram(bank, program); }
@@ -411,7 +404,9 @@ void Sound::SetTitle(const WideString& text) {
   fPatch->GetSettings().GetTitlePage().name = text;
   PublishProgramIdentity();
 }
-void Sound::SetAuthor(const WideString& text) { fPatch->GetSettings().GetTitlePage().author = text; }
+void Sound::SetAuthor(const WideString& text) {
+  fPatch->GetSettings().GetTitlePage().author = text;
+}
 void Sound::SetCopyright(const WideString& text) {
   fPatch->GetSettings().GetTitlePage().copyright = text;
 }
@@ -450,7 +445,9 @@ void Sound::CopyPropertyToSiblings(int32_t section, int32_t id, int32_t withModS
   CopyPropertyToSiblingSections(fValues, section, id, withModSlots);
 }
 
-void Sound::CopySectionToSiblings(int32_t section) { CopySectionToSiblingSections(fValues, section); }
+void Sound::CopySectionToSiblings(int32_t section) {
+  CopySectionToSiblingSections(fValues, section);
+}
 
 void Sound::Run(const EditCommand& command) {
   switch (command.kind) {

@@ -113,6 +113,8 @@ class Sound : public EngineSound, public virtual Invariable<Sound> {
   bool SetParameterValueFromClient(int32_t id, float value, float ramp);
   bool SetStringParameterValue(int32_t id, const WideString& text, bool fromClient);
   SoundSettings& GetSettings() const;
+  // The sound as the definition's value texts and editing operations see it.
+  const SoundValues& GetValues() const { return fValues; }
   SoundDef* GetSoundDef() const { return fDef; }
   SoundInterface* GetSoundInterface() const { return fSoundInterface; }
   void SetSoundInterface(SoundInterface* glue) { fSoundInterface = glue; }
@@ -184,6 +186,9 @@ class Sound : public EngineSound, public virtual Invariable<Sound> {
     Sound& fSound;
   };
 
+  using Step = void (SoundDef::*)(int32_t&, int32_t&) const;
+  // A navigation step from the sound's bank and program.
+  void StepFromCurrent(Step step, int32_t& bank, int32_t& program) const;
   bool Load(int32_t bank, int32_t program, bool publish);
   bool ApplyParameterValue(int32_t id, float value, float ramp, bool publish);
   void PushParameterRange(int32_t first, int32_t count);

@@ -1,5 +1,9 @@
 #include "qz7/engine/sound/SoundGlue.h"
 
+#include <stdexcept>
+
+#include "qz7/definition/AnalogSynthDef.h"
+#include "qz7/engine/oscillators/MultiResWavetable.h"
 #include "qz7/patches/SoundDef.h"
 #include "qz7/patches/SoundFactory.h"
 
@@ -152,11 +156,30 @@ void AnalogSynthSoundGlue::CopySectionToSiblings(int32_t section) {
   fSound.RequestCopySectionToSiblings(section);
 }
 
+namespace {
+const MultiResWavetableMgr* WavetablesOf(const SoundDef* definition) {
+  const auto* synth = dynamic_cast<const AnalogSynth::Def*>(definition);
+  return synth ? synth->GetWavetableMgr() : nullptr;
+}
+}  // namespace
+
+int32_t AnalogSynthSoundGlue::GetWavetableCount() {
+  const MultiResWavetableMgr* tables = WavetablesOf(fSound.GetSoundDef());
+  return tables ? tables->GetCount() : 0;
+}
+
+WideString AnalogSynthSoundGlue::GetWavetableName(int32_t index) {
+  const MultiResWavetableMgr* tables = WavetablesOf(fSound.GetSoundDef());
+  if (!tables || index < 0 || index >= tables->GetCount())
+    throw std::out_of_range("wavetable index");
+  return tables->GetEntry(index).name;
+}
+
 // ---- engine glue ----
 
 uint64_t SamplePositionToCount(double position) {
   constexpr double kTopBit = 9223372036854775808.0;  // 2^63
-  if (!(position > 0.0)) return 0;                    // negative or NaN: the start
+  if (!(position > 0.0)) return 0;                   // negative or NaN: the start
   if (position < kTopBit) return static_cast<uint64_t>(position);
   if (position >= 2.0 * kTopBit) return UINT64_MAX;
   return static_cast<uint64_t>(position - kTopBit) | (uint64_t{1} << 63);
@@ -184,6 +207,9 @@ SoundInterface* SoundEngineGlue::CreateSound(int32_t typeCode, int32_t argument)
 }
 
 SoundEngineGlue* CreateEngineGlue(const FSBundle&) {
+  SetSoundValuesAccess([](const Sound* sound) -> const SoundValues* {
+    return sound ? &sound->GetValues() : nullptr;
+  });
   auto engine = std::make_unique<AnalogSynth::Engine>();
   return new SoundEngineGlue(engine);
 }

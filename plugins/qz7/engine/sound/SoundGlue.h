@@ -73,6 +73,9 @@ class SndInterface : public SoundInterface {
   virtual void RandomizeSection(int32_t section, int32_t flags, float amount) = 0;
   virtual void CopyPropertyToSiblings(int32_t section, int32_t id, int32_t withModSlots) = 0;
   virtual void CopySectionToSiblings(int32_t section) = 0;
+  // The definition's wavetable list; a bad index throws std::out_of_range.
+  virtual int32_t GetWavetableCount() = 0;
+  virtual WideString GetWavetableName(int32_t index) = 0;
 };
 
 class Sound;
@@ -135,6 +138,8 @@ class AnalogSynthSoundGlue final : public AnalogSynth::SndInterface {
   void RandomizeSection(int32_t section, int32_t flags, float amount) override;
   void CopyPropertyToSiblings(int32_t section, int32_t id, int32_t withModSlots) override;
   void CopySectionToSiblings(int32_t section) override;
+  int32_t GetWavetableCount() override;
+  WideString GetWavetableName(int32_t index) override;
 
  private:
   SoundOwner& Owner();
@@ -177,8 +182,8 @@ class SystemInterface {
   virtual void SendMIDI(const uint8_t* bytes, uint16_t count, uint64_t time) = 0;
   virtual void SendShortMIDI(uint8_t status, uint8_t data1, uint8_t data2, uint64_t time) = 0;
   virtual void SetTime(uint64_t now) = 0;
-  virtual void RenderSegment(float** outputs, uint8_t* silent, int32_t outputCount,
-                             void* hostArgs, int32_t frames, int32_t offset) = 0;
+  virtual void RenderSegment(float** outputs, uint8_t* silent, int32_t outputCount, void* hostArgs,
+                             int32_t frames, int32_t offset) = 0;
   virtual WideString GetStringParameter(int32_t id) = 0;
   virtual void SetStringParameter(int32_t id, const WideString& text) = 0;
   virtual void SetParameter(int32_t id, float value, uint64_t time) = 0;
@@ -234,7 +239,8 @@ class SoundEngineGlue final : public SystemInterface {
   std::unique_ptr<AnalogSynth::Engine> fEngine;
 };
 
-// A new engine with its glue; the caller releases the glue, which deletes the engine.
+// A new engine with its glue; the caller releases the glue, which deletes the engine. Value
+// texts "for" a sound read that sound's values from then on.
 SoundEngineGlue* CreateEngineGlue(const FSBundle& bundle);
 
 // A double sample position as an unsigned count; from 2^63 up without overflow.

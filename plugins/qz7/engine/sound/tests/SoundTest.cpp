@@ -14,6 +14,7 @@
 #include "SynthDefFixture.h"
 #include "core/text/UtfConvert.h"
 #include "qz7/engine/sound/SoundGlue.h"
+#include "qz7/patches/SoundFactory.h"
 #include "qz7/patches/SoundPatch.h"
 #include "qz7/patches/SoundPatchMgr.h"
 
@@ -234,6 +235,22 @@ TEST_F(SoundInEngine, ProgramSelectionEdgeCases) {
   sound->Idle();
   EXPECT_EQ(c.log, (std::vector<std::string>{"patch list", "bank 0", "midnam"}));
   deftest::SynthDef().DeleteBank(5);
+}
+
+// Value texts "for" a sound read that sound's values: oscillator 1's key follow at 0 makes its
+// pitch a frequency from middle C.
+TEST_F(SoundInEngine, ValueTextsReadTheSoundsValues) {
+  struct Source : SoundContextSource {
+    Sound* sound = nullptr;
+    Sound* GetContextSound() const override { return sound; }
+  } source;
+  source.sound = &TheSound();
+  ASSERT_TRUE(TheSound().SetParameterValue(1002, 0.0f, 0.5f));
+  IParameter* pitch = sound->GetSoundDefInterface()->GetParameter(1003);
+  WideString text, unit;
+  pitch->GetValueTextFor(1200, &source, text, unit);
+  pitch->Release();
+  EXPECT_EQ(ToUtf8(text) + " " + ToUtf8(unit), "523.3 Hz");
 }
 
 TEST(SoundEngineGlue, SamplePositionsConvertWithoutOverflow) {
