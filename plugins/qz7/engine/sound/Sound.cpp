@@ -197,9 +197,9 @@ void Sound::PushParameterRange(int32_t first, int32_t count) {
     if (id < 0) continue;
     const float v = settings.GetScalarValueByIndex(i);
     if (IsPseudoParameter(id)) {
-      fOwner->SetPseudoParameter(id, v, 0);
+      if (fOwner) fOwner->SetPseudoParameter(id, v, 0);
     } else {
-      fOwner->ApplyEngineSetting(id, v);
+      if (fOwner) fOwner->ApplyEngineSetting(id, v);
       fProc->OnPropertyChanged(id, v, 0.0f);
     }
     if (publish) PublishScalarChange(id, v);
@@ -475,7 +475,14 @@ void Sound::Request(const EditCommand& command) {
 void Sound::ApplyPendingEdits() {
   AtomicData<EditCommands>::Reader reader(fEdits);
   if (!reader.fresh()) return;
-  for (const EditCommand& command : reader.slot().list) Run(command);
+  for (const EditCommand& command : reader.slot().list) {
+    try {
+      Run(command);
+    } catch (...) {
+      // A failed command is dropped; the others still run, and the list is emptied, since the
+      // writer goes on in it later.
+    }
+  }
   reader.slot().list.clear();
 }
 
