@@ -237,6 +237,30 @@ TEST_F(SoundInEngine, ProgramSelectionEdgeCases) {
   deftest::SynthDef().DeleteBank(5);
 }
 
+// A save that throws reports false and leaves the sound as it was; a save as a new program
+// moves the sound there and reports the program.
+TEST_F(SoundInEngine, SavesReportFailureAndMoveTheSound) {
+  sound->SetParameterValue(kVolume, 0.5f, 0.0f);
+  sound->Idle();
+  client.Clear();
+  EXPECT_FALSE(sound->SaveProgramAs(0, -1, u"Nowhere"));
+  EXPECT_TRUE(sound->IsModified());
+  EXPECT_EQ(TheSound().GetBank(), 0);
+  EXPECT_EQ(TheSound().GetProgram(), 0);
+
+  ASSERT_TRUE(sound->SaveProgramAs(0, 5, u"Middle"));
+  EXPECT_FALSE(sound->IsModified());
+  EXPECT_EQ(TheSound().GetProgram(), 5);
+  sound->Idle();
+  EXPECT_EQ(client.log, (std::vector<std::string>{"program 0 5 Basics Middle", "modified 0",
+                                                  "patch list", "bank 0", "midnam"}));
+  // Stored as saved: loading it elsewhere and back gives the saved value.
+  sound->LoadProgram(0, 1);
+  sound->LoadProgram(0, 5);
+  EXPECT_FLOAT_EQ(sound->GetParameterValue(kVolume), 0.5f);
+  deftest::SynthDef().DeleteProgram(0, 5);
+}
+
 // Value texts "for" a sound read that sound's values: oscillator 1's key follow at 0 makes its
 // pitch a frequency from middle C.
 TEST_F(SoundInEngine, ValueTextsReadTheSoundsValues) {
