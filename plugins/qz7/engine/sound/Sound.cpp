@@ -129,11 +129,7 @@ void Sound::PublishProgramIdentity() {
 
 void Sound::DiscardClientChanges() {
   AtomicData<ModifiedClientData>::Writer writer(fClientData);
-  ModifiedClientData& record = writer.slot();
-  record.scalarChanges.clear();
-  record.stringChanges.clear();
-  record.bankChanged = false;
-  record.programChanged = false;
+  writer.slot().Clear();
 }
 
 void Sound::DeliverClientChanges() {
@@ -159,10 +155,7 @@ void Sound::DeliverClientChanges() {
           if (record.bankChanged) fClient->BankChanged(record.bank);
         }
       }
-      record.scalarChanges.clear();
-      record.stringChanges.clear();
-      record.bankChanged = false;
-      record.programChanged = false;
+      record.Clear();
     }
   }
   const bool modified = fModified.load();
@@ -268,9 +261,7 @@ bool Sound::Load(int32_t bank, int32_t program, bool publish) {
         {
           AtomicData<ModifiedClientData>::Writer writer(fClientData);
           ModifiedClientData& record = writer.slot();
-          record.scalarChanges.clear();
-          record.stringChanges.clear();
-          record.bankChanged = false;
+          record.Clear();
           record.programChanged = true;
           fProgram.store(program);
           record.program = program;

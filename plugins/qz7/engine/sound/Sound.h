@@ -52,6 +52,13 @@ class Sound : public EngineSound, public virtual Invariable<Sound> {
     int32_t bank = 0;
     bool programChanged = false;
     int32_t program = 0;
+    // Empties both lists (keeping their storage) and clears both flags.
+    void Clear() {
+      scalarChanges.clear();
+      stringChanges.clear();
+      bankChanged = false;
+      programChanged = false;
+    }
   };
 
   static constexpr int32_t kMaxPushPerRender = 100;
