@@ -14,6 +14,7 @@
 #include "fft64/CodeletsF64.h"
 #include "fft64/KernelsF64.h"
 #include "fft64/LargeOrdersLevelsF64.h"
+#include "fft64/Level3F64.h"
 #include "fft64/MiddleOrdersF64.h"
 #include "fft64/RealFFTEntriesF64.h"
 #include "fftrecord/LevelTablesF64.h"
@@ -337,6 +338,61 @@ void BM_FFTWComplexF64(benchmark::State& state) {
 BENCHMARK(BM_FFTWComplexF64)->ArgsProduct({{8, 12, 14, 16}, {0, 1}});
 // The complex sizes of the large-order rows (real orders 18, 20, 22), forward.
 BENCHMARK(BM_FFTWComplexF64)->ArgsProduct({{17, 19, 21}, {0}})->Unit(benchmark::kMillisecond);
+
+// Level 3: the forward kernel on bit-reversed points (n = 256, 4096) and the large-order forward
+// transform at real orders 16, 20 and 22, out of place, on the level's own record.
+void BM_Level3KernelF64(benchmark::State& state) {
+  const int m = int(state.range(0));
+  if (!ProcessorSupportsLevel(3)) {
+    state.SkipWithError("processor lacks the level");
+    return;
+  }
+  RealFFTSpecF64* spec = nullptr;
+  RealFFTCreateF64_L3(&spec, m + 1, 8, 0);
+  const size_t n = size_t(1) << m;
+  auto* data = fftw_alloc_real(2 * n);
+  const auto x = Signal(2 * n);
+  std::copy(x.begin(), x.begin() + 2 * n, data);
+  for (auto _ : state) {
+    ComplexFFTFwdKernelF64_L3(data, int32_t(n), spec->twiddles);
+    benchmark::DoNotOptimize(data);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(n));
+  fftw_free(data);
+  RealFFTFreeF64_L3(spec);
+}
+BENCHMARK(BM_Level3KernelF64)->ArgName("log2n")->Arg(8)->Arg(12);
+
+void BM_Level3LargeForwardF64(benchmark::State& state) {
+  const int m = int(state.range(0)) - 1;
+  if (!ProcessorSupportsLevel(3)) {
+    state.SkipWithError("processor lacks the level");
+    return;
+  }
+  RealFFTSpecF64* spec = nullptr;
+  RealFFTCreateF64_L3(&spec, m + 1, 8, 0);
+  const size_t n = size_t(1) << m;
+  auto* src = fftw_alloc_real(2 * n);
+  auto* dst = fftw_alloc_real(2 * n);
+  auto* work = fftw_alloc_real(size_t(spec->workBytes) / 8 + 8);
+  const auto x = Signal(2 * n);
+  std::copy(x.begin(), x.begin() + 2 * n, src);
+  for (auto _ : state) {
+    ComplexFFTFwdLargeF64_L3(spec, src, dst, m, work);
+    benchmark::DoNotOptimize(dst);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(n));
+  fftw_free(src);
+  fftw_free(dst);
+  fftw_free(work);
+  RealFFTFreeF64_L3(spec);
+}
+BENCHMARK(BM_Level3LargeForwardF64)->ArgName("realOrder")->Arg(16)->Arg(20)->Arg(22)
+    ->Unit(benchmark::kMillisecond);
+// FFTW at the complex size of real order 16 (19 and 21 are above).
+BENCHMARK(BM_FFTWComplexF64)->ArgsProduct({{15}, {0}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
