@@ -389,7 +389,11 @@ void BM_Level3LargeForwardF64(benchmark::State& state) {
   fftw_free(work);
   RealFFTFreeF64_L3(spec);
 }
-BENCHMARK(BM_Level3LargeForwardF64)->ArgName("realOrder")->Arg(16)->Arg(20)->Arg(22)
+BENCHMARK(BM_Level3LargeForwardF64)
+    ->ArgName("realOrder")
+    ->Arg(16)
+    ->Arg(20)
+    ->Arg(22)
     ->Unit(benchmark::kMillisecond);
 // FFTW at the complex size of real order 16 (19 and 21 are above).
 BENCHMARK(BM_FFTWComplexF64)->ArgsProduct({{15}, {0}})->Unit(benchmark::kMillisecond);

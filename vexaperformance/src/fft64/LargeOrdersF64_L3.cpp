@@ -124,8 +124,8 @@ void Split(const RealFFTSpecF64* spec, double* block, int order, int depth, doub
 
 }  // namespace
 
-void ComplexFFTFwdLargeF64_L3(const RealFFTSpecF64* spec, const double* src, double* dst,
-                              int32_t m, void* work) {
+void ComplexFFTFwdLargeF64_L3(const RealFFTSpecF64* spec, const double* src, double* dst, int32_t m,
+                              void* work) {
   auto* w = static_cast<double*>(work);
   Permute(spec, src, dst, m, w);
   if (kSplitOrderF64_L3[m - kTableFirstOrder] != 0) {

@@ -31,8 +31,8 @@ void RealFFTRecombineFwdF64_L3(double* data, int32_t n, int32_t direction, const
 // Forward DFT of 2^m points (m = 13 .. 26) from src to dst (src may be dst; otherwise it is only
 // read), times the record's scale when it scales forward. work: the record's workBytes,
 // 16-byte aligned (not read at m = 13).
-void ComplexFFTFwdLargeF64_L3(const RealFFTSpecF64* spec, const double* src, double* dst,
-                              int32_t m, void* work);
+void ComplexFFTFwdLargeF64_L3(const RealFFTSpecF64* spec, const double* src, double* dst, int32_t m,
+                              void* work);
 // One block of 2^order points in bit-reversed order, transformed in place at `depth`.
 void ComplexFFTFwdLargeStepF64_L3(const RealFFTSpecF64* spec, double* data, int32_t order,
                                   int32_t depth, void* work);

@@ -105,13 +105,15 @@ TEST(Level3F64, KernelsAgainstFFTW) {
         ComplexFFTFwdKernelF64_L3(got.data(), n, w.data());
       else
         ComplexFFTInvButterfliesF64_L3(got.data(), n, w.data());
-      const std::vector<long double> expect = Interleaved(fft64test::OracleComplex(Points(z), sign));
-      EXPECT_TRUE(fft64test::WithinTolerance(got, expect, norm, m)) << "n " << n << " sign " << sign;
+      const std::vector<long double> expect =
+          Interleaved(fft64test::OracleComplex(Points(z), sign));
+      EXPECT_TRUE(fft64test::WithinTolerance(got, expect, norm, m))
+          << "n " << n << " sign " << sign;
       if (sign > 0) {
         std::vector<double> level0 = reversed;
         ComplexFFTInvButterfliesF64(level0.data(), n, w.data());
-        EXPECT_TRUE(fft64test::WithinTolerance(got, std::vector<long double>(level0.begin(), level0.end()),
-                                               norm, m))
+        EXPECT_TRUE(fft64test::WithinTolerance(
+            got, std::vector<long double>(level0.begin(), level0.end()), norm, m))
             << "level 0 differs, n " << n;
       }
     }
@@ -146,8 +148,7 @@ TEST(Level3F64, ScalingContract) {
       double want = base[i];
       if (c.status == 0 && i < c.count && c.factor != 1.0)
         want = c.factor == 0.0 ? 0.0 : base[i] * c.factor;
-      ASSERT_EQ(std::memcmp(&x[i], &want, 8), 0)
-          << "factor " << c.factor << " element " << i;
+      ASSERT_EQ(std::memcmp(&x[i], &want, 8), 0) << "factor " << c.factor << " element " << i;
     }
   }
 }
@@ -231,7 +232,8 @@ TEST(Level3F64, Radix2CombineJoinsBlocks) {
 // copy-first order out of place).
 TEST(Level3F64, LargeOrdersAgainstFFTW) {
   VEXA_REQUIRE_LEVEL(3);
-  for (int order = 13; order <= 21; ++order) largef64test::CheckLargeOrder(largef64test::kLevel3, order);
+  for (int order = 13; order <= 21; ++order)
+    largef64test::CheckLargeOrder(largef64test::kLevel3, order);
 }
 
 }  // namespace
