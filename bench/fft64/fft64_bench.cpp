@@ -280,7 +280,7 @@ void MiddleKernelArgs(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_MiddleKernelF64)->Apply(MiddleKernelArgs);
 
-// Large-order forward transform of levels 1 and 2 at real order b (complex order b - 1), out of
+// Large-order forward transform of levels 1 to 3 at real order b (complex order b - 1), out of
 // place into a 16-byte-aligned destination, on the level's own record.
 void BM_LargeForwardF64(benchmark::State& state) {
   using Large = void (*)(const RealFFTSpecF64*, const double*, double*, int32_t, void*);
@@ -291,14 +291,18 @@ void BM_LargeForwardF64(benchmark::State& state) {
     return;
   }
   RealFFTSpecF64* spec = nullptr;
-  (level == 1 ? RealFFTCreateF64_L1 : RealFFTCreateF64_L2)(&spec, m + 1, 8, 0);
+  const decltype(&RealFFTCreateF64_L1) create[3] = {RealFFTCreateF64_L1, RealFFTCreateF64_L2,
+                                                    RealFFTCreateF64_L3};
+  create[level - 1](&spec, m + 1, 8, 0);
   const size_t n = size_t(1) << m;
   auto* src = fftw_alloc_real(2 * n);
   auto* dst = fftw_alloc_real(2 * n);
   auto* work = fftw_alloc_real(size_t(spec->workBytes) / 8 + 8);
   const auto x = Signal(2 * n);
   std::copy(x.begin(), x.begin() + 2 * n, src);
-  const Large large = level == 1 ? ComplexFFTLargeForwardF64_L1 : ComplexFFTFwdLargeF64_L2;
+  const Large forward[3] = {ComplexFFTLargeForwardF64_L1, ComplexFFTFwdLargeF64_L2,
+                            ComplexFFTFwdLargeF64_L3};
+  const Large large = forward[level - 1];
   for (auto _ : state) {
     large(spec, src, dst, m, work);
     benchmark::DoNotOptimize(dst);
@@ -306,11 +310,17 @@ void BM_LargeForwardF64(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * int64_t(n));
   for (double* p : {src, dst, work}) fftw_free(p);
-  (level == 1 ? RealFFTFreeF64_L1 : RealFFTFreeF64_L2)(spec);
+  const decltype(&RealFFTFreeF64_L1) release[3] = {RealFFTFreeF64_L1, RealFFTFreeF64_L2,
+                                                   RealFFTFreeF64_L3};
+  release[level - 1](spec);
 }
 BENCHMARK(BM_LargeForwardF64)
     ->ArgNames({"level", "realOrder"})
     ->ArgsProduct({{1, 2}, {18, 20, 22}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargeForwardF64)
+    ->ArgNames({"level", "realOrder"})
+    ->ArgsProduct({{3}, {16, 20, 22}})
     ->Unit(benchmark::kMillisecond);
 
 // FFTW's complex double plan of the same size (FFTW_MEASURE, one thread), out of place.
@@ -339,8 +349,7 @@ BENCHMARK(BM_FFTWComplexF64)->ArgsProduct({{8, 12, 14, 16}, {0, 1}});
 // The complex sizes of the large-order rows (real orders 18, 20, 22), forward.
 BENCHMARK(BM_FFTWComplexF64)->ArgsProduct({{17, 19, 21}, {0}})->Unit(benchmark::kMillisecond);
 
-// Level 3: the forward kernel on bit-reversed points (n = 256, 4096) and the large-order forward
-// transform at real orders 16, 20 and 22, out of place, on the level's own record.
+// Level 3: the forward kernel on bit-reversed points (n = 256, 4096), in place on its own output.
 void BM_Level3KernelF64(benchmark::State& state) {
   const int m = int(state.range(0));
   if (!ProcessorSupportsLevel(3)) {
@@ -364,37 +373,6 @@ void BM_Level3KernelF64(benchmark::State& state) {
 }
 BENCHMARK(BM_Level3KernelF64)->ArgName("log2n")->Arg(8)->Arg(12);
 
-void BM_Level3LargeForwardF64(benchmark::State& state) {
-  const int m = int(state.range(0)) - 1;
-  if (!ProcessorSupportsLevel(3)) {
-    state.SkipWithError("processor lacks the level");
-    return;
-  }
-  RealFFTSpecF64* spec = nullptr;
-  RealFFTCreateF64_L3(&spec, m + 1, 8, 0);
-  const size_t n = size_t(1) << m;
-  auto* src = fftw_alloc_real(2 * n);
-  auto* dst = fftw_alloc_real(2 * n);
-  auto* work = fftw_alloc_real(size_t(spec->workBytes) / 8 + 8);
-  const auto x = Signal(2 * n);
-  std::copy(x.begin(), x.begin() + 2 * n, src);
-  for (auto _ : state) {
-    ComplexFFTFwdLargeF64_L3(spec, src, dst, m, work);
-    benchmark::DoNotOptimize(dst);
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * int64_t(n));
-  fftw_free(src);
-  fftw_free(dst);
-  fftw_free(work);
-  RealFFTFreeF64_L3(spec);
-}
-BENCHMARK(BM_Level3LargeForwardF64)
-    ->ArgName("realOrder")
-    ->Arg(16)
-    ->Arg(20)
-    ->Arg(22)
-    ->Unit(benchmark::kMillisecond);
 // FFTW at the complex size of real order 16 (19 and 21 are above).
 BENCHMARK(BM_FFTWComplexF64)->ArgsProduct({{15}, {0}})->Unit(benchmark::kMillisecond);
 

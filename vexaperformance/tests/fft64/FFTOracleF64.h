@@ -51,6 +51,17 @@ inline std::vector<LComplex> OracleComplex(const std::vector<LComplex>& z, int s
   return out;
 }
 
+// z as interleaved (re, im) values.
+inline std::vector<long double> Interleaved(const std::vector<LComplex>& z) {
+  std::vector<long double> v;
+  v.reserve(2 * z.size());
+  for (const LComplex& c : z) {
+    v.push_back(c.real());
+    v.push_back(c.imag());
+  }
+  return v;
+}
+
 // The harness's tolerances with L = log2n (0 demands exact results).
 inline ::testing::AssertionResult WithinTolerance(const std::vector<double>& actual,
                                                   const std::vector<long double>& reference,

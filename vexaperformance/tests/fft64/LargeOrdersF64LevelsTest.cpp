@@ -21,14 +21,7 @@ using largef64test::SpecHolder;
 
 uint64_t Reverse(uint64_t i, int bits) { return fft64test::ReverseBits(i, bits); }
 
-std::vector<long double> Interleaved(const std::vector<LComplex>& z) {
-  std::vector<long double> v;
-  for (const LComplex& c : z) {
-    v.push_back(c.real());
-    v.push_back(c.imag());
-  }
-  return v;
-}
+using fft64test::Interleaved;
 
 using ButterflyFn = void (*)(double*, uint64_t, const double*, void*, int32_t);
 struct ButterflyLevel {

@@ -18,6 +18,7 @@
 namespace vexaperf {
 namespace {
 
+using fft64test::Interleaved;
 using fft64test::LComplex;
 using fft64test::ReverseBits;
 
@@ -43,14 +44,6 @@ std::vector<LComplex> Points(const std::vector<double>& x) {
   std::vector<LComplex> z(x.size() / 2);
   for (size_t i = 0; i < z.size(); ++i) z[i] = {x[2 * i], x[2 * i + 1]};
   return z;
-}
-std::vector<long double> Interleaved(const std::vector<LComplex>& z) {
-  std::vector<long double> v;
-  for (const LComplex& c : z) {
-    v.push_back(c.real());
-    v.push_back(c.imag());
-  }
-  return v;
 }
 
 TEST(Level3F64, PermutationsEqualBitReversal) {
