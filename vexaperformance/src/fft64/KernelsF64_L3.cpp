@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "fft64/KernelsF64.h"
 #include "fft64/Level3F64.h"
 #include "scalebodies/ScaleBodies.h"
 #include "vector/VectorOps.h"
@@ -18,12 +19,6 @@ inline P Ld(const double* x, int64_t i) { return {x[2 * i], x[2 * i + 1]}; }
 inline void St(double* x, int64_t i, P v) {
   x[2 * i] = v.re;
   x[2 * i + 1] = v.im;
-}
-inline void Move(const double* s, int64_t from, double* d, int64_t to) { St(d, to, Ld(s, from)); }
-inline void Exchange(double* x, int64_t i, int64_t j) {
-  const P a = Ld(x, i);
-  St(x, i, Ld(x, j));
-  St(x, j, a);
 }
 inline P Add(P a, P b) { return {a.re + b.re, a.im + b.im}; }
 inline P Sub(P a, P b) { return {a.re - b.re, a.im - b.im}; }
@@ -103,52 +98,14 @@ void Radix4Passes(double* x, int32_t n, const double* tw) {
 
 }  // namespace
 
+// The permutations and the recombination are scalar moves and scalar arithmetic at level 0
+// already, with the same tables: level 3 runs them.
 void BitReverseCopyF64_L3(const double* src, double* dst, int32_t n, const int32_t* table) {
-  if (n < 8) {
-    Move(src, 0, dst, 0);
-    Move(src, n - 1, dst, n - 1);
-    if (n > 2) {
-      Move(src, 1, dst, 2);
-      Move(src, 2, dst, 1);
-    }
-    return;
-  }
-  const int64_t h = n / 2;
-  const int32_t* e = table;
-  for (; *e >= 2; e += 2) {
-    const int64_t i = e[0] / 2, j = e[1] / 2;
-    for (int side = 0; side < 2; ++side) {
-      const int64_t a = side ? j : i, b = side ? i : j;
-      Move(src, a, dst, b);
-      Move(src, h + a, dst, b + 1);
-      Move(src, a + 1, dst, h + b);
-      Move(src, h + a + 1, dst, h + b + 1);
-    }
-  }
-  // The separator stands for group 0; the singles end at the next value below 2.
-  do {
-    const int64_t i = *e / 2;
-    Move(src, i, dst, i);
-    Move(src, h + i, dst, i + 1);
-    Move(src, i + 1, dst, h + i);
-    Move(src, h + i + 1, dst, h + i + 1);
-  } while (*++e >= 2);
+  BitReverseCopyF64(src, dst, n, table);
 }
 
 void BitReverseInPlaceF64_L3(double* data, int32_t n, const int32_t* table) {
-  if (n < 4) return;
-  const int64_t h = n / 2;
-  const int32_t* e = table;
-  for (; *e >= 2; e += 2) {
-    const int64_t i = e[0] / 2, j = e[1] / 2;
-    Exchange(data, i, j);
-    Exchange(data, i + 1, h + j);
-    Exchange(data, h + i, j + 1);
-    Exchange(data, h + i + 1, h + j + 1);
-  }
-  // The terminator ends the singles without an exchange of its own.
-  do Exchange(data, *e / 2 + 1, h + *e / 2);
-  while (*++e >= 2);
+  BitReverseInPlaceF64(data, n, table);
 }
 
 void ComplexFFTFwdKernelF64_L3(double* data, int32_t n, const double* twiddles) {
@@ -170,35 +127,7 @@ int32_t MultiplyConstInPlaceF64_L3(double factor, double* data, int32_t count) {
 
 void RealFFTRecombineFwdF64_L3(double* data, int32_t n, int32_t /*direction*/,
                                const double* table) {
-  if (n == 1) return;
-  if (n < (1 << 17)) {
-    for (int64_t k = 1; k < n / 2; ++k) {
-      const int64_t p = n - k;
-      const P a = Ld(data, k), b = Ld(data, p);
-      const double t0 = table[2 * k], t1 = table[2 * k + 1];
-      const double u = t0 * (a.im + b.im) + t1 * (a.re - b.re);
-      const double v = t1 * (a.im + b.im) - t0 * (a.re - b.re);
-      St(data, k, {b.re + u, v - b.im});
-      St(data, p, {a.re - u, v - a.im});
-    }
-  } else {
-    const double* coarse = table + 2 * 512;
-    for (int64_t B = 0; B < n / 1024; ++B) {
-      const P c = {coarse[2 * B], coarse[2 * B + 1]};
-      for (int64_t k = B == 0 ? 1 : 512 * B; k < 512 * B + 512; ++k) {
-        const int64_t p = n - k;
-        const double* f = table + 2 * (k % 512);
-        const P W = {f[0] * c.re - f[1] * c.im, f[1] * c.re + f[0] * c.im};
-        const P a = Ld(data, k), b = Ld(data, p);
-        const double Pr = 0.5 * (a.re - b.re), Q = 0.5 * (a.im + b.im);
-        const double R = 0.5 * (a.re + b.re), D = 0.5 * (a.im - b.im);
-        const double u = W.im * Pr + W.re * Q, v = W.im * Q - W.re * Pr;
-        St(data, k, {R + u, D + v});
-        St(data, p, {R - u, v - D});
-      }
-    }
-  }
-  data[n + 1] = -data[n + 1];
+  RealFFTForwardRecombineF64(data, n, table);
 }
 
 }  // namespace vexaperf
