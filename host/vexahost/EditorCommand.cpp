@@ -23,7 +23,6 @@
 #include "host/ZunPaneInterfaces.h"
 #include "win/CodePage.h"
 #include "win/DeviceContext.h"
-#include "win/Input.h"
 #include "win/Menus.h"
 #include "win/MessageQueue.h"
 #include "win/SystemSettings.h"
@@ -194,30 +193,6 @@ win::HWND MakeHostWindow(SetHandler* apply) {
   if (!w) throw CommandError("cannot make the host's window");
   win::SetWindowLongPtrW(w, win::GWLP_USERDATA, reinterpret_cast<win::LONG_PTR>(apply));
   return w;
-}
-
-// Plays the events from a thread of their own, as a user would, while the GUI thread
-// serves the editor (drags run their own loops there).
-void PlayEvents(const std::vector<EditorEvent>& events, win::HWND hostWindow,
-                std::atomic<bool>& done) {
-  using namespace std::chrono_literals;
-  for (const EditorEvent& e : events) {
-    switch (e.kind) {
-      case EditorEvent::Move: win::InjectMouseMove(kWindowX + e.x, kWindowY + e.y); break;
-      case EditorEvent::Button: win::InjectMouseButton(e.button, e.down); break;
-      case EditorEvent::Wheel: win::InjectMouseWheel(e.delta, e.vertical); break;
-      case EditorEvent::Key: win::InjectKey(e.virtualKey, e.down); break;
-      case EditorEvent::Wait:
-        std::this_thread::sleep_for(std::chrono::milliseconds(e.milliseconds));
-        break;
-      case EditorEvent::MenuAnswer: win::QueuePopupMenuScript({e.open, e.choose}); break;
-      case EditorEvent::Set:
-        win::PostMessageW(hostWindow, kSetMessage, reinterpret_cast<win::WPARAM>(&e), 0);
-        break;
-    }
-    std::this_thread::sleep_for(5ms);
-  }
-  done = true;
 }
 
 [[noreturn]] void FailAt(const EditorEvent& e, const std::string& why) {
@@ -421,7 +396,9 @@ int Run(const EditorArgs& a) {
   Pump(100);  // the first paint and ticks
   if (!events.empty()) {
     std::atomic<bool> done{false};
-    std::thread player(PlayEvents, std::cref(events), hostWindow, std::ref(done));
+    const EventTarget target{kWindowX, kWindowY, win::GetCurrentThreadId(), hostWindow,
+                             kSetMessage};
+    std::thread player(PlayEditorEvents, std::cref(events), std::cref(target), std::ref(done));
     Pump(0, &done);
     player.join();
   }

@@ -1,18 +1,26 @@
 #include "EditorScript.h"
 
 #include <cctype>
+#include <chrono>
 #include <map>
 #include <sstream>
+#include <thread>
 #include <type_traits>
 
 #include "EffectSession.h"
+#include "win/Input.h"
 #include "win/Keyboard.h"
+#include "win/Menus.h"
+#include "win/MessageQueue.h"
 #include "win/Types.h"
 
 namespace vexahost {
 namespace {
 
 constexpr size_t kMaxEvents = 100000;
+// A GUI thread that never settles (an editor busy in a loop of its own) gets this long per
+// event before the script goes on regardless.
+constexpr win::DWORD kSettleMs = 30000;
 
 static_assert(std::is_same_v<int, int32_t>);
 
@@ -160,6 +168,35 @@ std::vector<EditorEvent> ParseEditorScript(const std::string& text) {
     if (events.size() > kMaxEvents) fail("too many events");
   }
   return events;
+}
+
+void PlayEditorEvents(const std::vector<EditorEvent>& events, const EventTarget& target,
+                      std::atomic<bool>& done) {
+  using namespace std::chrono_literals;
+  for (const EditorEvent& e : events) {
+    switch (e.kind) {
+      case EditorEvent::Move:
+        win::InjectMouseMove(target.windowX + e.x, target.windowY + e.y);
+        break;
+      case EditorEvent::Button: win::InjectMouseButton(e.button, e.down); break;
+      case EditorEvent::Wheel: win::InjectMouseWheel(e.delta, e.vertical); break;
+      case EditorEvent::Key: win::InjectKey(e.virtualKey, e.down); break;
+      case EditorEvent::Wait:
+        std::this_thread::sleep_for(std::chrono::milliseconds(e.milliseconds));
+        break;
+      case EditorEvent::MenuAnswer: win::QueuePopupMenuScript({e.open, e.choose}); break;
+      case EditorEvent::Set:
+        win::PostMessageW(target.hostWindow, target.setMessage,
+                          reinterpret_cast<win::WPARAM>(&e), 0);
+        break;
+    }
+    // What the editor does with an event (a drag putting the cursor back where it was
+    // pressed, a press moving the focus) must be done before the next one comes: injected
+    // input is routed, and the cursor read, when it is injected.
+    win::WaitForThreadInputIdle(target.guiThread, kSettleMs);
+    std::this_thread::sleep_for(5ms);
+  }
+  done = true;
 }
 
 }  // namespace vexahost

@@ -184,4 +184,25 @@ void InjectKey(int virtualKey, bool down) {
   PostInputLocked(target, message, static_cast<WPARAM>(virtualKey), l);
 }
 
+DWORD WaitForThreadInputIdle(DWORD threadId, DWORD milliseconds) {
+  Lock lock(Sys().mutex);
+  auto find = [&]() -> Queue* {
+    for (auto& q : Sys().queues)
+      if (q->threadId == threadId && q->alive) return q.get();
+    return nullptr;
+  };
+  if (!find()) return WAIT_FAILED;
+  const int64_t deadline =
+      milliseconds == INFINITE ? kNever : NowUs() + int64_t(milliseconds) * 1000;
+  bool gone = false;
+  const bool idle = WaitLocked(lock, deadline, nullptr, [&] {
+    const Queue* q = find();
+    gone = !q;
+    return gone || (q->waitingForMessages && q->input.empty() && q->posted.empty() &&
+                    q->sent.empty());
+  });
+  if (gone) return WAIT_FAILED;
+  return idle ? 0 : WAIT_TIMEOUT;
+}
+
 }  // namespace win

@@ -28,6 +28,11 @@ void InjectMouseMove(int screenX, int screenY);
 void InjectMouseButton(int button, bool down);
 void InjectMouseWheel(int delta, bool vertical = true);
 void InjectKey(int virtualKey, bool down);
+// Waits until the thread has taken every input message it was sent (and every posted or sent
+// one) and blocks waiting for more, in whichever message loop it runs, as a user waits for
+// the screen to answer before the next move. 0, or WAIT_TIMEOUT, or WAIT_FAILED when no live
+// thread has the id.
+DWORD WaitForThreadInputIdle(DWORD threadId, DWORD milliseconds);
 
 // Cursor display counter, for tests.
 int GetCursorDisplayCount();

@@ -111,6 +111,17 @@ bool TakeLocked(Queue& q, MSG* out, HWND filter, UINT lo, UINT hi, bool remove) 
   return false;
 }
 
+// The thread is about to block (nothing ready) or has something to do. Whoever waits for it
+// to take its input hears of the change to blocking; the waiters share one condition.
+bool NoteWaitLocked(Queue& q, bool ready) {
+  if (!ready && !q.waitingForMessages) {
+    q.waitingForMessages = true;
+    Sys().wake.notify_all();
+  }
+  if (ready) q.waitingForMessages = false;
+  return ready;
+}
+
 bool HasInputLocked(const Queue& q, DWORD mask) {
   if ((mask & (QS_POSTMESSAGE | QS_ALLPOSTMESSAGE)) && (!q.posted.empty() || q.quitPending))
     return true;
@@ -228,8 +239,9 @@ BOOL GetMessageW(MSG* msg, HWND window, UINT filterMin, UINT filterMax) {
   auto q = CurrentQueue(lock);
   WaitLocked(lock, kNever, q.get(), [&] {
     ServeSentLocked(lock, *q);
-    return TakeLocked(*q, msg, window, filterMin, filterMax, true);
+    return NoteWaitLocked(*q, TakeLocked(*q, msg, window, filterMin, filterMax, true));
   });
+  q->waitingForMessages = false;
   return msg->message == WM_QUIT ? 0 : 1;
 }
 
@@ -326,15 +338,16 @@ DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD mill
       if (e && e->signaled) {
         if (!e->manualReset) e->signaled = false;
         result = WAIT_OBJECT_0 + i;
-        return true;
+        return NoteWaitLocked(*q, true);
       }
     }
     if (HasInputLocked(*q, wakeMask)) {
       result = WAIT_OBJECT_0 + count;
-      return true;
+      return NoteWaitLocked(*q, true);
     }
-    return false;
+    return NoteWaitLocked(*q, false);
   });
+  q->waitingForMessages = false;
   return result;
 }
 

@@ -55,6 +55,8 @@ struct Queue {
   std::vector<ThreadTimer> timers;
   // Key state as of the last input message this thread took: 0x80 down, 0x01 toggled.
   std::array<uint8_t, 256> keys{};
+  // Blocked in a message wait that nothing ready ends (GetMessage, MsgWaitForMultipleObjects).
+  bool waitingForMessages = false;
 };
 
 // Kernel objects reached through a HANDLE.
