@@ -51,8 +51,8 @@ TEST(EditorEvents, EachEventWaitsForTheEditorToAnswerTheOneBefore) {
   wc.lpfnWndProc = SlowKnobProc;
   wc.lpszClassName = u"Test.SlowKnob";
   ASSERT_NE(0, win::RegisterClassExW(&wc));
-  win::HWND w = win::CreateWindowExW(0, u"Test.SlowKnob", u"", win::WS_POPUP | win::WS_VISIBLE,
-                                     100, 100, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  win::HWND w = win::CreateWindowExW(0, u"Test.SlowKnob", u"", win::WS_POPUP | win::WS_VISIBLE, 100,
+                                     100, 300, 200, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(nullptr, w);
 
   const std::vector<EditorEvent> events = ParseEditorScript("click 20 30\nclick 250 150\n");

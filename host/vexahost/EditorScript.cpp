@@ -186,8 +186,8 @@ void PlayEditorEvents(const std::vector<EditorEvent>& events, const EventTarget&
         break;
       case EditorEvent::MenuAnswer: win::QueuePopupMenuScript({e.open, e.choose}); break;
       case EditorEvent::Set:
-        win::PostMessageW(target.hostWindow, target.setMessage,
-                          reinterpret_cast<win::WPARAM>(&e), 0);
+        win::PostMessageW(target.hostWindow, target.setMessage, reinterpret_cast<win::WPARAM>(&e),
+                          0);
         break;
     }
     // What the editor does with an event (a drag putting the cursor back where it was

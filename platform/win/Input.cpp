@@ -198,8 +198,8 @@ DWORD WaitForThreadInputIdle(DWORD threadId, DWORD milliseconds) {
   const bool idle = WaitLocked(lock, deadline, nullptr, [&] {
     const Queue* q = find();
     gone = !q;
-    return gone || (q->waitingForMessages && q->input.empty() && q->posted.empty() &&
-                    q->sent.empty());
+    return gone ||
+           (q->waitingForMessages && q->input.empty() && q->posted.empty() && q->sent.empty());
   });
   if (gone) return WAIT_FAILED;
   return idle ? 0 : WAIT_TIMEOUT;
