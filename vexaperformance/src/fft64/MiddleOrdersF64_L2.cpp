@@ -14,11 +14,7 @@ namespace {
 // Its passes on blocks already in bit-reversed order.
 #include "fft64/ButterfliesF64.inc"
 
-// Radix 8 first at 64 points and from 512 on, except at 1024; remaining factors of 16, 32 and
-// 128 take a radix-4 pass, so that every size from 32 on ends with radix 8.
-int FirstRadix(uint64_t n) { return n == 64 || (n >= 512 && n != 1024) ? 8 : 4; }
-int NextRadix(uint64_t q) { return q == 16 || q == 32 || q == 128 ? 4 : 8; }
-constexpr PassPlan kPlan = {FirstRadix, NextRadix};
+#include "fft64/Level2PlanF64.inc"
 
 template <bool Inv>
 void Kernel(const double* src, double* dst, uint64_t n, const double* tw, const int32_t* table,
