@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FFTOracleF64.h"
+#include "Level2ReferenceF64.h"
 #include "fft64/MiddleOrdersF64.h"
 #include "fft64/LargeOrdersLevelsF64.h"
 
@@ -119,8 +120,9 @@ void RequireLevels() {
 
 class SplitF64Sizes : public ::testing::TestWithParam<uint64_t> {};
 
-// Split kernels: FFTW within tolerance; in place, any array at 8 modulo 16 and level 4 give the
-// same bits; the interleaved kernel's bits for n = 8 and a radix-4 first pass.
+// Split kernels: FFTW within tolerance and the operation order to the bit; in place, any array at
+// 8 modulo 16 and level 4 give the same bits; the interleaved kernel's bits for n = 8 and a
+// radix-4 first pass.
 TEST_P(SplitF64Sizes, KernelsMatchTheOracleOnEveryPath) {
   RequireLevels();
   const uint64_t n = GetParam();
@@ -164,6 +166,12 @@ TEST_P(SplitF64Sizes, KernelsMatchTheOracleOnEveryPath) {
           << "n " << n << " inverse " << inv << " offsets " << p.srcRe << p.srcIm << p.dstRe
           << p.dstIm << " in place " << p.inPlace << " level " << p.level->level;
     }
+
+    // Every operation in its order, the first pass's radix-8 rotations as sums of products.
+    std::vector<fft64test::Cd> z(n);
+    for (uint64_t p = 0; p < n; ++p) z[p] = {x[2 * p], x[2 * p + 1]};
+    const auto want = fft64test::Level2Reference{inv != 0, true}.Run(z, tw.data());
+    EXPECT_TRUE(fft64test::BitwiseEqual(got.data(), &want[0].re, 2 * n)) << "n " << n;
 
     if (n == 8 || Plan(n)[0] == 4) {
       OffsetDoubles out(2 * n, 0);
