@@ -1,7 +1,8 @@
 // Forward and inverse double real FFTs of the vector library (level 0), the small-order codelets
 // of levels 0 to 4 and the small forward orders of levels 5 and 6, beside FFTW's r2c/c2r plans of
 // the same size; the middle-order complex kernels and the large-order forward transforms of
-// levels 1 and 2 beside FFTW's complex plan.
+// levels 1 and 2 beside FFTW's complex plan; the separate-array kernels of levels 2 and 4 beside
+// FFTW's split-array plan.
 // Run: build/<config>/bin/bench_fft64
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
@@ -17,6 +18,7 @@
 #include "fft64/Level3F64.h"
 #include "fft64/MiddleOrdersF64.h"
 #include "fft64/RealFFTEntriesF64.h"
+#include "fft64/SplitKernelsF64.h"
 #include "fftrecord/LevelTablesF64.h"
 #include "fftrecord/RealFFTRecord.h"
 #include "levels/CpuLevels.h"
@@ -375,6 +377,60 @@ BENCHMARK(BM_Level3KernelF64)->ArgName("log2n")->Arg(8)->Arg(12);
 
 // FFTW at the complex size of real order 16 (19 and 21 are above).
 BENCHMARK(BM_FFTWComplexF64)->ArgsProduct({{15}, {0}})->Unit(benchmark::kMillisecond);
+
+// Separate-array complex kernels, arguments (level, log2 n), forward, out of place into aligned
+// arrays, on the tables of the level's record of order log2 n + 1.
+void BM_SplitKernelF64(benchmark::State& state) {
+  const int level = int(state.range(0));
+  const int m = int(state.range(1));
+  if (!ProcessorSupportsLevel(level)) {
+    state.SkipWithError("processor lacks the level");
+    return;
+  }
+  RealFFTSpecF64* spec = nullptr;
+  (level == 2 ? RealFFTCreateF64_L2 : RealFFTCreateF64_L4)(&spec, m + 1, 8, 0);
+  const size_t n = size_t(1) << m;
+  double* arrays[4];
+  for (double*& p : arrays) p = fftw_alloc_real(n);
+  auto* work = fftw_alloc_real(2 * n);
+  const auto x = Signal(2 * n);
+  std::copy(x.begin(), x.begin() + n, arrays[0]);
+  std::copy(x.begin() + n, x.begin() + 2 * n, arrays[1]);
+  const auto kernel = level == 2 ? ComplexFFTFwdKernelSplitF64_L2 : ComplexFFTFwdKernelSplitF64_L4;
+  for (auto _ : state) {
+    kernel(arrays[0], arrays[1], arrays[2], arrays[3], int32_t(n), spec->twiddles,
+           spec->bitReversal, work);
+    benchmark::DoNotOptimize(arrays[2]);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(n));
+  for (double* p : arrays) fftw_free(p);
+  fftw_free(work);
+  (level == 2 ? RealFFTFreeF64_L2 : RealFFTFreeF64_L4)(spec);
+}
+BENCHMARK(BM_SplitKernelF64)->ArgNames({"level", "log2n"})->ArgsProduct({{2, 4}, {12, 16}});
+
+// FFTW's forward split-array plan of the same size (FFTW_MEASURE, one thread), out of place.
+void BM_FFTWSplitF64(benchmark::State& state) {
+  const int n = 1 << state.range(0);
+  double* arrays[4];
+  for (double*& p : arrays) p = fftw_alloc_real(size_t(n));
+  fftw_iodim dim = {n, 1, 1};
+  fftw_plan plan = fftw_plan_guru_split_dft(1, &dim, 0, nullptr, arrays[0], arrays[1], arrays[2],
+                                            arrays[3], FFTW_MEASURE);
+  const auto x = Signal(2 * size_t(n));
+  std::copy(x.begin(), x.begin() + n, arrays[0]);
+  std::copy(x.begin() + n, x.begin() + 2 * n, arrays[1]);
+  for (auto _ : state) {
+    fftw_execute(plan);
+    benchmark::DoNotOptimize(arrays[2]);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+  fftw_destroy_plan(plan);
+  for (double* p : arrays) fftw_free(p);
+}
+BENCHMARK(BM_FFTWSplitF64)->Arg(12)->Arg(16);
 
 }  // namespace
 

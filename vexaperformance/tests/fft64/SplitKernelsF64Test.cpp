@@ -14,6 +14,7 @@
 #include "Level2ReferenceF64.h"
 #include "fft64/MiddleOrdersF64.h"
 #include "fft64/LargeOrdersLevelsF64.h"
+#include "fftrecord/RealFFTRecord.h"
 
 namespace vexaperf {
 namespace {
@@ -311,6 +312,50 @@ TEST_P(ColumnPairF64Sizes, FourPairsAndTheStageGiveTheWholeTransform) {
 
 INSTANTIATE_TEST_SUITE_P(EveryPlan, ColumnPairF64Sizes,
                          ::testing::Values(16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192));
+
+// The tables of the levels' own records serve the split kernels and the column pairs: real orders
+// 7 to 17 (the column pairs to 13, whose whole transform has 8P points).
+TEST(SplitKernelsF64, RecordTablesServeTheKernels) {
+  RequireLevels();
+  struct Row {
+    const Level* level;
+    int (*create)(RealFFTSpecF64**, int, int, int);
+    int (*release)(RealFFTSpecF64*);
+  };
+  for (const Row& r : {Row{&kL2, RealFFTCreateF64_L2, RealFFTFreeF64_L2},
+                       Row{&kL4, RealFFTCreateF64_L4, RealFFTFreeF64_L4}})
+    for (int order = 7; order <= 17; ++order) {
+      const uint64_t n = uint64_t(1) << (order - 1);
+      RealFFTSpecF64* spec = nullptr;
+      ASSERT_EQ(r.create(&spec, order, kScaleNone, 0), 0);
+      const auto x = fft64test::Signal(int64_t(16 * n), uint32_t(90 + order));
+      std::vector<double> re(8 * n), im(8 * n);
+      for (uint64_t i = 0; i < 8 * n; ++i) {
+        re[i] = x[2 * i];
+        im[i] = x[2 * i + 1];
+      }
+      OffsetDoubles dRe(n, 0), dIm(n, 0), work(4 * n, 0);
+      r.level->kernel[0](re.data(), im.data(), dRe.data(), dIm.data(), int32_t(n), spec->twiddles,
+                         spec->bitReversal, work.data());
+      const std::vector<double> head(x.begin(), x.begin() + int64_t(2 * n));
+      EXPECT_TRUE(fft64test::WithinTolerance(Interleave(dRe.data(), dIm.data(), n),
+                                             Reference(head, -1), fft64test::Norm2(head),
+                                             order - 1))
+          << "level " << r.level->level << " order " << order;
+      if (order <= 13) {
+        OffsetDoubles rows(16 * n, 0), out(16 * n, 0);
+        const OffsetDoubles stage = StageTwiddles(n);
+        for (uint64_t j = 0; j < 4; ++j)
+          r.level->columnsSplit[1](re.data() + 2 * j, im.data() + 2 * j, rows.data() + 4 * n * j,
+                                   int64_t(n), spec->twiddles, spec->bitReversal);
+        r.level->final[1](rows.data(), out.data(), int64_t(n), int64_t(n), stage.data());
+        EXPECT_TRUE(fft64test::WithinTolerance(std::vector<double>(out.data(), out.data() + 16 * n),
+                                               Reference(x, 1), fft64test::Norm2(x), order + 2))
+            << "column pairs, level " << r.level->level << " order " << order;
+      }
+      r.release(spec);
+    }
+}
 
 // A stage over n < f points writes points 0 .. n-1 of every row and nothing else; n = 0 or 1
 // writes nothing.
