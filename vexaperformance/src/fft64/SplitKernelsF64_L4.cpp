@@ -8,8 +8,12 @@
 namespace vexaperf {
 namespace {
 #include "fft64/FusedKernelF64.inc"
+
+// In this order: each builds on the ones before.
 #include "fft64/ButterfliesF64.inc"
+
 #include "fft64/Level2PlanF64.inc"
+
 #include "fft64/SplitKernelsF64.inc"
 }  // namespace
 

@@ -12,8 +12,8 @@
 
 #include "FFTOracleF64.h"
 #include "Level2ReferenceF64.h"
-#include "fft64/MiddleOrdersF64.h"
 #include "fft64/LargeOrdersLevelsF64.h"
+#include "fft64/MiddleOrdersF64.h"
 #include "fftrecord/RealFFTRecord.h"
 
 namespace vexaperf {
@@ -64,7 +64,8 @@ OffsetDoubles PassTwiddles(uint64_t n) {
   std::vector<double> t;
   const auto plan = Plan(n);
   uint64_t s = uint64_t(plan[0]);
-  for (size_t p = 1; p < plan.size(); ++p, s *= uint64_t(plan[p - 1])) AppendRecords(t, s, plan[p], s * plan[p]);
+  for (size_t p = 1; p < plan.size(); ++p, s *= uint64_t(plan[p - 1]))
+    AppendRecords(t, s, plan[p], s * plan[p]);
   return Aligned(t);
 }
 
@@ -140,8 +141,8 @@ TEST_P(SplitF64Sizes, KernelsMatchTheOracleOnEveryPath) {
     kL2.kernel[inv](re.data(), im.data(), dRe.data(), dIm.data(), int32_t(n), tw.data(),
                     index.data(), work.data());
     const auto got = Interleave(dRe.data(), dIm.data(), n);
-    EXPECT_TRUE(fft64test::WithinTolerance(got, Reference(x, inv ? 1 : -1),
-                                           fft64test::Norm2(x), Log2(n)))
+    EXPECT_TRUE(
+        fft64test::WithinTolerance(got, Reference(x, inv ? 1 : -1), fft64test::Norm2(x), Log2(n)))
         << "n " << n << " inverse " << inv;
 
     struct Place {
@@ -176,9 +177,8 @@ TEST_P(SplitF64Sizes, KernelsMatchTheOracleOnEveryPath) {
 
     if (n == 8 || Plan(n)[0] == 4) {
       OffsetDoubles out(2 * n, 0);
-      (inv ? ComplexFFTInvKernelF64_L2 : ComplexFFTFwdKernelF64_L2)(x.data(), out.data(), n,
-                                                                     tw.data(), index.data(),
-                                                                     work.data());
+      (inv ? ComplexFFTInvKernelF64_L2 : ComplexFFTFwdKernelF64_L2)(
+          x.data(), out.data(), n, tw.data(), index.data(), work.data());
       EXPECT_TRUE(fft64test::BitwiseEqual(got.data(), out.data(), 2 * n)) << "n " << n;
     }
   }
@@ -205,11 +205,11 @@ TEST_P(SplitButterfliesF64Sizes, EqualTheInterleavedOnes) {
       re[p] = block[2 * p];
       im[p] = block[2 * p + 1];
     }
-    (inv ? ComplexFFTInvButterfliesF64_L2 : ComplexFFTFwdButterfliesF64_L2)(block.data(), n,
-                                                                           tw.data(), work.data(), 1);
+    (inv ? ComplexFFTInvButterfliesF64_L2 : ComplexFFTFwdButterfliesF64_L2)(
+        block.data(), n, tw.data(), work.data(), 1);
     EXPECT_TRUE(fft64test::WithinTolerance(std::vector<double>(block.data(), block.data() + 2 * n),
-                                           Reference(x, inv ? 1 : -1),
-                                           fft64test::Norm2(x), Log2(n)));
+                                           Reference(x, inv ? 1 : -1), fft64test::Norm2(x),
+                                           Log2(n)));
     for (const Level* L : {&kL2, &kL4})
       for (size_t off : {0, 8}) {
         OffsetDoubles bRe(n, off), bIm(n, 8 - off);
@@ -228,8 +228,8 @@ INSTANTIATE_TEST_SUITE_P(EveryKernelSize, SplitF64Sizes,
                                            16384, 32768, 65536));
 // The passes have no 8-point path.
 INSTANTIATE_TEST_SUITE_P(EveryPassSize, SplitButterfliesF64Sizes,
-                         ::testing::Values(16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192,
-                                           16384, 32768, 65536));
+                         ::testing::Values(16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 16384,
+                                           32768, 65536));
 
 // Twiddles of the radix-8 stage joining rows of f points: block j, entry k: w_k(2j), w_k(2j+1),
 // w_k(p) = e^(-2πi·k·p/(8f)).
@@ -274,8 +274,8 @@ TEST_P(ColumnPairF64Sizes, FourPairsAndTheStageGiveTheWholeTransform) {
       std::memcpy(sRe.data(), re.data(), N * sizeof(double));
       std::memcpy(sIm.data(), im.data(), N * sizeof(double));
       for (uint64_t j = 0; j < 4; ++j)
-        L->columnsSplit[inv](sRe.data() + 2 * j, sIm.data() + 2 * j,
-                             splitRows.data() + 4 * P * j, int64_t(P), tw.data(), index.data());
+        L->columnsSplit[inv](sRe.data() + 2 * j, sIm.data() + 2 * j, splitRows.data() + 4 * P * j,
+                             int64_t(P), tw.data(), index.data());
       EXPECT_TRUE(fft64test::BitwiseEqual(splitRows.data(), rows.data(), 2 * N))
           << "split column pairs, P " << P << " level " << L->level;
 
@@ -295,10 +295,9 @@ TEST_P(ColumnPairF64Sizes, FourPairsAndTheStageGiveTheWholeTransform) {
 
       // The stage: split output at 8 modulo 16, interleaved in place and unaligned.
       OffsetDoubles zRe(N, 8), zIm(N, 0);
-      L->finalSplit[inv](rows.data(), zRe.data(), zIm.data(), int64_t(P), int32_t(P),
-                         stage.data());
-      EXPECT_TRUE(fft64test::BitwiseEqual(Interleave(zRe.data(), zIm.data(), N).data(),
-                                          out.data(), 2 * N));
+      L->finalSplit[inv](rows.data(), zRe.data(), zIm.data(), int64_t(P), int32_t(P), stage.data());
+      EXPECT_TRUE(
+          fft64test::BitwiseEqual(Interleave(zRe.data(), zIm.data(), N).data(), out.data(), 2 * N));
       OffsetDoubles same(2 * N, 0), odd(2 * N, 8);
       std::memcpy(same.data(), rows.data(), 2 * N * sizeof(double));
       L->final[inv](same.data(), same.data(), int64_t(P), int64_t(P), stage.data());
