@@ -27,7 +27,7 @@ void RealFFTRecombineF32_L1(float* data, int n, const float* table) {
 
 void RealFFTRecombineInvF32_L1(const float* src, float* dst, int count, int /*direction*/,
                                const float* table) {
-  RecombineInvSplitLanes(src, dst, count, table);
+  RecombineInvSplitLanes(src, dst, count, table, 1 << 18);
 }
 
 }  // namespace vexaperf

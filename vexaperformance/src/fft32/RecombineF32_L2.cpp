@@ -38,7 +38,7 @@ void RealFFTRecombineF32_L2(float* data, int n, const float* table) {
 
 void RealFFTRecombineInvF32_L2(const float* src, float* dst, int count, int /*direction*/,
                                const float* table) {
-  RecombineInvPairs(src, dst, count, table);
+  RecombineInvPairs(src, dst, count, table, 1 << 18);
 }
 
 }  // namespace vexaperf

@@ -1,0 +1,249 @@
+// Scaling, recombinations and middle-order complex transforms of levels 4 to 6 (and the level-3
+// inverse recombination) against FFTW: double-precision plans as the oracle, single precision
+// run beside them under the same bounds.
+#include <gtest/gtest.h>
+
+#include <fftw3.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "FFTHarness.h"
+#include "fft32/UpperKernelsF32.h"
+#include "fftrecord/RealFFTRecord.h"
+
+namespace vexaperf {
+namespace {
+
+using fftest::OffsetBuffer;
+
+std::vector<float> Signal(size_t n, uint64_t seed) {
+  const std::vector<double> v = fftest::RandomSignal<double>(n, seed);
+  return std::vector<float>(v.begin(), v.end());
+}
+long double Norm(const float* z, size_t n) {
+  long double s = 0;
+  for (size_t i = 0; i < n; ++i) s += (long double)z[i] * z[i];
+  return std::sqrt(s);
+}
+// FFTW's complex DFT of interleaved z, in double.
+std::vector<long double> FftwDft(const float* z, int64_t n, int sign) {
+  std::vector<double> io(z, z + 2 * n);
+  fftw_plan p = fftw_plan_dft_1d(int(n), reinterpret_cast<fftw_complex*>(io.data()),
+                                 reinterpret_cast<fftw_complex*>(io.data()), sign, FFTW_ESTIMATE);
+  fftw_execute(p);
+  fftw_destroy_plan(p);
+  return std::vector<long double>(io.begin(), io.end());
+}
+// FFTW's r2c spectrum of N real values as N/2 + 1 interleaved bins, in double.
+std::vector<long double> FftwReal(const std::vector<float>& x) {
+  const int n = int(x.size());
+  std::vector<double> in(x.begin(), x.end()), out(size_t(n + 2));
+  fftw_plan p = fftw_plan_dft_r2c_1d(n, in.data(), reinterpret_cast<fftw_complex*>(out.data()),
+                                     FFTW_ESTIMATE);
+  fftw_execute(p);
+  fftw_destroy_plan(p);
+  return std::vector<long double>(out.begin(), out.end());
+}
+
+// ---- Recombinations -----------------------------------------------------------------------------
+
+struct Record {
+  Record(int level, int order) : level(level) {
+    using Create = int (*)(RealFFTSpecF32**, int, int, int);
+    const Create creates[7] = {nullptr,
+                               nullptr,
+                               nullptr,
+                               RealFFTCreateF32_L3,
+                               RealFFTCreateF32_L4,
+                               RealFFTCreateF32_L5,
+                               RealFFTCreateF32_L6};
+    EXPECT_EQ(creates[level](&spec, order, 8, 0), kStatusOk);
+  }
+  ~Record() {
+    using Free = int (*)(RealFFTSpecF32*);
+    const Free frees[7] = {nullptr,           nullptr,           nullptr,
+                           RealFFTFreeF32_L3, RealFFTFreeF32_L4, RealFFTFreeF32_L5,
+                           RealFFTFreeF32_L6};
+    frees[level](spec);
+  }
+  int level;
+  RealFFTSpecF32* spec = nullptr;
+};
+
+const int kOrders[] = {5, 6, 7, 9, 12, 16, 17, 18, 19, 20, 21};
+
+// Fed FFTW's complex DFT of the packed input, the forward recombination gives FFTW's r2c spectrum
+// (floats 0 and 1 left as the entry wrote them) at every alignment; bin N/4 becomes conj Z[N/4]
+// in the direct layout; levels 4 and 5 agree bit for bit where their layouts agree.
+TEST(RecombineUpperF32, ForwardGivesTheRealSpectrum) {
+  using Fn = void (*)(float*, int, int, const float*);
+  const Fn fns[3] = {RealFFTRecombineFwdF32_L4, RealFFTRecombineFwdF32_L5,
+                     RealFFTRecombineFwdF32_L6};
+  for (int order : kOrders) {
+    const int64_t N = int64_t(1) << order;
+    const int half = int(N / 2);
+    const std::vector<float> x = Signal(size_t(N), 900 + uint64_t(order));
+    const long double norm = Norm(x.data(), x.size());
+    const std::vector<long double> Zd = FftwDft(x.data(), half, FFTW_FORWARD);
+    const std::vector<long double> X = FftwReal(x);
+    std::vector<float> Z(Zd.begin(), Zd.end());
+    const float r = Z[0], s = Z[1];
+    Z[0] = r + s;
+    Z[1] = r - s;
+    // Expected: X[0], X[N/2], then bins 1 .. N/2-1.
+    std::vector<long double> expect(X.begin(), X.begin() + N);
+    expect[0] = Z[0];
+    expect[1] = Z[1];
+    std::vector<float> level4;
+    for (int i = 0; i < 3; ++i) {
+      const int level = 4 + i;
+      ASSERT_TRUE(fftest::LevelAvailable(level));
+      const Record rec(level, order);
+      const bool direct = order < (level == 4 ? 21 : 19);
+      for (size_t off : {size_t(0), size_t(8), size_t(4)}) {
+        const std::string where = "level " + std::to_string(level) + ", order " +
+                                  std::to_string(order) + ", offset " + std::to_string(off);
+        OffsetBuffer<float> d(size_t(N), off);
+        std::memcpy(d.data(), Z.data(), size_t(N) * 4);
+        fns[i](d.data(), half, 1, rec.spec->recombineForward);
+        ASSERT_TRUE(d.GuardsIntact()) << where;
+        ASSERT_EQ(d[0], Z[0]) << where;
+        ASSERT_EQ(d[1], Z[1]) << where;
+        ASSERT_TRUE(fftest::WithinTolerance(d.data(), expect, order, norm)) << where;
+        const size_t q = size_t(half);  // bin N/4
+        if (direct) {
+          ASSERT_EQ(d[q], Z[q]) << where;
+          ASSERT_EQ(d[q + 1], -Z[q + 1]) << where;
+        }
+        if (level == 4 && off == 0) level4.assign(d.data(), d.data() + N);
+        if (level == 5 && (order < 19 || order >= 21)) {
+          ASSERT_TRUE(fftest::BitwiseEqual(level4.data(), d.data(), size_t(N))) << where;
+        }
+      }
+    }
+  }
+}
+
+// The inverse recombination gives 2 DFT_{N/2}(x[2n] + i x[2n+1]) from the head-packed spectrum
+// of x, in place and out of place from a CCS array whose element N/2 is never read; element 0 of
+// the destination stays as written; levels 5 and 6 give the same bits.
+TEST(RecombineUpperF32, InverseGivesTwiceTheHalfSpectrum) {
+  using Fn = void (*)(const float*, float*, int, const float*);
+  const Fn fns[4] = {RealFFTInverseRecombineF32_L3, RealFFTInverseRecombineF32_L4,
+                     RealFFTInverseRecombineF32_L5, RealFFTInverseRecombineF32_L6};
+  const float nan = std::nanf("");
+  for (int order : kOrders) {
+    const int64_t N = int64_t(1) << order;
+    const int h = int(N / 2);
+    const std::vector<float> x = Signal(size_t(N), 300 + uint64_t(order));
+    const std::vector<long double> Xd = FftwReal(x);
+    std::vector<float> ccs(Xd.begin(), Xd.end());  // N + 2 floats
+    ccs[size_t(N)] = nan;                          // element h: never read
+    ccs[size_t(N) + 1] = nan;
+    std::vector<long double> expect = FftwDft(x.data(), h, FFTW_FORWARD);
+    for (long double& v : expect) v *= 2;
+    long double spectrum2 = 0;
+    for (int64_t i = 0; i < N; ++i) spectrum2 += Xd[size_t(i)] * Xd[size_t(i)];
+    const long double norm = std::sqrt(2 * spectrum2);
+    std::vector<float> level5;
+    for (int i = 0; i < 4; ++i) {
+      const int level = 3 + i;
+      ASSERT_TRUE(fftest::LevelAvailable(level));
+      const Record rec(level, order);
+      for (size_t off : {size_t(0), size_t(8), size_t(4)}) {
+        const std::string where = "level " + std::to_string(level) + ", order " +
+                                  std::to_string(order) + ", offset " + std::to_string(off);
+        OffsetBuffer<float> src(size_t(N) + 2, off), dst(size_t(N), off);
+        std::memcpy(src.data(), ccs.data(), (size_t(N) + 2) * 4);
+        dst[0] = 7.0f;
+        dst[1] = -3.0f;
+        expect[0] = 7.0f;
+        expect[1] = -3.0f;
+        fns[i](src.data(), dst.data(), h, rec.spec->recombineInverse);
+        ASSERT_TRUE(dst.GuardsIntact()) << where;
+        ASSERT_EQ(dst[0], 7.0f) << where;
+        ASSERT_EQ(dst[1], -3.0f) << where;
+        ASSERT_TRUE(fftest::WithinTolerance(dst.data(), expect, order, norm)) << where;
+        // The middle element: (2 R, -2 I).
+        ASSERT_EQ(dst[size_t(h)], 2 * ccs[size_t(h)]) << where;
+        ASSERT_EQ(dst[size_t(h) + 1], -2 * ccs[size_t(h) + 1]) << where;
+        // In place from the head-packed layout: the same bits.
+        OffsetBuffer<float> io(size_t(N), off);
+        std::memcpy(io.data(), ccs.data(), size_t(N) * 4);
+        io[0] = 7.0f;
+        io[1] = -3.0f;
+        fns[i](io.data(), io.data(), h, rec.spec->recombineInverse);
+        ASSERT_TRUE(fftest::BitwiseEqual(dst.data(), io.data(), size_t(N)))
+            << "in place, " << where;
+        if (level == 5 && off == 0) level5.assign(dst.data(), dst.data() + N);
+        if (level == 6) {
+          ASSERT_TRUE(fftest::BitwiseEqual(level5.data(), dst.data(), size_t(N))) << where;
+        }
+      }
+    }
+  }
+}
+
+// ---- Scaling ---------------------------------------------------------------------------------
+
+// Every path (counts around each level's vector thresholds, long arrays, every 4-byte and three
+// odd byte offsets) gives the element-wise product; 1.0 keeps the bits, NaN payloads included;
+// +-0.0 writes +0.0 even over NaN and infinity; null data is reported before a bad count.
+TEST(ScalingUpperF32, ProductsAndTheSpecialFactors) {
+  using Fn = int (*)(float, float*, int);
+  const Fn fns[3] = {MultiplyConstInPlaceF32_L4, MultiplyConstInPlaceF32_L5,
+                     MultiplyConstInPlaceF32_L6};
+  std::vector<int> counts;
+  for (int c = 1; c <= 70; ++c) counts.push_back(c);
+  for (int c : {262144 + 8 + 5, 262144 + 40}) counts.push_back(c);
+  uint32_t payload = 0x7FC01234u;
+  float qnan;
+  std::memcpy(&qnan, &payload, 4);
+  for (int i = 0; i < 3; ++i) {
+    const int level = 4 + i;
+    ASSERT_TRUE(fftest::LevelAvailable(level));
+    float one = 1.0f;
+    EXPECT_EQ(fns[i](2.0f, nullptr, 0), kStatusNullPointer);
+    EXPECT_EQ(fns[i](2.0f, nullptr, 5), kStatusNullPointer);
+    EXPECT_EQ(fns[i](2.0f, &one, 0), kStatusBadSize);
+    EXPECT_EQ(fns[i](0.0f, &one, -1), kStatusBadSize);
+    EXPECT_EQ(one, 1.0f);
+    for (int count : counts)
+      for (size_t off : {0, 4, 8, 12, 16, 20, 24, 28, 1, 2, 3}) {
+        if (count > 1000 && off != 0 && off != 4 && off != 1) continue;
+        const size_t n = size_t(count);
+        std::vector<float> v = Signal(n, uint64_t(count) * 31 + off);
+        v[0] = qnan;
+        if (n > 2) v[n - 1] = -INFINITY;
+        std::vector<uint8_t> raw(n * 4 + 160, 0xC5);
+        uint8_t* at = reinterpret_cast<uint8_t*>(
+                          (reinterpret_cast<uintptr_t>(raw.data()) + 64 + 63) & ~uintptr_t(63)) +
+                      off;
+        auto* p = reinterpret_cast<float*>(at);
+        for (float factor : {0.37f, -3.0f, 1.0f, 0.0f, -0.0f, qnan}) {
+          std::memcpy(at, v.data(), n * 4);
+          ASSERT_EQ(fns[i](factor, p, count), kStatusOk);
+          ASSERT_EQ(at[-1], 0xC5);
+          ASSERT_EQ(at[n * 4], 0xC5);
+          std::vector<float> out(n);
+          std::memcpy(out.data(), at, n * 4);
+          for (size_t k = 0; k < n; ++k) {
+            float expect = v[k] * factor;
+            if (factor == 1.0f) expect = v[k];
+            if (factor == 0.0f) expect = 0.0f;
+            ASSERT_EQ(std::memcmp(&out[k], &expect, 4), 0)
+                << "level " << level << " count " << count << " offset " << off << " factor "
+                << factor << " element " << k;
+          }
+        }
+      }
+  }
+}
+
+}  // namespace
+}  // namespace vexaperf
