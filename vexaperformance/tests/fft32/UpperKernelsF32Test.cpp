@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "FFTHarness.h"
+#include "fft32/FusedRadixF32.h"
 #include "fft32/UpperKernelsF32.h"
+#include "fftrecord/LevelTablesF32.h"
 #include "fftrecord/RealFFTRecord.h"
 
 namespace vexaperf {
@@ -30,7 +32,7 @@ long double Norm(const float* z, size_t n) {
   for (size_t i = 0; i < n; ++i) s += (long double)z[i] * z[i];
   return std::sqrt(s);
 }
-// FFTW's complex DFT of interleaved z, in double.
+// FFTW's complex DFT of interleaved z, in double (the oracle) and in single precision.
 std::vector<long double> FftwDft(const float* z, int64_t n, int sign) {
   std::vector<double> io(z, z + 2 * n);
   fftw_plan p = fftw_plan_dft_1d(int(n), reinterpret_cast<fftw_complex*>(io.data()),
@@ -38,6 +40,15 @@ std::vector<long double> FftwDft(const float* z, int64_t n, int sign) {
   fftw_execute(p);
   fftw_destroy_plan(p);
   return std::vector<long double>(io.begin(), io.end());
+}
+std::vector<float> FftwfDft(const float* z, int64_t n, int sign) {
+  std::vector<float> io(z, z + 2 * n);
+  fftwf_plan p =
+      fftwf_plan_dft_1d(int(n), reinterpret_cast<fftwf_complex*>(io.data()),
+                        reinterpret_cast<fftwf_complex*>(io.data()), sign, FFTW_ESTIMATE);
+  fftwf_execute(p);
+  fftwf_destroy_plan(p);
+  return io;
 }
 // FFTW's r2c spectrum of N real values as N/2 + 1 interleaved bins, in double.
 std::vector<long double> FftwReal(const std::vector<float>& x) {
@@ -48,6 +59,154 @@ std::vector<long double> FftwReal(const std::vector<float>& x) {
   fftw_execute(p);
   fftw_destroy_plan(p);
   return std::vector<long double>(out.begin(), out.end());
+}
+
+const int kSigns[2] = {FFTW_FORWARD, FFTW_BACKWARD};
+const char* const kNames[2] = {"forward", "inverse"};
+constexpr float kUntouched = 12345.0f;
+
+// ---- Middle-order complex transforms ----------------------------------------------------------
+
+using Middle = void (*)(const float*, float*, int64_t, const float*, const int32_t*, float*);
+struct MiddleLevel {
+  int level, firstM, lastM;  // log2 of the sizes served
+  Middle fn[2];              // forward, inverse
+  float* (*sine)(int32_t, float*);
+  float* (*twiddles)(int32_t, const float*, int32_t, float*);
+  int32_t* (*index)(int32_t, int32_t*);
+};
+const MiddleLevel kMiddle[3] = {{4,
+                                 3,
+                                 17,
+                                 {ComplexFFTForwardF32_L4, ComplexFFTInverseF32_L4},
+                                 BuildSineTableF32_L4,
+                                 BuildMixedRadixTwiddlesF32_L4,
+                                 BuildBitReversalIndexTable_L4},
+                                {5,
+                                 6,
+                                 18,
+                                 {ComplexFFTForwardF32_L5, ComplexFFTInverseF32_L5},
+                                 BuildSineTableF32_L5,
+                                 BuildMixedRadixTwiddlesF32_L5,
+                                 BuildBitReversalIndexTable_L5},
+                                {6,
+                                 6,
+                                 18,
+                                 {ComplexFFTForwardF32_L6, ComplexFFTInverseF32_L6},
+                                 BuildSineTableF32_L6,
+                                 BuildMixedRadixTwiddlesF32_L6,
+                                 BuildBitReversalIndexTable_L6}};
+
+// A level's twiddle and index tables for 2^m points, as its records build them (none for 8).
+struct Tables {
+  Tables(const MiddleLevel& L, int m)
+      : sine(size_t(1) << m),
+        twiddles(2 * (size_t(1) << m) + 64),
+        index((size_t(1) << m) / 4 + 64) {
+    tw = reinterpret_cast<float*>((reinterpret_cast<uintptr_t>(twiddles.data()) + 63) &
+                                  ~uintptr_t(63));
+    if (m < 4) return;
+    L.sine(m + 1, sine.data());
+    L.twiddles(m, sine.data(), m + 1, tw);
+    L.index(m, index.data());
+  }
+  std::vector<float> sine, twiddles;
+  std::vector<int32_t> index;
+  float* tw;
+};
+
+// Per level and size, both directions: out of place into an aligned destination (work buffer
+// untouched, source unchanged) against FFTW, then in place and with source or destination 8 bytes
+// off giving the same bits; the inverse of the forward gives M times the input; level 4 gives the
+// level-2 fused routine's bits.
+TEST(MiddleOrdersF32, AgainstFftwAndBitForBitAcrossPaths) {
+  for (const MiddleLevel& L : kMiddle) {
+    ASSERT_TRUE(fftest::LevelAvailable(L.level)) << "level " << L.level;
+    for (int m = L.firstM; m <= L.lastM; ++m) {
+      const int64_t M = int64_t(1) << m;
+      const size_t f = size_t(2 * M);
+      const Tables t(L, m);
+      const std::vector<float> z = Signal(f, 7400 + uint64_t(m));
+      const long double norm = Norm(z.data(), f);
+      std::vector<float> forward;
+      for (int dir = 0; dir < 2; ++dir) {
+        const std::string where = std::string(kNames[dir]) + ", M " + std::to_string(M) +
+                                  ", level " + std::to_string(L.level);
+        const std::vector<long double> Z = FftwDft(z.data(), M, kSigns[dir]);
+        const std::vector<float> single = FftwfDft(z.data(), M, kSigns[dir]);
+        ASSERT_TRUE(fftest::WithinTolerance(single.data(), Z, m, norm)) << "FFTW single, " << where;
+
+        OffsetBuffer<float> src(f, 0), dst(f, 0), work(f, 0);
+        std::memcpy(src.data(), z.data(), f * 4);
+        std::fill(work.data(), work.data() + f, kUntouched);
+        L.fn[dir](src.data(), dst.data(), M, t.tw, t.index.data(), work.data());
+        ASSERT_TRUE(fftest::WithinTolerance(dst.data(), Z, m, norm)) << where;
+        for (size_t i = 0; i < f; ++i) ASSERT_EQ(work[i], kUntouched) << "work, " << where;
+        ASSERT_TRUE(fftest::BitwiseEqual(z.data(), src.data(), f)) << "source, " << where;
+        ASSERT_TRUE(dst.GuardsIntact()) << where;
+        const std::vector<float> ref(dst.data(), dst.data() + f);
+        if (dir == 0) forward = ref;
+
+        if (L.level == 4 && m >= 6) {
+          using Fused = void (*)(const float*, float*, int, const float*, const int32_t*, float*);
+          const Fused fused[2] = {ComplexFFTFusedF32_L2, ComplexFFTInvFusedF32_L2};
+          OffsetBuffer<float> d2(f, 0);
+          fused[dir](z.data(), d2.data(), int(M), t.tw, t.index.data(), work.data());
+          ASSERT_TRUE(fftest::BitwiseEqual(ref.data(), d2.data(), f)) << "level 2, " << where;
+        }
+        L.fn[dir](src.data(), src.data(), M, t.tw, t.index.data(), work.data());
+        ASSERT_TRUE(fftest::BitwiseEqual(ref.data(), src.data(), f)) << "in place, " << where;
+        for (size_t sOff : {0, 8})
+          for (size_t dOff : {0, 8}) {
+            if (sOff == 0 && dOff == 0) continue;
+            OffsetBuffer<float> s2(f, sOff), d2(f, dOff);
+            std::memcpy(s2.data(), z.data(), f * 4);
+            L.fn[dir](s2.data(), d2.data(), M, t.tw, t.index.data(), work.data());
+            ASSERT_TRUE(fftest::BitwiseEqual(ref.data(), d2.data(), f))
+                << "offsets " << sOff << "/" << dOff << ", " << where;
+            ASSERT_TRUE(d2.GuardsIntact()) << where;
+            if (sOff == 8 && dOff == 8) {  // misaligned in place
+              L.fn[dir](s2.data(), s2.data(), M, t.tw, t.index.data(), work.data());
+              ASSERT_TRUE(fftest::BitwiseEqual(ref.data(), s2.data(), f)) << "8 off, " << where;
+            }
+          }
+      }
+      // Inverse of the forward: M times the input.
+      OffsetBuffer<float> back(f, 0), work(f, 0);
+      L.fn[1](forward.data(), back.data(), M, t.tw, t.index.data(), work.data());
+      std::vector<long double> expect(z.begin(), z.end());
+      for (long double& v : expect) v *= (long double)M;
+      ASSERT_TRUE(fftest::WithinTolerance(back.data(), expect, m, norm, (long double)M))
+          << "round trip, M " << M << ", level " << L.level;
+    }
+  }
+}
+
+// An impulse gives exactly 1 + 0i everywhere; ones give exactly M at bin 0 and 0 elsewhere.
+TEST(MiddleOrdersF32, ExactResults) {
+  for (const MiddleLevel& L : kMiddle) {
+    ASSERT_TRUE(fftest::LevelAvailable(L.level)) << "level " << L.level;
+    for (int m = L.firstM; m <= std::min(L.lastM, 14); ++m) {
+      const int64_t M = int64_t(1) << m;
+      const size_t f = size_t(2 * M);
+      const Tables t(L, m);
+      OffsetBuffer<float> x(f, 0), y(f, 0), w(f, 0);
+      for (int dir = 0; dir < 2; ++dir) {
+        std::fill(x.data(), x.data() + f, 0.0f);
+        x[0] = 1.0f;
+        L.fn[dir](x.data(), y.data(), M, t.tw, t.index.data(), w.data());
+        for (int64_t k = 0; k < M; ++k)
+          ASSERT_TRUE(y[size_t(2 * k)] == 1.0f && y[size_t(2 * k + 1)] == 0.0f)
+              << kNames[dir] << " impulse M " << M << " bin " << k << " level " << L.level;
+        for (size_t i = 0; i < f; i += 2) x[i] = 1.0f;
+        L.fn[dir](x.data(), y.data(), M, t.tw, t.index.data(), w.data());
+        for (int64_t k = 0; k < M; ++k)
+          ASSERT_TRUE(y[size_t(2 * k)] == (k == 0 ? float(M) : 0.0f) &&
+                      y[size_t(2 * k + 1)] == 0.0f)
+              << kNames[dir] << " ones M " << M << " bin " << k << " level " << L.level;
+      }
+    }
+  }
 }
 
 // ---- Recombinations -----------------------------------------------------------------------------
