@@ -14,6 +14,7 @@
 #include "fft32/FusedRadixF32.h"
 #include "fft32/LargeOrdersF32.h"
 #include "fft32/RealFFTEntriesF32.h"
+#include "fft32/UpperKernelsF32.h"
 #include "fftrecord/LevelTablesF32.h"
 #include "fftrecord/RealFFTRecord.h"
 
@@ -154,26 +155,40 @@ const KernelLevel kKernelLevels[3] = {
     {ComplexFFTFusedF32_L3, BuildSineTableF32_L3, BuildMixedRadixTwiddlesF32_L3,
      BuildBitReversalIndexTable_L3}};
 
+// A level's tables for 2^m complex points and the source, destination and work buffers.
+struct ComplexBuffers {
+  ComplexBuffers(int m, float* (*sineOf)(int32_t, float*),
+                 float* (*twiddlesOf)(int32_t, const float*, int32_t, float*),
+                 int32_t* (*indexOf)(int32_t, int32_t*))
+      : n(size_t(1) << m) {
+    sine = static_cast<float*>(fftwf_malloc(sizeof(float) * (n + 64)));
+    tw = static_cast<float*>(fftwf_malloc(sizeof(float) * (2 * n + 64)));
+    index = static_cast<int32_t*>(fftwf_malloc(sizeof(int32_t) * (n / 4 + 64)));
+    src = static_cast<float*>(fftwf_malloc(sizeof(float) * 2 * n));
+    dst = static_cast<float*>(fftwf_malloc(sizeof(float) * 2 * n));
+    work = static_cast<float*>(fftwf_malloc(sizeof(float) * 2 * n));
+    sineOf(m + 1, sine);
+    twiddlesOf(m, sine, m + 1, tw);
+    indexOf(m, index);
+    for (size_t i = 0; i < 2 * n; ++i) src[i] = float(std::sin(0.37 * double(i)));
+  }
+  ~ComplexBuffers() {
+    for (float* p : {sine, tw, src, dst, work}) fftwf_free(p);
+    fftwf_free(index);
+  }
+  size_t n;
+  float *sine, *tw, *src, *dst, *work;
+  int32_t* index;
+};
+
 void BM_ComplexFusedF32(benchmark::State& state) {
   const KernelLevel& L = kKernelLevels[state.range(0) - 1];
-  const int m = int(state.range(1)), n = 1 << m;
-  auto* sine = static_cast<float*>(fftwf_malloc(sizeof(float) * (size_t(n) + 64)));
-  auto* tw = static_cast<float*>(fftwf_malloc(sizeof(float) * (2 * size_t(n) + 64)));
-  auto* index = static_cast<int32_t*>(fftwf_malloc(sizeof(int32_t) * (size_t(n) / 4 + 64)));
-  auto* src = static_cast<float*>(fftwf_malloc(sizeof(float) * 2 * size_t(n)));
-  auto* dst = static_cast<float*>(fftwf_malloc(sizeof(float) * 2 * size_t(n)));
-  auto* work = static_cast<float*>(fftwf_malloc(sizeof(float) * 2 * size_t(n)));
-  L.sine(m + 1, sine);
-  L.twiddles(m, sine, m + 1, tw);
-  L.index(m, index);
-  for (int i = 0; i < 2 * n; ++i) src[i] = float(std::sin(0.37 * i));
+  ComplexBuffers b(int(state.range(1)), L.sine, L.twiddles, L.index);
   for (auto _ : state) {
-    L.fused(src, dst, n, tw, index, work);
-    benchmark::DoNotOptimize(dst);
+    L.fused(b.src, b.dst, int(b.n), b.tw, b.index, b.work);
+    benchmark::DoNotOptimize(b.dst);
     benchmark::ClobberMemory();
   }
-  for (float* p : {sine, tw, src, dst, work}) fftwf_free(p);
-  fftwf_free(index);
 }
 BENCHMARK(BM_ComplexFusedF32)->ArgsProduct({{1, 2, 3}, {8, 10, 12, 16}});
 
@@ -244,6 +259,35 @@ BENCHMARK(BM_ComplexLargeF32)
     ->Args({2, 19, 1})
     ->Args({2, 20, 1})
     ->Args({2, 22, 1});
+
+// The middle-order complex transforms of levels 4 to 6, forward and inverse, out of place into an
+// aligned destination, beside FFTW's single-precision complex plan of the same size.
+// range(0): level, range(1): log2 M, range(2): 0 forward, 1 inverse.
+using MiddleKernel = void (*)(const float*, float*, int64_t, const float*, const int32_t*, float*);
+const struct {
+  MiddleKernel forward, inverse;
+  float* (*sine)(int32_t, float*);
+  float* (*twiddles)(int32_t, const float*, int32_t, float*);
+  int32_t* (*index)(int32_t, int32_t*);
+} kMiddleLevels[3] = {{ComplexFFTForwardF32_L4, ComplexFFTInverseF32_L4, BuildSineTableF32_L4,
+                       BuildMixedRadixTwiddlesF32_L4, BuildBitReversalIndexTable_L4},
+                      {ComplexFFTForwardF32_L5, ComplexFFTInverseF32_L5, BuildSineTableF32_L5,
+                       BuildMixedRadixTwiddlesF32_L5, BuildBitReversalIndexTable_L5},
+                      {ComplexFFTForwardF32_L6, ComplexFFTInverseF32_L6, BuildSineTableF32_L6,
+                       BuildMixedRadixTwiddlesF32_L6, BuildBitReversalIndexTable_L6}};
+
+void BM_ComplexMiddleF32(benchmark::State& state) {
+  const auto& L = kMiddleLevels[state.range(0) - 4];
+  const MiddleKernel run = state.range(2) == 0 ? L.forward : L.inverse;
+  ComplexBuffers b(int(state.range(1)), L.sine, L.twiddles, L.index);
+  for (auto _ : state) {
+    run(b.src, b.dst, int64_t(b.n), b.tw, b.index, b.work);
+    benchmark::DoNotOptimize(b.dst);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ComplexMiddleF32)->ArgsProduct({{4, 5, 6}, {9, 12, 16}, {0, 1}});
+BENCHMARK(BM_FFTWComplexF32)->Arg(9);
 
 }  // namespace
 

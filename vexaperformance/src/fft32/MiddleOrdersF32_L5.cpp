@@ -12,15 +12,7 @@ constexpr bool kFused = false;
 #include "fft32/MiddleOrdersWideF32.inc"
 }  // namespace
 
-void ComplexFFTForwardF32_L5(const float* src, float* dst, int64_t M, const float* twiddles,
-                             const int32_t* bitReverse, float* work) {
-  Middle<false>(src, dst, M, twiddles, bitReverse, work);
-  VEXA_LEAVE_AVX();
-}
-void ComplexFFTInverseF32_L5(const float* src, float* dst, int64_t M, const float* twiddles,
-                             const int32_t* bitReverse, float* work) {
-  Middle<true>(src, dst, M, twiddles, bitReverse, work);
-  VEXA_LEAVE_AVX();
-}
+#define VEXA_SUFFIX _L5
+#include "fft32/MiddleOrdersWideMembersF32.inc"
 
 }  // namespace vexaperf
