@@ -13,17 +13,33 @@ tresult VST3EventList::getEvent(int32 index, Event& e) {
 
 tresult VST3EventList::addEvent(Event& e) {
   try {
-    Add(e);
+    return Add(e) ? kResultOk : kOutOfMemory;
   } catch (const std::bad_alloc&) {
     return kOutOfMemory;
   }
-  return kResultOk;
 }
 
-void VST3EventList::Add(const Event& e) { fEvents.push_back(e); }
+bool VST3EventList::Add(const Event& e) {
+  if (fBounded && fEvents.size() >= fEvents.capacity()) {
+    ++fDropped;
+    return false;
+  }
+  fEvents.push_back(e);
+  return true;
+}
 
 const uint8* VST3EventList::KeepData(const void* bytes, int32 length) {
   const size_t size = length > 0 ? static_cast<size_t>(length) : 0;
+  if (fBounded) {
+    if (size > fArenaSize - fArenaUsed) {
+      ++fDropped;
+      return nullptr;
+    }
+    uint8* kept = fArena.get() + fArenaUsed;
+    if (size > 0 && bytes) std::memcpy(kept, bytes, size);
+    fArenaUsed += size;
+    return kept;
+  }
   fKept.reserve(fKept.size() + 1);
   std::shared_ptr<uint8[]> block = std::make_shared<uint8[]>(size);
   if (size > 0 && bytes) std::memcpy(block.get(), bytes, size);
@@ -34,6 +50,15 @@ const uint8* VST3EventList::KeepData(const void* bytes, int32 length) {
 void VST3EventList::Clear() {
   fEvents.clear();
   fKept.clear();
+  fArenaUsed = 0;
+}
+
+void VST3EventList::Reserve(int32 events, int32 bytes) {
+  Clear();
+  fEvents.reserve(static_cast<size_t>(events > 0 ? events : 0));
+  fArenaSize = static_cast<size_t>(bytes > 0 ? bytes : 0);
+  fArena = std::make_unique<uint8[]>(fArenaSize > 0 ? fArenaSize : 1);
+  fBounded = true;
 }
 
 }  // namespace Steinberg::Vst

@@ -1,6 +1,8 @@
 #pragma once
 // The host side of a block's events, reused block after block. Events that point at bytes
-// (system exclusive data) point into blocks the list keeps until it is emptied.
+// (system exclusive data) point into bytes the list keeps until it is emptied. Until Reserve the
+// list grows as needed; after it the list never allocates: what does not fit is dropped and
+// counted.
 #include <memory>
 #include <vector>
 
@@ -19,16 +21,27 @@ class VST3EventList final : public vst3::Object<IEventList> {
   // Appends a copy; kOutOfMemory when there is no room.
   tresult addEvent(Event& e) override;
 
-  // The bridge's way in: raises std::bad_alloc when memory runs out.
-  void Add(const Event& e);
-  // A copy of the bytes that lives until the list is emptied.
+  // The bridge's way in: raises std::bad_alloc when memory runs out; false when a reserved
+  // list is full.
+  bool Add(const Event& e);
+  // A copy of the bytes that lives until the list is emptied; null when a reserved list has
+  // no room for them.
   const uint8* KeepData(const void* bytes, int32 length);
   // Start of a block: no events, kept data released, capacity kept.
   void Clear();
+  // Room for `events` events and `bytes` bytes of kept data, beforehand; bounds the list to
+  // them. Only while no block uses the list.
+  void Reserve(int32 events, int32 bytes);
+  // Events and kept data refused for want of room since the list was made.
+  int64 Dropped() const { return fDropped; }
 
  private:
   std::vector<Event> fEvents;
   std::vector<std::shared_ptr<uint8[]>> fKept;
+  bool fBounded = false;
+  std::unique_ptr<uint8[]> fArena;  // the reserved list's kept data
+  size_t fArenaSize = 0, fArenaUsed = 0;
+  int64 fDropped = 0;
 };
 
 }  // namespace Steinberg::Vst

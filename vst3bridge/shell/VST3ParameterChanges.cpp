@@ -18,6 +18,10 @@ tresult VST3ParameterQueue::addPoint(int32 sampleOffset, ParamValue value, int32
                              [](const Point& p, int32 offset) { return p.sampleOffset < offset; });
   index = static_cast<int32>(it - fPoints.begin());
   if (it != fPoints.end() && it->sampleOffset == sampleOffset) return kResultFalse;
+  if (fRoom >= 0 && getPointCount() >= fRoom) {
+    if (fDropped) ++*fDropped;
+    return kOutOfMemory;
+  }
   try {
     fPoints.insert(it, Point{sampleOffset, value});
   } catch (const std::bad_alloc&) {
@@ -29,6 +33,12 @@ tresult VST3ParameterQueue::addPoint(int32 sampleOffset, ParamValue value, int32
 void VST3ParameterQueue::Reset(ParamID id) {
   fId = id;
   fPoints.clear();
+}
+
+void VST3ParameterQueue::Bound(int32 points, int64* dropped) {
+  fRoom = points > 0 ? points : 0;
+  fPoints.reserve(static_cast<size_t>(fRoom));
+  fDropped = dropped;
 }
 
 VST3ParameterSet::~VST3ParameterSet() {
@@ -57,8 +67,12 @@ VST3ParameterQueue* VST3ParameterSet::Add(ParamID id, int32& index) {
     index = static_cast<int32>(it - fUsed.begin());
     return it->queue;
   }
-  // Room in the used list first, so that nothing is lost when memory runs out.
   const size_t at = static_cast<size_t>(it - fUsed.begin());
+  if (fBounded && fFree.empty()) {
+    ++fDropped;
+    return nullptr;
+  }
+  // Room in the used list first, so that nothing is lost when memory runs out.
   fUsed.reserve(fUsed.size() + 1);
   VST3ParameterQueue* queue = nullptr;
   if (!fFree.empty()) {
@@ -82,6 +96,20 @@ void VST3ParameterSet::Clear() {
     fFree.push_back(used.queue);
   }
   fUsed.clear();
+}
+
+void VST3ParameterSet::Reserve(int32 queues, int32 points) {
+  Clear();
+  const size_t total = std::max(static_cast<size_t>(queues > 0 ? queues : 0), fFree.size());
+  fUsed.reserve(total);
+  fFree.reserve(total);
+  for (VST3ParameterQueue* queue : fFree) queue->Bound(points, &fDropped);
+  while (fFree.size() < total) {
+    auto* queue = new VST3ParameterQueue();
+    queue->Bound(points, &fDropped);
+    fFree.push_back(queue);
+  }
+  fBounded = true;
 }
 
 }  // namespace Steinberg::Vst

@@ -1,8 +1,8 @@
 #pragma once
 // The host side of a block's parameter changes: one queue of points per parameter, and the
 // set of queues. Both live in the process data and are reused block after block; a queue
-// leaving the set keeps its point storage for the next block, so parameter changes allocate
-// only when a block needs more queues or points than any block before.
+// leaving the set keeps its point storage for the next block. Until Reserve the set grows as
+// needed; after it the set never allocates: what does not fit is dropped and counted.
 #include <vector>
 
 #include "vst3/Interfaces.h"
@@ -23,6 +23,8 @@ class VST3ParameterQueue final : public vst3::Object<IParamValueQueue> {
   tresult addPoint(int32 sampleOffset, ParamValue value, int32& index) override;
 
   void Reset(ParamID id);  // a new parameter, no points, capacity kept
+  // At most `points` points from now on; a point beyond them is dropped and counted there.
+  void Bound(int32 points, int64* dropped);
 
  private:
   struct Point {
@@ -31,6 +33,8 @@ class VST3ParameterQueue final : public vst3::Object<IParamValueQueue> {
   };
   ParamID fId = 0;
   std::vector<Point> fPoints;
+  int32 fRoom = -1;  // -1: unbounded
+  int64* fDropped = nullptr;
 };
 
 class VST3ParameterSet final : public vst3::Object<IParameterChanges> {
@@ -46,10 +50,15 @@ class VST3ParameterSet final : public vst3::Object<IParameterChanges> {
   IParamValueQueue* addParameterData(const ParamID& id, int32& index) override;
 
   // The bridge's way in: the queue of `id`, made or recycled when the set has none; raises
-  // std::bad_alloc when memory runs out.
+  // std::bad_alloc when memory runs out, and answers null when a reserved set is full.
   VST3ParameterQueue* Add(ParamID id, int32& index);
   // Start of a block: every queue goes back to the free list without its points.
   void Clear();
+  // Makes room for `queues` queues of `points` points each, beforehand, and bounds the set to
+  // them. Only while no block uses the set.
+  void Reserve(int32 queues, int32 points);
+  // Queues and points dropped for want of room since the set was made.
+  int64 Dropped() const { return fDropped; }
 
  private:
   struct Used {
@@ -58,6 +67,8 @@ class VST3ParameterSet final : public vst3::Object<IParameterChanges> {
   };
   std::vector<Used> fUsed;
   std::vector<VST3ParameterQueue*> fFree;
+  bool fBounded = false;
+  int64 fDropped = 0;
 };
 
 }  // namespace Steinberg::Vst

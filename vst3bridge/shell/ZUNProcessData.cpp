@@ -143,6 +143,14 @@ void ZUNProcessData::SetFrameRate(uint64_t hostEffect) {
   fExactFrameRate = rate.exact;
 }
 
+void ZUNProcessData::Reserve(int32 parameters) {
+  const int32 queues = std::max<int32>(parameters, 0) + kSpareQueues;
+  inputChanges.Reserve(queues, kPointsPerQueue);
+  outputChanges.Reserve(queues, kPointsPerQueue);
+  inputEvents.Reserve(kEventRoom, kSysexRoom);
+  outputEvents.Reserve(kEventRoom, 0);  // the plug-in's bytes are its own until process returns
+}
+
 void ZUNProcessData::BeginBlock() {
   std::unique_lock lock(fPendingLock, std::try_to_lock);
   if (lock.owns_lock() && fSetupPending) {

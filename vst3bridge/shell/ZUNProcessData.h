@@ -47,6 +47,14 @@ class ZUNProcessData {
   void RequestSetup(IComponent* component, uint64_t hostEffect, double sampleRate,
                     int32 processMode, int32 blockSize);
   void SetFrameRate(uint64_t hostEffect);
+  // Room made beforehand, so that blocks never allocate: a queue for each of `parameters`
+  // parameters and a few more, kPointsPerQueue points each, kEventRoom events and kSysexRoom
+  // bytes of system exclusive input. What does not fit is dropped and counted by the adapters.
+  static constexpr int32 kSpareQueues = 16;
+  static constexpr int32 kPointsPerQueue = 64;
+  static constexpr int32 kEventRoom = 1024;
+  static constexpr int32 kSysexRoom = 65536;
+  void Reserve(int32 parameters);
   void BeginBlock();
   void FillContext(double blockStart, int32 processMode, double sampleTimeOffset,
                    const ZunBlockTiming& timing);

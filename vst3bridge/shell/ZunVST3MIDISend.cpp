@@ -94,8 +94,7 @@ Event NoteOff(int32_t port, int32_t offset, float ticks, bool live, int channel,
 
 void AddPoint(const MidiTargets& to, ParamID id, int32_t offset, double value) {
   int32 index = 0;
-  VST3ParameterQueue* queue = to.changes.Add(id, index);
-  queue->addPoint(offset, value, index);
+  if (VST3ParameterQueue* queue = to.changes.Add(id, index)) queue->addPoint(offset, value, index);
 }
 }  // namespace
 
@@ -131,13 +130,23 @@ int16_t SystemMessageLength(uint8_t status) {
   }
 }
 
-ZunVST3MIDISend::Port& ZunVST3MIDISend::PortState(int32_t port) {
+ZunVST3MIDISend::Port* ZunVST3MIDISend::PortState(int32_t port) {
   auto it = std::lower_bound(fPorts.begin(), fPorts.end(), port,
                              [](const Port& p, int32_t v) { return p.port < v; });
-  if (it != fPorts.end() && it->port == port) return *it;
+  if (it != fPorts.end() && it->port == port) return &*it;
+  if (fBounded && fPorts.size() >= fPorts.capacity()) {
+    ++fDropped;
+    return nullptr;
+  }
   Port fresh{};
   fresh.port = port;
-  return *fPorts.insert(it, fresh);
+  return &*fPorts.insert(it, fresh);
+}
+
+void ZunVST3MIDISend::Reserve(int32_t known, int32_t room) {
+  fPorts.reserve(static_cast<size_t>(std::max({room, known, 0})));
+  for (int32_t p = 0; p < known; ++p) PortState(p);
+  fBounded = true;
 }
 
 int ZunVST3MIDISend::HeldNotes(int32_t port, int channel, int pitch) const {
@@ -154,10 +163,11 @@ int16_t ZunVST3MIDISend::ConvertMidiMessage(int32_t port, int32_t offset, float 
                                             const VST_MIDI::ControllerToParamMap* map,
                                             const MidiTargets& to) {
   if (!bytes || n <= 0) return 0;
-  Port& state = PortState(port);
+  Port* state = PortState(port);
+  if (!state) return n;  // no room for another port: the rest of the packet is dropped
   const uint8_t s = bytes[0];
   const int ch = s & 0x0F;
-  Channel& channel = state.channels[static_cast<size_t>(ch)];
+  Channel& channel = state->channels[static_cast<size_t>(ch)];
 
   if (s < 0xF0) {
     const int16_t length = ChannelMessageLength(s & 0xF0);
@@ -234,7 +244,7 @@ int16_t ZunVST3MIDISend::ConvertMidiMessage(int32_t port, int32_t offset, float 
     e.data.size = static_cast<uint32>(length);
     e.data.type = DataEvent::kMidiSysEx;
     e.data.bytes = to.events.KeepData(bytes, length);
-    to.events.Add(e);
+    if (e.data.bytes) to.events.Add(e);
     return static_cast<int16_t>(length);
   }
 
@@ -257,10 +267,12 @@ void ZunVST3MIDISend::ConvertMidiPacket(int32_t port, int32_t offset, float tick
 void ZunVST3MIDISend::SendAllNotesOff(int32_t port, int32_t offset, float ticks,
                                       const VST_MIDI::ControllerToParamMap* map,
                                       const MidiTargets& to) {
-  Port& state = PortState(port);
-  std::vector<uint32> reset;
+  Port* state = PortState(port);
+  if (!state) return;  // a port without state holds no notes
+  std::array<uint32, 16> reset{};
+  size_t resets = 0;
   for (int c = 0; c < 16; ++c) {
-    Channel& channel = state.channels[static_cast<size_t>(c)];
+    Channel& channel = state->channels[static_cast<size_t>(c)];
     if (!channel.notesChanged) continue;
     for (int p = 0; p < 128; ++p) {
       for (int k = 0; k < channel.notes[static_cast<size_t>(p)]; ++k)
@@ -270,9 +282,9 @@ void ZunVST3MIDISend::SendAllNotesOff(int32_t port, int32_t offset, float ticks,
     uint32 id = 0;
     if (channel.sustainTouched && map &&
         map->Lookup(static_cast<int16>(port), static_cast<int16>(c), kCtrlSustainOnOff, id) &&
-        std::find(reset.begin(), reset.end(), id) == reset.end()) {
+        std::find(reset.begin(), reset.begin() + resets, id) == reset.begin() + resets) {
       AddPoint(to, id, offset, 0.0);
-      reset.push_back(id);
+      reset[resets++] = id;
     }
     channel.sustainTouched = false;
     channel.notesChanged = false;

@@ -77,6 +77,11 @@ class ZunVST3MIDISend {
   // Held-note count of a port's channel and pitch (0 for a port never seen).
   int HeldNotes(int32_t port, int channel, int pitch) const;
 
+  // Note state for ports 0 to `known` - 1 made now, and room for `room` ports in all; after
+  // it, messages of a port beyond that room are dropped and counted. Before any block.
+  void Reserve(int32_t known, int32_t room);
+  int64_t DroppedMessages() const { return fDropped; }
+
  private:
   struct Channel {
     std::array<int8_t, 128> notes{};
@@ -87,9 +92,11 @@ class ZunVST3MIDISend {
     int32_t port;
     std::array<Channel, 16> channels;
   };
-  Port& PortState(int32_t port);
+  Port* PortState(int32_t port);  // null when a reserved list is full
 
   std::vector<Port> fPorts;  // sorted by port
+  bool fBounded = false;
+  int64_t fDropped = 0;
 };
 
 }  // namespace bridge

@@ -78,6 +78,9 @@ ZunVST3SupportProc::ZunVST3SupportProc(ZunVST3ProcOwner& owner, IZunProcessingCo
     fAuxOutputs.assign(static_cast<size_t>(auxOuts), nullptr);
     fAuxOutputFlags.assign(static_cast<size_t>(auxOuts), 0);
     fFlags.assign(static_cast<size_t>(std::max({0, numIns, numOuts})), 0);
+    Steinberg::Vst::IEditController* controller = fVST ? fVST->Controller() : nullptr;
+    fData->Reserve(controller ? controller->getParameterCount() : 0);
+    fMidiIn.Reserve(std::max(fVST ? fVST->GetEventInputBusCount() : 0, 1), kMidiPortRoom);
   } catch (const std::bad_alloc&) {
     ThrowPluginError(kBridgeOutOfMemory, 1, "");
   }

@@ -56,6 +56,8 @@ class ZunVST3SupportProc final
   };
   // Nodes of 64 output changes made beforehand for the audio thread.
   static constexpr int32_t kReservedNodes = 16;
+  // MIDI ports whose note state the audio thread can keep without allocating.
+  static constexpr int32_t kMidiPortRoom = 16;
   enum Command : int32_t { kReportLatency = 0, kTail = 2, kRestart = 4, kAllNotesOff = 6 };
 
   // The owner activates the wrapper afterwards. Raises -108 when the aux arrays cannot be had.

@@ -266,7 +266,7 @@ void ZunVSTAutomationMgr::AddPoint(Steinberg::Vst::VST3ParameterSet& changes, ui
     int32_t index = 0;
     Steinberg::Vst::VST3ParameterQueue* queue = changes.Add(id, index);
     int32_t point = 0;
-    queue->addPoint(offset, value, point);
+    if (queue) queue->addPoint(offset, value, point);  // null: no room left, counted there
   } catch (const std::bad_alloc&) {
     // Out of memory on the audio thread: the point is lost, the block goes on.
   }

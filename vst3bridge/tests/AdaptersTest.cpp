@@ -121,6 +121,50 @@ TEST(VST3EventList, EventsAndKeptDataLastUntilCleared) {
   EXPECT_EQ(0, list.getEventCount());
 }
 
+// Reserved adapters: room made beforehand is used across blocks; what does not fit is refused,
+// counted, and leaves what did fit intact.
+TEST(ReservedAdapters, WhatDoesNotFitIsDroppedAndCounted) {
+  VST3ParameterSet set;
+  set.Reserve(2, 3);
+  for (int block = 0; block < 2; ++block) {  // the same room serves every block
+    set.Clear();
+    int32 index = 0;
+    VST3ParameterQueue* a = set.Add(5, index);
+    ASSERT_NE(nullptr, a);
+    ASSERT_NE(nullptr, set.Add(9, index));
+    EXPECT_EQ(nullptr, set.Add(7, index)) << "a third queue has no room";
+    EXPECT_EQ(nullptr, set.addParameterData(7, index));
+    for (int32 offset : {0, 10, 20}) EXPECT_EQ(kResultOk, a->addPoint(offset, 0.5, index));
+    EXPECT_EQ(kOutOfMemory, a->addPoint(30, 0.5, index));
+    EXPECT_EQ(kResultFalse, a->addPoint(10, 0.9, index)) << "an offset taken is no drop";
+    EXPECT_EQ((std::vector<int32>{0, 10, 20}), Offsets(*a));
+    EXPECT_EQ(2, set.getParameterCount());
+    EXPECT_EQ(3 * (block + 1), set.Dropped());
+  }
+
+  VST3EventList list;
+  list.Reserve(2, 8);
+  const uint8 bytes[6] = {0xF0, 1, 2, 3, 4, 0xF7};
+  for (int block = 0; block < 2; ++block) {
+    list.Clear();
+    const uint8* kept = list.KeepData(bytes, 6);
+    ASSERT_NE(nullptr, kept);
+    EXPECT_EQ(nullptr, list.KeepData(bytes, 6)) << "2 bytes left";
+    const uint8* small = list.KeepData(bytes, 2);
+    ASSERT_NE(nullptr, small);
+    EXPECT_EQ(0, std::memcmp(bytes, kept, 6));
+    EXPECT_EQ(0, std::memcmp(bytes, small, 2));
+    Event e{};
+    EXPECT_EQ(kResultOk, list.addEvent(e));
+    EXPECT_TRUE(list.Add(e));
+    EXPECT_EQ(kOutOfMemory, list.addEvent(e));
+    EXPECT_FALSE(list.Add(e));
+    EXPECT_EQ(2, list.getEventCount());
+    EXPECT_EQ(3 * (block + 1), list.Dropped());
+  }
+}
+
+
 // ---------------------------------------------------------------------------------------------
 
 struct HostStream {

@@ -245,6 +245,28 @@ TEST(MidiSend, AllNotesOffReleasesWhatIsHeldAndTheTouchedSustainOnce) {
   EXPECT_TRUE(again.Points().empty());
 }
 
+// With room for two ports, a third port's messages are dropped and counted; the known ports go
+// on, and a reset of the unknown port releases nothing.
+TEST(MidiSend, APortBeyondTheReservedRoomIsDroppedAndCounted) {
+  bridge::ZunVST3MIDISend send;
+  send.Reserve(1, 2);
+  Block block;
+  const uint8 on[6] = {0x90, 60, 100, 0x91, 61, 100};
+  send.ConvertMidiPacket(0, 0, 0, on, 6, false, nullptr, block.Targets());
+  send.ConvertMidiPacket(4, 0, 0, on, 6, false, nullptr, block.Targets());
+  send.ConvertMidiPacket(2, 0, 0, on, 6, false, nullptr, block.Targets());
+  EXPECT_EQ(4u, block.Events().size());
+  EXPECT_EQ(1, send.HeldNotes(0, 1, 61));
+  EXPECT_EQ(1, send.HeldNotes(4, 0, 60));
+  EXPECT_EQ(0, send.HeldNotes(2, 0, 60));
+  EXPECT_EQ(1, send.DroppedMessages()) << "the packet's rest goes with its first message";
+  block.events.Clear();
+  send.SendAllNotesOff(2, 0, 0, nullptr, block.Targets());
+  EXPECT_TRUE(block.Events().empty());
+  send.SendAllNotesOff(4, 0, 0, nullptr, block.Targets());
+  EXPECT_EQ(2u, block.Events().size());
+}
+
 TEST(MidiSend, TheCounterStopsAt127) {
   bridge::ZunVST3MIDISend send;
   Block block;

@@ -1,0 +1,172 @@
+// The audio thread allocates nothing once the processor's first block has run: every heap call
+// of the rendering thread is counted while it is inside a render call, through the program's
+// own operator new, over blocks carrying automation, host notes, controllers, system exclusive
+// messages, a port the processor had not met, and a reset.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "TestEffectClass.h"
+#include "TestModules.h"
+#include "host/HostMidi.h"
+#include "host/HostModel.h"
+#include "host/HostRender.h"
+#include "host/HostServices.h"
+#include "shell/ZunVST3SupportClass.h"
+#include "shell/ZunVST3SupportEffect.h"
+#include "shell/ZunVST3SupportProc.h"
+#include "shell/ZunVST3SupportSettings.h"
+#include "win/Clock.h"
+
+namespace {
+thread_local bool tArmed = false;
+std::atomic<int> gHeapCalls{0};
+
+void* Counted(std::size_t size, std::size_t align = 0) {
+  if (tArmed) gHeapCalls.fetch_add(1, std::memory_order_relaxed);
+  if (size == 0) size = 1;
+  void* p = align > alignof(std::max_align_t)
+                ? std::aligned_alloc(align, (size + align - 1) / align * align)
+                : std::malloc(size);
+  return p;
+}
+}  // namespace
+
+void* operator new(std::size_t n) {
+  if (void* p = Counted(n)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Counted(n); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Counted(n); }
+void* operator new(std::size_t n, std::align_val_t a) {
+  if (void* p = Counted(n, static_cast<std::size_t>(a))) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n, std::align_val_t a) { return operator new(n, a); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace {
+
+using vexahost::HostMidi;
+using vexahost::HostModel;
+
+class NoAllocation : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    win::fakeclock::Install();
+    fClass = MakeTestEffectClass();
+    VexaErrorInfo error{};
+    IZunEffect* effect = fClass->CreateEffect(&error, fClass->GetVariantIDAt(0), 7);
+    ASSERT_TRUE(effect) << error.text3;
+    fEffect = static_cast<ZunVST3SupportEffect*>(effect);
+    fContext.blockSize = 512;
+    fProc = fEffect->CreateProc(&error, &fContext, 0);
+    ASSERT_TRUE(fProc) << error.text3;
+    int32_t ins = 0;
+    fClass->GetVariantChannels(fEffect->GetVariantID(), &ins, &fOuts);
+    fIns = ins;
+  }
+  void TearDown() override {
+    if (fProc) fProc->Release();
+    HostModel::Get().WaitForTasks();
+    if (fEffect) {
+      EXPECT_EQ(0, fEffect->Release());
+    }
+    EXPECT_EQ(0, fClass->Release());
+    ZunVST3InfoCache::DestroyInstance();
+    win::fakeclock::Uninstall();
+    vexahost::HostServices::Get().Reset();
+    HostModel::Get().Reset();
+  }
+  // One block; the heap calls the render call made on this thread.
+  int Render() {
+    std::vector<float*> buffers(8, nullptr);
+    std::vector<uint64_t> status(8, 0);
+    for (int32_t c = 0; c < fIns; ++c) {
+      buffers[static_cast<size_t>(c)] = ZunEffectHelper_AllocateBuffer(nullptr, nullptr);
+      std::fill_n(buffers[static_cast<size_t>(c)], 512, 0.5f);
+    }
+    VexaErrorInfo error{};
+    gHeapCalls = 0;
+    tArmed = true;
+    fProc->Render(&error, buffers.data(), status.data(), &fTimeline);
+    tArmed = false;
+    EXPECT_EQ(0, int32_t{error.code});
+    for (int32_t c = 0; c < fOuts; ++c)
+      ZunEffectHelper_FreeBuffer(nullptr, buffers[static_cast<size_t>(c)]);
+    fTimeline.Advance(512);
+    return gHeapCalls.load();
+  }
+  void Send(int32_t port, const std::vector<std::vector<uint8_t>>& messages) {
+    std::vector<ZunMIDIEventRecord> records;
+    int64_t t = 3;
+    for (const auto& bytes : messages) records.push_back(HostMidi::MakeRecord(t += 7, bytes));
+    HostMidi::Get().Send(port, records);
+    HostMidi::Get().WaitDelivered();
+  }
+
+  ZunVST3SupportClass* fClass = nullptr;
+  ZunVST3SupportEffect* fEffect = nullptr;
+  IZunEffectProc* fProc = nullptr;
+  int32_t fIns = 0, fOuts = 0;
+  vexahost::HostProcessingContext fContext;
+  vexahost::HostTimeline fTimeline;
+};
+
+TEST_F(NoAllocation, RenderCallsMakeNoHeapCallsAfterTheFirstBlock) {
+  ASSERT_TRUE(fEffect->MidiEndpoint());
+  const auto ports = HostMidi::Get().Ports();
+  ASSERT_FALSE(ports.empty());
+  const auto port = static_cast<int32_t>(ports.size() - 1);
+  ZunRampSet* set = fEffect->GetSettings()->GetRampSet();
+  Render();  // the first block may set things up
+
+  std::vector<uint8_t> sysex(600, 0x11);
+  sysex.front() = 0xF0;
+  sysex.back() = 0xF7;
+  std::vector<uint8_t> shortSysex = {0xF0, 0x7E, 0x01, 0xF7};
+  for (int block = 0; block < 6; ++block) {
+    // A ramp that moves within every block, so the automation manager writes several points.
+    std::vector<vexahost::ScriptedSlice> slices;
+    for (int s = 0; s < 8; ++s)
+      slices.push_back({s * 64, 64, {{vst3test::kEffectGain, 0.1f * static_cast<float>((s + block) % 10)}}});
+    HostModel::Get().ScriptSlices(set, slices);
+    std::vector<std::vector<uint8_t>> messages;
+    for (int n = 0; n < 12; ++n) messages.push_back({uint8_t(0x90 | (n % 16)), uint8_t(40 + n), 90});
+    messages.push_back({0xB3, 7, uint8_t(block * 20)});  // mapped to the gain
+    messages.push_back({0xE0, 0, 64});
+    messages.push_back(shortSysex);
+    messages.push_back({sysex.begin(), sysex.begin() + 200});  // cut short: dropped
+    messages.push_back({0xF8});
+    Send(port, messages);
+    if (block == 3) {
+      EXPECT_TRUE(fProc->Query(ZunVST3SupportProc::kAllNotesOff, 0, nullptr));
+    }
+    EXPECT_EQ(0, Render()) << "block " << block;
+  }
+  // The events reached the plug-in's list: the notes, and the system exclusive bytes intact.
+  Send(port, {{0x90, 60, 100}, shortSysex});
+  EXPECT_EQ(0, Render());
+  Steinberg::Vst::VST3EventList& list = fEffect->Processor()->Data().inputEvents;
+  ASSERT_EQ(2, list.getEventCount());
+  Steinberg::Vst::Event e{};
+  list.getEvent(1, e);
+  ASSERT_EQ(Steinberg::Vst::Event::kDataEvent, e.type);
+  ASSERT_EQ(4u, e.data.size);
+  EXPECT_EQ(shortSysex, std::vector<uint8_t>(e.data.bytes, e.data.bytes + 4));
+  EXPECT_EQ(0, list.Dropped()) << "everything fitted in the room made beforehand";
+  EXPECT_EQ(0, fEffect->Processor()->Data().inputChanges.Dropped());
+}
+
+}  // namespace
