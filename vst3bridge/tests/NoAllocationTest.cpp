@@ -1,14 +1,12 @@
 // The audio thread allocates nothing once the processor's first block has run: every heap call
-// of the rendering thread is counted while it is inside a render call, through the program's
-// own operator new, over blocks carrying automation, host notes, controllers, system exclusive
-// messages, a port the processor had not met, and a reset.
+// of the rendering thread is counted while it is inside a render call, through the tests'
+// counting operator new, over blocks carrying automation, host notes, controllers, system
+// exclusive messages, a port the processor had not met, and a reset.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "CountingNew.h"
 #include "TestEffectClass.h"
 #include "TestModules.h"
 #include "host/HostMidi.h"
@@ -20,41 +18,6 @@
 #include "shell/ZunVST3SupportProc.h"
 #include "shell/ZunVST3SupportSettings.h"
 #include "win/Clock.h"
-
-namespace {
-thread_local bool tArmed = false;
-std::atomic<int> gHeapCalls{0};
-
-void* Counted(std::size_t size, std::size_t align = 0) {
-  if (tArmed) gHeapCalls.fetch_add(1, std::memory_order_relaxed);
-  if (size == 0) size = 1;
-  void* p = align > alignof(std::max_align_t)
-                ? std::aligned_alloc(align, (size + align - 1) / align * align)
-                : std::malloc(size);
-  return p;
-}
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (void* p = Counted(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Counted(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Counted(n); }
-void* operator new(std::size_t n, std::align_val_t a) {
-  if (void* p = Counted(n, static_cast<std::size_t>(a))) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n, std::align_val_t a) { return operator new(n, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -98,15 +61,15 @@ class NoAllocation : public ::testing::Test {
       std::fill_n(buffers[static_cast<size_t>(c)], 512, 0.5f);
     }
     VexaErrorInfo error{};
-    gHeapCalls = 0;
-    tArmed = true;
+    const long before = vexatest::CountedNews();
+    vexatest::CountAllocationsOnThisThread(true);
     fProc->Render(&error, buffers.data(), status.data(), &fTimeline);
-    tArmed = false;
+    vexatest::CountAllocationsOnThisThread(false);
     EXPECT_EQ(0, int32_t{error.code});
     for (int32_t c = 0; c < fOuts; ++c)
       ZunEffectHelper_FreeBuffer(nullptr, buffers[static_cast<size_t>(c)]);
     fTimeline.Advance(512);
-    return gHeapCalls.load();
+    return static_cast<int>(vexatest::CountedNews() - before);
   }
   void Send(int32_t port, const std::vector<std::vector<uint8_t>>& messages) {
     std::vector<ZunMIDIEventRecord> records;
