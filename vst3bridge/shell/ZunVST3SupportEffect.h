@@ -79,6 +79,7 @@ class ZunVST3SupportEffect final : public bridge::HostObject<IZunEffect, bridge:
   void SetLatencyChanged() override { fLatencyChanged.exchange(1); }
   void SetDiscardPending() override { fDiscardPending.exchange(1); }
   void ProcessorGone() override;
+  void HostBlockSizeChanged() override { ConfigureInstance(fCallback); }
 
   // VSTWrapperOwner
   void SendEditGesture(uint32_t id, Gesture gesture) override;

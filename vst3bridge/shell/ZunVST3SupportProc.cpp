@@ -163,6 +163,7 @@ float* ZunVST3SupportProc::TakeAuxOutput(VexaErrorInfo* error, int32_t channel, 
 bool ZunVST3SupportProc::Query(int32_t command, intptr_t, void* out) {
   switch (command) {
     case kReportLatency: fOwner.SetLatencyChanged(); return true;
+    case kBlockSizeChanged: fOwner.HostBlockSizeChanged(); return true;
     case kTail: {
       IAudioProcessor* processor = fVST ? fVST->AudioProcessor() : nullptr;
       const auto tail = static_cast<int32_t>(processor ? processor->getTailSamples() : 0);

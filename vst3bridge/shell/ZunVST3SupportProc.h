@@ -38,6 +38,8 @@ class ZunVST3ProcOwner {
   virtual void SetLatencyChanged() = 0;
   virtual void SetDiscardPending() = 0;
   virtual void ProcessorGone() = 0;
+  // The host's buffer size changed: the plug-in and the processor are re-set to it.
+  virtual void HostBlockSizeChanged() = 0;
 
  protected:
   ~ZunVST3ProcOwner() = default;
@@ -58,7 +60,13 @@ class ZunVST3SupportProc final
   static constexpr int32_t kReservedNodes = 16;
   // MIDI ports whose note state the audio thread can keep without allocating.
   static constexpr int32_t kMidiPortRoom = 16;
-  enum Command : int32_t { kReportLatency = 0, kTail = 2, kRestart = 4, kAllNotesOff = 6 };
+  enum Command : int32_t {
+    kReportLatency = 0,
+    kBlockSizeChanged = ZunProcQuery::kBlockSizeChanged,
+    kTail = 2,
+    kRestart = 4,
+    kAllNotesOff = 6
+  };
 
   // The owner activates the wrapper afterwards. Raises -108 when the aux arrays cannot be had.
   ZunVST3SupportProc(ZunVST3ProcOwner& owner, IZunProcessingContext* callback, int32_t numIns,

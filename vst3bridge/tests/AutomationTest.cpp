@@ -690,7 +690,7 @@ TEST_F(Automation, HostPresetsGiveTheComponentStateOfTheirVexaChunk) {
 struct ProcOwner final : ZunVST3ProcOwner {
   VSTWrapper* wrapper = nullptr;
   ZunVSTAutomationMgr* mgr = nullptr;
-  int latencyChanged = 0, discards = 0, gone = 0;
+  int latencyChanged = 0, discards = 0, gone = 0, blockSizeChanges = 0;
   IZunEffect* EffectInterface() override { return nullptr; }
   VSTWrapper* Wrapper() override { return wrapper; }
   ZunVSTAutomationMgr& AutomationMgr() override { return *mgr; }
@@ -701,6 +701,7 @@ struct ProcOwner final : ZunVST3ProcOwner {
   void SetLatencyChanged() override { ++latencyChanged; }
   void SetDiscardPending() override { ++discards; }
   void ProcessorGone() override { ++gone; }
+  void HostBlockSizeChanged() override { ++blockSizeChanges; }
 };
 
 class Processor : public Automation {
@@ -832,6 +833,8 @@ TEST_F(Processor, CommandsAndAuxOutputs) {
       log.matching("effect.component.setActive"));
   EXPECT_TRUE(fWrapper->IsActive());
   EXPECT_TRUE(fProc->Query(ZunVST3SupportProc::kAllNotesOff, 0, nullptr));
+  EXPECT_TRUE(fProc->Query(ZunVST3SupportProc::kBlockSizeChanged, 0, nullptr));
+  EXPECT_EQ(1, fProcOwner.blockSizeChanges);
   EXPECT_FALSE(fProc->Query(5, 0, nullptr));
 
   for (int32_t index : {-1, 0}) {  // the stereo effect has no aux outputs

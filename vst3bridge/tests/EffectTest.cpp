@@ -280,6 +280,37 @@ TEST_F(Effect, HostMidiBecomesEventsAndCommandSixReleasesHeldNotes) {
   EXPECT_TRUE(events().empty()) << "released once";
 }
 
+// The host changes its buffer size between blocks and tells the processor: the plug-in is
+// re-set to the new size and the next blocks, shorter or longer, pass the whole input through.
+TEST_F(Effect, AHostBufferSizeChangeReachesThePlugin) {
+  fProc = NewProc();
+  Render(fProc);
+  for (int32_t block : {64, 1024, 512}) {
+    HostModel::Get().SetBlockSize(block);
+    fContext.blockSize = block;
+    EXPECT_TRUE(fProc->Query(ZunProcQuery::kBlockSizeChanged, 0, nullptr));
+    ZunVST3SupportProc* proc = fEffect->Processor();
+    EXPECT_EQ(block, proc->BlockSize());
+    EXPECT_EQ(block, proc->Data().data.numSamples);
+    float* buffers[2] = {};
+    for (float*& b : buffers) {
+      b = ZunEffectHelper_AllocateBuffer(nullptr, nullptr);
+      for (int32_t i = 0; i < block; ++i) b[i] = 0.001f * static_cast<float>(i + 1);
+    }
+    uint64_t status[2] = {};
+    VexaErrorInfo error{};
+    proc->Render(&error, buffers, status, &fTimeline);
+    ASSERT_EQ(0, int32_t{error.code}) << error.text3;
+    for (int32_t c = 0; c < 2; ++c) {
+      EXPECT_FLOAT_EQ(0.001f, buffers[c][0]) << block;
+      EXPECT_FLOAT_EQ(0.001f * static_cast<float>(block), buffers[c][block - 1]) << block;
+      ZunEffectHelper_FreeBuffer(nullptr, buffers[c]);
+    }
+    fTimeline.Advance(block);
+  }
+  EXPECT_EQ(0, HostModel::Get().OutstandingBuffers());
+}
+
 // Restarts and re-configurations from the main thread while the audio thread renders: the
 // plug-in is never re-set inside its process call; a block either passes the plug-in's output
 // (the constant 0.5 at 0 dB) or, while it is being re-set, silence.
