@@ -7,7 +7,12 @@
 
 namespace {
 
-uint32_t Self() { return win::GetCurrentThreadId(); }
+// Asked once per thread: the platform's answer takes its message-queue mutex, which the audio
+// thread must not wait for.
+uint32_t Self() {
+  thread_local const uint32_t id = win::GetCurrentThreadId();
+  return id;
+}
 
 }  // namespace
 

@@ -254,7 +254,8 @@ void ZunVST3SupportEffect::RebuildControllerMap() {
   if (fVST && fVST->MidiMapping())
     map->Build(fVST->MidiMapping(),
                fVST->Component()->getBusCount(Steinberg::Vst::kEvent, Steinberg::Vst::kInput));
-  std::atomic_store(&fControllerMap, std::shared_ptr<const VST_MIDI::ControllerToParamMap>(map));
+  fControllerMap.store(std::shared_ptr<const VST_MIDI::ControllerToParamMap>(map),
+                       std::memory_order_release);
 }
 
 VexaPluginFramework::ZunPluginMIDI* ZunVST3SupportEffect::MidiEndpoint() {

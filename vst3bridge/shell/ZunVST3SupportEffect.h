@@ -72,7 +72,7 @@ class ZunVST3SupportEffect final : public bridge::HostObject<IZunEffect, bridge:
   ZunVSTAutomationMgr& AutomationMgr() override;
   VexaPluginFramework::ZunPluginMIDI* MidiEndpoint() override;
   std::shared_ptr<const VST_MIDI::ControllerToParamMap> ControllerMap() override {
-    return std::atomic_load(&fControllerMap);
+    return fControllerMap.load(std::memory_order_acquire);
   }
   bool InstanceNamed() override { return fInstanceNamed; }
   bool AllowsPrefetch() override;
@@ -122,7 +122,8 @@ class ZunVST3SupportEffect final : public bridge::HostObject<IZunEffect, bridge:
   std::unique_ptr<VSTWrapper> fVST;
   bridge::ChannelFormat fFormat;
   std::unique_ptr<VexaPluginFramework::ZunPluginHostMIDI> fMidi;
-  std::shared_ptr<const VST_MIDI::ControllerToParamMap> fControllerMap;
+  // Read by every render call: an atomic that takes no mutex.
+  std::atomic<std::shared_ptr<const VST_MIDI::ControllerToParamMap>> fControllerMap;
   PendingParameterEvents fPending;
   std::atomic<bool> fMidiOpen{false};  // read by the processor on the audio thread
   bool fMidiDoomed = false;            // cleared instance: the endpoint goes with the processor
