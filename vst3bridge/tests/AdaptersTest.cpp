@@ -164,7 +164,6 @@ TEST(ReservedAdapters, WhatDoesNotFitIsDroppedAndCounted) {
   }
 }
 
-
 // ---------------------------------------------------------------------------------------------
 
 struct HostStream {

@@ -46,18 +46,7 @@ class Effect : public ::testing::Test {
     fEffect = static_cast<ZunVST3SupportEffect*>(effect);
     fContext.blockSize = 512;
   }
-  void TearDown() override {
-    if (fProc) fProc->Release();
-    HostModel::Get().WaitForTasks();
-    if (fEffect) {
-      EXPECT_EQ(0, fEffect->Release());
-    }
-    EXPECT_EQ(0, fClass->Release());
-    ZunVST3InfoCache::DestroyInstance();
-    win::fakeclock::Uninstall();
-    HostServices::Get().Reset();
-    HostModel::Get().Reset();
-  }
+  void TearDown() override { ReleaseTestEffect(fProc, fEffect, fClass); }
   IZunEffectProc* NewProc() {
     VexaErrorInfo error{};
     IZunEffectProc* proc = fEffect->CreateProc(&error, &fContext, 0);

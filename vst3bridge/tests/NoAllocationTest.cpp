@@ -40,18 +40,7 @@ class NoAllocation : public ::testing::Test {
     fClass->GetVariantChannels(fEffect->GetVariantID(), &ins, &fOuts);
     fIns = ins;
   }
-  void TearDown() override {
-    if (fProc) fProc->Release();
-    HostModel::Get().WaitForTasks();
-    if (fEffect) {
-      EXPECT_EQ(0, fEffect->Release());
-    }
-    EXPECT_EQ(0, fClass->Release());
-    ZunVST3InfoCache::DestroyInstance();
-    win::fakeclock::Uninstall();
-    vexahost::HostServices::Get().Reset();
-    HostModel::Get().Reset();
-  }
+  void TearDown() override { ReleaseTestEffect(fProc, fEffect, fClass); }
   // One block; the heap calls the render call made on this thread.
   int Render() {
     std::vector<float*> buffers(8, nullptr);
@@ -103,10 +92,12 @@ TEST_F(NoAllocation, RenderCallsMakeNoHeapCallsAfterTheFirstBlock) {
     // A ramp that moves within every block, so the automation manager writes several points.
     std::vector<vexahost::ScriptedSlice> slices;
     for (int s = 0; s < 8; ++s)
-      slices.push_back({s * 64, 64, {{vst3test::kEffectGain, 0.1f * static_cast<float>((s + block) % 10)}}});
+      slices.push_back(
+          {s * 64, 64, {{vst3test::kEffectGain, 0.1f * static_cast<float>((s + block) % 10)}}});
     HostModel::Get().ScriptSlices(set, slices);
     std::vector<std::vector<uint8_t>> messages;
-    for (int n = 0; n < 12; ++n) messages.push_back({uint8_t(0x90 | (n % 16)), uint8_t(40 + n), 90});
+    for (int n = 0; n < 12; ++n)
+      messages.push_back({uint8_t(0x90 | (n % 16)), uint8_t(40 + n), 90});
     messages.push_back({0xB3, 7, uint8_t(block * 20)});  // mapped to the gain
     messages.push_back({0xE0, 0, 64});
     messages.push_back(shortSysex);

@@ -1,6 +1,8 @@
 #pragma once
 // The bridge's class object over the project's test effect, on a fresh host whose information
 // cache knows the class by an older stamp, so that its record is gathered from the plug-in.
+#include <gtest/gtest.h>
+
 #include <cstring>
 
 #include "TestModules.h"
@@ -9,6 +11,7 @@
 #include "host/HostModel.h"
 #include "host/HostServices.h"
 #include "shell/ZunVST3SupportClass.h"
+#include "win/Clock.h"
 
 inline ZunVST3SupportClass* MakeTestEffectClass() {
   vexahost::HostModel::Get().Reset();
@@ -26,4 +29,19 @@ inline ZunVST3SupportClass* MakeTestEffectClass() {
   stored.fState = bridge::ClassInfo::kPassed;
   ZunVST3InfoCache::Instance().Store(spec, stored);
   return new ZunVST3SupportClass(spec);
+}
+
+// Undoes a test's effect, its processor and the class, each released once, and the host with
+// them; the effect and the class must then be gone.
+inline void ReleaseTestEffect(IZunEffectProc* proc, IZunEffect* effect, ZunVST3SupportClass* cls) {
+  if (proc) proc->Release();
+  vexahost::HostModel::Get().WaitForTasks();
+  if (effect) {
+    EXPECT_EQ(0, effect->Release());
+  }
+  EXPECT_EQ(0, cls->Release());
+  ZunVST3InfoCache::DestroyInstance();
+  win::fakeclock::Uninstall();
+  vexahost::HostServices::Get().Reset();
+  vexahost::HostModel::Get().Reset();
 }
