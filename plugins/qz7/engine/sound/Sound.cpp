@@ -1,6 +1,8 @@
 #include "qz7/engine/sound/Sound.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "qz7/definition/ModulatableProperties.h"
 #include "qz7/definition/Randomization.h"
@@ -125,6 +127,18 @@ void Sound::PublishProgramIdentity() {
   writer.slot().programChanged = true;
   writer.slot().bank = fBank.load();
   writer.slot().program = fProgram.load();
+  LookUpNames(writer.slot());
+}
+
+void Sound::LookUpNames(ModifiedClientData& record) const {
+  try {
+    record.bankName = fDef->GetPatchMgr().GetBankName(record.bank);
+    record.programName = fDef->GetPatchMgr().GetProgramName(record.bank, record.program);
+  } catch (...) {
+    // A position without a stored program (a new patch) has no names.
+    record.bankName.clear();
+    record.programName.clear();
+  }
 }
 
 void Sound::DiscardClientChanges() {
@@ -144,14 +158,7 @@ void Sound::DeliverClientChanges() {
         for (const auto& [id, text] : record.stringChanges)
           fClient->StringParameterChanged(id, text);
         if (record.bankChanged || record.programChanged) {
-          WideString bankName, programName;
-          try {
-            bankName = manager.GetBankName(record.bank);
-            programName = manager.GetProgramName(record.bank, record.program);
-          } catch (...) {
-            // A position without a stored program (a new patch) has no names.
-          }
-          fClient->ProgramChanged(record.bank, record.program, bankName, programName);
+          fClient->ProgramChanged(record.bank, record.program, record.bankName, record.programName);
           if (record.bankChanged) fClient->BankChanged(record.bank);
         }
       }
@@ -165,8 +172,10 @@ void Sound::DeliverClientChanges() {
     fLastModified = modified;
     if (fClient) fClient->ModifiedChanged(shown);
   }
-  const int32_t version = manager.GetChangeCount();
-  if (version != fPatchListVersion) {
+  // While the engine runs the audio thread owns the store: read its copy of the counter.
+  const int32_t version =
+      fSystem && fSystem->IsStarted() ? fStoreVersion.load() : manager.GetChangeCount();
+  if (version >= 0 && version != fPatchListVersion) {
     fPatchListVersion = version;
     if (fClient) {
       fClient->PatchListChanged();
@@ -225,6 +234,7 @@ void Sound::PushAllParametersSilently(bool restartWhenBusy) {
 
 void Sound::PushPendingParameters() {
   ApplyPendingEdits();
+  fStoreVersion.store(fDef->GetPatchMgr().GetChangeCount());
   const int32_t total = PropertyCount();
   int32_t n = fPushIndex.exchange(-1);
   if (n >= 0 && n < total) {
@@ -270,6 +280,7 @@ bool Sound::Load(int32_t bank, int32_t program, bool publish) {
             fBank.store(bank);
           }
           record.bank = fBank.load();
+          LookUpNames(record);
         }
         fPublishToClient.store(publish);
         fPatch = std::move(patch);
@@ -450,17 +461,37 @@ void Sound::Run(const EditCommand& command) {
       break;
     case EditCommand::kCopy: CopyPropertyToSiblings(command.a, command.b, command.c); break;
     case EditCommand::kCopySection: CopySectionToSiblings(command.a); break;
+    case EditCommand::kSetValue:
+      ApplyParameterValue(command.a, command.amount, command.ramp, false);
+      break;
+    case EditCommand::kSave: Save(); break;
+    case EditCommand::kSaveAs: SaveAs(command.a, command.b, command.text); break;
+    case EditCommand::kSaveWithName: SaveWithName(command.text); break;
+    case EditCommand::kDeleteProgram: DeleteProgram(command.a, command.b); break;
+    case EditCommand::kDeleteBank: DeleteBank(command.a); break;
+    case EditCommand::kCreateBank: CreateBank(command.a, command.text); break;
+    case EditCommand::kRenameBank: RenameBank(command.a, command.text); break;
+    case EditCommand::kSetText:
+      switch (static_cast<TextField>(command.a)) {
+        case TextField::kTitle: SetTitle(command.text); break;
+        case TextField::kAuthor: SetAuthor(command.text); break;
+        case TextField::kCopyright: SetCopyright(command.text); break;
+        case TextField::kComment: SetComment(command.text); break;
+        case TextField::kKeywords: SetKeywords(command.text); break;
+      }
+      break;
   }
 }
 
-void Sound::Request(const EditCommand& command) {
+bool Sound::Request(const EditCommand& command) {
   if (!(fSystem && fSystem->IsStarted())) {
     ApplyPendingEdits();  // what was handed over before comes first
     Run(command);
-    return;
+    return false;
   }
   AtomicData<EditCommands>::Writer writer(fEdits);
   writer.slot().list.push_back(command);
+  return true;
 }
 
 void Sound::ApplyPendingEdits() {
@@ -470,11 +501,53 @@ void Sound::ApplyPendingEdits() {
     try {
       Run(command);
     } catch (...) {
-      // A failed command is dropped; the others still run, and the list is emptied, since the
-      // writer goes on in it later.
+      // A failed command is dropped (a waiting caller gets its error); the others still run,
+      // and the list is emptied, since the writer goes on in it later.
+      if (command.completion) command.completion->error = std::current_exception();
     }
+    if (command.completion) command.completion->done.store(true, std::memory_order_release);
   }
   reader.slot().list.clear();
+}
+
+void Sound::RequestAndWait(EditCommand command) {
+  auto completion = std::make_shared<Completion>();
+  command.completion = completion;
+  // Stopped: Request ran it here and let its exception out. Running: the next render runs it;
+  // should the engine stop first, the list is carried out here.
+  if (!Request(command)) return;
+  while (!completion->done.load(std::memory_order_acquire)) {
+    if (!(fSystem && fSystem->IsStarted())) {
+      ApplyPendingEdits();
+    } else {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  }
+  if (completion->error) std::rethrow_exception(completion->error);
+}
+
+void Sound::RequestSave() { RequestAndWait({EditCommand::kSave}); }
+void Sound::RequestSaveAs(int32_t bank, int32_t program, const WideString& name) {
+  RequestAndWait({EditCommand::kSaveAs, bank, program, 0, 0.0f, 0.0f, name});
+}
+void Sound::RequestSaveWithName(const WideString& name) {
+  RequestAndWait({EditCommand::kSaveWithName, 0, 0, 0, 0.0f, 0.0f, name});
+}
+void Sound::RequestSetParameterValueFromClient(int32_t id, float value, float ramp) {
+  Request({EditCommand::kSetValue, id, 0, 0, value, ramp});
+}
+void Sound::RequestDeleteProgram(int32_t bank, int32_t program) {
+  Request({EditCommand::kDeleteProgram, bank, program});
+}
+void Sound::RequestDeleteBank(int32_t bank) { Request({EditCommand::kDeleteBank, bank}); }
+void Sound::RequestCreateBank(int32_t bank, const WideString& name) {
+  Request({EditCommand::kCreateBank, bank, 0, 0, 0.0f, 0.0f, name});
+}
+void Sound::RequestRenameBank(int32_t bank, const WideString& name) {
+  Request({EditCommand::kRenameBank, bank, 0, 0, 0.0f, 0.0f, name});
+}
+void Sound::RequestSetText(TextField field, const WideString& text) {
+  Request({EditCommand::kSetText, static_cast<int32_t>(field), 0, 0, 0.0f, 0.0f, text});
 }
 
 void Sound::RequestLoadProgram(int32_t bank, int32_t program) {

@@ -5,11 +5,13 @@
 // two-slot hand-off that the client's poll delivers.
 //
 // Threads: the audio thread renders, pushes values and applies what arrives with the audio.
-// Editor operations that replace or change the patch (program load, compare, randomise, copy)
-// are handed to the audio thread while the engine runs, so the patch has one owner there and
-// the client data one writer; while the engine is stopped they run on the caller's thread.
+// Editor operations that replace or change the patch (program load, compare, randomise, copy,
+// values, saves, bank edits, patch information) are handed to the audio thread while the engine
+// runs, so the patch has one owner there and the client data one writer; while the engine is
+// stopped they run on the caller's thread.
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -52,6 +54,10 @@ class Sound : public EngineSound, public virtual Invariable<Sound> {
     int32_t bank = 0;
     bool programChanged = false;
     int32_t program = 0;
+    // The store's names for (bank, program), looked up by the writer, which owns the store
+    // while the engine runs.
+    WideString bankName;
+    WideString programName;
     // Empties both lists (keeping their storage) and clears both flags.
     void Clear() {
       scalarChanges.clear();
@@ -113,6 +119,18 @@ class Sound : public EngineSound, public virtual Invariable<Sound> {
   // Carries out the editor operations handed over so far; the render does this first, the
   // kernel's idle chore while the host does not render.
   void ApplyPendingEdits();
+  // Saves handed over the same way; the caller waits until the audio thread has carried the
+  // save out and gets its exception, if any.
+  void RequestSave();
+  void RequestSaveAs(int32_t bank, int32_t program, const WideString& name);
+  void RequestSaveWithName(const WideString& name);
+  void RequestSetParameterValueFromClient(int32_t id, float value, float ramp);
+  void RequestDeleteProgram(int32_t bank, int32_t program);
+  void RequestDeleteBank(int32_t bank);
+  void RequestCreateBank(int32_t bank, const WideString& name);
+  void RequestRenameBank(int32_t bank, const WideString& name);
+  enum class TextField : int32_t { kTitle, kAuthor, kCopyright, kComment, kKeywords };
+  void RequestSetText(TextField field, const WideString& text);
 
   float GetParameterValue(int32_t id) const;
   // With a ramp of 0 an unchanged value is dropped; answers whether the value was applied.
@@ -169,11 +187,34 @@ class Sound : public EngineSound, public virtual Invariable<Sound> {
   float DenormalizeParameter(int32_t id, float v) const override;
 
  private:
+  // Where a waiting caller learns that its command ran, and what it threw.
+  struct Completion {
+    std::atomic<bool> done{false};
+    std::exception_ptr error;
+  };
   struct EditCommand {
-    enum Kind : int32_t { kLoad, kCompare, kRandomize, kRandomizeSection, kCopy, kCopySection };
+    enum Kind : int32_t {
+      kLoad,
+      kCompare,
+      kRandomize,
+      kRandomizeSection,
+      kCopy,
+      kCopySection,
+      kSetValue,
+      kSave,
+      kSaveAs,
+      kSaveWithName,
+      kDeleteProgram,
+      kDeleteBank,
+      kCreateBank,
+      kRenameBank,
+      kSetText,
+    };
     Kind kind;
-    int32_t a, b, c;
-    float amount;
+    int32_t a = 0, b = 0, c = 0;
+    float amount = 0.0f, ramp = 0.0f;
+    WideString text{};
+    std::shared_ptr<Completion> completion{};
   };
   struct EditCommands {
     std::vector<EditCommand> list;
@@ -202,7 +243,11 @@ class Sound : public EngineSound, public virtual Invariable<Sound> {
   void PublishScalarChange(int32_t id, float value);
   void PublishStringChange(int32_t id, const WideString& text);
   void PublishProgramIdentity();
-  void Request(const EditCommand& command);
+  void LookUpNames(ModifiedClientData& record) const;
+  // Hands the command to the audio thread (true) or, while stopped, runs it here (false).
+  bool Request(const EditCommand& command);
+  // Request, then wait for the audio thread to run it; rethrows what it threw.
+  void RequestAndWait(EditCommand command);
   void Run(const EditCommand& command);
   void EndCompare();
   int32_t PropertyCount() const;
@@ -221,6 +266,8 @@ class Sound : public EngineSound, public virtual Invariable<Sound> {
   std::atomic<int32_t> fBank{0};
   std::atomic<int32_t> fProgram{0};
   std::atomic<int32_t> fPushIndex{0};
+  // The store's change counter as the audio thread last saw it: the poll's copy while running.
+  std::atomic<int32_t> fStoreVersion{-1};
   int32_t fPatchListVersion = -1;
   // Read by the client's poll while the audio thread changes them.
   std::atomic<bool> fComparing{false};

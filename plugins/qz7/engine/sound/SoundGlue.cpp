@@ -27,7 +27,7 @@ void AnalogSynthSoundGlue::Idle() { fSound.DeliverClientChanges(); }
 Sound* AnalogSynthSoundGlue::GetSound() { return &fSound; }
 
 void AnalogSynthSoundGlue::SetParameterValue(int32_t id, float value, float ramp) {
-  fSound.SetParameterValueFromClient(id, value, ramp);
+  fSound.RequestSetParameterValueFromClient(id, value, ramp);
 }
 float AnalogSynthSoundGlue::GetParameterValue(int32_t id) { return fSound.GetParameterValue(id); }
 int32_t AnalogSynthSoundGlue::GetScalarPropertyID(int32_t index) {
@@ -81,7 +81,7 @@ bool AnalogSynthSoundGlue::IsLoading() { return fSound.IsLoading(); }
 
 bool AnalogSynthSoundGlue::SaveProgram() {
   try {
-    fSound.Save();
+    fSound.RequestSave();
     return true;
   } catch (...) {
     return false;
@@ -89,7 +89,7 @@ bool AnalogSynthSoundGlue::SaveProgram() {
 }
 bool AnalogSynthSoundGlue::SaveWithName(const WideString& name) {
   try {
-    fSound.SaveWithName(name);
+    fSound.RequestSaveWithName(name);
     return true;
   } catch (...) {
     return false;
@@ -97,7 +97,7 @@ bool AnalogSynthSoundGlue::SaveWithName(const WideString& name) {
 }
 bool AnalogSynthSoundGlue::SaveProgramAs(int32_t bank, int32_t program, const WideString& name) {
   try {
-    fSound.SaveAs(bank, program, name);
+    fSound.RequestSaveAs(bank, program, name);
     return true;
   } catch (...) {
     return false;
@@ -136,11 +136,21 @@ void AnalogSynthSoundGlue::GetProgramState(int32_t& bank, int32_t& program, bool
   program = fSound.GetProgram();
   modified = fSound.IsModifiedShown();
 }
-void AnalogSynthSoundGlue::SetTitle(const WideString& text) { fSound.SetTitle(text); }
-void AnalogSynthSoundGlue::SetAuthor(const WideString& text) { fSound.SetAuthor(text); }
-void AnalogSynthSoundGlue::SetCopyright(const WideString& text) { fSound.SetCopyright(text); }
-void AnalogSynthSoundGlue::SetComment(const WideString& text) { fSound.SetComment(text); }
-void AnalogSynthSoundGlue::SetKeywords(const WideString& text) { fSound.SetKeywords(text); }
+void AnalogSynthSoundGlue::SetTitle(const WideString& text) {
+  fSound.RequestSetText(Sound::TextField::kTitle, text);
+}
+void AnalogSynthSoundGlue::SetAuthor(const WideString& text) {
+  fSound.RequestSetText(Sound::TextField::kAuthor, text);
+}
+void AnalogSynthSoundGlue::SetCopyright(const WideString& text) {
+  fSound.RequestSetText(Sound::TextField::kCopyright, text);
+}
+void AnalogSynthSoundGlue::SetComment(const WideString& text) {
+  fSound.RequestSetText(Sound::TextField::kComment, text);
+}
+void AnalogSynthSoundGlue::SetKeywords(const WideString& text) {
+  fSound.RequestSetText(Sound::TextField::kKeywords, text);
+}
 
 void AnalogSynthSoundGlue::RandomizePropertyWithFlags(int32_t id, int32_t flags, float amount) {
   fSound.RequestRandomizeProperty(id, flags, amount);

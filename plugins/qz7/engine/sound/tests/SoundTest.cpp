@@ -318,4 +318,46 @@ TEST_F(SoundInEngine, EditorOperationsWhileRendering) {
   EXPECT_FALSE(sound->IsModified());
 }
 
+// Values, patch information, saves and bank edits from the editor while the audio thread
+// renders: all of them reach the patch and the store through the audio thread.
+TEST_F(SoundInEngine, SavesAndPatchEditsWhileRendering) {
+  glue->Start(0, 0, 0);
+  Sound& s = TheSound();
+  std::atomic<bool> done{false};
+  std::thread audio([&] {
+    while (!done.load()) Render();
+  });
+  for (int i = 0; i < 20; ++i) {
+    sound->SetParameterValue(kVolume, 0.125f * static_cast<float>(1 + i % 4), 0.0f);
+    sound->SetAuthor(u"Me");
+    sound->SetComment(u"Racing");
+    s.RequestCreateBank(6, u"Spare");
+    s.RequestRenameBank(6, u"Extra");
+    EXPECT_FALSE(sound->SaveProgramAs(0, -1, u"Nowhere")) << i;  // the store's error comes back
+    EXPECT_TRUE(sound->SaveProgramAs(0, 7, u"Racer")) << i;
+    EXPECT_FALSE(sound->IsModified()) << i;
+    sound->SetTitle(u"Renamed");
+    EXPECT_TRUE(sound->SaveProgram()) << i;
+    sound->Idle();
+  }
+  done.store(true);
+  audio.join();
+  glue->Stop();
+  SoundPatchMgr& store = deftest::SynthDef().GetPatchMgr();
+  EXPECT_EQ(s.GetProgram(), 7);
+  EXPECT_FALSE(sound->IsModified());
+  EXPECT_EQ(ToUtf8(store.GetProgramName(0, 7)), "Renamed");
+  EXPECT_EQ(ToUtf8(s.GetStoredAuthor(0, 7)), "Me");
+  EXPECT_EQ(ToUtf8(s.GetStoredComment(0, 7)), "Racing");
+  EXPECT_EQ(ToUtf8(store.GetBankName(6)), "Extra");
+  // Stored as saved: loading it elsewhere and back gives the last value set (0.5).
+  sound->LoadProgram(0, 1);
+  sound->LoadProgram(0, 7);
+  EXPECT_FLOAT_EQ(sound->GetParameterValue(kVolume), 0.5f);
+  s.RequestDeleteProgram(0, 7);
+  s.RequestDeleteBank(6);
+  EXPECT_EQ(store.GetNumPrograms(0), 2);
+  EXPECT_THROW(store.GetBankName(6), std::exception);
+}
+
 }  // namespace
