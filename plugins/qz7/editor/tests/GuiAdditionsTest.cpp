@@ -1,0 +1,144 @@
+// Rectangle arithmetic, modifier tests, collation (digit runs checked against GNU sort -V)
+// and case mapping.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "qz7/editor/GuiAdditions.h"
+#include "qz7/editor/StringCompare.h"
+
+using namespace qz7;
+using Modifiers = ModifierKeys::Modifiers;
+
+TEST(GuiAdditions, RectanglesTruncateTowardZero) {
+  struct Case {
+    QD::Rect got;
+    QD::Rect want;
+  };
+  const QD::Rect tall(0, 0, 10, 4);
+  for (const Case& c : {
+           Case{QD::CenterIn(tall, QD::Rect(0, 0, 5, 4)), QD::Rect(-2, 0, 8, 4)},
+           Case{QD::CenterIn(QD::Rect(3, 3, 5, 7), QD::Rect(10, 20, 20, 40)),
+                QD::Rect(14, 28, 16, 32)},
+           Case{QD::CenterOn(QD::Rect(0, 0, 5, 7), 10, 10), QD::Rect(8, 7, 13, 14)},
+           Case{QD::CenterOn(QD::Rect(0, 0, 5, 7), -10, -10), QD::Rect(-12, -13, -7, -6)},
+           Case{QD::MoveTo(QD::Rect(5, 6, 15, 26), -3, 2), QD::Rect(2, -3, 12, 17)},
+           Case{QD::Union(QD::Rect(0, 5, 10, 8), QD::Rect(-2, 7, 4, 30)), QD::Rect(-2, 5, 10, 30)},
+           Case{QD::MoveTo(QD::Rect(0, 0, 10, 10), 32760, 0), QD::Rect(0, 32760, 10, -32766)},
+       })
+    EXPECT_EQ(c.want, c.got) << c.got.top << "," << c.got.left << "," << c.got.bottom << ","
+                             << c.got.right;
+}
+
+TEST(GuiAdditions, StrictContainmentLeavesTheEdgesOut) {
+  const QD::Rect r(10, 20, 30, 40);
+  struct Case {
+    int h, v;
+    bool strictly, loosely;
+  };
+  for (const Case& c :
+       {Case{20, 15, false, true}, Case{21, 15, true, true}, Case{39, 29, true, true},
+        Case{40, 20, false, true}, Case{30, 10, false, true}, Case{19, 15, false, false}}) {
+    QD::Point p;
+    p.Set(c.h, c.v);
+    EXPECT_EQ(c.strictly, QD::ContainsStrictly(r, p)) << c.h << "," << c.v;
+    EXPECT_EQ(c.loosely, r.Contains(p)) << c.h << "," << c.v;
+  }
+}
+
+TEST(GuiAdditions, ModifierTests) {
+  struct Case {
+    uint32_t word;
+    bool control, option, shift, commandOnly, optionOnly;
+  };
+  for (const Case& c :
+       {Case{0, false, false, false, false, false}, Case{0x800, false, true, false, false, true},
+        Case{0xA00, false, true, true, false, false}, Case{0x100, false, false, false, true, false},
+        Case{0x1100, true, false, false, false, false}}) {
+    const Modifiers m(c.word);
+    EXPECT_EQ(c.control, HasControlModifier(m)) << c.word;
+    EXPECT_EQ(c.option, HasOptionModifier(m)) << c.word;
+    EXPECT_EQ(c.shift, HasShiftModifier(m)) << c.word;
+    EXPECT_EQ(c.commandOnly, IsCommandModifierOnly(m)) << c.word;
+    EXPECT_EQ(c.optionOnly, IsOptionModifierOnly(m)) << c.word;
+  }
+}
+
+namespace {
+
+std::vector<std::string> SortedByGnuSort(const std::vector<std::string>& names) {
+  const std::string path = ::testing::TempDir() + "qz7_names.txt";
+  if (FILE* f = std::fopen(path.c_str(), "w")) {
+    for (const auto& n : names) std::fprintf(f, "%s\n", n.c_str());
+    std::fclose(f);
+  }
+  std::vector<std::string> out;
+  const std::string command = "LC_ALL=C sort -V " + path;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  char line[256];
+  while (std::fgets(line, sizeof line, pipe) != nullptr) {
+    std::string s(line);
+    if (!s.empty() && s.back() == '\n') s.pop_back();
+    out.push_back(s);
+  }
+  pclose(pipe);
+  return out;
+}
+
+}  // namespace
+
+TEST(StringCompare, DigitRunsSortAsGnuSortVersionSorts) {
+  std::vector<std::string> names;
+  for (int osc : {1, 2, 9, 10, 12, 100})
+    for (int bank : {3, 7, 20, 33, 101})
+      names.push_back("Osc " + std::to_string(osc) + " bank " + std::to_string(bank));
+  std::vector<std::string> shuffled = names;
+  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+  for (uint32_t flags : {0x20u, 0x40u}) {
+    std::vector<std::string> ours = shuffled;
+    std::sort(ours.begin(), ours.end(), [flags](const std::string& a, const std::string& b) {
+      return CompareStringsLess(WideString(a.begin(), a.end()), WideString(b.begin(), b.end()),
+                                flags);
+    });
+    EXPECT_EQ(SortedByGnuSort(shuffled), ours) << flags;
+  }
+  // Without the flag digits compare one by one.
+  EXPECT_EQ(-1, CompareStrings(u"Patch 10", u"Patch 9", 0));
+  EXPECT_EQ(1, CompareStrings(u"Patch 10", u"Patch 9", 0x20));
+}
+
+TEST(StringCompare, FlagsChooseWhatIsIgnored) {
+  struct Case {
+    const char16_t* a;
+    const char16_t* b;
+    uint32_t flags;
+    int want;
+  };
+  for (const Case& c : {
+           Case{u"bass", u"BASS", 0, -1},
+           Case{u"bass", u"BASS", 1, 0},
+           Case{u"caf\u00e9", u"cafe", 0, 1},
+           Case{u"caf\u00e9", u"cafe", 2, 0},
+           Case{u"caf\u00e9", u"CAFE", 3, 0},
+           Case{u"caf\u00e9", u"CAFE", 2, -1},
+           Case{u"cafe\u0301", u"caf\u00e9", 4, 0},
+           Case{u"\uff21\uff22", u"AB", 8, 0},
+           Case{u"\uff21\uff22", u"AB", 0, 1},
+           Case{u"Pad 2", u"Pad 2", 0x20, 0},
+           Case{u"", u"a", 0, -1},
+       })
+    EXPECT_EQ(c.want, CompareStrings(c.a, c.b, c.flags))
+        << std::string(c.a, c.a + std::char_traits<char16_t>::length(c.a)).size() << " " << c.flags;
+}
+
+TEST(StringCompare, CaseMapping) {
+  EXPECT_EQ(u"SAW \u00c9TUDE", ToUpperString(u"saw \u00e9tude"));
+  EXPECT_EQ(u"STRASSE", ToUpperString(u"stra\u00dfe"));  // one letter becomes two
+  EXPECT_EQ(u"lead 2", MapStringCase(u"LEAD 2", false));
+  EXPECT_EQ(u"", ToUpperString(u""));
+}
