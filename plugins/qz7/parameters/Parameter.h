@@ -13,7 +13,7 @@ namespace qz7 {
 
 class ParameterBase;
 
-class ParameterListener : public EZDependent {
+class ParameterListener : public virtual EZDependent {
  public:
   virtual void ParameterChanged(ParameterBase* parameter, int32_t option) = 0;
   virtual void EditBegan(ParameterBase* parameter) { (void)parameter; }

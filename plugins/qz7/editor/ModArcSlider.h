@@ -1,0 +1,53 @@
+#pragma once
+// An arc slider that shows a second value beside its base value: a modulation amount, drawn
+// as an arc from the base value. A drag with Shift held edits the amount instead of the base.
+#include "qz7/editor/ArcSlider.h"
+
+namespace qz7 {
+
+class ModArcSliderPane;
+
+class ModArcSliderListener : public virtual EZDependent {
+ public:
+  virtual void BaseValueChanged(ModArcSliderPane*, ModifierKeys::Modifiers) {}
+  virtual void ModulationChanged(ModArcSliderPane*, ModifierKeys::Modifiers) {}
+  // Which of the two values the gesture edits: EditsModulation() tells.
+  virtual void DragBegan(ModArcSliderPane*, ModifierKeys::Modifiers) {}
+  virtual void DragEnded(ModArcSliderPane*, ModifierKeys::Modifiers) {}
+};
+
+class ModArcSliderPane : public ArcSliderPane {
+ public:
+  ModArcSliderPane(const ArcGeometry& geometry, std::shared_ptr<ControlScale> scale)
+      : ArcSliderPane(geometry, std::move(scale)) {}
+
+  double GetBaseValue() const { return GetValue(); }
+  void SetBaseValue(double value, Modifiers modifiers) { SetValue(value, modifiers); }
+  double GetModulationAmount() const { return fModulation; }
+  // Clamped to minus to plus the range's width; unchanged with no modifiers tells nothing.
+  void SetModulationAmount(double amount, Modifiers modifiers);
+  void SetDefaultModulationAmount(double amount) { fDefaultModulation = ClampAmount(amount); }
+  double GetDefaultModulationAmount() const { return fDefaultModulation; }
+  double GetRangeWidth() const { return GetScale()->GetMax() - GetScale()->GetMin(); }
+  bool EditsModulation() const { return fEditingModulation; }
+
+  void SetRange(double minimum, double maximum) override;
+  void SetPosition(double position, Modifiers modifiers) override;
+  void StepBy(int pixels, Modifiers modifiers) override;
+  void SetToDefault(Modifiers modifiers) override;
+  void BroadcastDragBegan(Modifiers modifiers) override;
+  void BroadcastDragEnded(Modifiers modifiers) override;
+  bool SelfMouseDown(const QD::Point& p, Modifiers modifiers) override;
+  void Draw(CG::Context& context, const QD::Rect& area) override;
+
+ protected:
+  void BroadcastValue(Modifiers modifiers) override;
+
+ private:
+  double ClampAmount(double amount) const;
+  double fModulation = 0.0;
+  double fDefaultModulation = 0.0;
+  bool fEditingModulation = false;
+};
+
+}  // namespace qz7
