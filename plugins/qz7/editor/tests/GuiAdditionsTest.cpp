@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "qz7/editor/GuiAdditions.h"
 #include "qz7/editor/StringCompare.h"
+#include "qz7/editor/ValueText.h"
 
 using namespace qz7;
 using Modifiers = ModifierKeys::Modifiers;
@@ -141,4 +143,48 @@ TEST(StringCompare, CaseMapping) {
   EXPECT_EQ(u"STRASSE", ToUpperString(u"stra\u00dfe"));  // one letter becomes two
   EXPECT_EQ(u"lead 2", MapStringCase(u"LEAD 2", false));
   EXPECT_EQ(u"", ToUpperString(u""));
+}
+
+TEST(ValueText, DecimalFormaterSignsAndInfinity) {
+  using F = DecimalValueFormater;
+  struct Case {
+    int decimals;
+    uint32_t flags;
+    double value;
+    const char16_t* want;
+  };
+  for (const Case& c : {
+           Case{1, F::kShowPlus, 3.25, u"+3.2"},
+           Case{2, F::kShowPlus, 3.256, u"+3.26"},
+           Case{1, 0, 3.25, u"3.2"},
+           Case{1, F::kShowPlus, -3.25, u"-3.2"},
+           Case{1, F::kShowPlus, 0.0, u"0.0"},
+           Case{1, F::kShowPlus, -0.01, u"0.0"},
+           Case{0, F::kShowPlus | F::kMinimumIsInfinite, -96.0, u"-\u221e"},
+           Case{0, F::kShowPlus | F::kMinimumIsInfinite, -97.0, u"-\u221e"},
+           Case{0, F::kShowPlus | F::kMinimumIsInfinite, -95.0, u"-95"},
+           Case{0, F::kMinimumIsInfinite, 6.0, u"6"},
+           Case{0, 0, -96.0, u"-96"},
+       })
+    EXPECT_EQ(WideString(c.want), F(c.decimals, c.flags, -96.0).Format(c.value))
+        << c.value << " " << c.flags;
+}
+
+TEST(ValueText, IconMenuGridUsesOnlyTheColumnsItNeeds) {
+  const RowColumnTranslator grid(7, 2);
+  struct Case {
+    int items, columns, rows;
+  };
+  for (const Case& c : {Case{12, 6, 2}, Case{14, 7, 2}, Case{15, 7, 2}, Case{1, 1, 1},
+                        Case{3, 2, 2}, Case{0, 0, 0}})
+    EXPECT_EQ(c.columns, grid.ColumnCount(c.items)) << c.items;
+  int row = -1, column = -1;
+  ASSERT_TRUE(grid.CellOf(7, 12, row, column));
+  EXPECT_EQ(1, row);
+  EXPECT_EQ(1, column);
+  EXPECT_EQ(7, grid.ItemAt(1, 1, 12));
+  EXPECT_FALSE(grid.CellOf(14, 15, row, column)) << "past the grid";
+  EXPECT_EQ(-1, grid.ItemAt(1, 6, 12));
+  EXPECT_EQ(-1, grid.ItemAt(1, 5, 11)) << "an empty cell";
+  EXPECT_THROW(RowColumnTranslator(0, 2), std::invalid_argument);
 }
