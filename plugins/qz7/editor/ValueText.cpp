@@ -2,26 +2,39 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <stdexcept>
+#include <string>
 
 namespace qz7 {
 
-DecimalValueFormater::DecimalValueFormater(int decimals, uint32_t flags, double minimum)
-    : fDecimals(std::clamp(decimals, 0, 9)), fFlags(flags), fMinimum(minimum) {}
+namespace {
 
-WideString DecimalValueFormater::Format(double value) const {
-  if ((fFlags & kMinimumIsInfinite) != 0 && value <= fMinimum) return u"-\u221e";
-  if (std::isnan(value)) return u"-";
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", fDecimals, value);
-  std::string s(text);
-  // No "-0.0": a value that rounds to zero has no sign.
-  if (s.find_first_not_of("-0.") == std::string::npos && s[0] == '-')
-    s.erase(0, 1);
-  else if ((fFlags & kShowPlus) != 0 && value > 0 && s[0] != '-')
-    s.insert(0, "+");
-  return WideString(s.begin(), s.end());
+const WideString kMinusInfinity = u"-\u221e";
+
+std::string DecimalFormat(int decimals) {
+  return "%." + std::to_string(std::clamp(decimals, 0, 9)) + "f";
+}
+
+}  // namespace
+
+DecimalValueFormater::DecimalValueFormater(int decimals, double step, uint32_t flags)
+    : CStyleValueFormater(DecimalFormat(decimals), step), fFlags(flags) {}
+
+float DecimalValueFormater::TextToValue(const WideString& text) const {
+  if ((fFlags & kMinimumIsInfinite) != 0 && text.starts_with(kMinusInfinity)) return GetMin();
+  return CStyleValueFormater::TextToValue(text);
+}
+
+WideString DecimalValueFormater::ValueToText(double value) const {
+  if ((fFlags & kMinimumIsInfinite) != 0 && value <= GetMin()) return kMinusInfinity;
+  WideString text = CStyleValueFormater::ValueToText(value);
+  // A value that rounds to zero carries no sign.
+  if (text.find_first_not_of(u"-0.") == WideString::npos) {
+    if (!text.empty() && text[0] == u'-') text.erase(0, 1);
+  } else if ((fFlags & kShowPlus) != 0 && value > 0) {
+    text.insert(0, u"+");
+  }
+  return text;
 }
 
 RowColumnTranslator::RowColumnTranslator(int columns, int rows) : fColumns(columns), fRows(rows) {

@@ -2,22 +2,22 @@
 // The text of an edit field's value, and the grid an icon menu lays its items out on.
 #include <cstdint>
 
-#include "gui/controllers/NumericFormater.h"
+#include "editvalue/ValueFormater.h"
 
 namespace qz7 {
 
-// A fixed number of decimals. With kShowPlus positive values carry a "+"; with
-// kMinimumIsInfinite the minimum (and anything below it) reads "-∞".
-class DecimalValueFormater : public NumericFormater {
+// An edit field's text with a fixed number of decimals. With kShowPlus positive values carry
+// a "+"; with kMinimumIsInfinite the range's minimum (and anything below it) reads "-∞",
+// and that text reads back as the minimum.
+class DecimalValueFormater : public CStyleValueFormater {
  public:
   enum Flags : uint32_t { kShowPlus = 0x1, kMinimumIsInfinite = 0x2 };
-  DecimalValueFormater(int decimals, uint32_t flags, double minimum = 0.0);
-  WideString Format(double value) const override;
+  DecimalValueFormater(int decimals, double step, uint32_t flags);
+  float TextToValue(const WideString& text) const override;
+  WideString ValueToText(double value) const override;
 
  private:
-  int fDecimals;
   uint32_t fFlags;
-  double fMinimum;
 };
 
 // Items fill a grid of at most `columns` columns and `rows` rows, row by row; fewer items

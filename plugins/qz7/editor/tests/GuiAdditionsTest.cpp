@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <random>
 #include <stdexcept>
@@ -165,9 +166,16 @@ TEST(ValueText, DecimalFormaterSignsAndInfinity) {
            Case{0, F::kShowPlus | F::kMinimumIsInfinite, -95.0, u"-95"},
            Case{0, F::kMinimumIsInfinite, 6.0, u"6"},
            Case{0, 0, -96.0, u"-96"},
-       })
-    EXPECT_EQ(WideString(c.want), F(c.decimals, c.flags, -96.0).Format(c.value))
-        << c.value << " " << c.flags;
+       }) {
+    F formater(c.decimals, 1.0, c.flags);
+    formater.SetRange(-96.0f, 12.0f);
+    EXPECT_EQ(WideString(c.want), formater.ValueToText(c.value)) << c.value << " " << c.flags;
+  }
+  F formater(1, 0.5, F::kShowPlus | F::kMinimumIsInfinite);
+  formater.SetRange(-96.0f, 12.0f);
+  EXPECT_EQ(-96.0f, formater.TextToValue(u"-\u221e"));
+  EXPECT_EQ(3.5f, formater.TextToValue(u"+3.5"));
+  EXPECT_TRUE(std::isnan(formater.TextToValue(u"loud")));
 }
 
 TEST(ValueText, IconMenuGridUsesOnlyTheColumnsItNeeds) {
