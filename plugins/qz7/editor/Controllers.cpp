@@ -55,6 +55,8 @@ void TypedController<T>::PushPaneValue(ModifierKeys::Modifiers modifiers) {
 
 template class TypedController<int32_t>;
 template class TypedController<double>;
+template class TypedController<float>;
+template class TypedController<std::pair<float, float>>;
 
 // Buttons.
 
