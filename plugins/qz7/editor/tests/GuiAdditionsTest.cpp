@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "gfx/Bitmap.h"
 #include "qz7/editor/GuiAdditions.h"
+#include "qz7/editor/ImageMgr.h"
 #include "qz7/editor/StringCompare.h"
 #include "qz7/editor/ValueText.h"
 
@@ -195,4 +197,38 @@ TEST(ValueText, IconMenuGridUsesOnlyTheColumnsItNeeds) {
   EXPECT_EQ(-1, grid.ItemAt(1, 6, 12));
   EXPECT_EQ(-1, grid.ItemAt(1, 5, 11)) << "an empty cell";
   EXPECT_THROW(RowColumnTranslator(0, 2), std::invalid_argument);
+}
+
+TEST(ImageTable, KeepsIdOrderAndTheFirstImageOfAnId) {
+  auto write = [](const std::string& name, uint32_t w, uint32_t h) {
+    const std::string path = ::testing::TempDir() + name;
+    EXPECT_TRUE(gfx::Bitmap::Create(w, h)->SavePng(path));
+    return WideString(path.begin(), path.end());
+  };
+  const WideString small = write("qz7_small.png", 4, 3);
+  const WideString large = write("qz7_large.png", 9, 7);
+  ImageMgr images;
+  images.Add(5, large);
+  images.Add(2, small);
+  images.Add(5, small);  // the first image of id 5 stays
+  EXPECT_EQ(2u, images.Count());
+  ASSERT_NE(nullptr, images.Get(5));
+  EXPECT_EQ(9u, images.Get(5)->GetWidth());
+  EXPECT_EQ(3u, images.Get(2)->GetHeight());
+  EXPECT_EQ(nullptr, images.Get(3));
+  EXPECT_THROW(images.Add(7, u"/nonexistent/qz7.png"), std::runtime_error);
+  EXPECT_EQ(2u, images.Count());
+}
+
+TEST(ImageTable, PasteboardTextDropsOneFinalNul) {
+  const uint8_t withNul[] = {'O', 0, 'k', 0, 0, 0};
+  const uint8_t odd[] = {'O', 0, 'k', 0, 0x41};
+  struct Case {
+    const uint8_t* bytes;
+    size_t size;
+    const char16_t* want;
+  };
+  for (const Case& c : {Case{withNul, 6, u"Ok"}, Case{withNul, 4, u"Ok"}, Case{withNul, 0, u""},
+                        Case{odd, 5, u"Ok"}, Case{nullptr, 4, u""}})
+    EXPECT_EQ(WideString(c.want), TextFromUTF16Bytes(c.bytes, c.size)) << c.size;
 }
