@@ -294,8 +294,8 @@ using Plain = void (*)(const float*, float*);
 using Scaled = void (*)(const float*, float*, float);
 
 struct RealCodeletRow {
-  Plain plain[4][6];  // levels 0..3, orders 0..5
-  Scaled scaled[4][6];
+  Plain plain[7][6];  // levels 0..6, orders 0..5
+  Scaled scaled[7][6];
 };
 const RealCodeletRow kForwardReal = {
     {{RealFFT1F32, RealFFT2F32, RealFFT4F32, RealFFT8F32, RealFFT16F32, RealFFT32F32},
@@ -304,7 +304,13 @@ const RealCodeletRow kForwardReal = {
      {RealFFT1F32_L2, RealFFT2F32_L2, RealFFT4F32_L2, RealFFT8F32_L2, RealFFT16F32_L2,
       RealFFT32F32_L2},
      {RealFFT1F32_L3, RealFFT2F32_L3, RealFFT4F32_L3, RealFFT8F32_L3, RealFFT16F32_L3,
-      RealFFT32F32_L3}},
+      RealFFT32F32_L3},
+     {RealFFT1F32_L4, RealFFT2F32_L4, RealFFT4F32_L4, RealFFT8F32_L4, RealFFT16F32_L4,
+      RealFFT32F32_L4},
+     {RealFFT1F32_L5, RealFFT2F32_L5, RealFFT4F32_L5, RealFFT8F32_L5, RealFFT16F32_L5,
+      RealFFT32F32_L5},
+     {RealFFT1F32_L6, RealFFT2F32_L6, RealFFT4F32_L6, RealFFT8F32_L6, RealFFT16F32_L6,
+      RealFFT32F32_L6}},
     {{RealFFT1ScaledF32, RealFFT2ScaledF32, RealFFT4ScaledF32, RealFFT8ScaledF32,
       RealFFT16ScaledF32, RealFFT32ScaledF32},
      {RealFFT1ScaledF32_L1, RealFFT2ScaledF32_L1, RealFFT4ScaledF32_L1, RealFFT8ScaledF32_L1,
@@ -312,7 +318,13 @@ const RealCodeletRow kForwardReal = {
      {RealFFT1ScaledF32_L2, RealFFT2ScaledF32_L2, RealFFT4ScaledF32_L2, RealFFT8ScaledF32_L2,
       RealFFT16ScaledF32_L2, RealFFT32ScaledF32_L2},
      {RealFFT1ScaledF32_L3, RealFFT2ScaledF32_L3, RealFFT4ScaledF32_L3, RealFFT8ScaledF32_L3,
-      RealFFT16ScaledF32_L3, RealFFT32ScaledF32_L3}}};
+      RealFFT16ScaledF32_L3, RealFFT32ScaledF32_L3},
+     {RealFFT1ScaledF32_L4, RealFFT2ScaledF32_L4, RealFFT4ScaledF32_L4, RealFFT8ScaledF32_L4,
+      RealFFT16ScaledF32_L4, RealFFT32ScaledF32_L4},
+     {RealFFT1ScaledF32_L5, RealFFT2ScaledF32_L5, RealFFT4ScaledF32_L5, RealFFT8ScaledF32_L5,
+      RealFFT16ScaledF32_L5, RealFFT32ScaledF32_L5},
+     {RealFFT1ScaledF32_L6, RealFFT2ScaledF32_L6, RealFFT4ScaledF32_L6, RealFFT8ScaledF32_L6,
+      RealFFT16ScaledF32_L6, RealFFT32ScaledF32_L6}}};
 
 // Inverse codelets of 4 to 32 points, levels 0 to 2: real, real scaled, complex, complex scaled.
 const Plain kInvReal[3][4] = {
@@ -369,8 +381,8 @@ long double ComplexNorm(const std::vector<float>& z) {
   return std::sqrt(s);
 }
 
-SMALL_TEST(Codelets, ForwardRealCodeletsOfLevelsOneToThreeEqualLevelZero) {
-  for (int level = 1; level <= 3; ++level) {
+SMALL_TEST(Codelets, ForwardRealCodeletsOfLevelsOneToSixEqualLevelZero) {
+  for (int level = 1; level <= 6; ++level) {
     if (!fftest::LevelAvailable(level)) {
       std::printf("skipping level %d: processor lacks it\n", level);
       continue;
@@ -515,20 +527,32 @@ SMALL_TEST(Codelets, HalfSizeComplexCodeletsAgainstTheDefinition) {
   }
 }
 
-// The vector half-size complex codelets of levels 1 to 3, 1 to 32 points.
-const Plain kComplexFwd[3][6] = {{ComplexFFT1F32_L1, ComplexFFT2F32_L1, ComplexFFT4F32_L1,
+// The vector half-size complex codelets of levels 1 to 6, 1 to 32 points.
+const Plain kComplexFwd[6][6] = {{ComplexFFT1F32_L1, ComplexFFT2F32_L1, ComplexFFT4F32_L1,
                                   ComplexFFT8F32_L1, ComplexFFT16F32_L1, ComplexFFT32F32_L1},
                                  {ComplexFFT1F32_L2, ComplexFFT2F32_L2, ComplexFFT4F32_L2,
                                   ComplexFFT8F32_L2, ComplexFFT16F32_L2, ComplexFFT32F32_L2},
                                  {ComplexFFT1F32_L3, ComplexFFT2F32_L3, ComplexFFT4F32_L3,
-                                  ComplexFFT8F32_L3, ComplexFFT16F32_L3, ComplexFFT32F32_L3}};
-const Scaled kComplexFwdScaled[3][6] = {
+                                  ComplexFFT8F32_L3, ComplexFFT16F32_L3, ComplexFFT32F32_L3},
+                                 {ComplexFFT1F32_L4, ComplexFFT2F32_L4, ComplexFFT4F32_L4,
+                                  ComplexFFT8F32_L4, ComplexFFT16F32_L4, ComplexFFT32F32_L4},
+                                 {ComplexFFT1F32_L5, ComplexFFT2F32_L5, ComplexFFT4F32_L5,
+                                  ComplexFFT8F32_L5, ComplexFFT16F32_L5, ComplexFFT32F32_L5},
+                                 {ComplexFFT1F32_L6, ComplexFFT2F32_L6, ComplexFFT4F32_L6,
+                                  ComplexFFT8F32_L6, ComplexFFT16F32_L6, ComplexFFT32F32_L6}};
+const Scaled kComplexFwdScaled[6][6] = {
     {ComplexFFT1ScaledF32_L1, ComplexFFT2ScaledF32_L1, ComplexFFT4ScaledF32_L1,
      ComplexFFT8ScaledF32_L1, ComplexFFT16ScaledF32_L1, ComplexFFT32ScaledF32_L1},
     {ComplexFFT1ScaledF32_L2, ComplexFFT2ScaledF32_L2, ComplexFFT4ScaledF32_L2,
      ComplexFFT8ScaledF32_L2, ComplexFFT16ScaledF32_L2, ComplexFFT32ScaledF32_L2},
     {ComplexFFT1ScaledF32_L3, ComplexFFT2ScaledF32_L3, ComplexFFT4ScaledF32_L3,
-     ComplexFFT8ScaledF32_L3, ComplexFFT16ScaledF32_L3, ComplexFFT32ScaledF32_L3}};
+     ComplexFFT8ScaledF32_L3, ComplexFFT16ScaledF32_L3, ComplexFFT32ScaledF32_L3},
+    {ComplexFFT1ScaledF32_L4, ComplexFFT2ScaledF32_L4, ComplexFFT4ScaledF32_L4,
+     ComplexFFT8ScaledF32_L4, ComplexFFT16ScaledF32_L4, ComplexFFT32ScaledF32_L4},
+    {ComplexFFT1ScaledF32_L5, ComplexFFT2ScaledF32_L5, ComplexFFT4ScaledF32_L5,
+     ComplexFFT8ScaledF32_L5, ComplexFFT16ScaledF32_L5, ComplexFFT32ScaledF32_L5},
+    {ComplexFFT1ScaledF32_L6, ComplexFFT2ScaledF32_L6, ComplexFFT4ScaledF32_L6,
+     ComplexFFT8ScaledF32_L6, ComplexFFT16ScaledF32_L6, ComplexFFT32ScaledF32_L6}};
 
 // FFTW's forward complex DFT of interleaved floats, in double or in single precision.
 std::vector<long double> FftwForward(const std::vector<float>& z) {
@@ -554,7 +578,7 @@ std::vector<float> FftwfForward(std::vector<float> z) {
 // Against FFTW (double as the oracle, single beside it under the same bound); every level gives
 // level 1's bits, for aligned and unaligned arrays, in place at every 4-byte alignment, and a
 // scaled member with factor 1 gives its unscaled twin's bits.
-SMALL_TEST(Codelets, VectorHalfSizeComplexCodeletsOfLevelsOneToThree) {
+SMALL_TEST(Codelets, VectorHalfSizeComplexCodeletsOfLevelsOneToSix) {
   for (int k = 0; k < 6; ++k) {
     const int M = 1 << k;
     const size_t n = size_t(2 * M);
@@ -565,7 +589,7 @@ SMALL_TEST(Codelets, VectorHalfSizeComplexCodeletsOfLevelsOneToThree) {
     const std::vector<float> single = FftwfForward(z);
     ASSERT_TRUE(fftest::WithinTolerance(single.data(), Z, order, norm)) << "FFTW single " << M;
     std::vector<float> reference;
-    for (int level = 1; level <= 3; ++level) {
+    for (int level = 1; level <= 6; ++level) {
       if (!fftest::LevelAvailable(level)) {
         std::printf("skipping level %d: processor lacks it\n", level);
         continue;
@@ -615,7 +639,7 @@ SMALL_TEST(Codelets, VectorHalfSizeComplexCodeletsOfLevelsOneToThree) {
 // Exact results: an impulse gives 1 + 0i in every bin, a constant of ones M at bin 0 and 0
 // elsewhere, and x[1] = 1 gives W^k.
 SMALL_TEST(Codelets, VectorHalfSizeComplexCodeletsExactCases) {
-  for (int level = 1; level <= 3; ++level) {
+  for (int level = 1; level <= 6; ++level) {
     if (!fftest::LevelAvailable(level)) {
       std::printf("skipping level %d: processor lacks it\n", level);
       continue;
@@ -645,6 +669,73 @@ SMALL_TEST(Codelets, VectorHalfSizeComplexCodeletsExactCases) {
         EXPECT_NEAR(out[size_t(2 * b + 1)], std::sin(a), 2.4e-7) << M << " bin " << b;
       }
     }
+  }
+}
+
+// The 64-point codelets of levels 5 and 6 against FFTW (double as the oracle): the same bits from
+// buffers 4, 8 or 16 bytes off a 32-byte boundary and in place; scale 1 gives the unscaled bits;
+// an impulse, ones and an alternating input give exact spectra.
+SMALL_TEST(Codelets, SixtyFourPointComplexCodeletsOfLevelsFiveAndSix) {
+  const Plain plains[2] = {ComplexFFT64F32_L5, ComplexFFT64F32_L6};
+  const Scaled scaleds[2] = {ComplexFFT64ScaledF32_L5, ComplexFFT64ScaledF32_L6};
+  const size_t n = 128;
+  for (int i = 0; i < 2; ++i) {
+    const int level = 5 + i;
+    if (!fftest::LevelAvailable(level)) {
+      std::printf("skipping level %d: processor lacks it\n", level);
+      continue;
+    }
+    for (uint64_t seed : {960u, 961u, 962u}) {
+      const std::vector<float> z = Floats(n, seed);
+      const std::vector<long double> Z = FftwForward(z);
+      const long double norm = ComplexNorm(z);
+      OffsetBuffer<float> ref(n, 0);
+      plains[i](z.data(), ref.data());
+      ASSERT_TRUE(fftest::WithinTolerance(ref.data(), Z, 6, norm)) << "level " << level;
+      ASSERT_TRUE(ref.GuardsIntact());
+      for (size_t offIn : {0, 4, 8, 16, 32})
+        for (size_t offOut : {0, 4, 8, 16, 32}) {
+          OffsetBuffer<float> a(n, offIn), b(n, offOut);
+          std::memcpy(a.data(), z.data(), n * 4);
+          plains[i](a.data(), b.data());
+          ASSERT_TRUE(fftest::BitwiseEqual(ref.data(), b.data(), n))
+              << "offsets " << offIn << "/" << offOut << ", level " << level;
+          ASSERT_TRUE(b.GuardsIntact());
+          scaleds[i](a.data(), b.data(), 1.0f);
+          ASSERT_TRUE(fftest::BitwiseEqual(ref.data(), b.data(), n))
+              << "scale 1, offsets " << offIn << "/" << offOut << ", level " << level;
+          if (offOut == 0) {
+            plains[i](a.data(), a.data());
+            ASSERT_TRUE(fftest::BitwiseEqual(ref.data(), a.data(), n))
+                << "in place at offset " << offIn << ", level " << level;
+            ASSERT_TRUE(a.GuardsIntact());
+          }
+        }
+      for (float f : {0.125f, 1.0f / 64.0f, 3.0f}) {
+        OffsetBuffer<float> a(n, 8);
+        std::memcpy(a.data(), z.data(), n * 4);
+        scaleds[i](a.data(), a.data(), f);
+        std::vector<long double> Zs(Z);
+        for (auto& v : Zs) v *= f;
+        ASSERT_TRUE(fftest::WithinTolerance(a.data(), Zs, 6, norm, f))
+            << "scaled by " << f << ", level " << level;
+      }
+    }
+    std::vector<float> x(n, 0.0f), out(n);
+    x[0] = 1.0f;
+    plains[i](x.data(), out.data());
+    for (size_t b = 0; b < 64; ++b)
+      ASSERT_TRUE(out[2 * b] == 1.0f && out[2 * b + 1] == 0.0f) << "impulse, bin " << b;
+    for (size_t k = 0; k < n; k += 2) x[k] = 1.0f;
+    plains[i](x.data(), out.data());
+    for (size_t b = 0; b < 64; ++b)
+      ASSERT_TRUE(out[2 * b] == (b == 0 ? 64.0f : 0.0f) && out[2 * b + 1] == 0.0f)
+          << "ones, bin " << b << ", level " << level;
+    for (size_t k = 0; k < n; k += 2) x[k] = (k / 2) % 2 ? -1.0f : 1.0f;
+    plains[i](x.data(), out.data());
+    for (size_t b = 0; b < 64; ++b)
+      ASSERT_TRUE(out[2 * b] == (b == 32 ? 64.0f : 0.0f) && out[2 * b + 1] == 0.0f)
+          << "alternating, bin " << b << ", level " << level;
   }
 }
 

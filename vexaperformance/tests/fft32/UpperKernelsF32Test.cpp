@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "FFTHarness.h"
+#include "fft32/CodeletsF32.h"
 #include "fft32/FusedRadixF32.h"
 #include "fft32/UpperKernelsF32.h"
 #include "fftrecord/LevelTablesF32.h"
@@ -291,6 +292,66 @@ TEST(RecombineUpperF32, ForwardGivesTheRealSpectrum) {
         if (level == 4 && off == 0) level4.assign(d.data(), d.data() + N);
         if (level == 5 && !level4.empty() && (order < 19 || order >= 21)) {
           ASSERT_TRUE(fftest::BitwiseEqual(level4.data(), d.data(), size_t(N))) << where;
+        }
+      }
+    }
+  }
+}
+
+// The half-size complex codelets of 16 and 32 points, the X[0]/X[N/2] step and the level's
+// recombination give FFTW's real spectrum of orders 5 and 6, unscaled and scaled.
+TEST(RecombineUpperF32, HalfSizeCodeletsThenRecombinationGiveTheRealSpectrum) {
+  using Fn = void (*)(float*, int, int, const float*);
+  using Plain = void (*)(const float*, float*);
+  using Scaled = void (*)(const float*, float*, float);
+  struct Level {
+    int level;
+    Fn recombine;
+    Plain plain[2];
+    Scaled scaled[2];
+  };
+  const Level levels[3] = {{4,
+                            RealFFTRecombineFwdF32_L4,
+                            {ComplexFFT16F32_L4, ComplexFFT32F32_L4},
+                            {ComplexFFT16ScaledF32_L4, ComplexFFT32ScaledF32_L4}},
+                           {5,
+                            RealFFTRecombineFwdF32_L5,
+                            {ComplexFFT16F32_L5, ComplexFFT32F32_L5},
+                            {ComplexFFT16ScaledF32_L5, ComplexFFT32ScaledF32_L5}},
+                           {6,
+                            RealFFTRecombineFwdF32_L6,
+                            {ComplexFFT16F32_L6, ComplexFFT32F32_L6},
+                            {ComplexFFT16ScaledF32_L6, ComplexFFT32ScaledF32_L6}}};
+  for (const Level& L : levels) {
+    if (!fftest::LevelAvailable(L.level)) {
+      std::printf("skipping level %d: processor lacks it\n", L.level);
+      continue;
+    }
+    for (int i = 0; i < 2; ++i) {
+      const int order = 5 + i;
+      const int N = 1 << order, half = N / 2;
+      const Record rec(L.level, order);
+      for (uint64_t seed : {1u, 2u, 3u}) {
+        const std::vector<float> x = Signal(size_t(N), 950 + seed);
+        const long double norm = Norm(x.data(), x.size());
+        const std::vector<long double> X = FftwReal(x);
+        for (float f : {1.0f, 0.25f, 3.0f}) {
+          const std::string where = "level " + std::to_string(L.level) + ", order " +
+                                    std::to_string(order) + ", factor " + std::to_string(f);
+          std::vector<long double> expect(X.begin(), X.begin() + N);
+          expect[1] = X[size_t(N)];
+          for (auto& v : expect) v *= f;
+          OffsetBuffer<float> d(size_t(N), 0);
+          if (f == 1.0f)
+            L.plain[i](x.data(), d.data());
+          else
+            L.scaled[i](x.data(), d.data(), f);
+          const float r = d[0], s = d[1];
+          d[0] = r + s;
+          d[1] = r - s;
+          L.recombine(d.data(), half, 1, rec.spec->recombineForward);
+          ASSERT_TRUE(d.GuardsIntact()) << where;
+          ASSERT_TRUE(fftest::WithinTolerance(d.data(), expect, order, norm, f)) << where;
         }
       }
     }
