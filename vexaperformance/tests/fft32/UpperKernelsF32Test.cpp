@@ -298,8 +298,9 @@ TEST(RecombineUpperF32, ForwardGivesTheRealSpectrum) {
   }
 }
 
-// The half-size complex codelets of 16 and 32 points, the X[0]/X[N/2] step and the level's
-// recombination give FFTW's real spectrum of orders 5 and 6, unscaled and scaled.
+// The half-size complex codelets of 16, 32 (and 64 at levels 5 and 6) points, the X[0]/X[N/2]
+// step and the level's recombination give FFTW's real spectrum of orders 5, 6 (and 7), unscaled
+// and scaled.
 TEST(RecombineUpperF32, HalfSizeCodeletsThenRecombinationGiveTheRealSpectrum) {
   using Fn = void (*)(float*, int, int, const float*);
   using Plain = void (*)(const float*, float*);
@@ -307,27 +308,28 @@ TEST(RecombineUpperF32, HalfSizeCodeletsThenRecombinationGiveTheRealSpectrum) {
   struct Level {
     int level;
     Fn recombine;
-    Plain plain[2];
-    Scaled scaled[2];
+    Plain plain[3];
+    Scaled scaled[3];
   };
-  const Level levels[3] = {{4,
-                            RealFFTRecombineFwdF32_L4,
-                            {ComplexFFT16F32_L4, ComplexFFT32F32_L4},
-                            {ComplexFFT16ScaledF32_L4, ComplexFFT32ScaledF32_L4}},
-                           {5,
-                            RealFFTRecombineFwdF32_L5,
-                            {ComplexFFT16F32_L5, ComplexFFT32F32_L5},
-                            {ComplexFFT16ScaledF32_L5, ComplexFFT32ScaledF32_L5}},
-                           {6,
-                            RealFFTRecombineFwdF32_L6,
-                            {ComplexFFT16F32_L6, ComplexFFT32F32_L6},
-                            {ComplexFFT16ScaledF32_L6, ComplexFFT32ScaledF32_L6}}};
+  const Level levels[3] = {
+      {4,
+       RealFFTRecombineFwdF32_L4,
+       {ComplexFFT16F32_L4, ComplexFFT32F32_L4, nullptr},
+       {ComplexFFT16ScaledF32_L4, ComplexFFT32ScaledF32_L4, nullptr}},
+      {5,
+       RealFFTRecombineFwdF32_L5,
+       {ComplexFFT16F32_L5, ComplexFFT32F32_L5, ComplexFFT64F32_L5},
+       {ComplexFFT16ScaledF32_L5, ComplexFFT32ScaledF32_L5, ComplexFFT64ScaledF32_L5}},
+      {6,
+       RealFFTRecombineFwdF32_L6,
+       {ComplexFFT16F32_L6, ComplexFFT32F32_L6, ComplexFFT64F32_L6},
+       {ComplexFFT16ScaledF32_L6, ComplexFFT32ScaledF32_L6, ComplexFFT64ScaledF32_L6}}};
   for (const Level& L : levels) {
     if (!fftest::LevelAvailable(L.level)) {
       std::printf("skipping level %d: processor lacks it\n", L.level);
       continue;
     }
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 3 && L.plain[i]; ++i) {
       const int order = 5 + i;
       const int N = 1 << order, half = N / 2;
       const Record rec(L.level, order);
