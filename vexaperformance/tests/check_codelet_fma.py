@@ -1,0 +1,63 @@
+#!/usr/bin/env python3
+"""Counts the fused multiply-add instructions of the forward codelets of levels 4 to 6.
+
+Usage: check_codelet_fma.py OBJECT...
+Only the codelet objects (CodeletsF32_L4/L5/L6) among the arguments are read. Levels 4 and 5 hold
+no fused operation; at level 6 the members of 1 to 8 points hold none either, and the 64-point
+members hold 21 (scaled 37) per memory path: once when the compiler shares the arithmetic of the
+two paths, twice when it duplicates it.
+"""
+import os
+import re
+import subprocess
+import sys
+
+FUSED = re.compile(r"^\s*[0-9a-f]+:\s+vf(n)?m(add|sub)")
+HEADER = re.compile(r"^[0-9a-f]+ <(.*)>:$")
+SMALL = re.compile(r"vexaperf::(Real|Complex)FFT[1248](Scaled)?F32_L6\(")
+EXPECT = {"vexaperf::ComplexFFT64F32_L6(": (21, 42), "vexaperf::ComplexFFT64ScaledF32_L6(": (37, 74)}
+
+
+def counts(obj):
+    out = subprocess.run(["objdump", "-d", "-C", "--no-show-raw-insn", obj], check=True,
+                         capture_output=True, text=True).stdout
+    result, name = {}, None
+    for line in out.splitlines():
+        m = HEADER.match(line)
+        if m:
+            name = m.group(1)
+            result[name] = 0
+        elif name and FUSED.match(line):
+            result[name] += 1
+    return result
+
+
+def main(objects):
+    seen, bad = set(), []
+    for obj in objects:
+        base = os.path.basename(obj)
+        m = re.match(r"CodeletsF32_L([456])\.cpp\.o$", base)
+        if not m:
+            continue
+        level = int(m.group(1))
+        seen.add(level)
+        for name, n in counts(obj).items():
+            if level < 6 and n:
+                bad.append(f"level {level}: {name} holds {n} fused operations")
+            elif level == 6 and SMALL.search(name) and n:
+                bad.append(f"{name} holds {n} fused operations")
+            for key, allowed in EXPECT.items():
+                if level == 6 and name.startswith(key):
+                    seen.add(key)
+                    if n not in allowed:
+                        bad.append(f"{name} holds {n} fused operations, expected one of {allowed}")
+    missing = [str(x) for x in [4, 5, 6, *EXPECT] if x not in seen]
+    if missing:
+        bad.append("not found: " + ", ".join(missing))
+    for b in bad:
+        print(b)
+    return 1 if bad else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
