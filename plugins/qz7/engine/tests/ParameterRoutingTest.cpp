@@ -1,0 +1,279 @@
+// The voice processor's parameter routing and modulation matrix against the synth definition:
+// every property the definition declares must reach the destination, slot or setting it names.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "SynthDefFixture.h"
+#include "qz7/definition/ModulatableProperties.h"
+#include "qz7/engine/voice/ParameterRouting.h"
+#include "qz7/model/ControllerNames.h"
+
+using namespace VEXA_QXR_Lumora;
+using namespace VEXA_QXR_Lumora::AnalogSynth;
+
+namespace {
+
+const std::vector<ModulationSlotRecord>& Slots() {
+  deftest::SynthDef();
+  return GetModulationSlotTable();
+}
+
+struct Recorder : ParameterRouter::WavetableUse {
+  std::vector<std::string> calls;
+  void RequestLoad(int32_t w) override { calls.push_back("load " + std::to_string(w)); }
+  void ReleaseUse(int32_t w) override { calls.push_back("release " + std::to_string(w)); }
+};
+
+}  // namespace
+
+TEST(ModulationMatrix, DestinationsAndSlotsMatchTheDefinition) {
+  std::set<int32_t> covered;
+  for (const ModulationSlotRecord& r : Slots()) {
+    const int32_t d = PropertyDestination(r.property);
+    SCOPED_TRACE(r.property);
+    ASSERT_GE(d, 0);
+    EXPECT_EQ(DestinationProperty(d), r.property);
+    covered.insert(d);
+    for (int32_t j = 0; j < kModulators; ++j) {
+      SlotAddress e, v;
+      ASSERT_TRUE(DecodeSlotProperty(r.enabledBase + j, e));
+      ASSERT_TRUE(DecodeSlotProperty(r.valueBase + j, v));
+      EXPECT_EQ(e.destination, d);
+      EXPECT_EQ(v.destination, d);
+      EXPECT_EQ(e.slot, j);
+      EXPECT_EQ(v.slot, j);
+      EXPECT_FALSE(e.isValue);
+      EXPECT_TRUE(v.isValue);
+    }
+  }
+  // Every destination but the two key-follow switches is a modulatable property.
+  EXPECT_EQ(covered.size(), size_t{kDestinations - 2});
+  EXPECT_FALSE(covered.count(1) || covered.count(8));
+  // The switches' slot ids decode to nothing; so do ids outside the blocks and gaps between.
+  SlotAddress a;
+  for (int32_t id : {3016, 3351, 11016, 1999, 2999, 3960, 4144, 18300, 5600})
+    EXPECT_EQ(DecodeSlotProperty(id, a), id == 5600) << id;
+  EXPECT_EQ(PropertyDestination(1100), -1);
+  EXPECT_EQ(PropertyDestination(1109), -1);
+}
+
+TEST(ModulationMatrix, ClampsAreTheDefinitionsRanges) {
+  for (const ModulationSlotRecord& r : Slots()) {
+    const int32_t d = PropertyDestination(r.property);
+    const ScalarPropertyInfo* info = deftest::SynthDef().GetScalarPropertyInfo(r.property);
+    ASSERT_NE(info, nullptr);
+    auto clamp = [d](float v) {
+      return d < kVoiceDestinations ? ClampVoiceDestination(d, v) : ClampEffectDestination(d, v);
+    };
+    const bool hold = d >= 38 && d < 62 && (d - 38) % 6 == 4;
+    const float scale = d == 107 ? 0.01f : 1.0f;  // reverb spread reaches the reverb as 0..1
+    SCOPED_TRACE(r.property);
+    if (!hold) {
+      EXPECT_FLOAT_EQ(clamp(info->GetMin() - 1e6f), info->GetMin() * scale);
+    }
+    EXPECT_FLOAT_EQ(clamp(info->GetMax() + 1e6f), info->GetMax() * scale);
+    EXPECT_FLOAT_EQ(clamp(std::nanf("")), hold ? -1.1920929e-7f : info->GetMin() * scale);
+  }
+  struct Case {
+    int32_t destination;
+    float in, out;
+  };
+  const Case cases[] = {
+      {42, -1.0f, -19999.0f},
+      {42, -20000.0f, -1.1920929e-7f},
+      {42, 0.0f, 0.0f},
+      {42, 10.0f, 10.0f},
+      {60, -30000.0f, -1.1920929e-7f},
+      {60, -19999.0f, -1.0f},
+      {2, -7000.0f, -6000.0f},
+      {9, -7000.0f, -6000.0f},
+      {16, -7000.0f, -7000.0f},
+      {16, -20000.0f, -19200.0f},
+      {24, 3.0f, 0.0f},
+      {15, -3.0f, -2.0f},
+  };
+  for (const Case& c : cases)
+    EXPECT_FLOAT_EQ(ClampVoiceDestination(c.destination, c.in), c.out) << c.destination;
+}
+
+TEST(ModulationMatrix, SlotsCountOnceAndEvaluate) {
+  (void)Slots();
+  ModulationMatrix m;
+  const int32_t e = FindModulationSlots(1107)->enabledBase;  // volume, destination 24
+  const int32_t v = FindModulationSlots(1107)->valueBase;
+  std::array<float, kModulators> mods{};
+  mods[2] = 0.5f;
+  mods[5] = -1.0f;
+  EXPECT_TRUE(std::isnan(m.GetModulatedValue(1107, mods)));
+  EXPECT_TRUE(std::isnan(m.GetModulatedValue(1109, mods)));
+  m.SetBase(24, -6.0f);
+  ASSERT_TRUE(m.OnSlotProperty(e + 2, 1.0f));
+  ASSERT_TRUE(m.OnSlotProperty(e + 2, 1.0f));
+  ASSERT_TRUE(m.OnSlotProperty(e + 5, 0.3f));
+  ASSERT_TRUE(m.OnSlotProperty(v + 2, 4.0f));
+  ASSERT_TRUE(m.OnSlotProperty(v + 5, 2.0f));
+  ASSERT_TRUE(m.OnSlotProperty(v + 7, 9.0f));  // an amount without its switch counts for nothing
+  EXPECT_EQ(m.Info(24).enabledCount, 2);
+  EXPECT_EQ(m.UsageCount(2), 1);
+  EXPECT_TRUE(m.IsModulatorUsed(5));
+  EXPECT_FALSE(m.IsModulatorUsed(7));
+  EXPECT_FLOAT_EQ(m.GetModulatedValue(1107, mods), -6.0f + 0.5f * 4.0f - 1.0f * 2.0f);
+  std::vector<int32_t> list = {99};
+  ASSERT_TRUE(m.OnSlotProperty(FindModulationSlots(1003)->enabledBase + 2, 1.0f));
+  m.ListModulatedProperties(2, list);
+  EXPECT_EQ(list, (std::vector<int32_t>{1003, 1107}));
+  EXPECT_TRUE(m.CheckInvariants());
+  m.ClearChanged();
+  ASSERT_TRUE(m.OnSlotProperty(e + 2, 0.0f));
+  ASSERT_TRUE(m.OnSlotProperty(e + 5, 0.0f));
+  EXPECT_TRUE(m.Info(24).changed);
+  EXPECT_FLOAT_EQ(m.Info(24).Evaluate(mods), -6.0f);
+  EXPECT_TRUE(std::isnan(m.GetModulatedValue(1107, mods)));
+  EXPECT_FALSE(m.IsModulatorUsed(5));
+  EXPECT_EQ(m.UsageCount(2), 1);
+  EXPECT_TRUE(m.CheckInvariants());
+}
+
+TEST(ParameterRouting, EveryBaseParameterReachesItsDestination) {
+  // Each property of the definition in 1000..1999, one at a time: a modulatable one sets exactly
+  // its destination's base; no other one touches any destination.
+  const SoundDef& def = deftest::SynthDef();
+  const TempoInfo tempo{};
+  int32_t routed = 0;
+  for (int32_t i = 0; i < def.GetNumScalarProperties(); ++i) {
+    const int32_t id = def.GetScalarPropertyInfoByIndex(i)->GetID();
+    if (id < 1000 || id > 1999) continue;
+    ParameterRouter r;
+    r.Matrix().ClearChanged();
+    r.OnPropertyChanged(id, 0.375f, 0.0f, tempo);
+    const int32_t expected = FindModulationSlots(id) != nullptr ? PropertyDestination(id) : -1;
+    for (int32_t d = 0; d < kDestinations; ++d) {
+      EXPECT_EQ(r.Matrix().Info(d).changed, d == expected) << id << " " << d;
+      if (d == expected) {
+        EXPECT_EQ(r.Matrix().Info(d).base, 0.375f) << id;
+      }
+    }
+    routed += expected >= 0 ? 1 : 0;
+  }
+  EXPECT_EQ(routed, kDestinations - 2);
+}
+
+TEST(ParameterRouting, DecodesSectionIndexAndOffset) {
+  struct Case {
+    int32_t id;
+    ParamSection section;
+    int32_t index, offset;
+  };
+  const Case cases[] = {
+      {999, ParamSection::kNone, 0, 0},         {1000, ParamSection::kOscillator, 0, 0},
+      {1059, ParamSection::kOscillator, 2, 19}, {1060, ParamSection::kNone, 0, 0},
+      {1151, ParamSection::kGlobal, 0, 51},     {1219, ParamSection::kFilter, 1, 9},
+      {1299, ParamSection::kNone, 0, 0},        {1339, ParamSection::kEnvelope, 3, 9},
+      {1519, ParamSection::kLFO, 5, 19},        {1670, ParamSection::kRamp, 7, 0},
+      {1859, ParamSection::kModulator, 15, 9},  {1940, ParamSection::kEffects, 0, 40},
+      {2000, ParamSection::kSlot, 0, 0},        {18299, ParamSection::kSlot, 0, 0},
+      {18300, ParamSection::kNone, 0, 0},       {-5, ParamSection::kNone, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const DecodedProperty d = DecodeProperty(c.id);
+    EXPECT_EQ(d.section, c.section) << c.id;
+    EXPECT_EQ(d.index, c.index) << c.id;
+    EXPECT_EQ(d.offset, c.offset) << c.id;
+  }
+  EXPECT_EQ(ToInteger(3.9f), 3);
+  EXPECT_EQ(ToInteger(-3.9f), -3);
+  EXPECT_EQ(ToInteger(3e9f), INT_MIN);
+  EXPECT_EQ(ToInteger(-3e9f), INT_MIN);
+  EXPECT_EQ(ToInteger(std::nanf("")), INT_MIN);
+}
+
+TEST(ParameterRouting, SettingsAndSwitches) {
+  ParameterRouter r;
+  const TempoInfo tempo{};
+  auto set = [&](int32_t id, float v, float ramp = 0.0f) {
+    r.OnPropertyChanged(id, v, ramp, tempo);
+  };
+  set(1000 + 20 + 0, 7.8f);  // oscillator 2 waveform
+  set(1002, 1.0f);           // oscillator 1 key-follow switch
+  set(1048, 2.0f);           // oscillator 3 enable
+  set(1042, -1.5f);          // oscillator 3 key-follow amount
+  set(1101, 100.0f);
+  set(1103, 1.0f);
+  set(1112, 3.0f);
+  set(1116, -1.0f);  // transform points -1 and 0: 0..0.5 maps onto 0..1
+  set(1117, 0.0f);
+  set(1127, 30.0f);     // sequencer step 2
+  set(1211, 3.0f);      // filter 2 order
+  set(1420 + 1, 3.0f);  // LFO 2 sync mode 3
+  set(1420 + 5, 0.5f);
+  set(1630, 0.25f, -0.001f);  // ramp 4
+  set(1712, 5.0f);            // modulator 2 source controller
+  set(1917, 7.0f);            // effect 1 mode
+  set(1940, -2.0f);           // effects layout
+  EXPECT_EQ(r.oscillators[1].waveform, 7);
+  EXPECT_TRUE(r.oscillators[0].keyFollow);
+  EXPECT_FALSE(r.oscillators[1].keyFollow);
+  EXPECT_TRUE(r.oscillators[2].enabled);
+  EXPECT_EQ(r.Matrix().Info(15).base, -1.5f);
+  EXPECT_FLOAT_EQ(r.stereoDetune, 0.03f);
+  EXPECT_TRUE(r.oscillator2Sync);
+  EXPECT_EQ(r.filterLayout, 3);
+  EXPECT_TRUE(r.filter1UsesOsc3);
+  EXPECT_TRUE(r.filter2UsesOsc3);
+  EXPECT_FLOAT_EQ(r.transformSlope, 2.0f);
+  EXPECT_FLOAT_EQ(r.transformOffset, 0.0f);
+  EXPECT_FLOAT_EQ(r.sequencerSteps[1], 0.5f);
+  EXPECT_EQ(r.filterOrder[1], 3);
+  EXPECT_TRUE(r.lfos[1].synced);
+  EXPECT_TRUE(r.lfos[1].phaseSynced);
+  EXPECT_TRUE(r.lfos[1].mono);
+  EXPECT_EQ(r.rampValue[3], 0.25f);
+  EXPECT_EQ(r.rampSlope[3], -0.001f);
+  EXPECT_EQ(r.modulators[1].sourceController, ControllerNumberFromIndex(5));
+  EXPECT_EQ(r.effects.effect1Mode, 2);
+  EXPECT_EQ(r.effects.layout, 0);
+  // Filter layouts: which filters may draw on oscillator 3.
+  const std::pair<int32_t, int32_t> layouts[] = {{0, 0}, {1, 1},  {2, 3}, {4, 1},
+                                                 {5, 3}, {13, 3}, {14, 1}};
+  for (const auto& [layout, flags] : layouts) {
+    r.SetFilterLayout(layout);
+    EXPECT_EQ((r.filter1UsesOsc3 ? 1 : 0) | (r.filter2UsesOsc3 ? 2 : 0), flags) << layout;
+  }
+}
+
+TEST(ParameterRouting, EnvelopeTriggerModesCountMonoEnvelopes) {
+  ParameterRouter r;
+  const TempoInfo tempo{};
+  struct Step {
+    int32_t envelope;
+    float mode;
+    int32_t stored, trigger, count;
+  };
+  const Step steps[] = {
+      {0, 5, 0, 0, 0},                   // the amplitude envelope cannot be sequenced
+      {1, 5, 5, 2, 1}, {1, 3, 3, 1, 1},  // mono to mono retrigger: count unchanged
+      {2, 4, 4, 1, 2}, {1, 1, 1, 0, 1}, {2, 2, 2, 0, 1}, {2, 0, 0, 0, 0},
+  };
+  for (const Step& s : steps) {
+    r.OnPropertyChanged(1300 + 10 * s.envelope, s.mode, 0.0f, tempo);
+    EXPECT_EQ(r.envelopeMode[s.envelope], s.stored);
+    EXPECT_EQ(r.monoEnvelopeStates[s.envelope].GetTriggerMode(), s.trigger);
+    EXPECT_EQ(r.monoEnvelopes, s.count);
+  }
+}
+
+TEST(ParameterRouting, WavetableChangesLoadBeforeRelease) {
+  ParameterRouter r;
+  Recorder use;
+  r.SetWavetables(4, &use);
+  const TempoInfo tempo{};
+  for (float w : {2.0f, 2.0f, 9.0f, -3.0f, 0.0f}) r.OnPropertyChanged(1029, w, 0.0f, tempo);
+  EXPECT_EQ(use.calls,
+            (std::vector<std::string>{"load 2", "load 3", "release 2", "load 0", "release 3"}));
+  EXPECT_EQ(r.oscillators[1].wavetable, 0);
+}
