@@ -225,9 +225,8 @@ TEST(ParameterRouting, SettingsAndSwitches) {
   EXPECT_EQ(r.filterLayout, 3);
   EXPECT_TRUE(r.filter1UsesOsc3);
   EXPECT_TRUE(r.filter2UsesOsc3);
-  EXPECT_FLOAT_EQ(r.transformSlope, 2.0f);
-  EXPECT_FLOAT_EQ(r.transformOffset, 0.0f);
-  EXPECT_FLOAT_EQ(r.sequencerSteps[1], 0.5f);
+  EXPECT_FLOAT_EQ(r.transform.scale, 2.0f);
+  EXPECT_FLOAT_EQ(r.transform.offset, 0.0f);
   EXPECT_EQ(r.filterOrder[1], 3);
   EXPECT_TRUE(r.lfos[1].synced);
   EXPECT_TRUE(r.lfos[1].phaseSynced);

@@ -71,6 +71,13 @@ ParameterRouter::ParameterRouter() {
 void ParameterRouter::SetSampleRate(float rate) {
   follower.SetSampleRate(rate);
   gate.SetSampleRate(rate);
+  sequencer.SetSampleRate(rate);
+  triggers.SetSampleRate(rate);
+}
+
+void ParameterRouter::SetControlRate(float rate) {
+  sampleHold.SetUpdateRate(rate);
+  lag.SetSampleRate(rate);
 }
 
 void ParameterRouter::OnPropertyChanged(int32_t id, float value, float ramp,
@@ -80,7 +87,7 @@ void ParameterRouter::OnPropertyChanged(int32_t id, float value, float ramp,
     case ParamSection::kNone: return;
     case ParamSection::kSlot: fMatrix.OnSlotProperty(id, value); return;
     case ParamSection::kOscillator: Oscillator(d.index, d.offset, value); return;
-    case ParamSection::kGlobal: Global(d.offset, value); return;
+    case ParamSection::kGlobal: Global(d.offset, value, tempo); return;
     case ParamSection::kFilter: Filter(d.index, d.offset, value); return;
     case ParamSection::kEnvelope:
       if (d.index < 4) EnvelopeParam(d.index, d.offset, value);
@@ -96,7 +103,7 @@ void ParameterRouter::OnPropertyChanged(int32_t id, float value, float ramp,
       return;
     case ParamSection::kModulator: {
       if (d.index >= kModulators) return;
-      ModulatorRecord& m = modulators[d.index];
+      ModulationSlot& m = modulators[d.index];
       if (d.offset == 0) m.source = ToInteger(value);
       if (d.offset == 1) m.shaper = ToInteger(value);
       if (d.offset == 2) m.sourceController = ControllerNumberFromIndex(ToInteger(value));
@@ -134,7 +141,7 @@ void ParameterRouter::Oscillator(int32_t n, int32_t k, float v) {
   }
 }
 
-void ParameterRouter::Global(int32_t k, float v) {
+void ParameterRouter::Global(int32_t k, float v, const TempoInfo& tempo) {
   if (k < 15 && kGlobalDestination[k] >= 0) {
     fMatrix.SetBase(kGlobalDestination[k], v);
     return;
@@ -148,18 +155,62 @@ void ParameterRouter::Global(int32_t k, float v) {
     case 12: SetFilterLayout(ToInteger(v)); return;
     case 15: stereo = v != 0.0f; return;
     case 16:
-    case 17: {
-      // The points arrive one at a time; both are kept in 0..1.
-      const float p = v * 0.5f + 0.5f;
-      (k == 16 ? fTransform1 : fTransform2) = p;
-      transformSlope = 1.0f / (fTransform2 - fTransform1);
-      transformOffset = -fTransform1 * transformSlope;
+    case 17:
+      (k == 16 ? fTransform1 : fTransform2) = v;
+      transform = TransformWindow::FromSettings(fTransform1, fTransform2);
       return;
-    }
+    case 18:
+      sampleHold.SetRate(v);
+      return;
+    case 19:
+      sampleHold.SetNoteValue(ToInteger(v), tempo);
+      return;
+    case 20:
+      sampleHold.SetSynced(v != 0.0f);
+      return;
+    case 21:
+      lag.SetAttack(v);
+      return;
+    case 22:
+      lag.SetRelease(v);
+      return;
+    case 23:
+      sequencer.SetSpeed(ToInteger(v));
+      return;
+    case 24:
+      sequencer.SetSwing(v);
+      return;
+    case 25:
+      sequencer.SetLength(ToInteger(v));
+      return;
+    case 42:
+      quantizer.SetPitches(ToInteger(v));
+      return;
+    case 43:
+      quantizer.SetRange(ToInteger(v));
+      return;
+    case 44:
+      quantizer.SetMode(v != 0.0f ? 1 : 0);
+      return;
     case 45: follower.SetAttackTime(v); return;
     case 46: follower.SetReleaseTime(v); return;
+    case 47:
+      triggers.SetSpeed(ToInteger(v), tempo);
+      return;
+    case 48:
+      triggers.SetSwing(v);
+      return;
+    case 49:
+      triggers.SetDuration(v * 0.01f);
+      return;
+    case 50:
+      triggers.SetLength(ToInteger(v));
+      return;
+    case 51:
+      triggers.SetPattern(static_cast<uint32_t>(ToInteger(v)));
+      return;
     default:
-      if (k >= 26 && k <= 41) sequencerSteps[k - 26] = v / 60.0f;
+      if (k >= 26 && k <= 41) sequencer.SetStepLevel(k - 26, v / 60.0f);
       return;
   }
 }

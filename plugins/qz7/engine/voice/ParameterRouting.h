@@ -7,6 +7,9 @@
 #include <cstdint>
 
 #include "qz7/engine/TempoInfo.h"
+#include "qz7/engine/filters/ModulationSource.h"
+#include "qz7/engine/filters/PatternSequencer.h"
+#include "qz7/engine/oscillators/TempoClocks.h"
 #include "qz7/engine/voice/DADSHR.h"
 #include "qz7/engine/voice/EnvelopeFollower.h"
 #include "qz7/engine/voice/ModulationMatrix.h"
@@ -54,13 +57,6 @@ struct LFOSettings {
   bool mono = false;
 };
 
-struct ModulatorRecord {
-  int32_t source = 0;
-  int32_t shaper = 0;
-  int32_t sourceController = 0;
-  int32_t shaperController = 0;
-};
-
 struct EffectSettings {
   bool effect1 = false;
   bool effect2 = false;
@@ -89,6 +85,8 @@ class ParameterRouter {
     fWavetableUse = use;
   }
   void SetSampleRate(float rate);
+  // Control ticks per second: the rate of the sample-and-hold clock and the lag.
+  void SetControlRate(float rate);
 
   void OnPropertyChanged(int32_t id, float value, float ramp, const TempoInfo& tempo);
 
@@ -103,9 +101,12 @@ class ParameterRouter {
   bool oscillator2Sync = false;
   bool audioInput = false;
   bool stereo = false;
-  float transformSlope = 1.0f;
-  float transformOffset = 0.0f;
-  std::array<float, 16> sequencerSteps{};
+  TransformWindow transform;
+  TempoClock sampleHold;
+  LagFilter lag;
+  PatternSequencer sequencer;
+  Quantizer quantizer;
+  TriggerSequencer triggers;
   std::array<int32_t, 2> filterMode{};
   std::array<int32_t, 2> filterOrder{};
   int32_t filterLayout = 0;
@@ -116,7 +117,7 @@ class ParameterRouter {
   std::array<LFOSettings, 6> lfos{};
   std::array<float, 8> rampValue{};
   std::array<float, 8> rampSlope{};
-  std::array<ModulatorRecord, kModulators> modulators{};
+  std::array<ModulationSlot, kModulators> modulators{};
   EffectSettings effects;
 
   std::array<Envelope::DADSHR::State, 4> monoEnvelopeStates{};
@@ -127,14 +128,14 @@ class ParameterRouter {
 
  private:
   void Oscillator(int32_t n, int32_t k, float v);
-  void Global(int32_t k, float v);
+  void Global(int32_t k, float v, const TempoInfo& tempo);
   void Filter(int32_t n, int32_t k, float v);
   void EnvelopeParam(int32_t n, int32_t k, float v);
   void LFO(int32_t n, int32_t k, float v);
   void Effects(int32_t k, float v, const TempoInfo& tempo);
 
   ModulationMatrix fMatrix;
-  float fTransform1 = 0.0f;  // the points in 0..1
+  float fTransform1 = -1.0f;
   float fTransform2 = 1.0f;
   int32_t fWavetableCount = 0;
   WavetableUse* fWavetableUse = nullptr;
