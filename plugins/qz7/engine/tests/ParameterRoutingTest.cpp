@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cmath>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -275,4 +276,126 @@ TEST(ParameterRouting, WavetableChangesLoadBeforeRelease) {
   EXPECT_EQ(use.calls,
             (std::vector<std::string>{"load 2", "load 3", "release 2", "load 0", "release 3"}));
   EXPECT_EQ(r.oscillators[1].wavetable, 0);
+}
+
+namespace {
+
+// Plays the router's modulators into the effects for `ticks` control ticks of `period` samples,
+// LFO 1 following a sine of four ticks; answers the chorus output of a noise input.
+std::vector<float> PlayChorus(ParameterRouter& r, int32_t ticks, int32_t period,
+                              std::vector<float>* delays = nullptr) {
+  ModulatorState state;
+  ModulatorValues sources;
+  std::vector<float> out;
+  std::vector<float> left(static_cast<size_t>(period)), right(left), scratch(left);
+  uint32_t seed = 7;
+  for (int32_t t = 0; t < ticks; ++t) {
+    sources.lfo[0] = std::sin(static_cast<float>(t) * 1.5707964f);
+    r.EvaluateModulators(state, ModulationVoice{}, ModulationMidi{}, sources);
+    r.fx.EndControlTick(r.Matrix(), state.values, period);
+    if (delays != nullptr) delays->push_back(r.fx.chorus.GetDelayMs());
+    for (size_t i = 0; i < left.size(); ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      left[i] = right[i] = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
+    }
+    float* channels[2] = {left.data(), right.data()};
+    uint8_t silent[2] = {0, 0};
+    EffectBlock b;
+    b.n = period;
+    b.channels = channels;
+    b.silent = silent;
+    b.scratch = scratch.data();
+    r.fx.chorus.RenderStereo(b);
+    out.insert(out.end(), left.begin(), left.end());
+  }
+  return out;
+}
+
+void SetUpChorus(ParameterRouter& r) {
+  r.SetSampleRate(48000.0f);
+  r.fx.Allocate();
+  const TempoInfo tempo{};
+  r.OnPropertyChanged(1900, 1.0f, 0.0f, tempo);  // effect 1 on
+  r.OnPropertyChanged(1902, 5.0f, 0.0f, tempo);  // chorus delay 5 ms
+  r.OnPropertyChanged(1903, 0.0f, 0.0f, tempo);  // no depth: only the delay moves
+  r.OnPropertyChanged(1904, 1.0f, 0.0f, tempo);  // all wet
+  r.OnPropertyChanged(1700, 8.0f, 0.0f, tempo);  // modulator 1: LFO 1, no shaper
+  r.OnPropertyChanged(1701, -1.0f, 0.0f, tempo);
+}
+
+}  // namespace
+
+TEST(VoiceEffects, AnLFORoutedToTheChorusDelayMovesIt) {
+  (void)Slots();
+  const ModulationSlotRecord* slots = FindModulationSlots(1902);
+  ASSERT_NE(slots, nullptr);
+  auto plain = std::make_unique<ParameterRouter>();
+  SetUpChorus(*plain);
+  std::vector<float> plainDelays;
+  const std::vector<float> dry = PlayChorus(*plain, 16, 256, &plainDelays);
+  auto moving = std::make_unique<ParameterRouter>();
+  ParameterRouter& r = *moving;
+  SetUpChorus(r);
+  const TempoInfo tempo{};
+  r.OnPropertyChanged(slots->enabledBase + 0, 1.0f, 0.0f, tempo);
+  r.OnPropertyChanged(slots->valueBase + 0, 4.0f, 0.0f, tempo);
+  std::vector<float> delays;
+  const std::vector<float> moved = PlayChorus(r, 16, 256, &delays);
+  for (int32_t t = 0; t < 16; ++t) {
+    const float lfo = std::sin(static_cast<float>(t) * 1.5707964f);
+    EXPECT_NEAR(delays[static_cast<size_t>(t)], 5.0f + 4.0f * lfo, 1e-5f) << t;
+    EXPECT_EQ(plainDelays[static_cast<size_t>(t)], 5.0f) << t;
+  }
+  // Same input, same chorus: only the modulated delay tells the outputs apart.
+  double difference = 0.0;
+  for (size_t i = 0; i < moved.size(); ++i) difference += std::fabs(moved[i] - dry[i]);
+  EXPECT_GT(difference / static_cast<double>(moved.size()), 0.05);
+  EXPECT_TRUE(r.Matrix().CheckInvariants());
+}
+
+TEST(VoiceEffects, SixteenModulatorsRampOneDestination) {
+  // Every modulator reads a source of its own (LFOs 1-6, envelopes 1-4, ramps 1-6) into the
+  // chorus mix; the mix ramps to base + sum of value x amount over one control period.
+  (void)Slots();
+  const ModulationSlotRecord* slots = FindModulationSlots(1904);
+  ASSERT_NE(slots, nullptr);
+  ParameterRouter r;
+  r.SetSampleRate(48000.0f);
+  const TempoInfo tempo{};
+  r.OnPropertyChanged(1904, 0.2f, 0.0f, tempo);
+  ModulatorValues sources;
+  double expected = 0.2;
+  for (int32_t j = 0; j < kModulators; ++j) {
+    r.OnPropertyChanged(1700 + 10 * j, static_cast<float>(8 + j), 0.0f, tempo);
+    r.OnPropertyChanged(1701 + 10 * j, -1.0f, 0.0f, tempo);
+    r.OnPropertyChanged(slots->enabledBase + j, 1.0f, 0.0f, tempo);
+    const float amount = 0.01f * static_cast<float>(j + 1);
+    r.OnPropertyChanged(slots->valueBase + j, amount, 0.0f, tempo);
+    const float value = 0.05f * static_cast<float>(j % 5) - 0.02f;
+    if (j < 6)
+      sources.lfo[static_cast<size_t>(j)] = value;
+    else if (j < 10)
+      sources.envelope[static_cast<size_t>(j - 6)] = value;
+    else
+      sources.ramp[static_cast<size_t>(j - 10)] = value;
+    expected += static_cast<double>(value) * amount;
+  }
+  ModulatorState state;
+  r.EvaluateModulators(state, ModulationVoice{}, ModulationMidi{}, sources);
+  EXPECT_NEAR(r.Matrix().GetModulatedValue(1904, state.values), expected, 1e-6);
+  for (int32_t j = 0; j < kModulators; ++j) EXPECT_TRUE(r.Matrix().IsModulatorUsed(j));
+  r.fx.EndControlTick(r.Matrix(), state.values, 128);
+  const LinearRamp& mix = r.fx.chorus.Ramps().ramps[2];
+  EXPECT_NEAR(mix.target, expected, 1e-6);
+  EXPECT_EQ(mix.remaining, 128);
+  EXPECT_NEAR(mix.increment * 128.0f, expected, 1e-6);
+  for (int32_t d = 0; d < kDestinations; ++d) EXPECT_FALSE(r.Matrix().Info(d).changed) << d;
+  // A changed base without slots arrives ramped; the modulated mix, evaluated to the value its
+  // ramp already runs to, keeps that ramp.
+  r.OnPropertyChanged(1913, 0.75f, 0.0f, tempo);  // delay mix
+  r.fx.EndControlTick(r.Matrix(), state.values, 64);
+  const LinearRamp& delayMix = r.fx.delay.Ramps().ramps[DelayModule::kMix];
+  EXPECT_EQ(delayMix.target, 0.75f);
+  EXPECT_EQ(delayMix.remaining, 64);
+  EXPECT_EQ(r.fx.chorus.Ramps().ramps[2].remaining, 128);
 }

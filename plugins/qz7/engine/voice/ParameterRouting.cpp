@@ -73,6 +73,7 @@ void ParameterRouter::SetSampleRate(float rate) {
   gate.SetSampleRate(rate);
   sequencer.SetSampleRate(rate);
   triggers.SetSampleRate(rate);
+  fx.SetSampleRate(rate);
 }
 
 void ParameterRouter::SetControlRate(float rate) {
@@ -159,56 +160,24 @@ void ParameterRouter::Global(int32_t k, float v, const TempoInfo& tempo) {
       (k == 16 ? fTransform1 : fTransform2) = v;
       transform = TransformWindow::FromSettings(fTransform1, fTransform2);
       return;
-    case 18:
-      sampleHold.SetRate(v);
-      return;
-    case 19:
-      sampleHold.SetNoteValue(ToInteger(v), tempo);
-      return;
-    case 20:
-      sampleHold.SetSynced(v != 0.0f);
-      return;
-    case 21:
-      lag.SetAttack(v);
-      return;
-    case 22:
-      lag.SetRelease(v);
-      return;
-    case 23:
-      sequencer.SetSpeed(ToInteger(v));
-      return;
-    case 24:
-      sequencer.SetSwing(v);
-      return;
-    case 25:
-      sequencer.SetLength(ToInteger(v));
-      return;
-    case 42:
-      quantizer.SetPitches(ToInteger(v));
-      return;
-    case 43:
-      quantizer.SetRange(ToInteger(v));
-      return;
-    case 44:
-      quantizer.SetMode(v != 0.0f ? 1 : 0);
-      return;
+    case 18: sampleHold.SetRate(v); return;
+    case 19: sampleHold.SetNoteValue(ToInteger(v), tempo); return;
+    case 20: sampleHold.SetSynced(v != 0.0f); return;
+    case 21: lag.SetAttack(v); return;
+    case 22: lag.SetRelease(v); return;
+    case 23: sequencer.SetSpeed(ToInteger(v)); return;
+    case 24: sequencer.SetSwing(v); return;
+    case 25: sequencer.SetLength(ToInteger(v)); return;
+    case 42: quantizer.SetPitches(ToInteger(v)); return;
+    case 43: quantizer.SetRange(ToInteger(v)); return;
+    case 44: quantizer.SetMode(v != 0.0f ? 1 : 0); return;
     case 45: follower.SetAttackTime(v); return;
     case 46: follower.SetReleaseTime(v); return;
-    case 47:
-      triggers.SetSpeed(ToInteger(v), tempo);
-      return;
-    case 48:
-      triggers.SetSwing(v);
-      return;
-    case 49:
-      triggers.SetDuration(v * 0.01f);
-      return;
-    case 50:
-      triggers.SetLength(ToInteger(v));
-      return;
-    case 51:
-      triggers.SetPattern(static_cast<uint32_t>(ToInteger(v)));
-      return;
+    case 47: triggers.SetSpeed(ToInteger(v), tempo); return;
+    case 48: triggers.SetSwing(v); return;
+    case 49: triggers.SetDuration(v * 0.01f); return;
+    case 50: triggers.SetLength(ToInteger(v)); return;
+    case 51: triggers.SetPattern(static_cast<uint32_t>(ToInteger(v))); return;
     default:
       if (k >= 26 && k <= 41) sequencer.SetStepLevel(k - 26, v / 60.0f);
       return;
@@ -279,12 +248,30 @@ void ParameterRouter::Effects(int32_t k, float v, const TempoInfo& tempo) {
     return;
   }
   switch (k) {
-    case 0: effects.effect1 = v != 0.0f; return;
-    case 5: effects.effect2 = v != 0.0f; return;
-    case 9: effects.delayFilterMode = ToInteger(v); return;
-    case 14: effects.delayLeftSynced = v; return;
-    case 15: effects.delayRightSynced = v; return;
-    case 16: effects.delayTempoMode = ClampInt(v, 0, 1); return;
+    case 0:
+      effects.effect1 = v != 0.0f;
+      fx.SetEffect1Enabled(effects.effect1);
+      return;
+    case 5:
+      effects.effect2 = v != 0.0f;
+      fx.SetEffect2Enabled(effects.effect2);
+      return;
+    case 9:
+      effects.delayFilterMode = ToInteger(v);
+      fx.delay.SetFilterMode(effects.delayFilterMode);
+      return;
+    case 14:
+      effects.delayLeftSynced = v;
+      fx.delay.SetTime1(v, tempo);
+      return;
+    case 15:
+      effects.delayRightSynced = v;
+      fx.delay.SetTime2(v, tempo);
+      return;
+    case 16:
+      effects.delayTempoMode = ClampInt(v, 0, 1);
+      fx.delay.SetSync(effects.delayTempoMode != 0, tempo);
+      return;
     case 17: effects.effect1Mode = ClampInt(v, 0, 2); return;
     case 18: effects.effect2Mode = ClampInt(v, 0, 1); return;
     case 27: gate.SetEnabled(v != 0.0f); return;
@@ -298,6 +285,21 @@ void ParameterRouter::Effects(int32_t k, float v, const TempoInfo& tempo) {
     case 35: gate.SetDecay(std::clamp(v, 0.0f, 1.0f)); return;
     case 40: effects.layout = ClampInt(v, 0, 5); return;
     default: return;
+  }
+}
+
+}  // namespace VEXA_QXR_Lumora::AnalogSynth
+
+namespace VEXA_QXR_Lumora::AnalogSynth {
+
+void ParameterRouter::EvaluateModulators(ModulatorState& state, const ModulationVoice& voice,
+                                         const ModulationMidi& midi,
+                                         ModulatorValues sources) const {
+  for (int32_t j = 0; j < kModulators; ++j) {
+    sources.random = state.random[j];
+    state.values[j] =
+        ModulationSource::Evaluate(modulators[j], voice, midi, sources, transform, quantizer, lag,
+                                   state.lag[j], sampleHold, state.held[j]);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "qz7/engine/voice/EnvelopeFollower.h"
 #include "qz7/engine/voice/ModulationMatrix.h"
 #include "qz7/engine/voice/PatternGate.h"
+#include "qz7/engine/voice/VoiceEffects.h"
 
 namespace VEXA_QXR_Lumora::AnalogSynth {
 
@@ -67,6 +68,17 @@ struct EffectSettings {
   float delayRightSynced = 0.0f;
   int32_t delayTempoMode = 0;
   int32_t layout = 0;
+};
+
+// One set of modulators: a voice's or the processor's own. Random values are drawn at voice
+// start; lag and sample-and-hold keep their state from tick to tick.
+struct ModulatorState {
+  std::array<float, kModulators> random{};
+  std::array<float, kModulators> lag{};
+  std::array<float, kModulators> held{};
+  std::array<float, kModulators> values{};
+
+  ModulatorState() { held.fill(ModulationSource::kNothingHeld); }
 };
 
 class ParameterRouter {
@@ -123,6 +135,11 @@ class ParameterRouter {
   std::array<Envelope::DADSHR::State, 4> monoEnvelopeStates{};
   EnvelopeFollower follower;
   PatternGate gate;
+  VoiceEffects fx;
+
+  // Evaluates the 16 modulators into state.values.
+  void EvaluateModulators(ModulatorState& state, const ModulationVoice& voice,
+                          const ModulationMidi& midi, ModulatorValues sources) const;
 
   void SetFilterLayout(int32_t layout);
 
