@@ -12,6 +12,7 @@
 #include "SynthDefFixture.h"
 #include "qz7/definition/ModulatableProperties.h"
 #include "qz7/engine/voice/ParameterRouting.h"
+#include "qz7/engine/voice/VoiceTargets.h"
 #include "qz7/model/ControllerNames.h"
 
 using namespace VEXA_QXR_Lumora;
@@ -398,4 +399,66 @@ TEST(VoiceEffects, SixteenModulatorsRampOneDestination) {
   EXPECT_EQ(delayMix.target, 0.75f);
   EXPECT_EQ(delayMix.remaining, 64);
   EXPECT_EQ(r.fx.chorus.Ramps().ramps[2].remaining, 128);
+}
+
+TEST(VoiceTargets, StartJumpsAndControlTicksRamp) {
+  (void)Slots();
+  auto r = std::make_unique<ParameterRouter>();
+  auto voice = std::make_unique<VoiceTargets>();
+  std::array<Envelope::DADSHR, 4> mono;
+  const float rate = 1000.0f;  // one sample per millisecond
+  voice->SetSampleRate(rate);
+  for (Envelope::DADSHR& e : mono) e.SetSampleRate(rate);
+  const TempoInfo tempo{};
+  auto set = [&](int32_t id, float v) { r->OnPropertyChanged(id, v, 0.0f, tempo); };
+  set(1305, -1.0f);      // envelope 1 hold
+  set(1315, -20000.0f);  // envelope 2 hold
+  set(1006, 0.8f);       // oscillator 1 gain
+  set(1003, -7000.0f);   // pitch offsets
+  set(1043, -7000.0f);
+  set(1107, -12.0f);  // volume
+  std::array<float, kModulators> mods{};
+  StartVoiceDestinations(*voice, &mono, r->Matrix(), mods, rate);
+  EXPECT_EQ(voice->envelopes[0].GetHoldSamples(), 19999);
+  EXPECT_EQ(mono[0].GetHoldSamples(), 19999);
+  EXPECT_EQ(voice->envelopes[1].GetHoldSamples(), 0);
+  EXPECT_EQ(voice->envelopes[1].GetReleaseWaitSamples(), 0);
+  EXPECT_EQ(voice->envelopes[2].GetHoldSamples(), Envelope::DADSHR::kHoldUntilReleased);
+  EXPECT_FLOAT_EQ(voice->pitchRatio[0], 1.0f / 32.0f);
+  EXPECT_FLOAT_EQ(voice->pitchRatio[2], static_cast<float>(std::pow(2.0, -7000.0 / 1200.0)));
+  EXPECT_EQ(voice->gains.Value(kMixOsc1), 0.8f);
+  EXPECT_FALSE(voice->gains.active);
+  EXPECT_EQ(voice->output.volume.value, -12.0f);
+  r->fx.EndControlTick(r->Matrix(), mods, 32);
+
+  // The first update applies every value without a ramp, later ones ramp over the period.
+  set(1006, 0.4f);
+  set(1107, -6.0f);
+  UpdateVoiceDestinations(*voice, &mono, r->Matrix(), mods, true, 32, rate);
+  EXPECT_EQ(voice->gains.Value(kMixOsc1), 0.4f);
+  EXPECT_FALSE(voice->gains.ramps[kMixOsc1].Moving());
+  r->fx.EndControlTick(r->Matrix(), mods, 32);
+  set(1006, 0.2f);
+  set(1107, 0.0f);
+  UpdateVoiceDestinations(*voice, &mono, r->Matrix(), mods, false, 32, rate);
+  EXPECT_EQ(voice->gains.ramps[kMixOsc1].target, 0.2f);
+  EXPECT_EQ(voice->gains.ramps[kMixOsc1].remaining, 32);
+  EXPECT_EQ(voice->gains.nextEnd, 32);
+  EXPECT_EQ(voice->output.volume.remaining, 10);  // 10 ms, whatever the period
+  // A modulated destination follows its modulators at every tick; an unmodulated unchanged one
+  // is left alone.
+  const ModulationSlotRecord* pan = FindModulationSlots(1027);  // oscillator 2 pan
+  set(1027, 0.5f);
+  set(pan->enabledBase + 3, 1.0f);
+  set(pan->valueBase + 3, 0.25f);
+  r->fx.EndControlTick(r->Matrix(), mods, 32);
+  voice->gains.Advance(32);
+  mods[3] = 1.0f;
+  UpdateVoiceDestinations(*voice, &mono, r->Matrix(), mods, false, 32, rate);
+  EXPECT_EQ(voice->pans.ramps[kMixOsc2].target, 0.75f);
+  EXPECT_EQ(voice->pans.ramps[kMixOsc2].remaining, 32);
+  EXPECT_FALSE(voice->gains.ramps[kMixOsc1].Moving());
+  mods[3] = 4.0f;  // clamped to the pan's range
+  UpdateVoiceDestinations(*voice, &mono, r->Matrix(), mods, false, 32, rate);
+  EXPECT_EQ(voice->pans.ramps[kMixOsc2].target, 1.0f);
 }
