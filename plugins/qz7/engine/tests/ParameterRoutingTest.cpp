@@ -2,6 +2,7 @@
 // every property the definition declares must reach the destination, slot or setting it names.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <memory>
@@ -111,8 +112,8 @@ TEST(ModulationMatrix, SlotsCountOnceAndEvaluate) {
   std::array<float, kModulators> mods{};
   mods[2] = 0.5f;
   mods[5] = -1.0f;
-  EXPECT_TRUE(std::isnan(m.GetModulatedValue(1107, mods)));
-  EXPECT_TRUE(std::isnan(m.GetModulatedValue(1109, mods)));
+  for (int32_t id : {1107, 1109, 1002, 999, 1940})
+    EXPECT_EQ(std::bit_cast<uint32_t>(m.GetModulatedValue(id, mods)), 0xFFC00000u) << id;
   m.SetBase(24, -6.0f);
   ASSERT_TRUE(m.OnSlotProperty(e + 2, 1.0f));
   ASSERT_TRUE(m.OnSlotProperty(e + 2, 1.0f));

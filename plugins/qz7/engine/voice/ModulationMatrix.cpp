@@ -1,8 +1,8 @@
 #include "qz7/engine/voice/ModulationMatrix.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <limits>
 
 #include "qz7/model/StaticConstants.h"
 
@@ -187,7 +187,7 @@ bool ModulationMatrix::OnSlotProperty(int32_t id, float value) {
 float ModulationMatrix::GetModulatedValue(int32_t property,
                                           const std::array<float, kModulators>& modulators) const {
   const int32_t d = PropertyDestination(property);
-  if (d < 0 || fInfo[d].enabledCount <= 0) return std::numeric_limits<float>::quiet_NaN();
+  if (d < 0 || fInfo[d].enabledCount <= 0) return kNotModulated;
   return fInfo[d].Evaluate(modulators);
 }
 

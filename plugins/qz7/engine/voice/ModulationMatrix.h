@@ -4,6 +4,7 @@
 // destinations and their property ids, the decoding of slot properties, the clamps applied
 // before a value reaches the signal path, and the editor's queries.
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +13,8 @@ namespace VEXA_QXR_Lumora::AnalogSynth {
 inline constexpr int32_t kModulators = 16;
 inline constexpr int32_t kDestinations = 109;
 inline constexpr int32_t kVoiceDestinations = 86;  // 0..85 per voice, 86..108 the effects
+// What the editor gets for a property without modulation: the quiet NaN with the sign set.
+inline const float kNotModulated = std::bit_cast<float>(0xFFC00000u);
 
 struct ModulatedParameterInfo {
   bool changed = false;
