@@ -277,15 +277,15 @@ TEST(MiddleKernelsF64, RecordTablesServeTheKernels) {
 }
 
 // The kernels' order of operations written out point by point from the level-2 definition (level 1
-// shares it): the kernels give these bits for every n, which pins the pass plan, the operation order
-// and √½ whatever loop shape a pass takes.
+// shares it): the kernels give these bits for every n, which pins the pass plan, the operation
+// order and √½ whatever loop shape a pass takes.
 using fft64test::Cd;
 using fft64test::MinusI;
 using fft64test::PlusI;
 
 struct OperationOrderModel {
   bool inv;
-  std::vector<int> plan;  // radices of the passes, first to last
+  std::vector<int> plan;                             // radices of the passes, first to last
   static constexpr double c = 0x1.6a09e667f3bccp-1;  // 0x3FE6A09E667F3BCC
 
   Cd Rot(Cd a) const { return inv ? PlusI(a) : MinusI(a); }
