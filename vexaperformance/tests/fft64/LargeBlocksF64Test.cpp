@@ -150,7 +150,7 @@ TEST(LargeBlocksF64, GatherAndPlainScatterMoveOnlyTheRows) {
   struct Geometry {
     int32_t stride, rows, len;
   };
-  const Geometry kCases[] = {{12, 3, 4}, {40, 16, 32}, {64, 64, 64}, {200, 5, 128}};
+  const Geometry kCases[] = {{12, 3, 4}, {10, 3, 7}, {40, 16, 32}, {64, 64, 64}, {200, 5, 128}};
   for (const TileLevel& L : kTiles) {
     ASSERT_TRUE(fftest::LevelAvailable(L.level)) << "level " << L.level;
     for (const Geometry& g : kCases) {
