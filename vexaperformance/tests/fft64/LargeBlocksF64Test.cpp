@@ -194,6 +194,14 @@ TEST(LargeBlocksF64, ScatterModesWriteTheGroupsInterleaved) {
       const bool converts = mode == 1 || (mode == 2 && L.V == 4);
       EXPECT_EQ(out, converts ? converted : tile) << "level " << L.level << " mode " << mode;
     }
+    // A row of seven points: the whole groups convert, the points after them are copied.
+    std::vector<double> row(14), out(14, 0.0);
+    for (int i = 0; i < 14; ++i) row[size_t(i)] = i + 1;
+    const std::vector<double> rowConverted =
+        L.V == 2 ? std::vector<double>{1, 3, 2, 4, 5, 7, 6, 8, 9, 11, 10, 12, 13, 14}
+                 : std::vector<double>{1, 5, 2, 6, 3, 7, 4, 8, 9, 10, 11, 12, 13, 14};
+    L.scatter(out.data(), row.data(), 7, 1, 7, 1);
+    EXPECT_EQ(out, rowConverted) << "level " << L.level << ", seven points";
   }
 }
 
