@@ -22,6 +22,7 @@ inline Cd PlusI(Cd a) { return {-a.im, a.re}; }
 struct Level2Reference {
   bool inv;
   bool productsFirstOnFirstPass = false;  // the separate-array kernels' radix-8 first pass
+  std::vector<int> plan = {};  // radices of the passes, first to last; empty: level 2's own plan
   static constexpr double c = 0x1.6a09e667f3bccp-1;  // 0x3FE6A09E667F3BCC
 
   Cd Rot(Cd a) const { return inv ? PlusI(a) : MinusI(a); }
@@ -64,7 +65,7 @@ struct Level2Reference {
       R8(x.data(), true, y.data());
       return y;
     }
-    const int first = n == 64 || (n >= 512 && n != 1024) ? 8 : 4;
+    const int first = !plan.empty() ? plan[0] : n == 64 || (n >= 512 && n != 1024) ? 8 : 4;
     const int firstBits = first == 8 ? 3 : 2;
     for (int g = 0; g < n / first; ++g) {
       const int q = int(ReverseBits(uint64_t(g), m - firstBits));
@@ -76,9 +77,13 @@ struct Level2Reference {
         R8(a, !productsFirstOnFirstPass, &y[first * g]);
     }
     const int rev4[4] = {0, 2, 1, 3}, rev8[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    for (int s = first; s < n;) {
+    for (int s = first, pass = 1; s < n; ++pass) {
       const int r = n / s;
-      const int R = r == 8 ? 8 : r == 4 ? 4 : r == 16 || r == 32 || r == 128 ? 4 : 8;
+      const int R = !plan.empty()                    ? plan[pass]
+                    : r == 8                         ? 8
+                    : r == 4                         ? 4
+                    : r == 16 || r == 32 || r == 128 ? 4
+                                                     : 8;
       for (int b0 = 0; b0 < n; b0 += R * s)
         for (int k = 0; k < s; ++k) {
           const double* rec = tw + (k / 2) * 4 * (R - 1);

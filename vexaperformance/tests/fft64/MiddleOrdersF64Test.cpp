@@ -280,92 +280,7 @@ TEST(MiddleKernelsF64, RecordTablesServeTheKernels) {
 // shares it): the kernels give these bits for every n, which pins the pass plan, the operation
 // order and √½ whatever loop shape a pass takes.
 using fft64test::Cd;
-using fft64test::MinusI;
-using fft64test::PlusI;
-
-struct OperationOrderModel {
-  bool inv;
-  std::vector<int> plan;                             // radices of the passes, first to last
-  static constexpr double c = 0x1.6a09e667f3bccp-1;  // 0x3FE6A09E667F3BCC
-
-  Cd Rot(Cd a) const { return inv ? PlusI(a) : MinusI(a); }
-  void R4(Cd a0, Cd a1, Cd a2, Cd a3, Cd* y) const {
-    const Cd s0 = a0 + a2, d0 = a0 - a2, s1 = a1 + a3, d1 = Rot(a1 - a3);
-    y[0] = s0 + s1;
-    y[1] = d0 + d1;
-    y[2] = s0 - s1;
-    y[3] = d0 - d1;
-  }
-  void R8(const Cd* a, bool interleaved, Cd* y) const {
-    Cd E[4], O[4];
-    R4(a[0], a[2], a[4], a[6], E);
-    R4(a[1], a[3], a[5], a[7], O);
-    if (interleaved) {
-      const Cd m1 = MinusI(O[1]), m3 = MinusI(O[3]);
-      const Cd t1 = inv ? O[1] - m1 : O[1] + m1, t3 = inv ? O[3] + m3 : O[3] - m3;
-      O[1] = {t1.re * c, t1.im * c};
-      O[3] = {t3.re * -c, t3.im * -c};
-    } else {
-      const double r1 = c * O[1].re, i1 = c * O[1].im, r3 = -c * O[3].re, i3 = -c * O[3].im;
-      O[1] = inv ? Cd{r1 - i1, i1 + r1} : Cd{r1 + i1, i1 - r1};
-      O[3] = inv ? Cd{r3 + i3, i3 - r3} : Cd{r3 - i3, i3 + r3};
-    }
-    O[2] = Rot(O[2]);
-    for (int t = 0; t < 4; ++t) {
-      y[t] = E[t] + O[t];
-      y[t + 4] = E[t] - O[t];
-    }
-  }
-  Cd Twiddle(Cd u, Cd w) const {
-    if (inv) return {u.re * w.re + u.im * w.im, w.re * u.im - w.im * u.re};
-    return {u.re * w.re - u.im * w.im, w.re * u.im + w.im * u.re};
-  }
-
-  std::vector<Cd> Run(const std::vector<Cd>& x, const double* tw) const {
-    const int n = int(x.size()), m = Log2(uint64_t(n));
-    std::vector<Cd> y(n);
-    if (n == 8) {
-      R8(x.data(), true, y.data());
-      return y;
-    }
-    const int first = plan[0];
-    const int firstBits = first == 8 ? 3 : 2;
-    for (int g = 0; g < n / first; ++g) {
-      const int q = Reverse(g, m - firstBits);
-      Cd a[8];
-      for (int j = 0; j < first; ++j) a[j] = x[q + j * (n / first)];
-      if (first == 4)
-        R4(a[0], a[1], a[2], a[3], &y[first * g]);
-      else
-        R8(a, true, &y[first * g]);
-    }
-    const int rev4[4] = {0, 2, 1, 3}, rev8[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    for (int s = first, pass = 1; s < n; ++pass) {
-      const int R = plan[pass];
-      for (int b0 = 0; b0 < n; b0 += R * s)
-        for (int k = 0; k < s; ++k) {
-          const double* rec = tw + (k / 2) * 4 * (R - 1);
-          Cd u[8], out[8];
-          for (int e = 0; e < R; ++e) {
-            const int rho = R == 4 ? rev4[e] : rev8[e];
-            u[e] = y[b0 + k + rho * s];
-            if (e > 0) {
-              const double* w = rec + 4 * (e - 1);
-              u[e] = Twiddle(u[e], {w[k % 2], w[2 + k % 2]});
-            }
-          }
-          if (R == 4)
-            R4(u[0], u[1], u[2], u[3], out);
-          else
-            R8(u, false, out);
-          for (int t = 0; t < R; ++t) y[b0 + k + t * s] = out[t];
-        }
-      tw += (s / 2) * 4 * (R - 1);
-      s *= R;
-    }
-    return y;
-  }
-};
+using fft64test::Level2Reference;
 
 // Kernels (their other paths give the same bits, above) and butterflies on the bit-reversed input
 // (aligned block and one at 8 modulo 16, interleaved last pass) of both levels.
@@ -391,7 +306,7 @@ TEST(MiddleKernelsF64, KernelsAndButterfliesFollowTheOperationOrderToTheBit) {
       for (bool inv : {false, true}) {
         SCOPED_TRACE(::testing::Message() << "level " << row.level->level << " n=" << n
                                           << (inv ? " inverse" : " forward"));
-        const auto want = OperationOrderModel{inv, plan}.Run(z, tw.data());
+        const auto want = Level2Reference{inv, false, plan}.Run(z, tw.data());
         const KernelFn run = inv ? row.level->inverse : row.level->forward;
         OffsetDoubles dst(2 * n, 0), work(2 * n, 0);
         run(x.data(), dst.data(), n, tw.data(), index.data(), work.data());
