@@ -1,4 +1,4 @@
-// Bit reversal of n complex floats (interleaved pairs) at levels 1 to 3. The in-place and copy
+// Bit reversal of n complex floats (interleaved pairs) at levels 1 to 6. The in-place and copy
 // routines read the index table of order log2 n (n >= 8); the tile routine reads an exchange-pair
 // list of order log2 n (nothing below n = 4). A copy's arrays must not overlap.
 #pragma once
@@ -14,6 +14,9 @@ namespace vexaperf {
 VEXA_BIT_REVERSE_F32(_L1)
 VEXA_BIT_REVERSE_F32(_L2)
 VEXA_BIT_REVERSE_F32(_L3)
+VEXA_BIT_REVERSE_F32(_L4)
+VEXA_BIT_REVERSE_F32(_L5)
+VEXA_BIT_REVERSE_F32(_L6)
 #undef VEXA_BIT_REVERSE_F32
 
 }  // namespace vexaperf

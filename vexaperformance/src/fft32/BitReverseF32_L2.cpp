@@ -1,4 +1,4 @@
-// Level-2 bit reversals of complex floats (the routine every level from 1 to 3 builds alike).
+// Level-2 bit reversals of complex floats (one routine, built again for every level).
 #include <cstdint>
 #include <cstring>
 

@@ -1,4 +1,4 @@
-// Bit reversals of complex floats at levels 1 to 3 against rev(i) computed here, at every 4-byte
+// Bit reversals of complex floats at levels 1 to 6 against rev(i) computed here, at every 4-byte
 // alignment of source and destination.
 #include <gtest/gtest.h>
 
@@ -23,12 +23,18 @@ struct LevelRoutines {
   void (*tile)(float*, int64_t, const int32_t*);
   int32_t* (*indexTable)(int32_t, int32_t*);
 };
-const LevelRoutines kLevels[3] = {{BitReverseInPlaceF32_L1, BitReverseCopyF32_L1,
+const LevelRoutines kLevels[6] = {{BitReverseInPlaceF32_L1, BitReverseCopyF32_L1,
                                    BitReverseTileF32_L1, BuildBitReversalIndexTable_L1},
                                   {BitReverseInPlaceF32_L2, BitReverseCopyF32_L2,
                                    BitReverseTileF32_L2, BuildBitReversalIndexTable_L2},
                                   {BitReverseInPlaceF32_L3, BitReverseCopyF32_L3,
-                                   BitReverseTileF32_L3, BuildBitReversalIndexTable_L3}};
+                                   BitReverseTileF32_L3, BuildBitReversalIndexTable_L3},
+                                  {BitReverseInPlaceF32_L4, BitReverseCopyF32_L4,
+                                   BitReverseTileF32_L4, BuildBitReversalIndexTable_L4},
+                                  {BitReverseInPlaceF32_L5, BitReverseCopyF32_L5,
+                                   BitReverseTileF32_L5, BuildBitReversalIndexTable_L5},
+                                  {BitReverseInPlaceF32_L6, BitReverseCopyF32_L6,
+                                   BitReverseTileF32_L6, BuildBitReversalIndexTable_L6}};
 
 uint32_t Reverse(uint32_t i, int bits) {
   uint32_t r = 0;
@@ -55,7 +61,7 @@ void Fill(float* x, int64_t n) {
 }
 
 TEST(BitReverseF32Levels, InPlaceAndCopyEqualTheReversalAtEveryAlignment) {
-  for (int level = 1; level <= 3; ++level) {
+  for (int level = 1; level <= 6; ++level) {
     if (!fftest::LevelAvailable(level)) {
       std::printf("skipping level %d: processor lacks it\n", level);
       continue;
@@ -91,7 +97,7 @@ TEST(BitReverseF32Levels, InPlaceAndCopyEqualTheReversalAtEveryAlignment) {
 
 // The tile routine follows the exchange-pair list like the level-0 routine, at every alignment.
 TEST(BitReverseF32Levels, TileEqualsTheLevelZeroPairListRoutine) {
-  for (int level = 1; level <= 3; ++level) {
+  for (int level = 1; level <= 6; ++level) {
     if (!fftest::LevelAvailable(level)) {
       std::printf("skipping level %d: processor lacks it\n", level);
       continue;

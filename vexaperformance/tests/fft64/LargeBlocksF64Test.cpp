@@ -51,6 +51,9 @@ const BitReverseLevel kBitReverse[] = {
     {1, BitReverseInPlaceF64_L1, BitReverseCopyF64_L1, BitReverseTileF64_L1},
     {2, BitReverseInPlaceF64_L2, BitReverseCopyF64_L2, BitReverseTileF64_L2},
     {3, nullptr, nullptr, BitReverseTileF64_L3},
+    {4, BitReverseInPlaceF64_L4, BitReverseCopyF64_L4, BitReverseTileF64_L4},
+    {5, BitReverseInPlaceF64_L5, BitReverseCopyF64_L5, BitReverseTileF64_L5},
+    {6, BitReverseInPlaceF64_L6, BitReverseCopyF64_L6, BitReverseTileF64_L6},
 };
 
 // n = 8 reads no table; the copy's two walks meet at 65536 / 131072; 8-byte offsets move the same.
