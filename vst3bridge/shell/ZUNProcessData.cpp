@@ -217,9 +217,14 @@ void ZUNProcessData::FillContext(double x, int32 processMode, double sampleTimeO
   }
 }
 
-float* ZUNProcessData::TakeBuffer(void* scratch) {
+float* ZUNProcessData::TakeBuffer(IZunProcessingContext* host) {
   VexaErrorInfo error{};
-  float* buffer = ZunEffectHelper_AllocateBuffer(scratch, &error);
+  float* buffer = nullptr;
+  ZunBufferRequest request{&error, nullptr};
+  if (host && host->Query(ZunContextQuery::kTakeBuffer, 0, &request))
+    buffer = request.buffer;
+  else
+    buffer = ZunEffectHelper_AllocateBuffer(nullptr, &error);
   if (!buffer) {
     if (error.code == 0) error = MakeErrorRecord(kBridgeOutOfMemory, 0, "no audio buffer");
     ThrowIfErrorRecord(error);
@@ -227,13 +232,21 @@ float* ZUNProcessData::TakeBuffer(void* scratch) {
   return buffer;
 }
 
-float* ZUNProcessData::SilentBuffer(void* scratch) {
-  float* buffer = TakeBuffer(scratch);
+void ZUNProcessData::GiveBack(IZunProcessingContext* host, float* buffer) {
+  if (!buffer) return;
+  if (host && host->Query(ZunContextQuery::kGiveBackBuffer, reinterpret_cast<intptr_t>(buffer),
+                          nullptr))
+    return;
+  ZunEffectHelper_FreeBuffer(nullptr, buffer);
+}
+
+float* ZUNProcessData::SilentBuffer(IZunProcessingContext* host) {
+  float* buffer = TakeBuffer(host);
   std::fill_n(buffer, std::max<int32>(data.numSamples, 0), 0.0f);
   return buffer;
 }
 
-void ZUNProcessData::FillInputBus(void* scratch, AudioBusBuffers& bus, int32 n,
+void ZUNProcessData::FillInputBus(IZunProcessingContext* host, AudioBusBuffers& bus, int32 n,
                                   float* const* buffers, const uint32_t* flags) {
   if (!buffers) n = 0;
   for (int32 c = 0; c < bus.numChannels; ++c) {
@@ -243,18 +256,18 @@ void ZUNProcessData::FillInputBus(void* scratch, AudioBusBuffers& bus, int32 n,
       if (flags && (flags[c] & 1) && silentBit) bus.silenceFlags |= uint64{1} << c;
     } else if (n > 0) {
       // More channels than the host gives: copies of the host's channels in turn.
-      float* copy = TakeBuffer(scratch);
+      float* copy = TakeBuffer(host);
       std::memcpy(copy, buffers[c % n], sizeof(float) * static_cast<size_t>(data.numSamples));
       bus.channelBuffers32[c] = copy;
       if (flags && (flags[c % n] & 1) && silentBit) bus.silenceFlags |= uint64{1} << c;
     } else {
-      bus.channelBuffers32[c] = SilentBuffer(scratch);
+      bus.channelBuffers32[c] = SilentBuffer(host);
       if (silentBit) bus.silenceFlags |= uint64{1} << c;
     }
   }
 }
 
-void ZUNProcessData::AttachInputs(void* scratch, int32 nIn, int32 nOut, float* const* buffers,
+void ZUNProcessData::AttachInputs(IZunProcessingContext* host, int32 nIn, int32 nOut, float* const* buffers,
                                   const uint32_t* flags, float* const* auxBuffers,
                                   const uint32_t* auxFlags) {
   if (nIn > fNumMainInChannels) bridge::ReportAssert("numInputChannels <= fNumMainInChannels");
@@ -265,9 +278,9 @@ void ZUNProcessData::AttachInputs(void* scratch, int32 nIn, int32 nOut, float* c
     AudioBusBuffers& bus = data.inputs[i];
     if (i == fMainInBus) {
       mainTaken = buffers ? std::min(nIn, bus.numChannels) : 0;
-      FillInputBus(scratch, bus, mainTaken, buffers, flags);
+      FillInputBus(host, bus, mainTaken, buffers, flags);
     } else {
-      FillInputBus(scratch, bus, auxBuffers ? bus.numChannels : 0,
+      FillInputBus(host, bus, auxBuffers ? bus.numChannels : 0,
                    auxBuffers ? auxBuffers + auxIndex : nullptr,
                    auxFlags ? auxFlags + auxIndex : nullptr);
       auxIndex += bus.numChannels;
@@ -275,16 +288,16 @@ void ZUNProcessData::AttachInputs(void* scratch, int32 nIn, int32 nOut, float* c
   }
   // Host inputs the plug-in has no channel for: lent like the others, so given back now.
   for (int32 c = mainTaken; c < nIn && buffers; ++c)
-    ZunEffectHelper_FreeBuffer(scratch, buffers[c]);
+    GiveBack(host, buffers[c]);
   for (int32 i = 0; i < data.numOutputs; ++i) {
     AudioBusBuffers& bus = data.outputs[i];
-    for (int32 c = 0; c < bus.numChannels; ++c) bus.channelBuffers32[c] = TakeBuffer(scratch);
+    for (int32 c = 0; c < bus.numChannels; ++c) bus.channelBuffers32[c] = TakeBuffer(host);
   }
 }
 
 // Hands the bus's buffers to `n` host slots: the first channels go over, channels the host has
 // no slot for go back to the pool, and slots the bus has no channel for get silence.
-void ZUNProcessData::Deliver(void* scratch, AudioBusBuffers& bus, int32 n, float** buffers,
+void ZUNProcessData::Deliver(IZunProcessingContext* host, AudioBusBuffers& bus, int32 n, float** buffers,
                              uint32_t* flags) {
   for (int32 c = 0; c < bus.numChannels; ++c) {
     float* buffer = bus.channelBuffers32[c];
@@ -296,12 +309,12 @@ void ZUNProcessData::Deliver(void* scratch, AudioBusBuffers& bus, int32 n, float
         flags[c] = silent ? (flags[c] | 1u) : (flags[c] & ~1u);
       }
     } else {
-      ZunEffectHelper_FreeBuffer(scratch, buffer);
+      GiveBack(host, buffer);
     }
   }
 }
 
-void ZUNProcessData::CollectOutputs(void* scratch, int32 nOut, float** buffers, uint32_t* flags,
+void ZUNProcessData::CollectOutputs(IZunProcessingContext* host, int32 nOut, float** buffers, uint32_t* flags,
                                     float** auxBuffers, uint32_t* auxFlags) {
   if (nOut != fNumMainOutChannels) bridge::ReportAssert("numOutputChannels == fNumMainOutChannels");
   int32 auxIndex = 0;
@@ -310,9 +323,9 @@ void ZUNProcessData::CollectOutputs(void* scratch, int32 nOut, float** buffers, 
     AudioBusBuffers& bus = data.outputs[i];
     if (i == fMainOutBus) {
       mainGiven = std::min(nOut, bus.numChannels);
-      Deliver(scratch, bus, mainGiven, buffers, flags);
+      Deliver(host, bus, mainGiven, buffers, flags);
     } else {
-      Deliver(scratch, bus, auxBuffers ? bus.numChannels : 0,
+      Deliver(host, bus, auxBuffers ? bus.numChannels : 0,
               auxBuffers ? auxBuffers + auxIndex : nullptr,
               auxFlags ? auxFlags + auxIndex : nullptr);
       auxIndex += bus.numChannels;
@@ -320,14 +333,14 @@ void ZUNProcessData::CollectOutputs(void* scratch, int32 nOut, float** buffers, 
   }
   // Host channels beyond the plug-in's main output: silence, marked silent.
   for (int32 c = mainGiven; c < nOut && buffers; ++c) {
-    buffers[c] = SilentBuffer(scratch);
+    buffers[c] = SilentBuffer(host);
     if (flags) flags[c] |= 1u;
   }
   // The host lent its inputs for this block only; copies made for extra channels go back too.
   for (int32 i = 0; i < data.numInputs; ++i) {
     AudioBusBuffers& bus = data.inputs[i];
     for (int32 c = 0; c < bus.numChannels; ++c) {
-      ZunEffectHelper_FreeBuffer(scratch, bus.channelBuffers32[c]);
+      GiveBack(host, bus.channelBuffers32[c]);
       bus.channelBuffers32[c] = nullptr;
     }
   }

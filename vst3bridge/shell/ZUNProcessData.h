@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "host/ZunEffectInterfaces.h"
 #include "shell/VST3EventList.h"
 #include "shell/VST3ParameterChanges.h"
 #include "vst3/Interfaces.h"
@@ -58,10 +59,11 @@ class ZUNProcessData {
   void BeginBlock();
   void FillContext(double blockStart, int32 processMode, double sampleTimeOffset,
                    const ZunBlockTiming& timing);
-  // Raises the host's error record when the host has no buffer to give.
-  void AttachInputs(void* scratch, int32 nIn, int32 nOut, float* const* buffers,
+  // Buffers come from the host's processing callback (`host`) when it answers, else from the
+  // host library's pool. Raises the host's error record when no buffer can be had.
+  void AttachInputs(IZunProcessingContext* host, int32 nIn, int32 nOut, float* const* buffers,
                     const uint32_t* flags, float* const* auxBuffers, const uint32_t* auxFlags);
-  void CollectOutputs(void* scratch, int32 nOut, float** buffers, uint32_t* flags,
+  void CollectOutputs(IZunProcessingContext* host, int32 nOut, float** buffers, uint32_t* flags,
                       float** auxBuffers, uint32_t* auxFlags);
 
   int32 NumMainInChannels() const { return fNumMainInChannels; }
@@ -89,11 +91,12 @@ class ZUNProcessData {
   bool BusesChanged(IComponent* component) const;
   void BuildBusList(IComponent* component, BusDirection direction);
   static void FreeBusList(AudioBusBuffers*& list, int32& count);
-  float* TakeBuffer(void* scratch);
-  float* SilentBuffer(void* scratch);
-  void FillInputBus(void* scratch, AudioBusBuffers& bus, int32 n, float* const* buffers,
+  static float* TakeBuffer(IZunProcessingContext* host);
+  static void GiveBack(IZunProcessingContext* host, float* buffer);
+  float* SilentBuffer(IZunProcessingContext* host);
+  void FillInputBus(IZunProcessingContext* host, AudioBusBuffers& bus, int32 n, float* const* buffers,
                     const uint32_t* flags);
-  static void Deliver(void* scratch, AudioBusBuffers& bus, int32 n, float** buffers,
+  static void Deliver(IZunProcessingContext* host, AudioBusBuffers& bus, int32 n, float** buffers,
                       uint32_t* flags);
 
   double fNanosecondsPerSample = 0;

@@ -219,14 +219,14 @@ void ZunVST3SupportProc::Render(VexaErrorInfo* error, float** buffers, uint64_t*
     } else {
       // A restart is re-activating the plug-in: the block passes silence.
       fData->BeginBlock();
-      fData->AttachInputs(nullptr, fNumIns, fNumOuts, buffers, fFlags.data(), nullptr, nullptr);
+      fData->AttachInputs(fCallback, fNumIns, fNumOuts, buffers, fFlags.data(), nullptr, nullptr);
       for (int32_t b = 0; b < fData->data.numOutputs; ++b) {
         AudioBusBuffers& bus = fData->data.outputs[b];
         for (int32_t c = 0; c < bus.numChannels; ++c)
           std::fill_n(bus.channelBuffers32[c], fBlockSize.load(), 0.0f);
         bus.silenceFlags = ~uint64_t{0};
       }
-      fData->CollectOutputs(nullptr, fNumOuts, buffers, fFlags.data(), nullptr, nullptr);
+      fData->CollectOutputs(fCallback, fNumOuts, buffers, fFlags.data(), nullptr, nullptr);
     }
   } catch (const VexaException& e) {
     bridge::ReportDebug("ZunVST3SupportProc", "Returning error from process.");
@@ -263,14 +263,14 @@ void ZunVST3SupportProc::RenderBlock(float** buffers, IZunTimeline* timeline) {
   const double blockStart = timing.samplePosition + fSampleTimeOffset;
   fBlockStart.exchange(blockStart, std::memory_order_acq_rel);
   fData->FillContext(blockStart, fProcessMode, fSampleTimeOffset, timing);
-  fData->AttachInputs(nullptr, fNumIns, fNumOuts, buffers, fFlags.data(),
+  fData->AttachInputs(fCallback, fNumIns, fNumOuts, buffers, fFlags.data(),
                       fAuxInputs.empty() ? nullptr : fAuxInputs.data(),
                       fAuxInputFlags.empty() ? nullptr : fAuxInputFlags.data());
   DeliverMidiInput(timeline, blockStart);
   fAutomationMgr.Process(timeline, timing.playing, blockStart, fBlockSize, fData->inputChanges);
   if (IAudioProcessor* processor = fVST ? fVST->AudioProcessor() : nullptr)
     processor->process(fData->data);
-  fData->CollectOutputs(nullptr, fNumOuts, buffers, fFlags.data(),
+  fData->CollectOutputs(fCallback, fNumOuts, buffers, fFlags.data(),
                         fAuxOutputs.empty() ? nullptr : fAuxOutputs.data(),
                         fAuxOutputFlags.empty() ? nullptr : fAuxOutputFlags.data());
 

@@ -91,6 +91,10 @@ TEST_F(Effect, RendersThroughItsProcessorWithTheHostsGain) {
   EXPECT_NEAR(0.5 * gain, out[0], 1e-6);
   EXPECT_NEAR(0.5 * gain, out[1], 1e-6);
   EXPECT_EQ(0, HostModel::Get().OutstandingBuffers());
+  // The block's buffers went through the host's processing callback: two outputs taken from
+  // it, the two lent inputs given back to it.
+  EXPECT_EQ(2, fContext.buffersGiven);
+  EXPECT_EQ(2, fContext.buffersTaken);
   EXPECT_EQ(7, fEffect->GetMode());
   int32_t ins = 0, outs = 0;
   fClass->GetVariantChannels(fEffect->GetVariantID(), &ins, &outs);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "host/HostModel.h"
+#include "host/HostRender.h"
 #include "host/HostServices.h"
 #include "host/VexaAudioSystem.h"
 #include "shell/ZUNProcessData.h"
@@ -65,6 +66,8 @@ class ProcessDataTest : public ::testing::Test {
     std::fill_n(b, kBlock, value);
     return b;
   }
+  // Five blocks of mismatched channel counts through one process data.
+  void LendAndCollect(IZunProcessingContext* callback);
   static constexpr int32 kBlock = 64;
   BusComponent component;
 };
@@ -119,8 +122,30 @@ TEST_F(ProcessDataTest, ASecondSetupKeepsTheListsUnlessTheLayoutChanged) {
   EXPECT_EQ(44100.0, pd.context.sampleRate);
 }
 
-// Host and plug-in disagree on channel counts: nothing overflows and nothing is lost.
+// Host and plug-in disagree on channel counts: nothing overflows and nothing is lost, whether
+// the buffers come from the host's processing callback or, when it does not answer or is
+// missing, from the host library's pool.
 TEST_F(ProcessDataTest, BuffersLentAndCollectedAcrossChannelMismatches) {
+  enum class Callback { kNone, kAnswers, kDeclines };
+  for (const Callback kind : {Callback::kNone, Callback::kAnswers, Callback::kDeclines}) {
+    SCOPED_TRACE(testing::Message() << "callback kind " << int(kind));
+    vexahost::HostProcessingContext context;
+    context.answersBuffers = kind == Callback::kAnswers;
+    IZunProcessingContext* callback = kind == Callback::kNone ? nullptr : &context;
+    LendAndCollect(callback);
+    EXPECT_EQ(0, vexahost::HostModel::Get().OutstandingBuffers());
+    if (kind == Callback::kAnswers) {
+      // Outputs for every case come from the callback; every lent input goes back to it.
+      EXPECT_GE(context.buffersGiven, 5 * 3);
+      EXPECT_GE(context.buffersTaken, 5 * 2);
+    } else {
+      EXPECT_EQ(0, context.buffersGiven);
+      EXPECT_EQ(0, context.buffersTaken);
+    }
+  }
+}
+
+void ProcessDataTest::LendAndCollect(IZunProcessingContext* callback) {
   component.in = {{kMain, 2}, {kAux, 2}};
   component.out = {{kMain, 2}, {kAux, 1}};
   ZUNProcessData pd;
@@ -141,7 +166,7 @@ TEST_F(ProcessDataTest, BuffersLentAndCollectedAcrossChannelMismatches) {
     std::vector<uint32_t> auxFlags = {0, 1, 0};
 
     pd.BeginBlock();
-    pd.AttachInputs(nullptr, c.nIn, c.nOut, host.data(), flags.data(), aux.data(), auxFlags.data());
+    pd.AttachInputs(callback, c.nIn, c.nOut, host.data(), flags.data(), aux.data(), auxFlags.data());
     const AudioBusBuffers& main = pd.data.inputs[0];
     if (c.nIn >= 1) {
       EXPECT_EQ(host[0], main.channelBuffers32[0]);
@@ -161,7 +186,7 @@ TEST_F(ProcessDataTest, BuffersLentAndCollectedAcrossChannelMismatches) {
     pd.data.outputs[0].silenceFlags = 2;  // the plug-in says its channel 1 is silent
     for (int32 ch = 0; ch < 2; ++ch) pd.data.outputs[0].channelBuffers32[ch][0] = 10.0f + ch;
     float* auxOut = pd.data.outputs[1].channelBuffers32[0];
-    pd.CollectOutputs(nullptr, c.nOut, host.data(), flags.data(), aux.data(), auxFlags.data());
+    pd.CollectOutputs(callback, c.nOut, host.data(), flags.data(), aux.data(), auxFlags.data());
     for (int32 ch = 0; ch < std::min(c.nOut, 2); ++ch) {
       EXPECT_EQ(10.0f + ch, host[size_t(ch)][0]);
       EXPECT_EQ(0xF0u | uint32_t(ch), flags[size_t(ch)]);
