@@ -234,8 +234,8 @@ float* ZUNProcessData::TakeBuffer(IZunProcessingContext* host) {
 
 void ZUNProcessData::GiveBack(IZunProcessingContext* host, float* buffer) {
   if (!buffer) return;
-  if (host && host->Query(ZunContextQuery::kGiveBackBuffer, reinterpret_cast<intptr_t>(buffer),
-                          nullptr))
+  if (host &&
+      host->Query(ZunContextQuery::kGiveBackBuffer, reinterpret_cast<intptr_t>(buffer), nullptr))
     return;
   ZunEffectHelper_FreeBuffer(nullptr, buffer);
 }
@@ -267,9 +267,9 @@ void ZUNProcessData::FillInputBus(IZunProcessingContext* host, AudioBusBuffers& 
   }
 }
 
-void ZUNProcessData::AttachInputs(IZunProcessingContext* host, int32 nIn, int32 nOut, float* const* buffers,
-                                  const uint32_t* flags, float* const* auxBuffers,
-                                  const uint32_t* auxFlags) {
+void ZUNProcessData::AttachInputs(IZunProcessingContext* host, int32 nIn, int32 nOut,
+                                  float* const* buffers, const uint32_t* flags,
+                                  float* const* auxBuffers, const uint32_t* auxFlags) {
   if (nIn > fNumMainInChannels) bridge::ReportAssert("numInputChannels <= fNumMainInChannels");
   if (nOut != fNumMainOutChannels) bridge::ReportAssert("numOutputChannels == fNumMainOutChannels");
   int32 auxIndex = 0;
@@ -287,8 +287,7 @@ void ZUNProcessData::AttachInputs(IZunProcessingContext* host, int32 nIn, int32 
     }
   }
   // Host inputs the plug-in has no channel for: lent like the others, so given back now.
-  for (int32 c = mainTaken; c < nIn && buffers; ++c)
-    GiveBack(host, buffers[c]);
+  for (int32 c = mainTaken; c < nIn && buffers; ++c) GiveBack(host, buffers[c]);
   for (int32 i = 0; i < data.numOutputs; ++i) {
     AudioBusBuffers& bus = data.outputs[i];
     for (int32 c = 0; c < bus.numChannels; ++c) bus.channelBuffers32[c] = TakeBuffer(host);
@@ -297,8 +296,8 @@ void ZUNProcessData::AttachInputs(IZunProcessingContext* host, int32 nIn, int32 
 
 // Hands the bus's buffers to `n` host slots: the first channels go over, channels the host has
 // no slot for go back to the pool, and slots the bus has no channel for get silence.
-void ZUNProcessData::Deliver(IZunProcessingContext* host, AudioBusBuffers& bus, int32 n, float** buffers,
-                             uint32_t* flags) {
+void ZUNProcessData::Deliver(IZunProcessingContext* host, AudioBusBuffers& bus, int32 n,
+                             float** buffers, uint32_t* flags) {
   for (int32 c = 0; c < bus.numChannels; ++c) {
     float* buffer = bus.channelBuffers32[c];
     bus.channelBuffers32[c] = nullptr;
@@ -314,8 +313,8 @@ void ZUNProcessData::Deliver(IZunProcessingContext* host, AudioBusBuffers& bus, 
   }
 }
 
-void ZUNProcessData::CollectOutputs(IZunProcessingContext* host, int32 nOut, float** buffers, uint32_t* flags,
-                                    float** auxBuffers, uint32_t* auxFlags) {
+void ZUNProcessData::CollectOutputs(IZunProcessingContext* host, int32 nOut, float** buffers,
+                                    uint32_t* flags, float** auxBuffers, uint32_t* auxFlags) {
   if (nOut != fNumMainOutChannels) bridge::ReportAssert("numOutputChannels == fNumMainOutChannels");
   int32 auxIndex = 0;
   int32 mainGiven = 0;

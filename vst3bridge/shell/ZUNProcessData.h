@@ -94,8 +94,8 @@ class ZUNProcessData {
   static float* TakeBuffer(IZunProcessingContext* host);
   static void GiveBack(IZunProcessingContext* host, float* buffer);
   float* SilentBuffer(IZunProcessingContext* host);
-  void FillInputBus(IZunProcessingContext* host, AudioBusBuffers& bus, int32 n, float* const* buffers,
-                    const uint32_t* flags);
+  void FillInputBus(IZunProcessingContext* host, AudioBusBuffers& bus, int32 n,
+                    float* const* buffers, const uint32_t* flags);
   static void Deliver(IZunProcessingContext* host, AudioBusBuffers& bus, int32 n, float** buffers,
                       uint32_t* flags);
 

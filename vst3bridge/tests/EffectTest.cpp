@@ -101,6 +101,25 @@ TEST_F(Effect, RendersThroughItsProcessorWithTheHostsGain) {
   EXPECT_EQ(2, outs);
 }
 
+// The plug-in sees the host's timeline as a process context and every bus it declares.
+TEST_F(Effect, ThePluginSeesTheHostsTimelineAndItsBuses) {
+  CallLog log;
+  fProc = NewProc();
+  fTimeline.samplePosition = 120000.0;  // beat 5 of 4/4 at 120 beats per minute, 48 kHz
+  Render(fProc);
+  const std::vector<std::string> contexts = log.matching("effect.process.context ");
+  ASSERT_EQ(1u, contexts.size());
+  const std::string& c = contexts[0];
+  // Playing, system and continuous time, tempo, musical and bar position, cycle, time
+  // signature with timecode, MIDI clock.
+  EXPECT_NE(std::string::npos, c.find("state=0x2ff02")) << c;
+  EXPECT_NE(std::string::npos, c.find("tempo=120 music=5 bar=4 ")) << c;
+  EXPECT_NE(std::string::npos, c.find("sig=4/4 project=120000 continuous=120000 ")) << c;
+  EXPECT_NE(std::string::npos, c.find("fps=24 ")) << c;
+  EXPECT_EQ(std::vector<std::string>{"effect.process.buses in 2 out 2"},
+            log.matching("effect.process.buses"));
+}
+
 TEST_F(Effect, InstanceOutlivesItsProcessorByOneSecond) {
   CallLog log;
   fProc = NewProc();

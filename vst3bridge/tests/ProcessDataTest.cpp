@@ -166,7 +166,8 @@ void ProcessDataTest::LendAndCollect(IZunProcessingContext* callback) {
     std::vector<uint32_t> auxFlags = {0, 1, 0};
 
     pd.BeginBlock();
-    pd.AttachInputs(callback, c.nIn, c.nOut, host.data(), flags.data(), aux.data(), auxFlags.data());
+    pd.AttachInputs(callback, c.nIn, c.nOut, host.data(), flags.data(), aux.data(),
+                    auxFlags.data());
     const AudioBusBuffers& main = pd.data.inputs[0];
     if (c.nIn >= 1) {
       EXPECT_EQ(host[0], main.channelBuffers32[0]);

@@ -3,6 +3,7 @@
 // the host for a restart), a MIDI mapping, an editor view and a call log.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -163,6 +164,7 @@ class Component final : public vst3::Object<IComponent, IAudioProcessor, IConnec
 
   tresult process(ProcessData& data) override {
     if (data.symbolicSampleSize != kSample32) return kInvalidArgument;
+    LogBlock(data);
     ApplyParameterChanges(data, fParams);
     if (data.numSamples <= 0 || data.numOutputs < 1 || !data.outputs) return kResultOk;
 
@@ -207,6 +209,30 @@ class Component final : public vst3::Object<IComponent, IAudioProcessor, IConnec
         queue->addPoint(data.numSamples - 1, std::min(1.0f, peak), index);
     }
     return kResultOk;
+  }
+
+  // What the host handed over for this block: the timing context and every bus's channels.
+  static void LogBlock(const ProcessData& data) {
+    if (const ProcessContext* c = data.processContext) {
+      Log("effect.process.context state=0x%x rate=%g tempo=%g music=%g bar=%g cycle=%g-%g "
+          "sig=%d/%d project=%lld continuous=%lld smpte=%d fps=%u clock=%d mode=%d",
+          c->state, c->sampleRate, c->tempo, c->projectTimeMusic, c->barPositionMusic,
+          c->cycleStartMusic, c->cycleEndMusic, c->timeSigNumerator, c->timeSigDenominator,
+          static_cast<long long>(c->projectTimeSamples),
+          static_cast<long long>(c->continousTimeSamples), c->smpteOffsetSubframes,
+          c->frameRate.framesPerSecond, c->samplesToNextClock, data.processMode);
+    }
+    char line[256];
+    int n = 0;
+    const auto buses = [&](const char* name, const AudioBusBuffers* list, int32 count) {
+      n += std::snprintf(line + n, sizeof line - static_cast<size_t>(n), " %s", name);
+      for (int32 i = 0; i < count && list && n < static_cast<int>(sizeof line) - 16; ++i)
+        n += std::snprintf(line + n, sizeof line - static_cast<size_t>(n), " %d",
+                           list[i].numChannels);
+    };
+    buses("in", data.inputs, data.numInputs);
+    buses("out", data.outputs, data.numOutputs);
+    Log("effect.process.buses%s", line);
   }
 
   tresult connect(IConnectionPoint* other) override {
