@@ -245,6 +245,8 @@ double EffectSession::GetValue(int32_t id) const {
 Ref<MemoryVexaStream> EffectSession::WriteSettingsList() const {
   Ref<MemoryVexaStream> s(MemoryVexaStream::Create());
   VexaErrorInfo e = VexaCOM::FreshErrorInfo();
+  // Open, as a host's settings stream is: a plug-in may take a closed stream to start at 0.
+  s->Open(&e, 3);
   const int32_t n = fSettings->GetSettingCount();
   if (n < 0 || n > 0x7FFF)
     throw CommandError("the effect reports " + std::to_string(n) + " settings");
@@ -269,6 +271,7 @@ Ref<MemoryVexaStream> EffectSession::WriteSettingsList() const {
 
 void EffectSession::ApplySettingsList(IVexaStream* list) {
   VexaErrorInfo e = VexaCOM::FreshErrorInfo();
+  if (list->GetMode() <= 0) list->Open(&e, 1);
   list->SetPosition(&e, 0);
   const int32_t n = static_cast<int16_t>(list->ReadInt16(&e));
   Check(e, "settings list");

@@ -746,24 +746,39 @@ class Processor : public Automation {
   ZunVST3SupportProc* fProc = nullptr;
 };
 
-// The test effect multiplies by its gain, -24 to +24 dB over the normalized range, taking the
-// block's last gain point: the host's gain automation, block by block, scales the sine.
+// The test effect multiplies by its gain, -24 to +24 dB over the normalized range, each gain
+// point taking effect at its own sample: the host's gain automation, block by block, scales the
+// sine, the new gain starting at the same sample on both channels and holding to the block's end.
 TEST_F(Processor, OutputIsInputTimesTheAutomatedGain) {
   MakeProc();
   vexahost::HostTimeline timeline;
   const float gains[] = {0.5f, 0.75f, 0.25f, 1.0f, 0.0f};
+  double previous = std::nan("");
   for (float g : gains) {
     HostModel::Get().ScriptSlices(fSet, {{0, 512, {{kEffectGain, g}}}});
     VexaErrorInfo error{};
     const std::vector<std::vector<float>> out = RenderSine(timeline, error);
     EXPECT_EQ(0, int32_t{error.code});
     const double factor = std::pow(10.0, (-24.0 + 48.0 * g) / 20.0);
-    for (int c = 0; c < 2; ++c)
-      for (int i = 0; i < 512; i += 37) {
-        const double x = 0.5 * std::sin(0.01 * (timeline.samplePosition + i) * (c + 1));
-        EXPECT_NEAR(x * factor, out[static_cast<size_t>(c)][static_cast<size_t>(i)], 2e-6)
+    int32_t starts[2] = {0, 0};
+    for (int c = 0; c < 2; ++c) {
+      int32_t i = 0;
+      const auto input = [&](int32_t at) {
+        return 0.5 * std::sin(0.01 * (timeline.samplePosition + at) * (c + 1));
+      };
+      const auto& y = out[static_cast<size_t>(c)];
+      for (; i < 512 && !std::isnan(previous) && std::fabs(input(i) * factor - y[size_t(i)]) > 2e-6;
+           ++i)
+        EXPECT_NEAR(input(i) * previous, y[size_t(i)], 2e-6)
+            << "gain " << g << " channel " << c << " sample " << i << ", before the new gain";
+      starts[c] = i;
+      EXPECT_LT(i, 256) << "gain " << g << " channel " << c;
+      for (; i < 512; ++i)
+        EXPECT_NEAR(input(i) * factor, y[size_t(i)], 2e-6)
             << "gain " << g << " channel " << c << " sample " << i;
-      }
+    }
+    EXPECT_EQ(starts[0], starts[1]) << "gain " << g;
+    previous = factor;
     EXPECT_EQ(timeline.samplePosition, fProc->BlockStart());
     timeline.Advance(512);
   }

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """vexahost renders through the bridge as through any plug-in: the test effect's output is its
 input times its gain (-24 to +24 dB over the normalized range), the gain set on the command line
-and then automated, each block taking the value the automation holds at its end."""
+and then automated: the new gain starts at one sample within the block after the automated change
+and holds from there on."""
 import os
 import subprocess
 import sys
@@ -40,10 +41,15 @@ with tempfile.TemporaryDirectory() as folder:
     if x.shape != y.shape:
         sys.exit(f"shapes differ: {x.shape} {y.shape}")
     change = int(0.25 * RATE)
-    for start in range(0, FRAMES, BLOCK):
-        end = min(start + BLOCK, FRAMES)
-        g = factor(0.25 if end > change else 0.75)
-        worst = np.max(np.abs(y[start:end] - x[start:end] * g))
-        if worst > 2e-6:
-            sys.exit(f"block at {start}: off by {worst} from gain {g}")
+    old, new = factor(0.75), factor(0.25)
+    fits_new = np.all(np.abs(y - x * new) <= 2e-6, axis=1)
+    fits_old = np.all(np.abs(y - x * old) <= 2e-6, axis=1)
+    # The first sample from which every sample has the new gain.
+    misses = np.nonzero(~fits_new)[0]
+    switch = 0 if misses.size == 0 else int(misses[-1]) + 1
+    if not fits_old[:switch].all():
+        bad = int(np.nonzero(~fits_old[:switch])[0][0])
+        sys.exit(f"sample {bad}: neither the old gain {old} nor, from {switch} on, the new {new}")
+    if not change <= switch < change + BLOCK:
+        sys.exit(f"the new gain starts at sample {switch}, not within a block after {change}")
 print("ok")

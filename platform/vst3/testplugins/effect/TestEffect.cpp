@@ -165,29 +165,86 @@ class Component final : public vst3::Object<IComponent, IAudioProcessor, IConnec
   tresult process(ProcessData& data) override {
     if (data.symbolicSampleSize != kSample32) return kInvalidArgument;
     LogBlock(data);
-    ApplyParameterChanges(data, fParams);
-    if (data.numSamples <= 0 || data.numOutputs < 1 || !data.outputs) return kResultOk;
+    if (data.numSamples <= 0 || data.numOutputs < 1 || !data.outputs) {
+      ApplyParameterChanges(data, fParams);
+      return kResultOk;
+    }
+    AudioBusBuffers& out = data.outputs[0];
+    const AudioBusBuffers* in = data.numInputs > 0 && data.inputs ? &data.inputs[0] : nullptr;
+    // Each parameter point takes effect at its own sample, so that the output does not depend
+    // on how the host cuts its blocks.
+    constexpr int32 kMaxQueues = 64;
+    IParamValueQueue* queues[kMaxQueues];
+    int32 next[kMaxQueues] = {};
+    int32 queueCount = 0;
+    if (IParameterChanges* changes = data.inputParameterChanges) {
+      const int32 n = std::min(changes->getParameterCount(), kMaxQueues);
+      for (int32 i = 0; i < n; ++i)
+        if (IParamValueQueue* queue = changes->getParameterData(i)) queues[queueCount++] = queue;
+    }
+    Segment segment{out, in};
+    out.silenceFlags = 0;
+    uint64 loud = 0;
+    for (int32 at = 0; at < data.numSamples;) {
+      int32 until = data.numSamples;
+      for (int32 q = 0; q < queueCount; ++q) {
+        int32 offset = 0;
+        ParamValue value = 0;
+        for (; next[q] < queues[q]->getPointCount(); ++next[q]) {
+          if (queues[q]->getPoint(next[q], offset, value) != kResultOk) continue;
+          if (offset > at) {
+            until = std::min(until, offset);
+            break;
+          }
+          fParams.set(queues[q]->getParameterId(), value);
+        }
+      }
+      loud |= Render(segment, at, until);
+      at = until;
+    }
+    // Points past the block's end still count, for the next block.
+    for (int32 q = 0; q < queueCount; ++q) {
+      int32 offset = 0;
+      ParamValue value = 0;
+      for (; next[q] < queues[q]->getPointCount(); ++next[q])
+        if (queues[q]->getPoint(next[q], offset, value) == kResultOk)
+          fParams.set(queues[q]->getParameterId(), value);
+    }
+    for (int32 c = 0; c < out.numChannels && c < 64; ++c)
+      if (!(loud >> c & 1)) out.silenceFlags |= uint64{1} << c;
+    if (IParameterChanges* changes = data.outputParameterChanges) {
+      int32 index = 0;
+      if (IParamValueQueue* queue = changes->addParameterData(kEffectPeak, index))
+        queue->addPoint(data.numSamples - 1, std::min(1.0f, segment.peak), index);
+    }
+    return kResultOk;
+  }
 
+  struct Segment {
+    AudioBusBuffers& out;
+    const AudioBusBuffers* in;
+    float peak = 0.0f;
+  };
+
+  // Samples [from, to) of every channel with the current values; the channels that were not
+  // silent, one bit each.
+  uint64 Render(Segment& s, int32 from, int32 to) {
     const double gainDb = fParams.toPlain(kEffectGain, fParams.get(kEffectGain));
     const float gain = static_cast<float>(std::pow(10.0, gainDb / 20.0));
     const int mode = static_cast<int>(fParams.toPlain(kEffectMode, fParams.get(kEffectMode)));
     const bool bypass = fParams.get(kEffectBypass) >= 0.5;
-    AudioBusBuffers& out = data.outputs[0];
-    const AudioBusBuffers* in = data.numInputs > 0 && data.inputs ? &data.inputs[0] : nullptr;
-    float peak = 0.0f;
+    uint64 loud = 0;
     size_t linePos = fLinePos;
-    out.silenceFlags = 0;
-    for (int32 c = 0; c < out.numChannels; ++c) {
-      float* dst = out.channelBuffers32 ? out.channelBuffers32[c] : nullptr;
+    for (int32 c = 0; c < s.out.numChannels; ++c) {
+      float* dst = s.out.channelBuffers32 ? s.out.channelBuffers32[c] : nullptr;
       const float* src =
-          in && c < in->numChannels && in->channelBuffers32 && !(in->silenceFlags >> c & 1)
-              ? in->channelBuffers32[c]
+          s.in && c < s.in->numChannels && s.in->channelBuffers32 && !(s.in->silenceFlags >> c & 1)
+              ? s.in->channelBuffers32[c]
               : nullptr;
       if (!dst) continue;
       std::vector<float>* line = c < 2 && fDelay > 0 ? &fLines[static_cast<size_t>(c)] : nullptr;
       linePos = fLinePos;
-      bool silent = true;
-      for (int32 i = 0; i < data.numSamples; ++i) {
+      for (int32 i = from; i < to; ++i) {
         float x = src ? src[i] : 0.0f;
         float y = bypass ? x : x * gain;
         if (!bypass && mode == 1) y = std::tanh(y);
@@ -197,18 +254,12 @@ class Component final : public vst3::Object<IComponent, IAudioProcessor, IConnec
           linePos = (linePos + 1) % line->size();
         }
         dst[i] = y;
-        peak = std::max(peak, std::fabs(y));
-        silent = silent && y == 0.0f;
+        s.peak = std::max(s.peak, std::fabs(y));
+        if (y != 0.0f && c < 64) loud |= uint64{1} << c;
       }
-      if (silent) out.silenceFlags |= uint64{1} << c;
     }
     fLinePos = linePos;
-    if (IParameterChanges* changes = data.outputParameterChanges) {
-      int32 index = 0;
-      if (IParamValueQueue* queue = changes->addParameterData(kEffectPeak, index))
-        queue->addPoint(data.numSamples - 1, std::min(1.0f, peak), index);
-    }
-    return kResultOk;
+    return loud;
   }
 
   // What the host handed over for this block: the timing context and every bus's channels.
