@@ -1,0 +1,307 @@
+// Level-5 double complex transforms against long-double FFTW: the middle-order kernels on twiddle
+// records laid out here from the pass plans (a plan the kernel does not follow reads wrong or
+// NaN-guarded records), the butterfly routines on bit-reversed blocks, the unreached radix-2 join
+// and the large orders up to complex order 21 (22 to 27 carry the `large` label).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "FFTOracleF64.h"
+#include "Level5F64Check.h"
+#include "fft64/Level5F64.h"
+#include "fftrecord/RealFFTRecord.h"
+
+namespace vexaperf {
+namespace {
+
+using fft64test::Interleaved;
+using fft64test::LComplex;
+using fft64test::OffsetDoubles;
+using largef64test::SpecHolder;
+
+constexpr long double kPi = 3.141592653589793238462643383279502884L;
+
+uint64_t Reverse(uint64_t i, int bits) { return fft64test::ReverseBits(i, bits); }
+
+// The radices of each size, the untwiddled first pass first.
+struct Plan {
+  int k;
+  std::vector<int> radices;
+};
+const Plan kPlans[] = {
+    {4, {4, 4}},
+    {5, {8, 4}},
+    {6, {8, 8}},
+    {7, {8, 4, 4}},
+    {8, {8, 8, 4}},
+    {9, {8, 8, 8}},
+    {10, {8, 8, 4, 4}},
+    {11, {4, 8, 4, 4, 4}},
+    {12, {4, 4, 4, 4, 4, 4}},
+    {13, {4, 8, 8, 8, 4}},
+    {14, {4, 4, 4, 4, 4, 4, 4}},
+    {15, {4, 8, 8, 4, 8, 4}},
+    {16, {4, 4, 4, 4, 4, 4, 4, 4}},
+    {17, {4, 8, 8, 4, 8, 4, 4}},
+};
+
+// One record per twiddled pass in plan order: per four butterflies p, for j = 1 .. R-1, four
+// cos(2πjp/RL) then four -sin, in long double rounded once; eight NaNs follow the n - R0 points.
+struct Records {
+  explicit Records(const Plan& plan) : table(2 * ((size_t(1) << plan.k) - plan.radices[0]) + 8, 0) {
+    int64_t L = plan.radices[0];
+    size_t at = 0;
+    for (size_t i = 1; i < plan.radices.size(); ++i) {
+      const int64_t R = plan.radices[i], span = R * L;
+      for (int64_t g = 0; g < L; g += 4)
+        for (int64_t j = 1; j < R; ++j)
+          for (int part = 0; part < 2; ++part)
+            for (int64_t p = g; p < g + 4; ++p) {
+              const long double a = 2 * kPi * double((j * p) % span) / double(span);
+              table[at++] = double(part == 0 ? std::cos(a) : -std::sin(a));
+            }
+      L = span;
+    }
+    EXPECT_EQ(L, int64_t(1) << plan.k);
+    EXPECT_EQ(at, table.size() - 8);
+    for (size_t i = at; i < table.size(); ++i) table[i] = std::numeric_limits<double>::quiet_NaN();
+  }
+  OffsetDoubles table;
+};
+
+// Entry 4m: 2·rev(4m) over log2 n - 2 bits; the entries between (never read) hold 0, which a
+// reader would take for the end; n/4 closes the table.
+std::vector<int32_t> IndexTable(int k) {
+  const int64_t q = (int64_t(1) << k) / 4;
+  std::vector<int32_t> t(size_t(q + 1), 0);
+  for (int64_t i = 0; i < q; i += 4) t[size_t(i)] = int32_t(2 * Reverse(uint64_t(i), k - 2));
+  return t;
+}
+
+using KernelFn = void (*)(const double*, double*, int64_t, const double*, const int32_t*, double*);
+struct Direction {
+  int sign;
+  KernelFn kernel;
+  void (*butterflies)(double*, int64_t, const double*, void*, int32_t);
+};
+const Direction kDirections[] = {
+    {-1, ComplexFFTFwdKernelF64_L5, ComplexFFTFwdButterfliesF64_L5},
+    {1, ComplexFFTInvKernelF64_L5, ComplexFFTInvButterfliesF64_L5},
+};
+
+std::vector<LComplex> Points(const std::vector<double>& x) {
+  std::vector<LComplex> z(x.size() / 2);
+  for (size_t i = 0; i < z.size(); ++i) z[i] = {x[2 * i], x[2 * i + 1]};
+  return z;
+}
+
+bool AllEqual(const OffsetDoubles& b, double v) {
+  for (size_t i = 0; i < b.size(); ++i)
+    if (!(b.data()[i] == v)) return false;
+  return true;
+}
+
+// Every size from 16 to 131072, both directions: an aligned distinct destination holds the passes
+// (work area and source untouched); an 8-byte destination from a source at 24 bytes and the
+// in-place call go through the work area and give the same bits. From 128 points also on the
+// level-5 record's own tables, within the tolerances.
+TEST(Level5F64, KernelsAgainstFFTW) {
+  VEXA_REQUIRE_LEVEL(5);
+  for (const Plan& plan : kPlans) {
+    const int k = plan.k;
+    const int64_t n = int64_t(1) << k;
+    const size_t doubles = size_t(2 * n);
+    const Records rec(plan);
+    const std::vector<int32_t> index = IndexTable(k);
+    const std::vector<double> x = fft64test::Signal(int64_t(doubles), uint32_t(40 + k));
+    const long double norm = fft64test::Norm2(x);
+    SpecHolder spec(largef64test::kLevel5, k + 1, kScaleNone);
+    for (const Direction& D : kDirections) {
+      const std::vector<long double> expect =
+          Interleaved(fft64test::OracleComplex(Points(x), D.sign));
+      OffsetDoubles src(doubles, 0), dst(doubles, 0), work(doubles, 0);
+      std::copy(x.begin(), x.end(), src.data());
+      std::fill(work.data(), work.data() + doubles, -7.0);
+      D.kernel(src.data(), dst.data(), n, rec.table.data(), index.data(), work.data());
+      ASSERT_TRUE(fft64test::WithinTolerance(std::vector<double>(dst.data(), dst.data() + doubles),
+                                             expect, norm, k))
+          << "n " << n << " sign " << D.sign;
+      ASSERT_TRUE(fft64test::BitwiseEqual(src.data(), x.data(), doubles)) << "source written";
+      ASSERT_TRUE(AllEqual(work, -7.0)) << "work area touched, n " << n;
+
+      OffsetDoubles src8(doubles, 24), dst8(doubles, 8);
+      std::copy(x.begin(), x.end(), src8.data());
+      D.kernel(src8.data(), dst8.data(), n, rec.table.data(), index.data(), work.data());
+      ASSERT_TRUE(fft64test::BitwiseEqual(dst8.data(), dst.data(), doubles)) << "n " << n;
+      ASSERT_FALSE(AllEqual(work, -7.0)) << "work area unused, n " << n;
+      ASSERT_TRUE(fft64test::BitwiseEqual(src8.data(), x.data(), doubles));
+
+      OffsetDoubles io(doubles, 0);
+      std::copy(x.begin(), x.end(), io.data());
+      std::fill(work.data(), work.data() + doubles, -7.0);
+      D.kernel(io.data(), io.data(), n, rec.table.data(), index.data(), work.data());
+      ASSERT_TRUE(fft64test::BitwiseEqual(io.data(), dst.data(), doubles)) << "in place, n " << n;
+      ASSERT_TRUE(src.GuardsIntact() && dst.GuardsIntact() && work.GuardsIntact() &&
+                  src8.GuardsIntact() && dst8.GuardsIntact() && io.GuardsIntact());
+
+      if (k >= 7) {
+        ASSERT_EQ(spec.status, 0);
+        D.kernel(src.data(), dst.data(), n, spec.spec->twiddles, spec.spec->bitReversal,
+                 work.data());
+        ASSERT_TRUE(fft64test::WithinTolerance(
+            std::vector<double>(dst.data(), dst.data() + doubles), expect, norm, k))
+            << "record tables, n " << n;
+      }
+    }
+  }
+}
+
+// A tone e^(2πijf/n) gives n at f forward and at (n - f) mod n inverse, zero elsewhere (its whole
+// energy in one output: the element bound is taken on the output's norm n); the inverse of the
+// forward returns n times the input.
+TEST(Level5F64, KernelTonesAndRoundTrip) {
+  VEXA_REQUIRE_LEVEL(5);
+  for (const Plan& plan : kPlans) {
+    const int k = plan.k;
+    if (k != 4 && k != 5 && k != 10 && k != 11 && k != 13 && k != 17) continue;
+    const int64_t n = int64_t(1) << k;
+    const size_t doubles = size_t(2 * n);
+    const Records rec(plan);
+    const std::vector<int32_t> index = IndexTable(k);
+    OffsetDoubles in(doubles, 0), out(doubles, 0), back(doubles, 0), work(doubles, 0);
+    for (int64_t f : {int64_t(1), n / 2 - 3, n - 1}) {
+      for (int64_t j = 0; j < n; ++j) {
+        const long double a = 2 * kPi * double((j * f) % n) / double(n);
+        in[size_t(2 * j)] = double(std::cos(a));
+        in[size_t(2 * j + 1)] = double(std::sin(a));
+      }
+      const long double norm = (long double)n;
+      for (const Direction& D : kDirections) {
+        std::vector<long double> expect(doubles, 0.0L);
+        expect[size_t(2 * (D.sign < 0 ? f : (n - f) % n))] = (long double)n;
+        D.kernel(in.data(), out.data(), n, rec.table.data(), index.data(), work.data());
+        EXPECT_TRUE(fft64test::WithinTolerance(
+            std::vector<double>(out.data(), out.data() + doubles), expect, norm, k))
+            << "n " << n << " f " << f << " sign " << D.sign;
+      }
+    }
+    const std::vector<double> x = fft64test::Signal(int64_t(doubles), uint32_t(90 + k));
+    std::copy(x.begin(), x.end(), in.data());
+    ComplexFFTFwdKernelF64_L5(in.data(), out.data(), n, rec.table.data(), index.data(),
+                              work.data());
+    ComplexFFTInvKernelF64_L5(out.data(), back.data(), n, rec.table.data(), index.data(),
+                              work.data());
+    std::vector<long double> expect(x.begin(), x.end());
+    for (long double& v : expect) v *= n;
+    EXPECT_TRUE(fft64test::WithinTolerance(std::vector<double>(back.data(), back.data() + doubles),
+                                           expect, n * fft64test::Norm2(x), 2 * k))
+        << "round trip, n " << n;
+  }
+}
+
+// Blocks of 2^11 to 2^17 bit-reversed points on the kernel's records of the record for that size:
+// mode 1 against FFTW, mode 0 the same numbers in quad-split order, a block at 16 modulo 32 the
+// same bits through the work area (an aligned one leaves it alone); forward in mode 1, bit
+// reversal, inverse in mode 1 returns n times the input.
+TEST(Level5F64, ButterfliesOnBitReversedBlocks) {
+  VEXA_REQUIRE_LEVEL(5);
+  for (int k = 11; k <= 17; ++k) {
+    const int64_t n = int64_t(1) << k;
+    const size_t doubles = size_t(2 * n);
+    SpecHolder spec(largef64test::kLevel5, k + 1, kScaleNone);
+    ASSERT_EQ(spec.status, 0);
+    const double* tw = spec.spec->twiddles;
+    const std::vector<double> y = fft64test::Signal(int64_t(doubles), uint32_t(170 + k));
+    const long double norm = fft64test::Norm2(y);
+    std::vector<double> reversed(doubles);
+    for (int64_t p = 0; p < n; ++p)
+      for (int h = 0; h < 2; ++h)
+        reversed[size_t(2 * p + h)] = y[size_t(2 * Reverse(uint64_t(p), k) + h)];
+    for (const Direction& D : kDirections) {
+      const std::vector<long double> expect =
+          Interleaved(fft64test::OracleComplex(Points(y), D.sign));
+      std::vector<double> reference;
+      for (size_t off : {0, 16})
+        for (int mode : {1, 0}) {
+          OffsetDoubles block(doubles, off), work(doubles, 0);
+          std::copy(reversed.begin(), reversed.end(), block.data());
+          std::fill(work.data(), work.data() + doubles, -7.0);
+          D.butterflies(block.data(), n, tw, work.data(), mode);
+          std::vector<double> got(block.data(), block.data() + doubles);
+          if (mode == 0)  // quads [re × 4, im × 4] back to points
+            for (int64_t g = 0; g < n; g += 4)
+              for (int l = 0; l < 4; ++l) {
+                got[size_t(2 * (g + l))] = block[size_t(2 * g + l)];
+                got[size_t(2 * (g + l) + 1)] = block[size_t(2 * g + 4 + l)];
+              }
+          if (reference.empty()) {
+            ASSERT_TRUE(fft64test::WithinTolerance(got, expect, norm, k))
+                << "n " << n << " sign " << D.sign;
+            reference = got;
+          } else {
+            ASSERT_TRUE(fft64test::BitwiseEqual(got.data(), reference.data(), doubles))
+                << "n " << n << " offset " << off << " mode " << mode;
+          }
+          ASSERT_EQ(AllEqual(work, -7.0), off == 0) << "work area use, offset " << off;
+          ASSERT_TRUE(block.GuardsIntact() && work.GuardsIntact());
+        }
+    }
+    OffsetDoubles block(doubles, 0), work(doubles, 0);
+    std::copy(reversed.begin(), reversed.end(), block.data());
+    ComplexFFTFwdButterfliesF64_L5(block.data(), n, tw, work.data(), 1);
+    const std::vector<double> Y(block.data(), block.data() + doubles);
+    for (int64_t p = 0; p < n; ++p)
+      for (int h = 0; h < 2; ++h)
+        block[size_t(2 * p + h)] = Y[size_t(2 * Reverse(uint64_t(p), k) + h)];
+    ComplexFFTInvButterfliesF64_L5(block.data(), n, tw, work.data(), 1);
+    std::vector<long double> expect(y.begin(), y.end());
+    for (long double& v : expect) v *= n;
+    EXPECT_TRUE(fft64test::WithinTolerance(
+        std::vector<double>(block.data(), block.data() + doubles), expect, n * norm, 2 * k))
+        << "round trip, n " << n;
+  }
+}
+
+// 2, 4 and 8 transformed blocks joined into the transform of the whole.
+TEST(Level5F64, Radix2CombineJoinsTransformedBlocks) {
+  VEXA_REQUIRE_LEVEL(5);
+  const int total = 1024;
+  std::vector<double> tw(2 * total / 4);
+  for (int j = 0; j < total / 4; ++j) {
+    tw[size_t(2 * j)] = double(std::cos(2 * kPi * j / total));
+    tw[size_t(2 * j + 1)] = double(-std::sin(2 * kPi * j / total));
+  }
+  const std::vector<double> x = fft64test::Signal(2 * total, 93);
+  const std::vector<LComplex> z = Points(x);
+  const std::vector<long double> whole = Interleaved(fft64test::OracleComplex(z, -1));
+  for (int bits = 1; bits <= 3; ++bits) {
+    const int blocks = 1 << bits, span = total / blocks;
+    // Block b: the span-point transform of the residue-rev(b) subsequence.
+    std::vector<double> data(2 * total);
+    for (int b = 0; b < blocks; ++b) {
+      std::vector<LComplex> sub(static_cast<size_t>(span));
+      for (int t = 0; t < span; ++t)
+        sub[size_t(t)] = z[size_t(int(Reverse(uint64_t(b), bits)) + blocks * t)];
+      const std::vector<long double> S = Interleaved(fft64test::OracleComplex(sub, -1));
+      for (int i = 0; i < 2 * span; ++i) data[size_t(2 * b * span + i)] = double(S[size_t(i)]);
+    }
+    ComplexFFTRadix2CombineF64_L5(data.data(), total, span, tw.data(), 0, 64);
+    EXPECT_TRUE(fft64test::WithinTolerance(data, whole, fft64test::Norm2(x), 10))
+        << blocks << " blocks";
+  }
+}
+
+// Complex orders 18 to 21: tile to tile out of place, leaves of 2^14 to 2^17 points.
+TEST(Level5F64, LargeOrdersAgainstFFTW) {
+  VEXA_REQUIRE_LEVEL(5);
+  for (int m = 18; m <= 21; ++m) {
+    largef64test::CheckLargeOrder(largef64test::kLevel5, m);
+    if (HasFatalFailure()) return;
+  }
+}
+
+}  // namespace
+}  // namespace vexaperf
