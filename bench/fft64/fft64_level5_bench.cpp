@@ -1,6 +1,7 @@
-// Level 5 beside FFTW's complex double plan of the same size (FFTW_MEASURE, one thread): the
-// middle-order kernel out of place into an aligned destination, and the large-order forward
-// transform at real orders 20 and 22, both on the tables of the level's own record.
+// Level 5 beside FFTW's complex double plan of the same size (FFTW_MEASURE, one thread), forward
+// and out of place into an aligned destination: the middle-order kernel at n = 1024, 16384 and
+// 131072 and the large-order transform at real orders 20 and 22 (n = 2^19, 2^21), both on the
+// tables of the level's own record.
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
@@ -15,80 +16,58 @@ namespace {
 
 using namespace vexaperf;
 
-double* Signal(size_t doubles) {
-  std::mt19937_64 rng(42);
-  std::uniform_real_distribution<double> dist(-1.0, 1.0);
-  double* x = fftw_alloc_real(doubles);
-  for (size_t i = 0; i < doubles; ++i) x[i] = dist(rng);
-  return x;
-}
+enum Runner { kKernel, kLarge, kFFTW };
 
-// Arguments (large, log2 n): the kernel (large = 0) or the large-order transform.
+// Arguments (runner, log2 n).
 void BM_Level5ComplexF64(benchmark::State& state) {
-  const bool large = state.range(0) != 0;
+  const auto runner = Runner(state.range(0));
   const int m = int(state.range(1));
-  if (!ProcessorSupportsLevel(5)) {
+  if (runner != kFFTW && !ProcessorSupportsLevel(5)) {
     state.SkipWithError("processor lacks the level");
     return;
   }
-  RealFFTSpecF64* spec = nullptr;
-  RealFFTCreateF64_L5(&spec, m + 1, kScaleNone, 0);
   const size_t n = size_t(1) << m;
-  double* src = Signal(2 * n);
-  double* dst = fftw_alloc_real(2 * n);
-  double* work = fftw_alloc_real(size_t(spec->workBytes) / 8 + 8);
+  auto* src = fftw_alloc_complex(n);
+  auto* dst = fftw_alloc_complex(n);
+  RealFFTSpecF64* spec = nullptr;
+  fftw_plan plan = nullptr;
+  double* work = nullptr;
+  if (runner == kFFTW) {
+    plan = fftw_plan_dft_1d(int(n), src, dst, FFTW_FORWARD, FFTW_MEASURE);
+  } else {
+    RealFFTCreateF64_L5(&spec, m + 1, kScaleNone, 0);
+    work = fftw_alloc_real(size_t(spec->workBytes) / 8 + 8);
+  }
+  std::mt19937_64 rng(42);
+  std::uniform_real_distribution<double> dist(-1.0, 1.0);
+  for (size_t i = 0; i < n; ++i) src[i][0] = dist(rng), src[i][1] = dist(rng);
+  const double* x = &src[0][0];
+  double* y = &dst[0][0];
   for (auto _ : state) {
-    if (large)
-      ComplexFFTFwdLargeF64_L5(spec, src, dst, m, work);
+    if (runner == kFFTW)
+      fftw_execute(plan);
+    else if (runner == kLarge)
+      ComplexFFTFwdLargeF64_L5(spec, x, y, m, work);
     else
-      ComplexFFTFwdKernelF64_L5(src, dst, int64_t(n), spec->twiddles, spec->bitReversal, work);
-    benchmark::DoNotOptimize(dst);
+      ComplexFFTFwdKernelF64_L5(x, y, int64_t(n), spec->twiddles, spec->bitReversal, work);
+    benchmark::DoNotOptimize(y);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * int64_t(n));
-  for (double* p : {src, dst, work}) fftw_free(p);
-  RealFFTFreeF64_L5(spec);
-}
-
-void BM_Level5FFTWComplexF64(benchmark::State& state) {
-  const int n = 1 << state.range(0);
-  auto* in = fftw_alloc_complex(size_t(n));
-  auto* out = fftw_alloc_complex(size_t(n));
-  fftw_plan plan = fftw_plan_dft_1d(n, in, out, FFTW_FORWARD, FFTW_MEASURE);
-  double* x = Signal(2 * size_t(n));
-  for (int i = 0; i < n; ++i) {
-    in[i][0] = x[2 * i];
-    in[i][1] = x[2 * i + 1];
-  }
-  for (auto _ : state) {
-    fftw_execute(plan);
-    benchmark::DoNotOptimize(out);
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * n);
-  fftw_destroy_plan(plan);
-  for (void* p : {static_cast<void*>(in), static_cast<void*>(out), static_cast<void*>(x)})
-    fftw_free(p);
+  if (plan) fftw_destroy_plan(plan);
+  if (spec) RealFFTFreeF64_L5(spec);
+  fftw_free(work);
+  fftw_free(src);
+  fftw_free(dst);
 }
 
 BENCHMARK(BM_Level5ComplexF64)
-    ->ArgNames({"large", "log2n"})
-    ->ArgsProduct({{0}, {10, 14, 17}})
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Level5FFTWComplexF64)
-    ->ArgName("log2n")
-    ->Arg(10)
-    ->Arg(14)
-    ->Arg(17)
+    ->ArgNames({"runner", "log2n"})
+    ->ArgsProduct({{kKernel, kFFTW}, {10, 14, 17}})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Level5ComplexF64)
-    ->ArgNames({"large", "log2n"})
-    ->ArgsProduct({{1}, {19, 21}})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Level5FFTWComplexF64)
-    ->ArgName("log2n")
-    ->Arg(19)
-    ->Arg(21)
+    ->ArgNames({"runner", "log2n"})
+    ->ArgsProduct({{kLarge, kFFTW}, {19, 21}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

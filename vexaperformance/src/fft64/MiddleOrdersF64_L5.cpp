@@ -89,6 +89,9 @@ void Kernel(const double* src, double* dst, int64_t n, const double* tw, const i
 template <bool Inv>
 void FirstPassReversed(const double* in, double* out) {
   for (int64_t g = 0; g < 1024; g += 16) {
+    // The input streams in: fetch the lines 512 bytes ahead (a hint, never a fault past the end).
+    for (int ahead = 512; ahead < 768; ahead += 64)
+      _mm_prefetch(reinterpret_cast<const char*>(in + 2 * g) + ahead, _MM_HINT_T0);
     Quad x[4], y[4];
     for (int i = 0; i < 4; ++i) x[i] = LoadPoints(in + 2 * (g + 4 * i));
     Transpose(x);  // x[t]: point t of each of the four groups

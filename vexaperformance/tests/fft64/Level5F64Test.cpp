@@ -294,13 +294,27 @@ TEST(Level5F64, Radix2CombineJoinsTransformedBlocks) {
   }
 }
 
-// Complex orders 18 to 21: tile to tile out of place, leaves of 2^14 to 2^17 points.
+// Complex orders 18 to 21: tile to tile out of place, leaves of 2^14 to 2^17 points. The step at
+// depth 0 on the bit-reversed points gives the whole transform's bits.
 TEST(Level5F64, LargeOrdersAgainstFFTW) {
   VEXA_REQUIRE_LEVEL(5);
   for (int m = 18; m <= 21; ++m) {
     largef64test::CheckLargeOrder(largef64test::kLevel5, m);
     if (HasFatalFailure()) return;
   }
+  const int m = 18;
+  const int64_t n = int64_t(1) << m;
+  SpecHolder spec(largef64test::kLevel5, m + 1, kScaleForwardByN);
+  ASSERT_EQ(spec.status, 0);
+  largef64test::AlignedWork work(spec.spec->workBytes);
+  const std::vector<double> x = fft64test::Signal(2 * n, 18);
+  OffsetDoubles whole(size_t(2 * n), 0), step(size_t(2 * n), 16);
+  ComplexFFTFwdLargeF64_L5(spec.spec, x.data(), whole.data(), m, work.p);
+  for (int64_t p = 0; p < n; ++p)
+    for (int h = 0; h < 2; ++h)
+      step[size_t(2 * p + h)] = x[size_t(2 * Reverse(uint64_t(p), m) + h)];
+  ComplexFFTFwdLargeStepF64_L5(spec.spec, step.data(), m, 0, work.p);
+  EXPECT_TRUE(fft64test::BitwiseEqual(step.data(), whole.data(), size_t(2 * n)));
 }
 
 }  // namespace
