@@ -104,6 +104,102 @@ bool AllEqual(const OffsetDoubles& b, double v) {
   return true;
 }
 
+// The order of operations written out point by point from the definitions: the kernels and the
+// butterfly routines give these bits, which pins the plans, both radix-8 butterflies and √½.
+struct Cd {
+  double re, im;
+};
+Cd operator+(Cd a, Cd b) { return {a.re + b.re, a.im + b.im}; }
+Cd operator-(Cd a, Cd b) { return {a.re - b.re, a.im - b.im}; }
+Cd operator*(double c, Cd a) { return {c * a.re, c * a.im}; }
+
+struct Model {
+  bool inv;
+  bool blocks;  // the butterfly routines' radix-8 butterfly, else the kernel's
+  static constexpr double s = 0x1.6a09e667f3bccp-1;
+
+  Cd I(Cd a) const { return inv ? Cd{a.im, -a.re} : Cd{-a.im, a.re}; }  // i·a, -i·a inverse
+  Cd Twiddle(Cd x, double wr, double wi) const {
+    if (inv) return {x.re * wr + x.im * wi, x.im * wr - x.re * wi};
+    return {x.re * wr - x.im * wi, x.im * wr + x.re * wi};
+  }
+  void R4(const Cd* b, Cd* y) const {
+    y[0] = (b[0] + b[2]) + (b[1] + b[3]);
+    y[2] = (b[0] + b[2]) - (b[1] + b[3]);
+    y[1] = (b[0] - b[2]) - I(b[1] - b[3]);
+    y[3] = (b[0] - b[2]) + I(b[1] - b[3]);
+  }
+  void R8Kernel(const Cd* b, Cd* y) const {
+    const Cd s0 = b[0] + b[4], s1 = b[1] + b[5], s2 = b[2] + b[6], s3 = b[3] + b[7];
+    const Cd M = s0 + s2, N = s1 + s3, D = s0 - s2, Q = s3 - s1;
+    y[0] = M + N, y[4] = M - N, y[2] = D + I(Q), y[6] = D - I(Q);
+    const Cd e = b[0] - b[4], J = b[6] - b[2], u = s * (b[1] - b[5]), v = s * (b[7] - b[3]);
+    const Cd G = v + u, H = v - u;
+    y[1] = (e + G) + I(H + J), y[7] = (e + G) - I(H + J);
+    y[3] = (e - G) + I(H - J), y[5] = (e - G) - I(H - J);
+  }
+  void R8Blocks(const Cd* P, Cd* Z) const {
+    const Cd E = (P[0] + P[4]) + (P[2] + P[6]), O = (P[1] + P[5]) + (P[3] + P[7]);
+    const Cd F = (P[0] + P[4]) - (P[2] + P[6]), G = (P[1] + P[5]) - (P[3] + P[7]);
+    const Cd H = (P[0] - P[4]) - I(P[2] - P[6]), K = (P[0] - P[4]) + I(P[2] - P[6]);
+    const Cd A = P[1] - P[5], B = P[3] - P[7], X = A - I(B), Y = A + I(B);
+    // X·e^(∓iπ/4) and Y·e^(∓3iπ/4), each part times s before the sum.
+    const Cd U = inv ? Cd{s * X.re - s * X.im, s * X.re + s * X.im}
+                     : Cd{s * X.re + s * X.im, s * X.im - s * X.re};
+    const Cd V = inv ? Cd{-s * Y.re - s * Y.im, s * Y.re - s * Y.im}
+                     : Cd{-s * Y.re + s * Y.im, -s * Y.re - s * Y.im};
+    Z[0] = E + O, Z[4] = E - O, Z[2] = F - I(G), Z[6] = F + I(G);
+    Z[1] = H + U, Z[5] = H - U, Z[3] = K + V, Z[7] = K - V;
+  }
+  void Dft(int R, const Cd* b, Cd* y) const {
+    if (R == 4)
+      R4(b, y);
+    else if (blocks)
+      R8Blocks(b, y);
+    else
+      R8Kernel(b, y);
+  }
+
+  // The kernel's first pass gathers x[r + t·n/R0] and stores at R0·rev(r); the butterfly
+  // routines' takes four consecutive bit-reversed points as inputs 0, 2, 1, 3. Then the twiddled
+  // passes of the plan over the records.
+  std::vector<Cd> Run(const Plan& plan, const std::vector<Cd>& x, const double* tw,
+                      bool gather) const {
+    const int64_t n = int64_t(x.size());
+    const int R0 = plan.radices[0], bits = plan.k - (R0 == 8 ? 3 : 2);
+    std::vector<Cd> y(x.size());
+    for (int64_t r = 0; r < n / R0; ++r) {
+      Cd b[8];
+      for (int t = 0; t < R0; ++t)
+        b[t] = gather ? x[size_t(r + t * (n / R0))]
+                      : x[size_t(R0 * r + (t == 1   ? 2
+                                           : t == 2 ? 1
+                                                    : t))];
+      const int64_t at = gather ? R0 * int64_t(Reverse(uint64_t(r), bits)) : R0 * r;
+      Dft(R0, b, &y[size_t(at)]);
+    }
+    int64_t L = R0;
+    for (size_t i = 1; i < plan.radices.size(); ++i) {
+      const int R = plan.radices[i], rbits = R == 8 ? 3 : 2;
+      for (int64_t B = 0; B < n; B += R * L)
+        for (int64_t p = 0; p < L; ++p) {
+          Cd b[8], out[8];
+          for (int q = 0; q < R; ++q) {
+            const int j = int(Reverse(uint64_t(q), rbits));
+            const Cd a = y[size_t(B + q * L + p)];
+            const double* w = tw + (p / 4) * 8 * (R - 1) + 8 * (j - 1) + p % 4;
+            b[j] = j == 0 ? a : Twiddle(a, w[0], w[4]);
+          }
+          Dft(R, b, out);
+          for (int t = 0; t < R; ++t) y[size_t(B + t * L + p)] = out[t];
+        }
+      tw += 2 * (R - 1) * L;
+      L *= R;
+    }
+    return y;
+  }
+};
+
 // Every size from 16 to 131072, both directions: an aligned distinct destination holds the passes
 // (work area and source untouched); an 8-byte destination from a source at 24 bytes and the
 // in-place call go through the work area and give the same bits. From 128 points also on the
@@ -155,6 +251,34 @@ TEST(Level5F64, KernelsAgainstFFTW) {
             std::vector<double>(dst.data(), dst.data() + doubles), expect, norm, k))
             << "record tables, n " << n;
       }
+    }
+  }
+}
+
+// Kernels at every size and butterflies from 2^11: the model's bits in both directions.
+TEST(Level5F64, OperationOrderOfEveryPlan) {
+  VEXA_REQUIRE_LEVEL(5);
+  for (const Plan& plan : kPlans) {
+    const int64_t n = int64_t(1) << plan.k;
+    const size_t doubles = size_t(2 * n);
+    const Records rec(plan);
+    const std::vector<int32_t> index = IndexTable(plan.k);
+    const std::vector<double> x = fft64test::Signal(int64_t(doubles), uint32_t(60 + plan.k));
+    std::vector<Cd> z(static_cast<size_t>(n));
+    for (size_t i = 0; i < z.size(); ++i) z[i] = {x[2 * i], x[2 * i + 1]};
+    OffsetDoubles out(doubles, 0), work(doubles, 0);
+    for (const Direction& D : kDirections) {
+      const bool inv = D.sign > 0;
+      D.kernel(x.data(), out.data(), n, rec.table.data(), index.data(), work.data());
+      const std::vector<Cd> k = Model{inv, false}.Run(plan, z, rec.table.data(), true);
+      ASSERT_TRUE(fft64test::BitwiseEqual(out.data(), &k[0].re, doubles))
+          << "kernel, n " << n << " sign " << D.sign;
+      if (plan.k < 11) continue;
+      std::copy(x.begin(), x.end(), out.data());
+      D.butterflies(out.data(), n, rec.table.data(), work.data(), 1);
+      const std::vector<Cd> b = Model{inv, true}.Run(plan, z, rec.table.data(), false);
+      ASSERT_TRUE(fft64test::BitwiseEqual(out.data(), &b[0].re, doubles))
+          << "butterflies, n " << n << " sign " << D.sign;
     }
   }
 }
