@@ -6,6 +6,7 @@
 #include "qz7/definition/Randomization.h"
 #include "qz7/engine/oscillators/MultiResWavetable.h"
 #include "qz7/engine/sound/SoundGlue.h"
+#include "qz7/engine/voice/AnalogSynthProc.h"
 #include "qz7/patches/SoundFactory.h"
 
 namespace VEXA_QXR_Lumora::AnalogSynth {
@@ -35,9 +36,12 @@ VEXA_QXR_Lumora::Sound* Def::MakeSound(System* system, SoundOwner* owner, int32_
   return new AnalogSynth::Sound(system, owner, this, mode);
 }
 
-SoundProcessor* Def::MakeProcessor(System*, SoundOwner*, VEXA_QXR_Lumora::Sound*, int32_t,
+// The processor reads its rates, tempo and tuning from the system: without one there is none
+// (the sound then plays silence).
+SoundProcessor* Def::MakeProcessor(System* system, SoundOwner*, VEXA_QXR_Lumora::Sound*, int32_t,
                                    int32_t) {
-  return nullptr;
+  if (system == nullptr) return nullptr;
+  return new Proc(system, GetWavetableMgr());
 }
 
 void Def::RandomizeAll(SoundValues& sound, float amount) const {

@@ -59,7 +59,7 @@ class Def : public SoundDef {
   bool SupportsOutputMode(int32_t mode) const override { return mode == 0 || mode == 1; }
   int32_t GetTypeCode() const override { return kSoundCode; }
   SoundSettings* MakeSettings(int32_t tag) override { return new Settings(*this, tag); }
-  // The sound; no voice processor yet (the sound plays silence without one).
+  // The sound, and its voice processor.
   VEXA_QXR_Lumora::Sound* MakeSound(System* system, SoundOwner* owner, int32_t mode) override;
   SoundProcessor* MakeProcessor(System* system, SoundOwner* owner, VEXA_QXR_Lumora::Sound* sound,
                                 int32_t mode, int32_t extra) override;

@@ -4,6 +4,7 @@
 
 #include "qz7/definition/AnalogSynthDef.h"
 #include "qz7/engine/oscillators/MultiResWavetable.h"
+#include "qz7/engine/voice/AnalogSynthProc.h"
 #include "qz7/patches/SoundDef.h"
 #include "qz7/patches/SoundFactory.h"
 
@@ -183,6 +184,34 @@ WideString AnalogSynthSoundGlue::GetWavetableName(int32_t index) {
   if (!tables || index < 0 || index >= tables->GetCount())
     throw std::out_of_range("wavetable index");
   return tables->GetEntry(index).name;
+}
+
+// A sound without the synthesizer's processor (none was made) answers as if nothing were
+// modulated.
+namespace {
+const AnalogSynth::Proc* ProcOf(AnalogSynth::Sound& sound) {
+  return dynamic_cast<const AnalogSynth::Proc*>(sound.GetProc());
+}
+}  // namespace
+
+float AnalogSynthSoundGlue::GetModulatorValue(int32_t modulator) {
+  const AnalogSynth::Proc* p = ProcOf(fSound);
+  return p != nullptr ? p->GetModulatorValue(modulator) : 0.0f;
+}
+
+float AnalogSynthSoundGlue::GetNoteModulation(int32_t id) {
+  const AnalogSynth::Proc* p = ProcOf(fSound);
+  return p != nullptr ? p->GetModulatedValue(id) : AnalogSynth::kNotModulated;
+}
+
+void AnalogSynthSoundGlue::ListModulatedProperties(int32_t modulator, std::vector<int32_t>& ids) {
+  ids.clear();
+  if (const AnalogSynth::Proc* p = ProcOf(fSound)) p->ListModulatedProperties(modulator, ids);
+}
+
+bool AnalogSynthSoundGlue::IsModulatorUsed(int32_t modulator) {
+  const AnalogSynth::Proc* p = ProcOf(fSound);
+  return p != nullptr && p->IsModulatorUsed(modulator);
 }
 
 // ---- engine glue ----

@@ -76,6 +76,13 @@ class SndInterface : public SoundInterface {
   // The definition's wavetable list; a bad index throws std::out_of_range.
   virtual int32_t GetWavetableCount() = 0;
   virtual WideString GetWavetableName(int32_t index) = 0;
+  // The voice processor's modulation for the editor: a modulator's current value, the live
+  // value of a modulated property (NaN when it is not modulated), the properties a modulator
+  // drives and whether it drives any.
+  virtual float GetModulatorValue(int32_t modulator) = 0;
+  virtual float GetNoteModulation(int32_t id) = 0;
+  virtual void ListModulatedProperties(int32_t modulator, std::vector<int32_t>& ids) = 0;
+  virtual bool IsModulatorUsed(int32_t modulator) = 0;
 };
 
 class Sound;
@@ -140,6 +147,10 @@ class AnalogSynthSoundGlue final : public AnalogSynth::SndInterface {
   void CopySectionToSiblings(int32_t section) override;
   int32_t GetWavetableCount() override;
   WideString GetWavetableName(int32_t index) override;
+  float GetModulatorValue(int32_t modulator) override;
+  float GetNoteModulation(int32_t id) override;
+  void ListModulatedProperties(int32_t modulator, std::vector<int32_t>& ids) override;
+  bool IsModulatorUsed(int32_t modulator) override;
 
  private:
   SoundOwner& Owner();

@@ -1,0 +1,247 @@
+// The voice processor inside the engine: voices start, update at the control rate, release,
+// are stolen and end; pitch and filter cutoffs from the notes; mono LFOs and envelopes; the
+// processor's modulators follow the youngest voice.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <vector>
+
+#include "VoiceProcRig.h"
+
+namespace {
+
+using namespace voicerig;
+
+double NoteHz(double key) { return 440.0 * std::pow(2.0, (key - 69.0) / 12.0); }
+
+TEST(VoiceProcessor, VoiceStartsUpdatesAtControlRateReleasesAndEnds) {
+  Synth s;
+  // Ramp 1 rises 1 per 4800 samples and raises oscillator 1's pitch 1200 cents per unit.
+  s.engine.SetNow(0);
+  s.proc->OnPropertyChanged(1600, 0.0f, 1.0f / 4800.0f);
+  s.Set(Modulator(0, 0), 18.0f);  // modulator 1: ramp 1
+  s.Route(Osc(0, kPitch), 0, 1200.0f);
+  EXPECT_EQ(s.proc->GetVoiceStateCount(), 512);  // engine's 256 voices + 256
+
+  s.engine.NoteOn(Key(60), 1.0f, 0);
+  s.engine.NoteOn(Key(64), 1.0f, 100);  // splits a control period
+  s.Render(64 * 4);
+  const int32_t period = s.engine.GetControlClock().period;
+  ASSERT_EQ(period, 64);
+  const int32_t v = s.proc->rendered.front().voice;
+  EXPECT_EQ(s.Voice(v).active, 1);
+  EXPECT_EQ(s.Voice(v).firstUpdate, 1);
+  // The pitch changes at control ticks only, and there by the ramp's period's worth.
+  std::set<uint64_t> cuts;
+  float last = -1.0f;
+  for (const Rendered& r : s.proc->rendered) {
+    if (r.voice != v) continue;
+    cuts.insert(r.start);
+    if (r.pitchRatio != last) {
+      EXPECT_EQ(r.start % static_cast<uint64_t>(period), 0u) << r.start;
+      const double ramp = static_cast<double>(r.start) / 4800.0;
+      EXPECT_NEAR(r.pitchRatio, std::exp2(ramp), 1e-4) << r.start;
+    }
+    last = r.pitchRatio;
+  }
+  EXPECT_TRUE(cuts.count(100));  // the second note split the period; no update there
+  // The note sounds at its key's frequency times the ratio.
+  EXPECT_NEAR(s.Voice(v).baseFrequency[0], NoteHz(60), 1e-3);
+
+  s.engine.NoteOff(Key(60), 0.5f, s.engine.Now() + 10);
+  s.engine.NoteOff(Key(64), 0.5f, s.engine.Now() + 10);
+  for (int i = 0; i < 40 && s.engine.SoundingNoteCount() > 0; ++i) s.Render(512);
+  EXPECT_EQ(s.engine.SoundingNoteCount(), 0);
+  ASSERT_EQ(s.proc->ended.size(), 2u);
+  EXPECT_EQ(s.Voice(v).active, 0);
+  // A 20 ms release at 48 kHz falls from 1 to the engine's -144 dB within a few hundred ms;
+  // every sample after the end is silence.
+  const uint64_t end = std::max(s.proc->ended[0].start, s.proc->ended[1].start);
+  EXPECT_GT(end, 256u + 10u + 960u);
+  EXPECT_LT(end, 256u + 10u + 48000u);
+  for (size_t i = end; i < s.left.size(); ++i) ASSERT_EQ(s.left[i], 0.0f) << i;
+}
+
+TEST(VoiceProcessor, StolenVoiceFadesOutOverAHundredMilliseconds) {
+  const struct {
+    double rate;
+    int32_t fade;
+  } cases[] = {{48000.0, 4800}, {44100.0, 4410}, {8.0, 1}};
+  for (const auto& c : cases) {
+    Synth s(c.rate, 64);
+    s.engine.SetPolyphony(1);
+    s.engine.NoteOn(Key(60), 1.0f, 0);
+    s.Render(128);
+    const int32_t stolen = s.proc->rendered.front().voice;
+    s.engine.NoteOn(Key(67), 1.0f, 128);
+    s.proc->rendered.clear();
+    for (int i = 0; i < 200 && s.proc->ended.empty(); ++i) s.Render(64);
+    ASSERT_EQ(s.proc->ended.size(), 1u) << c.rate;
+    EXPECT_EQ(s.proc->ended[0].voice, stolen);
+    // Ends in the sub-block in which the fade reaches 0.
+    const uint64_t end = s.proc->ended[0].start;
+    EXPECT_GE(end, 128u + static_cast<uint64_t>(c.fade)) << c.rate;
+    EXPECT_LT(end, 128u + static_cast<uint64_t>(c.fade) + 64u) << c.rate;
+    EXPECT_TRUE(AnalogSynth::Proc::IsVoiceFadedOut(s.Voice(stolen)));
+    EXPECT_EQ(s.engine.SoundingNoteCount(), 1);
+  }
+}
+
+TEST(VoiceProcessor, KeyFollowSetsTheBaseFrequencies) {
+  // Oscillators 1 and 2 follow the key or sit on note 60; oscillator 3 by its amount.
+  const struct {
+    bool follow;
+    float amount3;
+  } cases[] = {{true, 1.0f}, {false, 0.0f}, {true, 0.5f}, {false, -1.0f}};
+  for (const auto& c : cases) {
+    Synth s;
+    s.Set(Osc(0, kKeyFollow), c.follow ? 1.0f : 0.0f);
+    s.Set(Osc(1, kKeyFollow), c.follow ? 1.0f : 0.0f);
+    s.Set(Osc(2, kKeyFollow), c.amount3);
+    for (int32_t key : {30, 60, 100}) s.engine.NoteOn(Key(key), 1.0f, 0);
+    s.Render(64);
+    ASSERT_EQ(s.proc->rendered.size(), 3u);
+    for (const Rendered& r : s.proc->rendered) {
+      const State& v = s.Voice(r.voice);
+      const int32_t key = v.note.note;
+      const double e = c.follow ? 1.0 : 0.0;
+      EXPECT_NEAR(v.baseFrequency[0], NoteHz((key - 60) * e + 60), NoteHz(130) * 1e-6) << key;
+      EXPECT_NEAR(v.baseFrequency[1], NoteHz((key - 60) * e + 60), NoteHz(130) * 1e-6) << key;
+      EXPECT_NEAR(v.baseFrequency[2], NoteHz((key - 60) * c.amount3 + 60), NoteHz(130) * 1e-6)
+          << key;
+    }
+  }
+}
+
+TEST(VoiceProcessor, FilterCutoffsSpanTheFMDepth) {
+  // Filter key-follow 0 puts the key-follow frequency on note 60; the cutoff offset in cents and
+  // the FM depth give the base and modulated cutoffs.
+  const double f60 = NoteHz(60);
+  const double top = 48000.0 * 0.5 - 1.0;
+  const struct {
+    int32_t mode;
+    float cents, depth;
+  } cases[] = {{0, 0.0f, 0.0f},    {0, 1200.0f, 0.5f}, {3, 2400.0f, 0.25f},
+               {3, 0.0f, 0.0f},    {1, -20000.0f, 1.0f}, {0, 15000.0f, 0.5f}};
+  for (const auto& c : cases) {
+    Synth s;
+    s.Set(FilterId(0, 0), static_cast<float>(c.mode));
+    s.Set(FilterId(0, 2), 0.0f);
+    s.Set(FilterId(0, 3), c.cents);
+    s.Set(FilterId(0, 5), c.depth);
+    s.engine.NoteOn(Key(72), 1.0f, 0);
+    s.Render(64);
+    const State& v = s.Voice(s.proc->rendered.back().voice);
+    const double cents = std::clamp(static_cast<double>(c.cents), -6000.0, 12000.0);
+    const double cut = std::clamp(f60 * std::pow(2.0, cents / 1200.0), 20.0, top);
+    const double d = c.depth;
+    const double low = c.mode == 3 ? std::max(0.0, cut - (top - cut) * d) : cut - cut * d;
+    const double high = c.mode == 3 ? cut + (top - cut) * d : cut + cut * d;
+    EXPECT_NEAR(v.filters.section[0].GetCutoff(), std::min(low, top), cut * 1e-5) << c.cents;
+    EXPECT_NEAR(v.filters.section[0].GetModulatedCutoff(), std::min(high, top), cut * 1e-5)
+        << c.cents;
+    EXPECT_EQ(v.filters.fmDepth[0], c.depth);
+  }
+}
+
+TEST(VoiceProcessor, MonoLFOIsScaledByEachVoicesOwnFade) {
+  // LFO 1 runs once for the processor; its fade-in delay is 0 ms plus 200 ms times the velocity,
+  // so two voices started together see it at different levels.
+  Synth s;
+  s.Set(LFO(0, 5), 1.0f);   // mono
+  s.Set(LFO(0, 6), 5.0f);   // 5 Hz
+  s.Set(LFO(0, 7), 0.0f);   // fade delay
+  s.Set(LFO(0, 8), 20.0f);  // fade ramp
+  s.Set(Modulator(0, 0), 0.0f);  // modulator 1: on velocity
+  s.Route(LFO(0, 7), 0, 200.0f);
+  s.engine.NoteOn(Key(60), 0.0f, 0);
+  s.engine.NoteOn(Key(62), 1.0f, 0);
+  bool bothSeen = false;
+  for (int tick = 0; tick < 400; ++tick) {
+    s.Render(64);
+    const State& a = s.Voice(s.proc->rendered[0].voice);
+    const State& b = s.Voice(s.proc->rendered[1].voice);
+    const float lfo = s.proc->GetLFOValue(0);
+    EXPECT_EQ(a.lfoValue[0], lfo * (a.lfoCountdown[0] > 0 ? 0.0f : a.lfoLevel[0])) << tick;
+    EXPECT_EQ(b.lfoValue[0], lfo * (b.lfoCountdown[0] > 0 ? 0.0f : b.lfoLevel[0])) << tick;
+    if (a.lfoLevel[0] == 1.0f && b.lfoCountdown[0] > 0 && lfo != 0.0f) bothSeen = true;
+  }
+  EXPECT_TRUE(bothSeen);
+}
+
+TEST(VoiceProcessor, EnvelopeTriggerModes) {
+  // Poly release: silent while held, runs from the note-off. External: only the trigger
+  // channel's calls move it. Mono: the processor's envelope, triggered by the note assignment.
+  Synth s;
+  s.Set(Env(1, kEnvMode), 1.0f);
+  s.Set(Env(1, kEnvAttack), 10.0f);
+  s.Set(Env(2, kEnvMode), 4.0f);
+  s.Set(Env(3, kEnvMode), 2.0f);
+  EXPECT_TRUE(s.proc->HasMonoEnvelopes());
+  s.engine.NoteOn(Key(60), 1.0f, 0);
+  s.Render(512);
+  State& v = s.Voice(s.proc->rendered.back().voice);
+  EXPECT_FALSE(v.envelopes[1].IsActive());
+  EXPECT_TRUE(v.envelopes[0].IsActive());
+  EXPECT_TRUE(s.proc->Router().monoEnvelopeStates[3].IsActive());
+  EXPECT_FALSE(s.proc->Router().monoEnvelopeStates[2].IsActive());
+  s.proc->TriggerExternalEnvelope(1, 1.0f);  // envelope 2 is not external: nothing
+  s.proc->TriggerExternalEnvelope(2, 1.0f);
+  s.proc->TriggerExternalEnvelope(7, 1.0f);  // no such envelope
+  EXPECT_TRUE(s.proc->Router().monoEnvelopeStates[2].IsActive());
+  EXPECT_FALSE(s.proc->Router().monoEnvelopeStates[1].IsActive());
+  s.engine.NoteOff(Key(60), 1.0f, s.engine.Now());
+  s.Render(512);
+  EXPECT_TRUE(v.envelopes[1].IsActive());
+  EXPECT_GT(v.envelopes[1].GetLevel(), 0.0f);
+  EXPECT_TRUE(v.envelopes[0].IsReleasing() || !v.envelopes[0].IsActive());
+  EXPECT_TRUE(s.proc->Router().monoEnvelopeStates[3].IsReleasing());
+}
+
+TEST(VoiceProcessor, ProcessorModulatorsFollowTheYoungestVoice) {
+  // Modulator 1 reads the on velocity: the processor's value is that of the voice started last.
+  Synth s;
+  s.Set(Modulator(0, 0), 0.0f);
+  s.Route(1902, 0, 1.0f);  // chorus delay
+  EXPECT_TRUE(std::isnan(s.proc->GetModulatedValue(1903)));
+  s.engine.NoteOn(Key(60), 0.25f, 0);
+  s.Render(128);
+  EXPECT_FLOAT_EQ(s.proc->GetModulatorValue(0), 0.25f);
+  s.engine.NoteOn(Key(64), 0.75f, s.engine.Now() + 5);
+  s.Render(128);
+  EXPECT_FLOAT_EQ(s.proc->GetModulatorValue(0), 0.75f);
+  EXPECT_FLOAT_EQ(s.proc->GetModulatedValue(1902),
+                  s.proc->Router().Matrix().Info(87).base + 0.75f);
+  EXPECT_TRUE(s.proc->IsModulatorUsed(0));
+  EXPECT_FALSE(s.proc->IsModulatorUsed(1));
+  std::vector<int32_t> list;
+  s.proc->ListModulatedProperties(0, list);
+  EXPECT_EQ(list, std::vector<int32_t>{1902});
+  // Releasing the younger voice keeps it the youngest while it sounds.
+  s.engine.NoteOff(Key(64), 0.0f, s.engine.Now());
+  s.Render(128);
+  EXPECT_FLOAT_EQ(s.proc->GetModulatorValue(0), 0.75f);
+}
+
+TEST(VoiceProcessor, VoiceTableSurvivesRateChanges) {
+  Synth s;
+  s.engine.NoteOn(Key(69), 1.0f, 0);
+  s.Render(64);
+  const int32_t v = s.proc->rendered.back().voice;
+  s.engine.SetSampleRate(96000.0);
+  s.proc->SetSampleRate();
+  EXPECT_EQ(s.Voice(v).sampleRate, 96000.0f);
+  EXPECT_EQ(s.Voice(v).oscillators[0][0].current->GetSampleRate(), 96000.0f);
+  EXPECT_FLOAT_EQ(s.proc->GetHighestCutoff(), 47999.0f);
+  EXPECT_FLOAT_EQ(s.proc->GetFadeDecrement(), -1.0f / 9600.0f);
+  EXPECT_GE(s.proc->GetBufferSize(), 512);
+  EXPECT_THROW(s.proc->GetVoiceState(512), std::out_of_range);
+  EXPECT_THROW(s.proc->GetVoiceState(-1), std::out_of_range);
+  s.proc->SetVoiceCount(10);  // never shrinks
+  EXPECT_EQ(s.proc->GetVoiceStateCount(), 512);
+  s.proc->SetVoiceCount(300);
+  EXPECT_EQ(s.proc->GetVoiceStateCount(), 556);
+}
+
+}  // namespace
