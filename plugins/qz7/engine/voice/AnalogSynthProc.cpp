@@ -162,7 +162,7 @@ void Proc::Prepare() {
   fSampleRate = GetSampleRate();
   fControlRate = GetControlRate();
   fHighestCutoff = fSampleRate * 0.5f - 1.0f;
-  fFadeDecrement = -1.0f / std::max(1.0f, fSampleRate * 0.1f);
+  fFadeDecrement = 1.0f / std::max(1.0f, fSampleRate * 0.1f);
   for (Envelope::DADSHR& e : fEnvelopes) e.SetSampleRate(fSampleRate);
   for (auto& l : fLFOs) SetRate(l, fControlRate);
   fRouter.SetSampleRate(fSampleRate);

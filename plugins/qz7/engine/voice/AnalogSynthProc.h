@@ -163,6 +163,8 @@ class Proc : public SoundProc, private ParameterRouter::WavetableUse {
   float GetPatternValue() const { return fPatternValue; }
   bool IsStereoDetuned() const { return fStereoDetune; }
   float GetHighestCutoff() const { return fHighestCutoff; }
+  // What a stolen voice's fade level loses per sample (100 ms from 1 to 0), as the output
+  // stages take it.
   float GetFadeDecrement() const { return fFadeDecrement; }
   int32_t GetBufferSize() const { return fBufferSize; }
   // Work buffers: oscillator i's left (side 0) and right (side 1) signal, the fundamental, the
@@ -216,7 +218,7 @@ class Proc : public SoundProc, private ParameterRouter::WavetableUse {
   float fSampleRate = 44100.0f;
   float fControlRate = 44100.0f / 64.0f;
   float fHighestCutoff = 22049.0f;
-  float fFadeDecrement = -1.0f / 4410.0f;
+  float fFadeDecrement = 1.0f / 4410.0f;
   int32_t fBufferSize = 0;
   std::array<std::vector<float>, 6> fOscBuffers;
   std::vector<float> fFundamental;

@@ -1,9 +1,14 @@
 #include "qz7/engine/voice/SoundProc.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace VEXA_QXR_Lumora {
+
+SoundProc::SoundProc(System* system) : fSystem(system) {
+  if (system != nullptr) fNoteGate = std::pow(10.0f, system->GetSilenceThreshold() * 0.05f);
+}
 
 SoundState& SoundProc::StateAt(int32_t voice) const {
   if (voice < 0 || voice >= GetVoiceStateCount())

@@ -27,7 +27,8 @@ class SoundProc : public SoundProcessor {
   // Voice indices a stolen voice keeps while it fades out, beyond the engine's voice count.
   static constexpr int32_t kExtraVoices = 256;
 
-  explicit SoundProc(System* system) : fSystem(system) {}
+  // The note gate starts at the system's silence threshold; the engine passes later changes.
+  explicit SoundProc(System* system);
   ~SoundProc() override = default;
 
   // An index outside the table throws std::out_of_range.
