@@ -2,6 +2,8 @@
 // The voice processor inside the synthesizer's engine, with the definition's default patch and
 // the least audio render that shows its voices: oscillators through the mono mixer and the
 // output stage into the left channel, then the voice's end test.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -24,7 +26,7 @@ inline int32_t Env(int32_t n, int32_t offset) { return 1300 + 10 * n + offset; }
 inline int32_t LFO(int32_t n, int32_t offset) { return 1400 + 20 * n + offset; }
 inline int32_t FilterId(int32_t n, int32_t offset) { return 1200 + 10 * n + offset; }
 inline int32_t Modulator(int32_t n, int32_t offset) { return 1700 + 10 * n + offset; }
-enum : int32_t { kWaveform = 0, kKeyFollow = 2, kPitch = 3, kGain = 6, kEnable = 8 };
+enum : int32_t { kWaveform = 0, kKeyFollow = 2, kPitch = 3, kSymmetry = 5, kGain = 6, kEnable = 8 };
 enum : int32_t { kEnvMode = 0, kEnvAttack = 2, kEnvDecay = 3, kEnvSustain = 4, kEnvRelease = 6 };
 constexpr int32_t kRingGain = 1104;
 constexpr int32_t kBlend = 1106;
@@ -101,7 +103,7 @@ struct Synth {
       if (info->GetID() < 0x10000) Set(info->GetID(), info->GetDefault());
     }
     const std::pair<int32_t, float> plain[] = {
-        {Osc(0, kWaveform), 0.0f}, {Osc(0, kGain), 1.0f},   {Osc(1, kGain), 0.0f},
+        {Osc(0, kWaveform), 0.0f}, {Osc(0, kEnable), 1.0f}, {Osc(0, kGain), 1.0f},   {Osc(1, kGain), 0.0f},
         {Osc(2, kGain), 0.0f},     {kRingGain, 0.0f},       {kBlend, 0.0f},
         {kVolume, 0.0f},           {kVelocitySensitivity, 0.0f},
         {Env(0, kEnvMode), 0.0f},  {Env(0, kEnvAttack), 0.0f}, {Env(0, kEnvDecay), 0.0f},
