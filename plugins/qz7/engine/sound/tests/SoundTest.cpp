@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <atomic>
 #include <cmath>
 #include <memory>
@@ -13,7 +14,9 @@
 
 #include "SynthDefFixture.h"
 #include "core/text/UtfConvert.h"
+#include "qz7/definition/ModulatableProperties.h"
 #include "qz7/engine/sound/SoundGlue.h"
+#include "qz7/engine/voice/AnalogSynthProc.h"
 #include "qz7/patches/SoundFactory.h"
 #include "qz7/patches/SoundPatch.h"
 #include "qz7/patches/SoundPatchMgr.h"
@@ -208,6 +211,39 @@ TEST_F(SoundInEngine, ValueChangesAndCompare) {
   ASSERT_FALSE(sound->IsModified());
   sound->ToggleCompare();
   EXPECT_TRUE(sound->IsNotComparing());
+}
+
+TEST_F(SoundInEngine, GlueAnswersTheProcessorsModulationQueries) {
+  // The definition made the synthesizer's voice processor; the glue forwards its queries.
+  auto* glue2 = dynamic_cast<AnalogSynth::SndInterface*>(sound);
+  ASSERT_NE(glue2, nullptr);
+  ASSERT_NE(dynamic_cast<AnalogSynth::Proc*>(TheSound().GetProc()), nullptr);
+  constexpr int32_t kChorusMix = 1904;
+  EXPECT_EQ(std::bit_cast<uint32_t>(glue2->GetNoteModulation(kChorusMix)), 0xFFC00000u);
+  EXPECT_FALSE(glue2->IsModulatorUsed(2));
+  const ModulationSlotRecord* slots = FindModulationSlots(kChorusMix);
+  ASSERT_NE(slots, nullptr);
+  sound->SetParameterValue(1720, 7.0f, 0.0f);  // modulator 3: the random source
+  sound->SetParameterValue(slots->enabledBase + 2, 1.0f, 0.0f);
+  sound->SetParameterValue(slots->valueBase + 2, 0.5f, 0.0f);
+  EXPECT_TRUE(glue2->IsModulatorUsed(2));
+  std::vector<int32_t> ids{99};
+  glue2->ListModulatedProperties(2, ids);
+  EXPECT_EQ(ids, std::vector<int32_t>{kChorusMix});
+  glue2->ListModulatedProperties(3, ids);
+  EXPECT_TRUE(ids.empty());
+  // A voice's random draw becomes the processor's value at the next control tick; the live
+  // value is the base plus half of it.
+  glue->Start(0, 0, 0);
+  glue->GetEngine().NoteOn(MakeNoteID(60, nullptr), 1.0f, glue->GetEngine().Now());
+  Render();
+  Render();
+  const float random = glue2->GetModulatorValue(2);
+  EXPECT_GT(random, 0.0f);
+  EXPECT_LT(random, 1.0f);
+  EXPECT_FLOAT_EQ(glue2->GetNoteModulation(kChorusMix),
+                  sound->GetParameterValue(kChorusMix) + 0.5f * random);
+  EXPECT_EQ(glue2->GetModulatorValue(16), 0.0f);
 }
 
 TEST_F(SoundInEngine, ProgramSelectionEdgeCases) {
