@@ -62,10 +62,10 @@ class ProbeProc final : public AnalogSynth::Proc {
     OutputMono(n, b.oscLeft[0], FundamentalBuffer(), VoiceEnvelopeBuffer(), out.outputs[0] + offset,
                s.targets.output, GetFadeDecrement());
     out.silent[0] = 0;
-    rendered.push_back({note.voice, now + static_cast<uint64_t>(offset), n, s.targets.pitchRatio[0]});
-    const bool finished =
-        IsVoiceFadedOut(s) || (note.state == Note::kReleased &&
-                               s.envelopes[0].IsFinished(GetNoteGateThreshold()));
+    rendered.push_back(
+        {note.voice, now + static_cast<uint64_t>(offset), n, s.targets.pitchRatio[0]});
+    const bool finished = IsVoiceFadedOut(s) || (note.state == Note::kReleased &&
+                                                 s.envelopes[0].IsFinished(GetNoteGateThreshold()));
     if (finished) {
       FinishVoice(note);
       s.active = 0;
@@ -103,11 +103,20 @@ struct Synth {
       if (info->GetID() < 0x10000) Set(info->GetID(), info->GetDefault());
     }
     const std::pair<int32_t, float> plain[] = {
-        {Osc(0, kWaveform), 0.0f}, {Osc(0, kEnable), 1.0f}, {Osc(0, kGain), 1.0f},   {Osc(1, kGain), 0.0f},
-        {Osc(2, kGain), 0.0f},     {kRingGain, 0.0f},       {kBlend, 0.0f},
-        {kVolume, 0.0f},           {kVelocitySensitivity, 0.0f},
-        {Env(0, kEnvMode), 0.0f},  {Env(0, kEnvAttack), 0.0f}, {Env(0, kEnvDecay), 0.0f},
-        {Env(0, kEnvSustain), 1.0f}, {Env(0, kEnvRelease), 20.0f},
+        {Osc(0, kWaveform), 0.0f},
+        {Osc(0, kEnable), 1.0f},
+        {Osc(0, kGain), 1.0f},
+        {Osc(1, kGain), 0.0f},
+        {Osc(2, kGain), 0.0f},
+        {kRingGain, 0.0f},
+        {kBlend, 0.0f},
+        {kVolume, 0.0f},
+        {kVelocitySensitivity, 0.0f},
+        {Env(0, kEnvMode), 0.0f},
+        {Env(0, kEnvAttack), 0.0f},
+        {Env(0, kEnvDecay), 0.0f},
+        {Env(0, kEnvSustain), 1.0f},
+        {Env(0, kEnvRelease), 20.0f},
     };
     for (const auto& [id, v] : plain) Set(id, v);
     engine.SetSound(std::move(sound));

@@ -126,8 +126,8 @@ TEST(VoiceProcessor, FilterCutoffsSpanTheFMDepth) {
   const struct {
     int32_t mode;
     float cents, depth;
-  } cases[] = {{0, 0.0f, 0.0f},    {0, 1200.0f, 0.5f}, {3, 2400.0f, 0.25f},
-               {3, 0.0f, 0.0f},    {1, -20000.0f, 1.0f}, {0, 15000.0f, 0.5f}};
+  } cases[] = {{0, 0.0f, 0.0f}, {0, 1200.0f, 0.5f},   {3, 2400.0f, 0.25f},
+               {3, 0.0f, 0.0f}, {1, -20000.0f, 1.0f}, {0, 15000.0f, 0.5f}};
   for (const auto& c : cases) {
     Synth s;
     s.Set(FilterId(0, 0), static_cast<float>(c.mode));
@@ -155,10 +155,10 @@ TEST(VoiceProcessor, MonoLFOIsScaledByEachVoicesOwnFade) {
   // LFO 1 runs once for the processor; its fade-in ramp is 20 ms plus 500 ms times the velocity,
   // so two voices started together see it at different levels.
   Synth s;
-  s.Set(LFO(0, 5), 1.0f);   // mono
-  s.Set(LFO(0, 6), 5.0f);   // 5 Hz
-  s.Set(LFO(0, 7), 0.0f);   // fade delay
-  s.Set(LFO(0, 8), 20.0f);  // fade ramp
+  s.Set(LFO(0, 5), 1.0f);        // mono
+  s.Set(LFO(0, 6), 5.0f);        // 5 Hz
+  s.Set(LFO(0, 7), 0.0f);        // fade delay
+  s.Set(LFO(0, 8), 20.0f);       // fade ramp
   s.Set(Modulator(0, 0), 0.0f);  // modulator 1: on velocity
   s.Route(LFO(0, 8), 0, 500.0f);
   s.engine.NoteOn(Key(60), 0.0f, 0);
@@ -220,8 +220,7 @@ TEST(VoiceProcessor, ProcessorModulatorsFollowTheYoungestVoice) {
   s.engine.NoteOn(Key(64), 0.75f, s.engine.Now() + 5);
   s.Render(128);
   EXPECT_FLOAT_EQ(s.proc->GetModulatorValue(0), 0.75f);
-  EXPECT_FLOAT_EQ(s.proc->GetModulatedValue(1902),
-                  s.proc->Router().Matrix().Info(87).base + 0.75f);
+  EXPECT_FLOAT_EQ(s.proc->GetModulatedValue(1902), s.proc->Router().Matrix().Info(87).base + 0.75f);
   EXPECT_TRUE(s.proc->IsModulatorUsed(0));
   EXPECT_FALSE(s.proc->IsModulatorUsed(1));
   std::vector<int32_t> list;

@@ -182,8 +182,7 @@ void Proc::Prepare() {
 void Proc::OnPropertyChanged(int32_t id, float value, float ramp) {
   const System* system = GetSystem();
   static const TempoInfo kNoTempo{};
-  fRouter.OnPropertyChanged(id, value, ramp,
-                            system != nullptr ? system->GetTempoInfo() : kNoTempo);
+  fRouter.OnPropertyChanged(id, value, ramp, system != nullptr ? system->GetTempoInfo() : kNoTempo);
 }
 
 void Proc::ActivateEffects() {
@@ -302,8 +301,7 @@ void Proc::InitVoice(int32_t voice, Note& note) {
   s.modulation.held.fill(ModulationSource::kNothingHeld);
   s.modulation.values.fill(0.0f);
 
-  StartVoiceDestinations(s.targets, &fEnvelopes, fRouter.Matrix(), fModulation.values,
-                         fSampleRate);
+  StartVoiceDestinations(s.targets, &fEnvelopes, fRouter.Matrix(), fModulation.values, fSampleRate);
 
   float sign = 1.0f;
   for (int32_t i = 0; i < 3; ++i) {
@@ -391,8 +389,8 @@ void Proc::UpdateVoicePitch(State& s, const Note& note, bool force) {
 float Proc::LFOCycleSeconds(int32_t l) const {
   const System* system = GetSystem();
   if (system == nullptr) return 0.0f;
-  const int32_t p = std::clamp(fRouter.lfos[static_cast<size_t>(l)].tempoPeriod, 1,
-                               kNoteValueCount - 1);
+  const int32_t p =
+      std::clamp(fRouter.lfos[static_cast<size_t>(l)].tempoPeriod, 1, kNoteValueCount - 1);
   return static_cast<float>(NoteValueSeconds(p, system->GetTempoInfo()));
 }
 
