@@ -252,4 +252,141 @@ TEST(VoiceProcessor, VoiceTableSurvivesRateChanges) {
   EXPECT_EQ(s.proc->GetVoiceStateCount(), 556);
 }
 
+TEST(VoiceProcessor, LFOTempoSyncTakesItsCycleAndPhaseFromTheTransport) {
+  // 120 per minute, the song at beat 2.25 (positions count from 0), LFO 1 starting at 90 degrees.
+  const struct {
+    int32_t mode, noteValue;
+    float rate;
+    double hz, phase;
+  } cases[] = {
+      {0, 17, 3.0f, 3.0, 0.25},           // free: its rate, its start phase
+      {1, 17, 3.0f, 2.0, 0.25},           // a quarter note lasts 0.5 s
+      {2, 17, 3.0f, 2.0, 0.25 + 0.25},    // in phase with the beat: 2.25 beats + 90 degrees
+      {2, 30, 3.0f, 0.5, 0.5625 + 0.25},  // a bar, counted from the second bar
+  };
+  for (const auto& c : cases) {
+    Synth s;
+    s.engine.SetTransport(true, 0, 2.25 * 480.0, 480.0, 4.0, 0.5, 0.5 / 480.0);
+    s.Set(LFO(0, 1), static_cast<float>(c.mode));
+    s.Set(LFO(0, 2), static_cast<float>(c.noteValue));
+    s.Set(LFO(0, 4), 90.0f);
+    s.Set(LFO(0, 6), c.rate);
+    s.engine.NoteOn(Key(60), 1.0f, 0);
+    s.Render(s.engine.GetControlClock().period);
+    const Generator& g = *s.Voice(s.proc->rendered.back().voice).lfos[0].current;
+    // The engine's first sub-block is the voice's first update but no tick: the LFO has not
+    // stepped yet.
+    EXPECT_NEAR(g.GetFrequency(), c.hz, 1e-5) << c.mode << " " << c.noteValue;
+    EXPECT_NEAR(g.GetPhase(), c.phase, 1e-6) << c.mode << " " << c.noteValue;
+    s.Render(s.engine.GetControlClock().period);
+    const double step = c.hz / s.engine.GetControlClock().actualRate;
+    if (c.mode < 2) EXPECT_NEAR(g.GetPhase(), c.phase + step, 1e-5) << c.mode;
+  }
+}
+
+TEST(VoiceProcessor, OscillatorRenderFollowsLevelSyncAndFM) {
+  Synth s;
+  s.Set(Osc(0, kWaveform), 3.0f);  // digital sawtooth
+  s.Set(Osc(1, kWaveform), 0.0f);
+  s.Set(Osc(1, kEnable), 1.0f);
+  s.Set(Osc(1, kGain), 1.0f);
+  s.engine.NoteOn(Key(60), 1.0f, 0);
+  s.Render(64);
+  State& v = s.Voice(s.proc->rendered.back().voice);
+  const int32_t n = 480;
+  auto run = [&](float f1, float f2) {
+    for (int32_t i = 0; i < 3; ++i) std::fill_n(s.proc->OscillatorBuffer(i, 0), n, 7.0f);
+    v.oscillators[0][0].current->SetFrequency(f1);
+    v.oscillators[1][0].current->SetFrequency(f2);
+    v.oscillators[2][0].current->SetFrequency(1000.0f);
+    s.proc->RenderOscillators(v, n);
+    return std::vector<float>(s.proc->OscillatorBuffer(1, 0), s.proc->OscillatorBuffer(1, 0) + n);
+  };
+  // Oscillator 3 is silent and no one modulates with it: only its phase moves.
+  const float phase3 = v.oscillators[2][0].current->GetPhase();
+  run(100.0f, 250.0f);
+  EXPECT_EQ(s.proc->OscillatorBuffer(2, 0)[0], 7.0f);
+  EXPECT_NEAR(v.oscillators[2][0].current->GetPhase(),
+              std::fmod(phase3 + n * 1000.0 / 48000.0, 1.0), 1e-4);
+  // Synced to oscillator 1 at 100 Hz (480 samples), oscillator 2 repeats every 480 samples.
+  s.Set(1103, 1.0f);
+  v.oscillators[0][0].current->SetPhase(0.5f);
+  run(100.0f, 250.0f);
+  const std::vector<float> a = run(100.0f, 250.0f);
+  const std::vector<float> b = run(100.0f, 250.0f);
+  EXPECT_EQ(a, b);
+  s.Set(1103, 0.0f);
+  const std::vector<float> c = run(100.0f, 250.0f);
+  const std::vector<float> d = run(100.0f, 250.0f);
+  EXPECT_NE(c, d);
+  // Oscillator 3 renders once it modulates oscillator 1, and the modulation changes it.
+  s.Set(Osc(0, 4), 0.5f);  // FM amount of oscillator 1
+  s.engine.NoteOn(Key(62), 1.0f, s.engine.Now());
+  s.Render(64);
+  State& w = s.Voice(s.proc->rendered.back().voice);
+  ASSERT_EQ(w.targets.oscFM[0], 0.5f);
+  std::fill_n(s.proc->OscillatorBuffer(2, 0), n, 7.0f);
+  w.oscillators[2][0].current->SetFrequency(1000.0f);
+  s.proc->RenderOscillators(w, n);
+  EXPECT_NE(s.proc->OscillatorBuffer(2, 0)[0], 7.0f);
+}
+
+TEST(VoiceProcessor, MonoAmplitudeEnvelopeRendersOncePerSubBlock) {
+  // Envelope 1 in mono mode: the note assignment triggers the processor's envelope, and the
+  // pre-render of every sub-block moves it by exactly that sub-block, into the mono buffer.
+  Synth s;
+  s.Set(Env(0, kEnvMode), 2.0f);
+  s.Set(Env(0, kEnvAttack), 10.0f);
+  Envelope::DADSHR reference;
+  reference.SetSampleRate(48000.0f);
+  reference.SetDelay(0.0f);
+  reference.SetAttack(10.0f, 10.0f);
+  reference.SetDecay(0.0f);
+  reference.SetSustainLevel(1.0f);
+  reference.SetHold(0.0f);
+  reference.SetRelease(20.0f, 20.0f);
+  Envelope::DADSHR::State ref;
+  ref.Reset();
+  ref.Start(1.0f);
+  std::vector<float> expected(202);
+  reference.Render(ref, expected.data(), 202);
+
+  s.engine.NoteOn(Key(60), 1.0f, 5);
+  s.Render(5);
+  EXPECT_FALSE(s.proc->Router().monoEnvelopeStates[0].IsActive());
+  for (int32_t k : {43, 48, 11, 100}) s.Render(k);
+  EXPECT_FLOAT_EQ(s.proc->Router().monoEnvelopeStates[0].GetLevel(), ref.GetLevel());
+  const int32_t last = s.proc->rendered.back().n;
+  ASSERT_GT(last, 0);
+  for (int32_t i = 0; i < last; ++i)
+    EXPECT_FLOAT_EQ(s.proc->MonoEnvelopeBuffer()[i], expected[202 - last + i]) << i;
+  EXPECT_GT(ref.GetLevel(), 0.0f);
+  EXPECT_LT(ref.GetLevel(), 1.0f);
+}
+
+TEST(VoiceProcessor, RestartMonoLFOsSetsTheStartPhases) {
+  const struct {
+    float start;
+    double phase;  // -1: a random fraction, -2: unchanged
+  } cases[] = {{0.0f, 0.0}, {90.0f, 0.25}, {359.0f, 359.0 / 360.0}, {360.0f, -1.0}, {361.0f, -2.0}};
+  for (const auto& c : cases) {
+    Synth s;
+    s.Set(LFO(0, 5), 1.0f);
+    s.Set(LFO(0, 4), c.start);
+    s.Set(LFO(0, 6), 7.0f);
+    s.Render(480);  // the processor's LFO runs without voices
+    const float before = s.proc->GetLFOGenerator(0).GetPhase();
+    ASSERT_NE(before, 0.0f);
+    s.proc->RestartMonoLFOs();
+    const float after = s.proc->GetLFOGenerator(0).GetPhase();
+    if (c.phase >= 0.0) {
+      EXPECT_NEAR(after, c.phase, 1e-6) << c.start;
+    } else if (c.phase == -1.0) {
+      EXPECT_TRUE(after >= 0.0f && after < 1.0f && after != before) << c.start;
+    } else {
+      EXPECT_EQ(after, before) << c.start;
+    }
+  }
+}
+
 }  // namespace

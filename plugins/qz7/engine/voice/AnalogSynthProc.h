@@ -160,6 +160,9 @@ class Proc : public SoundProc, private ParameterRouter::WavetableUse {
   std::array<Envelope::DADSHR, 4>& Envelopes() { return fEnvelopes; }
   const VoiceSnapshot& Snapshot() const { return fSnapshot; }
   float GetLFOValue(int32_t l) const { return fLFOValue[static_cast<size_t>(l)]; }
+  const Generator& GetLFOGenerator(int32_t l) const {
+    return *fLFOs[static_cast<size_t>(l)].current;
+  }
   float GetPatternValue() const { return fPatternValue; }
   bool IsStereoDetuned() const { return fStereoDetune; }
   float GetHighestCutoff() const { return fHighestCutoff; }
