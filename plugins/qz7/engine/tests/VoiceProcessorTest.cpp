@@ -389,4 +389,58 @@ TEST(VoiceProcessor, RestartMonoLFOsSetsTheStartPhases) {
   }
 }
 
+TEST(VoiceProcessor, EffectSlotsRunTheModuleOfTheirMode) {
+  // Effect 1 mode 0..2 and effect 2 mode 0..1 on a block of noise: the same output as the
+  // chosen module of a second processor with the same settings, and a different one from the
+  // other modes.
+  std::vector<float> noise(256);
+  uint32_t x = 1;
+  for (float& v : noise)
+    v = static_cast<float>((x = x * 1664525u + 1013904223u) >> 8) / 16777216.0f - 0.5f;
+  auto run = [&](int32_t slot, int32_t mode, bool direct) {
+    Synth s;
+    s.Set(slot == 1 ? 1900 : 1905, 1.0f);
+    s.Set(slot == 1 ? 1917 : 1918, static_cast<float>(mode));
+    for (int32_t mix : {1904, 1913, 1922, 1926, 1939}) s.Set(mix, 0.5f);
+    s.proc->ActivateEffects();
+    s.Render(4 * s.engine.GetControlClock().period);  // the mixes arrive at the end of a tick
+    std::vector<float> l = noise, r = noise, scratch(256);
+    float* ch[2] = {l.data(), r.data()};
+    uint8_t silent[2] = {0, 0};
+    EffectBlock b;
+    b.n = 256;
+    b.channels = ch;
+    b.silent = silent;
+    b.scratch = scratch.data();
+    // Enabling clears the delay memory first (10000 samples a block), passing the input on.
+    for (int i = 0; i < 16; ++i) {
+      l = noise;
+      r = noise;
+      AnalogSynth::VoiceEffects& fx = s.proc->Router().fx;
+      if (!direct && slot == 1) {
+        s.proc->RenderEffect1(b, true);
+      } else if (!direct) {
+        s.proc->RenderEffect2(b, true);
+      } else if (slot == 1) {
+        if (mode == 0) fx.chorus.RenderStereo(b);
+        if (mode == 1) fx.flanger.RenderStereo(b);
+        if (mode == 2) fx.phaser.RenderStereo(b);
+      } else {
+        if (mode == 0) fx.delay.RenderStereo(b);
+        if (mode == 1) fx.reverb.RenderStereo(b);
+      }
+    }
+    l.insert(l.end(), r.begin(), r.end());
+    return l;
+  };
+  for (int32_t slot : {1, 2}) {
+    std::vector<std::vector<float>> outputs;
+    for (int32_t mode = 0; mode < (slot == 1 ? 3 : 2); ++mode) {
+      outputs.push_back(run(slot, mode, false));
+      EXPECT_EQ(outputs.back(), run(slot, mode, true)) << slot << " " << mode;
+    }
+    for (size_t i = 1; i < outputs.size(); ++i) EXPECT_NE(outputs[i], outputs[0]) << slot;
+  }
+}
+
 }  // namespace

@@ -190,21 +190,9 @@ void Proc::ActivateEffects() {
   fRouter.fx.Allocate();
 }
 
-void Proc::DeactivateEffects() {
-  fRouter.fx.chorus.Free();
-  fRouter.fx.flanger.Free();
-  fRouter.fx.phaser.Free();
-  fRouter.fx.delay.Free();
-  fRouter.fx.reverb.Free();
-}
+void Proc::DeactivateEffects() { fRouter.fx.Free(); }
 
-void Proc::ResetEffects() {
-  fRouter.fx.chorus.Reset();
-  fRouter.fx.flanger.Reset();
-  fRouter.fx.phaser.Clear();
-  fRouter.fx.delay.Reset();
-  fRouter.fx.reverb.Reset();
-}
+void Proc::ResetEffects() { fRouter.fx.Reset(); }
 
 // ---- voice start ----
 

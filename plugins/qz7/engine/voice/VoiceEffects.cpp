@@ -20,6 +20,22 @@ void VoiceEffects::Allocate() {
   reverb.Allocate();
 }
 
+void VoiceEffects::Free() {
+  chorus.Free();
+  flanger.Free();
+  phaser.Free();
+  delay.Free();
+  reverb.Free();
+}
+
+void VoiceEffects::Reset() {
+  chorus.Reset();
+  flanger.Reset();
+  phaser.Clear();
+  delay.Reset();
+  reverb.Reset();
+}
+
 void VoiceEffects::SetEffect1Enabled(bool on) {
   chorus.SetEnabled(on);
   flanger.SetEnabled(on);

@@ -18,6 +18,9 @@ class VoiceEffects {
  public:
   void SetSampleRate(float rate);
   void Allocate();
+  void Free();
+  // Clears the running state: the delay memory gradually, the phaser at once.
+  void Reset();
 
   // Clamps and applies destination 86..108; the three rates take no ramp.
   void ApplyEffectDestination(int32_t destination, float value, int32_t ramp);
