@@ -443,4 +443,29 @@ TEST(VoiceProcessor, EffectSlotsRunTheModuleOfTheirMode) {
   }
 }
 
+TEST(VoiceProcessor, TriggerChannelNotesFireExternalEnvelopesOnly) {
+  // Second MIDI channel: E (pitch class 4) is envelope 3, C# none; only an external envelope
+  // follows, and its note-off releases it.
+  const struct {
+    uint8_t key;
+    float mode3;
+    bool fires;
+  } cases[] = {{64, 4.0f, true}, {76, 4.0f, true}, {64, 0.0f, false}, {61, 4.0f, false}};
+  for (const auto& c : cases) {
+    Synth s;
+    s.Set(Env(2, kEnvMode), c.mode3);
+    s.Set(Env(2, kEnvAttack), 5.0f);
+    const uint8_t on[3] = {0x91, c.key, 100};
+    s.engine.HandleMidi(on, 3, s.engine.Now() + 3);
+    s.Render(64);
+    Envelope::DADSHR::State& e = s.proc->Router().monoEnvelopeStates[2];
+    EXPECT_EQ(e.IsActive(), c.fires) << int(c.key) << " " << c.mode3;
+    for (size_t k : {0u, 1u, 3u}) EXPECT_FALSE(s.proc->Router().monoEnvelopeStates[k].IsActive());
+    const uint8_t off[3] = {0x81, c.key, 0};
+    s.engine.HandleMidi(off, 3, s.engine.Now() + 3);
+    s.Render(64);
+    EXPECT_EQ(e.IsReleasing(), c.fires) << int(c.key);
+  }
+}
+
 }  // namespace
