@@ -468,4 +468,29 @@ TEST(VoiceProcessor, TriggerChannelNotesFireExternalEnvelopesOnly) {
   }
 }
 
+TEST(VoiceProcessor, OutOfRangeValuesOfEveryPropertyKeepTheVoiceSafe) {
+  // Every sound parameter of the definition at NaN, at either infinity and far outside its range,
+  // while a note starts, updates, releases and ends: nothing reads outside a table or converts an
+  // impossible number (the sanitizers watch), the output stays finite and a stolen voice ends.
+  const SoundDef& def = deftest::SynthDef();
+  const float kBad[] = {std::nanf(""), INFINITY, -INFINITY, 1e30f, -1e30f};
+  for (const float bad : kBad) {
+    Synth s;
+    for (int32_t i = 0; i < def.GetNumScalarProperties(); ++i) {
+      const int32_t id = def.GetScalarPropertyInfoByIndex(i)->GetID();
+      if (id < 0x10000) s.proc->OnPropertyChanged(id, bad, bad);
+    }
+    s.engine.SetPolyphony(2);
+    s.engine.NoteOn(Key(60), 1.0f, 0);
+    s.engine.NoteOn(Key(64), 1.0f, 0);
+    s.Render(256);
+    s.engine.NoteOn(Key(67), 1.0f, s.engine.Now());  // steals note 60
+    for (int i = 0; i < 12; ++i) s.Render(512);
+    bool stolenEnded = false;
+    for (const Rendered& e : s.proc->ended) stolenEnded |= s.Voice(e.voice).note.note == 60;
+    EXPECT_TRUE(stolenEnded) << bad;
+    for (float x : s.left) ASSERT_TRUE(std::isfinite(x)) << bad;
+  }
+}
+
 }  // namespace

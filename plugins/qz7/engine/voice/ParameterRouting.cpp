@@ -169,7 +169,7 @@ void ParameterRouter::Global(int32_t k, float v, const TempoInfo& tempo) {
     case 24: sequencer.SetSwing(v); return;
     case 25: sequencer.SetLength(ToInteger(v)); return;
     case 42: quantizer.SetPitches(ToInteger(v)); return;
-    case 43: quantizer.SetRange(ToInteger(v)); return;
+    case 43: quantizer.SetRange(ClampInt(v, 1, 10)); return;  // the range of the setting
     case 44: quantizer.SetMode(v != 0.0f ? 1 : 0); return;
     case 45: follower.SetAttackTime(v); return;
     case 46: follower.SetReleaseTime(v); return;
