@@ -493,4 +493,35 @@ TEST(VoiceProcessor, OutOfRangeValuesOfEveryPropertyKeepTheVoiceSafe) {
   }
 }
 
+TEST(VoiceProcessor, PitchUpdateFollowsKeyFollowChangesAndGlides) {
+  // Oscillator 3's key-follow amount and the filters' key-follow are modulatable: a change
+  // reaches the frequencies at the next pitch update; a forced update takes the note's current
+  // (gliding) pitch for the oscillators.
+  Synth s;
+  s.Set(Osc(2, kKeyFollow), 1.0f);
+  s.Set(FilterId(1, 2), 1.0f);
+  s.engine.NoteOn(Key(72), 1.0f, 0);
+  s.Render(64);
+  State& v = s.Voice(s.proc->rendered.back().voice);
+  Note note;
+  note.id = v.note;
+  note.currentPitch = 72.0f;
+  EXPECT_NEAR(v.baseFrequency[2], NoteHz(72), 1e-3);
+  EXPECT_NEAR(v.keyFollowFrequency[1], NoteHz(72), 1e-3);
+  s.Set(Osc(2, kKeyFollow), 0.5f);
+  s.Set(FilterId(1, 2), 0.0f);
+  s.Render(2 * s.engine.GetControlClock().period);  // the new values reach the voice at a tick
+  s.proc->UpdateVoicePitch(v, note, false);
+  EXPECT_NEAR(v.baseFrequency[2], NoteHz(66), 1e-3);
+  EXPECT_NEAR(v.keyFollowFrequency[1], NoteHz(60), 1e-3);
+  EXPECT_NEAR(v.baseFrequency[0], NoteHz(72), 1e-3);
+  note.currentPitch = 70.0f;  // a glide moved the pitch: nothing changes unless forced
+  s.proc->UpdateVoicePitch(v, note, false);
+  EXPECT_NEAR(v.baseFrequency[0], NoteHz(72), 1e-3);
+  s.proc->UpdateVoicePitch(v, note, true);
+  EXPECT_NEAR(v.baseFrequency[0], NoteHz(70), 1e-3);
+  EXPECT_NEAR(v.baseFrequency[2], NoteHz(65), 1e-3);
+  EXPECT_NEAR(v.keyFollowFrequency[1], NoteHz(60), 1e-3);
+}
+
 }  // namespace
