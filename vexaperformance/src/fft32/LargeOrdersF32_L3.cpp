@@ -1,5 +1,5 @@
-// Level-3 complex transforms of the large orders: rows of up to 2^15 points, 32 x 32 permutation
-// tiles from 2^17 points.
+// Level-3 complex transforms of the large orders, forward and inverse: rows of up to 2^15 points,
+// 32 x 32 permutation tiles from 2^17 points.
 #include <algorithm>
 #include <cstdint>
 
@@ -8,6 +8,7 @@
 #include "fft32/FusedRadixF32.h"
 #include "fft32/KernelsF32.h"
 #include "fft32/LargeOrdersF32.h"
+#include "fft32/LargeOrdersUpperF32.h"
 #include "fft32/LargePassesF32.h"
 #include "fftrecord/LevelTablesF32.h"
 #include "vector/VectorOps.h"
@@ -27,5 +28,6 @@ constexpr const int32_t* kBlock = kColumnBlockOrderF32_L3;
 }  // namespace
 
 #include "fft32/LargeOrdersMembersF32.inc"
+#include "fft32/LargeOrdersUpperMembersF32.inc"
 
 }  // namespace vexaperf

@@ -1,9 +1,10 @@
-// Level-4 middle-order complex transforms: the level-2 fused radix-4/8 code built for level 4
-// (one code, the same tables), plus the direct 8-point transform.
+// Level-4 middle-order complex transforms and butterfly routines: the level-2 fused radix-4/8
+// code built for level 4 (one code, the same tables), plus the direct 8-point transform.
 #include <cstdint>
 #include <cstring>
 
 #include "dispatch/LevelTarget.h"
+#include "fft32/LargeOrdersUpperF32.h"
 #include "fft32/UpperKernelsF32.h"
 
 namespace vexaperf {
@@ -67,6 +68,15 @@ void ComplexFFTForwardF32_L4(const float* src, float* dst, int64_t M, const floa
 void ComplexFFTInverseF32_L4(const float* src, float* dst, int64_t M, const float* twiddles,
                              const int32_t* bitReverse, float* work) {
   Middle<true>(src, dst, M, twiddles, bitReverse, work);
+}
+
+void ComplexFFTFwdButterfliesF32_L4(float* data, int64_t n, const float* twiddles, float* work,
+                                    int format) {
+  Butterflies<false>(data, int(n), twiddles, work, format);
+}
+void ComplexFFTInvButterfliesF32_L4(float* data, int64_t n, const float* twiddles, float* work,
+                                    int format) {
+  Butterflies<true>(data, int(n), twiddles, work, format);
 }
 
 }  // namespace vexaperf

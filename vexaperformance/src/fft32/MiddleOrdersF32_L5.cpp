@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "dispatch/LevelTarget.h"
+#include "fft32/LargeOrdersUpperF32.h"
 #include "fft32/UpperKernelsF32.h"
 
 namespace vexaperf {
