@@ -13,6 +13,7 @@
 #include "BenchSignal.h"
 #include "fft32/FusedRadixF32.h"
 #include "fft32/LargeOrdersF32.h"
+#include "fft32/LargeOrdersUpperF32.h"
 #include "fft32/RealFFTEntriesF32.h"
 #include "fft32/UpperKernelsF32.h"
 #include "fftrecord/LevelTablesF32.h"
@@ -212,18 +213,24 @@ void BM_FFTWComplexF32(benchmark::State& state) {
 }
 BENCHMARK(BM_FFTWComplexF32)->Arg(8)->Arg(10)->Arg(12)->Arg(16)->Arg(17)->Arg(18)->Arg(19)->Arg(21);
 
-// The large-order complex transforms of levels 1 to 3 (forward) and 1 to 2 (inverse) behind the
-// real orders 18, 20 and 22, through the level's unscaled record, out of place.
+// The large-order complex transforms of levels 1 to 6 behind the real orders 18 (19 at level 2)
+// to 22, through the level's unscaled record, out of place.
 // range(0): level, range(1): real order, range(2): 0 forward, 1 inverse.
 using LargeTransform = void (*)(const RealFFTSpecF32*, const float*, float*, int, float*);
 const struct {
   int (*create)(RealFFTSpecF32**, int, int, int);
   int (*release)(RealFFTSpecF32*);
   LargeTransform forward, inverse;
-} kLargeLevels[3] = {
+} kLargeLevels[6] = {
     {RealFFTCreateF32_L1, RealFFTFreeF32_L1, ComplexFFTLargeF32_L1, ComplexFFTLargeInverseF32_L1},
     {RealFFTCreateF32_L2, RealFFTFreeF32_L2, ComplexFFTLargeF32_L2, ComplexFFTLargeInverseF32_L2},
-    {RealFFTCreateF32_L3, RealFFTFreeF32_L3, ComplexFFTLargeF32_L3, nullptr}};
+    {RealFFTCreateF32_L3, RealFFTFreeF32_L3, ComplexFFTLargeF32_L3, ComplexFFTLargeInverseF32_L3},
+    {RealFFTCreateF32_L4, RealFFTFreeF32_L4, ComplexFFTLargeForwardF32_L4,
+     ComplexFFTLargeInverseF32_L4},
+    {RealFFTCreateF32_L5, RealFFTFreeF32_L5, ComplexFFTLargeForwardF32_L5,
+     ComplexFFTLargeInverseF32_L5},
+    {RealFFTCreateF32_L6, RealFFTFreeF32_L6, ComplexFFTLargeForwardF32_L6,
+     ComplexFFTLargeInverseF32_L6}};
 
 void BM_ComplexLargeF32(benchmark::State& state) {
   const auto& L = kLargeLevels[state.range(0) - 1];
@@ -258,7 +265,10 @@ BENCHMARK(BM_ComplexLargeF32)
     ->Args({1, 22, 1})
     ->Args({2, 19, 1})
     ->Args({2, 20, 1})
-    ->Args({2, 22, 1});
+    ->Args({2, 22, 1})
+    ->Args({3, 20, 1})
+    ->Args({3, 22, 1});
+BENCHMARK(BM_ComplexLargeF32)->ArgsProduct({{4, 5, 6}, {20, 22}, {0, 1}});
 
 // The middle-order complex transforms of levels 4 to 6, forward and inverse, out of place into an
 // aligned destination, beside FFTW's single-precision complex plan of the same size.
