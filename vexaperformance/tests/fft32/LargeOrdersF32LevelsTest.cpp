@@ -115,6 +115,16 @@ std::vector<double> Oracle(const std::vector<float>& x, int sign) {
          << at << " off by " << double(worst) << " (limit " << double(limit) << ")";
 }
 
+// A seeded signal of f floats and its L2 norm.
+std::vector<float> Signal(size_t f, uint64_t seed, double* norm) {
+  const std::vector<double> v = fftest::RandomSignal<double>(f, seed);
+  const std::vector<float> x(v.begin(), v.end());
+  double sum = 0;
+  for (float e : x) sum += double(e) * e;
+  *norm = std::sqrt(sum);
+  return x;
+}
+
 size_t Hash(const float* p, size_t n) {
   return std::hash<std::string_view>{}(
       std::string_view(reinterpret_cast<const char*>(p), n * sizeof(float)));
@@ -146,14 +156,8 @@ TEST(LargeOrdersF32Levels, AgainstFftw) {
       const size_t n = size_t(1) << index, f = 2 * n;
       const std::string where =
           "level " + std::to_string(L.level) + ", order " + std::to_string(order);
-      std::vector<float> x(f);
-      {
-        const std::vector<double> v = fftest::RandomSignal<double>(f, 900 + uint64_t(order));
-        for (size_t i = 0; i < f; ++i) x[i] = float(v[i]);
-      }
-      double norm2 = 0;
-      for (float v : x) norm2 += double(v) * v;
-      const double norm = std::sqrt(norm2);
+      double norm = 0;
+      const std::vector<float> x = Signal(f, 900 + uint64_t(order), &norm);
       const size_t before = Hash(x.data(), f);
 
       std::vector<double> X = Oracle(x, FFTW_FORWARD);
@@ -273,14 +277,8 @@ TEST(LargeOrdersF32Levels, LeafButterfliesAgainstFftw) {
       OffsetBuffer<float> tw(f, 0), work(f, 0);
       L.sine(m + 1, sine.data());
       L.twiddles(m, sine.data(), m + 1, tw.data());
-      std::vector<float> z(f);
-      {
-        const std::vector<double> v = fftest::RandomSignal<double>(f, 7500 + uint64_t(m));
-        for (size_t i = 0; i < f; ++i) z[i] = float(v[i]);
-      }
-      double norm2 = 0;
-      for (float v : z) norm2 += double(v) * v;
-      const double norm = std::sqrt(norm2);
+      double norm = 0;
+      const std::vector<float> z = Signal(f, 7500 + uint64_t(m), &norm);
       const std::vector<float> in = Reversed(z.data(), m);
       std::vector<float> forward;
       for (int dir = 0; dir < 2; ++dir) {
