@@ -3,9 +3,10 @@
 
 Usage: check_codelet_fma.py OBJECT...
 Only the codelet objects (CodeletsF32_L4/L5/L6) among the arguments are read. Levels 4 and 5 hold
-no fused operation; at level 6 the members of 1 to 8 points hold none either, and the 64-point
-members hold 21 (scaled 37) per memory path: once when the compiler shares the arithmetic of the
-two paths, twice when it duplicates it.
+no fused operation; at level 6 the members of 1 to 8 points hold none either, the complex members
+of 16, 32 and 64 points hold 3, 8 and 21 (scaled 3, 16 and 37) per memory path: once when the
+compiler shares the arithmetic of the two paths, twice when it duplicates it; the real members of
+16 and 32 points hold at least one per rotation by an angle that is no multiple of pi/4 (2 and 8).
 """
 import os
 import re
@@ -14,8 +15,16 @@ import sys
 
 FUSED = re.compile(r"^\s*[0-9a-f]+:\s+vf(n)?m(add|sub)")
 HEADER = re.compile(r"^[0-9a-f]+ <(.*)>:$")
-SMALL = re.compile(r"vexaperf::(Real|Complex)FFT[1248](Scaled)?F32_L6\(")
-EXPECT = {"vexaperf::ComplexFFT64F32_L6(": (21, 42), "vexaperf::ComplexFFT64ScaledF32_L6(": (37, 74)}
+SMALL = re.compile(r"vexaperf::(Real|Complex)FwdCodelet(Scaled)?F32_[1248]_L6\(")
+EXACT = {16: (3, 3), 32: (8, 16), 64: (21, 37)}
+EXPECT = {}
+for size, (plain, scaled) in EXACT.items():
+    EXPECT[f"vexaperf::ComplexFwdCodeletF32_{size}_L6("] = (plain, 2 * plain)
+    EXPECT[f"vexaperf::ComplexFwdCodeletScaledF32_{size}_L6("] = (scaled, 2 * scaled)
+AT_LEAST = {}
+for size, rotations in ((16, 2), (32, 8)):
+    for kind in ("", "Scaled"):
+        AT_LEAST[f"vexaperf::RealFwdCodelet{kind}F32_{size}_L6("] = rotations
 
 
 def counts(obj):
@@ -51,7 +60,12 @@ def main(objects):
                     seen.add(key)
                     if n not in allowed:
                         bad.append(f"{name} holds {n} fused operations, expected one of {allowed}")
-    missing = [str(x) for x in [4, 5, 6, *EXPECT] if x not in seen]
+            for key, least in AT_LEAST.items():
+                if level == 6 and name.startswith(key):
+                    seen.add(key)
+                    if n < least:
+                        bad.append(f"{name} holds {n} fused operations, expected {least} or more")
+    missing = [str(x) for x in [4, 5, 6, *EXPECT, *AT_LEAST] if x not in seen]
     if missing:
         bad.append("not found: " + ", ".join(missing))
     for b in bad:

@@ -36,9 +36,6 @@ VEXA_REAL_CODELETS()
 VEXA_REAL_CODELETS(_L1)
 VEXA_REAL_CODELETS(_L2)
 VEXA_REAL_CODELETS(_L3)
-VEXA_REAL_CODELETS(_L4)
-VEXA_REAL_CODELETS(_L5)
-VEXA_REAL_CODELETS(_L6)
 #undef VEXA_REAL_CODELETS
 
 // Level-0 half-size complex codelets (forward), 1 to 32 points.
@@ -78,7 +75,7 @@ VEXA_INVERSE_CODELETS(_L1)
 VEXA_INVERSE_CODELETS(_L2)
 #undef VEXA_INVERSE_CODELETS
 
-// Forward half-size complex codelets of levels 1 to 6, 1 to 32 points; the inverse rows hold
+// Forward half-size complex codelets of levels 1 to 3, 1 to 32 points; the inverse rows hold
 // the 1- and 2-point members too.
 #define VEXA_FORWARD_COMPLEX_CODELETS(S)                      \
   void ComplexFFT1F32##S(const float*, float*);               \
@@ -96,16 +93,43 @@ VEXA_INVERSE_CODELETS(_L2)
 VEXA_FORWARD_COMPLEX_CODELETS(_L1)
 VEXA_FORWARD_COMPLEX_CODELETS(_L2)
 VEXA_FORWARD_COMPLEX_CODELETS(_L3)
-VEXA_FORWARD_COMPLEX_CODELETS(_L4)
-VEXA_FORWARD_COMPLEX_CODELETS(_L5)
-VEXA_FORWARD_COMPLEX_CODELETS(_L6)
 #undef VEXA_FORWARD_COMPLEX_CODELETS
 
-// The 64-point forward complex codelets of levels 5 and 6.
-void ComplexFFT64F32_L5(const float*, float*);
-void ComplexFFT64F32_L6(const float*, float*);
-void ComplexFFT64ScaledF32_L5(const float*, float*, float);
-void ComplexFFT64ScaledF32_L6(const float*, float*, float);
+// Forward codelets of levels 4 to 6: real 1 to 32 points, complex 1 to 32 points (and 64 points
+// at levels 5 and 6), each plain and scaled.
+#define VEXA_FWD_CODELETS_BY_SIZE(S)                                  \
+  void RealFwdCodeletF32_1##S(const float*, float*);                  \
+  void RealFwdCodeletF32_2##S(const float*, float*);                  \
+  void RealFwdCodeletF32_4##S(const float*, float*);                  \
+  void RealFwdCodeletF32_8##S(const float*, float*);                  \
+  void RealFwdCodeletF32_16##S(const float*, float*);                 \
+  void RealFwdCodeletF32_32##S(const float*, float*);                 \
+  void RealFwdCodeletScaledF32_1##S(const float*, float*, float);     \
+  void RealFwdCodeletScaledF32_2##S(const float*, float*, float);     \
+  void RealFwdCodeletScaledF32_4##S(const float*, float*, float);     \
+  void RealFwdCodeletScaledF32_8##S(const float*, float*, float);     \
+  void RealFwdCodeletScaledF32_16##S(const float*, float*, float);    \
+  void RealFwdCodeletScaledF32_32##S(const float*, float*, float);    \
+  void ComplexFwdCodeletF32_1##S(const float*, float*);               \
+  void ComplexFwdCodeletF32_2##S(const float*, float*);               \
+  void ComplexFwdCodeletF32_4##S(const float*, float*);               \
+  void ComplexFwdCodeletF32_8##S(const float*, float*);               \
+  void ComplexFwdCodeletF32_16##S(const float*, float*);              \
+  void ComplexFwdCodeletF32_32##S(const float*, float*);              \
+  void ComplexFwdCodeletScaledF32_1##S(const float*, float*, float);  \
+  void ComplexFwdCodeletScaledF32_2##S(const float*, float*, float);  \
+  void ComplexFwdCodeletScaledF32_4##S(const float*, float*, float);  \
+  void ComplexFwdCodeletScaledF32_8##S(const float*, float*, float);  \
+  void ComplexFwdCodeletScaledF32_16##S(const float*, float*, float); \
+  void ComplexFwdCodeletScaledF32_32##S(const float*, float*, float);
+VEXA_FWD_CODELETS_BY_SIZE(_L4)
+VEXA_FWD_CODELETS_BY_SIZE(_L5)
+VEXA_FWD_CODELETS_BY_SIZE(_L6)
+#undef VEXA_FWD_CODELETS_BY_SIZE
+void ComplexFwdCodeletF32_64_L5(const float*, float*);
+void ComplexFwdCodeletF32_64_L6(const float*, float*);
+void ComplexFwdCodeletScaledF32_64_L5(const float*, float*, float);
+void ComplexFwdCodeletScaledF32_64_L6(const float*, float*, float);
 
 // Inverse rows of the level-1 and level-2 codelet tables (kinds 2 and 3): the slots this issue's
 // inverse codelets and borrowed forward codelets fill.

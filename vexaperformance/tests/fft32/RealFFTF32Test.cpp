@@ -305,12 +305,12 @@ const RealCodeletRow kForwardReal = {
       RealFFT32F32_L2},
      {RealFFT1F32_L3, RealFFT2F32_L3, RealFFT4F32_L3, RealFFT8F32_L3, RealFFT16F32_L3,
       RealFFT32F32_L3},
-     {RealFFT1F32_L4, RealFFT2F32_L4, RealFFT4F32_L4, RealFFT8F32_L4, RealFFT16F32_L4,
-      RealFFT32F32_L4},
-     {RealFFT1F32_L5, RealFFT2F32_L5, RealFFT4F32_L5, RealFFT8F32_L5, RealFFT16F32_L5,
-      RealFFT32F32_L5},
-     {RealFFT1F32_L6, RealFFT2F32_L6, RealFFT4F32_L6, RealFFT8F32_L6, RealFFT16F32_L6,
-      RealFFT32F32_L6}},
+     {RealFwdCodeletF32_1_L4, RealFwdCodeletF32_2_L4, RealFwdCodeletF32_4_L4, RealFwdCodeletF32_8_L4, RealFwdCodeletF32_16_L4,
+      RealFwdCodeletF32_32_L4},
+     {RealFwdCodeletF32_1_L5, RealFwdCodeletF32_2_L5, RealFwdCodeletF32_4_L5, RealFwdCodeletF32_8_L5, RealFwdCodeletF32_16_L5,
+      RealFwdCodeletF32_32_L5},
+     {RealFwdCodeletF32_1_L6, RealFwdCodeletF32_2_L6, RealFwdCodeletF32_4_L6, RealFwdCodeletF32_8_L6, RealFwdCodeletF32_16_L6,
+      RealFwdCodeletF32_32_L6}},
     {{RealFFT1ScaledF32, RealFFT2ScaledF32, RealFFT4ScaledF32, RealFFT8ScaledF32,
       RealFFT16ScaledF32, RealFFT32ScaledF32},
      {RealFFT1ScaledF32_L1, RealFFT2ScaledF32_L1, RealFFT4ScaledF32_L1, RealFFT8ScaledF32_L1,
@@ -319,12 +319,12 @@ const RealCodeletRow kForwardReal = {
       RealFFT16ScaledF32_L2, RealFFT32ScaledF32_L2},
      {RealFFT1ScaledF32_L3, RealFFT2ScaledF32_L3, RealFFT4ScaledF32_L3, RealFFT8ScaledF32_L3,
       RealFFT16ScaledF32_L3, RealFFT32ScaledF32_L3},
-     {RealFFT1ScaledF32_L4, RealFFT2ScaledF32_L4, RealFFT4ScaledF32_L4, RealFFT8ScaledF32_L4,
-      RealFFT16ScaledF32_L4, RealFFT32ScaledF32_L4},
-     {RealFFT1ScaledF32_L5, RealFFT2ScaledF32_L5, RealFFT4ScaledF32_L5, RealFFT8ScaledF32_L5,
-      RealFFT16ScaledF32_L5, RealFFT32ScaledF32_L5},
-     {RealFFT1ScaledF32_L6, RealFFT2ScaledF32_L6, RealFFT4ScaledF32_L6, RealFFT8ScaledF32_L6,
-      RealFFT16ScaledF32_L6, RealFFT32ScaledF32_L6}}};
+     {RealFwdCodeletScaledF32_1_L4, RealFwdCodeletScaledF32_2_L4, RealFwdCodeletScaledF32_4_L4, RealFwdCodeletScaledF32_8_L4,
+      RealFwdCodeletScaledF32_16_L4, RealFwdCodeletScaledF32_32_L4},
+     {RealFwdCodeletScaledF32_1_L5, RealFwdCodeletScaledF32_2_L5, RealFwdCodeletScaledF32_4_L5, RealFwdCodeletScaledF32_8_L5,
+      RealFwdCodeletScaledF32_16_L5, RealFwdCodeletScaledF32_32_L5},
+     {RealFwdCodeletScaledF32_1_L6, RealFwdCodeletScaledF32_2_L6, RealFwdCodeletScaledF32_4_L6, RealFwdCodeletScaledF32_8_L6,
+      RealFwdCodeletScaledF32_16_L6, RealFwdCodeletScaledF32_32_L6}}};
 
 // Inverse codelets of 4 to 32 points, levels 0 to 2: real, real scaled, complex, complex scaled.
 const Plain kInvReal[3][4] = {
@@ -388,6 +388,7 @@ SMALL_TEST(Codelets, ForwardRealCodeletsOfLevelsOneToSixEqualLevelZero) {
       continue;
     }
     for (int order = 0; order <= 5; ++order) {
+      if (level == 6 && order >= 4) continue;  // fused rotations: the next test
       const size_t N = size_t(1) << order;
       for (uint64_t seed = 1; seed <= 8; ++seed) {
         const std::vector<float> x = Floats(N, seed);
@@ -402,6 +403,81 @@ SMALL_TEST(Codelets, ForwardRealCodeletsOfLevelsOneToSixEqualLevelZero) {
             << "scaled, level " << level << " order " << order;
       }
     }
+  }
+}
+
+// Level 6's real members of 16 and 32 points against FFTW's r2c (double as the oracle) in codelet
+// order, in place, scaled; factor 1 keeps the unscaled bits (the same fusion choices).
+SMALL_TEST(Codelets, LevelSixRealCodeletsWithFusedRotations) {
+  if (!fftest::LevelAvailable(6)) GTEST_SKIP() << "processor lacks level 6";
+  for (int order = 4; order <= 5; ++order) {
+    const int N = 1 << order;
+    for (uint64_t seed = 20; seed <= 24; ++seed) {
+      const std::vector<float> x = Floats(size_t(N), seed);
+      const std::vector<long double> xl(x.begin(), x.end());
+      const auto X = fftest::ForwardOracle(xl, false);
+      std::vector<long double> expect(static_cast<size_t>(N));
+      expect[0] = X[0].real();
+      expect[1] = X[size_t(N / 2)].real();
+      for (int k = 1; k < N / 2; ++k) {
+        expect[size_t(2 * k)] = X[size_t(k)].real();
+        expect[size_t(2 * k + 1)] = X[size_t(k)].imag();
+      }
+      const long double norm = fftest::Norm2(xl);
+      std::vector<float> out(static_cast<size_t>(N)), two(static_cast<size_t>(N));
+      kForwardReal.plain[6][order](x.data(), out.data());
+      ASSERT_TRUE(fftest::WithinTolerance(out.data(), expect, order, norm)) << N;
+      kForwardReal.scaled[6][order](x.data(), two.data(), 1.0f);
+      ASSERT_TRUE(fftest::BitwiseEqual(out.data(), two.data(), size_t(N))) << N;
+      two = x;
+      kForwardReal.plain[6][order](two.data(), two.data());
+      ASSERT_TRUE(fftest::BitwiseEqual(out.data(), two.data(), size_t(N))) << N;
+      for (float f : {0.125f, 1.0f / float(N), 3.0f}) {
+        kForwardReal.scaled[6][order](x.data(), two.data(), f);
+        std::vector<long double> scaled(expect);
+        for (auto& v : scaled) v *= f;
+        ASSERT_TRUE(fftest::WithinTolerance(two.data(), scaled, order, norm, f)) << N << " " << f;
+      }
+    }
+  }
+}
+
+// Exact cases of the real members of levels 4 to 6: an impulse, a constant, an alternating input;
+// one point copies NaN payloads and -0.0, two points give the sum and the difference in place.
+SMALL_TEST(Codelets, ForwardRealCodeletsOfLevelsFourToSixExactCases) {
+  for (int level = 4; level <= 6; ++level) {
+    if (!fftest::LevelAvailable(level)) {
+      std::printf("skipping level %d: processor lacks it\n", level);
+      continue;
+    }
+    for (int order = 1; order <= 5; ++order) {
+      const int N = 1 << order;
+      std::vector<float> x(static_cast<size_t>(N), 0.0f), out(static_cast<size_t>(N));
+      x[0] = 1.0f;
+      kForwardReal.plain[level][order](x.data(), out.data());
+      for (int i = 0; i < N; ++i)
+        ASSERT_EQ(out[size_t(i)], (i < 2 || i % 2 == 0) ? 1.0f : 0.0f)
+            << "impulse, level " << level << " N " << N << " float " << i;
+      std::fill(x.begin(), x.end(), 0.75f);
+      kForwardReal.plain[level][order](x.data(), out.data());
+      for (int i = 0; i < N; ++i)
+        ASSERT_EQ(out[size_t(i)], i == 0 ? 0.75f * float(N) : 0.0f)
+            << "constant, level " << level << " N " << N << " float " << i;
+      for (int i = 0; i < N; ++i) x[size_t(i)] = i % 2 ? -1.0f : 1.0f;
+      kForwardReal.plain[level][order](x.data(), out.data());
+      for (int i = 0; i < N; ++i)
+        ASSERT_EQ(out[size_t(i)], i == 1 ? float(N) : 0.0f)
+            << "alternating, level " << level << " N " << N << " float " << i;
+    }
+    for (uint32_t bits : {0x7FC01234u, 0xFFA00001u, 0x80000000u}) {
+      float v, got = 0.0f;
+      std::memcpy(&v, &bits, 4);
+      kForwardReal.plain[level][0](&v, &got);
+      ASSERT_EQ(std::memcmp(&v, &got, 4), 0) << std::hex << bits << ", level " << level;
+    }
+    float two[2] = {3.0f, 0.5f};
+    kForwardReal.plain[level][1](two, two);
+    ASSERT_TRUE(two[0] == 3.5f && two[1] == 2.5f) << "level " << level;
   }
 }
 
@@ -534,12 +610,12 @@ const Plain kComplexFwd[6][6] = {{ComplexFFT1F32_L1, ComplexFFT2F32_L1, ComplexF
                                   ComplexFFT8F32_L2, ComplexFFT16F32_L2, ComplexFFT32F32_L2},
                                  {ComplexFFT1F32_L3, ComplexFFT2F32_L3, ComplexFFT4F32_L3,
                                   ComplexFFT8F32_L3, ComplexFFT16F32_L3, ComplexFFT32F32_L3},
-                                 {ComplexFFT1F32_L4, ComplexFFT2F32_L4, ComplexFFT4F32_L4,
-                                  ComplexFFT8F32_L4, ComplexFFT16F32_L4, ComplexFFT32F32_L4},
-                                 {ComplexFFT1F32_L5, ComplexFFT2F32_L5, ComplexFFT4F32_L5,
-                                  ComplexFFT8F32_L5, ComplexFFT16F32_L5, ComplexFFT32F32_L5},
-                                 {ComplexFFT1F32_L6, ComplexFFT2F32_L6, ComplexFFT4F32_L6,
-                                  ComplexFFT8F32_L6, ComplexFFT16F32_L6, ComplexFFT32F32_L6}};
+                                 {ComplexFwdCodeletF32_1_L4, ComplexFwdCodeletF32_2_L4, ComplexFwdCodeletF32_4_L4,
+                                  ComplexFwdCodeletF32_8_L4, ComplexFwdCodeletF32_16_L4, ComplexFwdCodeletF32_32_L4},
+                                 {ComplexFwdCodeletF32_1_L5, ComplexFwdCodeletF32_2_L5, ComplexFwdCodeletF32_4_L5,
+                                  ComplexFwdCodeletF32_8_L5, ComplexFwdCodeletF32_16_L5, ComplexFwdCodeletF32_32_L5},
+                                 {ComplexFwdCodeletF32_1_L6, ComplexFwdCodeletF32_2_L6, ComplexFwdCodeletF32_4_L6,
+                                  ComplexFwdCodeletF32_8_L6, ComplexFwdCodeletF32_16_L6, ComplexFwdCodeletF32_32_L6}};
 const Scaled kComplexFwdScaled[6][6] = {
     {ComplexFFT1ScaledF32_L1, ComplexFFT2ScaledF32_L1, ComplexFFT4ScaledF32_L1,
      ComplexFFT8ScaledF32_L1, ComplexFFT16ScaledF32_L1, ComplexFFT32ScaledF32_L1},
@@ -547,12 +623,12 @@ const Scaled kComplexFwdScaled[6][6] = {
      ComplexFFT8ScaledF32_L2, ComplexFFT16ScaledF32_L2, ComplexFFT32ScaledF32_L2},
     {ComplexFFT1ScaledF32_L3, ComplexFFT2ScaledF32_L3, ComplexFFT4ScaledF32_L3,
      ComplexFFT8ScaledF32_L3, ComplexFFT16ScaledF32_L3, ComplexFFT32ScaledF32_L3},
-    {ComplexFFT1ScaledF32_L4, ComplexFFT2ScaledF32_L4, ComplexFFT4ScaledF32_L4,
-     ComplexFFT8ScaledF32_L4, ComplexFFT16ScaledF32_L4, ComplexFFT32ScaledF32_L4},
-    {ComplexFFT1ScaledF32_L5, ComplexFFT2ScaledF32_L5, ComplexFFT4ScaledF32_L5,
-     ComplexFFT8ScaledF32_L5, ComplexFFT16ScaledF32_L5, ComplexFFT32ScaledF32_L5},
-    {ComplexFFT1ScaledF32_L6, ComplexFFT2ScaledF32_L6, ComplexFFT4ScaledF32_L6,
-     ComplexFFT8ScaledF32_L6, ComplexFFT16ScaledF32_L6, ComplexFFT32ScaledF32_L6}};
+    {ComplexFwdCodeletScaledF32_1_L4, ComplexFwdCodeletScaledF32_2_L4, ComplexFwdCodeletScaledF32_4_L4,
+     ComplexFwdCodeletScaledF32_8_L4, ComplexFwdCodeletScaledF32_16_L4, ComplexFwdCodeletScaledF32_32_L4},
+    {ComplexFwdCodeletScaledF32_1_L5, ComplexFwdCodeletScaledF32_2_L5, ComplexFwdCodeletScaledF32_4_L5,
+     ComplexFwdCodeletScaledF32_8_L5, ComplexFwdCodeletScaledF32_16_L5, ComplexFwdCodeletScaledF32_32_L5},
+    {ComplexFwdCodeletScaledF32_1_L6, ComplexFwdCodeletScaledF32_2_L6, ComplexFwdCodeletScaledF32_4_L6,
+     ComplexFwdCodeletScaledF32_8_L6, ComplexFwdCodeletScaledF32_16_L6, ComplexFwdCodeletScaledF32_32_L6}};
 
 // FFTW's forward complex DFT of interleaved floats, in double or in single precision.
 std::vector<long double> FftwForward(const std::vector<float>& z) {
@@ -575,9 +651,11 @@ std::vector<float> FftwfForward(std::vector<float> z) {
   return z;
 }
 
-// Against FFTW (double as the oracle, single beside it under the same bound); every level gives
-// level 1's bits, for aligned and unaligned arrays, in place at every 4-byte alignment, and a
-// scaled member with factor 1 gives its unscaled twin's bits.
+// Against FFTW (double as the oracle, single beside it under the same bound). Levels 1 to 5 give
+// level 1's bits, plain and scaled, except level 5's scaled 16- and 32-point members (the factor
+// enters elsewhere) and level 6's fused 16- and 32-point members. Every member gives its own bits
+// at any 4-byte alignment of either buffer (16-byte and 32-byte paths) and in place, and a scaled
+// member with factor 1 gives its unscaled twin's bits.
 SMALL_TEST(Codelets, VectorHalfSizeComplexCodeletsOfLevelsOneToSix) {
   for (int k = 0; k < 6; ++k) {
     const int M = 1 << k;
@@ -588,7 +666,8 @@ SMALL_TEST(Codelets, VectorHalfSizeComplexCodeletsOfLevelsOneToSix) {
     const int order = k > 0 ? k : 1;
     const std::vector<float> single = FftwfForward(z);
     ASSERT_TRUE(fftest::WithinTolerance(single.data(), Z, order, norm)) << "FFTW single " << M;
-    std::vector<float> reference;
+    std::vector<float> level1, level1Scaled(n);
+    kComplexFwdScaled[0][k](z.data(), level1Scaled.data(), 0.3f);
     for (int level = 1; level <= 6; ++level) {
       if (!fftest::LevelAvailable(level)) {
         std::printf("skipping level %d: processor lacks it\n", level);
@@ -602,16 +681,29 @@ SMALL_TEST(Codelets, VectorHalfSizeComplexCodeletsOfLevelsOneToSix) {
       ASSERT_TRUE(out.GuardsIntact());
       ASSERT_TRUE(fftest::WithinTolerance(out.data(), Z, order, norm))
           << M << " points, level " << level;
-      if (reference.empty()) reference.assign(out.data(), out.data() + n);
-      ASSERT_TRUE(fftest::BitwiseEqual(reference.data(), out.data(), n)) << M << " level " << level;
-      for (size_t offIn : {0, 4, 8, 12})
-        for (size_t offOut : {0, 4, 8, 12}) {
+      const std::vector<float> reference(out.data(), out.data() + n);
+      std::vector<float> refScaled(n);
+      scaled(z.data(), refScaled.data(), 0.3f);
+      if (level1.empty()) level1 = reference;
+      if (level < 6 || M < 16) {
+        ASSERT_TRUE(fftest::BitwiseEqual(level1.data(), reference.data(), n))
+            << M << " level " << level;
+      }
+      if (level < 5 || M < 16) {
+        ASSERT_TRUE(fftest::BitwiseEqual(level1Scaled.data(), refScaled.data(), n))
+            << M << " scaled, level " << level;
+      }
+      for (size_t offIn : {0, 4, 8, 12, 16})
+        for (size_t offOut : {0, 4, 8, 12, 16}) {
           OffsetBuffer<float> a(n, offIn), b(n, offOut);
           std::memcpy(a.data(), z.data(), n * 4);
           plain(a.data(), b.data());
           ASSERT_TRUE(fftest::BitwiseEqual(reference.data(), b.data(), n))
               << M << " offsets " << offIn << "/" << offOut << " level " << level;
           ASSERT_TRUE(b.GuardsIntact());
+          scaled(a.data(), b.data(), 0.3f);
+          ASSERT_TRUE(fftest::BitwiseEqual(refScaled.data(), b.data(), n))
+              << M << " scaled, offsets " << offIn << "/" << offOut << " level " << level;
           if (offOut == 0) {  // in place at this alignment
             plain(a.data(), a.data());
             ASSERT_TRUE(fftest::BitwiseEqual(reference.data(), a.data(), n))
@@ -676,8 +768,8 @@ SMALL_TEST(Codelets, VectorHalfSizeComplexCodeletsExactCases) {
 // buffers 4, 8 or 16 bytes off a 32-byte boundary and in place; scale 1 gives the unscaled bits;
 // an impulse, ones and an alternating input give exact spectra.
 SMALL_TEST(Codelets, SixtyFourPointComplexCodeletsOfLevelsFiveAndSix) {
-  const Plain plains[2] = {ComplexFFT64F32_L5, ComplexFFT64F32_L6};
-  const Scaled scaleds[2] = {ComplexFFT64ScaledF32_L5, ComplexFFT64ScaledF32_L6};
+  const Plain plains[2] = {ComplexFwdCodeletF32_64_L5, ComplexFwdCodeletF32_64_L6};
+  const Scaled scaleds[2] = {ComplexFwdCodeletScaledF32_64_L5, ComplexFwdCodeletScaledF32_64_L6};
   const size_t n = 128;
   for (int i = 0; i < 2; ++i) {
     const int level = 5 + i;

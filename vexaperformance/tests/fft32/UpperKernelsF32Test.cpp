@@ -314,16 +314,16 @@ TEST(RecombineUpperF32, HalfSizeCodeletsThenRecombinationGiveTheRealSpectrum) {
   const Level levels[3] = {
       {4,
        RealFFTRecombineFwdF32_L4,
-       {ComplexFFT16F32_L4, ComplexFFT32F32_L4, nullptr},
-       {ComplexFFT16ScaledF32_L4, ComplexFFT32ScaledF32_L4, nullptr}},
+       {ComplexFwdCodeletF32_16_L4, ComplexFwdCodeletF32_32_L4, nullptr},
+       {ComplexFwdCodeletScaledF32_16_L4, ComplexFwdCodeletScaledF32_32_L4, nullptr}},
       {5,
        RealFFTRecombineFwdF32_L5,
-       {ComplexFFT16F32_L5, ComplexFFT32F32_L5, ComplexFFT64F32_L5},
-       {ComplexFFT16ScaledF32_L5, ComplexFFT32ScaledF32_L5, ComplexFFT64ScaledF32_L5}},
+       {ComplexFwdCodeletF32_16_L5, ComplexFwdCodeletF32_32_L5, ComplexFwdCodeletF32_64_L5},
+       {ComplexFwdCodeletScaledF32_16_L5, ComplexFwdCodeletScaledF32_32_L5, ComplexFwdCodeletScaledF32_64_L5}},
       {6,
        RealFFTRecombineFwdF32_L6,
-       {ComplexFFT16F32_L6, ComplexFFT32F32_L6, ComplexFFT64F32_L6},
-       {ComplexFFT16ScaledF32_L6, ComplexFFT32ScaledF32_L6, ComplexFFT64ScaledF32_L6}}};
+       {ComplexFwdCodeletF32_16_L6, ComplexFwdCodeletF32_32_L6, ComplexFwdCodeletF32_64_L6},
+       {ComplexFwdCodeletScaledF32_16_L6, ComplexFwdCodeletScaledF32_32_L6, ComplexFwdCodeletScaledF32_64_L6}}};
   for (const Level& L : levels) {
     if (!fftest::LevelAvailable(L.level)) {
       std::printf("skipping level %d: processor lacks it\n", L.level);
