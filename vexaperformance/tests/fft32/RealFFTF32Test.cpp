@@ -764,6 +764,28 @@ SMALL_TEST(Codelets, VectorHalfSizeComplexCodeletsExactCases) {
   }
 }
 
+// Signed zeros: every member of levels 2 to 5 (and level 6 up to 8 points) gives level 1's bits
+// for an input of zeros of both signs; a lane whose twiddle is 1 keeps its value.
+SMALL_TEST(Codelets, VectorHalfSizeComplexCodeletsKeepTheSignsOfZeros) {
+  for (int k = 0; k < 6; ++k) {
+    const size_t n = size_t(2) << k;
+    // z[0] = (-0, -0) and z[M/4] = (0, -0): group 0's first-pass value of k = 1 is (-0, -0).
+    std::vector<float> mixed(n, 0.0f), negative(n, -0.0f);
+    mixed[0] = mixed[1] = -0.0f;
+    if (k >= 2) mixed[n / 4 + 1] = -0.0f;
+    for (const std::vector<float>* z : {&mixed, &negative}) {
+      std::vector<float> level1(n), out(n);
+      kComplexFwd[0][k](z->data(), level1.data());
+      for (int level = 2; level <= 6; ++level) {
+        if (!fftest::LevelAvailable(level) || (level == 6 && k >= 4)) continue;
+        kComplexFwd[level - 1][k](z->data(), out.data());
+        ASSERT_TRUE(fftest::BitwiseEqual(level1.data(), out.data(), n))
+            << (size_t(1) << k) << " points, level " << level;
+      }
+    }
+  }
+}
+
 // The 64-point codelets of levels 5 and 6 against FFTW (double as the oracle): the same bits from
 // buffers 4, 8 or 16 bytes off a 32-byte boundary and in place; scale 1 gives the unscaled bits;
 // an impulse, ones and an alternating input give exact spectra.
