@@ -1,5 +1,5 @@
-// The single-precision real FFT of the vector library at level 0 beside FFTW's, and the
-// creation of its records at levels 0 to 4 beside FFTW's planning.
+// The single-precision real FFT of the vector library at level 0 beside FFTW's, the creation of
+// its records at levels 0 to 4 beside FFTW's planning, and kernels of the higher levels.
 // Run: build/release-bench/bin/bench_fft32
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "BenchSignal.h"
+#include "fft32/CodeletsF32.h"
+#include "levels/CpuLevels.h"
 #include "fft32/FusedRadixF32.h"
 #include "fft32/LargeOrdersF32.h"
 #include "fft32/LargeOrdersUpperF32.h"
@@ -298,6 +300,71 @@ void BM_ComplexMiddleF32(benchmark::State& state) {
 }
 BENCHMARK(BM_ComplexMiddleF32)->ArgsProduct({{4, 5, 6}, {9, 12, 16}, {0, 1}});
 BENCHMARK(BM_FFTWComplexF32)->Arg(9);
+
+// The forward codelet route of levels 4 to 6 as the entries run it: the real codelet up to order 4,
+// above it the complex codelet of half the size, the X[0]/X[N/2] step and the recombination;
+// beside FFTW's single-precision r2c plan of the same size. range(0): level, range(1): order.
+using PlainCodelet = void (*)(const float*, float*);
+const struct {
+  PlainCodelet real[5], complex[3];
+  void (*recombine)(float*, int, int, const float*);
+  int (*create)(RealFFTSpecF32**, int, int, int);
+  int (*free)(RealFFTSpecF32*);
+} kCodeletLevels[3] = {
+    {{RealFwdCodeletF32_1_L4, RealFwdCodeletF32_2_L4, RealFwdCodeletF32_4_L4,
+      RealFwdCodeletF32_8_L4, RealFwdCodeletF32_16_L4},
+     {ComplexFwdCodeletF32_16_L4, ComplexFwdCodeletF32_32_L4, nullptr},
+     RealFFTRecombineFwdF32_L4,
+     RealFFTCreateF32_L4,
+     RealFFTFreeF32_L4},
+    {{RealFwdCodeletF32_1_L5, RealFwdCodeletF32_2_L5, RealFwdCodeletF32_4_L5,
+      RealFwdCodeletF32_8_L5, RealFwdCodeletF32_16_L5},
+     {ComplexFwdCodeletF32_16_L5, ComplexFwdCodeletF32_32_L5, ComplexFwdCodeletF32_64_L5},
+     RealFFTRecombineFwdF32_L5,
+     RealFFTCreateF32_L5,
+     RealFFTFreeF32_L5},
+    {{RealFwdCodeletF32_1_L6, RealFwdCodeletF32_2_L6, RealFwdCodeletF32_4_L6,
+      RealFwdCodeletF32_8_L6, RealFwdCodeletF32_16_L6},
+     {ComplexFwdCodeletF32_16_L6, ComplexFwdCodeletF32_32_L6, ComplexFwdCodeletF32_64_L6},
+     RealFFTRecombineFwdF32_L6,
+     RealFFTCreateF32_L6,
+     RealFFTFreeF32_L6}};
+
+void BM_ForwardCodeletF32(benchmark::State& state) {
+  const int level = int(state.range(0)), order = int(state.range(1));
+  if (!ProcessorSupportsLevel(level)) {
+    state.SkipWithError("processor lacks the level");
+    return;
+  }
+  const auto& L = kCodeletLevels[level - 4];
+  RealFFTSpecF32* spec = nullptr;
+  L.create(&spec, order, 8, 0);
+  const int n = 1 << order;
+  const std::vector<float> x = BenchSignal(size_t(n));
+  std::vector<float> y(x.size());
+  for (auto _ : state) {
+    if (order <= 4) {
+      L.real[order](x.data(), y.data());
+    } else {
+      L.complex[order - 5](x.data(), y.data());
+      const float re = y[0], im = y[1];
+      y[0] = re + im;
+      y[1] = re - im;
+      L.recombine(y.data(), n / 2, 1, spec->recombineForward);
+    }
+    benchmark::DoNotOptimize(y.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * n);
+  L.free(spec);
+}
+void CodeletOrders(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"level", "order"});
+  for (int level = 4; level <= 6; ++level)
+    for (int order = 3; order <= (level == 4 ? 6 : 7); ++order) b->Args({level, order});
+}
+BENCHMARK(BM_ForwardCodeletF32)->Apply(CodeletOrders);
+BENCHMARK(BM_FFTWForwardF32)->DenseRange(3, 7);
 
 }  // namespace
 
