@@ -14,25 +14,9 @@ namespace {
 constexpr bool kFwFused = false;
 #include "fft32/ComplexForwardWideF32.inc"
 #include "fft32/ComplexForward64WideF32.inc"
-template <int P, bool Scaled>
-VEXA_FWD void FwdComplexMember(const float* s, float* d, float f) {
-  if constexpr (P == 16)
-    ComplexForward16Wide<Scaled>(s, d, f);
-  else if constexpr (P == 32)
-    ComplexForward32Wide<Scaled>(s, d, f);
-  else
-    ComplexForwardVec<P, Scaled>(s, d, f);
-}
 }  // namespace
 
 #define VEXA_SUFFIX _L5
 #include "fft32/FwdCodeletMembersF32.inc"
-
-void ComplexFwdCodeletF32_64_L5(const float* s, float* d) {
-  ComplexForward64Wide<false>(s, d, 1.0f);
-}
-void ComplexFwdCodeletScaledF32_64_L5(const float* s, float* d, float f) {
-  ComplexForward64Wide<true>(s, d, f);
-}
 
 }  // namespace vexaperf
