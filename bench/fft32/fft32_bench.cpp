@@ -12,7 +12,6 @@
 
 #include "BenchSignal.h"
 #include "fft32/CodeletsF32.h"
-#include "levels/CpuLevels.h"
 #include "fft32/FusedRadixF32.h"
 #include "fft32/LargeOrdersF32.h"
 #include "fft32/LargeOrdersUpperF32.h"
@@ -20,6 +19,7 @@
 #include "fft32/UpperKernelsF32.h"
 #include "fftrecord/LevelTablesF32.h"
 #include "fftrecord/RealFFTRecord.h"
+#include "levels/CpuLevels.h"
 
 namespace {
 
@@ -365,6 +365,80 @@ void CodeletOrders(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_ForwardCodeletF32)->Apply(CodeletOrders);
 BENCHMARK(BM_FFTWForwardF32)->DenseRange(3, 7);
+
+// The inverse codelet route of levels 3 to 6 as the entries run it, in place: the real codelet up
+// to order 4, above it R0 +- R(N/2), the inverse recombination and the complex codelet of half
+// the size; beside FFTW's single-precision c2r plan. range(0): level, range(1): order.
+const struct {
+  PlainCodelet real[3], complex[3];
+  void (*recombine)(const float*, float*, int, const float*);
+  int (*create)(RealFFTSpecF32**, int, int, int);
+  int (*free)(RealFFTSpecF32*);
+} kInverseCodeletLevels[4] = {
+    {{RealFFTInvCodeletF32_Order2_L3, RealFFTInvCodeletF32_Order3_L3,
+      RealFFTInvCodeletF32_Order4_L3},
+     {ComplexFFTInvCodeletF32_Size16_L3, ComplexFFTInvCodeletF32_Size32_L3, nullptr},
+     RealFFTInverseRecombineF32_L3,
+     RealFFTCreateF32_L3,
+     RealFFTFreeF32_L3},
+    {{RealFFTInvCodeletF32_Order2_L4, RealFFTInvCodeletF32_Order3_L4,
+      RealFFTInvCodeletF32_Order4_L4},
+     {ComplexFFTInvCodeletF32_Size16_L4, ComplexFFTInvCodeletF32_Size32_L4, nullptr},
+     RealFFTInverseRecombineF32_L4,
+     RealFFTCreateF32_L4,
+     RealFFTFreeF32_L4},
+    {{RealFFTInvCodeletF32_Order2_L5, RealFFTInvCodeletF32_Order3_L5,
+      RealFFTInvCodeletF32_Order4_L5},
+     {ComplexFFTInvCodeletF32_Size16_L5, ComplexFFTInvCodeletF32_Size32_L5,
+      ComplexFFTInvCodeletF32_Size64_L5},
+     RealFFTInverseRecombineF32_L5,
+     RealFFTCreateF32_L5,
+     RealFFTFreeF32_L5},
+    {{RealFFTInvCodeletF32_Order2_L6, RealFFTInvCodeletF32_Order3_L6,
+      RealFFTInvCodeletF32_Order4_L6},
+     {ComplexFFTInvCodeletF32_Size16_L6, ComplexFFTInvCodeletF32_Size32_L6,
+      ComplexFFTInvCodeletF32_Size64_L6},
+     RealFFTInverseRecombineF32_L6,
+     RealFFTCreateF32_L6,
+     RealFFTFreeF32_L6}};
+
+void BM_InverseCodeletF32(benchmark::State& state) {
+  const int level = int(state.range(0)), order = int(state.range(1));
+  if (!ProcessorSupportsLevel(level)) {
+    state.SkipWithError("processor lacks the level");
+    return;
+  }
+  const auto& L = kInverseCodeletLevels[level - 3];
+  RealFFTSpecF32* spec = nullptr;
+  L.create(&spec, order, 8, 0);
+  const int n = 1 << order;
+  const std::vector<float> x = BenchSignal(size_t(n));
+  std::vector<float> y(x.size());
+  for (auto _ : state) {
+    // The entry's copy into the destination, which the codelet then works on in place.
+    std::memcpy(y.data(), x.data(), x.size() * 4);
+    if (order <= 4) {
+      L.real[order - 2](y.data(), y.data());
+    } else {
+      const float r0 = y[0], rh = y[1];
+      y[0] = r0 + rh;
+      y[1] = r0 - rh;
+      L.recombine(y.data(), y.data(), n / 2, spec->recombineInverse);
+      L.complex[order - 5](y.data(), y.data());
+    }
+    benchmark::DoNotOptimize(y.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * n);
+  L.free(spec);
+}
+void InverseCodeletOrders(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"level", "order"});
+  for (int level = 3; level <= 6; ++level)
+    for (int order = 3; order <= (level <= 4 ? 6 : 7); ++order) b->Args({level, order});
+}
+BENCHMARK(BM_InverseCodeletF32)->Apply(InverseCodeletOrders);
+BENCHMARK(BM_FFTWInverseF32)->DenseRange(3, 7);
 
 }  // namespace
 

@@ -131,6 +131,35 @@ void ComplexFwdCodeletF32_64_L6(const float*, float*);
 void ComplexFwdCodeletScaledF32_64_L5(const float*, float*, float);
 void ComplexFwdCodeletScaledF32_64_L6(const float*, float*, float);
 
+// Inverse codelets of levels 3 to 6: real orders 2 to 5 (head-packed spectrum in, N samples
+// out) and complex 4 to 32 points (64 points at levels 5 and 6), each plain and scaled.
+#define VEXA_INV_CODELETS_BY_SIZE(S)                                         \
+  void RealFFTInvCodeletF32_Order2##S(const float*, float*);                 \
+  void RealFFTInvCodeletF32_Order3##S(const float*, float*);                 \
+  void RealFFTInvCodeletF32_Order4##S(const float*, float*);                 \
+  void RealFFTInvCodeletF32_Order5##S(const float*, float*);                 \
+  void RealFFTInvCodeletScaledF32_Order2##S(const float*, float*, float);    \
+  void RealFFTInvCodeletScaledF32_Order3##S(const float*, float*, float);    \
+  void RealFFTInvCodeletScaledF32_Order4##S(const float*, float*, float);    \
+  void RealFFTInvCodeletScaledF32_Order5##S(const float*, float*, float);    \
+  void ComplexFFTInvCodeletF32_Size4##S(const float*, float*);               \
+  void ComplexFFTInvCodeletF32_Size8##S(const float*, float*);               \
+  void ComplexFFTInvCodeletF32_Size16##S(const float*, float*);              \
+  void ComplexFFTInvCodeletF32_Size32##S(const float*, float*);              \
+  void ComplexFFTInvCodeletScaledF32_Size4##S(const float*, float*, float);  \
+  void ComplexFFTInvCodeletScaledF32_Size8##S(const float*, float*, float);  \
+  void ComplexFFTInvCodeletScaledF32_Size16##S(const float*, float*, float); \
+  void ComplexFFTInvCodeletScaledF32_Size32##S(const float*, float*, float);
+VEXA_INV_CODELETS_BY_SIZE(_L3)
+VEXA_INV_CODELETS_BY_SIZE(_L4)
+VEXA_INV_CODELETS_BY_SIZE(_L5)
+VEXA_INV_CODELETS_BY_SIZE(_L6)
+#undef VEXA_INV_CODELETS_BY_SIZE
+void ComplexFFTInvCodeletF32_Size64_L5(const float*, float*);
+void ComplexFFTInvCodeletF32_Size64_L6(const float*, float*);
+void ComplexFFTInvCodeletScaledF32_Size64_L5(const float*, float*, float);
+void ComplexFFTInvCodeletScaledF32_Size64_L6(const float*, float*, float);
+
 // Inverse rows of the level-1 and level-2 codelet tables (kinds 2 and 3): the slots this issue's
 // inverse codelets and borrowed forward codelets fill.
 extern const AnyCodeletF32 kInverseCodeletRowF32_L1[kCodeletSlotsL0];

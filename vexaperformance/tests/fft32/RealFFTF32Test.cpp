@@ -305,12 +305,12 @@ const RealCodeletRow kForwardReal = {
       RealFFT32F32_L2},
      {RealFFT1F32_L3, RealFFT2F32_L3, RealFFT4F32_L3, RealFFT8F32_L3, RealFFT16F32_L3,
       RealFFT32F32_L3},
-     {RealFwdCodeletF32_1_L4, RealFwdCodeletF32_2_L4, RealFwdCodeletF32_4_L4, RealFwdCodeletF32_8_L4, RealFwdCodeletF32_16_L4,
-      RealFwdCodeletF32_32_L4},
-     {RealFwdCodeletF32_1_L5, RealFwdCodeletF32_2_L5, RealFwdCodeletF32_4_L5, RealFwdCodeletF32_8_L5, RealFwdCodeletF32_16_L5,
-      RealFwdCodeletF32_32_L5},
-     {RealFwdCodeletF32_1_L6, RealFwdCodeletF32_2_L6, RealFwdCodeletF32_4_L6, RealFwdCodeletF32_8_L6, RealFwdCodeletF32_16_L6,
-      RealFwdCodeletF32_32_L6}},
+     {RealFwdCodeletF32_1_L4, RealFwdCodeletF32_2_L4, RealFwdCodeletF32_4_L4,
+      RealFwdCodeletF32_8_L4, RealFwdCodeletF32_16_L4, RealFwdCodeletF32_32_L4},
+     {RealFwdCodeletF32_1_L5, RealFwdCodeletF32_2_L5, RealFwdCodeletF32_4_L5,
+      RealFwdCodeletF32_8_L5, RealFwdCodeletF32_16_L5, RealFwdCodeletF32_32_L5},
+     {RealFwdCodeletF32_1_L6, RealFwdCodeletF32_2_L6, RealFwdCodeletF32_4_L6,
+      RealFwdCodeletF32_8_L6, RealFwdCodeletF32_16_L6, RealFwdCodeletF32_32_L6}},
     {{RealFFT1ScaledF32, RealFFT2ScaledF32, RealFFT4ScaledF32, RealFFT8ScaledF32,
       RealFFT16ScaledF32, RealFFT32ScaledF32},
      {RealFFT1ScaledF32_L1, RealFFT2ScaledF32_L1, RealFFT4ScaledF32_L1, RealFFT8ScaledF32_L1,
@@ -319,12 +319,12 @@ const RealCodeletRow kForwardReal = {
       RealFFT16ScaledF32_L2, RealFFT32ScaledF32_L2},
      {RealFFT1ScaledF32_L3, RealFFT2ScaledF32_L3, RealFFT4ScaledF32_L3, RealFFT8ScaledF32_L3,
       RealFFT16ScaledF32_L3, RealFFT32ScaledF32_L3},
-     {RealFwdCodeletScaledF32_1_L4, RealFwdCodeletScaledF32_2_L4, RealFwdCodeletScaledF32_4_L4, RealFwdCodeletScaledF32_8_L4,
-      RealFwdCodeletScaledF32_16_L4, RealFwdCodeletScaledF32_32_L4},
-     {RealFwdCodeletScaledF32_1_L5, RealFwdCodeletScaledF32_2_L5, RealFwdCodeletScaledF32_4_L5, RealFwdCodeletScaledF32_8_L5,
-      RealFwdCodeletScaledF32_16_L5, RealFwdCodeletScaledF32_32_L5},
-     {RealFwdCodeletScaledF32_1_L6, RealFwdCodeletScaledF32_2_L6, RealFwdCodeletScaledF32_4_L6, RealFwdCodeletScaledF32_8_L6,
-      RealFwdCodeletScaledF32_16_L6, RealFwdCodeletScaledF32_32_L6}}};
+     {RealFwdCodeletScaledF32_1_L4, RealFwdCodeletScaledF32_2_L4, RealFwdCodeletScaledF32_4_L4,
+      RealFwdCodeletScaledF32_8_L4, RealFwdCodeletScaledF32_16_L4, RealFwdCodeletScaledF32_32_L4},
+     {RealFwdCodeletScaledF32_1_L5, RealFwdCodeletScaledF32_2_L5, RealFwdCodeletScaledF32_4_L5,
+      RealFwdCodeletScaledF32_8_L5, RealFwdCodeletScaledF32_16_L5, RealFwdCodeletScaledF32_32_L5},
+     {RealFwdCodeletScaledF32_1_L6, RealFwdCodeletScaledF32_2_L6, RealFwdCodeletScaledF32_4_L6,
+      RealFwdCodeletScaledF32_8_L6, RealFwdCodeletScaledF32_16_L6, RealFwdCodeletScaledF32_32_L6}}};
 
 // Inverse codelets of 4 to 32 points, levels 0 to 2: real, real scaled, complex, complex scaled.
 const Plain kInvReal[3][4] = {
@@ -604,18 +604,19 @@ SMALL_TEST(Codelets, HalfSizeComplexCodeletsAgainstTheDefinition) {
 }
 
 // The vector half-size complex codelets of levels 1 to 6, 1 to 32 points.
-const Plain kComplexFwd[6][6] = {{ComplexFFT1F32_L1, ComplexFFT2F32_L1, ComplexFFT4F32_L1,
-                                  ComplexFFT8F32_L1, ComplexFFT16F32_L1, ComplexFFT32F32_L1},
-                                 {ComplexFFT1F32_L2, ComplexFFT2F32_L2, ComplexFFT4F32_L2,
-                                  ComplexFFT8F32_L2, ComplexFFT16F32_L2, ComplexFFT32F32_L2},
-                                 {ComplexFFT1F32_L3, ComplexFFT2F32_L3, ComplexFFT4F32_L3,
-                                  ComplexFFT8F32_L3, ComplexFFT16F32_L3, ComplexFFT32F32_L3},
-                                 {ComplexFwdCodeletF32_1_L4, ComplexFwdCodeletF32_2_L4, ComplexFwdCodeletF32_4_L4,
-                                  ComplexFwdCodeletF32_8_L4, ComplexFwdCodeletF32_16_L4, ComplexFwdCodeletF32_32_L4},
-                                 {ComplexFwdCodeletF32_1_L5, ComplexFwdCodeletF32_2_L5, ComplexFwdCodeletF32_4_L5,
-                                  ComplexFwdCodeletF32_8_L5, ComplexFwdCodeletF32_16_L5, ComplexFwdCodeletF32_32_L5},
-                                 {ComplexFwdCodeletF32_1_L6, ComplexFwdCodeletF32_2_L6, ComplexFwdCodeletF32_4_L6,
-                                  ComplexFwdCodeletF32_8_L6, ComplexFwdCodeletF32_16_L6, ComplexFwdCodeletF32_32_L6}};
+const Plain kComplexFwd[6][6] = {
+    {ComplexFFT1F32_L1, ComplexFFT2F32_L1, ComplexFFT4F32_L1, ComplexFFT8F32_L1, ComplexFFT16F32_L1,
+     ComplexFFT32F32_L1},
+    {ComplexFFT1F32_L2, ComplexFFT2F32_L2, ComplexFFT4F32_L2, ComplexFFT8F32_L2, ComplexFFT16F32_L2,
+     ComplexFFT32F32_L2},
+    {ComplexFFT1F32_L3, ComplexFFT2F32_L3, ComplexFFT4F32_L3, ComplexFFT8F32_L3, ComplexFFT16F32_L3,
+     ComplexFFT32F32_L3},
+    {ComplexFwdCodeletF32_1_L4, ComplexFwdCodeletF32_2_L4, ComplexFwdCodeletF32_4_L4,
+     ComplexFwdCodeletF32_8_L4, ComplexFwdCodeletF32_16_L4, ComplexFwdCodeletF32_32_L4},
+    {ComplexFwdCodeletF32_1_L5, ComplexFwdCodeletF32_2_L5, ComplexFwdCodeletF32_4_L5,
+     ComplexFwdCodeletF32_8_L5, ComplexFwdCodeletF32_16_L5, ComplexFwdCodeletF32_32_L5},
+    {ComplexFwdCodeletF32_1_L6, ComplexFwdCodeletF32_2_L6, ComplexFwdCodeletF32_4_L6,
+     ComplexFwdCodeletF32_8_L6, ComplexFwdCodeletF32_16_L6, ComplexFwdCodeletF32_32_L6}};
 const Scaled kComplexFwdScaled[6][6] = {
     {ComplexFFT1ScaledF32_L1, ComplexFFT2ScaledF32_L1, ComplexFFT4ScaledF32_L1,
      ComplexFFT8ScaledF32_L1, ComplexFFT16ScaledF32_L1, ComplexFFT32ScaledF32_L1},
@@ -623,12 +624,15 @@ const Scaled kComplexFwdScaled[6][6] = {
      ComplexFFT8ScaledF32_L2, ComplexFFT16ScaledF32_L2, ComplexFFT32ScaledF32_L2},
     {ComplexFFT1ScaledF32_L3, ComplexFFT2ScaledF32_L3, ComplexFFT4ScaledF32_L3,
      ComplexFFT8ScaledF32_L3, ComplexFFT16ScaledF32_L3, ComplexFFT32ScaledF32_L3},
-    {ComplexFwdCodeletScaledF32_1_L4, ComplexFwdCodeletScaledF32_2_L4, ComplexFwdCodeletScaledF32_4_L4,
-     ComplexFwdCodeletScaledF32_8_L4, ComplexFwdCodeletScaledF32_16_L4, ComplexFwdCodeletScaledF32_32_L4},
-    {ComplexFwdCodeletScaledF32_1_L5, ComplexFwdCodeletScaledF32_2_L5, ComplexFwdCodeletScaledF32_4_L5,
-     ComplexFwdCodeletScaledF32_8_L5, ComplexFwdCodeletScaledF32_16_L5, ComplexFwdCodeletScaledF32_32_L5},
-    {ComplexFwdCodeletScaledF32_1_L6, ComplexFwdCodeletScaledF32_2_L6, ComplexFwdCodeletScaledF32_4_L6,
-     ComplexFwdCodeletScaledF32_8_L6, ComplexFwdCodeletScaledF32_16_L6, ComplexFwdCodeletScaledF32_32_L6}};
+    {ComplexFwdCodeletScaledF32_1_L4, ComplexFwdCodeletScaledF32_2_L4,
+     ComplexFwdCodeletScaledF32_4_L4, ComplexFwdCodeletScaledF32_8_L4,
+     ComplexFwdCodeletScaledF32_16_L4, ComplexFwdCodeletScaledF32_32_L4},
+    {ComplexFwdCodeletScaledF32_1_L5, ComplexFwdCodeletScaledF32_2_L5,
+     ComplexFwdCodeletScaledF32_4_L5, ComplexFwdCodeletScaledF32_8_L5,
+     ComplexFwdCodeletScaledF32_16_L5, ComplexFwdCodeletScaledF32_32_L5},
+    {ComplexFwdCodeletScaledF32_1_L6, ComplexFwdCodeletScaledF32_2_L6,
+     ComplexFwdCodeletScaledF32_4_L6, ComplexFwdCodeletScaledF32_8_L6,
+     ComplexFwdCodeletScaledF32_16_L6, ComplexFwdCodeletScaledF32_32_L6}};
 
 // FFTW's forward complex DFT of interleaved floats, in double or in single precision.
 std::vector<long double> FftwForward(const std::vector<float>& z) {

@@ -319,11 +319,13 @@ TEST(RecombineUpperF32, HalfSizeCodeletsThenRecombinationGiveTheRealSpectrum) {
       {5,
        RealFFTRecombineFwdF32_L5,
        {ComplexFwdCodeletF32_16_L5, ComplexFwdCodeletF32_32_L5, ComplexFwdCodeletF32_64_L5},
-       {ComplexFwdCodeletScaledF32_16_L5, ComplexFwdCodeletScaledF32_32_L5, ComplexFwdCodeletScaledF32_64_L5}},
+       {ComplexFwdCodeletScaledF32_16_L5, ComplexFwdCodeletScaledF32_32_L5,
+        ComplexFwdCodeletScaledF32_64_L5}},
       {6,
        RealFFTRecombineFwdF32_L6,
        {ComplexFwdCodeletF32_16_L6, ComplexFwdCodeletF32_32_L6, ComplexFwdCodeletF32_64_L6},
-       {ComplexFwdCodeletScaledF32_16_L6, ComplexFwdCodeletScaledF32_32_L6, ComplexFwdCodeletScaledF32_64_L6}}};
+       {ComplexFwdCodeletScaledF32_16_L6, ComplexFwdCodeletScaledF32_32_L6,
+        ComplexFwdCodeletScaledF32_64_L6}}};
   for (const Level& L : levels) {
     if (!fftest::LevelAvailable(L.level)) {
       std::printf("skipping level %d: processor lacks it\n", L.level);
