@@ -330,19 +330,32 @@ const struct {
      RealFFTCreateF32_L6,
      RealFFTFreeF32_L6}};
 
-void BM_ForwardCodeletF32(benchmark::State& state) {
-  const int level = int(state.range(0)), order = int(state.range(1));
-  if (!ProcessorSupportsLevel(level)) {
+// One codelet route per iteration on y (2^order floats) with the level's record: route(x, y, spec).
+template <typename Route>
+void RunCodeletRoute(benchmark::State& state, int (*create)(RealFFTSpecF32**, int, int, int),
+                     int (*free)(RealFFTSpecF32*), Route route) {
+  if (!ProcessorSupportsLevel(int(state.range(0)))) {
     state.SkipWithError("processor lacks the level");
     return;
   }
-  const auto& L = kCodeletLevels[level - 4];
+  const int order = int(state.range(1));
   RealFFTSpecF32* spec = nullptr;
-  L.create(&spec, order, 8, 0);
-  const int n = 1 << order;
-  const std::vector<float> x = BenchSignal(size_t(n));
+  create(&spec, order, 8, 0);
+  const std::vector<float> x = BenchSignal(size_t(1) << order);
   std::vector<float> y(x.size());
   for (auto _ : state) {
+    route(x, y, spec);
+    benchmark::DoNotOptimize(y.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(x.size()));
+  free(spec);
+}
+
+void BM_ForwardCodeletF32(benchmark::State& state) {
+  const auto& L = kCodeletLevels[state.range(0) - 4];
+  const int order = int(state.range(1)), n = 1 << order;
+  RunCodeletRoute(state, L.create, L.free, [&](const auto& x, auto& y, RealFFTSpecF32* spec) {
     if (order <= 4) {
       L.real[order](x.data(), y.data());
     } else {
@@ -352,11 +365,7 @@ void BM_ForwardCodeletF32(benchmark::State& state) {
       y[1] = re - im;
       L.recombine(y.data(), n / 2, 1, spec->recombineForward);
     }
-    benchmark::DoNotOptimize(y.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(int64_t(state.iterations()) * n);
-  L.free(spec);
+  });
 }
 void CodeletOrders(benchmark::internal::Benchmark* b) {
   b->ArgNames({"level", "order"});
@@ -403,18 +412,9 @@ const struct {
      RealFFTFreeF32_L6}};
 
 void BM_InverseCodeletF32(benchmark::State& state) {
-  const int level = int(state.range(0)), order = int(state.range(1));
-  if (!ProcessorSupportsLevel(level)) {
-    state.SkipWithError("processor lacks the level");
-    return;
-  }
-  const auto& L = kInverseCodeletLevels[level - 3];
-  RealFFTSpecF32* spec = nullptr;
-  L.create(&spec, order, 8, 0);
-  const int n = 1 << order;
-  const std::vector<float> x = BenchSignal(size_t(n));
-  std::vector<float> y(x.size());
-  for (auto _ : state) {
+  const auto& L = kInverseCodeletLevels[state.range(0) - 3];
+  const int order = int(state.range(1)), n = 1 << order;
+  RunCodeletRoute(state, L.create, L.free, [&](const auto& x, auto& y, RealFFTSpecF32* spec) {
     // The entry's copy into the destination, which the codelet then works on in place.
     std::memcpy(y.data(), x.data(), x.size() * 4);
     if (order <= 4) {
@@ -426,11 +426,7 @@ void BM_InverseCodeletF32(benchmark::State& state) {
       L.recombine(y.data(), y.data(), n / 2, spec->recombineInverse);
       L.complex[order - 5](y.data(), y.data());
     }
-    benchmark::DoNotOptimize(y.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(int64_t(state.iterations()) * n);
-  L.free(spec);
+  });
 }
 void InverseCodeletOrders(benchmark::internal::Benchmark* b) {
   b->ArgNames({"level", "order"});
