@@ -169,8 +169,8 @@ TEST(InverseCodeletsUpperF32, RealMembersExactCases) {
 }
 
 // Complex members: within the bounds of FFTW's backward DFT; their own bits at every 4-byte
-// offset of either buffer and in place; factor 1 and 0; scaled; level 4 gives level 3's bits
-// and level 5 level 4's in the 4- and 8-point members (the same 16-byte code).
+// offset of either buffer and in place; factor 1 and 0; scaled; level 4 gives level 3's bits,
+// level 5 level 4's at 4 points and level 6 level 5's at 4 and 8 points (the same code).
 TEST(InverseCodeletsUpperF32, ComplexMembersAgainstFFTW) {
   for (int c = 2; c <= 6; ++c) {
     const size_t M = size_t(1) << c, n = 2 * M;
@@ -217,7 +217,8 @@ TEST(InverseCodeletsUpperF32, ComplexMembersAgainstFFTW) {
       std::vector<long double> ys(y);
       for (auto& v : ys) v *= f;
       ASSERT_TRUE(fftest::WithinTolerance(out.data(), ys, c, norm, f)) << where;
-      if (!previous.empty() && (L.level == 4 || (L.level == 5 && M <= 8))) {
+      if (!previous.empty() &&
+          (L.level == 4 || (L.level == 5 && M == 4) || (L.level == 6 && M <= 8))) {
         ASSERT_TRUE(fftest::BitwiseEqual(previous.data(), ref.data(), n)) << where;
       }
       previous.assign(ref.data(), ref.data() + n);
@@ -251,6 +252,28 @@ TEST(InverseCodeletsUpperF32, ComplexMembersExactCases) {
         ASSERT_NEAR(y[2 * k], double(std::cos(a)), 2.4e-7) << "level " << L.level << " M " << M;
         ASSERT_NEAR(y[2 * k + 1], double(std::sin(a)), 2.4e-7) << "level " << L.level;
       }
+    }
+  }
+}
+
+// The 8-point members of levels 5 and 6 turn a + ib by e^(i pi/4) as ((a - b) h, (a + b) h) and by
+// e^(3i pi/4) as ((a + b) (-h), (b - a) (-h)), h the float nearest sqrt(1/2): with z[1] alone,
+// y[1] and y[3] are exactly these.
+TEST(InverseCodeletsUpperF32, EightPointTurnsOfLevelsFiveAndSix) {
+  const float h = 0.707106769f;
+  const std::vector<float> ab = Floats(16, 123);
+  for (const InverseLevel& L : kLevels) {
+    if (L.level < 5 || !fftest::LevelAvailable(L.level)) continue;
+    for (size_t i = 0; i < ab.size(); i += 2) {
+      const float a = ab[i], b = ab[i + 1];
+      std::vector<float> z(16, 0.0f), y(16);
+      z[2] = a;
+      z[3] = b;
+      L.complex[1](z.data(), y.data());
+      const float d = a - b, s = a + b, e = b - a;
+      const float expect[4] = {d * h, s * h, s * -h, e * -h};
+      ASSERT_TRUE(fftest::BitwiseEqual(expect, y.data() + 2, 2)) << "level " << L.level;
+      ASSERT_TRUE(fftest::BitwiseEqual(expect + 2, y.data() + 6, 2)) << "level " << L.level;
     }
   }
 }
