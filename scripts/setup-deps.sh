@@ -13,6 +13,8 @@ PACKAGES=(
   libxml2-dev libxml2-utils zlib1g-dev libicu-dev libfmt-dev
   # drawing and text
   libcairo2-dev libpango1.0-dev fonts-liberation fonts-ipafont-gothic fontconfig
+  # the bridge's editor windows for plug-in views on an X11 display
+  libx11-dev
   # host tool: audio files
   libsndfile1-dev sox
   # oracles

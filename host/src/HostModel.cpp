@@ -6,6 +6,7 @@
 #include <new>
 
 #include "BufferPool.h"
+#include "HostPresetMgr.h"
 #include "RampSet.h"
 #include "core/com/HostText.h"
 #include "host/HostMidi.h"
@@ -308,6 +309,12 @@ bool HostModel::Hook(uint64_t handle, int32_t selector, const void* input, void*
         if (!h.set->Find(entries[i].id)) h.set->ramps.emplace_back(entries[i].id, entries[i].value);
       }
       return true;
+    }
+    case kZunHookUserPresetMgr: {
+      if (!input || !output) return false;
+      IZunHostPresetMgr* mgr = HostPresetMgr::Create(*static_cast<const ZunHostPresetMgrRequest*>(input));
+      std::memcpy(output, &mgr, sizeof mgr);
+      return mgr != nullptr;
     }
     default: return false;
   }

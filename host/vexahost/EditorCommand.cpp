@@ -324,7 +324,8 @@ int Run(const EditorArgs& a) {
     ~SiteGuard() { pane->SetHostSite(nullptr); }
   } siteGuard{pane.get()};
   pane->CreateView();
-  if (!site.Window()) throw CommandError("the editor made no window");
+  // A pane may show its view only once the effect has a processor (a bridged plug-in does).
+  if (!site.Window() && !withAudio) throw CommandError("the editor made no window");
   HostModel::Get().ClearRampEdits();
   win::ClearPopupMenuScripts();
 
@@ -392,6 +393,7 @@ int Run(const EditorArgs& a) {
       if (feeder.joinable()) feeder.join();
     }
   } audioGuard{engine, feeder};
+  if (!site.Window()) throw CommandError("the editor made no window");
 
   Pump(100);  // the first paint and ticks
   if (!events.empty()) {

@@ -132,6 +132,15 @@ TEST_F(WindowSystem, GeometryOfChildrenAndPopups) {
   EXPECT_EQ(70, p.y);
   EXPECT_EQ(top, GetParent(child));
   EXPECT_EQ(top, GetAncestorRoot(grandchild));
+  // Children in z-order: the topmost first, then down; raising one changes the order.
+  HWND sibling = Child(top, 0, 0, 5, 5);
+  EXPECT_EQ(sibling, GetWindow(top, GW_CHILD));
+  EXPECT_EQ(child, GetWindow(sibling, GW_HWNDNEXT));
+  EXPECT_EQ(nullptr, GetWindow(child, GW_HWNDNEXT));
+  EXPECT_EQ(nullptr, GetWindow(grandchild, GW_CHILD));
+  SetWindowPos(child, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(child, GetWindow(top, GW_CHILD));
+  DestroyWindow(sibling);
 
   EXPECT_EQ(grandchild, WindowFromPoint(POINT{116, 76}));
   EXPECT_EQ(child, WindowFromPoint(POINT{140, 100}));

@@ -287,6 +287,16 @@ HWND GetParent(HWND window) {
   return window->parent ? window->parent : window->owner;
 }
 
+HWND GetWindow(HWND window, UINT command) {
+  Lock lock(Sys().mutex);
+  if (!IsLiveLocked(window)) return nullptr;
+  if (command == GW_CHILD) return window->children.empty() ? nullptr : window->children.back();
+  if (command != GW_HWNDNEXT) return nullptr;
+  const auto& list = window->parent ? window->parent->children : Sys().topLevel;
+  auto it = std::find(list.begin(), list.end(), window);
+  return it == list.end() || it == list.begin() ? nullptr : *std::prev(it);
+}
+
 HWND GetAncestorRoot(HWND window) {
   Lock lock(Sys().mutex);
   if (!IsLiveLocked(window)) return nullptr;

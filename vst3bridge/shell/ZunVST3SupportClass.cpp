@@ -10,6 +10,7 @@
 #include "shell/Errors.h"
 #include "shell/ModuleLoading.h"
 #include "shell/ZunVST3SupportEffect.h"
+#include "shell/ZunVSTUserPresetMgr.h"
 #include "win/CodePage.h"
 
 namespace bridge {
@@ -54,6 +55,10 @@ uint32_t ReadWord(const uint8_t* p) {
 }  // namespace
 
 ZunVST3SupportClass::ZunVST3SupportClass(const VST_Class_Spec& spec) : fSpec(spec) {}
+
+ZunVST3SupportClass::~ZunVST3SupportClass() {
+  if (fUserPresets) fUserPresets->Release();
+}
 
 void ZunVST3SupportClass::EnsureInfo() {
   if (fInfoLoaded) return;
@@ -312,6 +317,17 @@ bool ZunVST3SupportClass::TypedQuery(int32_t property, const void* in, void* out
       return true;
     }
     case kSoftube: *static_cast<uint8_t*>(out) = Rules().fSoftube; return true;
+    case kUserPresetMgr: {
+      if (!out) return false;
+      if (!fUserPresets) {
+        EnsureInfo();
+        fUserPresets = new ZunVSTUserPresetMgr(fVendor, fDisplayName);
+      }
+      // The host releases what it is handed; the class keeps its own reference.
+      fUserPresets->AddRef();
+      *static_cast<IZunEffectUserPresetMgr**>(out) = fUserPresets;
+      return true;
+    }
     default: return false;
   }
 }

@@ -15,6 +15,7 @@
 #include "shell/VSTWrapper.h"
 
 class ZunVST3SupportEffect;
+class ZunVSTUserPresetMgr;
 
 namespace bridge {
 // UTF-8 into a host text record (flag 1), cut at a character boundary to fit its capacity.
@@ -105,7 +106,7 @@ class ZunVST3SupportClass final
   void ReleaseIdleInstancesBut(ZunVST3SupportEffect* keep);
 
  private:
-  ~ZunVST3SupportClass() override = default;
+  ~ZunVST3SupportClass() override;
   void EnsureInfo();
   const bridge::ParamRecord& Param(int32_t id);
 
@@ -122,4 +123,5 @@ class ZunVST3SupportClass final
   bool fRulesComputed = false;
   VendorRules fRules;
   std::vector<ZunVST3SupportEffect*> fEffects;
+  ZunVSTUserPresetMgr* fUserPresets = nullptr;  // referenced; made on the host's first request
 };

@@ -12,6 +12,7 @@
 #include "shell/HostReports.h"
 #include "shell/Ticks.h"
 #include "shell/ZunVST3SupportClass.h"
+#include "shell/ZunVST3SupportPane.h"
 #include "shell/ZunVST3SupportSettings.h"
 #include "shell/ZunVSTAutomationMgr.h"
 
@@ -66,6 +67,9 @@ ZunVST3SupportEffect::~ZunVST3SupportEffect() {
   VPO_CancelIdleChore(fIdler);
   fIdler->Detach();
   if (fConfigured) CloseMIDIEndpoint();
+  // The view goes before the plug-in that made it, whatever the configured state.
+  ClosePaneView();
+  if (fPane) fPane->DetachEffect();
   if (fVST) {
     fSettings->SaveStateToCache();
     fSettings->AutomationMgr().SetVST(nullptr);
@@ -109,9 +113,26 @@ IZunEffectClass* ZunVST3SupportEffect::GetClass() { return &fClass; }
 
 IZunEffectSettings* ZunVST3SupportEffect::GetSettings() { return fSettings; }
 
-IZunEffectPane* ZunVST3SupportEffect::GetView(VexaErrorInfo* error) {
-  return GuardWithRecord(error, static_cast<IZunEffectPane*>(nullptr),
-                         []() -> IZunEffectPane* { ThrowPluginError(-1, 0, "no editor pane"); });
+IZunEffectPane* ZunVST3SupportEffect::GetView(VexaErrorInfo* error) {  // CreatePane
+  return GuardWithRecord(error, static_cast<IZunEffectPane*>(nullptr), [&]() -> IZunEffectPane* {
+    auto* pane = new ZunVST3SupportPane(*this);
+    // An earlier pane the host still holds no longer hears of the instance.
+    if (fPane) fPane->DetachEffect();
+    fPane = pane;
+    return pane;
+  });
+}
+
+void ZunVST3SupportEffect::PaneGone(ZunVST3SupportPane* pane) {
+  if (fPane == pane) fPane = nullptr;
+}
+
+void ZunVST3SupportEffect::OpenPaneView() {
+  if (fPane && fConfigured == 1 && fVST) fPane->OpenView();
+}
+
+void ZunVST3SupportEffect::ClosePaneView() {
+  if (fPane) fPane->CloseView();
 }
 
 IZunEffectProc* ZunVST3SupportEffect::CreateProc(VexaErrorInfo* error,
@@ -130,6 +151,7 @@ IZunEffectProc* ZunVST3SupportEffect::MakeProc(IZunProcessingContext* callback) 
   fClass.ReleaseIdleInstancesBut(this);
   if (fProc) bridge::ReportAssert("fProc == NULL");
   fCallback = callback;
+  const bool fresh = !fVST;
   if (!fVST) {
     fVST = VSTWrapper::Create(fClass.Module(), fClass.Spec(), this);
     if (!fVST) ThrowPluginError(kBridgeOutOfMemory, 1, "");
@@ -151,6 +173,7 @@ IZunEffectProc* ZunVST3SupportEffect::MakeProc(IZunProcessingContext* callback) 
   fVST->Activate(fProc->ProcessMode(), block, ZunEffectHelper_SampleRate(fHostHandle));
   UpdateBlockSizes();
   OpenMIDIEndpoint();
+  if (fresh) OpenPaneView();
   return fProc;
 }
 
@@ -280,11 +303,12 @@ void ZunVST3SupportEffect::IdleWork() {
       if (fCallback) fCallback->Query(ZunContextQuery::kNotice, 0, nullptr);
       UpdateBlockSizes();
     }
-    fViewRefresh.exchange(0);  // the view opens with the pane, which this build has not
+    const bool refreshView = fViewRefresh.exchange(0) != 0;
     if (fReleaseTick >= 0 && bridge::Ticks() > fReleaseTick) {
       ReleaseInstanceIfIdle();
       fReleaseTick = -1;
     }
+    if (refreshView) OpenPaneView();
     FlushParameterEvents();
     if (fDiscardPending.exchange(0)) fPending.Clear();
   } catch (...) {
@@ -305,6 +329,7 @@ void ZunVST3SupportEffect::ReleaseInstanceIfIdle() {
     fSettings->SaveStateToCache();
     AutomationMgr().SetVST(nullptr);
     fSettings->SetLive(nullptr);
+    ClosePaneView();
     fConfigured = 0;
     fVST.reset();
   }

@@ -20,6 +20,7 @@
 #include "shell/ZunVST3SupportProc.h"
 
 class ZunVST3SupportClass;
+class ZunVST3SupportPane;
 class ZunVST3SupportSettings;
 namespace VexaPluginFramework {
 class ZunPluginHostMIDI;
@@ -89,6 +90,8 @@ class ZunVST3SupportEffect final : public bridge::HostObject<IZunEffect, bridge:
   void RebuildMidiControllerMap() override { RebuildControllerMap(); }
 
   ZunVST3SupportProc* Processor() const { return fProc; }
+  ZunVST3SupportPane* Pane() const { return fPane; }
+  void PaneGone(ZunVST3SupportPane* pane);
   ZunVST3SupportSettings& Settings() { return *fSettings; }
   int32_t MaxBlockSize() const { return fMaxBlockSize; }
   int64_t ReleaseTick() const { return fReleaseTick; }
@@ -108,6 +111,10 @@ class ZunVST3SupportEffect final : public bridge::HostObject<IZunEffect, bridge:
   void RebuildControllerMap();
   void FlushParameterEvents();
 
+  void OpenPaneView();
+  void ClosePaneView();
+
+  ZunVST3SupportPane* fPane = nullptr;  // the host's; cleared by the pane when it goes
   ZunVST3SupportClass& fClass;
   VexaCOM::IVexaUnknown* fClient = nullptr;
   ZunVST3SupportSettings* fSettings = nullptr;  // referenced

@@ -49,6 +49,7 @@ enum ZunHookSelector : int32_t {
   kZunHookClientObject = 11,
   kZunHookSetUpRampIter = 12,  // input: the ramp iterator; output: unused
   kZunHookFrameRateKind = 15,
+  kZunHookUserPresetMgr = 16,  // input: ZunHostPresetMgrRequest; output: IZunHostPresetMgr*
   kZunHookFrameRateSubKind = 19,
 };
 

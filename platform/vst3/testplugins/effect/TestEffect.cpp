@@ -9,6 +9,9 @@
 
 #include "TestModules.h"
 #include "kit/Kit.h"
+#include "win/DeviceContext.h"
+#include "win/SystemSettings.h"
+#include "win/Window.h"
 
 namespace {
 
@@ -349,16 +352,24 @@ class View final : public vst3::Object<IPlugView> {
   tresult attached(void* parent, FIDString type) override {
     Log("effect.view.attached %s", type ? type : "(none)");
     if (!parent || isPlatformTypeSupported(type) != kResultTrue) return kResultFalse;
+    if (std::strcmp(type, kPlatformTypeHWND) == 0 && !MakeWindow(static_cast<win::HWND>(parent)))
+      return kResultFalse;
     fAttached = true;
     return kResultOk;
   }
   tresult removed() override {
     Log("effect.view.removed");
+    if (fWindow) {
+      win::SetWindowPixelSource(fWindow, {});
+      win::DestroyWindow(fWindow);
+      fWindow = nullptr;
+    }
     fAttached = false;
     return kResultOk;
   }
   tresult onWheel(float) override { return kResultFalse; }
-  // '+' and '-' move the gain as a user would, 'l' steps the latency, 'r' asks for a resize.
+  // '+' and '-' move the gain as a user would, 'l' steps the latency, 'r' asks for a resize
+  // ('R' asks through another view object).
   tresult onKeyDown(char16 key, int16 keyCode, int16 modifiers) override;
   tresult onKeyUp(char16, int16, int16) override { return kResultFalse; }
   tresult getSize(ViewRect* size) override {
@@ -382,11 +393,17 @@ class View final : public vst3::Object<IPlugView> {
   }
 
  private:
+  bool MakeWindow(win::HWND parent);
+  bool Draw(win::WindowPixels& out) const;
+
   vst3::IPtr<IEditController> fControllerRef;
   Controller* fController;
   IPlugFrame* fFrame = nullptr;
   ViewRect fRect;
+  // Sizes are the controller's at 96 DPI, scaled to the system's as a DPI-aware editor does.
+  double fScale = 1.0;
   bool fAttached = false;
+  win::HWND fWindow = nullptr;  // in the host's window, when it gave one of the window layer
 };
 
 class Controller final : public vst3::Object<IEditController, IEditController2, IMidiMapping,
@@ -579,12 +596,64 @@ class Controller final : public vst3::Object<IEditController, IEditController2, 
 
 View::View(Controller* controller)
     : fControllerRef(vst3::IPtr<IEditController>::Share(controller)), fController(controller) {
+  fScale = std::max(1u, win::GetDpiForSystem()) / 96.0;
   int32 width = 0, height = 0;
   controller->editorSize(width, height);
-  fRect = ViewRect{0, 0, width, height};
+  fRect = ViewRect{0, 0, static_cast<int32>(std::lround(width * fScale)),
+                   static_cast<int32>(std::lround(height * fScale))};
 }
 
-View::~View() { Log("effect.view.destroyed"); }
+View::~View() {
+  if (fWindow) removed();
+  Log("effect.view.destroyed");
+}
+
+bool View::MakeWindow(win::HWND parent) {
+  static char module;  // this module's instance handle for its window class
+  static const bool registered = [] {
+    win::WNDCLASSEXW wc;
+    wc.lpfnWndProc = win::DefWindowProcW;
+    wc.hInstance = &module;
+    wc.lpszClassName = u"VexaTestEffectView";
+    return win::RegisterClassExW(&wc) != 0;
+  }();
+  if (!registered) return false;
+  fWindow = win::CreateWindowExW(0, u"VexaTestEffectView", u"", win::WS_CHILD | win::WS_VISIBLE, 0,
+                                 0, fRect.getWidth(), fRect.getHeight(), parent, nullptr, &module,
+                                 nullptr);
+  if (!fWindow) return false;
+  win::SetWindowPixelSource(fWindow, [this](win::WindowPixels& out) { return Draw(out); });
+  return true;
+}
+
+// A plain panel: a frame, the gain as a bar and the mode as three lamps.
+bool View::Draw(win::WindowPixels& out) const {
+  const int32 w = fRect.getWidth(), h = fRect.getHeight();
+  if (w <= 0 || h <= 0) return false;
+  out.width = static_cast<uint32_t>(w);
+  out.height = static_cast<uint32_t>(h);
+  out.pixels.assign(size_t(w) * size_t(h), 0xFF2B3440);
+  auto fill = [&](int32 x0, int32 y0, int32 x1, int32 y1, uint32_t colour) {
+    for (int32 y = std::max(0, y0); y < std::min(h, y1); ++y)
+      for (int32 x = std::max(0, x0); x < std::min(w, x1); ++x) out.pixels[size_t(y) * w + x] = colour;
+  };
+  const auto u = [&](double v) { return static_cast<int32>(std::lround(v * fScale)); };
+  fill(u(8), u(8), w - u(8), u(10), 0xFF8FA3B8);  // frame
+  fill(u(8), h - u(10), w - u(8), h - u(8), 0xFF8FA3B8);
+  fill(u(8), u(8), u(10), h - u(8), 0xFF8FA3B8);
+  fill(w - u(10), u(8), w - u(8), h - u(8), 0xFF8FA3B8);
+  const int32 barLeft = u(24), barRight = w - u(24), barTop = h / 2 - u(12), barBottom = h / 2 + u(12);
+  fill(barLeft, barTop, barRight, barBottom, 0xFF141A21);
+  const double gain = fController->value(kEffectGain);
+  fill(barLeft, barTop, barLeft + static_cast<int32>((barRight - barLeft) * gain), barBottom,
+       0xFFE0A030);
+  const int32 mode = static_cast<int32>(std::lround(fController->value(kEffectMode) * 2));
+  for (int32 i = 0; i < 3; ++i) {
+    const int32 x = barLeft + i * u(28);
+    fill(x, u(24), x + u(18), u(42), i == mode ? 0xFF40D070 : 0xFF1E4028);
+  }
+  return true;
+}
 
 tresult View::onKeyDown(char16 key, int16, int16) {
   Log("effect.view.onKeyDown %c", key < 0x80 ? static_cast<char>(key) : '?');
@@ -596,10 +665,14 @@ tresult View::onKeyDown(char16 key, int16, int16) {
       fController->editFromView(kEffectLatency, next > 1.0 ? 0.0 : next);
       break;
     }
-    case u'r': {
+    case u'r':
+    case u'R': {
       if (!fFrame) return kResultFalse;
       ViewRect wanted{0, 0, fRect.getWidth() + 40, fRect.getHeight() + 20};
-      return fFrame->resizeView(this, &wanted);
+      if (key == u'r') return fFrame->resizeView(this, &wanted);
+      // Some editors ask through another view object of theirs.
+      auto other = vst3::IPtr<IPlugView>::Adopt(new View(fController));
+      return fFrame->resizeView(other.get(), &wanted);
     }
     default: return kResultFalse;
   }
@@ -610,7 +683,11 @@ tresult View::onSize(ViewRect* newSize) {
   if (!newSize) return kInvalidArgument;
   Log("effect.view.onSize %d %d", newSize->getWidth(), newSize->getHeight());
   fRect = *newSize;
-  fController->setEditorSize(fRect.getWidth(), fRect.getHeight());
+  if (fWindow)
+    win::SetWindowPos(fWindow, nullptr, 0, 0, fRect.getWidth(), fRect.getHeight(),
+                      win::SWP_NOMOVE | win::SWP_NOZORDER | win::SWP_NOACTIVATE);
+  fController->setEditorSize(static_cast<int32>(std::lround(fRect.getWidth() / fScale)),
+                             static_cast<int32>(std::lround(fRect.getHeight() / fScale)));
   return kResultOk;
 }
 
