@@ -49,6 +49,7 @@ void SetEditorDisplayAllowed(bool allowed) {
 namespace {
 
 constexpr uint32_t kBackground = 0xFF202020;  // premultiplied BGRA: where no view draws
+int gPaneWindows = 0;  // windows of the pane's class; all on the host's main thread
 
 // The pixels of `window`'s children with pixel sources, drawn bottom first over the
 // background: the view draws into windows of its own inside the pane's.
@@ -63,7 +64,8 @@ bool ComposeChildren(win::HWND window, win::WindowPixels& out) {
     children.push_back(c);
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     win::WindowPixels child;
-    if (!win::IsWindowVisible(*it) || !win::PrintWindowPixels(*it, &child)) continue;
+    const bool shown = win::GetWindowLongPtrW(*it, win::GWL_STYLE) & win::WS_VISIBLE;
+    if (!shown || !win::PrintWindowPixels(*it, &child)) continue;
     win::POINT at{0, 0};
     win::ClientToScreen(*it, &at);
     win::ScreenToClient(window, &at);
@@ -228,19 +230,21 @@ void ZunVST3SupportPane::SyncSize() {
 }
 
 void ZunVST3SupportPane::MakeWindows(const ViewRect& size) {
-  static const bool registered = [] {
+  // The class lives while pane windows do: a library loaded again never meets a class whose
+  // procedure was unloaded with it.
+  if (gPaneWindows++ == 0) {
     win::WNDCLASSEXW wc;
     wc.cbSize = 80;
     wc.style = win::CS_HREDRAW | win::CS_VREDRAW;
     wc.lpfnWndProc = &ZunVST3SupportPane::WindowProc;
     wc.hInstance = BundleResources::Bundle();  // reports "fBundle != nullptr" when missing
     wc.lpszClassName = kWindowClass;
-    return win::RegisterClassExW(&wc) != 0;
-  }();
-  (void)registered;  // a class left from an earlier registration serves as well
+    win::RegisterClassExW(&wc);
+  }
   const int width = size.right - size.left, height = size.bottom - size.top;
   fWindow = win::CreateWindowExW(0, kWindowClass, u"", win::WS_POPUP, 0, 0, width, height, nullptr,
                                  nullptr, BundleResources::RecordedBundle(), nullptr);
+  fCountsWindow = true;
   if (!fWindow) throw std::runtime_error("no window");
   win::HWND window = fWindow;
   win::SetWindowPixelSource(window, [window](win::WindowPixels& out) {
@@ -271,6 +275,10 @@ void ZunVST3SupportPane::DestroyWindows() {
     win::SetWindowPixelSource(fWindow, {});
     win::DestroyWindow(fWindow);
     fWindow = nullptr;
+  }
+  if (fCountsWindow) {
+    fCountsWindow = false;
+    if (--gPaneWindows == 0) win::UnregisterClassW(kWindowClass, BundleResources::RecordedBundle());
   }
 }
 

@@ -47,6 +47,7 @@ class ZunVST3SupportPane final
   void DetachEffect() { fEffect = nullptr; }
 
   bool IsAttached() const { return fAttached; }
+  Steinberg::IPlugView* View() const { return fView.get(); }
   win::HWND Window() const { return fWindow; }
   uintptr_t X11Window() const { return fX11Window; }
   const char* PlatformType() const { return fPlatformType; }
@@ -65,6 +66,7 @@ class ZunVST3SupportPane final
   VSTWrapper* fViewWrapper = nullptr;
   bool fAttached = false;
   win::HWND fWindow = nullptr;
+  bool fCountsWindow = false;  // counted among the class's windows
   const char* fPlatformType = nullptr;
   uintptr_t fX11Window = 0;
 };

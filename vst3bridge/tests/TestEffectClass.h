@@ -13,15 +13,15 @@
 #include "shell/ZunVST3SupportClass.h"
 #include "win/Clock.h"
 
-inline ZunVST3SupportClass* MakeTestEffectClass() {
+inline ZunVST3SupportClass* MakeTestEffectClass(
+    const char* bundle = vst3test::kEffectBundle,
+    const Steinberg::InterfaceId& classId = vst3test::kEffectComponentId) {
   vexahost::HostModel::Get().Reset();
   vexahost::HostServices::Get().Reset();
   ZunVST3InfoCache::DestroyInstance();
   ClassID id{};
-  std::memcpy(id.data(), vst3test::kEffectComponentId.bytes, 16);
-  const VST_Class_Spec spec(
-      VST_DLL_Info(vst3test::BundlePath(vst3test::kEffectBundle), 2, vst3test::kEffectBundle), id,
-      "listed");
+  std::memcpy(id.data(), classId.bytes, 16);
+  const VST_Class_Spec spec(VST_DLL_Info(vst3test::BundlePath(bundle), 2, bundle), id, "listed");
   bridge::ClassInfo stored;
   stored.fName = "stored";
   stored.SetClassID(id);

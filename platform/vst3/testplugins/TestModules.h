@@ -42,6 +42,9 @@ enum EffectParam : Steinberg::Vst::ParamID {
   kEffectLatency = 5,  // 0 to 8 steps of 64 samples; a change asks for a restart
 };
 inline constexpr int kEffectLatencyStep = 64;
+// When set, the only platform type the effect's view supports (else "HWND" and
+// "X11EmbedWindowID").
+inline constexpr const char* kEffectViewTypeVariable = "VEXA_TEST_VIEW_TYPE";
 
 // Messages between the halves of the effect.
 inline constexpr const char* kComponentConnectedMessage = "ComponentConnected";

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -338,14 +339,22 @@ class Component final : public vst3::Object<IComponent, IAudioProcessor, IConnec
 
 class Controller;
 
+// The view windows' class, registered while any exists: it must not outlive this module's code.
+char gModule;  // the module's instance handle for it
+int gViewWindows = 0;
+constexpr char16_t kViewClass[] = u"VexaTestEffectView";
+
 class View final : public vst3::Object<IPlugView> {
  public:
   explicit View(Controller* controller);
   ~View() override;
 
   tresult isPlatformTypeSupported(FIDString type) override {
-    return type && (std::strcmp(type, kPlatformTypeHWND) == 0 ||
-                    std::strcmp(type, kPlatformTypeX11EmbedWindowID) == 0)
+    if (!type) return kResultFalse;
+    if (const char* only = std::getenv(kEffectViewTypeVariable); only && *only)
+      return std::strcmp(type, only) == 0 ? kResultTrue : kResultFalse;
+    return std::strcmp(type, kPlatformTypeHWND) == 0 ||
+                   std::strcmp(type, kPlatformTypeX11EmbedWindowID) == 0
                ? kResultTrue
                : kResultFalse;
   }
@@ -362,6 +371,7 @@ class View final : public vst3::Object<IPlugView> {
     if (fWindow) {
       win::SetWindowPixelSource(fWindow, {});
       win::DestroyWindow(fWindow);
+      if (--gViewWindows == 0) win::UnregisterClassW(kViewClass, &gModule);
       fWindow = nullptr;
     }
     fAttached = false;
@@ -609,19 +619,21 @@ View::~View() {
 }
 
 bool View::MakeWindow(win::HWND parent) {
-  static char module;  // this module's instance handle for its window class
-  static const bool registered = [] {
+  if (gViewWindows == 0) {
     win::WNDCLASSEXW wc;
     wc.lpfnWndProc = win::DefWindowProcW;
-    wc.hInstance = &module;
-    wc.lpszClassName = u"VexaTestEffectView";
-    return win::RegisterClassExW(&wc) != 0;
-  }();
-  if (!registered) return false;
-  fWindow = win::CreateWindowExW(0, u"VexaTestEffectView", u"", win::WS_CHILD | win::WS_VISIBLE, 0,
-                                 0, fRect.getWidth(), fRect.getHeight(), parent, nullptr, &module,
+    wc.hInstance = &gModule;
+    wc.lpszClassName = kViewClass;
+    if (!win::RegisterClassExW(&wc)) return false;
+  }
+  fWindow = win::CreateWindowExW(0, kViewClass, u"", win::WS_CHILD | win::WS_VISIBLE, 0, 0,
+                                 fRect.getWidth(), fRect.getHeight(), parent, nullptr, &gModule,
                                  nullptr);
-  if (!fWindow) return false;
+  if (!fWindow) {
+    if (gViewWindows == 0) win::UnregisterClassW(kViewClass, &gModule);
+    return false;
+  }
+  ++gViewWindows;
   win::SetWindowPixelSource(fWindow, [this](win::WindowPixels& out) { return Draw(out); });
   return true;
 }
