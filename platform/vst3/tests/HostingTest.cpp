@@ -9,6 +9,7 @@
 #include "vst3/ConnectionProxy.h"
 #include "vst3/HostClasses.h"
 #include "vst3/PlugProvider.h"
+#include "win/Window.h"
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -147,11 +148,23 @@ TEST_F(Provider, TestEffectEditsRestartsMapsAndDelaysAsDescribed) {
   auto view = vst3::IPtr<IPlugView>::Adopt(controller->createView(ViewType::kEditor));
   ASSERT_TRUE(view);
   EXPECT_EQ(nullptr, controller->createView("other"));
-  int parent = 0;
-  EXPECT_EQ(kResultOk, view->attached(&parent, kPlatformTypeHWND));
+  // The view's window goes into a window of the host's window layer.
+  static char instance;
+  win::WNDCLASSEXW wc;
+  wc.lpfnWndProc = win::DefWindowProcW;
+  wc.hInstance = &instance;
+  wc.lpszClassName = u"Test.ViewParent";
+  win::RegisterClassExW(&wc);
+  win::HWND parent = win::CreateWindowExW(0, u"Test.ViewParent", u"", win::WS_POPUP, 0, 0, 400,
+                                          300, nullptr, nullptr, &instance, nullptr);
+  ASSERT_TRUE(parent);
+  EXPECT_EQ(kResultOk, view->attached(parent, kPlatformTypeHWND));
+  ASSERT_TRUE(win::GetWindow(parent, win::GW_CHILD));
   EXPECT_EQ(kResultOk, view->onKeyDown(u'+', 0, 0));
   EXPECT_EQ(kResultOk, view->onKeyDown(u'l', 0, 0));
   EXPECT_EQ(kResultOk, view->removed());
+  EXPECT_FALSE(win::GetWindow(parent, win::GW_CHILD));
+  win::DestroyWindow(parent);
   view.reset();
   EXPECT_EQ((std::vector<std::string>{"begin 1", "perform 1 0.600", "end 1", "begin 5", "restart 8",
                                       "perform 5 0.125", "end 5"}),
