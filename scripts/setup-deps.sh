@@ -13,8 +13,8 @@ PACKAGES=(
   libxml2-dev libxml2-utils zlib1g-dev libicu-dev libfmt-dev
   # drawing and text
   libcairo2-dev libpango1.0-dev fonts-liberation fonts-ipafont-gothic fontconfig
-  # the bridge's editor windows for plug-in views on an X11 display
-  libx11-dev
+  # the bridge's editor windows for plug-in views on an X11 display, and a display for its tests
+  libx11-dev xvfb xauth
   # host tool: audio files
   libsndfile1-dev sox
   # oracles

@@ -9,23 +9,19 @@
 
 namespace bridge {
 
-namespace {
+void RaiseIfFilled(const VexaErrorInfo& record) { ThrowVexaException(record); }
 
-// Runs one stream call with a fresh error record and raises what it reports.
-template <class Call>
-auto Checked(Call&& call) {
-  VexaErrorInfo error{};
-  if constexpr (std::is_void_v<decltype(call(&error))>) {
-    call(&error);
-    ThrowVexaException(error);
-  } else {
-    auto value = call(&error);
-    ThrowVexaException(error);
-    return value;
+std::vector<uint8_t> ReadChunkBytes(IVexaStream& stream, int32_t size) {
+  CheckCount(stream, size, 1);
+  std::vector<uint8_t> bytes;
+  try {
+    bytes.resize(static_cast<size_t>(size));
+  } catch (const std::bad_alloc&) {
+    ThrowPluginError(kBridgeOutOfMemory, 1, "");
   }
+  if (size > 0) ReadBytes(stream, bytes.data(), size);
+  return bytes;
 }
-
-}  // namespace
 
 void WriteInt8(IVexaStream& s, int8_t v) {
   Checked([&](VexaErrorInfo* e) { s.WriteInt8(e, v); });

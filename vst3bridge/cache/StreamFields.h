@@ -4,6 +4,8 @@
 // ends the record's read or write at the field that failed.
 #include <cstdint>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "host/IVexaStream.h"
 
@@ -25,7 +27,25 @@ double ReadDouble(IVexaStream& stream);
 // A C string read whole; at most capacity - 1 bytes of it are kept.
 std::string ReadText(IVexaStream& stream, int32_t capacity);
 
+// Runs one host call with a fresh error record and raises what it reports.
+void RaiseIfFilled(const VexaErrorInfo& record);
+template <class Call>
+auto Checked(Call&& call) {
+  VexaErrorInfo record{};
+  if constexpr (std::is_void_v<decltype(call(&record))>) {
+    call(&record);
+    RaiseIfFilled(record);
+  } else {
+    auto value = call(&record);
+    RaiseIfFilled(record);
+    return value;
+  }
+}
+
 void WriteBytes(IVexaStream& stream, const void* bytes, int32_t length);
+// `size` bytes from the stream's position. A size the stream cannot hold is refused (as a
+// read beyond the data) before anything is allocated; no memory for it raises -108.
+std::vector<uint8_t> ReadChunkBytes(IVexaStream& stream, int32_t size);
 void ReadBytes(IVexaStream& stream, void* bytes, int32_t length);
 void Open(IVexaStream& stream, int32_t mode);
 void Close(IVexaStream& stream);

@@ -22,20 +22,6 @@ using Steinberg::Vst::VST3Stream;
 
 namespace {
 
-// A chunk's bytes, `size` of them from the stream's position. A size the stream cannot hold
-// is refused (as a read beyond the data) before anything is allocated.
-std::vector<uint8_t> ReadChunkBytes(IVexaStream& stream, int32_t size) {
-  bridge::CheckCount(stream, size, 1);
-  std::vector<uint8_t> bytes;
-  try {
-    bytes.resize(static_cast<size_t>(size));
-  } catch (const std::bad_alloc&) {
-    ThrowPluginError(kBridgeOutOfMemory, 1, "");
-  }
-  if (size > 0) bridge::ReadBytes(stream, bytes.data(), size);
-  return bytes;
-}
-
 IZunHostClient* HostClient() {
   VexaCOM::IVexaUnknown* client = nullptr;
   if (!ZunEffectHelper_Hook(0, kZunHookClientObject, nullptr, &client) || !client)
@@ -192,7 +178,7 @@ void ZunVST3SupportSettings::RestoreChunk(int32_t size, uint32_t id, IVexaStream
   // Read into a chunk of its own first: a failed read keeps what was there.
   std::vector<uint8_t> bytes;
   try {
-    bytes = ReadChunkBytes(*stream, size);
+    bytes = bridge::ReadChunkBytes(*stream, size);
   } catch (...) {
     bridge::ReportDebug("ZunVST3SupportSettings::RestoreChunk", "chunk not read");
     return;
@@ -219,7 +205,7 @@ void ZunVST3SupportSettings::LoadHostPreset(IVexaStream* stream) {
       const int32_t size = bridge::ReadInt32(*stream);
       bridge::CheckCount(*stream, size, 1);
       if (flag == 0 && id == kHostPresetChunk) {
-        fComponentState = ReadChunkBytes(*stream, size);
+        fComponentState = bridge::ReadChunkBytes(*stream, size);
         fControllerState.clear();
         if (fLive) RestoreCachedState();
         break;
@@ -276,7 +262,7 @@ void ZunVST3SupportSettings::SaveStateToCache() {
       IVexaStream& s = *memory.stream;
       if (s.GetMode() <= 0) bridge::Open(s, 1);
       bridge::SetPosition(s, 0);
-      Cache(id) = ReadChunkBytes(s, static_cast<int32_t>(bridge::BytesLeft(s)));
+      Cache(id) = bridge::ReadChunkBytes(s, static_cast<int32_t>(bridge::BytesLeft(s)));
     } catch (...) {
       // The cache keeps what it had.
     }

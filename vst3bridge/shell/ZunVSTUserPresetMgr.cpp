@@ -1,7 +1,6 @@
 #include "shell/ZunVSTUserPresetMgr.h"
 
 #include <limits>
-#include <type_traits>
 #include <optional>
 #include <vector>
 
@@ -24,20 +23,6 @@ namespace {
 
 constexpr int32_t kPresetTypeName = 3;  // "VST3 Preset"
 
-// Runs a host call with a fresh record and raises what it filled.
-template <class Call>
-auto Checked(Call&& call) {
-  VexaErrorInfo record{};
-  if constexpr (std::is_void_v<decltype(call(&record))>) {
-    call(&record);
-    ThrowIfErrorRecord(record);
-  } else {
-    auto answer = call(&record);
-    ThrowIfErrorRecord(record);
-    return answer;
-  }
-}
-
 void OpenForReading(IVexaStream& stream) {
   if (stream.GetMode() == 0) bridge::Open(stream, 1);
 }
@@ -58,14 +43,7 @@ void WriteChunk(IVexaStream& stream, uint32_t id, const std::vector<uint8_t>& by
 
 std::vector<uint8_t> ReadBytesAt(IVexaStream& stream, int32_t position, int32_t size) {
   bridge::SetPosition(stream, position);
-  std::vector<uint8_t> bytes;
-  try {
-    bytes.resize(static_cast<size_t>(size));
-  } catch (const std::bad_alloc&) {
-    ThrowPluginError(kBridgeOutOfMemory, 1, "");
-  }
-  if (size > 0) bridge::ReadBytes(stream, bytes.data(), size);
-  return bytes;
+  return bridge::ReadChunkBytes(stream, size);
 }
 
 }  // namespace
@@ -182,7 +160,7 @@ void ZunVSTUserPresetMgr::GetUserPresetInfo(VexaErrorInfo* error, int32_t index,
                                             HostTextRecordList* categories) {
   GuardWithRecord(error, false, [&] {
     if (fHostMgr)
-      Checked([&](VexaErrorInfo* e) { fHostMgr->GetPresetInfo(e, index, name, categories); });
+      bridge::Checked([&](VexaErrorInfo* e) { fHostMgr->GetPresetInfo(e, index, name, categories); });
     return true;
   });
 }
@@ -191,7 +169,7 @@ void ZunVSTUserPresetMgr::LoadUserPreset(VexaErrorInfo* error, int32_t index,
                                          IVexaStream* settings, int32_t*) {
   GuardWithRecord(error, false, [&] {
     if (!fHostMgr) return true;
-    IVexaStream* preset = Checked([&](VexaErrorInfo* e) { return fHostMgr->OpenPreset(e, index); });
+    IVexaStream* preset = bridge::Checked([&](VexaErrorInfo* e) { return fHostMgr->OpenPreset(e, index); });
     if (!preset) ThrowPluginError(kBridgeOutOfMemory, 1, "");
     struct Release {
       IVexaStream* s;
