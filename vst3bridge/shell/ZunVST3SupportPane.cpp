@@ -27,6 +27,14 @@ bool gDisplayAllowed = true;
 bool gDisplayTried = false;
 Display* gDisplay = nullptr;
 
+// The connection goes with the library's statics, before its code is unmapped.
+struct DisplayCloser {
+  ~DisplayCloser() {
+    if (gDisplay) XCloseDisplay(gDisplay);
+    gDisplay = nullptr;
+  }
+} gDisplayCloser;
+
 }  // namespace
 
 void* EditorDisplay() {
@@ -34,7 +42,7 @@ void* EditorDisplay() {
   if (!gDisplayAllowed) return nullptr;
   if (!gDisplayTried) {
     gDisplayTried = true;
-    gDisplay = XOpenDisplay(nullptr);  // the connection lives as long as the process
+    gDisplay = XOpenDisplay(nullptr);
   }
   return gDisplay;
 }

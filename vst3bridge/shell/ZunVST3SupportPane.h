@@ -73,7 +73,7 @@ class ZunVST3SupportPane final
 
 namespace bridge {
 // The X11 display the bridge's editor windows live on: opened once, from the environment's
-// DISPLAY; null when the host has none. Tests may refuse it.
+// DISPLAY, and closed with the library; null when the host has none. Tests may refuse it.
 void* EditorDisplay();
 void SetEditorDisplayAllowed(bool allowed);
 }  // namespace bridge

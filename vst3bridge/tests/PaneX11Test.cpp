@@ -1,7 +1,6 @@
 // The bridge's editor pane on an X11 display (the test runs under a virtual X server): a view
 // that supports X11 windows gets a real one, sized to the view and destroyed with it, while the
 // host's site still gets the pane's own window and the view's size.
-#include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +12,8 @@
 #include "shell/ZunVST3SupportEffect.h"
 #include "shell/ZunVST3SupportPane.h"
 #include "win/Window.h"
+// Last: Xlib's macros would clash with the names above.
+#include <X11/Xlib.h>
 
 namespace {
 
