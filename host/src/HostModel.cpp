@@ -312,7 +312,8 @@ bool HostModel::Hook(uint64_t handle, int32_t selector, const void* input, void*
     }
     case kZunHookUserPresetMgr: {
       if (!input || !output) return false;
-      IZunHostPresetMgr* mgr = HostPresetMgr::Create(*static_cast<const ZunHostPresetMgrRequest*>(input));
+      IZunHostPresetMgr* mgr =
+          HostPresetMgr::Create(*static_cast<const ZunHostPresetMgrRequest*>(input));
       std::memcpy(output, &mgr, sizeof mgr);
       return mgr != nullptr;
     }

@@ -59,7 +59,8 @@ HostPresetMgr* HostPresetMgr::Create(const ZunHostPresetMgrRequest& request) {
   auto* mgr = new HostPresetMgr();
   for (int32_t i = 0; i < request.count; ++i) {
     const char* extension = request.extensions[i];
-    if (extension && extension[0] == '.' && extension[1]) mgr->fExtensions.push_back(Lower(extension));
+    if (extension && extension[0] == '.' && extension[1])
+      mgr->fExtensions.push_back(Lower(extension));
   }
   if (mgr->fExtensions.empty()) {
     mgr->Release();
@@ -109,7 +110,8 @@ int32_t HostPresetMgr::GetPresetCount(VexaErrorInfo*, intptr_t, intptr_t) {
 void HostPresetMgr::GetPresetInfo(VexaErrorInfo* error, int32_t index, HostTextRecord* name,
                                   HostTextRecordList* categories) {
   Refresh();
-  if (index < 0 || static_cast<size_t>(index) >= fFiles.size()) return Fail(error, "no such preset");
+  if (index < 0 || static_cast<size_t>(index) >= fFiles.size())
+    return Fail(error, "no such preset");
   const fs::path& file = fFiles[static_cast<size_t>(index)];
   CopyText(name, file.stem().string());
   if (!categories) return;

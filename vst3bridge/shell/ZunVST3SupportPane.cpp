@@ -68,7 +68,8 @@ bool ComposeChildren(win::HWND window, win::WindowPixels& out) {
   out.height = static_cast<uint32_t>(client.bottom);
   out.pixels.assign(size_t(out.width) * out.height, kBackground);
   std::vector<win::HWND> children;
-  for (win::HWND c = win::GetWindow(window, win::GW_CHILD); c; c = win::GetWindow(c, win::GW_HWNDNEXT))
+  for (win::HWND c = win::GetWindow(window, win::GW_CHILD); c;
+       c = win::GetWindow(c, win::GW_HWNDNEXT))
     children.push_back(c);
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     win::WindowPixels child;
@@ -185,7 +186,7 @@ void ZunVST3SupportPane::OpenView() {
     MakeWindows(size);
     fAttached = true;
     void* parent = fPlatformType == kPlatformTypeHWND ? static_cast<void*>(fWindow)
-                                                       : reinterpret_cast<void*>(fX11Window);
+                                                      : reinterpret_cast<void*>(fX11Window);
     if (fView->attached(parent, fPlatformType) != kResultOk) {
       // A view that refuses the window is not shown.
       fAttached = false;
@@ -255,9 +256,8 @@ void ZunVST3SupportPane::MakeWindows(const ViewRect& size) {
   fCountsWindow = true;
   if (!fWindow) throw std::runtime_error("no window");
   win::HWND window = fWindow;
-  win::SetWindowPixelSource(window, [window](win::WindowPixels& out) {
-    return ComposeChildren(window, out);
-  });
+  win::SetWindowPixelSource(
+      window, [window](win::WindowPixels& out) { return ComposeChildren(window, out); });
   if (fPlatformType == kPlatformTypeX11EmbedWindowID) {
     auto* display = static_cast<Display*>(bridge::EditorDisplay());
     if (!display) throw std::runtime_error("no display");
@@ -290,8 +290,8 @@ void ZunVST3SupportPane::DestroyWindows() {
   }
 }
 
-win::LRESULT ZunVST3SupportPane::WindowProc(win::HWND window, win::UINT message,
-                                            win::WPARAM wParam, win::LPARAM lParam) {
+win::LRESULT ZunVST3SupportPane::WindowProc(win::HWND window, win::UINT message, win::WPARAM wParam,
+                                            win::LPARAM lParam) {
   // Keys go on to the parent as well, so that the host keeps its shortcuts.
   switch (message - 0x100) {
     case 0:

@@ -51,8 +51,8 @@ std::vector<uint8_t> ReadBytesAt(IVexaStream& stream, int32_t position, int32_t 
 namespace bridge {
 
 void ReadVST3Preset(IVexaStream& source, IVexaStream& destination, ZunPresetTypeRecord* record) {
-  auto file = vst3::IPtr<VST3Stream>::Adopt(
-      new VST3Stream(&source, std::numeric_limits<int32_t>::max()));
+  auto file =
+      vst3::IPtr<VST3Stream>::Adopt(new VST3Stream(&source, std::numeric_limits<int32_t>::max()));
   PresetFile preset(file.get());
   if (!preset.readChunkList()) return;
   const auto component = EntryBytes(preset, Steinberg::Vst::kComponentState);
@@ -134,12 +134,8 @@ ZunVSTUserPresetMgr::ZunVSTUserPresetMgr(const std::string& vendor, const std::s
   const ZunHostText typeNames[] = {{typeName.fText.c_str(), typeName.fFlag}};
   const int32_t typeCodes[] = {kFileType};
   // The class's names are UTF-8.
-  const ZunHostPresetMgrRequest request{extensions,
-                                        typeNames,
-                                        typeCodes,
-                                        1,
-                                        {fVendorName.c_str(), 1},
-                                        {fPluginName.c_str(), 1}};
+  const ZunHostPresetMgrRequest request{
+      extensions, typeNames, typeCodes, 1, {fVendorName.c_str(), 1}, {fPluginName.c_str(), 1}};
   IZunHostPresetMgr* mgr = nullptr;
   if (ZunEffectHelper_Hook(0, kZunHookUserPresetMgr, &request, &mgr) && mgr) {
     if (fHostMgr) fHostMgr->Release();
@@ -156,20 +152,21 @@ int32_t ZunVSTUserPresetMgr::GetUserPresetCount(VexaErrorInfo* error, intptr_t a
 }
 
 void ZunVSTUserPresetMgr::GetUserPresetInfo(VexaErrorInfo* error, int32_t index,
-                                            HostTextRecord* name,
-                                            HostTextRecordList* categories) {
+                                            HostTextRecord* name, HostTextRecordList* categories) {
   GuardWithRecord(error, false, [&] {
     if (fHostMgr)
-      bridge::Checked([&](VexaErrorInfo* e) { fHostMgr->GetPresetInfo(e, index, name, categories); });
+      bridge::Checked(
+          [&](VexaErrorInfo* e) { fHostMgr->GetPresetInfo(e, index, name, categories); });
     return true;
   });
 }
 
-void ZunVSTUserPresetMgr::LoadUserPreset(VexaErrorInfo* error, int32_t index,
-                                         IVexaStream* settings, int32_t*) {
+void ZunVSTUserPresetMgr::LoadUserPreset(VexaErrorInfo* error, int32_t index, IVexaStream* settings,
+                                         int32_t*) {
   GuardWithRecord(error, false, [&] {
     if (!fHostMgr) return true;
-    IVexaStream* preset = bridge::Checked([&](VexaErrorInfo* e) { return fHostMgr->OpenPreset(e, index); });
+    IVexaStream* preset =
+        bridge::Checked([&](VexaErrorInfo* e) { return fHostMgr->OpenPreset(e, index); });
     if (!preset) ThrowPluginError(kBridgeOutOfMemory, 1, "");
     struct Release {
       IVexaStream* s;

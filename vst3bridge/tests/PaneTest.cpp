@@ -11,8 +11,8 @@
 #include "TestEffectClass.h"
 #include "TestModules.h"
 #include "TestSupport.h"
-#include "host/HostRender.h"
 #include "core/settings/IZunEffectSettings.h"
+#include "host/HostRender.h"
 #include "host/MemoryVexaStream.h"
 #include "shell/BundleResources.h"
 #include "shell/VSTWrapper.h"
@@ -131,8 +131,8 @@ TEST_F(Pane, TheViewOpensWithTheInstanceAndSizesWindowAndSite) {
   EXPECT_EQ((std::pair<int, int>{600, 400}), WindowSize(fPane->Window()));
   std::vector<std::string> opening;
   for (const std::string& line : log.lines())
-    for (const char* prefix : {"effect.controller.createView", "effect.view.setFrame",
-                               "effect.view.attached"})
+    for (const char* prefix :
+         {"effect.controller.createView", "effect.view.setFrame", "effect.view.attached"})
       if (line.rfind(prefix, 0) == 0) opening.push_back(line);
   EXPECT_EQ((std::vector<std::string>{"effect.controller.createView editor",
                                       "effect.view.setFrame set", "effect.view.attached HWND"}),
@@ -171,8 +171,7 @@ TEST_F(Pane, ResizeRequestsResizeTheHeldViewWhicheverViewAsks) {
     EXPECT_EQ((std::vector<std::string>{"effect.view.onSize " + std::to_string(row.width) + " " +
                                         std::to_string(row.height)}),
               log.matching("effect.view.onSize"));
-    EXPECT_EQ((std::vector<std::pair<int16_t, int16_t>>{
-                  {int16_t(row.height), int16_t(row.width)}}),
+    EXPECT_EQ((std::vector<std::pair<int16_t, int16_t>>{{int16_t(row.height), int16_t(row.width)}}),
               fSite.sizes);
     EXPECT_EQ((std::pair<int, int>{row.width, row.height}), WindowSize(fPane->Window()));
   }
@@ -233,8 +232,8 @@ TEST_F(Pane, KeyMessagesAlsoReachTheParentWindow) {
   wc.hInstance = &module;
   wc.lpszClassName = u"Test.PaneParent";
   win::RegisterClassExW(&wc);
-  win::HWND parent = win::CreateWindowExW(0, u"Test.PaneParent", u"", win::WS_POPUP, 0, 0, 100,
-                                          100, nullptr, nullptr, &module, nullptr);
+  win::HWND parent = win::CreateWindowExW(0, u"Test.PaneParent", u"", win::WS_POPUP, 0, 0, 100, 100,
+                                          nullptr, nullptr, &module, nullptr);
   win::HWND child =
       win::CreateWindowExW(0, ZunVST3SupportPane::kWindowClass, u"", win::WS_CHILD, 0, 0, 10, 10,
                            parent, nullptr, BundleResources::RecordedBundle(), nullptr);
@@ -242,8 +241,8 @@ TEST_F(Pane, KeyMessagesAlsoReachTheParentWindow) {
   const struct {
     win::UINT message;
     bool passed;
-  } rows[] = {{0x100, true},  {0x101, true},  {0x102, false}, {0x103, false},
-              {0x104, true},  {0x105, true},  {0x106, false}, {0x107, false}};
+  } rows[] = {{0x100, true}, {0x101, true}, {0x102, false}, {0x103, false},
+              {0x104, true}, {0x105, true}, {0x106, false}, {0x107, false}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.message);
     gParentSaw.clear();

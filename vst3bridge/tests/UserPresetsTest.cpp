@@ -12,9 +12,9 @@
 #include "TempDir.h"
 #include "TestEffectClass.h"
 #include "TestModules.h"
+#include "core/settings/IZunEffectSettings.h"
 #include "host/HostModel.h"
 #include "host/HostRender.h"
-#include "core/settings/IZunEffectSettings.h"
 #include "host/MemoryVexaStream.h"
 #include "shell/VSTWrapper.h"
 #include "shell/ZunVST3SupportClass.h"
@@ -120,14 +120,22 @@ TEST(BridgePresetFiles, ChunkStreamsBecomePresetFilesAndBack) {
     Bytes component, controller;
     bool withController;
     std::vector<std::pair<std::string, Bytes>> file;  // the file expected
-    std::vector<Chunk> back;                           // the chunk stream it loads as
+    std::vector<Chunk> back;                          // the chunk stream it loads as
   };
   const Row rows[] = {
-      {"both states", a, b, true, {{"Comp", a}, {"Cont", b}},
+      {"both states",
+       a,
+       b,
+       true,
+       {{"Comp", a}, {"Cont", b}},
        {{0, kCmpt, a}, {0, kCntl, b}, {0, kVst3, kClass}}},
       {"empty controller state", a, {}, true, {{"Comp", a}}, {{0, kCmpt, a}, {0, kVst3, kClass}}},
       {"no controller chunk", a, {}, false, {{"Comp", a}}, {{0, kCmpt, a}, {0, kVst3, kClass}}},
-      {"empty component state", {}, b, true, {{"Comp", {}}, {"Cont", b}},
+      {"empty component state",
+       {},
+       b,
+       true,
+       {{"Comp", {}}, {"Cont", b}},
        {{0, kCntl, b}, {0, kVst3, kClass}}},
   };
   for (const Row& row : rows) {
@@ -182,7 +190,8 @@ TEST(BridgePresetFiles, ChunkStreamsWithoutClassOrComponentMakeNoFile) {
   } rows[] = {
       {"no class id", {{0, kCmpt, a}, {0, kCntl, a}}},
       {"no component", {{0, kCntl, a}, {0, kVst3, kClass}}},
-      {"class id of 15 bytes", {{0, kCmpt, a}, {0, kVst3, Bytes(kClass.begin(), kClass.end() - 1)}}},
+      {"class id of 15 bytes",
+       {{0, kCmpt, a}, {0, kVst3, Bytes(kClass.begin(), kClass.end() - 1)}}},
       {"flagged chunks are not the plug-in's", {{1, kCmpt, a}, {0, kVst3, kClass}}},
       {"nothing", {}},
   };
@@ -281,7 +290,7 @@ TEST_F(UserPresets, TheClassListsAndLoadsThePresetsInTheHostFolder) {
   write("First.VSTPRESET", PresetFile(kClass, {{"Comp", a}, {"Cont", b}}));
   write("notes.txt", {'x'});
   EXPECT_EQ(0, fPresets->GetUserPresetCount(&error, 0, 0));  // the folder is read again on
-  fPresets->MarkPresetsDirty();                               // the host's word
+  fPresets->MarkPresetsDirty();                              // the host's word
   ASSERT_EQ(2, fPresets->GetUserPresetCount(&error, 0, 0));
 
   char name[64] = {};

@@ -36,8 +36,8 @@ class IZunHostPresetMgr : public VexaCOM::IVexaUnknown {
                              HostTextRecordList* categories) = 0;  // 5
   // A new stream (one reference, not opened) over the preset file's bytes; null with the
   // error filled when there is none.
-  virtual IVexaStream* OpenPreset(VexaErrorInfo* error, int32_t index) = 0;  // 6
-  virtual void MarkPresetsDirty() = 0;                                       // 7
+  virtual IVexaStream* OpenPreset(VexaErrorInfo* error, int32_t index) = 0;                     // 6
+  virtual void MarkPresetsDirty() = 0;                                                          // 7
   virtual bool GetPresetFolder(VexaErrorInfo* error, HostTextRecord* folder, bool create) = 0;  // 8
 
  protected:

@@ -155,8 +155,8 @@ TEST_F(Provider, TestEffectEditsRestartsMapsAndDelaysAsDescribed) {
   wc.hInstance = &instance;
   wc.lpszClassName = u"Test.ViewParent";
   win::RegisterClassExW(&wc);
-  win::HWND parent = win::CreateWindowExW(0, u"Test.ViewParent", u"", win::WS_POPUP, 0, 0, 400,
-                                          300, nullptr, nullptr, &instance, nullptr);
+  win::HWND parent = win::CreateWindowExW(0, u"Test.ViewParent", u"", win::WS_POPUP, 0, 0, 400, 300,
+                                          nullptr, nullptr, &instance, nullptr);
   ASSERT_TRUE(parent);
   EXPECT_EQ(kResultOk, view->attached(parent, kPlatformTypeHWND));
   ASSERT_TRUE(win::GetWindow(parent, win::GW_CHILD));

@@ -626,9 +626,9 @@ bool View::MakeWindow(win::HWND parent) {
     wc.lpszClassName = kViewClass;
     if (!win::RegisterClassExW(&wc)) return false;
   }
-  fWindow = win::CreateWindowExW(0, kViewClass, u"", win::WS_CHILD | win::WS_VISIBLE, 0, 0,
-                                 fRect.getWidth(), fRect.getHeight(), parent, nullptr, &gModule,
-                                 nullptr);
+  fWindow =
+      win::CreateWindowExW(0, kViewClass, u"", win::WS_CHILD | win::WS_VISIBLE, 0, 0,
+                           fRect.getWidth(), fRect.getHeight(), parent, nullptr, &gModule, nullptr);
   if (!fWindow) {
     if (gViewWindows == 0) win::UnregisterClassW(kViewClass, &gModule);
     return false;
@@ -647,14 +647,16 @@ bool View::Draw(win::WindowPixels& out) const {
   out.pixels.assign(size_t(w) * size_t(h), 0xFF2B3440);
   auto fill = [&](int32 x0, int32 y0, int32 x1, int32 y1, uint32_t colour) {
     for (int32 y = std::max(0, y0); y < std::min(h, y1); ++y)
-      for (int32 x = std::max(0, x0); x < std::min(w, x1); ++x) out.pixels[size_t(y) * w + x] = colour;
+      for (int32 x = std::max(0, x0); x < std::min(w, x1); ++x)
+        out.pixels[size_t(y) * w + x] = colour;
   };
   const auto u = [&](double v) { return static_cast<int32>(std::lround(v * fScale)); };
   fill(u(8), u(8), w - u(8), u(10), 0xFF8FA3B8);  // frame
   fill(u(8), h - u(10), w - u(8), h - u(8), 0xFF8FA3B8);
   fill(u(8), u(8), u(10), h - u(8), 0xFF8FA3B8);
   fill(w - u(10), u(8), w - u(8), h - u(8), 0xFF8FA3B8);
-  const int32 barLeft = u(24), barRight = w - u(24), barTop = h / 2 - u(12), barBottom = h / 2 + u(12);
+  const int32 barLeft = u(24), barRight = w - u(24), barTop = h / 2 - u(12),
+              barBottom = h / 2 + u(12);
   fill(barLeft, barTop, barRight, barBottom, 0xFF141A21);
   const double gain = fController->value(kEffectGain);
   fill(barLeft, barTop, barLeft + static_cast<int32>((barRight - barLeft) * gain), barBottom,
