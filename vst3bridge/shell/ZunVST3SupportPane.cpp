@@ -189,20 +189,14 @@ void ZunVST3SupportPane::OpenView() {
                                                       : reinterpret_cast<void*>(fX11Window);
     if (fView->attached(parent, fPlatformType) != kResultOk) {
       // A view that refuses the window is not shown.
-      fAttached = false;
       fView->setFrame(nullptr);
-      fView = nullptr;
-      fViewWrapper = nullptr;
-      DestroyWindows();
+      ForgetView();
       return;
     }
     if (fSite) fSite->AttachWindow(IZunPaneSite::kWindowCode, fWindow, 0);
     SyncSize();
   } catch (...) {
-    fAttached = false;
-    fViewWrapper = nullptr;
-    fView = nullptr;
-    DestroyWindows();
+    ForgetView();
   }
 }
 
@@ -213,10 +207,14 @@ void ZunVST3SupportPane::CloseView() {
       fView->setFrame(nullptr);
     } catch (...) {
     }
-    fView = nullptr;
-    fAttached = false;
-    fViewWrapper = nullptr;
   }
+  ForgetView();
+}
+
+void ZunVST3SupportPane::ForgetView() {
+  fAttached = false;
+  fViewWrapper = nullptr;
+  fView = nullptr;
   DestroyWindows();
 }
 

@@ -55,6 +55,7 @@ class ZunVST3SupportPane final
  private:
   ~ZunVST3SupportPane() override;
   void SyncSize();
+  void ForgetView();  // no view held, no windows
   void MakeWindows(const Steinberg::ViewRect& size);
   void DestroyWindows();
   static win::LRESULT WindowProc(win::HWND window, win::UINT message, win::WPARAM wParam,

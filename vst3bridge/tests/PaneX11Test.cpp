@@ -36,7 +36,8 @@ int CountError(Display*, XErrorEvent*) {
 
 // The window's size as the X server has it; (0, 0) when the server knows no such window.
 std::pair<int, int> ServerSize(Display* display, uintptr_t window) {
-  XSync(display, False);
+  // The bridge's requests are handled before anything asked afterwards on its connection.
+  XSync(static_cast<Display*>(bridge::EditorDisplay()), False);
   gXErrors = 0;
   XWindowAttributes attributes{};
   const Status ok = XGetWindowAttributes(display, window, &attributes);
