@@ -16,6 +16,7 @@
 #include "host/HostModel.h"
 #include "host/HostRender.h"
 #include "host/MemoryVexaStream.h"
+#include "host/VexaAudioSystem.h"
 #include "shell/VSTWrapper.h"
 #include "shell/ZunVST3SupportClass.h"
 #include "shell/ZunVST3SupportEffect.h"
@@ -319,6 +320,39 @@ TEST_F(UserPresets, TheClassListsAndLoadsThePresetsInTheHostFolder) {
   error = VexaErrorInfo{};
   fPresets->GetUserPresetInfo(&error, -1, &nameRecord, nullptr);
   EXPECT_NE(0, int32_t{error.code});
+}
+
+// The plug-in's names become one folder name each: nothing they hold leads out of the host's
+// preset folder.
+TEST_F(UserPresets, TheHostKeepsPresetFoldersInsideItsOwn) {
+  const struct {
+    const char* vendor;
+    const char* plugin;
+    const char* folder;  // below documents/"ZUN Presets"
+  } rows[] = {
+      {"Vexa", "Echo", "Vexa/Echo"},
+      {"..", "../../etc", "_/.._.._etc"},
+      {"a/b\\c", ".", "a_b_c/_"},
+      {"", "Tab\tName", "_/Tab_Name"},
+  };
+  const char* extensions[] = {".vstpreset"};
+  const ZunHostText names[] = {{"VST3 Preset", 1}};
+  const int32_t codes[] = {0x76737470};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.folder);
+    const ZunHostPresetMgrRequest request{extensions, names,           codes,
+                                          1,          {row.vendor, 1}, {row.plugin, 1}};
+    IZunHostPresetMgr* mgr = nullptr;
+    ASSERT_TRUE(ZunEffectHelper_Hook(0, kZunHookUserPresetMgr, &request, &mgr));
+    ASSERT_TRUE(mgr);
+    char text[1024] = {};
+    HostTextRecord folder{text, 0, sizeof text};
+    VexaErrorInfo error{};
+    EXPECT_TRUE(mgr->GetPresetFolder(&error, &folder, true));
+    EXPECT_EQ((fDocuments.Path() / "ZUN Presets" / row.folder).string(), text);
+    EXPECT_TRUE(std::filesystem::is_directory(text));
+    mgr->Release();
+  }
 }
 
 TEST_F(UserPresets, WithoutAHostManagerTheFolderWorkAnswersNothing) {
