@@ -144,24 +144,53 @@ void ZunEffectRampIter_FocusAndLock(ZunRampIter* iter, ZunRampIterState* state) 
   state->unlock = &Unlock;
 }
 
-bool ZunEffectRampIter_Next(ZunRampIter* iter, ZunRampIterState*, int32_t* offset, int32_t* length,
-                            ZunRampValue* values, int32_t count) {
+namespace {
+// Moves the iterator to its next segment and applies the segment's scripted values; false when
+// the block's segments are spent. `changed` counts the ramps whose value the step changed.
+bool StepSegment(ZunRampIter* iter, int32_t& offset, int32_t& length, int32_t& changed) {
+  changed = 0;
   if (!iter || !iter->focused) return false;
-  ZunRampSet* set = iter->set;
   if (iter->wholeBlock) {
     iter->wholeBlock = false;
-    if (offset) *offset = 0;
-    if (length) *length = iter->blockLength;
-  } else {
-    if (iter->next >= iter->pending.slices.size()) return false;
-    const SliceScript::Slice& s = iter->pending.slices[iter->next++];
-    for (size_t i = s.firstValue; i < s.firstValue + s.valueCount; ++i)
-      if (auto* r = set->Find(iter->pending.values[i].first))
-        r->value.store(iter->pending.values[i].second, std::memory_order_relaxed);
-    if (offset) *offset = s.offset;
-    if (length) *length = s.length;
+    offset = 0;
+    length = iter->blockLength;
+    return true;
   }
-  ZunEffectRampSet_GetCurrentRampValues(set, nullptr, values, count);
+  if (iter->next >= iter->pending.slices.size()) return false;
+  ZunRampSet* set = iter->set;
+  const SliceScript::Slice& s = iter->pending.slices[iter->next++];
+  for (size_t i = s.firstValue; i < s.firstValue + s.valueCount; ++i) {
+    const auto& [id, v] = iter->pending.values[i];
+    if (auto* r = set->Find(id)) {
+      if (r->value.load(std::memory_order_relaxed) != v) ++changed;
+      r->value.store(v, std::memory_order_relaxed);
+    }
+  }
+  offset = s.offset;
+  length = s.length;
+  return true;
+}
+}  // namespace
+
+bool ZunEffectRampIter_Next(ZunRampIter* iter, ZunRampIterState*, int32_t* offset, int32_t* length,
+                            ZunRampValue* values, int32_t count) {
+  int32_t segmentOffset = 0, segmentLength = 0, changed = 0;
+  if (!StepSegment(iter, segmentOffset, segmentLength, changed)) return false;
+  if (offset) *offset = segmentOffset;
+  if (length) *length = segmentLength;
+  ZunEffectRampSet_GetCurrentRampValues(iter->set, nullptr, values, count);
+  return true;
+}
+
+bool ZunEffectRampIter_NextEx(ZunRampIter* iter, ZunRampIterState*, int32_t* offset,
+                              int32_t* length, ZunRampValue* values, int32_t count,
+                              bool writeValues, int32_t* changeCounter) {
+  int32_t segmentOffset = 0, segmentLength = 0, changed = 0;
+  if (!StepSegment(iter, segmentOffset, segmentLength, changed)) return false;
+  if (offset) *offset = segmentOffset;
+  if (length) *length = segmentLength;
+  if (changeCounter) *changeCounter += changed;
+  if (writeValues) ZunEffectRampSet_GetCurrentRampValues(iter->set, nullptr, values, count);
   return true;
 }
 
@@ -171,26 +200,10 @@ bool ZUNPRIV0000E(ZunRampIter* iter, ZunRampIterState*, int32_t* offset, int32_t
                   ZunRampLine* lines, uint8_t* skips, int32_t count, bool changesOnly,
                   bool* hasSegment) {
   if (hasSegment) *hasSegment = false;
-  if (!iter || !iter->focused) return false;
+  int32_t segmentOffset = 0, segmentLength = 0, changes = 0;
+  if (!StepSegment(iter, segmentOffset, segmentLength, changes)) return false;
   ZunRampSet* set = iter->set;
-  int32_t segmentOffset = 0, segmentLength = 0;
-  bool changed = false;
-  if (iter->wholeBlock) {
-    iter->wholeBlock = false;
-    segmentLength = iter->blockLength;
-  } else {
-    if (iter->next >= iter->pending.slices.size()) return false;
-    const SliceScript::Slice& s = iter->pending.slices[iter->next++];
-    for (size_t i = s.firstValue; i < s.firstValue + s.valueCount; ++i) {
-      const auto& [id, v] = iter->pending.values[i];
-      if (auto* r = set->Find(id)) {
-        changed = changed || r->value.load(std::memory_order_relaxed) != v;
-        r->value.store(v, std::memory_order_relaxed);
-      }
-    }
-    segmentOffset = s.offset;
-    segmentLength = s.length;
-  }
+  const bool changed = changes > 0;
   if (changesOnly && !changed) return true;
   if (offset) *offset = segmentOffset;
   if (length) *length = segmentLength;
