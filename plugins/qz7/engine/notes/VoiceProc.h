@@ -29,6 +29,13 @@ struct RenderTarget {
   int32_t channels2 = 0;
 };
 
+// The side-chain inputs that the synthesizer's kernel passes as the host arguments of a render.
+struct SideChainInputs {
+  float* const* buffers = nullptr;
+  const uint8_t* silent = nullptr;
+  int32_t count = 0;
+};
+
 class VoiceProc {
  public:
   virtual ~VoiceProc() = default;
