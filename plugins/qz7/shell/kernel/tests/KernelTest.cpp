@@ -260,9 +260,21 @@ TEST_F(KernelTest, ProgramChangeAndChangeListApplyAtTheNextBlock) {
   Block();
   glue->Clear();
   glue->logSends = true;
+  // A selection of the sound's own program loads nothing; the block's first segment still
+  // renders without a pass, the edit arrives before the second.
+  EXPECT_EQ(kernel->SetProgramValue(1), 1);
+  EXPECT_EQ(kernel->SetProgramValue(0), 1);
+  kernel->SetOverride(3064, 1.0f);
+  Slices({{0, 32, {}}, {32, 32, {}}});
+  Block();
+  EXPECT_EQ(glue->log,
+            (std::vector<std::string>{"render 0+32", "set 3064", "render 32+32"}));
+  EXPECT_FALSE(kernel->IsBusy());
+
+  glue->Clear();
   EXPECT_EQ(kernel->SetProgramValue(1), 1);  // bank 0, program 1
   EXPECT_EQ(kernel->GetProgramValue(), 1);
-  kernel->SetOverride(3064, 1.0f);
+  kernel->SetOverride(3064, 0.0f);
   EXPECT_EQ(SoundProgram(), std::make_pair(0, 0));  // not before the block
 
   // The first segment renders without a pass; the sound then loads, so the next pass is held
@@ -277,7 +289,7 @@ TEST_F(KernelTest, ProgramChangeAndChangeListApplyAtTheNextBlock) {
   RenderUntilLoaded();
   Block();
   EXPECT_FALSE(kernel->IsBusy());
-  EXPECT_EQ(glue->sent, (std::vector<Call>{{kVolume, 0.875f}, {3064, 1.0f}}));
+  EXPECT_EQ(glue->sent, (std::vector<Call>{{kVolume, 0.875f}, {3064, 0.0f}}));
 
   // The same value again publishes nothing; a value of another bank rebuilds the program list.
   EXPECT_EQ(kernel->SetProgramValue(1), 0);
