@@ -4,6 +4,7 @@
 // the settings and their parameter definitions, and the default property values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <map>
@@ -17,6 +18,7 @@
 #include "host/HostMidi.h"
 #include "host/HostModel.h"
 #include "host/VexaAudioSystem.h"
+#include "qz7/definition/ModulatableProperties.h"
 #include "qz7/parameters/ParameterMgr.h"
 #include "qz7/patches/SoundPatch.h"
 #include "qz7/shell/kernel/StereoZunKernel.h"
@@ -429,6 +431,42 @@ TEST_F(KernelTest, SettingsThroughTheirParameterDefinitions) {
   // kBank written as a parameter selects a program with flag 0.
   variant.FindParameterDef(kBank)->WriteValueFromDouble(1.0, *kernel);
   EXPECT_EQ(kernel->GetProgramValue(), 1);
+}
+
+// Only the sections whose options are on are randomised; the definition's section lists are
+// the oracle of which properties belong to which section.
+TEST_F(KernelTest, RandomizeSectionsFollowsTheOptions) {
+  VEXA_QXR_Lumora::SoundDef& def = deftest::SynthDef();
+  auto values = [&] {
+    std::map<int32_t, float> out;
+    for (int32_t i = 0; i < def.GetNumScalarProperties(); ++i) {
+      const int32_t id = def.GetScalarPropertyInfoByIndex(i)->GetID();
+      out[id] = Sound().GetParameterValue(id);
+    }
+    return out;
+  };
+  kernel->Idle();  // the host's values first
+  const auto before = values();
+  for (int32_t byte = 0; byte < 4; ++byte) kernel->SetSettingByte(byte, false);
+  kernel->RandomizeSections();
+  kernel->Idle();  // the engine runs the editor's operations; the host does not render
+  EXPECT_EQ(values(), before);
+
+  kernel->SetSettingByte(2, true);  // filters only
+  kernel->RandomizeSections();
+  kernel->Idle();
+  const auto after = values();
+  const auto* filters = VEXA_QXR_Lumora::FindSectionPropertyList(12);
+  ASSERT_NE(filters, nullptr);
+  int changed = 0;
+  for (const auto& [id, value] : after) {
+    if (value == before.at(id) || id >= 2000) continue;  // slots: the modulation options
+    ++changed;
+    EXPECT_NE(std::find(filters->properties.begin(), filters->properties.end(), id),
+              filters->properties.end())
+        << id;
+  }
+  EXPECT_GT(changed, 0);
 }
 
 TEST(KernelDefaults, OverrideTableCoversModulationSlotsOfTheDefinition) {
