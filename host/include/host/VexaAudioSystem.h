@@ -101,8 +101,8 @@ VEXA_HOST_API bool ZunEffectRampIter_Next(ZunRampIter* iter, ZunRampIterState* s
 // Next with two more arguments: `writeValues` false leaves `values` untouched, and the host
 // adds to `*changeCounter` the number of ramps whose value the new segment changed.
 VEXA_HOST_API bool ZunEffectRampIter_NextEx(ZunRampIter* iter, ZunRampIterState* state,
-                                            int32_t* offset, int32_t* length,
-                                            ZunRampValue* values, int32_t count, bool writeValues,
+                                            int32_t* offset, int32_t* length, ZunRampValue* values,
+                                            int32_t count, bool writeValues,
                                             int32_t* changeCounter);
 
 // The bridge's reading of the same slices (ZUNPRIV0000E): each segment gives, per ramp, the line

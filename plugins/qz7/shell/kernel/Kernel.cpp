@@ -33,9 +33,8 @@ bool ZunMidiKernel::OpenMIDI(const WideString& instanceName, const WideString& m
                              int16_t outputFlag) {
   std::string instanceBytes = ToUtf8(instanceName), makerBytes = ToUtf8(maker),
               productBytes = ToUtf8(product);
-  return fHostMIDI->Connect(TextOf(makerBytes), TextOf(productBytes), flag,
-                            TextOf(instanceBytes), extraLatency, blockLength, sampleRate, capacity,
-                            ports, outputFlag);
+  return fHostMIDI->Connect(TextOf(makerBytes), TextOf(productBytes), flag, TextOf(instanceBytes),
+                            extraLatency, blockLength, sampleRate, capacity, ports, outputFlag);
 }
 
 }  // namespace qz7

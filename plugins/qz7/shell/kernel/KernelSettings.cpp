@@ -25,9 +25,12 @@ std::vector<OverrideEntry> BuildRows() {
   std::vector<OverrideEntry> rows;
   for (int32_t n = 0; n < 3; ++n) {
     const int32_t o = Osc(n);
-    rows.insert(rows.end(),
-                {{o, 0.0f}, {o + 32, 0.0f}, {o + 48, 0.0f}, {o + 64, 0.5f}, {o + 80, 1.0f},
-                 {o + 96, 0.5f}});
+    rows.insert(rows.end(), {{o, 0.0f},
+                             {o + 32, 0.0f},
+                             {o + 48, 0.0f},
+                             {o + 64, 0.5f},
+                             {o + 80, 1.0f},
+                             {o + 96, 0.5f}});
     if (n == 2) rows.push_back({o + 16, 1.0f});
   }
   const int32_t g = kGlobal;
@@ -60,14 +63,12 @@ std::vector<OverrideEntry> BuildRows() {
   const int32_t x = kEffects;
   const float p7000 = FrequencyToPitchScale(7000.0f);
   const float p1000 = FrequencyToPitchScale(1000.0f);
-  rows.insert(rows.end(), {{x, 0.3f},          {x + 16, 20.0f},     {x + 32, 0.65f},
-                           {x + 48, 0.5f},     {x + 64, 0.0f},      {x + 80, 0.0f},
-                           {x + 96, 0.0f},     {x + 112, 0.0f},     {x + 128, p7000},
-                           {x + 144, p7000},   {x + 160, 0.5f},     {x + 176, 0.3f},
-                           {x + 192, 0.4f},    {x + 208, 0.65f},    {x + 224, 0.5f},
-                           {x + 240, 0.3f},    {x + 256, 0.7f},     {x + 272, 0.85f},
-                           {x + 288, 0.5f},    {x + 304, p1000},    {x + 320, 2500.0f},
-                           {x + 336, 100.0f},  {x + 352, 0.35f}});
+  rows.insert(rows.end(), {{x, 0.3f},          {x + 16, 20.0f},   {x + 32, 0.65f}, {x + 48, 0.5f},
+                           {x + 64, 0.0f},     {x + 80, 0.0f},    {x + 96, 0.0f},  {x + 112, 0.0f},
+                           {x + 128, p7000},   {x + 144, p7000},  {x + 160, 0.5f}, {x + 176, 0.3f},
+                           {x + 192, 0.4f},    {x + 208, 0.65f},  {x + 224, 0.5f}, {x + 240, 0.3f},
+                           {x + 256, 0.7f},    {x + 272, 0.85f},  {x + 288, 0.5f}, {x + 304, p1000},
+                           {x + 320, 2500.0f}, {x + 336, 100.0f}, {x + 352, 0.35f}});
   return rows;
 }
 
@@ -121,8 +122,8 @@ void AddBool(VariantInfo& variant, int32_t id, const LocalizedStrings::LocalStr&
 }
 
 void AddInt(VariantInfo& variant, int32_t id, const LocalizedStrings::LocalStr& name,
-            int32_t minimum, int32_t maximum, int32_t dflt,
-            int32_t (SynthKernel::*getter)() const, void (*setter)(SynthKernel&, int32_t),
+            int32_t minimum, int32_t maximum, int32_t dflt, int32_t (SynthKernel::*getter)() const,
+            void (*setter)(SynthKernel&, int32_t),
             std::unique_ptr<ValueDescriptor> descriptor = nullptr, int32_t flags = 1) {
   if (!descriptor) descriptor = std::make_unique<PlainValueDescriptor>();
   variant.AddParameterDef(std::make_unique<PublicNonAutoTypedParameterDef<int32_t>>(
@@ -176,12 +177,12 @@ void RegisterKernelParameters(VariantInfo& variant, VEXA_QXR_Lumora::SoundDefInt
           &K::GetConstrainPitchTo4ths5ths, &SetFlagBit<kFlagConstrainPitchTo4ths5ths>);
   AddBool(variant, kRandomizeFilterFM, S::kRandomizeFilterFM::Get(), &K::GetRandomizeFilterFM,
           &SetFlagBit<kFlagRandomizeFilterFM>);
-  AddBool(variant, kRandomizeFilterTopo, S::kRandomizeFilterTopo::Get(),
-          &K::GetRandomizeFilterTopo, &SetFlagBit<kFlagRandomizeFilterTopo>);
+  AddBool(variant, kRandomizeFilterTopo, S::kRandomizeFilterTopo::Get(), &K::GetRandomizeFilterTopo,
+          &SetFlagBit<kFlagRandomizeFilterTopo>);
   AddBool(variant, kRandomizeModValues, S::kRandomizeModValues::Get(), &K::GetRandomizeModValues,
           &SetFlagBit<kFlagRandomizeModValues>);
-  AddBool(variant, kRandomizeModEnables, S::kRandomizeModEnables::Get(),
-          &K::GetRandomizeModEnables, &SetFlagBit<kFlagRandomizeModEnables>);
+  AddBool(variant, kRandomizeModEnables, S::kRandomizeModEnables::Get(), &K::GetRandomizeModEnables,
+          &SetFlagBit<kFlagRandomizeModEnables>);
   AddInt(variant, kBusNumber, S::kBusNumber::Get(), -1, 1000, -1, &K::GetBusNumber,
          [](K& k, int32_t v) { k.SetBusNumber(v); });
   AddInt(variant, kBusFormat, S::kBusFormat::Get(), 0, 1, 0, &K::GetBusFormat,
@@ -200,17 +201,19 @@ void RegisterKernelParameters(VariantInfo& variant, VEXA_QXR_Lumora::SoundDefInt
       kBank, NameOf(S::kBank::Get()), 0, 2147483646, 0,
       std::make_unique<StandardParamManipulator<int32_t>>(
           &K::GetProgramValue, [](K& k, int32_t v) { k.SetProgramValue(v); })));
-  AddInt(variant, kLFOView, S::kLFOView::Get(), 0, 5, 0, &K::GetLFOView,
-         [](K& k, int32_t v) { k.SetLFOView(v); },
-         std::make_unique<IndexedValueDescriptor>(std::vector<const LocalizedStrings::LocalStr*>{
-             &V::kLFO0::Get(), &V::kLFO1::Get(), &V::kLFO2::Get(), &V::kLFO3::Get(),
-             &V::kLFO4::Get(), &V::kLFO5::Get()}),
-         5);
-  AddInt(variant, kEnvView, S::kEnvView::Get(), 0, 3, 0, &K::GetEnvView,
-         [](K& k, int32_t v) { k.SetEnvView(v); },
-         std::make_unique<IndexedValueDescriptor>(std::vector<const LocalizedStrings::LocalStr*>{
-             &V::kEnv0::Get(), &V::kEnv1::Get(), &V::kEnv2::Get(), &V::kEnv3::Get()}),
-         5);
+  AddInt(
+      variant, kLFOView, S::kLFOView::Get(), 0, 5, 0, &K::GetLFOView,
+      [](K& k, int32_t v) { k.SetLFOView(v); },
+      std::make_unique<IndexedValueDescriptor>(std::vector<const LocalizedStrings::LocalStr*>{
+          &V::kLFO0::Get(), &V::kLFO1::Get(), &V::kLFO2::Get(), &V::kLFO3::Get(), &V::kLFO4::Get(),
+          &V::kLFO5::Get()}),
+      5);
+  AddInt(
+      variant, kEnvView, S::kEnvView::Get(), 0, 3, 0, &K::GetEnvView,
+      [](K& k, int32_t v) { k.SetEnvView(v); },
+      std::make_unique<IndexedValueDescriptor>(std::vector<const LocalizedStrings::LocalStr*>{
+          &V::kEnv0::Get(), &V::kEnv1::Get(), &V::kEnv2::Get(), &V::kEnv3::Get()}),
+      5);
 
   const int32_t count = sound.GetNumScalarProperties();
   for (int32_t index = 0; index < count; ++index) {

@@ -42,16 +42,16 @@ namespace kSettingNames {
 QZ7_KernelSettingNames(VEXA_LOCAL_STRING)
 }  // namespace kSettingNames
 
-#define QZ7_ViewValues(S)        \
-  S(kLFO0, "Show LFO 1")         \
-  S(kLFO1, "Show LFO 2")         \
-  S(kLFO2, "Show LFO 3")         \
-  S(kLFO3, "Show LFO 4")         \
-  S(kLFO4, "Show LFO 5")         \
-  S(kLFO5, "Show LFO 6")         \
-  S(kEnv0, "Show Envelope 1")    \
-  S(kEnv1, "Show Envelope 2")    \
-  S(kEnv2, "Show Envelope 3")    \
+#define QZ7_ViewValues(S)     \
+  S(kLFO0, "Show LFO 1")      \
+  S(kLFO1, "Show LFO 2")      \
+  S(kLFO2, "Show LFO 3")      \
+  S(kLFO3, "Show LFO 4")      \
+  S(kLFO4, "Show LFO 5")      \
+  S(kLFO5, "Show LFO 6")      \
+  S(kEnv0, "Show Envelope 1") \
+  S(kEnv1, "Show Envelope 2") \
+  S(kEnv2, "Show Envelope 3") \
   S(kEnv3, "Show Envelope 4")
 VEXA_LOCAL_INDEXED_TABLE(kViewValues, "GUI View Values", QZ7_ViewValues)
 

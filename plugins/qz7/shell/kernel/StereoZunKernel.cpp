@@ -13,8 +13,8 @@ namespace {
 const ZunRampValue kUnsent = {std::bit_cast<float>(0xFFC00000u), 0.0f};
 }  // namespace
 
-StereoZunKernel::StereoZunKernel(const RampSetRecord& record, float sampleRate,
-                                 int32_t blockSize, VEXA_QXR_Lumora::SystemInterface* glue)
+StereoZunKernel::StereoZunKernel(const RampSetRecord& record, float sampleRate, int32_t blockSize,
+                                 VEXA_QXR_Lumora::SystemInterface* glue)
     : SynthZunKernel(record, sampleRate, blockSize, true, glue) {
   fSentValues.fill(kUnsent);
   fCurrentValues.fill(kUnsent);
@@ -58,14 +58,13 @@ void StereoZunKernel::UpdatePendingChanges() {
 }
 
 void StereoZunKernel::UpdateFromHost() {
-  ZunEffectRampSet_GetCurrentRampValues(fRampSet, nullptr, fCurrentValues.data(),
-                                        HostValueCount());
+  ZunEffectRampSet_GetCurrentRampValues(fRampSet, nullptr, fCurrentValues.data(), HostValueCount());
   UpdatePendingChanges();
 }
 
 void StereoZunKernel::ProcessBlock(float** outputs, uint8_t* outputSilent, bool playing,
-                                   double songPosition, float, float, float s1, float s2,
-                                   float t1, float t2, float t3, float* const* sideChains,
+                                   double songPosition, float, float, float s1, float s2, float t1,
+                                   float t2, float t3, float* const* sideChains,
                                    const uint8_t* sideChainSilent, int32_t sideChainCount,
                                    IZunTimeline* context) {
   ZunRampIterState lock{};

@@ -36,9 +36,7 @@ class StereoZunKernel final : public SynthZunKernel {
   void UpdatePendingChanges();
   // The host values the ramps give: no more than the arrays hold, so entries the host never
   // fills are never sent.
-  int32_t HostValueCount() const {
-    return std::clamp(fRecord->rampCount, 0, kHostParameterCount);
-  }
+  int32_t HostValueCount() const { return std::clamp(fRecord->rampCount, 0, kHostParameterCount); }
 
   std::array<ZunRampValue, kHostParameterCount> fSentValues;
   std::array<ZunRampValue, kHostParameterCount> fCurrentValues;

@@ -211,9 +211,7 @@ void SynthKernel::DrainMidiInput(IZunTimeline* context) {
 void SynthKernel::SelectProgramInEditor(int32_t bank, int32_t program) {
   SetProgramValueWithFlag(((bank & 0x3FFF) << 8) | (program & 0x7F));
 }
-void SynthKernel::LoadProgram(int32_t bank, int32_t program) {
-  fSound->LoadProgram(bank, program);
-}
+void SynthKernel::LoadProgram(int32_t bank, int32_t program) { fSound->LoadProgram(bank, program); }
 bool SynthKernel::SaveProgramAs(int32_t bank, int32_t program, const WideString& name) {
   return fSound->SaveProgramAs(bank, program, name);
 }

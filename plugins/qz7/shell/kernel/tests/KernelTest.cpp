@@ -218,8 +218,8 @@ TEST_F(KernelTest, HostValuesAreSentOnceThenOnlyWhenTheyChange) {
   glue->logSends = true;
   Slices({{0, 20, {}}, {20, 30, {{kVolume, 0.125f}}}, {50, 14, {{kVolume, 0.125f}}}});
   Block();
-  EXPECT_EQ(glue->log, (std::vector<std::string>{"render 0+20", "set 1110", "render 20+30",
-                                                  "render 50+14"}));
+  EXPECT_EQ(glue->log,
+            (std::vector<std::string>{"render 0+20", "set 1110", "render 20+30", "render 50+14"}));
   EXPECT_EQ(glue->sent, (std::vector<Call>{{kVolume, 0.125f}}));
   EXPECT_FLOAT_EQ(Sound().GetParameterValue(kVolume), 0.125f);
 
@@ -269,8 +269,7 @@ TEST_F(KernelTest, ProgramChangeAndChangeListApplyAtTheNextBlock) {
   kernel->SetOverride(3064, 1.0f);
   Slices({{0, 32, {}}, {32, 32, {}}});
   Block();
-  EXPECT_EQ(glue->log,
-            (std::vector<std::string>{"render 0+32", "set 3064", "render 32+32"}));
+  EXPECT_EQ(glue->log, (std::vector<std::string>{"render 0+32", "set 3064", "render 32+32"}));
   EXPECT_FALSE(kernel->IsBusy());
 
   glue->Clear();
@@ -399,11 +398,10 @@ TEST_F(KernelTest, SettingsThroughTheirParameterDefinitions) {
     int32_t id;
     double write;
     double read;
-  } cases[] = {{kBusNumber, 4, -1},         {kBusNumber, 3, 3},
-               {kEnvFollowerBusNumber, 2, 2}, {kBusFormat, 1, 1},
-               {kRandomizePitch, 1, 1},     {kRandomizePitch, 0, 0},
-               {kRandomizeOscs, 0, 0},      {kLFOView, 5, 5},
-               {kModulatorSelection, 15, 15}, {kShowEffects, 1, 1}};
+  } cases[] = {{kBusNumber, 4, -1},    {kBusNumber, 3, 3},      {kEnvFollowerBusNumber, 2, 2},
+               {kBusFormat, 1, 1},     {kRandomizePitch, 1, 1}, {kRandomizePitch, 0, 0},
+               {kRandomizeOscs, 0, 0}, {kLFOView, 5, 5},        {kModulatorSelection, 15, 15},
+               {kShowEffects, 1, 1}};
   for (const auto& c : cases) {
     ParameterDef* def = variant.FindParameterDef(c.id);
     ASSERT_NE(def, nullptr) << c.id;
