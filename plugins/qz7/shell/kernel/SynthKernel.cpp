@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 #include "core/module/ModuleGlobals.h"
@@ -38,10 +39,7 @@ SynthKernel::SynthKernel(const RampSetRecord& record, float sampleRate, int32_t 
                          bool stereo, VEXA_QXR_Lumora::SystemInterface* glue)
     : SynthKernelBase(record), fChannelCount(stereo ? 2 : 1) {
   fContextSource.kernel = this;
-  fSampleRate = sampleRate;
-  fSampleRateInverse = 1.0f / sampleRate;
-  fSampleRateMs = sampleRate * 0.001f;
-  fTwoPiOverRate = 6.2831855f / sampleRate;
+  StoreSampleRate(sampleRate);
   fBlockSize = blockSize;
   fGlue = glue ? glue : VEXA_QXR_Lumora::CreateEngineGlue(VexaPluginFramework::GetModuleBundle());
   fGlue->SetRealtimeMode(fEngineMode1 && fEngineMode2);
@@ -50,7 +48,12 @@ SynthKernel::SynthKernel(const RampSetRecord& record, float sampleRate, int32_t 
     if (it == fOverrides.end() || it->first != entry.first) fOverrides.insert(it, entry);
   }
   fSound = fGlue->CreateSound(kANLG, stereo ? 1 : 0);
-  if (fSound) fDefinition = fSound->GetSoundDefInterface();
+  if (!fSound) {
+    // Without its sound the engine has nothing to play; the effect is not made.
+    fGlue->Release();
+    throw std::runtime_error("QZ7 kernel: no engine sound");
+  }
+  fDefinition = fSound->GetSoundDefInterface();
   fGlue->SetSampleRate(sampleRate);
   fGlue->SetBlockSize(blockSize);
   fGlue->Start(0, 0, 0);
@@ -61,11 +64,15 @@ SynthKernel::~SynthKernel() {
   fGlue->Release();
 }
 
-void SynthKernel::SetSampleRate(float rate) {
+void SynthKernel::StoreSampleRate(float rate) {
   fSampleRate = rate;
   fSampleRateInverse = 1.0f / rate;
   fSampleRateMs = rate * 0.001f;
   fTwoPiOverRate = 6.2831855f / rate;
+}
+
+void SynthKernel::SetSampleRate(float rate) {
+  StoreSampleRate(rate);
   OnSampleRate(rate);
   fGlue->Stop();
   fGlue->SetSampleRate(rate);

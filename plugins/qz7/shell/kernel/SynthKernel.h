@@ -42,7 +42,8 @@ class SynthKernel : public SynthKernelBase, public KernelContext {
   };
   static constexpr int32_t kANLG = 0x414E4C47;  // 'ANLG': the analogue engine sound
 
-  // `glue` is the engine glue the kernel takes over; null makes a new engine.
+  // `glue` is the engine glue the kernel takes over; null makes a new engine. Throws
+  // std::runtime_error when the engine makes no sound (the definition is not registered).
   SynthKernel(const RampSetRecord& record, float sampleRate, int32_t blockSize, bool stereo,
               VEXA_QXR_Lumora::SystemInterface* glue = nullptr);
   ~SynthKernel() override;
@@ -201,6 +202,8 @@ class SynthKernel : public SynthKernelBase, public KernelContext {
 
  protected:
   bool Flag(uint32_t bit) const { return (fFlags & bit) != 0; }
+  // The rate and the figures made from it.
+  void StoreSampleRate(float rate);
   int32_t CheckedBus(int32_t bus) const { return bus >= 0 && bus < fBusCount ? bus : -1; }
   // Passes the block's MIDI to the engine without waiting for the host-MIDI lock.
   void DrainMidiInput(IZunTimeline* context);
