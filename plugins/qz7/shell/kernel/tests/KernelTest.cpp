@@ -9,6 +9,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -68,6 +69,7 @@ class RecordingGlue final : public SystemInterface {
   void RenderSegment(float** outputs, uint8_t* silent, int32_t count, void* hostArgs,
                      int32_t frames, int32_t offset) override {
     log.push_back("render " + std::to_string(offset) + "+" + std::to_string(frames));
+    if (throwInRender) throw std::runtime_error("render");
     fGlue->RenderSegment(outputs, silent, count, hostArgs, frames, offset);
   }
   WideString GetStringParameter(int32_t id) override { return fGlue->GetStringParameter(id); }
@@ -99,6 +101,7 @@ class RecordingGlue final : public SystemInterface {
   std::vector<Midi> midi;
   std::vector<std::vector<double>> transports;
   bool logSends = false;
+  bool throwInRender = false;
 
  private:
   ~RecordingGlue() override = default;
@@ -229,6 +232,21 @@ TEST_F(KernelTest, HostValuesAreSentOnceThenOnlyWhenTheyChange) {
   Block();
   EXPECT_EQ(glue->log, (std::vector<std::string>{"render 50+14"}));
   EXPECT_EQ(kernel->GetSamplePosition(), 4u * 64u);
+}
+
+TEST_F(KernelTest, AnEngineExceptionLeavesTheBlockUnlocked) {
+  glue->throwInRender = true;
+  Slices({{0, 32, {}}, {32, 32, {}}});
+  EXPECT_THROW(Block(), std::runtime_error);
+  // Unlocked: the iterator gives nothing more, though the block had a second segment.
+  ZunRampIterState state{};
+  int32_t start = 0, length = 0, changes = 0;
+  EXPECT_FALSE(ZunEffectRampIter_NextEx(record.rampIter, &state, &start, &length, nullptr, 0, false,
+                                        &changes));
+  glue->throwInRender = false;
+  glue->Clear();
+  Block();
+  EXPECT_EQ(glue->log, (std::vector<std::string>{"render 0+64"}));
 }
 
 TEST_F(KernelTest, TransportReachesTheEngineScaled) {
