@@ -30,6 +30,8 @@ double NoteValueBeats(int32_t i, const TempoInfo& tempo) {
 
 StepPairPosition LocateStepPair(double q, double unit, float firstFactor, int32_t length) {
   if (length < 1) length = 1;
+  // A host without tempo gives no song position (0 ticks per beat): the first step.
+  if (!std::isfinite(q)) q = 0.0;
   // A zero-length note value has no steps; it stays on the first.
   const double l = unit > 0.0 ? q * 0.5 / unit : 0.0;
   const double a = std::fabs(l);

@@ -237,3 +237,22 @@ TEST(PatternSequencer, StepsFromTheSongPosition) {
     EXPECT_EQ(p.SyncToPosition(t), 1.0f) << q;
   }
 }
+
+// A host without tempo (0 ticks per beat) gives no song position: both sequencers stay on
+// their first step instead of converting a NaN.
+TEST(PatternSequencer, ATransportWithoutTempoStaysOnTheFirstStep) {
+  PatternSequencer p;
+  p.SetSampleRate(48000.0f);
+  p.SetSpeed(6);
+  p.SetLength(4);
+  for (int i = 0; i < 16; ++i) p.SetStepLevel(i, static_cast<float>(i + 1));
+  TempoInfo t = Tempo120(true);
+  t.tickPosition = 0.0;
+  t.beatsPerTick = 1.0 / 0.0;  // as the transport leaves it for 0 ticks per beat
+  EXPECT_EQ(p.SyncToPosition(t), 1.0f);
+  EXPECT_EQ(p.CurrentStep(), 0);
+  TriggerSequencer s;
+  s.SetSampleRate(48000.0f);
+  s.Evaluate(t);
+  EXPECT_EQ(s.Step(), 0);
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -277,8 +278,19 @@ WideString SynthKernel::GetPatchInfoText(int32_t which, int32_t bank, int32_t pr
 }
 int32_t SynthKernel::SoundingNoteCount() { return fSound->SoundingNoteCount(); }
 
+namespace {
+VEXA_QXR_Lumora::AnalogSynth::SndInterface* SynthSound(VEXA_QXR_Lumora::SoundInterface* sound) {
+  return dynamic_cast<VEXA_QXR_Lumora::AnalogSynth::SndInterface*>(sound);
+}
+}  // namespace
+
+float SynthKernel::GetNoteModulation(int32_t id) {
+  auto* sound = SynthSound(fSound);
+  return sound ? sound->GetNoteModulation(id) : std::numeric_limits<float>::quiet_NaN();
+}
+
 void SynthKernel::RandomizeSections() {
-  auto* sound = dynamic_cast<VEXA_QXR_Lumora::AnalogSynth::SndInterface*>(fSound);
+  auto* sound = SynthSound(fSound);
   if (!sound) return;
   const auto flags = static_cast<int32_t>(fFlags);
   if (GetRandomizeOscs()) sound->RandomizeSection(0, flags, 1.0f);

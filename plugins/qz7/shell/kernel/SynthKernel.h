@@ -198,6 +198,8 @@ class SynthKernel : public SynthKernelBase, public KernelContext {
   // empty when the store has no such patch or reading it fails.
   WideString GetPatchInfoText(int32_t which, int32_t bank, int32_t program);
   int32_t SoundingNoteCount();
+  // The live value of a modulated property for the editor; NaN when it is not modulated.
+  float GetNoteModulation(int32_t id);
   void RandomizeSections();
 
  protected:

@@ -340,6 +340,8 @@ TEST_F(KernelTest, BankListPicksTheFirstProgramWhenTheBankIsGone) {
   EXPECT_TRUE(kernel->GetProgramName(0, 1, name));
   EXPECT_EQ(name, u"Loud");
   EXPECT_EQ(kernel->GetPatchInfoText(1, 5, 5), u"");  // no such patch
+  EXPECT_EQ(kernel->SoundingNoteCount(), 0);
+  EXPECT_TRUE(std::isnan(kernel->GetNoteModulation(kVolume)));  // no modulator drives it
 }
 
 TEST_F(KernelTest, MidiWaitsWhileTheHostHoldsTheQueueLock) {
