@@ -6,7 +6,7 @@
 #include "qz7/definition/Randomization.h"
 #include "qz7/engine/oscillators/MultiResWavetable.h"
 #include "qz7/engine/sound/SoundGlue.h"
-#include "qz7/engine/voice/AnalogSynthProc.h"
+#include "qz7/engine/voice/StereoProc.h"
 #include "qz7/patches/SoundFactory.h"
 
 namespace VEXA_QXR_Lumora::AnalogSynth {
@@ -41,7 +41,7 @@ VEXA_QXR_Lumora::Sound* Def::MakeSound(System* system, SoundOwner* owner, int32_
 SoundProcessor* Def::MakeProcessor(System* system, SoundOwner*, VEXA_QXR_Lumora::Sound*, int32_t,
                                    int32_t) {
   if (system == nullptr) return nullptr;
-  return new Proc(system, GetWavetableMgr());
+  return new StereoProc(system, GetWavetableMgr());
 }
 
 void Def::RandomizeAll(SoundValues& sound, float amount) const {

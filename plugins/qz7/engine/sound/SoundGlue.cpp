@@ -1,5 +1,6 @@
 #include "qz7/engine/sound/SoundGlue.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "qz7/definition/AnalogSynthDef.h"
@@ -189,8 +190,8 @@ WideString AnalogSynthSoundGlue::GetWavetableName(int32_t index) {
 // A sound without the synthesizer's processor (none was made) answers as if nothing were
 // modulated.
 namespace {
-const AnalogSynth::Proc* ProcOf(AnalogSynth::Sound& sound) {
-  return dynamic_cast<const AnalogSynth::Proc*>(sound.GetProc());
+AnalogSynth::Proc* ProcOf(AnalogSynth::Sound& sound) {
+  return dynamic_cast<AnalogSynth::Proc*>(sound.GetProc());
 }
 }  // namespace
 
@@ -212,6 +213,37 @@ void AnalogSynthSoundGlue::ListModulatedProperties(int32_t modulator, std::vecto
 bool AnalogSynthSoundGlue::IsModulatorUsed(int32_t modulator) {
   const AnalogSynth::Proc* p = ProcOf(fSound);
   return p != nullptr && p->IsModulatorUsed(modulator);
+}
+
+int32_t AnalogSynthSoundGlue::GetFilterResponse(int32_t mode, int32_t order, float pitch,
+                                                float resonance, int32_t count, double* b0,
+                                                double* b1, double* b2, double* a1, double* a2) {
+  return AnalogSynth::Proc::GetFilterResponse(mode, order, pitch, resonance, count, b0, b1, b2, a1,
+                                              a2);
+}
+
+int32_t AnalogSynthSoundGlue::GetLFODisplay(int32_t waveform, float symmetry, float startPhase,
+                                            float delayMs, float rampMs, bool synced,
+                                            int32_t noteValue, float rate, int32_t points,
+                                            float span, float* out) {
+  if (AnalogSynth::Proc* p = ProcOf(fSound))
+    return p->GetLFODisplay(waveform, symmetry, startPhase, delayMs, rampMs, synced, noteValue,
+                            rate, points, span, out);
+  if (out != nullptr && points > 0) std::fill(out, out + points, 0.0f);
+  return 0;
+}
+
+void AnalogSynthSoundGlue::GetOscillatorDisplay(int32_t waveform, int32_t wavetable, float position,
+                                                float symmetry, int32_t count, float* out) {
+  if (AnalogSynth::Proc* p = ProcOf(fSound))
+    p->GetOscillatorDisplay(waveform, wavetable, position, symmetry, count, out);
+  else if (out != nullptr && count > 0)
+    std::fill(out, out + count, 0.0f);
+}
+
+void AnalogSynthSoundGlue::GetDelayFlags(uint8_t& left, uint8_t& right) {
+  left = right = 0;
+  if (const AnalogSynth::Proc* p = ProcOf(fSound)) p->GetDelayFlags(left, right);
 }
 
 // ---- engine glue ----

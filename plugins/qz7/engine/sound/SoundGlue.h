@@ -83,6 +83,17 @@ class SndInterface : public SoundInterface {
   virtual float GetNoteModulation(int32_t id) = 0;
   virtual void ListModulatedProperties(int32_t modulator, std::vector<int32_t>& ids) = 0;
   virtual bool IsModulatorUsed(int32_t modulator) = 0;
+  // The processor's drawings for the editor: a voice filter's cascade sections, an LFO curve,
+  // two cycles of an oscillator waveform, and the delay's out-of-range flags.
+  virtual int32_t GetFilterResponse(int32_t mode, int32_t order, float pitch, float resonance,
+                                    int32_t count, double* b0, double* b1, double* b2, double* a1,
+                                    double* a2) = 0;
+  virtual int32_t GetLFODisplay(int32_t waveform, float symmetry, float startPhase, float delayMs,
+                                float rampMs, bool synced, int32_t noteValue, float rate,
+                                int32_t points, float span, float* out) = 0;
+  virtual void GetOscillatorDisplay(int32_t waveform, int32_t wavetable, float position,
+                                    float symmetry, int32_t count, float* out) = 0;
+  virtual void GetDelayFlags(uint8_t& left, uint8_t& right) = 0;
 };
 
 class Sound;
@@ -151,6 +162,15 @@ class AnalogSynthSoundGlue final : public AnalogSynth::SndInterface {
   float GetNoteModulation(int32_t id) override;
   void ListModulatedProperties(int32_t modulator, std::vector<int32_t>& ids) override;
   bool IsModulatorUsed(int32_t modulator) override;
+  int32_t GetFilterResponse(int32_t mode, int32_t order, float pitch, float resonance,
+                            int32_t count, double* b0, double* b1, double* b2, double* a1,
+                            double* a2) override;
+  int32_t GetLFODisplay(int32_t waveform, float symmetry, float startPhase, float delayMs,
+                        float rampMs, bool synced, int32_t noteValue, float rate, int32_t points,
+                        float span, float* out) override;
+  void GetOscillatorDisplay(int32_t waveform, int32_t wavetable, float position, float symmetry,
+                            int32_t count, float* out) override;
+  void GetDelayFlags(uint8_t& left, uint8_t& right) override;
 
  private:
   SoundOwner& Owner();

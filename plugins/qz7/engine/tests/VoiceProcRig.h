@@ -78,24 +78,26 @@ class ProbeProc final : public AnalogSynth::Proc {
   std::vector<Rendered> ended;
 };
 
+template <class P>
 struct ProbeSound : EngineSound {
-  std::unique_ptr<ProbeProc> proc;
+  std::unique_ptr<P> proc;
   VoiceProc* GetProc() override { return proc.get(); }
   void FormatChanged() override { proc->SetSampleRate(); }
 };
 
 // The engine at `rate` with the definition's defaults, then one oscillator (1) alone at full
 // gain, volume 0 dB without velocity term, an organ envelope with a 20 ms release.
-struct Synth {
+template <class P>
+struct SynthWith {
   AnalogSynth::Engine engine;
-  ProbeProc* proc = nullptr;
+  P* proc = nullptr;
   std::vector<float> left, right;
 
-  explicit Synth(double rate = 48000.0, int32_t block = 512) {
+  explicit SynthWith(double rate = 48000.0, int32_t block = 512) {
     engine.SetSampleRate(rate);
     engine.SetMaxBlockSize(block);
-    auto sound = std::make_unique<ProbeSound>();
-    sound->proc = std::make_unique<ProbeProc>(&engine, nullptr);
+    auto sound = std::make_unique<ProbeSound<P>>();
+    sound->proc = std::make_unique<P>(&engine, nullptr);
     proc = sound->proc.get();
     const SoundDef& def = deftest::SynthDef();
     for (int32_t i = 0; i < def.GetNumScalarProperties(); ++i) {
@@ -138,13 +140,14 @@ struct Synth {
     std::vector<float> l(static_cast<size_t>(frames), 0.0f), r(static_cast<size_t>(frames), 0.0f);
     float* outs[2] = {l.data(), r.data()};
     uint8_t silent[2] = {1, 1};
-    proc->now = engine.Now();
+    if constexpr (requires { proc->now; }) proc->now = engine.Now();
     engine.Render(outs, silent, 2, nullptr, frames, 0);
     engine.SetNow(engine.Now() + static_cast<uint64_t>(frames));
     left.insert(left.end(), l.begin(), l.end());
     right.insert(right.end(), r.begin(), r.end());
   }
 };
+using Synth = SynthWith<ProbeProc>;
 
 inline NoteID Key(int32_t k) { return MakeNoteID(k, nullptr); }
 

@@ -13,8 +13,6 @@
 
 namespace VEXA_QXR_Lumora::AnalogSynth {
 
-namespace {
-
 std::unique_ptr<Generator> MakeOscillator(int32_t waveform) {
   switch (waveform) {
     case kOscSine: return std::make_unique<SineOsc>();
@@ -40,6 +38,8 @@ std::unique_ptr<Generator> MakeLFO(int32_t waveform) {
     default: return std::make_unique<RandomWalkNoise>();
   }
 }
+
+namespace {
 
 template <int32_t N>
 void Fill(GeneratorSet<N>& set, std::unique_ptr<Generator> (*make)(int32_t), float rate) {
@@ -132,6 +132,7 @@ Proc::Proc(System* system, const MultiResWavetableMgr* wavetables) : SoundProc(s
   fSampleRate = GetSampleRate();
   fControlRate = GetControlRate();
   for (auto& l : fLFOs) Fill(l, MakeLFO, fControlRate);
+  CreatePreviews();
   Prepare();
   SetVoiceCount(kExtraVoices);
 }

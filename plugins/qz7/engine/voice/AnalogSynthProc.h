@@ -38,6 +38,10 @@ enum OscillatorWaveform : int32_t {
   kOscBandLimitedWavetable,
 };
 
+// A new generator of a voice oscillator's waveform (0..8) and of an LFO's waveform (0..5).
+std::unique_ptr<Generator> MakeOscillator(int32_t waveform);
+std::unique_ptr<Generator> MakeLFO(int32_t waveform);
+
 // One generator per waveform and the one that plays; a change of waveform hands frequency and
 // phase over to the new one.
 template <int32_t N>
@@ -154,6 +158,25 @@ class Proc : public SoundProc, private ParameterRouter::WavetableUse {
   void ListModulatedProperties(int32_t j, std::vector<int32_t>& list) const;
   bool IsModulatorUsed(int32_t j) const { return fRouter.Matrix().IsModulatorUsed(j); }
 
+  // The editor's drawings, made with generators and a filter of the processor's own that never
+  // sound. The LFO curve: `points` values over `span` seconds, 1 to 10 cycles for rates of
+  // 0.0001 to 25 Hz, zero through the delay and rising through the ramp; returns the points
+  // that delay and ramp cover.
+  int32_t GetLFODisplay(int32_t waveform, float symmetry, float startPhase, float delayMs,
+                        float rampMs, bool synced, int32_t noteValue, float rate, int32_t points,
+                        float span, float* out);
+  // Two cycles of an oscillator waveform in `count` samples.
+  void GetOscillatorDisplay(int32_t waveform, int32_t wavetable, float position, float symmetry,
+                            int32_t count, float* out);
+  // The cascade sections (b0, b1, b2, a1, a2) of a voice filter at a sample rate of 2, its
+  // cutoff `pitch` cents against 13200 at the Nyquist frequency; at most `count` are written.
+  // Returns the number of sections.
+  static int32_t GetFilterResponse(int32_t mode, int32_t order, float pitch, float resonance,
+                                   int32_t count, double* b0, double* b1, double* b2, double* a1,
+                                   double* a2);
+  // Whether the delay's synced left and right times exceed its longest delay.
+  void GetDelayFlags(uint8_t& left, uint8_t& right) const;
+
   State& GetState(int32_t voice) { return static_cast<State&>(StateAt(voice)); }
   ParameterRouter& Router() { return fRouter; }
   const ParameterRouter& Router() const { return fRouter; }
@@ -202,6 +225,7 @@ class Proc : public SoundProc, private ParameterRouter::WavetableUse {
                           const std::array<float, 4>& envelope) const;
   static ModulationVoice VoiceOf(const Note& note);
   void RenderOscillator(State& s, int32_t i, int32_t n, const uint8_t* syncIn, bool syncOut);
+  void CreatePreviews();
 
   ParameterRouter fRouter;
   std::vector<MultiResWavetable*> fWavetables;
@@ -228,6 +252,11 @@ class Proc : public SoundProc, private ParameterRouter::WavetableUse {
   std::vector<float> fVoiceEnvelope;
   std::vector<float> fMonoEnvelope;
   std::array<std::vector<uint8_t>, 2> fSync;
+
+  // The previews' own generators: one per oscillator waveform but the band-limited wavetable
+  // (drawn by the wavetable one), and an LFO set.
+  std::array<std::unique_ptr<Generator>, kOscBandLimitedWavetable> fPreviewOscillators;
+  GeneratorSet<kLFOWaveforms> fPreviewLFO;
 };
 
 }  // namespace AnalogSynth
