@@ -284,6 +284,36 @@ TEST(StereoProc, EachEffectsLayoutRunsItsStagesInOrder) {
   }
 }
 
+TEST(StereoProc, EnvelopeFollowerReadsTheAudioInputAfterTheEffects) {
+  // The follower takes the larger side of a two-channel input, the left alone of one channel.
+  const struct {
+    int32_t count;
+    float left, right;
+    bool rises;
+  } cases[] = {{0, 0.5f, 0.5f, false}, {1, 0.5f, 0.0f, true}, {2, 0.0f, 0.5f, true},
+               {1, 0.0f, 0.5f, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.count) + " channels");
+    EffectRig rig;
+    StereoProc p(&rig.engine, nullptr);
+    std::vector<float> inL(kBlock, c.left), inR(kBlock, c.right);
+    float* in[2] = {inL.data(), inR.data()};
+    const uint8_t inSilent[2] = {0, 0};
+    SideChainInputs inputs{in, inSilent, c.count};
+    for (int i = 0; i < 150; ++i) {  // 200 ms
+      std::vector<float> l(kBlock), r(kBlock);
+      float* outs[2] = {l.data(), r.data()};
+      uint8_t silent[2] = {1, 1};
+      RenderTarget target{outs, silent, 2, &inputs};
+      p.PostRender(rig.perf, kBlock, 0, target);
+    }
+    if (c.rises)
+      EXPECT_GT(p.FollowerState().e3, 0.25f);
+    else
+      EXPECT_EQ(p.FollowerState().e3, 0.0f);
+  }
+}
+
 // ---- voices in the engine ----
 
 TEST(StereoProc, StolenVoiceFadesOutOverAHundredMilliseconds) {
@@ -341,6 +371,60 @@ TEST(StereoProc, StereoDetuneMovesTheTwoSidesApartAndTheCeilingHolds) {
     EXPECT_LE(left, top);
     EXPECT_LE(right, top);
   }
+}
+
+const State* VoiceOf(StereoSynth& s, int32_t key) {
+  for (int32_t v = 0; v < s.proc->GetVoiceStateCount(); ++v)
+    if (s.Voice(v).active != 0 && s.Voice(v).note.note == key) return &s.Voice(v);
+  return nullptr;
+}
+
+TEST(StereoProc, HeldNotesOnlyBendFreezesNotesReleasedUnderThePedal) {
+  for (const int32_t mode : {1, 0}) {
+    SCOPED_TRACE(mode);
+    StereoSynth s(48000.0, kBlock);
+    s.Set(1100, static_cast<float>(mode));
+    s.engine.HandleShortMidi(0xB0, 64, 127, 0);  // sustain pedal down
+    s.engine.NoteOn(Key(69), 1.0f, 0);
+    s.engine.NoteOn(Key(72), 1.0f, 0);
+    s.Render(256);
+    s.engine.NoteOff(Key(69), 0.5f, 256);  // held on by the pedal
+    s.Render(256);
+    s.engine.HandleShortMidi(0xE0, 127, 127, 512);  // bend all the way up
+    s.Render(512);
+    const State* released = VoiceOf(s, 69);
+    const State* held = VoiceOf(s, 72);
+    ASSERT_NE(released, nullptr);
+    ASSERT_NE(held, nullptr);
+    const float f69 = released->oscillators[0][0].current->GetFrequency();
+    const float f72 = held->oscillators[0][0].current->GetFrequency();
+    EXPECT_GT(f72, 523.3f * 1.01f);
+    if (mode == 1)
+      EXPECT_NEAR(f69, 440.0f, 0.01f);
+    else
+      EXPECT_NEAR(f69 / 440.0f, f72 / 523.2511f, 1e-4f);
+  }
+}
+
+TEST(StereoProc, MonoEnvelopeInReleaseIsHandedToItsVoice) {
+  // A mono amplitude envelope with a 50 ms release: the first note's voice takes the release
+  // over and ends although the next note restarts the processor's envelope.
+  StereoSynth s(48000.0, kBlock);
+  s.Set(Env(0, kEnvMode), 2.0f);
+  s.Set(Env(0, kEnvRelease), 50.0f);
+  s.engine.SetPolyphony(2);
+  s.engine.NoteOn(Key(60), 1.0f, 0);
+  s.engine.NoteOff(Key(60), 0.5f, 1024);
+  s.engine.NoteOn(Key(64), 1.0f, 1536);
+  s.Render(2048);
+  const State* first = VoiceOf(s, 60);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->triggerModes[0], AnalogSynth::kTriggerPoly);
+  EXPECT_EQ(s.proc->Router().monoEnvelopeStates[0].IsReleasing(), false);
+  for (int i = 0; i < 10; ++i) s.Render(1536);  // 320 ms more
+  EXPECT_EQ(VoiceOf(s, 60), nullptr);
+  ASSERT_NE(VoiceOf(s, 64), nullptr);
+  EXPECT_EQ(VoiceOf(s, 64)->triggerModes[0], AnalogSynth::kTriggerMono);
 }
 
 float Energy(const std::vector<float>& x, size_t from, size_t to) {
