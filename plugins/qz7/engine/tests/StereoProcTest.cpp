@@ -290,8 +290,8 @@ TEST(StereoProc, EnvelopeFollowerReadsTheAudioInputAfterTheEffects) {
     int32_t count;
     float left, right;
     bool rises;
-  } cases[] = {{0, 0.5f, 0.5f, false}, {1, 0.5f, 0.0f, true}, {2, 0.0f, 0.5f, true},
-               {1, 0.0f, 0.5f, false}};
+  } cases[] = {
+      {0, 0.5f, 0.5f, false}, {1, 0.5f, 0.0f, true}, {2, 0.0f, 0.5f, true}, {1, 0.0f, 0.5f, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.count) + " channels");
     EffectRig rig;
