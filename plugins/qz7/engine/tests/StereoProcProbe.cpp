@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ProbeFiles.h"
 #include "SynthDefFixture.h"
 #include "qz7/engine/sound/SoundGlue.h"
 
@@ -17,13 +18,6 @@ using namespace VEXA_QXR_Lumora;
 namespace {
 
 constexpr int32_t kANLG = 0x414E4C47;
-
-bool Write(const std::string& path, const std::vector<float>& samples) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return false;
-  const size_t n = std::fwrite(samples.data(), sizeof(float), samples.size(), f);
-  return std::fclose(f) == 0 && n == samples.size();
-}
 
 }  // namespace
 
@@ -62,7 +56,8 @@ int main(int argc, char** argv) {
     right.insert(right.end(), r.begin(), r.end());
   }
   glue->Stop();
-  if (!Write(folder + "/note69_left.f32", left) || !Write(folder + "/note69_right.f32", right))
+  if (!WriteFloats(folder + "/note69_left.f32", left) ||
+      !WriteFloats(folder + "/note69_right.f32", right))
     return 1;
 
   FILE* f = std::fopen((folder + "/filters.txt").c_str(), "w");

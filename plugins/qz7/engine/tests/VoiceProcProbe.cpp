@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "ProbeFiles.h"
 #include "VoiceProcRig.h"
 
 using namespace voicerig;
@@ -17,13 +18,6 @@ struct Case {
   float cents;
   float symmetry;
 };
-
-bool Write(const std::string& path, const std::vector<float>& samples) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return false;
-  const size_t n = std::fwrite(samples.data(), sizeof(float), samples.size(), f);
-  return std::fclose(f) == 0 && n == samples.size();
-}
 
 }  // namespace
 
@@ -46,7 +40,7 @@ int main(int argc, char** argv) {
     s.Set(Osc(0, kSymmetry), c.symmetry);
     s.engine.NoteOn(Key(c.key), 1.0f, 0);
     for (int i = 0; i < 94; ++i) s.Render(512);  // a little over a second
-    if (!Write(std::string(argv[1]) + "/" + c.name + ".f32", s.left)) {
+    if (!WriteFloats(std::string(argv[1]) + "/" + c.name + ".f32", s.left)) {
       std::fprintf(stderr, "cannot write %s\n", c.name);
       return 1;
     }

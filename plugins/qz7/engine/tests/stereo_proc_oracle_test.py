@@ -17,22 +17,11 @@ import tempfile
 
 import numpy as np
 from scipy import signal
-from scipy.io import wavfile
 
-from oracle_checks import check, exit_status
+from oracle_checks import aubio_pitch, check, exit_status
 
 PROBE = sys.argv[1]
 RATE = 48000
-
-
-def aubio_pitch(x, folder, name):
-    wav = os.path.join(folder, name + ".wav")
-    wavfile.write(wav, RATE, (x * 0.5).astype(np.float32))
-    out = subprocess.run(["aubiopitch", "-i", wav, "-r", str(RATE), "-p", "yin", "-u", "Hz"],
-                         check=True, capture_output=True, text=True).stdout
-    rows = np.array([[float(v) for v in line.split()] for line in out.splitlines() if line.strip()])
-    steady = rows[(rows[:, 0] > 0.1) & (rows[:, 0] < 1.0) & (rows[:, 1] > 0.0), 1]
-    return float(np.median(steady)) if len(steady) else 0.0
 
 
 def check_note(folder):
@@ -40,7 +29,7 @@ def check_note(folder):
         x = np.fromfile(os.path.join(folder, f"note69_{side}.f32"), dtype="<f4")
         x = x.astype(np.float64)[:RATE]
         check(np.max(np.abs(x)) > 0.05, f"note 69 {side}: audible")
-        hz = aubio_pitch(x, folder, "note69_" + side)
+        hz = aubio_pitch(x, RATE, folder, "note69_" + side)
         print(f"note 69 {side}: aubiopitch {hz:.3f} Hz")
         check(abs(hz - 440.0) < 1.0, f"note 69 {side}: aubiopitch {hz:.3f} Hz, expected 440")
 

@@ -16,9 +16,8 @@ import sys
 import tempfile
 
 import numpy as np
-from scipy.io import wavfile
 
-from oracle_checks import check, exit_status
+from oracle_checks import aubio_pitch, check, exit_status
 
 PROBE = sys.argv[1]
 RATE = 48000
@@ -43,16 +42,6 @@ def peak(x, near=None):
     return (k + shift) * RATE / len(x), 20.0 * level / np.log(10.0)
 
 
-def aubio_pitch(x, folder, name):
-    wav = os.path.join(folder, name + ".wav")
-    wavfile.write(wav, RATE, (x * 0.5).astype(np.float32))
-    out = subprocess.run(["aubiopitch", "-i", wav, "-r", str(RATE), "-p", "yin", "-u", "Hz"],
-                         check=True, capture_output=True, text=True).stdout
-    rows = np.array([[float(v) for v in line.split()] for line in out.splitlines() if line.strip()])
-    steady = rows[(rows[:, 0] > 0.1) & (rows[:, 1] > 0.0), 1]
-    return float(np.median(steady)) if len(steady) else 0.0
-
-
 def main():
     with tempfile.TemporaryDirectory() as folder:
         subprocess.run([PROBE, folder], check=True)
@@ -63,7 +52,7 @@ def main():
             f, _ = peak(x[RATE // 10:])
             print(f"{name}: spectrum peak {f:.3f} Hz, expected {hz:.3f}")
             check(abs(f - hz) < 0.5, f"{name}: spectrum peak {f:.3f} Hz, expected {hz:.3f}")
-            a = aubio_pitch(x, folder, name)
+            a = aubio_pitch(x, RATE, folder, name)
             print(f"{name}: aubiopitch {a:.3f} Hz")
             check(abs(a - hz) < 1.0, f"{name}: aubiopitch {a:.3f} Hz, expected {hz:.3f}")
         x = np.fromfile(os.path.join(folder, "saw110.f32"), dtype="<f4").astype(np.float64)
