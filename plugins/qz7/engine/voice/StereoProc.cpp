@@ -107,12 +107,26 @@ void MonoLayout(int32_t layout, LayoutSteps& x, float* s, float* t) {
 void StereoLayout(int32_t layout, LayoutSteps& x, float* l, float* r, float* tl, float* tr) {
   constexpr int32_t kF1 = 0, kF2 = 1, kL = 0, kR = 1;
   const int32_t n = x.n;
+  // Filter f over both sides, in place.
+  const auto both = [&](int32_t f) {
+    x.F(f, kL, l);
+    x.F(f, kR, r);
+  };
+  // Filter f from each side into its scratch.
+  const auto bothTo = [&](int32_t f) {
+    x.FTo(f, kL, l, tl);
+    x.FTo(f, kR, r, tr);
+  };
+  // The filter-1 branch in the scratch, the filter-2 branch in the signal.
+  const auto mixBoth = [&] {
+    x.MixIntoSecond(l, tl);
+    x.MixIntoSecond(r, tr);
+  };
   switch (layout) {
     case 0: x.D().ProcessStereo(n, l, r); return;
     case 1:
       x.D().ProcessStereo(n, l, r);
-      x.F(kF1, kL, l);
-      x.F(kF1, kR, r);
+      both(kF1);
       return;
     case 2:
       x.D().ProcessStereo(n, l, r);
@@ -122,15 +136,12 @@ void StereoLayout(int32_t layout, LayoutSteps& x, float* l, float* r, float* tl,
       x.F(kF2, kR, r);
       return;
     case 3:
-      x.F(kF1, kL, l);
-      x.F(kF1, kR, r);
+      both(kF1);
       x.D().ProcessStereo(n, l, r);
-      x.F(kF2, kL, l);
-      x.F(kF2, kR, r);
+      both(kF2);
       return;
     case 4:
-      x.F(kF1, kL, l);
-      x.F(kF1, kR, r);
+      both(kF1);
       x.D().ProcessStereo(n, l, r);
       return;
     case 5:
@@ -159,31 +170,23 @@ void StereoLayout(int32_t layout, LayoutSteps& x, float* l, float* r, float* tl,
       x.MixIntoSecond(r, tr);
       return;
     case 8:
-      x.FTo(kF2, kL, l, tl);
-      x.FTo(kF2, kR, r, tr);
+      bothTo(kF2);
       x.D().ProcessQuad(n, l, r, tl, tr);
-      x.F(kF1, kL, l);
-      x.F(kF1, kR, r);
+      both(kF1);
       x.MixIntoFirst(l, tl);
       x.MixIntoFirst(r, tr);
       return;
     case 9:
-      x.FTo(kF1, kL, l, tl);
-      x.FTo(kF1, kR, r, tr);
+      bothTo(kF1);
       x.D().ProcessStereo(n, tl, tr);
-      x.F(kF2, kL, l);
-      x.F(kF2, kR, r);
-      x.MixIntoSecond(l, tl);
-      x.MixIntoSecond(r, tr);
+      both(kF2);
+      mixBoth();
       return;
     case 10:
-      x.FTo(kF1, kL, l, tl);
-      x.FTo(kF1, kR, r, tr);
-      x.F(kF2, kL, l);
-      x.F(kF2, kR, r);
+      bothTo(kF1);
+      both(kF2);
       x.D().ProcessQuad(n, l, r, tl, tr);
-      x.MixIntoSecond(l, tl);
-      x.MixIntoSecond(r, tr);
+      mixBoth();
       return;
     case 11:
       x.FTo(kF1, kL, l, tl);
