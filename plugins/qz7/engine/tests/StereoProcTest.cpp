@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "VoiceProcRig.h"
+#include "core/bundle/FSBundle.h"
 #include "qz7/engine/filters/EffectMechanisms.h"
+#include "qz7/engine/sound/SoundGlue.h"
 #include "qz7/engine/voice/StereoProc.h"
 
 namespace {
@@ -577,6 +579,31 @@ TEST(StereoProcPreview, DelayFlagsShowSyncedTimesBeyondTheLongestDelay) {
   p.GetDelayFlags(left, right);
   EXPECT_EQ(left, 0);
   EXPECT_EQ(right, 0);
+}
+
+TEST(StereoProcPreview, SoundGlueForwardsTheDrawingsOfTheDefinitionsProcessor) {
+  deftest::SynthDef();
+  SoundEngineGlue* glue = CreateEngineGlue(FSBundle());
+  glue->SetSampleRate(48000.0f);
+  glue->SetBlockSize(kBlock);
+  auto* sound = dynamic_cast<AnalogSynth::SndInterface*>(glue->CreateSound(0x414E4C47, 0));
+  ASSERT_NE(sound, nullptr);
+  EXPECT_NE(dynamic_cast<StereoProc*>(sound->GetSound()->GetProc()), nullptr);
+  PreviewRig rig;
+  std::vector<float> viaGlue(120), direct(120);
+  EXPECT_EQ(sound->GetLFODisplay(1, 0.3f, 45.0f, 100.0f, 200.0f, false, 17, 4.0f, 120, 1.5f,
+                                 viaGlue.data()),
+            rig.proc->GetLFODisplay(1, 0.3f, 45.0f, 100.0f, 200.0f, false, 17, 4.0f, 120, 1.5f,
+                                    direct.data()));
+  EXPECT_EQ(viaGlue, direct);
+  sound->GetOscillatorDisplay(1, 0, 0.0f, 0.7f, 120, viaGlue.data());
+  rig.proc->GetOscillatorDisplay(1, 0, 0.0f, 0.7f, 120, direct.data());
+  EXPECT_EQ(viaGlue, direct);
+  uint8_t left = 9, right = 9;
+  sound->GetDelayFlags(left, right);
+  EXPECT_EQ(left, 0);
+  EXPECT_EQ(right, 0);
+  glue->Release();
 }
 
 }  // namespace
