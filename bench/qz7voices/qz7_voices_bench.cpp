@@ -1,8 +1,9 @@
 // The synthesizer's engine and voice render: cost of one 512-frame block at 48 kHz with 1 and
-// 8 held voices of a heavy patch (three oscillators with stereo detune and ring modulation,
-// filter layout "-((F-D)||(F-D))-" with a fourth- and a second-order filter, chorus, delay and
-// pattern gate). "x_realtime" is seconds of audio rendered per second; the goal for 8 voices is
-// at least 25.
+// 8 held voices of a heavy patch (three oscillators with ring modulation, filter layout
+// "-((F-D)||(F-D))-" with a fourth- and a second-order filter, chorus, delay and pattern gate),
+// without and with stereo detune (which renders every oscillator a second time for the right
+// side). "x_realtime" is seconds of audio rendered per second; the goal for 8 voices is at
+// least 25.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -42,8 +43,7 @@ const std::pair<int32_t, float> kPatch[] = {
     {1046, 0.5f},
     {1042, 1},
     {1045, 0.5f},
-    // stereo detune, ring, volume, filter layout 10, drive, filter mix, two channels
-    {1101, 10},
+    // ring, volume, filter layout 10, drive, filter mix, two channels
     {1104, 0.2f},
     {1107, -6},
     {1111, 0},
@@ -98,6 +98,7 @@ void BM_Voices(benchmark::State& state) {
   auto sound = std::make_unique<BenchSound>();
   sound->proc = std::make_unique<AnalogSynth::StereoProc>(&engine, nullptr);
   for (const auto& [id, v] : kPatch) sound->proc->OnPropertyChanged(id, v, 0.0f);
+  sound->proc->OnPropertyChanged(1101, state.range(1) != 0 ? 10.0f : 0.0f, 0.0f);
   sound->proc->ActivateEffects();
   engine.SetSound(std::move(sound));
   engine.SetPolyphony(8);
@@ -122,7 +123,8 @@ void BM_Voices(benchmark::State& state) {
       static_cast<double>(state.iterations()) * kBlock / kRate, benchmark::Counter::kIsRate);
   state.counters["voices"] = static_cast<double>(engine.SoundingNoteCount());
 }
-BENCHMARK(BM_Voices)->Arg(1)->Arg(8);
+// range(0): voices; range(1): 1 with stereo detune.
+BENCHMARK(BM_Voices)->Args({1, 0})->Args({8, 0})->Args({1, 1})->Args({8, 1});
 
 }  // namespace
 

@@ -13,13 +13,6 @@ VoiceDrive::Law VoiceDrive::LawFor(float amount) {
   return {soft ? 1.0f : 10.0f * amount, soft ? 3.5f * amount : 0.35f};
 }
 
-// The clip is a difference of absolute values, so the law has no branch.
-float VoiceDrive::Shape(float x, float gain, float coefficient) {
-  const float g = gain * x;
-  const float c = std::fabs(g + 1.0f) * 0.5f - std::fabs(g - 1.0f) * 0.5f;
-  return c - coefficient * (c * c * c);
-}
-
 void VoiceDrive::SetLevel(float amount, int32_t rampSamples) {
   if (rampSamples <= 0) {
     const Law law = LawFor(amount);

@@ -3,6 +3,7 @@
 // cubic coefficient b follow the drive amount d: a = 1, b = 3.5·d up to d = 0.1, then a = 10·d,
 // b = 0.35 (up to 20 dB of gain into a fixed curve that peaks at 0.65). The amount moves through
 // a linear ramp; while it runs, a and b follow it sample by sample.
+#include <cmath>
 #include <cstdint>
 
 #include "qz7/engine/voice/LinearRamp.h"
@@ -31,7 +32,12 @@ class VoiceDrive {
     float coefficient;
   };
   static Law LawFor(float amount);
-  static float Shape(float x, float gain, float coefficient);
+  // The clip is a difference of absolute values, so the law has no branch.
+  static float Shape(float x, float gain, float coefficient) {
+    const float g = gain * x;
+    const float c = std::fabs(g + 1.0f) * 0.5f - std::fabs(g - 1.0f) * 0.5f;
+    return c - coefficient * (c * c * c);
+  }
 
  private:
   template <int32_t kChannels>
