@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "VoiceProcRig.h"
+#include "WavetableFixtures.h"
 #include "core/bundle/FSBundle.h"
 #include "qz7/engine/filters/EffectMechanisms.h"
 #include "qz7/engine/sound/SoundGlue.h"
@@ -559,6 +560,32 @@ TEST(StereoProcPreview, OscillatorShowsTwoCycles) {
     rig.proc->GetOscillatorDisplay(w, 3, 0.5f, 0.5f, 64, x.data());
     for (float v : x) ASSERT_EQ(v, 0.0f);
   }
+}
+
+TEST(StereoProcPreview, WavetableNumbersOutsideTheListShowItsEnds) {
+  MultiResWavetableMgr tables;
+  tables.Add(u"a", std::make_unique<MultiResWavetable>(qz7test::Fixture("five.wavetable")));
+  tables.Add(u"b", std::make_unique<MultiResWavetable>(qz7test::Fixture("s16le.wavetable")));
+  for (int32_t i = 0; i < tables.GetCount(); ++i) tables.GetWavetable(i)->LoadFile();
+  {
+    EffectRig rig;
+    StereoProc p(&rig.engine, &tables);
+    qz7test::WaitForWorker(*tables.GetWavetable(0));  // the voices' use of table 0
+    const auto draw = [&](int32_t waveform, int32_t table) {
+      std::vector<float> x(128);
+      p.GetOscillatorDisplay(waveform, table, 0.0f, 0.5f, 128, x.data());
+      return x;
+    };
+    for (const int32_t w : {AnalogSynth::kOscWavetable, AnalogSynth::kOscBandLimitedWavetable}) {
+      const std::vector<float> first = draw(w, 0), last = draw(w, 1);
+      EXPECT_GT(*std::max_element(first.begin(), first.end()), 0.1f);
+      EXPECT_NE(first, last);
+      EXPECT_EQ(draw(w, -4), first);
+      EXPECT_EQ(draw(w, 99), last);
+      EXPECT_EQ(draw(w, 1), draw(AnalogSynth::kOscWavetable, 1));  // the same generator
+    }
+  }
+  for (int32_t i = 0; i < tables.GetCount(); ++i) qz7test::WaitForWorker(*tables.GetWavetable(i));
 }
 
 TEST(StereoProcPreview, DelayFlagsShowSyncedTimesBeyondTheLongestDelay) {
