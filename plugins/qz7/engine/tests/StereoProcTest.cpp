@@ -382,6 +382,21 @@ const State* VoiceOf(StereoSynth& s, int32_t key) {
   return nullptr;
 }
 
+TEST(StereoProc, OnlyAReleasedNoteEndsByTheNoteGate) {
+  // The envelope decays to silence in 10 ms: the held note keeps its voice, the released one
+  // ends once its level is below the gate.
+  StereoSynth s(48000.0, kBlock);
+  s.Set(Env(0, kEnvDecay), 10.0f);
+  s.Set(Env(0, kEnvSustain), 0.0f);
+  s.engine.NoteOn(Key(60), 1.0f, 0);
+  s.engine.NoteOn(Key(64), 1.0f, 0);
+  s.engine.NoteOff(Key(64), 0.5f, 4800);
+  for (int i = 0; i < 150; ++i) s.Render(kBlock);  // 200 ms
+  EXPECT_NE(VoiceOf(s, 60), nullptr);
+  EXPECT_EQ(VoiceOf(s, 64), nullptr);
+  EXPECT_EQ(s.engine.SoundingNoteCount(), 1);
+}
+
 TEST(StereoProc, HeldNotesOnlyBendFreezesNotesReleasedUnderThePedal) {
   for (const int32_t mode : {1, 0}) {
     SCOPED_TRACE(mode);
