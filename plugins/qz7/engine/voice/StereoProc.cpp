@@ -117,6 +117,12 @@ void StereoLayout(int32_t layout, LayoutSteps& x, float* l, float* r, float* tl,
     x.FTo(f, kL, l, tl);
     x.FTo(f, kR, r, tr);
   };
+  // One side of "(F||F)": filter 1 into the scratch, filter 2 in place, then the mix.
+  const auto parallel = [&](int32_t side, float* sig, float* scratch) {
+    x.FTo(kF1, side, sig, scratch);
+    x.F(kF2, side, sig);
+    x.MixIntoSecond(sig, scratch);
+  };
   // The filter-1 branch in the scratch, the filter-2 branch in the signal.
   const auto mixBoth = [&] {
     x.MixIntoSecond(l, tl);
@@ -153,12 +159,8 @@ void StereoLayout(int32_t layout, LayoutSteps& x, float* l, float* r, float* tl,
       return;
     case 6:
       x.D().ProcessStereo(n, l, r);
-      x.FTo(kF1, kL, l, tl);
-      x.F(kF2, kL, l);
-      x.MixIntoSecond(l, tl);
-      x.FTo(kF1, kR, r, tr);
-      x.F(kF2, kR, r);
-      x.MixIntoSecond(r, tr);
+      parallel(kL, l, tl);
+      parallel(kR, r, tr);
       return;
     case 7:
       x.D().ProcessStereoTo(n, l, r, tl, tr);
@@ -189,12 +191,8 @@ void StereoLayout(int32_t layout, LayoutSteps& x, float* l, float* r, float* tl,
       mixBoth();
       return;
     case 11:
-      x.FTo(kF1, kL, l, tl);
-      x.F(kF2, kL, l);
-      x.MixIntoSecond(l, tl);
-      x.FTo(kF1, kR, r, tr);
-      x.F(kF2, kR, r);
-      x.MixIntoSecond(r, tr);
+      parallel(kL, l, tl);
+      parallel(kR, r, tr);
       x.D().ProcessStereo(n, l, r);
       return;
     case 12:
