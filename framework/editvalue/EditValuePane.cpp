@@ -76,6 +76,7 @@ void EditValuePane::NotifyCommitted(Modifiers modifiers) {
   BroadcastMessage(&EditValuePaneListener::ValueChanged, this, modifiers);
   BroadcastMessage(&ScalarDependent::ValueChanged, static_cast<ScalarProvider*>(this), modifiers);
   NotifyEnd(modifiers);
+  BroadcastMessage(&EditValuePaneListener::ValueEntered, this, modifiers);
 }
 
 // ---- committing and reverting ------------------------------------------------------------------

@@ -19,6 +19,8 @@ class EditValuePaneListener : public virtual EZDependent {
   // A wheel or drag step changed the value.
   virtual void ValueStepped(EditValuePane*, ModifierKeys::Modifiers) {}
   virtual void EndChange(EditValuePane*, ModifierKeys::Modifiers) {}
+  // A typed value was committed; follows that commit's EndChange.
+  virtual void ValueEntered(EditValuePane*, ModifierKeys::Modifiers) {}
 };
 
 class EditValuePane : public BaseEditPane, public ScalarProvider {

@@ -30,9 +30,9 @@ PluginCompoundPane* Target(PluginCompoundPane* given, PluginCompoundPane* fallba
 
 // Frame and help tag, then the button goes with its ownership to the parent.
 template <class Button>
-Button* Place(std::unique_ptr<Button> button, const QD::Rect& frame,
-              const LocalizedStrings::HelpTag* helpTag, PluginCompoundPane* parent,
-              Dependent* listener) {
+Button* PlaceButton(std::unique_ptr<Button> button, const QD::Rect& frame,
+                    const LocalizedStrings::HelpTag* helpTag, PluginCompoundPane* parent,
+                    Dependent* listener) {
   Button* raw = button.get();
   raw->SetFrame(frame);
   raw->SetHelpTag(helpTag);
@@ -77,40 +77,58 @@ void ButtonController::UpdateFromParameter() {
   if (value != fButton->GetState()) SetPaneValue(value);
 }
 
-BinaryBtnsController::BinaryBtnsController(Parameter* parameter, PluginCompoundPane* defaultParent)
-    : TypedController(parameter), fParent(defaultParent) {}
+void BitButtonsController::Place(std::unique_ptr<ButtonPane> button, const QD::Rect& frame,
+                                 const LocalizedStrings::HelpTag* helpTag,
+                                 PluginCompoundPane* parent) {
+  PluginCompoundPane* target = Target(parent, fParent);
+  PlaceButton(std::move(button), frame, helpTag, target, this);
+}
 
 ButtonPane* BinaryBtnsController::CreateButton(int bit, std::unique_ptr<ButtonDrawer> drawer,
                                                const QD::Rect& frame,
                                                const LocalizedStrings::HelpTag* helpTag,
                                                PluginCompoundPane* parent) {
   if (bit < 0 || bit > 30) throw std::out_of_range("button bit");
-  PluginCompoundPane* target = Target(parent, fParent);
   auto button = std::make_unique<ButtonPane>(2, drawer);
+  ButtonPane* raw = button.get();
+  Place(std::move(button), frame, helpTag, parent);
   if (fButtons.size() < static_cast<size_t>(bit) + 1) fButtons.resize(bit + 1, nullptr);
-  fButtons[bit] = button.get();
-  return Place(std::move(button), frame, helpTag, target, this);
+  fButtons[bit] = raw;
+  return raw;
 }
 
-void BinaryBtnsController::ShowBits() {
+GlideButtonPane* BinaryGlideBtnsController::CreateButton(std::unique_ptr<ButtonDrawer> drawer,
+                                                         const QD::Rect& frame,
+                                                         const LocalizedStrings::HelpTag* helpTag,
+                                                         PluginCompoundPane* parent) {
+  if (fButtons.size() > 30) throw std::out_of_range("button bit");
+  auto button = std::make_unique<GlideButtonPane>(std::move(drawer));
+  GlideButtonPane* raw = button.get();
+  if (!fButtons.empty()) raw->LinkAfter(static_cast<GlideButtonPane*>(fButtons.back()));
+  Place(std::move(button), frame, helpTag, parent);
+  fButtons.push_back(raw);
+  return raw;
+}
+
+void BitButtonsController::ShowBits() {
   for (size_t i = 0; i < fButtons.size(); ++i)
     if (fButtons[i] != nullptr)
       fButtons[i]->SetStateAndNotify((fBits >> i) & 1, ModifierKeys::Modifiers());
 }
 
-void BinaryBtnsController::SetPaneValue(int32_t value) {
+void BitButtonsController::SetPaneValue(int32_t value) {
   if (value == fBits) return;
   fBits = value;
   ShowBits();
 }
 
-void BinaryBtnsController::UpdateFromParameter() {
+void BitButtonsController::UpdateFromParameter() {
   if (fEditing) return;
   fBits = fParameter->GetValue();
   ShowBits();
 }
 
-void BinaryBtnsController::StateChanged(ButtonPane*, ModifierKeys::Modifiers m) {
+void BitButtonsController::StateChanged(ButtonPane*, ModifierKeys::Modifiers m) {
   if (!fEditing || fBusy) return;
   FlagGuard busy(fBusy);
   int32_t bits = 0;
@@ -146,7 +164,7 @@ int RadioGroupController::AddButton(std::unique_ptr<ButtonPane> button, const QD
     button->SetStateAndNotify(1, ModifierKeys::Modifiers());
     fSelected = index;
   }
-  Place(std::move(button), frame, helpTag, target, this);
+  PlaceButton(std::move(button), frame, helpTag, target, this);
   return index;
 }
 

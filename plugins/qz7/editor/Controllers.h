@@ -13,6 +13,7 @@
 #include "gui/controls/KnobPane.h"
 #include "gui/menupanes/MenuPane.h"
 #include "gui/pane/PluginCompoundPane.h"
+#include "qz7/editor/GlideButton.h"
 #include "qz7/parameters/Parameter.h"
 
 namespace LocalizedStrings {
@@ -108,13 +109,8 @@ class ButtonController final : public TypedController<int32_t>, public ButtonPan
 };
 
 // A row of two-state buttons showing the bits of one integer, button i being bit i.
-class BinaryBtnsController final : public TypedController<int32_t>, public ButtonPaneListener {
+class BitButtonsController : public TypedController<int32_t>, public ButtonPaneListener {
  public:
-  BinaryBtnsController(Parameter* parameter, PluginCompoundPane* defaultParent);
-  // The new button goes to `parent`, or to the default parent when none is given.
-  ButtonPane* CreateButton(int bit, std::unique_ptr<ButtonDrawer> drawer, const QD::Rect& frame,
-                           const LocalizedStrings::HelpTag* helpTag,
-                           PluginCompoundPane* parent = nullptr);
   int32_t GetPaneValue() override { return fBits; }
   void SetPaneValue(int32_t value) override;
   void UpdateFromParameter() override;
@@ -123,12 +119,39 @@ class BinaryBtnsController final : public TypedController<int32_t>, public Butto
   void PressEnded(ButtonPane*, ModifierKeys::Modifiers) override { EndEdit(); }
   ButtonPane* GetButton(size_t bit) const { return fButtons.at(bit); }
 
+ protected:
+  BitButtonsController(Parameter* parameter, PluginCompoundPane* defaultParent)
+      : TypedController(parameter), fParent(defaultParent) {}
+  // Frame, help tag and listener, then the button goes to `parent` or the default parent.
+  void Place(std::unique_ptr<ButtonPane> button, const QD::Rect& frame,
+             const LocalizedStrings::HelpTag* helpTag, PluginCompoundPane* parent);
+  std::vector<ButtonPane*> fButtons;
+
  private:
   void ShowBits();
-  std::vector<ButtonPane*> fButtons;
   PluginCompoundPane* fParent;
   int32_t fBits = 0;
   bool fBusy = false;
+};
+
+// Buttons placed by bit index.
+class BinaryBtnsController final : public BitButtonsController {
+ public:
+  BinaryBtnsController(Parameter* parameter, PluginCompoundPane* defaultParent)
+      : BitButtonsController(parameter, defaultParent) {}
+  ButtonPane* CreateButton(int bit, std::unique_ptr<ButtonDrawer> drawer, const QD::Rect& frame,
+                           const LocalizedStrings::HelpTag* helpTag,
+                           PluginCompoundPane* parent = nullptr);
+};
+
+// Glide buttons in creation order, each chained after the one before.
+class BinaryGlideBtnsController final : public BitButtonsController {
+ public:
+  BinaryGlideBtnsController(Parameter* parameter, PluginCompoundPane* defaultParent)
+      : BitButtonsController(parameter, defaultParent) {}
+  GlideButtonPane* CreateButton(std::unique_ptr<ButtonDrawer> drawer, const QD::Rect& frame,
+                                const LocalizedStrings::HelpTag* helpTag,
+                                PluginCompoundPane* parent = nullptr);
 };
 
 // Radio buttons, or two-state buttons in toggle mode where the selection may be -1 (none).
