@@ -49,6 +49,29 @@ void EditValuePaneController::UpdateFromParameter() {
   if (ValuesDiffer(value, GetPaneValue())) ShowQuietly(value);
 }
 
+void EditValuePaneController::BeginChange(EditValuePane*, ModifierKeys::Modifiers) {
+  fEditing = true;
+  fBeginPending = true;
+}
+
+void EditValuePaneController::Changed(ModifierKeys::Modifiers m) {
+  if (fEditing && fBeginPending) {
+    if (GetPaneValue() == fParameter->GetValue()) return;
+    fBeginPending = false;
+    BeginEdit();
+  }
+  PushPaneValue(m);
+}
+
+void EditValuePaneController::EndChange(EditValuePane*, ModifierKeys::Modifiers) {
+  if (fBeginPending) {
+    fBeginPending = false;
+    fEditing = false;
+    return;
+  }
+  EndEdit();
+}
+
 void EditValuePaneController::ValueEntered(EditValuePane*, ModifierKeys::Modifiers m) {
   if (fSuppress) return;
   const float value = GetPaneValue();

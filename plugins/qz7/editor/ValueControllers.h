@@ -24,8 +24,10 @@ class SliderController final : public TypedController<double>, public SliderList
   SliderPane* fSlider;
 };
 
-// The field's own gestures (typing, wheel, drag) are edits like a knob's; a typed value that
-// still differs from the parameter after them is written as an edit of its own.
+// The field's own gestures (typing, wheel, drag) are edits like a knob's, opened on the
+// parameter only at the first value that differs from it: the field announces every commit
+// as a gesture, and typing the value the parameter has must reach nobody. A typed value that
+// still differs after that is written as an edit of its own.
 class EditValuePaneController final : public TypedController<float>, public EditValuePaneListener {
  public:
   EditValuePaneController(Parameter* parameter, EditValuePane* field);
@@ -33,17 +35,19 @@ class EditValuePaneController final : public TypedController<float>, public Edit
   void SetPaneValue(float value) override { fField->SetValue(value); }
   void SetPaneRange(float minimum, float maximum) override { fField->SetRange(minimum, maximum); }
   void UpdateFromParameter() override;
-  void BeginChange(EditValuePane*, ModifierKeys::Modifiers) override { BeginEdit(); }
-  void ValueChanged(EditValuePane*, ModifierKeys::Modifiers m) override { PushPaneValue(m); }
-  void ValueStepped(EditValuePane*, ModifierKeys::Modifiers m) override { PushPaneValue(m); }
-  void EndChange(EditValuePane*, ModifierKeys::Modifiers) override { EndEdit(); }
+  void BeginChange(EditValuePane*, ModifierKeys::Modifiers) override;
+  void ValueChanged(EditValuePane*, ModifierKeys::Modifiers m) override { Changed(m); }
+  void ValueStepped(EditValuePane*, ModifierKeys::Modifiers m) override { Changed(m); }
+  void EndChange(EditValuePane*, ModifierKeys::Modifiers) override;
   void ValueEntered(EditValuePane*, ModifierKeys::Modifiers m) override;
 
  private:
   // Shows the parameter's value with the entry message held back.
   void ShowQuietly(float value);
+  void Changed(ModifierKeys::Modifiers m);
   EditValuePane* fField;
   bool fSuppress = false;
+  bool fBeginPending = false;
 };
 
 class IconMenuController final : public TypedController<int32_t>, public CustomMenuPaneListener {
