@@ -22,59 +22,71 @@ void ArcSliderController::UpdateFromParameter() {
   if (ValuesDiffer(value, fSlider->GetValue())) SetPaneValue(value);
 }
 
-ModArcSliderController::ModArcSliderController(Parameter* parameter, ModArcSliderPane* slider,
-                                               int32_t mode)
-    : TypedController(parameter), fSlider(slider), fMode(mode) {
+template <class Pane, class Listener>
+ModValueController<Pane, Listener>::ModValueController(Parameter* parameter, Pane* pane,
+                                                       int32_t mode)
+    : TypedController(parameter), fPane(pane), fMode(mode) {
   const double lo = fParameter->GetMinValue();
   const double hi = fParameter->GetMaxValue();
   if (fMode == 0) SetPaneRange(lo, hi);
   const double dflt = fParameter->GetDefaultValue();
   if (lo <= dflt && dflt <= hi) {
     if (fMode == 0)
-      fSlider->SetDefault(dflt);
+      fPane->SetDefault(dflt);
     else
-      fSlider->SetDefaultModulationAmount(dflt);  // clamped to the range's width
-    fSlider->EnableDefault(true);
+      fPane->SetDefaultModulationAmount(dflt);  // clamped to the range's width
+    fPane->EnableDefault(true);
   }
   UpdateFromParameter();
-  Listen(fSlider);
+  Listen(fPane);
 }
 
-double ModArcSliderController::GetPaneValue() {
-  return fMode == 0 ? fSlider->GetBaseValue() : fSlider->GetModulationAmount();
+template <class Pane, class Listener>
+double ModValueController<Pane, Listener>::GetPaneValue() {
+  return fMode == 0 ? fPane->GetBaseValue() : fPane->GetModulationAmount();
 }
 
-void ModArcSliderController::SetPaneValue(double value) {
+template <class Pane, class Listener>
+void ModValueController<Pane, Listener>::SetPaneValue(double value) {
   if (fMode == 0)
-    fSlider->SetBaseValue(value, ModifierKeys::Modifiers());
+    fPane->SetBaseValue(value, ModifierKeys::Modifiers());
   else
-    fSlider->SetModulationAmount(value, ModifierKeys::Modifiers());
+    fPane->SetModulationAmount(value, ModifierKeys::Modifiers());
 }
 
-void ModArcSliderController::SetPaneRange(double minimum, double maximum) {
-  if (fMode == 0) fSlider->SetRange(minimum, maximum);
+template <class Pane, class Listener>
+void ModValueController<Pane, Listener>::SetPaneRange(double minimum, double maximum) {
+  if (fMode == 0) fPane->SetRange(minimum, maximum);
 }
 
-void ModArcSliderController::UpdateFromParameter() {
+template <class Pane, class Listener>
+void ModValueController<Pane, Listener>::UpdateFromParameter() {
   if (fEditing) return;
   const double value = fParameter->GetValue();
   if (ValuesDiffer(value, GetPaneValue())) SetPaneValue(value);
 }
 
-void ModArcSliderController::BaseValueChanged(ModArcSliderPane*, ModifierKeys::Modifiers m) {
+template <class Pane, class Listener>
+void ModValueController<Pane, Listener>::BaseValueChanged(Pane*, ModifierKeys::Modifiers m) {
   if (fMode == 0) PushPaneValue(m);
 }
 
-void ModArcSliderController::ModulationChanged(ModArcSliderPane*, ModifierKeys::Modifiers m) {
+template <class Pane, class Listener>
+void ModValueController<Pane, Listener>::ModulationChanged(Pane*, ModifierKeys::Modifiers m) {
   if (fMode != 0) PushPaneValue(m);
 }
 
-void ModArcSliderController::DragBegan(ModArcSliderPane*, ModifierKeys::Modifiers) {
+template <class Pane, class Listener>
+void ModValueController<Pane, Listener>::DragBegan(Pane*, ModifierKeys::Modifiers) {
   if (Mine()) BeginEdit();
 }
 
-void ModArcSliderController::DragEnded(ModArcSliderPane*, ModifierKeys::Modifiers) {
+template <class Pane, class Listener>
+void ModValueController<Pane, Listener>::DragEnded(Pane*, ModifierKeys::Modifiers) {
   if (Mine() && fEditing) EndEdit();
 }
+
+template class ModValueController<ModArcSliderPane, ModArcSliderListener>;
+template class ModValueController<ModSliderPane, ModSliderListener>;
 
 }  // namespace qz7

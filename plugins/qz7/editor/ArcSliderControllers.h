@@ -1,9 +1,10 @@
 #pragma once
-// Controllers of the arc sliders: one parameter on the base value, and on a modulated
-// slider a second parameter on the modulation amount.
+// Controllers of the arc slider and of the modulated controls: one parameter on the base
+// value, and on a modulated control a second parameter on the modulation amount.
 #include "qz7/editor/ArcSlider.h"
 #include "qz7/editor/Controllers.h"
 #include "qz7/editor/ModArcSlider.h"
+#include "qz7/editor/ModSlider.h"
 
 namespace qz7 {
 
@@ -24,24 +25,31 @@ class ArcSliderController final : public TypedController<double>, public ArcSlid
   ArcSliderPane* fSlider;
 };
 
-// Mode 0 binds the base value; any other mode the modulation amount.
-class ModArcSliderController final : public TypedController<double>, public ModArcSliderListener {
+// A modulated control's value: mode 0 binds the base value; any other mode the modulation
+// amount. `Pane` is one of the modulated controls, `Listener` its listener interface.
+template <class Pane, class Listener>
+class ModValueController final : public TypedController<double>, public Listener {
  public:
-  ModArcSliderController(Parameter* parameter, ModArcSliderPane* slider, int32_t mode);
+  ModValueController(Parameter* parameter, Pane* pane, int32_t mode);
   double GetPaneValue() override;
   void SetPaneValue(double value) override;
   void SetPaneRange(double minimum, double maximum) override;
   void UpdateFromParameter() override;
-  void BaseValueChanged(ModArcSliderPane*, ModifierKeys::Modifiers m) override;
-  void ModulationChanged(ModArcSliderPane*, ModifierKeys::Modifiers m) override;
-  void DragBegan(ModArcSliderPane*, ModifierKeys::Modifiers) override;
-  void DragEnded(ModArcSliderPane*, ModifierKeys::Modifiers) override;
+  void BaseValueChanged(Pane*, ModifierKeys::Modifiers m) override;
+  void ModulationChanged(Pane*, ModifierKeys::Modifiers m) override;
+  void DragBegan(Pane*, ModifierKeys::Modifiers) override;
+  void DragEnded(Pane*, ModifierKeys::Modifiers) override;
 
  private:
-  // Whether the slider's current gesture edits this controller's value.
-  bool Mine() const { return fSlider->EditsModulation() == (fMode != 0); }
-  ModArcSliderPane* fSlider;
+  // Whether the control's current gesture edits this controller's value.
+  bool Mine() const { return fPane->EditsModulation() == (fMode != 0); }
+  Pane* fPane;
   int32_t fMode;
 };
+
+using ModArcSliderController = ModValueController<ModArcSliderPane, ModArcSliderListener>;
+using ModSliderController = ModValueController<ModSliderPane, ModSliderListener>;
+extern template class ModValueController<ModArcSliderPane, ModArcSliderListener>;
+extern template class ModValueController<ModSliderPane, ModSliderListener>;
 
 }  // namespace qz7

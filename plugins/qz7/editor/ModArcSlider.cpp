@@ -7,10 +7,13 @@
 
 namespace qz7 {
 
+double ClampModulationAmount(double amount, double width) {
+  if (std::isnan(amount)) return width;
+  return std::clamp(amount, -width, width);
+}
+
 double ModArcSliderPane::ClampAmount(double amount) const {
-  const double w = GetRangeWidth();
-  if (std::isnan(amount)) return w;
-  return std::clamp(amount, -w, w);
+  return ClampModulationAmount(amount, GetRangeWidth());
 }
 
 void ModArcSliderPane::SetModulationAmount(double amount, Modifiers modifiers) {

@@ -5,6 +5,9 @@
 
 namespace qz7 {
 
+// A modulation amount reaches at most the range's width either way; NaN counts as the width.
+double ClampModulationAmount(double amount, double width);
+
 class ModArcSliderPane;
 
 class ModArcSliderListener : public virtual EZDependent {

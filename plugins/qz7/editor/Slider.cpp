@@ -28,10 +28,10 @@ class SliderHandler final : public EventUtils::MouseDraggingHandler {
     const QD::Point p = fPane.WindowToLocal(screenPoint);
     if (m.Command()) {
       const int pixels = fPane.IsHorizontal() ? p.h - fLast.h : fLast.v - p.v;
-      if (pixels != 0) fPane.SetValue(fPane.GetValue() + pixels * fPane.GetFineStep(), m);
+      if (pixels != 0) fPane.TrackTo(fPane.TrackedValue() + pixels * fPane.GetFineStep(), m);
       fGrabOffset = p - Centre(fPane.GetThumbRect());
     } else {
-      fPane.SetValue(fPane.ValueAtPosition(fPane.PositionOfPoint(p - fGrabOffset)), m);
+      fPane.TrackTo(fPane.ValueAtPosition(fPane.PositionOfPoint(p - fGrabOffset)), m);
     }
     fLast = p;
     fPane.Poll();
@@ -99,8 +99,22 @@ void SliderPane::SetValue(double value, Modifiers modifiers) {
   if (value == fValue && modifiers.IsNone()) return;
   fValue = value;
   Redraw();
-  Broadcast(&SliderListener::ValueChanged, modifiers);
+  BroadcastValue(modifiers);
+}
+
+void SliderPane::BroadcastValue(Modifiers modifiers) {
+  BroadcastMessage(&SliderListener::ValueChanged, this, modifiers);
   BroadcastMessage(&ScalarDependent::ValueChanged, static_cast<ScalarProvider*>(this), modifiers);
+}
+
+void SliderPane::BroadcastDragBegan(Modifiers modifiers) {
+  BroadcastMessage(&SliderListener::DragBegan, this, modifiers);
+  BroadcastMessage(&ScalarDependent::BeginChange, static_cast<ScalarProvider*>(this), modifiers);
+}
+
+void SliderPane::BroadcastDragEnded(Modifiers modifiers) {
+  BroadcastMessage(&SliderListener::DragEnded, this, modifiers);
+  BroadcastMessage(&ScalarDependent::EndChange, static_cast<ScalarProvider*>(this), modifiers);
 }
 
 void SliderPane::SetRange(double minimum, double maximum) {
@@ -111,11 +125,6 @@ void SliderPane::SetRange(double minimum, double maximum) {
 }
 
 void SliderPane::SetDefault(double value) { fDefault = Constrain(value); }
-
-void SliderPane::Broadcast(void (SliderListener::*message)(SliderPane*, Modifiers),
-                           Modifiers modifiers) {
-  BroadcastMessage(message, this, modifiers);
-}
 
 int SliderPane::TravelLength() const {
   const QD::Rect& f = GetFrame();
@@ -131,12 +140,16 @@ double SliderPane::PositionOfPoint(const QD::Point& p) const {
   return std::clamp(along / travel, 0.0, 1.0);
 }
 
+int SliderPane::OffsetOfValue(double value) const {
+  double position = fScale->ValueToPosition(value);
+  if (!std::isfinite(position)) position = 0.0;
+  return static_cast<int>(
+      std::lround(std::clamp(position, 0.0, 1.0) * std::max(0, TravelLength())));
+}
+
 QD::Rect SliderPane::GetThumbRect() const {
   const QD::Rect& f = GetFrame();
-  double position = fScale->ValueToPosition(fValue);
-  if (!std::isfinite(position)) position = 0.0;
-  const int offset =
-      static_cast<int>(std::lround(std::clamp(position, 0.0, 1.0) * std::max(0, TravelLength())));
+  const int offset = OffsetOfValue(fValue);
   const int tw = fThumb->Width(), th = fThumb->Height();
   if (IsHorizontal()) {
     const int top = f.top + (f.Height() - th) / 2;
@@ -161,20 +174,18 @@ void SliderPane::Draw(CG::Context& context, const QD::Rect&) {
 bool SliderPane::SelfMouseDown(const QD::Point& p, Modifiers modifiers) {
   if (!IsEnabled()) return true;
   const QD::Rect thumb = GetThumbRect();
-  Broadcast(&SliderListener::DragBegan, modifiers);
-  BroadcastMessage(&ScalarDependent::BeginChange, static_cast<ScalarProvider*>(this), modifiers);
+  BroadcastDragBegan(modifiers);
   const QD::Point centre = Centre(thumb);
   if (thumb.Contains(p)) {
     Track(p, p - centre);
   } else if (fTrackClickSets) {
-    SetValue(ValueAtPosition(PositionOfPoint(p)), modifiers);
+    TrackTo(ValueAtPosition(PositionOfPoint(p)), modifiers);
     Track(p, QD::Point());
   } else {
     const bool up = IsHorizontal() ? p.h > centre.h : p.v < centre.v;
-    SetValue(fValue + (up ? fStep : -fStep), modifiers);
+    TrackTo(TrackedValue() + (up ? fStep : -fStep), modifiers);
   }
-  Broadcast(&SliderListener::DragEnded, modifiers);
-  BroadcastMessage(&ScalarDependent::EndChange, static_cast<ScalarProvider*>(this), modifiers);
+  BroadcastDragEnded(modifiers);
   return true;
 }
 

@@ -95,9 +95,20 @@ class SliderPane : public PluginSubpane, public ScalarProvider {
   void Draw(CG::Context& context, const QD::Rect& area) override;
   bool SelfMouseDown(const QD::Point& p, Modifiers modifiers) override;
 
+  // What a drag moves: the value here, something else in a subclass.
+  virtual void TrackTo(double value, Modifiers modifiers) { SetValue(value, modifiers); }
+  virtual double TrackedValue() const { return fValue; }
+  // The pixel distance from the travel's start to a value's thumb centre.
+  int OffsetOfValue(double value) const;
+
+ protected:
+  virtual void BroadcastValue(Modifiers modifiers);
+  virtual void BroadcastDragBegan(Modifiers modifiers);
+  virtual void BroadcastDragEnded(Modifiers modifiers);
+  const std::shared_ptr<ControlScale>& GetScale() const { return fScale; }
+
  private:
   double Constrain(double value) const;
-  void Broadcast(void (SliderListener::*message)(SliderPane*, Modifiers), Modifiers modifiers);
   void Track(const QD::Point& press, const QD::Point& grabOffset);
 
   std::unique_ptr<SliderThumb> fThumb;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "DrawingTestSupport.h"
 #include "PaneWindowTest.h"
 #include "TestKernel.h"
 #include "editvalue/EditPaneDrawer.h"
@@ -15,6 +16,7 @@
 #include "gui/keys/KeyEvent.h"
 #include "gui/text/TextStyle.h"
 #include "host/HostModel.h"
+#include "qz7/editor/ArcSliderControllers.h"
 #include "qz7/editor/ValueControllers.h"
 #include "qz7/editor/ValueText.h"
 #include "qz7/parameters/Translators.h"
@@ -265,4 +267,208 @@ TEST_F(ValueControls, TypedValueIsOneHostGesture) {
   EXPECT_EQ((Edits{"begin 40", "value 40 0.4"}), vexahost::HostModel::Get().RampEdits());
   live.EndDeferredEditIfDue(INT64_MAX);
   EXPECT_EQ("end 40", vexahost::HostModel::Get().RampEdits().back());
+}
+
+TEST_F(ValueControls, ModSliderShiftDragEditsOnlyTheAmount) {
+  // Vertical, 0..1 over a 100-pixel travel: the thumb centre runs from y = 202 up to y = 102.
+  auto make = [this] {
+    return root->Adopt(std::make_unique<ModSliderPane>(
+                           std::make_unique<InvisibleSliderThumb>(QD::Rect(0, 0, 4, 7)), nullptr,
+                           std::make_shared<LinearControlScale>(0, 1), false, true),
+                       QD::Rect(100, 100, 204, 107));
+  };
+  ModSliderPane* slider = make();
+  FloatParam base(kernel, 1, 0, 1, 0.5f, 0.2f);
+  FloatParam amount(kernel, 2, -1, 1, 5, 0.1f);  // a default outside its range: none
+  ControllerOwner owner;
+  owner.Adopt(std::make_unique<ModSliderController>(base.asDouble, slider, 0));
+  owner.Adopt(std::make_unique<ModSliderController>(amount.asDouble, slider, 1));
+  EXPECT_NEAR(0.2, slider->GetBaseValue(), 1e-6);
+  EXPECT_NEAR(0.1, slider->GetModulationAmount(), 1e-6);
+  EXPECT_DOUBLE_EQ(1.0, slider->GetRangeWidth()) << "the amount leaves the range alone";
+  Log baseLog, amountLog;
+  base.live.AddListener(&baseLog);
+  amount.live.AddListener(&amountLog);
+
+  // A Shift press at 0.6 (y = 142) makes base + amount 0.6: the amount 0.4.
+  InjectKey(VK_SHIFT, true);
+  Drag(103, 142, {});
+  InjectKey(VK_SHIFT, false);
+  EXPECT_TRUE(baseLog.values.empty());
+  EXPECT_NEAR(0.4, amount.live.GetValue(), 1e-6);
+  EXPECT_EQ(1, amountLog.ends);
+  // A plain press moves only the base.
+  Drag(103, 182, {});
+  EXPECT_NEAR(0.2, base.live.GetValue(), 1e-6);
+  EXPECT_EQ(1, amountLog.values.size());
+  EXPECT_EQ(1, amountLog.ends) << "the amount's controller stays out of the base's gesture";
+
+  // Unipolar the bar spans base .. base + amount; bipolar both sides, clamped to the range.
+  struct Case {
+    bool bipolar;
+    float amount;
+    double lo, hi;
+  };
+  for (const Case& k : {Case{false, 0.4f, 0.2, 0.6}, Case{true, 0.4f, 0.0, 0.6},
+                        Case{false, -0.1f, 0.1, 0.2}, Case{true, -0.1f, 0.1, 0.3}}) {
+    slider->SetModulationBipolar(k.bipolar);
+    amount.live.SetValue(k.amount, 0, nullptr);
+    const auto [lo, hi] = slider->ModulationSpan();
+    EXPECT_NEAR(k.lo, lo, 1e-6) << k.bipolar << k.amount;
+    EXPECT_NEAR(k.hi, hi, 1e-6) << k.bipolar << k.amount;
+  }
+  // Hidden modulation: a Shift press edits the base.
+  slider->SetModulationVisible(false);
+  InjectKey(VK_SHIFT, true);
+  Drag(103, 142, {});
+  InjectKey(VK_SHIFT, false);
+  EXPECT_NEAR(0.6, base.live.GetValue(), 1e-6);
+}
+
+namespace {
+
+class Panel : public PluginCompoundPane {
+ public:
+  void DrawBeforeChildren(CG::Context& context, const QD::Rect&) override {
+    context.SetRGBFillColor(0.09f, 0.1f, 0.12f, 1.0f);
+    context.FillRect(CG::Rect(0, 0, GetFrame().Width(), GetFrame().Height()));
+  }
+};
+
+// An icon set of `count` frames `w` x `h`, one above the other, each painted by `paint`
+// (frame number, context standing at the frame's bottom-left corner).
+template <class Paint>
+std::shared_ptr<CGIconSet> Strip(int w, int h, int count, Paint paint) {
+  auto bitmap =
+      CG::BitmapContext::Create(static_cast<uint32_t>(w), static_cast<uint32_t>(h * count));
+  for (int n = 0; n < count; ++n) {
+    CG::ContextStateSaver saver(*bitmap);
+    bitmap->TranslateCTM(0, static_cast<float>(h * (count - 1 - n)));
+    paint(n, *bitmap);
+  }
+  return std::make_shared<CGIconSet>(bitmap->CreateImage(), 1, count);
+}
+
+void Box(CG::Context& c, float x, float y, float w, float h, float r, float g, float b) {
+  c.SetRGBFillColor(r, g, b, 1.0f);
+  c.FillRect(CG::Rect(x, y, w, h));
+}
+
+uint32_t Pixel(const Shot& shot, int x, int y) { return shot.At(x, y) & 0xFFFFFF; }
+
+}  // namespace
+
+TEST_F(ValueControls, WidgetsDrawAsAPanel) {
+  Panel panel;
+  panel.SetFrame(QD::Rect(0, 0, 120, 240));
+  auto add = [&panel](auto pane, const QD::Rect& frame) {
+    auto* raw = pane.get();
+    raw->SetFrame(frame);
+    std::unique_ptr<PluginSubpane> owned(std::move(pane));
+    panel.AddChild(owned);
+    return raw;
+  };
+  // Sixteen pattern steps: dark keys, amber when on.
+  auto steps = Strip(10, 14, 4, [](int n, CG::Context& c) {
+    Box(c, 0, 0, 10, 14, 0.05f, 0.05f, 0.06f);
+    if (n % 2 == 0)
+      Box(c, 1, 1, 8, 12, 0.25f, 0.27f, 0.3f);
+    else
+      Box(c, 1, 1, 8, 12, 0.98f, 0.66f, 0.2f);
+  });
+  std::vector<GlideButtonPane*> row;
+  for (int i = 0; i < 16; ++i) {
+    row.push_back(add(
+        std::make_unique<GlideButtonPane>(std::make_unique<IconButtonDrawer>(steps, 0, 2, false)),
+        QD::Rect(10, 20 + 12 * i, 24, 30 + 12 * i)));
+    if (i > 0) row.back()->LinkAfter(row[i - 1]);
+    row.back()->SetState((0b1011001110001101 >> i) & 1);
+  }
+  // The pattern length: a groove of sixteen cells, lit up to the length.
+  auto groove = Strip(192, 6, 2, [](int n, CG::Context& c) {
+    for (int i = 0; i < 16; ++i)
+      if (n == 0)
+        Box(c, 12.0f * i + 1, 0, 10, 6, 0.18f, 0.19f, 0.22f);
+      else
+        Box(c, 12.0f * i + 1, 0, 10, 6, 0.35f, 0.8f, 0.95f);
+  });
+  auto* length = add(
+      std::make_unique<SliderPane>(std::make_unique<InvisibleSliderThumb>(QD::Rect(0, 0, 6, 12)),
+                                   std::make_unique<ThermometerTrack>(groove, 0, 1, 6),
+                                   std::make_shared<LinearControlScale>(1, 16), true, true),
+      QD::Rect(30, 20, 36, 212));
+  length->SetSteps(1, 1);
+  length->SetValue(11);
+  // A vertical modulated fader with a cap.
+  auto rail = Strip(4, 60, 2, [](int n, CG::Context& c) {
+    Box(c, 0, 0, 4, 60, n == 0 ? 0.2f : 0.95f, n == 0 ? 0.21f : 0.62f, n == 0 ? 0.24f : 0.18f);
+  });
+  auto cap = Strip(14, 8, 1, [](int, CG::Context& c) {
+    Box(c, 0, 0, 14, 8, 0.1f, 0.1f, 0.12f);
+    Box(c, 1, 1, 12, 6, 0.85f, 0.86f, 0.88f);
+    Box(c, 1, 3.5f, 12, 1, 0.1f, 0.1f, 0.12f);
+  });
+  auto* fader =
+      add(std::make_unique<ModSliderPane>(std::make_unique<StandardModSliderThumb>(cap),
+                                          std::make_unique<ThermometerTrack>(rail, 0, 1, 4),
+                                          std::make_shared<LinearControlScale>(0, 1), false, true),
+          QD::Rect(45, 20, 113, 38));
+  fader->SetValue(0.5);
+  fader->SetModulationAmount(0.3, Modifiers());
+  // A 4 x 2 mode menu of seven items: grey cells, the chosen one amber, a bar glyph each.
+  auto cells = [](float r, float g, float b) {
+    return Strip(20, 16, 7, [r, g, b](int, CG::Context& c) {
+      Box(c, 0, 0, 20, 16, 0.05f, 0.05f, 0.06f);
+      Box(c, 1, 1, 18, 14, r, g, b);
+    });
+  };
+  auto glyphs = Strip(20, 16, 7, [](int n, CG::Context& c) {
+    for (int i = 0; i <= n; ++i) Box(c, 3.0f + 2.0f * i, 4, 1, 8, 0.95f, 0.95f, 0.97f);
+  });
+  auto* menu = add(std::make_unique<IconMenuPane>(cells(0.25f, 0.27f, 0.3f),
+                                                  cells(0.98f, 0.66f, 0.2f), glyphs, 4, 2, 7),
+                   QD::Rect(50, 60, 82, 140));
+  menu->SetValue(2);
+
+  auto context = CG::BitmapContext::Create(240, 120);
+  panel.Draw(*context, panel.GetFrame());
+  const Shot shot = Snap(*context);
+  auto out = gfx::Bitmap::Create(240, 120);
+  std::copy(shot.pixels.begin(), shot.pixels.end(), out->Lock());
+  out->Unlock();
+  EXPECT_TRUE(out->SavePng("qz7_value_controls.png"));
+
+  // Pixels: colours as painted (red << 16 | green << 8 | blue, rounded by the bitmap).
+  auto near = [&shot](int x, int y, float r, float g, float b) {
+    const uint32_t p = Pixel(shot, x, y);
+    return std::abs(static_cast<int>((p >> 16) & 0xFF) - static_cast<int>(r * 255)) <= 3 &&
+           std::abs(static_cast<int>((p >> 8) & 0xFF) - static_cast<int>(g * 255)) <= 3 &&
+           std::abs(static_cast<int>(p & 0xFF) - static_cast<int>(b * 255)) <= 3;
+  };
+  for (int i = 0; i < 16; ++i) {
+    const bool on = (0b1011001110001101 >> i) & 1;
+    EXPECT_TRUE(near(25 + 12 * i, 17, on ? 0.98f : 0.25f, on ? 0.66f : 0.27f, on ? 0.2f : 0.3f))
+        << i;
+  }
+  // Length 11 lights cells 0..10 of the groove and leaves 11..15 dark.
+  for (int i = 0; i < 16; ++i) {
+    const bool lit = i < 11;
+    EXPECT_TRUE(near(26 + 12 * i, 33, lit ? 0.35f : 0.18f, lit ? 0.8f : 0.19f, lit ? 0.95f : 0.22f))
+        << i;
+  }
+  // The fader's rail is lit below its cap and dark above; the modulation bar runs from the
+  // base (0.5) to 0.8 along the fader's right edge.
+  const QD::Rect capRect = fader->GetThumbRect();
+  EXPECT_TRUE(near(29, capRect.bottom + 5, 0.95f, 0.62f, 0.18f));
+  EXPECT_TRUE(near(29, capRect.top - 5, 0.2f, 0.21f, 0.24f));
+  EXPECT_TRUE(near(30, capRect.top + 2, 0.85f, 0.86f, 0.88f)) << "the cap";
+  const int y8 = 113 - 4 - static_cast<int>(std::lround(0.8 * 60)), y5 = 113 - 4 - 30;
+  EXPECT_TRUE(near(36, (y8 + y5) / 2, 0.35f, 0.8f, 0.95f));
+  EXPECT_FALSE(near(36, y8 - 4, 0.35f, 0.8f, 0.95f));
+  // Item 2 chosen (amber), items 1 and 6 not; the glyph bars are white.
+  EXPECT_TRUE(near(101, 52, 0.98f, 0.66f, 0.2f));
+  EXPECT_TRUE(near(81, 52, 0.25f, 0.27f, 0.3f));
+  EXPECT_TRUE(near(101, 68, 0.25f, 0.27f, 0.3f));
+  EXPECT_TRUE(near(63, 58, 0.95f, 0.95f, 0.97f));
+  EXPECT_TRUE(near(150, 60, 0.09f, 0.1f, 0.12f)) << "no eighth item";
 }
