@@ -88,5 +88,6 @@ void ModValueController<Pane, Listener>::DragEnded(Pane*, ModifierKeys::Modifier
 
 template class ModValueController<ModArcSliderPane, ModArcSliderListener>;
 template class ModValueController<ModSliderPane, ModSliderListener>;
+template class ModValueController<ModKnobPane, ModKnobPaneListener>;
 
 }  // namespace qz7

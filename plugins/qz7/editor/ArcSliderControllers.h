@@ -4,6 +4,7 @@
 #include "qz7/editor/ArcSlider.h"
 #include "qz7/editor/Controllers.h"
 #include "qz7/editor/ModArcSlider.h"
+#include "qz7/editor/ModKnob.h"
 #include "qz7/editor/ModSlider.h"
 
 namespace qz7 {
@@ -49,7 +50,9 @@ class ModValueController final : public TypedController<double>, public Listener
 
 using ModArcSliderController = ModValueController<ModArcSliderPane, ModArcSliderListener>;
 using ModSliderController = ModValueController<ModSliderPane, ModSliderListener>;
+using ModKnobController = ModValueController<ModKnobPane, ModKnobPaneListener>;
 extern template class ModValueController<ModArcSliderPane, ModArcSliderListener>;
 extern template class ModValueController<ModSliderPane, ModSliderListener>;
+extern template class ModValueController<ModKnobPane, ModKnobPaneListener>;
 
 }  // namespace qz7

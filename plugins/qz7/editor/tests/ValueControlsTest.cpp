@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "editvalue/EditPaneDrawer.h"
 #include "gui/controls/ButtonDrawer.h"
 #include "gui/controls/ControlScale.h"
+#include "gui/controls/KnobDrawer.h"
 #include "gui/keys/KeyEvent.h"
 #include "gui/text/TextStyle.h"
 #include "host/HostModel.h"
@@ -429,6 +431,30 @@ TEST_F(ValueControls, WidgetsDrawAsAPanel) {
                                                   cells(0.98f, 0.66f, 0.2f), glyphs, 4, 2, 7),
                    QD::Rect(50, 60, 82, 140));
   menu->SetValue(2);
+  // A modulated knob: a dark cap with a white pointer in 31 frames, and its ring.
+  auto caps = Strip(40, 40, 31, [](int n, CG::Context& c) {
+    c.BeginPath();
+    c.AddCircle(20, 20, 15, 0);
+    c.SetRGBFillColor(0.16f, 0.17f, 0.19f, 1.0f);
+    c.SetRGBStrokeColor(0.03f, 0.03f, 0.04f, 1.0f);
+    c.SetLineWidth(2);
+    c.FillAndStrokePath();
+    const double a = (135.0 + 9.0 * n) * std::numbers::pi / 180.0;
+    c.BeginPath();
+    c.MoveToPoint(static_cast<float>(20 + 5 * std::cos(a)),
+                  static_cast<float>(20 - 5 * std::sin(a)));
+    c.AddLineToPoint(static_cast<float>(20 + 13 * std::cos(a)),
+                     static_cast<float>(20 - 13 * std::sin(a)));
+    c.SetRGBStrokeColor(0.95f, 0.95f, 0.97f, 1.0f);
+    c.SetLineWidth(2.5f);
+    c.StrokePath();
+  });
+  auto* knob = add(std::make_unique<ModKnobPane>(std::make_shared<IconKnobDrawer>(caps, 31, 0.5f),
+                                                 std::make_shared<LinearControlScale>(0, 1)),
+                   QD::Rect(50, 170, 90, 210));
+  knob->SetValue(0.5);
+  knob->SetModulationBipolar(true);
+  knob->SetModulationAmount(0.25, Modifiers());
 
   auto context = CG::BitmapContext::Create(240, 120);
   panel.Draw(*context, panel.GetFrame());
@@ -471,4 +497,46 @@ TEST_F(ValueControls, WidgetsDrawAsAPanel) {
   EXPECT_TRUE(near(101, 68, 0.25f, 0.27f, 0.3f));
   EXPECT_TRUE(near(63, 58, 0.95f, 0.95f, 0.97f));
   EXPECT_TRUE(near(150, 60, 0.09f, 0.1f, 0.12f)) << "no eighth item";
+  // The knob's ring spans 0.25 .. 0.75 of its travel: at the top, not at its lower left.
+  EXPECT_TRUE(near(190, 51, 0.35f, 0.8f, 0.95f));
+  EXPECT_FALSE(near(176, 84, 0.35f, 0.8f, 0.95f));
+  EXPECT_TRUE(near(190, 60, 0.95f, 0.95f, 0.97f)) << "the pointer straight up at 0.5";
+}
+
+TEST_F(ValueControls, ModKnobShiftTurnEditsTheAmountAndShowsTheBaseAfter) {
+  auto* knob = root->Adopt(
+      std::make_unique<ModKnobPane>(std::make_shared<IconKnobDrawer>(BlueStrip(11), 11, 0.5f),
+                                    std::make_shared<LinearControlScale>(0, 1)),
+      QD::Rect(100, 100, 140, 140));
+  FloatParam base(kernel, 1, 0, 1, 0.5f, 0.3f);
+  FloatParam amount(kernel, 2, -1, 1, 0.25f, 0.1f);
+  ControllerOwner owner;
+  owner.Adopt(std::make_unique<ModKnobController>(base.asDouble, knob, 0));
+  owner.Adopt(std::make_unique<ModKnobController>(amount.asDouble, knob, 1));
+  EXPECT_DOUBLE_EQ(0.25, knob->GetDefaultModulationAmount());
+  Log baseLog, amountLog;
+  base.live.AddListener(&baseLog);
+  amount.live.AddListener(&amountLog);
+
+  // Up is more: a hundredth of the travel per pixel.
+  InjectKey(VK_SHIFT, true);
+  Drag(120, 120, {{120, 110}});
+  InjectKey(VK_SHIFT, false);
+  EXPECT_NEAR(0.2, amount.live.GetValue(), 1e-6);
+  EXPECT_TRUE(baseLog.values.empty());
+  EXPECT_EQ(1, amountLog.ends);
+  EXPECT_NEAR(0.3, knob->GetValue(), 1e-6) << "the knob shows the base again";
+  const auto [from, to] = knob->ModulationSpan();
+  EXPECT_NEAR(0.3, from, 1e-6);
+  EXPECT_NEAR(0.5, to, 1e-6);
+
+  Drag(120, 120, {{120, 115}});
+  EXPECT_NEAR(0.35, base.live.GetValue(), 1e-6);
+  EXPECT_NEAR(0.2, amount.live.GetValue(), 1e-6);
+  EXPECT_EQ(1, amountLog.ends);
+  // From elsewhere both follow their parameters.
+  amount.live.SetValue(-0.5f, 0, nullptr);
+  base.live.SetValue(0.9f, 0, nullptr);
+  EXPECT_NEAR(-0.5, knob->GetModulationAmount(), 1e-6);
+  EXPECT_NEAR(0.9, knob->GetBaseValue(), 1e-6);
 }
