@@ -18,6 +18,11 @@ class CGIconSet {
   // Frame n scaled to fill r exactly. A frame number outside the set draws the nearest
   // frame (0 or count - 1).
   void DrawFrame(CG::Context& context, int n, const CG::Rect& r) const;
+  // The same into (origin.x, origin.y, size.x, size.y).
+  void DrawFrame(CG::Context& context, int n, const CG::Point& origin,
+                 const CG::Point& size) const {
+    DrawFrame(context, n, CG::Rect(origin.x, origin.y, size.x, size.y));
+  }
 
   float CellWidth() const { return fCellWidth; }
   float CellHeight() const { return fCellHeight; }

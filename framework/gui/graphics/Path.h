@@ -54,6 +54,7 @@ class Path {
   // The other path mapped through `t` is joined to this one (filled together, winding).
   // Closes both paths' open figures.
   void AddPath(const AffineTransform& t, const Path& other);
+  void AddPath(const Path& other) { AddPath(kIdentity, other); }
 
   void Reset();
   bool IsEmpty() const;

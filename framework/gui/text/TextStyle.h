@@ -20,6 +20,10 @@ class Style {
         fStretch(stretch),
         fSlant(slant) {}
 
+  // Regular weight, normal stretch, upright, no spacing.
+  Style(const char* face, double size, const CG::Color& color)
+      : fFace(face), fSize(size), fColor(color) {}
+
   const std::string& GetFontName() const { return fFace; }
   double GetSize() const { return fSize; }
   void SetSize(double size) { fSize = size; }

@@ -1,6 +1,7 @@
 #include "qz7/editor/GuiAdditions.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace QD {
 
@@ -32,3 +33,28 @@ Rect Union(const Rect& a, const Rect& b) {
 }
 
 }  // namespace QD
+
+namespace qz7 {
+
+IconImage::IconImage(std::shared_ptr<CG::Image> image, float width, float height)
+    : fImage(std::move(image)), fWidth(width), fHeight(height) {
+  if (!fImage) throw std::invalid_argument("icon image");
+}
+
+void IconImage::DrawAt(CG::Context& context, const CG::Point& p) const {
+  context.DrawImage(CG::Rect(p.x, p.y, fWidth, fHeight), *fImage, false);
+}
+
+}  // namespace qz7
+
+namespace CG {
+
+void DrawHighlight(Context& context, const Rect& r) {
+  context.SetStateFlag(false);
+  context.SetRGBFillColor(1.0f, 1.0f, 1.0f, 0.1f);
+  context.FillRect(r);
+  context.SetRGBStrokeColor(1.0f, 1.0f, 1.0f, 0.5f);
+  context.StrokeRectWithWidth(r, 0.5f);
+}
+
+}  // namespace CG

@@ -11,6 +11,10 @@
 #include <vector>
 
 #include "gfx/Bitmap.h"
+#include "gui/graphics/BitmapContext.h"
+#include "gui/graphics/CGIconSet.h"
+#include "gui/graphics/Path.h"
+#include "gui/text/TextStyle.h"
 #include "qz7/editor/GuiAdditions.h"
 #include "qz7/editor/ImageMgr.h"
 #include "qz7/editor/StringCompare.h"
@@ -231,4 +235,72 @@ TEST(ImageTable, PasteboardTextDropsOneFinalNul) {
   for (const Case& c : {Case{withNul, 6, u"Ok"}, Case{withNul, 4, u"Ok"}, Case{withNul, 0, u""},
                         Case{odd, 5, u"Ok"}, Case{nullptr, 4, u""}})
     EXPECT_EQ(WideString(c.want), TextFromUTF16Bytes(c.bytes, c.size)) << c.size;
+}
+
+namespace {
+
+uint32_t Rgb(CG::BitmapContext& context, int x, int y) {
+  const CG::Pixels p = context.LockPixels();
+  return p.Data()[static_cast<size_t>(y) * p.Width() + x] & 0xFFFFFF;
+}
+
+}  // namespace
+
+// The drawing helpers on a 40 x 20 black bitmap (y runs up in the context, down in pixels).
+TEST(GuiAdditions, DrawingHelpersPaintWhereTheySay) {
+  auto bitmap = CG::BitmapContext::Create(40, 20);
+  bitmap->SetRGBFillColor(0, 0, 0, 1);
+  bitmap->FillRect(CG::Rect(0, 0, 40, 20));
+  auto red = CG::BitmapContext::Create(4, 4);
+  red->SetRGBFillColor(1, 0, 0, 1);
+  red->FillRect(CG::Rect(0, 0, 4, 4));
+  // Stored size 6 x 3, drawn at (2, 1): pixels x 2..7, rows 16..18.
+  IconImage(red->CreateImage(), 6, 3).DrawAt(*bitmap, CG::Point(2, 1));
+  EXPECT_EQ(0xFF0000u, Rgb(*bitmap, 2, 18));
+  EXPECT_EQ(0xFF0000u, Rgb(*bitmap, 7, 16));
+  EXPECT_EQ(0u, Rgb(*bitmap, 8, 17));
+  EXPECT_EQ(0u, Rgb(*bitmap, 4, 15));
+
+  // Frame 1 (green) of a two-frame strip by origin and size: x 10..13, rows 10..17.
+  auto strip = CG::BitmapContext::Create(2, 4);
+  strip->SetRGBFillColor(0, 0, 1, 1);
+  strip->FillRect(CG::Rect(0, 2, 2, 2));  // frame 0 is the top row
+  strip->SetRGBFillColor(0, 1, 0, 1);
+  strip->FillRect(CG::Rect(0, 0, 2, 2));
+  CGIconSet(strip->CreateImage(), 1, 2).DrawFrame(*bitmap, 1, CG::Point(10, 2), CG::Point(4, 8));
+  // (Scaling blends the frames' shared edge: the middle rows only.)
+  EXPECT_EQ(0x00FF00u, Rgb(*bitmap, 10, 14));
+  EXPECT_EQ(0x00FF00u, Rgb(*bitmap, 13, 13));
+  EXPECT_EQ(0u, Rgb(*bitmap, 14, 13));
+  EXPECT_EQ(0u, Rgb(*bitmap, 12, 9));
+  EXPECT_EQ(0u, Rgb(*bitmap, 12, 18));
+
+  // Two rectangles joined into one path fill both.
+  CG::Path a, b;
+  a.AddRect(CG::Rect(20, 0, 2, 2));
+  b.AddRect(CG::Rect(30, 0, 2, 2));
+  a.AddPath(b);
+  bitmap->BeginPath();
+  bitmap->AddPath(a);
+  bitmap->SetRGBFillColor(1, 1, 1, 1);
+  bitmap->FillPath();
+  EXPECT_EQ(0xFFFFFFu, Rgb(*bitmap, 20, 19));
+  EXPECT_EQ(0xFFFFFFu, Rgb(*bitmap, 31, 18));
+  EXPECT_EQ(0u, Rgb(*bitmap, 25, 19));
+
+  // The highlight: a tenth of white inside, a brighter outline at its edge.
+  CG::DrawHighlight(*bitmap, CG::Rect(20, 6, 16, 10));
+  const uint32_t inside = Rgb(*bitmap, 28, 9);
+  EXPECT_NEAR(26, static_cast<int>(inside & 0xFF), 2);
+  EXPECT_EQ(inside & 0xFF, (inside >> 16) & 0xFF) << "white, not tinted";
+  EXPECT_GT(Rgb(*bitmap, 20, 9) & 0xFF, (inside & 0xFF) + 20);
+}
+
+TEST(GuiAdditions, ThreeArgumentTextStyleHasNoSpacingAndPlainSelectors) {
+  const Text::Style style("Lucida Grande", 7.0, CG::Color{1, 1, 1, 1});
+  EXPECT_EQ("Lucida Grande", style.GetFontName());
+  EXPECT_EQ(7.0, style.GetSize());
+  EXPECT_EQ(0.0, style.GetSpacing());
+  EXPECT_EQ(0, style.GetWeight() | style.GetStretch() | style.GetSlant());
+  EXPECT_EQ(1.0f, style.GetColor().red);
 }
