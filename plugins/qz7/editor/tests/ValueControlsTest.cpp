@@ -19,6 +19,7 @@
 #include "gui/text/TextStyle.h"
 #include "host/HostModel.h"
 #include "qz7/editor/ArcSliderControllers.h"
+#include "qz7/editor/LevelMeter.h"
 #include "qz7/editor/ValueControllers.h"
 #include "qz7/editor/ValueText.h"
 #include "qz7/parameters/Translators.h"
@@ -455,6 +456,16 @@ TEST_F(ValueControls, WidgetsDrawAsAPanel) {
   knob->SetValue(0.5);
   knob->SetModulationBipolar(true);
   knob->SetModulationAmount(0.25, Modifiers());
+  // A modulator level: (81 + 1) / 2 one-pixel segments every two pixels, green when lit.
+  auto* meter = add(
+      std::make_unique<LevelMeterPane>(
+          std::make_unique<RectangularLevelMeter>(41, 2, 1, 1),
+          std::make_unique<SegmentLevelMeterDisplay>(std::make_unique<IconLevelMeterDrawer>(
+              Strip(1, 6, 1, [](int, CG::Context& c) { Box(c, 0, 0, 1, 6, 0.3f, 0.95f, 0.4f); }),
+              Strip(1, 6, 1,
+                    [](int, CG::Context& c) { Box(c, 0, 0, 1, 6, 0.2f, 0.22f, 0.24f); })))),
+      QD::Rect(96, 60, 102, 141));
+  meter->SetLevel(0, 0.5);
 
   auto context = CG::BitmapContext::Create(240, 120);
   panel.Draw(*context, panel.GetFrame());
@@ -497,6 +508,12 @@ TEST_F(ValueControls, WidgetsDrawAsAPanel) {
   EXPECT_TRUE(near(101, 68, 0.25f, 0.27f, 0.3f));
   EXPECT_TRUE(near(63, 58, 0.95f, 0.95f, 0.97f));
   EXPECT_TRUE(near(150, 60, 0.09f, 0.1f, 0.12f)) << "no eighth item";
+  // Level 0.5 of 41 segments lights 21 (x = 60 .. 100 in steps of 2); the gaps stay dark.
+  for (int i = 0; i < 41; ++i)
+    EXPECT_TRUE(i < 21 ? near(60 + 2 * i, 99, 0.3f, 0.95f, 0.4f)
+                       : near(60 + 2 * i, 99, 0.2f, 0.22f, 0.24f))
+        << i;
+  EXPECT_TRUE(near(101, 99, 0.09f, 0.1f, 0.12f));
   // The knob's ring spans 0.25 .. 0.75 of its travel: at the top, not at its lower left.
   EXPECT_TRUE(near(190, 51, 0.35f, 0.8f, 0.95f));
   EXPECT_FALSE(near(176, 84, 0.35f, 0.8f, 0.95f));
@@ -539,4 +556,22 @@ TEST_F(ValueControls, ModKnobShiftTurnEditsTheAmountAndShowsTheBaseAfter) {
   base.live.SetValue(0.9f, 0, nullptr);
   EXPECT_NEAR(-0.5, knob->GetModulationAmount(), 1e-6);
   EXPECT_NEAR(0.9, knob->GetBaseValue(), 1e-6);
+}
+
+TEST(LevelMeter, SegmentsLieOnTheirPitchAndLightToTheNearestCount) {
+  // The modulation pane's meter: (width + 1) / 2 segments, pitch 2, one pixel long.
+  const RectangularLevelMeter meter(11, 2, 1, 2);
+  const QD::Rect frame(10, 100, 16, 121);
+  EXPECT_EQ(QD::Rect(10, 100, 13, 101), meter.SegmentRect(frame, 0, 0));
+  EXPECT_EQ(QD::Rect(13, 120, 16, 121), meter.SegmentRect(frame, 1, 10)) << "the last fits exactly";
+  // Upright, the first segment is at the bottom.
+  EXPECT_EQ(QD::Rect(118, 0, 119, 3), meter.SegmentRect(QD::Rect(100, 0, 119, 6), 0, 0));
+  struct Case {
+    double level;
+    int lit;
+  };
+  for (const Case& k : {Case{0.0, 0}, Case{0.04, 0}, Case{0.05, 1}, Case{0.5, 6}, Case{1.0, 11},
+                        Case{1.7, 11}, Case{-0.2, 0}, Case{std::nan(""), 0}})
+    EXPECT_EQ(k.lit, SegmentLevelMeterDisplay::LitSegments(k.level, 11)) << k.level;
+  EXPECT_THROW(RectangularLevelMeter(4, 0, 1, 1), std::invalid_argument);
 }
