@@ -10,10 +10,12 @@
 // The action code the key-action interpreter gives a key event (0: none).
 namespace KeyAction {
 
-constexpr int32_t kCut = 1, kCopy = 2, kPaste = 3, kSelectAll = 4, kUndo = 5, kEnter = 9;
+constexpr int32_t kCut = 1, kCopy = 2, kPaste = 3, kSelectAll = 4, kUndo = 5, kEnter = 9,
+                  kEscape = 10;
 
 inline bool Is(int32_t action, int32_t code) { return action == code; }
 inline bool IsEnter(int32_t action) { return action == kEnter; }
+inline bool IsEscape(int32_t action) { return action == kEscape; }
 inline bool IsCopy(int32_t action) { return action == kCopy; }
 inline bool IsCut(int32_t action) { return action == kCut; }
 inline bool IsPaste(int32_t action) { return action == kPaste; }

@@ -17,6 +17,9 @@ struct KeyEvent {
         virtualKey(virtualKey),
         deadKey(deadKey) {}
 
+  // The key interpreter's action code for this event.
+  bool IsAction(int32_t code) const { return action == code; }
+
   int32_t action = 0;
   WideString characters;
   int32_t keyCode = 0;

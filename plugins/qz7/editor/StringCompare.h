@@ -2,6 +2,7 @@
 // Locale-aware comparison and case mapping of the editor's names (menus, patch lists).
 #include <cstdint>
 
+#include "gui/menumodel/Menu.h"
 #include "win/WideString.h"
 
 namespace qz7 {
@@ -22,5 +23,14 @@ bool CompareStringsLess(const WideString& a, const WideString& b, uint32_t flags
 // Upper (upper true) or lower case in the user's locale; the text unchanged on failure.
 WideString MapStringCase(const WideString& text, bool upper);
 inline WideString ToUpperString(const WideString& text) { return MapStringCase(text, true); }
+
+// Menu items shown in upper case: their labels (useLabel non-zero) or their names.
+class UpperCaseMenuItemLabeller final : public StandardMenuItemLabeller {
+ public:
+  using StandardMenuItemLabeller::StandardMenuItemLabeller;
+  WideString Label(const MenuItem& item) const override {
+    return ToUpperString(StandardMenuItemLabeller::Label(item));
+  }
+};
 
 }  // namespace qz7

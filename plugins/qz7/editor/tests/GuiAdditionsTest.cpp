@@ -10,15 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "editvalue/EditUtilities.h"
 #include "gfx/Bitmap.h"
 #include "gui/graphics/BitmapContext.h"
 #include "gui/graphics/CGIconSet.h"
 #include "gui/graphics/Path.h"
+#include "gui/keys/KeyEvent.h"
 #include "gui/text/TextStyle.h"
 #include "qz7/editor/GuiAdditions.h"
 #include "qz7/editor/ImageMgr.h"
 #include "qz7/editor/StringCompare.h"
 #include "qz7/editor/ValueText.h"
+#include "win/Keyboard.h"
 
 using namespace qz7;
 using Modifiers = ModifierKeys::Modifiers;
@@ -303,4 +306,37 @@ TEST(GuiAdditions, ThreeArgumentTextStyleHasNoSpacingAndPlainSelectors) {
   EXPECT_EQ(0.0, style.GetSpacing());
   EXPECT_EQ(0, style.GetWeight() | style.GetStretch() | style.GetSlant());
   EXPECT_EQ(1.0f, style.GetColor().red);
+}
+
+// The interpreter's codes for the keys the editor's fields react to, through the event's test
+// and the fixed ones.
+TEST(GuiAdditions, KeyActionsOfTheUsualKeys) {
+  struct Case {
+    int virtualKey;
+    uint32_t modifiers;
+    int32_t code;
+    bool (*fixed)(int32_t);
+  };
+  const uint32_t cmd = ModifierKeys::kCommand;
+  for (const Case& k :
+       {Case{'X', cmd, 1, KeyAction::IsCut}, Case{'C', cmd, 2, KeyAction::IsCopy},
+        Case{'V', cmd, 3, KeyAction::IsPaste}, Case{'A', cmd, 4, KeyAction::IsSelectAll},
+        Case{'Z', cmd, 5, KeyAction::IsUndo}, Case{win::VK_RETURN, 0, 9, KeyAction::IsEnter},
+        Case{win::VK_ESCAPE, 0, 10, KeyAction::IsEscape},
+        Case{win::VK_ESCAPE, cmd, 0, KeyAction::IsEscape}}) {
+    const Modifiers m(k.modifiers);
+    const TranslatedKey t = TranslateVirtualKey(k.virtualKey, m);
+    KeyEvent event(t.characters, GetKeyCode(k.virtualKey), m, t.deadKey, k.virtualKey);
+    event.action = GetKeyActionInterpreter()->GetAction(event);
+    EXPECT_TRUE(event.IsAction(k.code)) << k.virtualKey << " gives " << event.action;
+    EXPECT_EQ(k.code != 0, k.fixed(event.action)) << k.virtualKey;
+    EXPECT_FALSE(event.IsAction(k.code + 1));
+  }
+}
+
+TEST(StringCompare, UpperCaseLabellerShowsLabelOrName) {
+  MenuItem item(u"Straße", 1);
+  item.SetLabel(u"1/4 note");
+  EXPECT_EQ(u"1/4 NOTE", UpperCaseMenuItemLabeller(1).Label(item));
+  EXPECT_EQ(u"STRASSE", UpperCaseMenuItemLabeller(0).Label(item));
 }
