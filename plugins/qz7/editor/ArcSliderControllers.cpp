@@ -4,14 +4,7 @@ namespace qz7 {
 
 ArcSliderController::ArcSliderController(Parameter* parameter, ArcSliderPane* slider)
     : TypedController(parameter), fSlider(slider) {
-  const double lo = fParameter->GetMinValue();
-  const double hi = fParameter->GetMaxValue();
-  SetPaneRange(lo, hi);
-  const double dflt = fParameter->GetDefaultValue();
-  if (lo <= dflt && dflt <= hi) {
-    fSlider->SetDefault(dflt);
-    fSlider->EnableDefault(true);
-  }
+  TakeRangeAndDefault(*fParameter, *fSlider);
   SetPaneValue(fParameter->GetValue());
   Listen(fSlider);
 }

@@ -10,18 +10,6 @@ namespace qz7 {
 
 namespace {
 
-// Raises a flag for a scope and lowers it however the scope is left.
-class FlagGuard {
- public:
-  explicit FlagGuard(bool& flag) : fFlag(flag) { fFlag = true; }
-  ~FlagGuard() { fFlag = false; }
-  FlagGuard(const FlagGuard&) = delete;
-  FlagGuard& operator=(const FlagGuard&) = delete;
-
- private:
-  bool& fFlag;
-};
-
 PluginCompoundPane* Target(PluginCompoundPane* given, PluginCompoundPane* fallback) {
   PluginCompoundPane* target = given != nullptr ? given : fallback;
   if (target == nullptr) throw std::invalid_argument("button parent");
@@ -130,7 +118,7 @@ void BitButtonsController::UpdateFromParameter() {
 
 void BitButtonsController::StateChanged(ButtonPane*, ModifierKeys::Modifiers m) {
   if (!fEditing || fBusy) return;
-  FlagGuard busy(fBusy);
+  ScopedFlag busy(fBusy);
   int32_t bits = 0;
   for (size_t i = 0; i < fButtons.size(); ++i)
     if (fButtons[i] != nullptr && fButtons[i]->GetState() != 0) bits |= 1 << i;
@@ -201,7 +189,7 @@ void RadioGroupController::PressEnded(ButtonPane*, ModifierKeys::Modifiers) {
 
 void RadioGroupController::StateChanged(ButtonPane* button, ModifierKeys::Modifiers m) {
   if (!fEditing || fBusy) return;
-  FlagGuard busy(fBusy);
+  ScopedFlag busy(fBusy);
   if (button->GetState() == 0) {
     if (fToggleMode) {
       fSelected = -1;
@@ -306,14 +294,7 @@ void HierMenuController::SelectionChanged(MenuPane*, const std::vector<int>& pat
 
 KnobController::KnobController(Parameter* parameter, KnobPane* knob)
     : TypedController(parameter), fKnob(knob) {
-  const double lo = fParameter->GetMinValue();
-  const double hi = fParameter->GetMaxValue();
-  SetPaneRange(lo, hi);
-  const double dflt = fParameter->GetDefaultValue();
-  if (lo <= dflt && dflt <= hi) {
-    fKnob->SetDefault(dflt);
-    fKnob->EnableDefault(true);
-  }
+  TakeRangeAndDefault(*fParameter, *fKnob);
   const double value = fParameter->GetValue();
   if (ValuesDiffer(value, fKnob->GetValue())) SetPaneValue(value);
   SetPaneValue(value);

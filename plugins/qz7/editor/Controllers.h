@@ -25,6 +25,33 @@ namespace qz7 {
 // A NaN on either side counts as a change.
 inline bool ValuesDiffer(double a, double b) { return !(a == b); }
 
+// Raises a flag for a scope and puts back what it was however the scope is left.
+class ScopedFlag {
+ public:
+  explicit ScopedFlag(bool& flag) : fFlag(flag), fBefore(flag) { fFlag = true; }
+  ~ScopedFlag() { fFlag = fBefore; }
+  ScopedFlag(const ScopedFlag&) = delete;
+  ScopedFlag& operator=(const ScopedFlag&) = delete;
+
+ private:
+  bool& fFlag;
+  bool fBefore;
+};
+
+// A value control takes the parameter's range, and its default when that lies inside the
+// range, both ends included; otherwise the control has no default.
+template <class Parameter, class Control>
+void TakeRangeAndDefault(Parameter& parameter, Control& control) {
+  const double lo = parameter.GetMinValue();
+  const double hi = parameter.GetMaxValue();
+  control.SetRange(lo, hi);
+  const double dflt = parameter.GetDefaultValue();
+  if (lo <= dflt && dflt <= hi) {
+    control.SetDefault(dflt);
+    control.EnableDefault(true);
+  }
+}
+
 class ControllerBase : public ParameterListener {
  public:
   ~ControllerBase() override = default;

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "gui/graphics/Context.h"
+#include "qz7/editor/Controllers.h"
 
 namespace qz7 {
 
@@ -22,15 +23,8 @@ void ModKnobPane::Relay::TurnEnded(KnobPane*, ModifierKeys::Modifiers m) {
 }
 
 void ModKnobPane::SetKnobQuietly(double value) {
-  const bool before = fQuiet;
-  fQuiet = true;
-  try {
-    SetValue(value);
-  } catch (...) {
-    fQuiet = before;
-    throw;
-  }
-  fQuiet = before;
+  ScopedFlag quiet(fQuiet);
+  SetValue(value);
 }
 
 void ModKnobPane::KnobMoved(Modifiers modifiers) {

@@ -6,14 +6,7 @@ namespace qz7 {
 
 SliderController::SliderController(Parameter* parameter, SliderPane* slider)
     : TypedController(parameter), fSlider(slider) {
-  const double lo = fParameter->GetMinValue();
-  const double hi = fParameter->GetMaxValue();
-  SetPaneRange(lo, hi);
-  const double dflt = fParameter->GetDefaultValue();
-  if (lo <= dflt && dflt <= hi) {
-    fSlider->SetDefault(dflt);
-    fSlider->EnableDefault(true);
-  }
+  TakeRangeAndDefault(*fParameter, *fSlider);
   UpdateFromParameter();
   Listen(fSlider);
 }
@@ -32,15 +25,8 @@ EditValuePaneController::EditValuePaneController(Parameter* parameter, EditValue
 }
 
 void EditValuePaneController::ShowQuietly(float value) {
-  const bool before = fSuppress;
-  fSuppress = true;
-  try {
-    SetPaneValue(value);
-  } catch (...) {
-    fSuppress = before;
-    throw;
-  }
-  fSuppress = before;
+  ScopedFlag suppress(fSuppress);
+  SetPaneValue(value);
 }
 
 void EditValuePaneController::UpdateFromParameter() {

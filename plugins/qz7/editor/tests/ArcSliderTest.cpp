@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DrawingTestSupport.h"
+#include "EditorParams.h"
 #include "PaneWindowTest.h"
 #include "TestKernel.h"
 #include "gui/controls/ControlScale.h"
@@ -26,20 +27,7 @@ using Kernel = qz7::test::TestKernel;
 
 namespace {
 
-// A kernel-held float parameter seen as double, as the editor binds it.
-struct Param {
-  Param(Kernel& kernel, int32_t id, float lo, float hi, float dflt, float value)
-      : def(id, u"A", lo, hi, dflt, std::make_unique<qz7::test::FloatStore>(id)),
-        live(def, kernel),
-        asDouble(new CastParameterTranslator<double, float>(&live)) {
-    kernel.values[id] = value;
-    asDouble->Retain();
-  }
-  ~Param() { asDouble->Release(); }
-  PrivateTypedParameterDef<float> def;
-  TypedParameter<float> live;
-  CastParameterTranslator<double, float>* asDouble;
-};
+using Param = qz7::test::FloatParam;
 
 struct Edits final : ParameterListener {
   void ParameterChanged(ParameterBase*, int32_t) override { ++changes; }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "EditorParams.h"
 #include "PaneWindowTest.h"
 #include "TestKernel.h"
 #include "gui/controls/ButtonDrawer.h"
@@ -24,15 +25,7 @@ using Modifiers = ModifierKeys::Modifiers;
 
 namespace {
 
-struct IntParam {
-  IntParam(Kernel& kernel, int32_t id, int32_t lo, int32_t hi, int32_t dflt, int32_t value)
-      : def(id, u"I", lo, hi, dflt, std::make_unique<qz7::test::KernelStore<int32_t>>(id)),
-        live(def, kernel) {
-    kernel.values[id] = static_cast<float>(value);
-  }
-  PrivateTypedParameterDef<int32_t> def;
-  TypedParameter<int32_t> live;
-};
+using qz7::test::IntParam;
 
 // Records, in order, every change any parameter it listens to reports.
 struct Log final : ParameterListener {

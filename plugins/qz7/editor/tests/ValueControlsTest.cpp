@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DrawingTestSupport.h"
+#include "EditorParams.h"
 #include "PaneWindowTest.h"
 #include "TestKernel.h"
 #include "editvalue/EditPaneDrawer.h"
@@ -33,30 +34,8 @@ using Modifiers = ModifierKeys::Modifiers;
 
 namespace {
 
-struct IntParam {
-  IntParam(Kernel& kernel, int32_t id, int32_t lo, int32_t hi, int32_t value)
-      : def(id, u"I", lo, hi, lo, std::make_unique<qz7::test::KernelStore<int32_t>>(id)),
-        live(def, kernel) {
-    kernel.values[id] = static_cast<float>(value);
-  }
-  PrivateTypedParameterDef<int32_t> def;
-  TypedParameter<int32_t> live;
-};
-
-// A kernel-held float seen as double, as the sliders bind it.
-struct FloatParam {
-  FloatParam(Kernel& kernel, int32_t id, float lo, float hi, float dflt, float value)
-      : def(id, u"F", lo, hi, dflt, std::make_unique<qz7::test::FloatStore>(id)),
-        live(def, kernel),
-        asDouble(new CastParameterTranslator<double, float>(&live)) {
-    kernel.values[id] = value;
-    asDouble->Retain();
-  }
-  ~FloatParam() { asDouble->Release(); }
-  PrivateTypedParameterDef<float> def;
-  TypedParameter<float> live;
-  CastParameterTranslator<double, float>* asDouble;
-};
+using qz7::test::FloatParam;
+using qz7::test::IntParam;
 
 // Every value the parameters it listens to take, in order.
 struct Log final : ParameterListener {
@@ -158,7 +137,7 @@ TEST_F(ValueControls, SliderStepsTowardAPressWhenTheTrackDoesNotSet) {
 }
 
 TEST_F(ValueControls, GlideButtonsSetARunInOneGesture) {
-  IntParam p(kernel, 16, 0, 65535, 0b1001);
+  IntParam p(kernel, 16, 0, 65535, 0, 0b1001);
   ControllerOwner owner;
   auto* c = owner.Adopt(std::make_unique<BinaryGlideBtnsController>(&p.live, root.get()));
   std::vector<GlideButtonPane*> buttons;
@@ -185,7 +164,7 @@ TEST_F(ValueControls, GlideButtonsSetARunInOneGesture) {
 }
 
 TEST_F(ValueControls, IconMenuChoosesTheCellUnderThePress) {
-  IntParam p(kernel, 30, 0, 13, 3);
+  IntParam p(kernel, 30, 0, 13, 0, 3);
   auto* menu =
       root->Adopt(std::make_unique<IconMenuPane>(BlueStrip(14), BlueStrip(14), nullptr, 7, 2, 12),
                   QD::Rect(100, 100, 120, 170));
