@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "DrawingTestSupport.h"
 #include "EditorParams.h"
 #include "PaneWindowTest.h"
+#include "PanelShot.h"
 #include "TestKernel.h"
 #include "gui/controls/ControlScale.h"
 #include "qz7/editor/ArcSliderControllers.h"
@@ -185,13 +185,7 @@ TEST_F(ArcSliders, ShiftDragEditsOnlyTheModulationAmount) {
 
 namespace {
 
-class Panel : public PluginCompoundPane {
- public:
-  void DrawBeforeChildren(CG::Context& context, const QD::Rect&) override {
-    context.SetRGBFillColor(0.09f, 0.1f, 0.12f, 1.0f);
-    context.FillRect(CG::Rect(0, 0, GetFrame().Width(), GetFrame().Height()));
-  }
-};
+using qz7::test::Panel;
 
 bool Near(uint32_t pixel, const CG::Color& c) {
   auto channel = [pixel](int shift) { return static_cast<int>((pixel >> shift) & 0xFF); };
@@ -232,13 +226,7 @@ TEST_F(ArcSliders, WidgetsDrawTheirArcs) {
   mod->SetValue(0.3);
   mod->SetModulationAmount(0.4, ModifierKeys::Modifiers());
 
-  auto context = CG::BitmapContext::Create(160, 80);
-  panel.Draw(*context, panel.GetFrame());
-  const Shot shot = Snap(*context);
-  auto out = gfx::Bitmap::Create(160, 80);
-  std::copy(shot.pixels.begin(), shot.pixels.end(), out->Lock());
-  out->Unlock();
-  EXPECT_TRUE(out->SavePng("qz7_arc_sliders.png"));
+  const Shot shot = qz7::test::DrawPanel(panel, "qz7_arc_sliders.png");
 
   const CG::Color valueColour{0.95f, 0.62f, 0.18f, 1.0f};
   const CG::Color trackColour{0.22f, 0.24f, 0.27f, 1.0f};

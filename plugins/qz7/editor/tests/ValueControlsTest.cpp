@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "DrawingTestSupport.h"
 #include "EditorParams.h"
 #include "PaneWindowTest.h"
+#include "PanelShot.h"
 #include "TestKernel.h"
 #include "editvalue/EditPaneDrawer.h"
 #include "gui/controls/ButtonDrawer.h"
@@ -309,13 +309,7 @@ TEST_F(ValueControls, ModSliderShiftDragEditsOnlyTheAmount) {
 
 namespace {
 
-class Panel : public PluginCompoundPane {
- public:
-  void DrawBeforeChildren(CG::Context& context, const QD::Rect&) override {
-    context.SetRGBFillColor(0.09f, 0.1f, 0.12f, 1.0f);
-    context.FillRect(CG::Rect(0, 0, GetFrame().Width(), GetFrame().Height()));
-  }
-};
+using qz7::test::Panel;
 
 // An icon set of `count` frames `w` x `h`, one above the other, each painted by `paint`
 // (frame number, context standing at the frame's bottom-left corner).
@@ -446,13 +440,7 @@ TEST_F(ValueControls, WidgetsDrawAsAPanel) {
       QD::Rect(96, 60, 102, 141));
   meter->SetLevel(0, 0.5);
 
-  auto context = CG::BitmapContext::Create(240, 120);
-  panel.Draw(*context, panel.GetFrame());
-  const Shot shot = Snap(*context);
-  auto out = gfx::Bitmap::Create(240, 120);
-  std::copy(shot.pixels.begin(), shot.pixels.end(), out->Lock());
-  out->Unlock();
-  EXPECT_TRUE(out->SavePng("qz7_value_controls.png"));
+  const Shot shot = qz7::test::DrawPanel(panel, "qz7_value_controls.png");
 
   // Pixels: colours as painted (red << 16 | green << 8 | blue, rounded by the bitmap).
   auto near = [&shot](int x, int y, float r, float g, float b) {
