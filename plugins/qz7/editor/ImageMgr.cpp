@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "gui/pasteboard/Pasteboard.h"
+
 namespace qz7 {
 
 namespace {
@@ -35,6 +37,10 @@ WideString TextFromUTF16Bytes(const uint8_t* bytes, size_t size) {
     text.push_back(static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8)));
   if (!text.empty() && text.back() == u'\0') text.pop_back();
   return text;
+}
+
+bool UTextTranslator::Matches(const WideString& type) const {
+  return type == Pasteboard::UtxtType();
 }
 
 }  // namespace qz7

@@ -27,4 +27,14 @@ class ImageMgr {
 // last byte is ignored.
 WideString TextFromUTF16Bytes(const uint8_t* bytes, size_t size);
 
+// Reads the text flavour off the pasteboard.
+class UTextTranslator {
+ public:
+  // Whether a pasteboard type is the text flavour.
+  bool Matches(const WideString& type) const;
+  WideString ToText(const std::vector<uint8_t>& bytes) const {
+    return TextFromUTF16Bytes(bytes.data(), bytes.size());
+  }
+};
+
 }  // namespace qz7

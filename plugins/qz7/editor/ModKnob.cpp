@@ -84,27 +84,24 @@ std::pair<double, double> ModKnobPane::ModulationSpan() const {
 
 bool ModKnobPane::SelfMouseDown(const QD::Point& p, Modifiers modifiers) {
   if (!(fVisible && modifiers.Shift())) return KnobPane::SelfMouseDown(p, modifiers);
-  const double base = GetValue();
   const double oldDefault = GetDefault();
-  fBase = base;
+  fBase = GetValue();
+  // Back to the base however the drag ends.
+  struct Restore {
+    ModKnobPane& pane;
+    double oldDefault;
+    ~Restore() {
+      pane.fEditingModulation = false;
+      pane.KnobPane::SetDefault(oldDefault);
+      pane.SetKnobQuietly(pane.fBase);
+      pane.Redraw();
+    }
+  } restore{*this, oldDefault};
   fEditingModulation = true;
-  bool handled = false;
-  try {
-    // The knob turns as base plus amount; a double click resets the amount.
-    KnobPane::SetDefault(base + fDefaultModulation);
-    SetKnobQuietly(base + fModulation);
-    handled = KnobPane::SelfMouseDown(p, modifiers);
-  } catch (...) {
-    fEditingModulation = false;
-    KnobPane::SetDefault(oldDefault);
-    SetKnobQuietly(fBase);
-    throw;
-  }
-  fEditingModulation = false;
-  KnobPane::SetDefault(oldDefault);
-  SetKnobQuietly(fBase);
-  Redraw();
-  return handled;
+  // The knob turns as base plus amount; a double click resets the amount.
+  KnobPane::SetDefault(fBase + fDefaultModulation);
+  SetKnobQuietly(fBase + fModulation);
+  return KnobPane::SelfMouseDown(p, modifiers);
 }
 
 void ModKnobPane::Draw(CG::Context& context, const QD::Rect& area) {

@@ -16,6 +16,7 @@
 #include "gui/graphics/CGIconSet.h"
 #include "gui/graphics/Path.h"
 #include "gui/keys/KeyEvent.h"
+#include "gui/pasteboard/Pasteboard.h"
 #include "gui/text/TextStyle.h"
 #include "qz7/editor/GuiAdditions.h"
 #include "qz7/editor/ImageMgr.h"
@@ -238,6 +239,13 @@ TEST(ImageTable, PasteboardTextDropsOneFinalNul) {
   for (const Case& c : {Case{withNul, 6, u"Ok"}, Case{withNul, 4, u"Ok"}, Case{withNul, 0, u""},
                         Case{odd, 5, u"Ok"}, Case{nullptr, 4, u""}})
     EXPECT_EQ(WideString(c.want), TextFromUTF16Bytes(c.bytes, c.size)) << c.size;
+
+  // The translator answers the text flavour only, and reads a stream as the bytes above.
+  const UTextTranslator translator;
+  EXPECT_TRUE(translator.Matches(Pasteboard::UtxtType()));
+  EXPECT_FALSE(translator.Matches(Pasteboard::FilenamesType()));
+  EXPECT_FALSE(translator.Matches(Pasteboard::UtxtType() + u"x"));
+  EXPECT_EQ(u"Ok", translator.ToText(std::vector<uint8_t>(withNul, withNul + 6)));
 }
 
 namespace {
