@@ -2,6 +2,7 @@
 // large orders up to complex order 21, against long-double FFTW.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -113,6 +114,35 @@ TEST(Level6F64, RadixKernelsAgainstFFTW) {
     EXPECT_TRUE(fftest::WithinTolerance<double>(back.data(), expect, 2 * m,
                                                 norm * std::sqrt((long double)M)))
         << "round trip, M " << M;
+  }
+}
+
+// A unit impulse at n = 1 gives e^(∓2πik/M) at every k; where the last pass is radix 8 the output
+// k = M/8 is the √½ constant of the butterflies itself, one unit below the rounded cos(π/4).
+TEST(Level6F64, ImpulseAndRootHalf) {
+  VEXA_REQUIRE_LEVEL(6);
+  const double rootHalf = std::bit_cast<double>(uint64_t(0x3FE6A09E667F3BCC));
+  for (int m : {6, 9, 12}) {
+    const int64_t M = int64_t(1) << m;
+    const KernelTables tables(m);
+    std::vector<double> x(size_t(2 * M), 0.0), y(x.size());
+    x[2] = 1.0;
+    AlignedBytes work(16 * size_t(M), 0);
+    for (int dir = 0; dir < 2; ++dir) {
+      kKernels[dir](x.data(), y.data(), M, tables.twiddles, tables.rev, work.p);
+      const long double sign = dir == 0 ? -1 : 1;
+      std::vector<long double> expect(x.size());
+      for (int64_t k = 0; k < M; ++k) {
+        const long double a = 6.283185307179586476925286766559L * k / M;
+        expect[size_t(2 * k)] = std::cos(a);
+        expect[size_t(2 * k + 1)] = sign * std::sin(a);
+      }
+      EXPECT_TRUE(fft64test::WithinTolerance(y, expect, 1.0L, m)) << "M " << M;
+      if (m != 12) {
+        EXPECT_EQ(y[size_t(M / 4)], rootHalf) << "M " << M;
+        EXPECT_EQ(y[size_t(M / 4 + 1)], double(sign) * rootHalf) << "M " << M;
+      }
+    }
   }
 }
 
@@ -229,6 +259,7 @@ TEST(Level6F64, BlockKernels) {
           << "block at " << off << ", d " << d;
       ASSERT_TRUE(b.GuardsIntact());
     }
+    ASSERT_FALSE(work.AllEqual(0x3C)) << "misaligned block without the work buffer, d " << d;
 
     std::vector<double> back = Reversed(y, s);
     ComplexFFTInvBlockButterfliesF64_L6(back.data(), d, rec.spec->twiddles, work.p);
