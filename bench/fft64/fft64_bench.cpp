@@ -377,6 +377,8 @@ BENCHMARK(BM_Level3KernelF64)->ArgName("log2n")->Arg(8)->Arg(12);
 
 // FFTW at the complex size of real order 16 (19 and 21 are above).
 BENCHMARK(BM_FFTWComplexF64)->ArgsProduct({{15}, {0}})->Unit(benchmark::kMillisecond);
+// The sizes of the level-6 radix kernel rows (fft64_level6_bench.cpp) that no row above has.
+BENCHMARK(BM_FFTWComplexF64)->Args({10, 0})->Args({10, 1})->Args({17, 1});
 
 // Separate-array complex kernels, arguments (level, log2 n), forward, out of place into aligned
 // arrays, on the tables of the level's record of order log2 n + 1.

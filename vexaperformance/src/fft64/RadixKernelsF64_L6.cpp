@@ -300,7 +300,7 @@ int64_t WholePasses(double* B, int log2M, int64_t M, int64_t c, const double*& w
 template <bool Inv>
 void RadixKernel(const double* src, double* dst, int64_t M, const double* twiddles,
                  const int32_t* rev, void* work) {
-  const int log2M = std::countr_zero(uint64_t(M));
+  const int log2M = __builtin_ctzll(uint64_t(M));
   double* B =
       src != dst && (reinterpret_cast<uintptr_t>(dst) & 31) == 0 ? dst : static_cast<double*>(work);
   const double* w = twiddles;
@@ -347,7 +347,7 @@ void RadixKernel(const double* src, double* dst, int64_t M, const double* twiddl
 
 template <bool Inv>
 void BlockKernel(double* data, int64_t d, const double* twiddles, void* work) {
-  const int s = std::countr_zero(uint64_t(d));
+  const int s = __builtin_ctzll(uint64_t(d));
   double* B = (reinterpret_cast<uintptr_t>(data) & 31) == 0 ? data : static_cast<double*>(work);
   const double* w = twiddles;
   int64_t c = 4;
