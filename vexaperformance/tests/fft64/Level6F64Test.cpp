@@ -146,6 +146,41 @@ TEST(Level6F64, ImpulseAndRootHalf) {
   }
 }
 
+// At M = 16 a point z at n = 1 meets one twiddle product, in the last pass, and otherwise only
+// sums with zeros and turns by ±i: output 4t + k is (∓i)^t times z·(C + iS) of the table's
+// power-1 entry k, formed as (fma(−S, b, C·a), fma(S, a, C·b)) (inverse: the conjugate product,
+// (fma(S, b, C·a), fma(−S, a, C·b))), bit for bit.
+TEST(Level6F64, TwiddleProductsFused) {
+  VEXA_REQUIRE_LEVEL(6);
+  const KernelTables tables(4);
+  const double* w = tables.twiddles;
+  std::vector<double> values(64);
+  l6test::FillSignal(values.data(), values.size(), 1616);
+  AlignedBytes work(256, 0);
+  for (size_t v = 0; v < values.size(); v += 2) {
+    const double a = values[v], b = values[v + 1];
+    std::vector<double> x(32, 0.0), y(32);
+    x[2] = a;
+    x[3] = b;
+    for (int dir = 0; dir < 2; ++dir) {
+      kKernels[dir](x.data(), y.data(), 16, w, tables.rev, work.p);
+      for (int k = 0; k < 4; ++k) {
+        const double C = w[k], S = w[4 + k];
+        double re = dir == 0 ? std::fma(-S, b, C * a) : std::fma(S, b, C * a);
+        double im = dir == 0 ? std::fma(S, a, C * b) : std::fma(-S, a, C * b);
+        for (int t = 0; t < 4; ++t) {
+          ASSERT_EQ(y[size_t(2 * (4 * t + k))], re) << "dir " << dir << " k " << k << " t " << t;
+          ASSERT_EQ(y[size_t(2 * (4 * t + k) + 1)], im) << "dir " << dir << " k " << k;
+          // Next output: times −i forward, +i inverse.
+          const double r = re;
+          re = dir == 0 ? im : -im;
+          im = dir == 0 ? -r : r;
+        }
+      }
+    }
+  }
+}
+
 // The schedules of the kernel's table as passes (radix, span before the pass) after the
 // untwiddled first pass, laid out in the test from angles in long double: a kernel that ran
 // another schedule would read other values and miss FFTW's DFT.
