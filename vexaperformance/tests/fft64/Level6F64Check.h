@@ -1,9 +1,8 @@
 // The level-6 large-order forward transform against long-double FFTW on the level's own record:
-// out of place from an aligned source into an aligned destination (source untouched, guards
-// intact) within the harness tolerances; other placements of source and destination (8 or 16
-// bytes off a 32-byte boundary) and in place equal to it bit for bit; the forward-scaled record
-// giving the unscaled result times 2^-(L+1) exactly. One long-double copy of the array is the
-// oracle's buffer, so the gigabyte orders fit.
+// in place within the harness tolerances; out of place from and into arrays at 0, 8, 16 or 24
+// bytes off a 32-byte boundary (source untouched, guards intact) and in place elsewhere equal to
+// it bit for bit; the forward-scaled record giving the unscaled result times 2^-(L+1) exactly.
+// One long-double copy of the array is the oracle's buffer, so the gigabyte orders fit.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -52,15 +51,16 @@ struct AlignedBytes {
 };
 
 // Uniform values in [-1, 1) written straight into the buffer (splitmix64), so no second copy of
-// a gigabyte signal is held.
-inline void FillSignal(double* p, size_t count, uint64_t seed) {
+// a gigabyte signal is held; the oracle's long-double buffer takes the same values.
+template <typename T>
+void FillSignal(T* p, size_t count, uint64_t seed) {
   uint64_t s = seed;
   for (size_t i = 0; i < count; ++i) {
     uint64_t z = (s += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     z ^= z >> 31;
-    p[i] = double(z >> 11) * 0x1p-52 - 1.0;
+    p[i] = T(double(z >> 11) * 0x1p-52 - 1.0);
   }
 }
 
@@ -74,8 +74,10 @@ inline uint64_t Digest(const double* p, size_t count) {
   return h;
 }
 
-// Forward transform of 2^L points; `placements` lists (source, destination) byte offsets from a
-// 64-byte boundary to compare with the aligned run, `inPlaceOffsets` the in-place runs.
+// Forward transform of 2^L points. The first run, in place at inPlaceOffsets[0], is checked
+// against the oracle; every other run must give its bits: `placements` lists (source,
+// destination) byte offsets from a 64-byte boundary, the rest of `inPlaceOffsets` more in-place
+// runs. At most three arrays and the oracle's are held at once.
 inline void CheckLargeOrder(int L, const std::vector<std::pair<size_t, size_t>>& placements,
                             const std::vector<size_t>& inPlaceOffsets) {
   const int64_t n = int64_t(1) << L;
@@ -84,51 +86,54 @@ inline void CheckLargeOrder(int L, const std::vector<std::pair<size_t, size_t>>&
   Record plain(L + 1, kScaleNone), scaled(L + 1, kScaleForwardByN);
   ASSERT_EQ(plain.status, 0);
   ASSERT_EQ(scaled.status, 0);
+  ASSERT_FALSE(inPlaceOffsets.empty());
   AlignedBytes work(size_t(plain.spec->workBytes), 0x5A);
 
-  fft64test::OffsetDoubles src(doubles, 0), ref(doubles, 0);
-  FillSignal(src.data(), doubles, seed);
-  const uint64_t sourceDigest = Digest(src.data(), doubles);
-  long double norm2 = 0;
-  for (size_t i = 0; i < doubles; ++i) norm2 += (long double)src[i] * src[i];
+  fft64test::OffsetDoubles ref(doubles, inPlaceOffsets[0]);
   {
-    std::vector<long double> expect(src.data(), src.data() + doubles);
+    std::vector<long double> expect(doubles);
+    FillSignal(expect.data(), doubles, seed);
+    long double norm2 = 0;
+    for (long double v : expect) norm2 += v * v;
     auto* buf = reinterpret_cast<fftwl_complex*>(expect.data());
     fftwl_plan plan = fftwl_plan_dft_1d(int(n), buf, buf, FFTW_FORWARD, FFTW_ESTIMATE);
     fftwl_execute(plan);
     fftwl_destroy_plan(plan);
-    RealFFTForwardLargeOrderF64_L6(plain.spec, src.data(), ref.data(), L, work.p);
-    ASSERT_EQ(Digest(src.data(), doubles), sourceDigest) << "source written, L " << L;
-    ASSERT_TRUE(src.GuardsIntact() && ref.GuardsIntact()) << "L " << L;
+    FillSignal(ref.data(), doubles, seed);
+    RealFFTForwardLargeOrderF64_L6(plain.spec, ref.data(), ref.data(), L, work.p);
+    ASSERT_TRUE(ref.GuardsIntact()) << "L " << L;
     ASSERT_TRUE(fftest::WithinTolerance<double>(ref.data(), expect, L, std::sqrt(norm2)))
         << "L " << L;
   }
 
+  uint64_t sourceDigest = 0;
   for (const auto& [srcOff, dstOff] : placements) {
     fft64test::OffsetDoubles s(doubles, srcOff), d(doubles, dstOff);
     FillSignal(s.data(), doubles, seed);
+    if (sourceDigest == 0) sourceDigest = Digest(s.data(), doubles);
     RealFFTForwardLargeOrderF64_L6(plain.spec, s.data(), d.data(), L, work.p);
     ASSERT_EQ(Digest(s.data(), doubles), sourceDigest) << "source written, L " << L;
     ASSERT_TRUE(s.GuardsIntact() && d.GuardsIntact()) << "L " << L;
     ASSERT_TRUE(fft64test::BitwiseEqual(d.data(), ref.data(), doubles))
         << "source at " << srcOff << ", destination at " << dstOff << ", L " << L;
   }
-  for (size_t off : inPlaceOffsets) {
-    fft64test::OffsetDoubles a(doubles, off);
+  for (size_t i = 1; i < inPlaceOffsets.size(); ++i) {
+    fft64test::OffsetDoubles a(doubles, inPlaceOffsets[i]);
     FillSignal(a.data(), doubles, seed);
     RealFFTForwardLargeOrderF64_L6(plain.spec, a.data(), a.data(), L, work.p);
     ASSERT_TRUE(a.GuardsIntact());
     ASSERT_TRUE(fft64test::BitwiseEqual(a.data(), ref.data(), doubles))
-        << "in place at " << off << ", L " << L;
+        << "in place at " << inPlaceOffsets[i] << ", L " << L;
   }
 
-  // Scaled, in place over the source's buffer: every output met the factor once.
-  FillSignal(src.data(), doubles, seed);
-  RealFFTForwardLargeOrderF64_L6(scaled.spec, src.data(), src.data(), L, work.p);
+  // Scaled: every output met the factor once.
+  fft64test::OffsetDoubles a(doubles, 0);
+  FillSignal(a.data(), doubles, seed);
+  RealFFTForwardLargeOrderF64_L6(scaled.spec, a.data(), a.data(), L, work.p);
   const double factor = scaled.spec->scale;
   ASSERT_EQ(factor, 0.5 / double(n));
   for (size_t i = 0; i < doubles; ++i)
-    ASSERT_EQ(src[i], ref[i] * factor) << "scaled element " << i << ", L " << L;
+    ASSERT_EQ(a[i], ref[i] * factor) << "scaled element " << i << ", L " << L;
 }
 
 }  // namespace vexaperf::l6test

@@ -310,7 +310,8 @@ TEST(Level6F64, BlockKernels) {
 // Real orders 19 to 22: two radix-4 column passes over 16 blocks of 2^14 to 2^17 points.
 TEST(Level6F64, LargeOrdersAgainstFFTW) {
   VEXA_REQUIRE_LEVEL(6);
-  for (int L = 18; L <= 21; ++L) l6test::CheckLargeOrder(L, {{8, 16}, {16, 8}, {0, 24}}, {0, 8});
+  for (int L = 18; L <= 21; ++L)
+    l6test::CheckLargeOrder(L, {{0, 0}, {8, 16}, {16, 8}, {0, 24}}, {0, 8});
 }
 
 }  // namespace
