@@ -10,6 +10,7 @@
 namespace vexaperf {
 namespace {
 constexpr int kFamily = 2;
+#define VEXA_FR_STORE_VARIANTS 1  // the last pass stores aligned into an aligned output
 #include "fft32/FusedRadixF32.inc"
 
 // W8^k = (1, r, 0, -r) + i (0, -r, -1, -r); the inverse takes the conjugates.
