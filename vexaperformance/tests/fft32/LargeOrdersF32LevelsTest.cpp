@@ -285,30 +285,38 @@ TEST(LargeOrdersF32Levels, LeafButterfliesAgainstFftw) {
         const std::string where = std::string(dir ? "inverse" : "forward") + ", n " +
                                   std::to_string(n) + ", level " + std::to_string(L.level);
         const std::vector<double> X = Oracle(z, dir ? FFTW_BACKWARD : FFTW_FORWARD);
-        const auto run = [&](size_t offset, int format) {
+        const auto run = [&](size_t offset, int format, OffsetBuffer<float>& w) {
           OffsetBuffer<float> d(f, offset);
           std::copy(in.begin(), in.end(), d.data());
-          std::fill(work.data(), work.data() + f, kUntouched);
-          L.fn[dir](d.data(), n, tw.data(), work.data(), format);
-          EXPECT_TRUE(d.GuardsIntact() && work.GuardsIntact()) << where;
+          std::fill(w.data(), w.data() + f, kUntouched);
+          L.fn[dir](d.data(), n, tw.data(), w.data(), format);
+          EXPECT_TRUE(d.GuardsIntact() && w.GuardsIntact()) << where;
           return std::vector<float>(d.data(), d.data() + f);
         };
-        const std::vector<float> a = run(0, 1);
+        const std::vector<float> a = run(0, 1, work);
         ASSERT_TRUE(Close(a.data(), X, m, norm, 1.0)) << where;
         ASSERT_EQ(std::count(work.data(), work.data() + f, kUntouched), ptrdiff_t(f))
             << "aligned data wrote the work buffer, " << where;
-        const std::vector<float> b = run(0, 0);
+        const std::vector<float> b = run(0, 0, work);
         for (size_t k = 0; k < size_t(n); ++k) {
           const size_t at = 2 * W * (k / W) + k % W;
           ASSERT_TRUE(fftest::BitwiseEqual(&b[at], &a[2 * k], 1) &&
                       fftest::BitwiseEqual(&b[at + W], &a[2 * k + 1], 1))
               << "split layout, bin " << k << ", " << where;
         }
-        ASSERT_TRUE(fftest::BitwiseEqual(run(8, 1).data(), a.data(), f)) << "offset 8, " << where;
+        ASSERT_TRUE(fftest::BitwiseEqual(run(8, 1, work).data(), a.data(), f))
+            << "offset 8, " << where;
         ASSERT_NE(work.data()[0], kUntouched) << where;
         ASSERT_NE(work.data()[f - 1], kUntouched) << where;
-        ASSERT_TRUE(fftest::BitwiseEqual(run(8, 0).data(), b.data(), f))
+        ASSERT_TRUE(fftest::BitwiseEqual(run(8, 0, work).data(), b.data(), f))
             << "offset 8, split, " << where;
+        if (L.lanes == 8) {  // a work buffer off the 32-byte alignment takes the unaligned passes
+          OffsetBuffer<float> work16(f, 16);
+          for (int format : {0, 1})
+            ASSERT_TRUE(
+                fftest::BitwiseEqual(run(8, format, work16).data(), (format ? a : b).data(), f))
+                << "work 16 bytes off, format " << format << ", " << where;
+        }
         if (dir == 0) forward = a;
       }
       // The inverse of the forward: n z within the bounds of a transform of 2m stages.

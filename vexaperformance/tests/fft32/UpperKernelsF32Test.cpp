@@ -174,6 +174,16 @@ TEST(MiddleOrdersF32, AgainstFftwAndBitForBitAcrossPaths) {
               ASSERT_TRUE(fftest::BitwiseEqual(ref.data(), s2.data(), f)) << "8 off, " << where;
             }
           }
+        if (L.level > 4) {  // a work buffer off the 32-byte alignment takes the unaligned passes
+          OffsetBuffer<float> s2(f, 0), d2(f, 8), w16(f, 16);
+          std::memcpy(s2.data(), z.data(), f * 4);
+          L.fn[dir](s2.data(), d2.data(), M, t.tw, t.index.data(), w16.data());
+          ASSERT_TRUE(fftest::BitwiseEqual(ref.data(), d2.data(), f)) << "work 16 off, " << where;
+          L.fn[dir](s2.data(), s2.data(), M, t.tw, t.index.data(), w16.data());
+          ASSERT_TRUE(fftest::BitwiseEqual(ref.data(), s2.data(), f))
+              << "work 16 off, in place, " << where;
+          ASSERT_TRUE(d2.GuardsIntact() && w16.GuardsIntact()) << where;
+        }
       }
       // Inverse of the forward: M times the input.
       OffsetBuffer<float> back(f, 0), work(f, 0);
@@ -212,6 +222,24 @@ TEST(MiddleOrdersF32, ExactResults) {
                       y[size_t(2 * k + 1)] == 0.0f)
               << kNames[dir] << " ones M " << M << " bin " << k << " level " << L.level;
       }
+    }
+  }
+}
+
+// Level 6 rounds each twiddle product once less than level 5: on a random signal some bits differ
+// (both are held to FFTW's bounds above).
+TEST(MiddleOrdersF32, LevelSixFusesItsProducts) {
+  if (!fftest::LevelAvailable(6)) GTEST_SKIP() << "processor lacks level 6";
+  for (int m : {7, 12}) {
+    const int64_t M = int64_t(1) << m;
+    const size_t f = size_t(2 * M);
+    const Tables t5(kMiddle[1], m), t6(kMiddle[2], m);
+    const std::vector<float> z = Signal(f, 7600 + uint64_t(m));
+    for (int dir = 0; dir < 2; ++dir) {
+      OffsetBuffer<float> y5(f, 0), y6(f, 0), w(f, 0);
+      kMiddle[1].fn[dir](z.data(), y5.data(), M, t5.tw, t5.index.data(), w.data());
+      kMiddle[2].fn[dir](z.data(), y6.data(), M, t6.tw, t6.index.data(), w.data());
+      EXPECT_FALSE(fftest::BitwiseEqual(y5.data(), y6.data(), f)) << kNames[dir] << ", M " << M;
     }
   }
 }
