@@ -1,8 +1,8 @@
 // Forward and inverse double real FFTs of the vector library (level 0), the small-order codelets
 // of levels 0 to 4 and the small forward orders of levels 5 and 6, beside FFTW's r2c/c2r plans of
-// the same size; the middle-order complex kernels and the large-order forward transforms of
-// levels 1 and 2 beside FFTW's complex plan; the separate-array kernels of levels 2 and 4 beside
-// FFTW's split-array plan.
+// the same size; the middle-order complex kernels and the large-order forward and inverse
+// transforms of levels 1 to 4 beside FFTW's complex plan; the separate-array kernels of levels 2
+// and 4 beside FFTW's split-array plan.
 // Run: build/<config>/bin/bench_fft64
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "fft64/CodeletsF64.h"
+#include "fft64/InverseLargeOrdersF64.h"
 #include "fft64/KernelsF64.h"
 #include "fft64/LargeOrdersLevelsF64.h"
 #include "fft64/Level3F64.h"
+#include "fft64/Level4F64.h"
 #include "fft64/MiddleOrdersF64.h"
 #include "fft64/RealFFTEntriesF64.h"
 #include "fft64/SplitKernelsF64.h"
@@ -282,10 +284,11 @@ void MiddleKernelArgs(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_MiddleKernelF64)->Apply(MiddleKernelArgs);
 
-// Large-order forward transform of levels 1 to 3 at real order b (complex order b - 1), out of
-// place into a 16-byte-aligned destination, on the level's own record.
-void BM_LargeForwardF64(benchmark::State& state) {
-  using Large = void (*)(const RealFFTSpecF64*, const double*, double*, int32_t, void*);
+// Large-order transforms of levels 1 to 4 at real order b (complex order b - 1), out of place
+// into a 16-byte-aligned destination, on the level's own record (unscaled).
+using LargeF64 = void (*)(const RealFFTSpecF64*, const double*, double*, int32_t, void*);
+
+void RunLargeF64(benchmark::State& state, const LargeF64 (&byLevel)[4]) {
   const int level = int(state.range(0));
   const int m = int(state.range(1)) - 1;
   if (!ProcessorSupportsLevel(level)) {
@@ -293,8 +296,8 @@ void BM_LargeForwardF64(benchmark::State& state) {
     return;
   }
   RealFFTSpecF64* spec = nullptr;
-  const decltype(&RealFFTCreateF64_L1) create[3] = {RealFFTCreateF64_L1, RealFFTCreateF64_L2,
-                                                    RealFFTCreateF64_L3};
+  const decltype(&RealFFTCreateF64_L1) create[4] = {RealFFTCreateF64_L1, RealFFTCreateF64_L2,
+                                                    RealFFTCreateF64_L3, RealFFTCreateF64_L4};
   create[level - 1](&spec, m + 1, 8, 0);
   const size_t n = size_t(1) << m;
   auto* src = fftw_alloc_real(2 * n);
@@ -302,9 +305,7 @@ void BM_LargeForwardF64(benchmark::State& state) {
   auto* work = fftw_alloc_real(size_t(spec->workBytes) / 8 + 8);
   const auto x = Signal(2 * n);
   std::copy(x.begin(), x.begin() + 2 * n, src);
-  const Large forward[3] = {ComplexFFTLargeForwardF64_L1, ComplexFFTFwdLargeF64_L2,
-                            ComplexFFTFwdLargeF64_L3};
-  const Large large = forward[level - 1];
+  const LargeF64 large = byLevel[level - 1];
   for (auto _ : state) {
     large(spec, src, dst, m, work);
     benchmark::DoNotOptimize(dst);
@@ -312,17 +313,31 @@ void BM_LargeForwardF64(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * int64_t(n));
   for (double* p : {src, dst, work}) fftw_free(p);
-  const decltype(&RealFFTFreeF64_L1) release[3] = {RealFFTFreeF64_L1, RealFFTFreeF64_L2,
-                                                   RealFFTFreeF64_L3};
+  const decltype(&RealFFTFreeF64_L1) release[4] = {RealFFTFreeF64_L1, RealFFTFreeF64_L2,
+                                                   RealFFTFreeF64_L3, RealFFTFreeF64_L4};
   release[level - 1](spec);
+}
+
+void BM_LargeForwardF64(benchmark::State& state) {
+  RunLargeF64(state, {ComplexFFTLargeForwardF64_L1, ComplexFFTFwdLargeF64_L2,
+                      ComplexFFTFwdLargeF64_L3, ComplexFFTFwdLargeF64_L4});
 }
 BENCHMARK(BM_LargeForwardF64)
     ->ArgNames({"level", "realOrder"})
-    ->ArgsProduct({{1, 2}, {18, 20, 22}})
+    ->ArgsProduct({{1, 2, 4}, {18, 20, 22}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargeForwardF64)
     ->ArgNames({"level", "realOrder"})
     ->ArgsProduct({{3}, {16, 20, 22}})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_LargeInverseF64(benchmark::State& state) {
+  RunLargeF64(state, {RealFFTInverseLargeOrderF64_L1, RealFFTInverseLargeOrderF64_L2,
+                      RealFFTInverseLargeOrderF64_L3, RealFFTInverseLargeOrderF64_L4});
+}
+BENCHMARK(BM_LargeInverseF64)
+    ->ArgNames({"level", "realOrder"})
+    ->ArgsProduct({{1, 2, 3, 4}, {18, 20, 22}})
     ->Unit(benchmark::kMillisecond);
 
 // FFTW's complex double plan of the same size (FFTW_MEASURE, one thread), out of place.
@@ -348,8 +363,8 @@ void BM_FFTWComplexF64(benchmark::State& state) {
   fftw_free(out);
 }
 BENCHMARK(BM_FFTWComplexF64)->ArgsProduct({{8, 12, 14, 16}, {0, 1}});
-// The complex sizes of the large-order rows (real orders 18, 20, 22), forward.
-BENCHMARK(BM_FFTWComplexF64)->ArgsProduct({{17, 19, 21}, {0}})->Unit(benchmark::kMillisecond);
+// The complex sizes of the large-order rows (real orders 18, 20, 22), forward and backward.
+BENCHMARK(BM_FFTWComplexF64)->ArgsProduct({{17, 19, 21}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // Level 3: the forward kernel on bit-reversed points (n = 256, 4096), in place on its own output.
 void BM_Level3KernelF64(benchmark::State& state) {

@@ -92,7 +92,7 @@ VEXA_DECLARE_INV_CODELETS_F64(_L2)
 VEXA_DECLARE_INV_CODELETS_F64(_L3)
 VEXA_DECLARE_INV_CODELETS_F64(_L4)
 
-// Forward one- and two-point members of levels 1 to 3 (level 4 uses level 2's); they are also
+// Forward one- and two-point members of levels 1 to 4; they are also
 // the direction-free members of the level's inverse table.
 #define VEXA_DECLARE_FWD_SMALL_CODELETS_F64(R1, R2, R1S, R2S, C1, C2, C1S, C2S) \
   void R1(const double* src, double* dst);                                      \
@@ -119,7 +119,7 @@ VEXA_EXPAND_F64(VEXA_DECLARE_FWD_SMALL_CODELETS_F64, VEXA_FWD_SMALL_NAMES_F64_L1
 VEXA_EXPAND_F64(VEXA_DECLARE_FWD_SMALL_CODELETS_F64, VEXA_FWD_SMALL_NAMES_F64_LN(_L2))
 VEXA_EXPAND_F64(VEXA_DECLARE_FWD_SMALL_CODELETS_F64, VEXA_FWD_SMALL_NAMES_F64_LN(_L3))
 
-// Forward members of the sized names from 4 points up (levels 2 and 3) and their tables.
+// Forward members of the sized names from 4 points up (levels 2 to 4) and their tables.
 #define VEXA_DECLARE_FWD_SIZED_MEMBERS_F64(N, SFX)                                       \
   void RealFFTCodelet##N##F64##SFX(const double* src, double* dst);                      \
   void RealFFTCodelet##N##ScaledF64##SFX(const double* src, double* dst, double factor); \
@@ -131,6 +131,13 @@ VEXA_DECLARE_FWD_SIZED_MEMBERS_F64(8, _L2)
 VEXA_DECLARE_FWD_SIZED_MEMBERS_F64(16, _L2)
 VEXA_DECLARE_FWD_SIZED_MEMBERS_F64(32, _L2)
 extern const CodeletSlotF64 ForwardCodeletTableF64_L2[kCodeletSlotsF64];
+// Level 4: the level-2 members built again.
+VEXA_EXPAND_F64(VEXA_DECLARE_FWD_SMALL_CODELETS_F64, VEXA_FWD_SMALL_NAMES_F64_LN(_L4))
+VEXA_DECLARE_FWD_SIZED_MEMBERS_F64(4, _L4)
+VEXA_DECLARE_FWD_SIZED_MEMBERS_F64(8, _L4)
+VEXA_DECLARE_FWD_SIZED_MEMBERS_F64(16, _L4)
+VEXA_DECLARE_FWD_SIZED_MEMBERS_F64(32, _L4)
+extern const CodeletSlotF64 ForwardCodeletTableF64_L4[kCodeletSlotsF64];
 VEXA_DECLARE_FWD_SIZED_MEMBERS_F64(4, _L3)
 VEXA_DECLARE_FWD_SIZED_MEMBERS_F64(8, _L3)
 VEXA_DECLARE_FWD_SIZED_MEMBERS_F64(16, _L3)

@@ -22,24 +22,10 @@ namespace fft64 {
 
 VEXA_EXPAND_F64(VEXA_DEFINE_FWD_SMALL_CODELETS_F64, VEXA_FWD_SMALL_NAMES_F64_LN(_L2))
 
-#define VEXA_LEVEL2_MEMBERS(N)                                                        \
-  void RealFFTCodelet##N##F64_L2(const double* src, double* dst) {                    \
-    RealCodelet<N, false, true>(src, dst, 1.0);                                       \
-  }                                                                                   \
-  void RealFFTCodelet##N##ScaledF64_L2(const double* src, double* dst, double f) {    \
-    RealCodelet<N, true, true>(src, dst, f);                                          \
-  }                                                                                   \
-  void ComplexFFTCodelet##N##F64_L2(const double* src, double* dst) {                 \
-    LaneWrittenCodelet<N, false>(src, dst, 1.0);                                      \
-  }                                                                                   \
-  void ComplexFFTCodelet##N##ScaledF64_L2(const double* src, double* dst, double f) { \
-    LaneWrittenCodelet<N, true>(src, dst, f);                                         \
-  }
-VEXA_LEVEL2_MEMBERS(4)
-VEXA_LEVEL2_MEMBERS(8)
-VEXA_LEVEL2_MEMBERS(16)
-VEXA_LEVEL2_MEMBERS(32)
-#undef VEXA_LEVEL2_MEMBERS
+VEXA_DEFINE_FWD_LANE_MEMBERS_F64(4, _L2)
+VEXA_DEFINE_FWD_LANE_MEMBERS_F64(8, _L2)
+VEXA_DEFINE_FWD_LANE_MEMBERS_F64(16, _L2)
+VEXA_DEFINE_FWD_LANE_MEMBERS_F64(32, _L2)
 
 VEXA_DEFINE_FWD_SIZED_TABLE_F64(_L2)
 

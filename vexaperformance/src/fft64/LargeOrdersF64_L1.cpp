@@ -1,10 +1,12 @@
-// Level-1 double large orders: complex orders 15 to 27, leaves of 2^11 to 2^14 points, 64 × 64
-// tiles from order 19 (the source copied first in 8 MiB pieces), one nesting from order 23.
+// Level-1 double large orders, forward and inverse: complex orders 15 to 27, leaves of 2^11 to
+// 2^14 points, 64 × 64 tiles from order 19 (the source copied first in 8 MiB pieces), one nesting
+// from order 23.
 #include "dispatch/LevelTarget.h"
 
 #include <cstdint>
 
 #include "fft64/BitReverseF64.h"
+#include "fft64/InverseLargeOrdersF64.h"
 #include "fft64/LargeBlocksF64.h"
 #include "fft64/LargeOrdersLevelsF64.h"
 #include "fft64/MiddleOrdersF64.h"
@@ -34,6 +36,9 @@ constexpr LargeLevel kLevel = {kSplitOrderF64_L1,
                                ComplexFFTButterfliesF64_L1,
                                MultiplyConstInPlaceF64_L1};
 
+constexpr LargeDirection kInverse = {ComplexFFTInvButterfliesF64_L1, Radix8InversePassF64_L1,
+                                     Radix4InversePassF64_L1, true};
+
 }  // namespace
 
 void ComplexFFTLargeForwardF64_L1(const RealFFTSpecF64* spec, const double* src, double* dst,
@@ -44,6 +49,16 @@ void ComplexFFTLargeForwardF64_L1(const RealFFTSpecF64* spec, const double* src,
 void ComplexFFTLargeForwardNestedF64_L1(const RealFFTSpecF64* spec, double* block, int32_t order,
                                         int32_t depth, void* work) {
   Decompose(kLevel, spec, block, order, depth, work);
+}
+
+void RealFFTInverseLargeOrderF64_L1(const RealFFTSpecF64* spec, const double* src, double* dst,
+                                    int32_t m, void* work) {
+  LargeTransform(kLevel, kInverse, spec, src, dst, m, work);
+}
+
+void RealFFTInverseLargeOrderStepF64_L1(const RealFFTSpecF64* spec, double* data, int32_t m,
+                                        int32_t depth, void* work) {
+  Decompose(kLevel, kInverse, spec, data, m, depth, work);
 }
 
 }  // namespace vexaperf

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "fft64/BitReverseF64.h"
+#include "fft64/InverseLargeOrdersF64.h"
 #include "fft64/LargeBlocksF64.h"
 #include "fft64/Level3F64.h"
 #include "fftrecord/LevelTablesF64.h"
@@ -75,11 +76,18 @@ void Permute(const RealFFTSpecF64* spec, const double* src, double* dst, int m, 
   }
 }
 
+// The inverse runs the forward steps with every twiddle and rotation conjugated.
+template <bool Inv>
 void Leaf(const RealFFTSpecF64* spec, double* block, int32_t points) {
-  ComplexFFTFwdKernelF64_L3(block, points, spec->twiddles);
-  if (spec->scaleForward) MultiplyConstInPlaceF64_L3(spec->scale, block, 2 * points);
+  if constexpr (Inv)
+    ComplexFFTInvButterfliesF64_L3(block, points, spec->twiddles);
+  else
+    ComplexFFTFwdKernelF64_L3(block, points, spec->twiddles);
+  if (Inv ? spec->scaleInverse : spec->scaleForward)
+    MultiplyConstInPlaceF64_L3(spec->scale, block, 2 * points);
 }
 
+template <bool Inv>
 void Split(const RealFFTSpecF64* spec, double* block, int order, int depth, double* work) {
   const int T = kSplitOrderF64_L3[order - kTableFirstOrder];
   const int C = kColumnBlockOrderF64_L3[order - kTableFirstOrder];
@@ -87,9 +95,9 @@ void Split(const RealFFTSpecF64* spec, double* block, int order, int depth, doub
   for (int64_t s = 0; s < R; ++s) {
     double* sub = block + 2 * s * f;
     if (order - T > kLongestLeaf)
-      Split(spec, sub, order - T, depth + 1, work);
+      Split<Inv>(spec, sub, order - T, depth + 1, work);
     else
-      Leaf(spec, sub, int32_t(f));
+      Leaf<Inv>(spec, sub, int32_t(f));
   }
   // The records are stored chunk by chunk and pass by pass, in the order of use.
   const double* cursor = spec->stageTwiddles[depth];
@@ -99,7 +107,9 @@ void Split(const RealFFTSpecF64* spec, double* block, int order, int depth, doub
       const int64_t L = g << (2 * p);
       for (int64_t base = 0; base < R * g; base += 4 * L)
         for (int64_t k = 0; k < L; ++k) {
-          const double* w = cursor + 6 * k;
+          const double* r = cursor + 6 * k;
+          const double w[6] = {r[0], Inv ? -r[1] : r[1], r[2], Inv ? -r[3] : r[3],
+                               r[4], Inv ? -r[5] : r[5]};
           double* x0 = work + 2 * (base + k);
           double b[2], c[2], d[2];
           Turn(x0 + 2 * L, w + 2, b);
@@ -111,10 +121,12 @@ void Split(const RealFFTSpecF64* spec, double* block, int order, int depth, doub
           x0[1] = si + ti;
           x0[4 * L] = sr - tr;
           x0[4 * L + 1] = si - ti;
-          x0[2 * L] = er + fi;
-          x0[2 * L + 1] = ei - fr;
-          x0[6 * L] = er - fi;
-          x0[6 * L + 1] = ei + fr;
+          // e - i·f forward, e + i·f inverse, and the other sign at the fourth output.
+          const double gr = Inv ? -fi : fi, gi = Inv ? fr : -fr;
+          x0[2 * L] = er + gr;
+          x0[2 * L + 1] = ei + gi;
+          x0[6 * L] = er - gr;
+          x0[6 * L + 1] = ei - gi;
         }
       cursor += 6 * L;
     }
@@ -122,28 +134,25 @@ void Split(const RealFFTSpecF64* spec, double* block, int order, int depth, doub
   }
 }
 
-}  // namespace
-
-void ComplexFFTFwdLargeF64_L3(const RealFFTSpecF64* spec, const double* src, double* dst, int32_t m,
-                              void* work) {
+template <bool Inv>
+void Large(const RealFFTSpecF64* spec, const double* src, double* dst, int32_t m, void* work) {
   auto* w = static_cast<double*>(work);
   Permute(spec, src, dst, m, w);
   if (kSplitOrderF64_L3[m - kTableFirstOrder] != 0) {
-    Split(spec, dst, m, 0, w);
+    Split<Inv>(spec, dst, m, 0, w);
     return;
   }
   const int32_t half = 1 << (m - 1);
-  Leaf(spec, dst + 2 * half, half);
-  Leaf(spec, dst, half);
-  ComplexFFTRadix2CombineF64_L3(dst, 1 << m, half, spec->blockTwiddles);
+  Leaf<Inv>(spec, dst + 2 * half, half);
+  Leaf<Inv>(spec, dst, half);
+  if constexpr (Inv)
+    ComplexFFTInvRadix2CombineF64_L3(dst, 1 << m, half, spec->blockTwiddles);
+  else
+    ComplexFFTRadix2CombineF64_L3(dst, 1 << m, half, spec->blockTwiddles);
 }
 
-void ComplexFFTFwdLargeStepF64_L3(const RealFFTSpecF64* spec, double* data, int32_t order,
-                                  int32_t depth, void* work) {
-  Split(spec, data, order, depth, static_cast<double*>(work));
-}
-
-void ComplexFFTRadix2CombineF64_L3(double* data, int32_t total, int32_t sub, const double* table) {
+template <bool Inv>
+void Radix2Combine(double* data, int32_t total, int32_t sub, const double* table) {
   if (sub < 2 || total / sub <= 1) return;
   for (int64_t S = sub; S < total; S *= 2) {
     const int64_t s = total / (2 * S), H = S / 2;
@@ -152,9 +161,11 @@ void ComplexFFTRadix2CombineF64_L3(double* data, int32_t total, int32_t sub, con
       for (int64_t g = 0; g < total; g += 2 * S)
         for (int half = 0; half < 2; ++half)
           for (int64_t k = k0; k < k0 + strip; ++k) {
-            const double* e = table + 2 * k * s;
-            // The second quarter of the circle is -i times the first.
-            const double w[2] = {half ? e[1] : e[0], half ? -e[0] : e[1]};
+            const double* q = table + 2 * k * s;
+            const double e[2] = {q[0], Inv ? -q[1] : q[1]};
+            // The second quarter of the circle is -i times the first (+i in the inverse).
+            const double w[2] = {half ? (Inv ? -e[1] : e[1]) : e[0],
+                                 half ? (Inv ? e[0] : -e[0]) : e[1]};
             double* top = data + 2 * (g + k + half * H);
             double* bottom = top + 2 * S;
             double t[2];
@@ -166,6 +177,37 @@ void ComplexFFTRadix2CombineF64_L3(double* data, int32_t total, int32_t sub, con
             bottom[1] = i - t[1];
           }
   }
+}
+
+}  // namespace
+
+void ComplexFFTFwdLargeF64_L3(const RealFFTSpecF64* spec, const double* src, double* dst, int32_t m,
+                              void* work) {
+  Large<false>(spec, src, dst, m, work);
+}
+
+void ComplexFFTFwdLargeStepF64_L3(const RealFFTSpecF64* spec, double* data, int32_t order,
+                                  int32_t depth, void* work) {
+  Split<false>(spec, data, order, depth, static_cast<double*>(work));
+}
+
+void ComplexFFTRadix2CombineF64_L3(double* data, int32_t total, int32_t sub, const double* table) {
+  Radix2Combine<false>(data, total, sub, table);
+}
+
+void RealFFTInverseLargeOrderF64_L3(const RealFFTSpecF64* spec, const double* src, double* dst,
+                                    int32_t m, void* work) {
+  Large<true>(spec, src, dst, m, work);
+}
+
+void RealFFTInverseLargeOrderStepF64_L3(const RealFFTSpecF64* spec, double* data, int32_t m,
+                                        int32_t depth, void* work) {
+  Split<true>(spec, data, m, depth, static_cast<double*>(work));
+}
+
+void ComplexFFTInvRadix2CombineF64_L3(double* data, int32_t total, int32_t sub,
+                                      const double* table) {
+  Radix2Combine<true>(data, total, sub, table);
 }
 
 }  // namespace vexaperf

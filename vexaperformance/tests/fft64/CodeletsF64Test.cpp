@@ -31,7 +31,7 @@ const CodeletSlotF64* Table(int level, bool inverse) {
       InverseCodeletTableF64_L3, InverseCodeletTableF64_L4};
   static const CodeletSlotF64* const kForward[] = {
       ForwardCodeletTableF64, ForwardCodeletTableF64_L1, ForwardCodeletTableF64_L2,
-      ForwardCodeletTableF64_L3, nullptr};
+      ForwardCodeletTableF64_L3, ForwardCodeletTableF64_L4};
   return inverse ? kInverse[level] : kForward[level];
 }
 
@@ -303,7 +303,8 @@ TEST(CodeletLevels, InverseMembersAgreeAcrossLevelsBitForBit) {
 
 // Forward members that must repeat another level bit for bit: level 1 the level-0 real members,
 // the one- and two-point complex members and the plain four-point one; level 3 level 2's real
-// members, complex members of 1, 2 and 4 points and scaled complex members of 1 and 2 points.
+// members, complex members of 1, 2 and 4 points and scaled complex members of 1 and 2 points;
+// level 4 every member of level 2.
 TEST(CodeletLevels, ForwardMembersRepeatTheirTwinsBitForBit) {
   struct Twin {
     int level, reference;
@@ -311,7 +312,9 @@ TEST(CodeletLevels, ForwardMembersRepeatTheirTwinsBitForBit) {
   };
   const std::vector<int> level1 = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 18, 19};
   const std::vector<int> level3 = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 18, 19};
-  for (const Twin& t : {Twin{1, 0, level1}, Twin{3, 2, level3}}) {
+  std::vector<int> level4(kCodeletSlotsF64);
+  for (int slot = 0; slot < kCodeletSlotsF64; ++slot) level4[size_t(slot)] = slot;
+  for (const Twin& t : {Twin{1, 0, level1}, Twin{3, 2, level3}, Twin{4, 2, level4}}) {
     if (!vexaperf::fftest::LevelAvailable(t.level)) continue;
     for (int slot : t.slots) {
       const auto in = fft64test::Signal(SlotDoubles(slot), 900 + slot);
@@ -330,8 +333,9 @@ TEST(CodeletLevels, LaneScaledComplexIsFactorTimesPlain) {
     int level;
     bool inverse;
   };
-  for (const auto [level, inverse] : {LaneTable{1, true}, LaneTable{2, true}, LaneTable{4, true},
-                                      LaneTable{1, false}, LaneTable{2, false}}) {
+  for (const auto [level, inverse] :
+       {LaneTable{1, true}, LaneTable{2, true}, LaneTable{4, true}, LaneTable{1, false},
+        LaneTable{2, false}, LaneTable{4, false}}) {
     if (!vexaperf::fftest::LevelAvailable(level)) continue;
     for (int slot = 14; slot <= 17; ++slot) {
       const int count = SlotDoubles(slot);

@@ -1,6 +1,6 @@
-// The large-order forward transforms of levels 1 and 2 against long-double FFTW, on the level's own
-// record: out of place with the destination at 8 modulo 16 (source untouched, guards intact), in
-// place equal to out of place bit for bit, and the forward-scaled record giving the unscaled
+// The large-order forward transforms of levels 1, 2 and 4 against long-double FFTW, on the level's
+// own record: out of place with the destination at 8 modulo 16 (source untouched, guards intact),
+// in place equal to out of place bit for bit, and the forward-scaled record giving the unscaled
 // result times 2^-order exactly (the factor met every point once).
 #pragma once
 
@@ -13,6 +13,7 @@
 
 #include "FFTOracleF64.h"
 #include "fft64/LargeOrdersLevelsF64.h"
+#include "fft64/Level4F64.h"
 #include "fftrecord/RealFFTRecord.h"
 
 namespace vexaperf::largef64test {
@@ -31,6 +32,10 @@ inline const LargeLevelUnderTest kLargeLevels[2] = {
     {1, RealFFTCreateF64_L1, RealFFTFreeF64_L1, ComplexFFTLargeForwardF64_L1},
     {2, RealFFTCreateF64_L2, RealFFTFreeF64_L2, ComplexFFTFwdLargeF64_L2},
 };
+inline const LargeLevelUnderTest kLevel4 = {4, RealFFTCreateF64_L4, RealFFTFreeF64_L4,
+                                            ComplexFFTFwdLargeF64_L4};
+// The forward large orders of the two-lane levels.
+inline const LargeLevelUnderTest kForwardLevels[3] = {kLargeLevels[0], kLargeLevels[1], kLevel4};
 
 struct SpecHolder {
   SpecHolder(const LargeLevelUnderTest& L, int realOrder, int flag) : release(L.release) {

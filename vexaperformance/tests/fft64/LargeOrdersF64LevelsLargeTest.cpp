@@ -1,4 +1,4 @@
-// The large-order forward transforms of levels 1 and 2 at complex orders 22 to 27: copy-first
+// The large-order forward transforms of levels 1, 2 and 4 at complex orders 22 to 27: copy-first
 // permutation, the nested step and gigabyte arrays.
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ namespace {
 class LargeOrdersF64LevelsLarge : public ::testing::TestWithParam<int> {};
 
 TEST_P(LargeOrdersF64LevelsLarge, ForwardTransformsAgainstFFTW) {
-  for (const largef64test::LargeLevelUnderTest& L : largef64test::kLargeLevels) {
+  for (const largef64test::LargeLevelUnderTest& L : largef64test::kForwardLevels) {
     ASSERT_TRUE(fftest::LevelAvailable(L.level)) << "level " << L.level;
     largef64test::CheckLargeOrder(L, GetParam());
   }

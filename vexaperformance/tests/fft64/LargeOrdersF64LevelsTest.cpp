@@ -9,6 +9,7 @@
 #include "FFTOracleF64.h"
 #include "LargeOrdersF64Check.h"
 #include "fft64/LargeOrdersLevelsF64.h"
+#include "fft64/Level4F64.h"
 #include "fftrecord/LevelTablesF64.h"
 
 namespace vexaperf {
@@ -91,7 +92,7 @@ TEST(LargeOrdersF64Levels, ButterfliesTransformBitReversedBlocks) {
 }
 
 // 2, 4 and 8 transformed blocks joined into the transform of the whole; a span below the chunk
-// leaves its pass undone.
+// leaves its pass undone. Level 4's twin gives the same bits.
 TEST(LargeOrdersF64Levels, Radix2CombineJoinsTransformedBlocks) {
   ASSERT_TRUE(fftest::LevelAvailable(2));
   const long double pi = 3.141592653589793238462643383279502884L;
@@ -120,7 +121,10 @@ TEST(LargeOrdersF64Levels, Radix2CombineJoinsTransformedBlocks) {
       }
     }
     const std::vector<double> before = data;
+    std::vector<double> twin = data;
     ComplexFFTRadix2CombineF64_L2(data.data(), total, span, tw.data(), 0, 64);
+    ComplexFFTRadix2CombineF64_L4(twin.data(), total, span, tw.data(), 0, 64);
+    EXPECT_TRUE(fft64test::BitwiseEqual(twin.data(), data.data(), data.size()));
     EXPECT_TRUE(fft64test::WithinTolerance(data, whole, fft64test::Norm2(x), 10))
         << blocks << " blocks";
     std::vector<double> untouched = before;
@@ -129,10 +133,11 @@ TEST(LargeOrdersF64Levels, Radix2CombineJoinsTransformedBlocks) {
   }
 }
 
-// Level 1 complex orders 15 to 21 (tiles from 19), level 2 17 to 21 (whole-array permutation at
-// 17, tiles from 18, tile to tile out of place).
+// Level 1 complex orders 15 to 21 (tiles from 19), levels 2 and 4 17 to 21 (whole-array
+// permutation at 17, tiles from 18, tile to tile out of place; level 4 splits 19 and 20 into 256
+// leaves of 2^11 and 2^12 points).
 TEST(LargeOrdersF64Levels, ForwardTransformsAgainstFFTW) {
-  for (const largef64test::LargeLevelUnderTest& L : kLargeLevels) {
+  for (const largef64test::LargeLevelUnderTest& L : largef64test::kForwardLevels) {
     ASSERT_TRUE(fftest::LevelAvailable(L.level)) << "level " << L.level;
     for (int order = L.level == 1 ? 15 : 17; order <= 21; ++order) {
       largef64test::CheckLargeOrder(L, order);

@@ -11,6 +11,7 @@
 
 #include "FFTOracleF64.h"
 #include "Level3F64Check.h"
+#include "fft64/InverseLargeOrdersF64.h"
 #include "fft64/KernelsF64.h"
 #include "fft64/Level3F64.h"
 #include "fftrecord/RealFFTRecord.h"
@@ -185,39 +186,43 @@ TEST(Level3F64, RecombinationGivesRealSpectrum) {
 }
 
 // K transformed blocks of the residue classes rev(s) modulo K joined into one DFT, from 2 blocks
-// (the large orders' join) to 64, including blocks shorter than one strip.
+// (the large orders' join) to 64, including blocks shorter than one strip; forward blocks by the
+// forward join, inverse blocks by the inverse join on the same table.
 TEST(Level3F64, Radix2CombineJoinsBlocks) {
   VEXA_REQUIRE_LEVEL(3);
   struct Case {
     int total, sub;
   };
-  for (const Case c : {Case{8192, 4096}, Case{2048, 512}, Case{1024, 16}, Case{256, 4}}) {
-    const int K = c.total / c.sub, bits = __builtin_ctz(unsigned(K));
-    const std::vector<double> x = fft64test::Signal(2 * c.total, uint32_t(c.total + c.sub));
-    const std::vector<LComplex> z = Points(x);
-    std::vector<double> data(x.size());
-    for (int s = 0; s < K; ++s) {
-      std::vector<LComplex> cls(c.sub);
-      for (int j = 0; j < c.sub; ++j) cls[j] = z[ReverseBits(uint64_t(s), bits) + size_t(K) * j];
-      const std::vector<LComplex> D = fft64test::OracleComplex(cls, -1);
-      for (int j = 0; j < c.sub; ++j) {
-        data[2 * (size_t(s) * c.sub + j)] = double(D[j].real());
-        data[2 * (size_t(s) * c.sub + j) + 1] = double(D[j].imag());
+  for (const int sign : {-1, 1})
+    for (const Case c : {Case{8192, 4096}, Case{2048, 512}, Case{1024, 16}, Case{256, 4}}) {
+      const int K = c.total / c.sub, bits = __builtin_ctz(unsigned(K));
+      const std::vector<double> x = fft64test::Signal(2 * c.total, uint32_t(c.total + c.sub));
+      const std::vector<LComplex> z = Points(x);
+      std::vector<double> data(x.size());
+      for (int s = 0; s < K; ++s) {
+        std::vector<LComplex> cls(c.sub);
+        for (int j = 0; j < c.sub; ++j) cls[j] = z[ReverseBits(uint64_t(s), bits) + size_t(K) * j];
+        const std::vector<LComplex> D = fft64test::OracleComplex(cls, sign);
+        for (int j = 0; j < c.sub; ++j) {
+          data[2 * (size_t(s) * c.sub + j)] = double(D[j].real());
+          data[2 * (size_t(s) * c.sub + j) + 1] = double(D[j].imag());
+        }
       }
+      std::vector<double> table;
+      for (int j = 0; j < c.total / 4; ++j) {
+        const long double a = 2 * 3.14159265358979323846264338327950288L * j / c.total;
+        table.push_back(double(std::cos(a)));
+        table.push_back(double(-std::sin(a)));
+      }
+      (sign < 0 ? ComplexFFTRadix2CombineF64_L3 : ComplexFFTInvRadix2CombineF64_L3)(
+          data.data(), c.total, c.sub, table.data());
+      EXPECT_TRUE(fft64test::WithinTolerance(data, Interleaved(fft64test::OracleComplex(z, sign)),
+                                             fft64test::Norm2(x), __builtin_ctz(unsigned(c.total))))
+          << c.total << " / " << c.sub << " sign " << sign;
     }
-    std::vector<double> table;
-    for (int j = 0; j < c.total / 4; ++j) {
-      const long double a = 2 * 3.14159265358979323846264338327950288L * j / c.total;
-      table.push_back(double(std::cos(a)));
-      table.push_back(double(-std::sin(a)));
-    }
-    ComplexFFTRadix2CombineF64_L3(data.data(), c.total, c.sub, table.data());
-    EXPECT_TRUE(fft64test::WithinTolerance(data, Interleaved(fft64test::OracleComplex(z, -1)),
-                                           fft64test::Norm2(x), __builtin_ctz(unsigned(c.total))))
-        << c.total << " / " << c.sub;
-  }
   double one[4] = {1, 2, 3, 4};
   ComplexFFTRadix2CombineF64_L3(one, 2, 2, nullptr);
+  ComplexFFTInvRadix2CombineF64_L3(one, 2, 2, nullptr);
   EXPECT_TRUE(fft64test::BitwiseEqual(one, std::vector<double>{1, 2, 3, 4}.data(), 4));
 }
 

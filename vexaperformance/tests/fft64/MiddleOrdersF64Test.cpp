@@ -1,4 +1,4 @@
-// The double middle orders of levels 1 and 2 (fused complex kernels, scaling, forward
+// The double middle orders of levels 1, 2 and 4 (fused complex kernels, scaling, forward
 // recombination) and the inverse recombinations of levels 1 to 4, against long-double FFTW.
 // Kernel tables are written here from their formats and from the pass plans as literal rows, so
 // a kernel that walks another plan reads the wrong twiddles and misses the oracle.
@@ -16,6 +16,7 @@
 #include "Level2ReferenceF64.h"
 #include "fft64/KernelsF64.h"
 #include "fft64/LargeOrdersLevelsF64.h"
+#include "fft64/Level4F64.h"
 #include "fftrecord/RealFFTRecord.h"
 
 namespace vexaperf {
@@ -75,6 +76,10 @@ const KernelLevel kLevel2 = {2,
                               {16384, {8, 8, 8, 4, 8}},
                               {32768, {8, 8, 8, 8, 8}},
                               {65536, {8, 8, 8, 4, 4, 8}}}};
+
+// Level 4 builds the level-2 kernels again: the same plan.
+const KernelLevel kLevel4 = {4, ComplexFFTFwdKernelF64_L4, ComplexFFTInvKernelF64_L4,
+                             kLevel2.plans};
 
 // T[g] = 2·rev(g) over log2(n) - 2 bits, then the terminating 0.
 std::vector<int32_t> IndexTable(uint64_t n) {
@@ -201,7 +206,7 @@ TEST_P(MiddleKernelsF64, InverseOfForwardGivesNTimesTheInput) {
 
 std::vector<KernelCase> AllKernelCases() {
   std::vector<KernelCase> cases;
-  for (const KernelLevel* L : {&kLevel1, &kLevel2})
+  for (const KernelLevel* L : {&kLevel1, &kLevel2, &kLevel4})
     for (const auto& [n, plan] : L->plans) cases.push_back({L, n});
   return cases;
 }
@@ -256,6 +261,7 @@ TEST(MiddleKernelsF64, RecordTablesServeTheKernels) {
   const Row rows[] = {
       {1, 7, 15, RealFFTCreateF64_L1, RealFFTFreeF64_L1, ComplexFFTFusedForwardF64_L1},
       {2, 7, 17, RealFFTCreateF64_L2, RealFFTFreeF64_L2, ComplexFFTFwdKernelF64_L2},
+      {4, 7, 17, RealFFTCreateF64_L4, RealFFTFreeF64_L4, ComplexFFTFwdKernelF64_L4},
   };
   for (const Row& r : rows) {
     if (!fftest::LevelAvailable(r.level)) GTEST_SKIP() << "processor lacks level " << r.level;
@@ -293,6 +299,7 @@ TEST(MiddleKernelsF64, KernelsAndButterfliesFollowTheOperationOrderToTheBit) {
   const Row rows[] = {
       {&kLevel1, {ComplexFFTButterfliesF64_L1, ComplexFFTInvButterfliesF64_L1}},
       {&kLevel2, {ComplexFFTFwdButterfliesF64_L2, ComplexFFTInvButterfliesF64_L2}},
+      {&kLevel4, {ComplexFFTFwdButterfliesF64_L4, ComplexFFTInvButterfliesF64_L4}},
   };
   for (const Row& row : rows) {
     VEXA_REQUIRE_LEVEL(row.level->level);
@@ -335,7 +342,9 @@ using ScaleFn = int32_t (*)(double, double*, int32_t);
 class MultiplyConstF64Levels : public ::testing::TestWithParam<int> {};
 
 ScaleFn ScaleOfLevel(int level) {
-  return level == 1 ? MultiplyConstInPlaceF64_L1 : MultiplyConstInPlaceF64_L2;
+  return level == 1   ? MultiplyConstInPlaceF64_L1
+         : level == 2 ? MultiplyConstInPlaceF64_L2
+                      : MultiplyConstInPlaceF64_L4;
 }
 
 TEST_P(MultiplyConstF64Levels, ChecksAndSpecialFactors) {
@@ -388,7 +397,7 @@ TEST_P(MultiplyConstF64Levels, EqualsElementByElementMultiplication) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, MultiplyConstF64Levels, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(Levels, MultiplyConstF64Levels, ::testing::Values(1, 2, 4));
 
 // ---- recombinations -----------------------------------------------------------------------------
 
@@ -458,8 +467,10 @@ TEST_P(ForwardRecombineF64Levels, GiveTheRealSpectrum) {
   data[1] = -13.0;
   if (level == 1)
     RealFFTForwardRecombineF64_L1(data.data(), n, rec->spec->recombineForward);
-  else
+  else if (level == 2)
     RealFFTRecombineFwdF64_L2(data.data(), n, 1, rec->spec->recombineForward);
+  else
+    RealFFTRecombineFwdF64_L4(data.data(), n, 1, rec->spec->recombineForward);
   std::vector<long double> want(N);
   want[0] = 11.0;
   want[1] = -13.0;
@@ -472,7 +483,9 @@ TEST_P(ForwardRecombineF64Levels, GiveTheRealSpectrum) {
   EXPECT_EQ(data[0], 11.0);
   EXPECT_EQ(data[1], -13.0);
   EXPECT_TRUE(data.GuardsIntact());
-  const int32_t twoLevel = level == 1 ? kTwoLevelRecombineHalfF64_L1 : kTwoLevelRecombineHalfF64_L2;
+  const int32_t twoLevel = level == 1   ? kTwoLevelRecombineHalfF64_L1
+                           : level == 2 ? kTwoLevelRecombineHalfF64_L2
+                                        : kTwoLevelRecombineHalfF64_L4;
   if (n < twoLevel) {
     EXPECT_EQ(data[n], mre) << "middle bin: real part kept";
     EXPECT_EQ(data[n + 1], -mim) << "middle bin: imaginary part negated";
@@ -483,7 +496,10 @@ INSTANTIATE_TEST_SUITE_P(BothTableForms, ForwardRecombineF64Levels,
                          ::testing::Values(LevelOrder{1, 6}, LevelOrder{1, 7}, LevelOrder{1, 12},
                                            LevelOrder{1, 17}, LevelOrder{1, 18}, LevelOrder{1, 19},
                                            LevelOrder{2, 6}, LevelOrder{2, 11}, LevelOrder{2, 16},
-                                           LevelOrder{2, 17}, LevelOrder{2, 18}),
+                                           LevelOrder{2, 17}, LevelOrder{2, 18},
+                                           // Level 4 folds up to real order 18.
+                                           LevelOrder{4, 6}, LevelOrder{4, 17}, LevelOrder{4, 18},
+                                           LevelOrder{4, 19}),
                          LevelOrderName);
 
 using InverseFn = void (*)(const double*, double*, int32_t, int32_t, const double*);
