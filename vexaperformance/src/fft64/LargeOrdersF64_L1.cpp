@@ -51,14 +51,6 @@ void ComplexFFTLargeForwardNestedF64_L1(const RealFFTSpecF64* spec, double* bloc
   Decompose(kLevel, spec, block, order, depth, work);
 }
 
-void RealFFTInverseLargeOrderF64_L1(const RealFFTSpecF64* spec, const double* src, double* dst,
-                                    int32_t m, void* work) {
-  LargeTransform(kLevel, kInverse, spec, src, dst, m, work);
-}
-
-void RealFFTInverseLargeOrderStepF64_L1(const RealFFTSpecF64* spec, double* data, int32_t m,
-                                        int32_t depth, void* work) {
-  Decompose(kLevel, kInverse, spec, data, m, depth, work);
-}
+VEXA_DEFINE_INVERSE_LARGE_F64(_L1)
 
 }  // namespace vexaperf

@@ -40,29 +40,7 @@ constexpr LargeDirection kInverse = {ComplexFFTInvButterfliesF64_L4, Radix8Inver
 
 }  // namespace
 
-void ComplexFFTFwdLargeF64_L4(const RealFFTSpecF64* spec, const double* src, double* dst,
-                              int32_t order, void* work) {
-  LargeForward(kLevel, spec, src, dst, order, work);
-}
-
-void ComplexFFTFwdLargeStepF64_L4(const RealFFTSpecF64* spec, double* data, int32_t order,
-                                  int32_t depth, void* work) {
-  Decompose(kLevel, spec, data, order, depth, work);
-}
-
-void ComplexFFTRadix2CombineF64_L4(double* data, int32_t total, int32_t span,
-                                   const double* twiddles, int32_t, int32_t chunk) {
-  Radix2Combine(data, total, span, twiddles, chunk);
-}
-
-void RealFFTInverseLargeOrderF64_L4(const RealFFTSpecF64* spec, const double* src, double* dst,
-                                    int32_t m, void* work) {
-  LargeTransform(kLevel, kInverse, spec, src, dst, m, work);
-}
-
-void RealFFTInverseLargeOrderStepF64_L4(const RealFFTSpecF64* spec, double* data, int32_t m,
-                                        int32_t depth, void* work) {
-  Decompose(kLevel, kInverse, spec, data, m, depth, work);
-}
+VEXA_DEFINE_FORWARD_LARGE_F64(_L4)
+VEXA_DEFINE_INVERSE_LARGE_F64(_L4)
 
 }  // namespace vexaperf

@@ -1,7 +1,7 @@
-// The large-order forward transforms of levels 1, 2 and 4 against long-double FFTW, on the level's
-// own record: out of place with the destination at 8 modulo 16 (source untouched, guards intact),
-// in place equal to out of place bit for bit, and the forward-scaled record giving the unscaled
-// result times 2^-order exactly (the factor met every point once).
+// The large-order transforms of levels 1 to 4 against long-double FFTW, on the level's own
+// record: out of place with the destination at 8 modulo 16 (source untouched, guards intact), in
+// place equal to out of place bit for bit, and the record scaling that direction giving the
+// unscaled result times 2^-(order+1) exactly (the factor met every point once).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -56,45 +56,51 @@ struct AlignedWork {
   double* p;
 };
 
-inline void CheckLargeOrder(const LargeLevelUnderTest& L, int order) {
+// One direction (FFTW's sign; the record flag that scales it) of a transform of the level.
+inline void CheckTransformOfLevel(const LargeLevelUnderTest& L, LargeFn run, int sign,
+                                  int scaledFlag, int order, uint32_t seed) {
   const int64_t n = int64_t(1) << order;
   const size_t doubles = size_t(2 * n);
-  const std::vector<double> x = fft64test::Signal(int64_t(doubles), uint32_t(700 + order));
+  const std::vector<double> x = fft64test::Signal(int64_t(doubles), seed);
   // The oracle transforms in place in the expectation itself: one long-double copy of the array.
   std::vector<long double> expect(x.begin(), x.end());
   {
     auto* buf = reinterpret_cast<fftwl_complex*>(expect.data());
-    fftwl_plan plan = fftwl_plan_dft_1d(int(n), buf, buf, FFTW_FORWARD, FFTW_ESTIMATE);
+    fftwl_plan plan = fftwl_plan_dft_1d(int(n), buf, buf, sign, FFTW_ESTIMATE);
     fftwl_execute(plan);
     fftwl_destroy_plan(plan);
   }
   const long double norm = fft64test::Norm2(x);
 
-  SpecHolder plain(L, order + 1, kScaleNone), scaled(L, order + 1, kScaleForwardByN);
+  SpecHolder plain(L, order + 1, kScaleNone), scaled(L, order + 1, scaledFlag);
   ASSERT_EQ(plain.status, 0);
   ASSERT_EQ(scaled.status, 0);
   AlignedWork work(plain.spec->workBytes);
 
   fft64test::OffsetDoubles src(doubles, 0), out(doubles, 8);
   std::copy(x.begin(), x.end(), src.data());
-  L.forward(plain.spec, src.data(), out.data(), order, work.p);
+  run(plain.spec, src.data(), out.data(), order, work.p);
   ASSERT_TRUE(fft64test::BitwiseEqual(src.data(), x.data(), doubles)) << "source written";
   ASSERT_TRUE(out.GuardsIntact() && src.GuardsIntact());
   ASSERT_TRUE(fftest::WithinTolerance<double>(out.data(), expect, order, norm))
       << "level " << L.level << " order " << order;
 
   // In place over the source's buffer.
-  L.forward(plain.spec, src.data(), src.data(), order, work.p);
+  run(plain.spec, src.data(), src.data(), order, work.p);
   ASSERT_TRUE(fft64test::BitwiseEqual(src.data(), out.data(), doubles))
       << "in place differs, level " << L.level << " order " << order;
 
   std::copy(x.begin(), x.end(), src.data());
-  L.forward(scaled.spec, src.data(), src.data(), order, work.p);
+  run(scaled.spec, src.data(), src.data(), order, work.p);
   const double factor = scaled.spec->scale;
   ASSERT_EQ(factor, 0.5 / double(n));  // 1/N of the real length 2n
   for (size_t i = 0; i < doubles; ++i)
     ASSERT_EQ(src[i], out[i] * factor) << "scaled element " << i << ", level " << L.level;
   ASSERT_TRUE(src.GuardsIntact());
+}
+
+inline void CheckLargeOrder(const LargeLevelUnderTest& L, int order) {
+  CheckTransformOfLevel(L, L.forward, FFTW_FORWARD, kScaleForwardByN, order, uint32_t(700 + order));
 }
 
 }  // namespace vexaperf::largef64test
