@@ -2,24 +2,39 @@
 // bit reversals, depth 2 at level 3 and gigabyte arrays.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "InverseLargeOrdersF64Check.h"
 
 namespace vexaperf {
 namespace {
 
-class InverseLargeOrdersF64Large : public ::testing::TestWithParam<int> {};
+struct LevelOrder {
+  int level, order;
+};
 
-TEST_P(InverseLargeOrdersF64Large, AgainstFFTW) {
-  for (const largef64test::InverseLevelUnderTest& I : largef64test::kInverseLevels) {
-    if (I.level.level == 3 && GetParam() > 26) continue;  // level 3 stops at complex order 26
-    ASSERT_TRUE(fftest::LevelAvailable(I.level.level)) << "level " << I.level.level;
-    SCOPED_TRACE(I.level.level);
-    largef64test::CheckInverseLargeOrder(I, GetParam());
-    if (HasFatalFailure()) return;
-  }
+std::vector<LevelOrder> Cases() {
+  std::vector<LevelOrder> cases;
+  for (int order = 22; order <= 27; ++order)
+    for (int level = 1; level <= 4; ++level)
+      if (level != 3 || order <= 26) cases.push_back({level, order});
+  return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, InverseLargeOrdersF64Large, ::testing::Range(22, 28));
+class InverseLargeOrdersF64Large : public ::testing::TestWithParam<LevelOrder> {};
+
+TEST_P(InverseLargeOrdersF64Large, AgainstFFTW) {
+  VEXA_REQUIRE_LEVEL(GetParam().level);
+  largef64test::CheckInverseLargeOrder(largef64test::kInverseLevels[GetParam().level - 1],
+                                       GetParam().order);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, InverseLargeOrdersF64Large, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<LevelOrder>& info) {
+                           return "L" + std::to_string(info.param.level) + "_order" +
+                                  std::to_string(info.param.order);
+                         });
 
 }  // namespace
 }  // namespace vexaperf

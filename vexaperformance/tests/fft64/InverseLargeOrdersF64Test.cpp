@@ -15,7 +15,7 @@ class InverseLargeOrdersF64 : public ::testing::TestWithParam<int> {};
 
 TEST_P(InverseLargeOrdersF64, AgainstFFTWInPlaceOutOfPlaceScaledAndRoundTrip) {
   const largef64test::InverseLevelUnderTest& I = kInverseLevels[GetParam() - 1];
-  ASSERT_TRUE(fftest::LevelAvailable(I.level.level)) << "level " << I.level.level;
+  VEXA_REQUIRE_LEVEL(I.level.level);
   for (int order = I.firstOrder; order <= 21; ++order) {
     SCOPED_TRACE(order);
     largef64test::CheckInverseLargeOrder(I, order);
