@@ -289,6 +289,29 @@ float SynthKernel::GetNoteModulation(int32_t id) {
   return sound ? sound->GetNoteModulation(id) : std::numeric_limits<float>::quiet_NaN();
 }
 
+int32_t SynthKernel::GetFilterResponse(int32_t mode, int32_t order, float pitch, float resonance,
+                                       int32_t count, double* b0, double* b1, double* b2,
+                                       double* a1, double* a2) {
+  auto* sound = SynthSound(fSound);
+  return sound ? sound->GetFilterResponse(mode, order, pitch, resonance, count, b0, b1, b2, a1, a2)
+               : 0;
+}
+
+int32_t SynthKernel::GetLFODisplay(int32_t waveform, float symmetry, float startPhase,
+                                   float delayMs, float rampMs, bool synced, int32_t noteValue,
+                                   float rate, int32_t points, float span, float* out) {
+  auto* sound = SynthSound(fSound);
+  return sound ? sound->GetLFODisplay(waveform, symmetry, startPhase, delayMs, rampMs, synced,
+                                      noteValue, rate, points, span, out)
+               : 0;
+}
+
+void SynthKernel::GetOscillatorDisplay(int32_t waveform, int32_t wavetable, float position,
+                                       float symmetry, int32_t count, float* out) {
+  if (auto* sound = SynthSound(fSound))
+    sound->GetOscillatorDisplay(waveform, wavetable, position, symmetry, count, out);
+}
+
 void SynthKernel::RandomizeSections() {
   auto* sound = SynthSound(fSound);
   if (!sound) return;

@@ -200,6 +200,16 @@ class SynthKernel : public SynthKernelBase, public KernelContext {
   int32_t SoundingNoteCount();
   // The live value of a modulated property for the editor; NaN when it is not modulated.
   float GetNoteModulation(int32_t id);
+  // The sound's drawings for the editor's graphs (filter sections, an LFO curve, an oscillator
+  // waveform); without a synth sound they write nothing and answer 0.
+  int32_t GetFilterResponse(int32_t mode, int32_t order, float pitch, float resonance,
+                            int32_t count, double* b0, double* b1, double* b2, double* a1,
+                            double* a2);
+  int32_t GetLFODisplay(int32_t waveform, float symmetry, float startPhase, float delayMs,
+                        float rampMs, bool synced, int32_t noteValue, float rate, int32_t points,
+                        float span, float* out);
+  void GetOscillatorDisplay(int32_t waveform, int32_t wavetable, float position, float symmetry,
+                            int32_t count, float* out);
   void RandomizeSections();
 
  protected:

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <map>
@@ -20,6 +21,7 @@
 #include "host/HostModel.h"
 #include "host/VexaAudioSystem.h"
 #include "qz7/definition/ModulatableProperties.h"
+#include "qz7/engine/voice/AnalogSynthProc.h"
 #include "qz7/parameters/ParameterMgr.h"
 #include "qz7/patches/SoundPatch.h"
 #include "qz7/shell/kernel/StereoZunKernel.h"
@@ -342,6 +344,36 @@ TEST_F(KernelTest, BankListPicksTheFirstProgramWhenTheBankIsGone) {
   EXPECT_EQ(kernel->GetPatchInfoText(1, 5, 5), u"");  // no such patch
   EXPECT_EQ(kernel->SoundingNoteCount(), 0);
   EXPECT_TRUE(std::isnan(kernel->GetNoteModulation(kVolume)));  // no modulator drives it
+}
+
+// The editor's graphs come from the engine's sound: a filter's sections as the processor makes
+// them, a drawn LFO curve and a drawn waveform.
+TEST_F(KernelTest, EditorGraphsComeFromTheSound) {
+  constexpr int32_t kMax = 8;
+  for (const auto& [mode, order] : {std::pair{0, 2}, std::pair{1, 4}, std::pair{2, 2}}) {
+    std::array<double, kMax> b0{}, b1{}, b2{}, a1{}, a2{}, c0{}, c1{}, c2{}, d1{}, d2{};
+    const int32_t n = kernel->GetFilterResponse(mode, order, -2400.0f, 0.3f, kMax, b0.data(),
+                                                b1.data(), b2.data(), a1.data(), a2.data());
+    const int32_t m = VEXA_QXR_Lumora::AnalogSynth::Proc::GetFilterResponse(
+        mode, order, -2400.0f, 0.3f, kMax, c0.data(), c1.data(), c2.data(), d1.data(), d2.data());
+    EXPECT_GT(n, 0) << "mode " << mode;
+    EXPECT_EQ(n, m) << "mode " << mode;
+    EXPECT_EQ(b0, c0);
+    EXPECT_EQ(b1, c1);
+    EXPECT_EQ(b2, c2);
+    EXPECT_EQ(a1, d1);
+    EXPECT_EQ(a2, d2);
+  }
+  std::vector<float> lfo(200, std::nanf(""));
+  kernel->GetLFODisplay(0, 0.5f, 0.0f, 0.0f, 0.0f, false, 17, 2.0f, 200, 1.0f, lfo.data());
+  EXPECT_TRUE(std::all_of(lfo.begin(), lfo.end(), [](float v) { return v >= -1.0f && v <= 1.0f; }));
+  EXPECT_GT(*std::max_element(lfo.begin(), lfo.end()) - *std::min_element(lfo.begin(), lfo.end()),
+            1.0f);
+  std::vector<float> wave(128, std::nanf(""));
+  kernel->GetOscillatorDisplay(0, 0, 0.0f, 0.5f, 128, wave.data());
+  EXPECT_TRUE(std::none_of(wave.begin(), wave.end(), [](float v) { return std::isnan(v); }));
+  EXPECT_GT(*std::max_element(wave.begin(), wave.end()), 0.5f);
+  EXPECT_LT(*std::min_element(wave.begin(), wave.end()), -0.5f);
 }
 
 TEST_F(KernelTest, MidiWaitsWhileTheHostHoldsTheQueueLock) {
