@@ -62,11 +62,7 @@ void ZunRenderer::AddVariantRamps() {
   const PluginVariantMgr& plugin = fPlugin.GetVariantMgr();
   const std::vector<int32_t>& ramps = GetVariant().GetRampList();
   if (ramps.empty()) return;
-  struct Entry {
-    int32_t id;
-    float value;
-  };
-  std::vector<Entry> entries;
+  std::vector<HostRampEntry> entries;
   entries.reserve(ramps.size());
   for (int32_t id : ramps) {
     float value = 0.0f;
@@ -77,20 +73,7 @@ void ZunRenderer::AddVariantRamps() {
     }
     entries.push_back({id, value});
   }
-  // Offered all at once first: {ramp set, count, count x {id, value}}.
-  struct Header {
-    ZunRampSet* set;
-    int32_t count;
-  };
-  std::vector<uint8_t> request(sizeof(Header) + entries.size() * sizeof(Entry));
-  const Header header{fRamps->rampSet, static_cast<int32_t>(entries.size())};
-  std::memcpy(request.data(), &header, sizeof header);
-  std::memcpy(request.data() + sizeof(Header), entries.data(), entries.size() * sizeof(Entry));
-  if (!ZunEffectHelper_Hook(0, kZunHookAddRamps, request.data(), nullptr)) {
-    VexaErrorInfo error = VexaCOM::FreshErrorInfo();
-    for (const Entry& e : entries) ZunEffectRampSet_AddRamp(fRamps->rampSet, &error, e.id, e.value);
-    VexaCOM::ThrowIfErrorInfo(error);
-  }
+  OfferHostRamps(fRamps->rampSet, entries);
   fRamps->reserved += static_cast<int32_t>(entries.size());
 }
 

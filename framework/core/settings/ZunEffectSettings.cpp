@@ -1,6 +1,7 @@
 #include "core/settings/ZunEffectSettings.h"
 
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "core/params/ParamDef.h"
@@ -17,6 +18,25 @@ namespace VexaPluginFramework {
 
 using VexaCOM::GuardWithDefault;
 using VexaCOM::GuardWithErrorInfo;
+
+void OfferHostRamps(ZunRampSet* set, const std::vector<HostRampEntry>& entries) {
+  // The request: {ramp set, count, count x {id, value}}.
+  struct Header {
+    ZunRampSet* set;
+    int32_t count;
+  };
+  std::vector<uint8_t> request(sizeof(Header) + entries.size() * sizeof(HostRampEntry));
+  const Header header{set, static_cast<int32_t>(entries.size())};
+  std::memcpy(request.data(), &header, sizeof header);
+  if (!entries.empty())
+    std::memcpy(request.data() + sizeof(Header), entries.data(),
+                entries.size() * sizeof(HostRampEntry));
+  if (!ZunEffectHelper_Hook(0, kZunHookAddRamps, request.data(), nullptr)) {
+    VexaErrorInfo error = VexaCOM::FreshErrorInfo();
+    for (const HostRampEntry& e : entries) ZunEffectRampSet_AddRamp(set, &error, e.id, e.value);
+    VexaCOM::ThrowIfErrorInfo(error);
+  }
+}
 
 ZunEffectSettings::ZunEffectSettings() : fHolder(new RampSetHolder{nullptr, nullptr, nullptr, 0}) {
   fHolder->self = fHolder;

@@ -4,6 +4,7 @@
 // native preset (read only; written by the user preset manager). It owns the host ramp set
 // through which the host automates the parameters, and answers bypass.
 #include <cstdint>
+#include <vector>
 
 #include "core/com/ImplementsCOM.h"
 #include "core/com/InterfaceIDs.h"
@@ -23,6 +24,15 @@ struct RampSetHolder {
   RampSetHolder* self;
   int32_t reserved;
 };
+
+// One ramp with its starting value.
+struct HostRampEntry {
+  int32_t id;
+  float value;
+};
+// Offers the ramps to the host at once (hook 6), else adds them one by one; a host error is
+// thrown as a VexaException.
+void OfferHostRamps(ZunRampSet* set, const std::vector<HostRampEntry>& entries);
 
 class ZunEffectSettings
     : public VexaCOM::ImplementsCOM<IZunEffectSettings, kZunEffectSettingsUUID> {

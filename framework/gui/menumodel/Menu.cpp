@@ -81,6 +81,9 @@ std::shared_ptr<Text::Style> Menu::GetItemStyle(int index) const {
 }
 bool Menu::ItemHasSubmenu(int index) const { return fItems[Checked(index)]->HasSubmenu(); }
 Menu* Menu::GetSubmenu(int index) const { return fItems[Checked(index)]->GetSubmenu().get(); }
+void Menu::SetSubmenu(int index, std::shared_ptr<Menu> submenu) {
+  fItems[Checked(index)]->SetSubmenu(std::move(submenu));
+}
 
 bool Menu::HasNoSubmenus() const {
   return std::none_of(fItems.begin(), fItems.end(), [](const auto& i) { return i->HasSubmenu(); });

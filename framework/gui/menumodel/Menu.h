@@ -107,6 +107,7 @@ class Menu {
   std::shared_ptr<Text::Style> GetItemStyle(int index) const;
   bool ItemHasSubmenu(int index) const;
   Menu* GetSubmenu(int index) const;
+  void SetSubmenu(int index, std::shared_ptr<Menu> submenu);
   bool HasNoSubmenus() const;
   // Null for an empty path or a step into an item without a submenu.
   MenuItem* GetItemAtPath(const std::vector<int>& path) const;
