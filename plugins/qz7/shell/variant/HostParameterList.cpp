@@ -2,21 +2,13 @@
 
 #include <initializer_list>
 
+#include "qz7/model/PropertyID.h"
 #include "qz7/shell/kernel/KernelSettings.h"
 
 namespace qz7 {
 namespace {
 
-constexpr int32_t kGlobal = 1100;
-constexpr int32_t kEffects = 1900;
-constexpr int32_t ModDestBase(int32_t n) { return 1600 + 10 * n; }
-constexpr int32_t OscillatorBase(int32_t n) { return 1000 + 20 * n; }
-constexpr int32_t FilterBase(int32_t n) { return 1200 + 10 * n; }
-constexpr int32_t EnvelopeBase(int32_t n) { return 1300 + 10 * n; }
-constexpr int32_t LFOBase(int32_t n) { return 1400 + 20 * n; }
-constexpr int32_t ModSourceBase(int32_t n) { return 1700 + 10 * n; }
-
-// Appends base + each offset, and base + first..last for each {first, last} run.
+// Appends base + each offset; base + first to base + last.
 void AddOffsets(std::vector<int32_t>& out, int32_t base, std::initializer_list<int32_t> offsets) {
   for (int32_t k : offsets) out.push_back(base + k);
 }
@@ -30,10 +22,10 @@ std::vector<int32_t> BuildHostList() {
   // Voice and arpeggiator settings; 6 has no ramp.
   AddOffsets(ids, 0, {0, 14, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13});
   AddRun(ids, 0, 15, 23);
-  for (int32_t n = 0; n < 8; ++n) ids.push_back(ModDestBase(n));
+  for (int32_t n = 0; n < 8; ++n) ids.push_back(ModDestParamIDBase(n));
   for (int32_t n = 0; n < 3; ++n)
-    AddOffsets(ids, OscillatorBase(n), {8, 0, 9, 1, 2, 3, 4, 5, 6, 7});
-  const int32_t G = kGlobal;
+    AddOffsets(ids, OscillatorParamIDBase(n), {8, 0, 9, 1, 2, 3, 4, 5, 6, 7});
+  const int32_t G = GlobalSectionID;
   AddOffsets(ids, G, {0, 2, 1});
   AddRun(ids, G, 3, 8);
   AddOffsets(ids, G, {10, 9, 11, 15, 16, 17, 42, 43, 44});
@@ -41,15 +33,15 @@ std::vector<int32_t> BuildHostList() {
   AddOffsets(ids, G, {45, 46, 23, 24, 25});
   AddRun(ids, G, 26, 41);
   AddOffsets(ids, G, {47, 48, 50, 49, 51});
-  for (int32_t n = 0; n < 2; ++n) AddRun(ids, FilterBase(n), 0, 5);
+  for (int32_t n = 0; n < 2; ++n) AddRun(ids, FilterParamIDBase(n), 0, 5);
   AddRun(ids, G, 12, 14);
   for (int32_t n = 0; n < 4; ++n) {
-    AddRun(ids, EnvelopeBase(n), 1, 6);
-    ids.push_back(EnvelopeBase(n));
+    AddRun(ids, EnvelopeParamIDBase(n), 1, 6);
+    ids.push_back(EnvelopeParamIDBase(n));
   }
-  for (int32_t n = 0; n < 6; ++n) AddOffsets(ids, LFOBase(n), {6, 1, 2, 3, 0, 4, 5, 7, 8});
-  for (int32_t n = 0; n < 16; ++n) AddOffsets(ids, ModSourceBase(n), {0, 2, 1, 3});
-  const int32_t E = kEffects;
+  for (int32_t n = 0; n < 6; ++n) AddOffsets(ids, LFOParamIDBase(n), {6, 1, 2, 3, 0, 4, 5, 7, 8});
+  for (int32_t n = 0; n < 16; ++n) AddOffsets(ids, ModSourceParamIDBase(n), {0, 2, 1, 3});
+  const int32_t E = EffectsSectionID;
   AddOffsets(ids, E, {40, 0, 5, 17, 18});
   AddRun(ids, E, 1, 4);
   AddRun(ids, E, 19, 26);

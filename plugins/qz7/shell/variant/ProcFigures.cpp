@@ -1,5 +1,7 @@
 #include "qz7/shell/variant/ProcFigures.h"
 
+#include <cstddef>
+
 namespace qz7 {
 
 MeterTicks MeterToTicks(const MeterRecord& meter, double tempo) {
@@ -18,10 +20,10 @@ SideChainInputs RouteSideChains(int32_t busA, bool stereoA, int32_t busB, bool s
   SideChainInputs out{{-1, -1, -1, -1}, 0};
   auto take = [&](int32_t bus, bool stereo, int32_t first) {
     if (bus < 0) return;
-    out.hostInput[size_t(first)] = first;
+    out.hostInput[std::size_t(first)] = first;
     ++out.count;
     if (stereo) {
-      out.hostInput[size_t(first) + 1] = first + 1;
+      out.hostInput[std::size_t(first) + 1] = first + 1;
       ++out.count;
     }
   };

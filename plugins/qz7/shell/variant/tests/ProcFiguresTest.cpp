@@ -14,17 +14,17 @@ TEST(ProcFigures, MeterToTicks) {
     MeterRecord meter;
     double tempo, beatTicks, ratio;
   } cases[] = {
-      {{4, 4, 2, 0}, 2.0, 480, 4},       // 4/4 in quarters
-      {{6, 8, 1, 1}, 1.0, 360, 4},       // 6/8 in dotted quarters
-      {{7, 16, 0, 0}, 0.5, 120, 7},      // sixteenths
-      {{3, 2, 3, 0}, 1.0, 960, 3},       // halves
-      {{1, 1, 4, 1}, 1.0, 2880, 1.0 / 1.5},
-      {{4, 4, 9, 0}, 1.0, 480, 4},       // unknown unit: a quarter
-      {{4, 0, 2, 0}, 1.0, 480, 0},       // no denominator: no ratio
+      {{4, 4, 2, 0}, 2.0, 480, 4},                                        // 4/4 in quarters
+      {{6, 8, 1, 1}, 1.0, 360, 4},                                        // 6/8 in dotted quarters
+      {{7, 16, 0, 0}, 0.5, 120, 7},                                       // sixteenths
+      {{3, 2, 3, 0}, 1.0, 960, 3},                                        // halves
+      {{1, 1, 4, 1}, 1.0, 2880, 1.0 / 1.5}, {{4, 4, 9, 0}, 1.0, 480, 4},  // unknown unit: a quarter
+      {{4, 0, 2, 0}, 1.0, 480, 0},  // no denominator: no ratio
   };
   for (const auto& c : cases) {
     const MeterTicks t = MeterToTicks(c.meter, c.tempo);
-    EXPECT_DOUBLE_EQ(t.beatTicks, c.beatTicks) << int(c.meter.numerator) << "/" << int(c.meter.denominator);
+    EXPECT_DOUBLE_EQ(t.beatTicks, c.beatTicks)
+        << int(c.meter.numerator) << "/" << int(c.meter.denominator);
     EXPECT_DOUBLE_EQ(t.ratio, c.ratio) << int(c.meter.numerator) << "/" << int(c.meter.denominator);
     EXPECT_DOUBLE_EQ(t.tickRate, c.beatTicks * c.tempo);
   }
@@ -39,10 +39,8 @@ TEST(ProcFigures, SideChainInputs) {
     std::array<int32_t, 4> inputs;
     int32_t count;
   } cases[] = {
-      {-1, true, -1, true, {-1, -1, -1, -1}, 0},
-      {6, true, 2, false, {0, 1, 2, -1}, 3},
-      {0, false, 0, true, {0, -1, 2, 3}, 3},
-      {-1, false, 5, true, {-1, -1, 2, 3}, 2},
+      {-1, true, -1, true, {-1, -1, -1, -1}, 0}, {6, true, 2, false, {0, 1, 2, -1}, 3},
+      {0, false, 0, true, {0, -1, 2, 3}, 3},     {-1, false, 5, true, {-1, -1, 2, 3}, 2},
       {3, true, 4, true, {0, 1, 2, 3}, 4},
   };
   for (const auto& c : cases) {
@@ -55,8 +53,8 @@ TEST(ProcFigures, SideChainInputs) {
 TEST(ProcFigures, ProgramValue) {
   EXPECT_EQ(ProgramValue(300, 200), 300 * 256 + 72);
   EXPECT_EQ(ProgramValue(0, 5), 5);
-  EXPECT_EQ(ProgramValue(16383, 127), 0x3FFFFF);
-  EXPECT_EQ(ProgramValue(16384, 0), 0);  // the bank field is 14 bits
+  EXPECT_EQ(ProgramValue(16383, 127), 0x3FFF7F);  // bit 7 stays clear
+  EXPECT_EQ(ProgramValue(16384, 0), 0);           // the bank field is 14 bits
 }
 
 }  // namespace
