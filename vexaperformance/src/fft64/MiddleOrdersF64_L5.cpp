@@ -38,9 +38,11 @@ void FirstPassGather8(const double* src, double* work, int64_t n, const int32_t*
   for (int64_t m = 0; m == 0 || table[4 * m] != 0; m += 2) {
     const int64_t base0 = m == 0 ? 0 : table[4 * m], base1 = table[4 * (m + 1)];
     Quad b[8], y[8];
-    for (int t = 0; t < 8; ++t)
-      b[t] = FromPoints(_mm256_loadu_pd(src + 2 * (base0 + t * eighth)),
-                        _mm256_loadu_pd(src + 2 * (base1 + t * eighth)));
+    for (int t = 0; t < 8; ++t) {
+      const double* p0 = src + 2 * (base0 + t * eighth);
+      const double* p1 = src + 2 * (base1 + t * eighth);
+      b[t] = LoadPoints(p0, p0 + 2, p1, p1 + 2);
+    }
     Dft8Kernel<Inv>(b, y);
     Transpose(y);
     Transpose(y + 4);
@@ -78,27 +80,36 @@ void Kernel(const double* src, double* dst, int64_t n, const double* tw, const i
     }
   }
   if (n / L == 4)
-    Pass<4, Inv, Eight::kKernel, Out::kPoints>(work, dst, n, L, tw);
+    FinalPass4<Inv, Eight::kKernel, Out::kPoints>(work, dst, n, L, tw);
   else
     Pass<8, Inv, Eight::kKernel, Out::kPoints>(work, dst, n, L, tw);
   VEXA_LEAVE_AVX();
 }
 
 // Butterfly routines' first pass over one 1024-point block of bit-reversed points: each four
-// consecutive points go through the radix-4 butterfly (the second and third as inputs 2 and 1).
+// consecutive points go through the radix-4 butterfly (the second and third as inputs 2 and 1),
+// computed on interleaved values; the rotation by -i is a swap of real and imaginary parts and a
+// sign mask, and the group leaves as one quad.
 template <bool Inv>
 void FirstPassReversed(const double* in, double* out) {
-  for (int64_t g = 0; g < 1024; g += 16) {
-    // The input streams in: fetch the lines 512 bytes ahead (a hint, never a fault past the end).
-    for (int ahead = 512; ahead < 768; ahead += 64)
-      _mm_prefetch(reinterpret_cast<const char*>(in + 2 * g) + ahead, _MM_HINT_T0);
-    Quad x[4], y[4];
-    for (int i = 0; i < 4; ++i) x[i] = LoadPoints(in + 2 * (g + 4 * i));
-    Transpose(x);  // x[t]: point t of each of the four groups
-    const Quad b[4] = {x[0], x[2], x[1], x[3]};
-    Dft4<Inv>(b, y);
-    Transpose(y);
-    for (int i = 0; i < 4; ++i) Store<Out::kAligned>(out + 2 * (g + 4 * i), y[i]);
+  const V4 negOdd = _mm256_set_pd(-0.0, 0.0, -0.0, 0.0);  // imaginary parts of two points
+  const V4 negHi = _mm256_set_pd(-0.0, -0.0, 0.0, 0.0), negLo = _mm256_set_pd(0.0, 0.0, -0.0, -0.0);
+  for (int64_t g = 0; g < 1024; g += 4) {
+    // The input streams in: fetch ahead (a hint, never a fault past the end).
+    _mm_prefetch(reinterpret_cast<const char*>(in + 2 * g) + 512, _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(in + 2 * g) + 576, _MM_HINT_T0);
+    const V4 a = _mm256_loadu_pd(in + 2 * g), b = _mm256_loadu_pd(in + 2 * g + 4);
+    const V4 p = _mm256_permute2f128_pd(a, b, 0x20);  // x0 | x2
+    const V4 q = _mm256_permute2f128_pd(a, b, 0x31);  // x1 | x3
+    const V4 S = _mm256_add_pd(p, q);                 // s = x0 + x1 | t = x2 + x3
+    const V4 D = _mm256_sub_pd(p, q);                 // d = x0 - x1 | u = x2 - x3
+    const V4 ss = _mm256_permute2f128_pd(S, S, 0x00), tt = _mm256_permute2f128_pd(S, S, 0x11);
+    const V4 dd = _mm256_permute2f128_pd(D, D, 0x00), uu = _mm256_permute2f128_pd(D, D, 0x11);
+    const V4 even = _mm256_add_pd(ss, _mm256_xor_pd(tt, negHi));      // X0 | X2
+    const V4 r = _mm256_xor_pd(_mm256_permute_pd(uu, 0b0101), negOdd);  // -i·u | -i·u
+    const V4 odd = _mm256_add_pd(dd, _mm256_xor_pd(r, Inv ? negLo : negHi));  // X1 | X3
+    _mm256_store_pd(out + 2 * g, _mm256_unpacklo_pd(even, odd));
+    _mm256_store_pd(out + 2 * g + 4, _mm256_unpackhi_pd(even, odd));
   }
 }
 
@@ -114,7 +125,7 @@ void Butterflies(double* data, int64_t n, const double* tw, void* work, int32_t 
   }
   next = WholePasses<Inv, Eight::kBlocks>(out, n, &L, next);
   if (mode == 1)
-    Pass<4, Inv, Eight::kBlocks, Out::kPoints>(out, data, n, L, next);
+    FinalPass4<Inv, Eight::kBlocks, Out::kPoints>(out, data, n, L, next);
   else if (inBlock)
     Pass<4, Inv, Eight::kBlocks, Out::kAligned>(out, data, n, L, next);
   else
