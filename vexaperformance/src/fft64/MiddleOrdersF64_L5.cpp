@@ -105,8 +105,8 @@ void FirstPassReversed(const double* in, double* out) {
     const V4 D = _mm256_sub_pd(p, q);                 // d = x0 - x1 | u = x2 - x3
     const V4 ss = _mm256_permute2f128_pd(S, S, 0x00), tt = _mm256_permute2f128_pd(S, S, 0x11);
     const V4 dd = _mm256_permute2f128_pd(D, D, 0x00), uu = _mm256_permute2f128_pd(D, D, 0x11);
-    const V4 even = _mm256_add_pd(ss, _mm256_xor_pd(tt, negHi));      // X0 | X2
-    const V4 r = _mm256_xor_pd(_mm256_permute_pd(uu, 0b0101), negOdd);  // -i·u | -i·u
+    const V4 even = _mm256_add_pd(ss, _mm256_xor_pd(tt, negHi));              // X0 | X2
+    const V4 r = _mm256_xor_pd(_mm256_permute_pd(uu, 0b0101), negOdd);        // -i·u | -i·u
     const V4 odd = _mm256_add_pd(dd, _mm256_xor_pd(r, Inv ? negLo : negHi));  // X1 | X3
     _mm256_store_pd(out + 2 * g, _mm256_unpacklo_pd(even, odd));
     _mm256_store_pd(out + 2 * g + 4, _mm256_unpackhi_pd(even, odd));
