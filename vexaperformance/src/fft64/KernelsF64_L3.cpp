@@ -43,55 +43,81 @@ inline void Butterfly4(double* x, int64_t i0, int64_t L, P a, P b, P c, P d) {
   St(x, i0 + 3 * L, Inv ? down : up);
 }
 
-// Span 8 for odd log2 n: x[4+k] turned by e^(∓2πik/8); c = cos π/4 and -c read from record n/8.
+// Span 8 for odd log2 n, one group of eight a step: x[4+k] turned by e^(∓2πik/8) without
+// products for k = 0, 2 and as (re ± im)·c for k = 1, 3; c = cos π/4 and -c read from record n/8.
 template <bool Inv>
 void Radix2Span8(double* x, int32_t n, const double* tw) {
   const double c = tw[6 * (n / 8)], mc = tw[6 * (n / 8) + 1];
   for (int64_t g = 0; g < n; g += 8) {
-    for (int k = 0; k < 4; ++k) {
-      const P z = Ld(x, g + 4 + k);
-      P t;
-      if constexpr (Inv) {
-        switch (k) {
-          case 0: t = z; break;
-          case 1: t = {(z.re - z.im) * c, (z.re + z.im) * c}; break;
-          case 2: t = {-z.im, z.re}; break;
-          default: t = {(z.re + z.im) * mc, (z.re - z.im) * c}; break;
-        }
-      } else {
-        switch (k) {
-          case 0: t = z; break;
-          case 1: t = {(z.re + z.im) * c, (z.im - z.re) * c}; break;
-          case 2: t = {z.im, -z.re}; break;
-          default: t = {(z.re - z.im) * mc, (z.re + z.im) * mc}; break;
-        }
-      }
-      const P a = Ld(x, g + k);
-      St(x, g + k, Add(a, t));
-      St(x, g + 4 + k, Sub(a, t));
+    const P z0 = Ld(x, g + 4), z1 = Ld(x, g + 5), z2 = Ld(x, g + 6), z3 = Ld(x, g + 7);
+    P t1, t2, t3;
+    if constexpr (Inv) {
+      t1 = {(z1.re - z1.im) * c, (z1.re + z1.im) * c};
+      t2 = {-z2.im, z2.re};
+      t3 = {(z3.re + z3.im) * mc, (z3.re - z3.im) * c};
+    } else {
+      t1 = {(z1.re + z1.im) * c, (z1.im - z1.re) * c};
+      t2 = {z2.im, -z2.re};
+      t3 = {(z3.re - z3.im) * mc, (z3.re + z3.im) * mc};
     }
+    const P a0 = Ld(x, g), a1 = Ld(x, g + 1), a2 = Ld(x, g + 2), a3 = Ld(x, g + 3);
+    St(x, g, Add(a0, z0));
+    St(x, g + 4, Sub(a0, z0));
+    St(x, g + 1, Add(a1, t1));
+    St(x, g + 5, Sub(a1, t1));
+    St(x, g + 2, Add(a2, t2));
+    St(x, g + 6, Sub(a2, t2));
+    St(x, g + 3, Add(a3, t3));
+    St(x, g + 7, Sub(a3, t3));
+  }
+}
+
+// Column k (k ≥ 1) of a radix-4 pass with record r = (W^k, W^2k, W^3k).
+template <bool Inv>
+inline void Column4(double* x, int64_t i, int64_t L, const double* r) {
+  Butterfly4<Inv>(x, i, L, Ld(x, i), Rot<Inv>(Ld(x, i + L), r + 2), Rot<Inv>(Ld(x, i + 2 * L), r),
+                  Rot<Inv>(Ld(x, i + 3 * L), r + 4));
+}
+template <bool Inv>
+inline void Column0(double* x, int64_t i, int64_t L) {
+  Butterfly4<Inv>(x, i, L, Ld(x, i), Ld(x, i + L), Ld(x, i + 2 * L), Ld(x, i + 3 * L));
+}
+
+// The first radix-4 pass (span S = 4L of 16 or 32): every group written out column by column,
+// its L - 1 records picked once before the groups.
+template <bool Inv, int L>
+void FirstRadix4(double* x, int32_t n, const double* tw) {
+  const int64_t stride = n / (4 * L);
+  const double* r[L];
+  for (int k = 1; k < L; ++k) r[k] = tw + 6 * k * stride;
+  for (int64_t g = 0; g < n; g += 4 * L) {
+    Column0<Inv>(x, g, L);
+#pragma GCC unroll 8
+    for (int k = 1; k < L; ++k) Column4<Inv>(x, g + k, L, r[k]);
   }
 }
 
 template <bool Inv>
 void Radix4Passes(double* x, int32_t n, const double* tw) {
   if (n < 4) return;
-  for (int64_t g = 0; g < n; g += 4)
-    Butterfly4<Inv>(x, g, 1, Ld(x, g), Ld(x, g + 1), Ld(x, g + 2), Ld(x, g + 3));
+  for (int64_t g = 0; g < n; g += 4) Column0<Inv>(x, g, 1);
   int64_t S = 16;
   if (__builtin_ctz(unsigned(n)) % 2 == 1) {
     Radix2Span8<Inv>(x, n, tw);
     S = 32;
   }
-  for (; S <= n; S *= 4) {
-    const int64_t L = S / 4, stride = n / S;
+  if (S > n) return;
+  if (S == 16)
+    FirstRadix4<Inv, 4>(x, n, tw);
+  else
+    FirstRadix4<Inv, 8>(x, n, tw);
+  // Later passes step through the records by the stride n/S instead of indexing them.
+  for (S *= 4; S <= n; S *= 4) {
+    const int64_t L = S / 4, step = 6 * (n / S);
     for (int64_t g = 0; g < n; g += S) {
-      Butterfly4<Inv>(x, g, L, Ld(x, g), Ld(x, g + L), Ld(x, g + 2 * L), Ld(x, g + 3 * L));
-      for (int64_t k = 1; k < L; ++k) {
-        const double* r = tw + 6 * k * stride;
-        Butterfly4<Inv>(x, g + k, L, Ld(x, g + k), Rot<Inv>(Ld(x, g + k + L), r + 2),
-                        Rot<Inv>(Ld(x, g + k + 2 * L), r), Rot<Inv>(Ld(x, g + k + 3 * L), r + 4));
-      }
+      Column0<Inv>(x, g, L);
+      const double* r = tw + step;
+      for (int64_t k = 1; k < L; ++k, r += step) Column4<Inv>(x, g + k, L, r);
     }
   }
 }
