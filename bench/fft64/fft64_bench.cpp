@@ -427,6 +427,39 @@ void BM_SplitKernelF64(benchmark::State& state) {
 }
 BENCHMARK(BM_SplitKernelF64)->ArgNames({"level", "log2n"})->ArgsProduct({{2, 4}, {12, 16}});
 
+// The separate-array butterfly pair (levels 2 and 4), forward, in place on bit-reversed arrays;
+// each call first copies the input back in (two arrays of n doubles, part of the time).
+void BM_SplitButterfliesF64(benchmark::State& state) {
+  const int level = int(state.range(0));
+  const int m = int(state.range(1));
+  if (!ProcessorSupportsLevel(level)) {
+    state.SkipWithError("processor lacks the level");
+    return;
+  }
+  RealFFTSpecF64* spec = nullptr;
+  (level == 2 ? RealFFTCreateF64_L2 : RealFFTCreateF64_L4)(&spec, m + 1, 8, 0);
+  const size_t n = size_t(1) << m;
+  double* re = fftw_alloc_real(n);
+  double* im = fftw_alloc_real(n);
+  auto* work = fftw_alloc_real(2 * n);
+  const auto x = Signal(2 * n);
+  const auto butterflies =
+      level == 2 ? ComplexFFTFwdButterfliesSplitF64_L2 : ComplexFFTFwdButterfliesSplitF64_L4;
+  for (auto _ : state) {
+    std::copy(x.begin(), x.begin() + n, re);
+    std::copy(x.begin() + n, x.end(), im);
+    butterflies(re, im, int64_t(n), spec->twiddles, work);
+    benchmark::DoNotOptimize(re);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(n));
+  fftw_free(re);
+  fftw_free(im);
+  fftw_free(work);
+  (level == 2 ? RealFFTFreeF64_L2 : RealFFTFreeF64_L4)(spec);
+}
+BENCHMARK(BM_SplitButterfliesF64)->ArgNames({"level", "log2n"})->ArgsProduct({{2, 4}, {12, 16}});
+
 // FFTW's forward split-array plan of the same size (FFTW_MEASURE, one thread), out of place.
 void BM_FFTWSplitF64(benchmark::State& state) {
   const int n = 1 << state.range(0);
