@@ -397,16 +397,24 @@ BENCHMARK(BM_FFTWComplexF64)->Args({10, 0})->Args({10, 1})->Args({17, 1});
 
 // Separate-array complex kernels, arguments (level, log2 n), forward, out of place into aligned
 // arrays, on the tables of the level's record of order log2 n + 1.
-void BM_SplitKernelF64(benchmark::State& state) {
+// The record of order log2 n + 1 of level 2 or 4 (arguments level, log2 n), or null after
+// skipping the row on a processor without the level.
+RealFFTSpecF64* SplitRecord(benchmark::State& state) {
   const int level = int(state.range(0));
-  const int m = int(state.range(1));
   if (!ProcessorSupportsLevel(level)) {
     state.SkipWithError("processor lacks the level");
-    return;
+    return nullptr;
   }
   RealFFTSpecF64* spec = nullptr;
-  (level == 2 ? RealFFTCreateF64_L2 : RealFFTCreateF64_L4)(&spec, m + 1, 8, 0);
-  const size_t n = size_t(1) << m;
+  (level == 2 ? RealFFTCreateF64_L2 : RealFFTCreateF64_L4)(&spec, int(state.range(1)) + 1, 8, 0);
+  return spec;
+}
+
+void BM_SplitKernelF64(benchmark::State& state) {
+  const int level = int(state.range(0));
+  RealFFTSpecF64* spec = SplitRecord(state);
+  if (spec == nullptr) return;
+  const size_t n = size_t(1) << state.range(1);
   double* arrays[4];
   for (double*& p : arrays) p = fftw_alloc_real(n);
   auto* work = fftw_alloc_real(2 * n);
@@ -431,14 +439,9 @@ BENCHMARK(BM_SplitKernelF64)->ArgNames({"level", "log2n"})->ArgsProduct({{2, 4},
 // each call first copies the input back in (two arrays of n doubles, part of the time).
 void BM_SplitButterfliesF64(benchmark::State& state) {
   const int level = int(state.range(0));
-  const int m = int(state.range(1));
-  if (!ProcessorSupportsLevel(level)) {
-    state.SkipWithError("processor lacks the level");
-    return;
-  }
-  RealFFTSpecF64* spec = nullptr;
-  (level == 2 ? RealFFTCreateF64_L2 : RealFFTCreateF64_L4)(&spec, m + 1, 8, 0);
-  const size_t n = size_t(1) << m;
+  RealFFTSpecF64* spec = SplitRecord(state);
+  if (spec == nullptr) return;
+  const size_t n = size_t(1) << state.range(1);
   double* re = fftw_alloc_real(n);
   double* im = fftw_alloc_real(n);
   auto* work = fftw_alloc_real(2 * n);
