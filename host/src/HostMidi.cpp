@@ -34,6 +34,11 @@ struct HostMidi::Impl {
   std::vector<Port*> ports;  // null once closed
   std::vector<PortInfo> infos;
 
+  // Guards outputs, which plug-ins' audio threads append to.
+  mutable std::mutex outputsMutex;
+  std::vector<OutputInfo> outputs;
+  std::vector<const void*> outputObjects;  // null once released
+
   std::mutex queueMutex;
   std::condition_variable queueChanged;
   struct Batch {
@@ -112,6 +117,46 @@ class Port final : public IZunMIDIPort {
   std::atomic<int32_t> refs_{1};
 };
 
+// An output: the host keeps what the plug-in sends, with its time, for whoever reads it.
+class HostOutput final : public IZunMIDIOutput {
+ public:
+  HostOutput(HostMidi::Impl& impl, int32_t index) : impl_(impl), index_(index) {}
+
+  int32_t QueryInterface(const void* iid, void** out) override {
+    if (!out) return VexaCOM::kE_NOINTERFACE;
+    if (IsRootInterface(iid)) {
+      AddRef();
+      *out = static_cast<VexaCOM::IVexaUnknown*>(this);
+      return VexaCOM::kS_OK;
+    }
+    return VexaCOM::kE_NOINTERFACE;
+  }
+  int32_t AddRef() override { return ++refs_; }
+  int32_t Release() override {
+    const int32_t n = --refs_;
+    if (n == 0) {
+      {
+        std::lock_guard lock(impl_.outputsMutex);
+        impl_.outputs[static_cast<size_t>(index_)].open = false;
+        impl_.outputObjects[static_cast<size_t>(index_)] = nullptr;
+      }
+      delete this;
+    }
+    return n;
+  }
+  void Send(const ZunMIDIEventRecord* records, int32_t count) override {
+    if (!records || count <= 0) return;
+    std::lock_guard lock(impl_.outputsMutex);
+    auto& sent = impl_.outputs[static_cast<size_t>(index_)].sent;
+    sent.insert(sent.end(), records, records + count);
+  }
+
+ private:
+  HostMidi::Impl& impl_;
+  int32_t index_;
+  std::atomic<int32_t> refs_{1};
+};
+
 namespace {
 
 class Service final : public IZunMIDIService {
@@ -153,7 +198,29 @@ class Service final : public IZunMIDIService {
     return port;
   }
 
-  bool Output(int32_t, int32_t, ZunMIDIOutputRequest*) override { return false; }  // no MIDI output
+  bool Output(int32_t, int32_t, ZunMIDIOutputRequest* request) override {
+    if (!request) return false;
+    if (request->output) {
+      // Only a live output this host made is renamed.
+      std::lock_guard lock(impl_.outputsMutex);
+      for (size_t i = 0; i < impl_.outputObjects.size(); ++i)
+        if (impl_.outputObjects[i] == request->output) {
+          impl_.outputs[i].name = TextOf(request->name);
+          return true;
+        }
+      return false;
+    }
+    std::lock_guard lock(impl_.outputsMutex);
+    auto* output = new HostOutput(impl_, static_cast<int32_t>(impl_.outputs.size()));
+    HostMidi::OutputInfo info;
+    info.name = TextOf(request->name);
+    info.context = context;
+    info.open = true;
+    impl_.outputs.push_back(std::move(info));
+    impl_.outputObjects.push_back(static_cast<VexaCOM::IVexaUnknown*>(output));
+    request->output = output;
+    return true;
+  }
 
   const void* context = nullptr;
 
@@ -206,6 +273,11 @@ HostMidi::~HostMidi() {
 HostMidi& HostMidi::Get() {
   static HostMidi midi;
   return midi;
+}
+
+std::vector<HostMidi::OutputInfo> HostMidi::Outputs() const {
+  std::lock_guard lock(impl_->outputsMutex);
+  return impl_->outputs;
 }
 
 std::vector<HostMidi::PortInfo> HostMidi::Ports() const {

@@ -251,16 +251,17 @@ void ZUNProcessData::FillInputBus(IZunProcessingContext* host, AudioBusBuffers& 
   if (!buffers) n = 0;
   for (int32 c = 0; c < bus.numChannels; ++c) {
     const bool silentBit = c < 64;
-    if (c < n) {
+    if (c < n && buffers[c]) {
       bus.channelBuffers32[c] = buffers[c];
       if (flags && (flags[c] & 1) && silentBit) bus.silenceFlags |= uint64{1} << c;
-    } else if (n > 0) {
+    } else if (c >= n && n > 0 && buffers[c % n]) {
       // More channels than the host gives: copies of the host's channels in turn.
       float* copy = TakeBuffer(host);
       std::memcpy(copy, buffers[c % n], sizeof(float) * static_cast<size_t>(data.numSamples));
       bus.channelBuffers32[c] = copy;
       if (flags && (flags[c % n] & 1) && silentBit) bus.silenceFlags |= uint64{1} << c;
     } else {
+      // No channel to lend (a side chain the host has nothing for): silence the plug-in can read.
       bus.channelBuffers32[c] = SilentBuffer(host);
       if (silentBit) bus.silenceFlags |= uint64{1} << c;
     }

@@ -122,10 +122,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "instrument.setActive 1",
                      "instrument.activateBus 0 1 0 1",  // no audio input; stereo out
                      "instrument.activateBus 1 0 0 1",  // the event input
+                     "instrument.activateBus 1 1 0 1",  // the event output
                      "instrument.setProcessing 1",
                      "instrument.setProcessing 0",
                      "instrument.activateBus 0 1 0 0",
                      "instrument.activateBus 1 0 0 0",
+                     "instrument.activateBus 1 1 0 0",
                      "instrument.setActive 0",
                      "instrument.terminate",
                  }}),

@@ -16,14 +16,7 @@
 
 namespace VexaPluginFramework {
 
-// The host's MIDI output object (service slot 5); slot 4 takes records to send.
-class IZunMIDIOutput : public VexaCOM::IVexaUnknown {
- public:
-  virtual void Send(const ZunMIDIEventRecord* records, int32_t count) = 0;
-
- protected:
-  ~IZunMIDIOutput() = default;
-};
+using ::IZunMIDIOutput;
 
 class ZunPluginMIDI {
  public:

@@ -32,6 +32,16 @@ class __attribute__((visibility("default"))) HostMidi {
   // The newest open port with that name, or -1.
   int32_t FindPort(const std::string& name) const;
 
+  // A MIDI output the host made for a plug-in (service slot 5), with everything it sent.
+  struct OutputInfo {
+    std::string name;
+    const void* context = nullptr;
+    bool open = false;
+    std::vector<ZunMIDIEventRecord> sent;
+  };
+  // Every output made so far (released ones stay listed, marked closed), by creation order.
+  std::vector<OutputInfo> Outputs() const;
+
   // Queues records for a port; the delivery thread hands them to its receiver in order, in
   // calls of at most `batch` records. A closed or unknown port drops them.
   void Send(int32_t port, std::vector<ZunMIDIEventRecord> records, int32_t batch = 64);

@@ -56,7 +56,17 @@ class IZunMIDIPort : public VexaCOM::IVexaUnknown {
   ~IZunMIDIPort() = default;
 };
 
-// The record of service slot 5 (the output object).
+// The host's MIDI output object (service slot 5): slot 4 takes records to send.
+class IZunMIDIOutput : public VexaCOM::IVexaUnknown {
+ public:
+  virtual void Send(const ZunMIDIEventRecord* records, int32_t count) = 0;  // 4
+
+ protected:
+  ~IZunMIDIOutput() = default;
+};
+
+// The record of service slot 5: a null output asks for a new one, which the host answers
+// carrying one reference; a given output is renamed.
 struct ZunMIDIOutputRequest {
   VexaCOM::IVexaUnknown* output;
   const HostTextRecord* name;

@@ -50,15 +50,16 @@ inline constexpr const char* kEffectViewTypeVariable = "VEXA_TEST_VIEW_TYPE";
 inline constexpr const char* kComponentConnectedMessage = "ComponentConnected";
 inline constexpr const char* kControllerConnectedMessage = "ControllerConnected";
 
-// The instrument: one object with both halves, event input and stereo output (form 1).
+// The instrument: one object with both halves, event input and output, stereo output (form 1);
+// every note event it takes it also sends.
 inline constexpr InterfaceId kInstrumentId{0x3F1A6C20, 0x55B04E1D, 0x9C2E7A41, 0x0D8B6E10};
 inline constexpr const char* kInstrumentName = "Vexa Test Instrument";
 inline constexpr const char* kInstrumentVendor = "Vexa Test Modules";
 // A list of five values, -2 to +2 octaves ("-2", "-1", "0", "+1", "+2"), default "0".
 inline constexpr Steinberg::Vst::ParamID kInstrumentOctave = 3;
 
-// The module with three classes (form 3): a gain with a separate controller, and an inverter
-// that is one object.
+// The module with three classes (form 3): a gain with a separate controller, a mono side-chain
+// input and a mono aux output (side chain x gain), and an inverter that is one object.
 inline constexpr InterfaceId kMultiGainId{0x3F1A6C20, 0x55B04E1D, 0x9C2E7A41, 0x0D8B6E20};
 inline constexpr InterfaceId kMultiGainControllerId{0x3F1A6C20, 0x55B04E1D, 0x9C2E7A41, 0x0D8B6E21};
 inline constexpr InterfaceId kMultiInvertId{0x3F1A6C20, 0x55B04E1D, 0x9C2E7A41, 0x0D8B6E22};

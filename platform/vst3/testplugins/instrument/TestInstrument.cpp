@@ -1,5 +1,6 @@
-// The test instrument: one object with both halves, an event input and a stereo output;
-// each held note sounds a sine or a square at its pitch, moved by whole octaves.
+// The test instrument: one object with both halves, an event input, an event output and a
+// stereo output; each held note sounds a sine or a square at its pitch, moved by whole octaves,
+// and every note event goes out again as it came in.
 #include <cmath>
 #include <vector>
 
@@ -19,6 +20,7 @@ class Instrument final : public SingleEffect {
  public:
   Instrument() : SingleEffect("instrument") {
     fBuses.addEvent(kInput, u"MIDI In", 16);
+    fBuses.addEvent(kOutput, u"MIDI Out", 16);
     fBuses.addAudio(kOutput, u"Stereo Out", SpeakerArr::kStereo);
     fParams.add({kVolume, u"Volume", u"", 0, 0.8, ParameterInfo::kCanAutomate});
     fParams.add({kWaveform,
@@ -53,6 +55,8 @@ class Instrument final : public SingleEffect {
       Event e{};
       for (int32 i = 0, n = events->getEventCount(); i < n; ++i) {
         if (events->getEvent(i, e) != kResultOk) continue;
+        if (data.outputEvents && (e.type == Event::kNoteOnEvent || e.type == Event::kNoteOffEvent))
+          data.outputEvents->addEvent(e);
         if (e.type == Event::kNoteOnEvent && e.noteOn.velocity > 0.0f)
           fNotes.push_back({e.noteOn.channel, e.noteOn.pitch, e.noteOn.velocity, 0.0});
         else if (e.type == Event::kNoteOnEvent || e.type == Event::kNoteOffEvent)

@@ -1,5 +1,6 @@
 // A module of three classes behind the newest factory form: a gain whose controller is a class
-// of its own (neither half offers a connection point), the gain's controller, and an
+// of its own (neither half offers a connection point) and that has a mono side-chain input and
+// a mono aux output (the side chain times the gain), the gain's controller, and an
 // inverter that is one object and also processes 64-bit samples. Names and vendor carry text
 // beyond ASCII.
 #include <cstring>
@@ -25,7 +26,9 @@ class GainComponent final : public SingleEffect {
  public:
   GainComponent() : SingleEffect("multi.gain.component") {
     fBuses.addAudio(kInput, u"In", SpeakerArr::kStereo);
+    fBuses.addAudio(kInput, u"Side In", SpeakerArr::kMono, kAux);
     fBuses.addAudio(kOutput, u"Out", SpeakerArr::kStereo);
+    fBuses.addAudio(kOutput, u"Aux Out", SpeakerArr::kMono, kAux);
     AddGain(fParams);
   }
   static FUnknown* Create() { return static_cast<IComponent*>(new GainComponent()); }
@@ -36,6 +39,23 @@ class GainComponent final : public SingleEffect {
   }
   tresult getControllerClassId(TUID classId) override {
     std::memcpy(classId, kMultiGainControllerId.bytes, 16);
+    return kResultOk;
+  }
+
+ protected:
+  tresult processBlock(ProcessData& data) override {
+    const auto gain = static_cast<float>(fParams.toPlain(1, fParams.get(1)));
+    ProcessGain(data, gain);
+    if (data.numInputs < 2 || data.numOutputs < 2 || data.symbolicSampleSize != kSample32)
+      return kResultOk;
+    const AudioBusBuffers& side = data.inputs[1];
+    AudioBusBuffers& aux = data.outputs[1];
+    if (side.numChannels < 1 || aux.numChannels < 1) return kResultOk;
+    // Every channel the host hands over must be readable, silent or not.
+    const float* src = side.channelBuffers32[0];
+    float* dst = aux.channelBuffers32[0];
+    for (int32 i = 0; i < data.numSamples; ++i) dst[i] = src[i] * gain;
+    aux.silenceFlags = side.silenceFlags & 1;
     return kResultOk;
   }
 };

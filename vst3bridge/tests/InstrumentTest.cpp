@@ -1,0 +1,111 @@
+// The bridge effect over the test instrument, made by its class as the host makes it: the notes
+// the plug-in sends reach the host's MIDI output through the effect's endpoint, at their time.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "TestEffectClass.h"
+#include "TestModules.h"
+#include "host/HostMidi.h"
+#include "host/HostModel.h"
+#include "host/HostRender.h"
+#include "shell/ZunVST3SupportEffect.h"
+
+namespace {
+
+using namespace vst3test;
+using vexahost::HostMidi;
+
+class Instrument : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    win::fakeclock::Install();
+    fClass = MakeTestEffectClass(kInstrumentBundle, kInstrumentId);
+    ASSERT_TRUE(fClass->Info().fHasEventOutput);
+    int32_t stereo = 0;
+    for (int32_t i = 0; i < fClass->GetVariantCount(); ++i) {
+      int32_t ins = 0, outs = 0;
+      fClass->GetVariantChannels(fClass->GetVariantIDAt(i), &ins, &outs);
+      if (ins == 0 && outs == 2) stereo = fClass->GetVariantIDAt(i);
+    }
+    VexaErrorInfo error{};
+    IZunEffect* effect = fClass->CreateEffect(&error, stereo, 7);
+    ASSERT_TRUE(effect) << error.text3;
+    fEffect = static_cast<ZunVST3SupportEffect*>(effect);
+    fContext.blockSize = 512;
+    fProc = fEffect->CreateProc(&error, &fContext, 0);
+    ASSERT_TRUE(fProc) << error.text3;
+  }
+  void TearDown() override { ReleaseTestEffect(fProc, fEffect, fClass); }
+
+  // One block of the instrument's stereo output, handed back to the host at once.
+  void Render() {
+    float* buffers[2] = {};
+    uint64_t status[2] = {};
+    VexaErrorInfo error{};
+    fProc->Render(&error, buffers, status, &fTimeline);
+    EXPECT_EQ(0, int32_t{error.code}) << error.text3;
+    for (float* b : buffers) ZunEffectHelper_FreeBuffer(nullptr, b);
+    fTimeline.Advance(512);
+  }
+
+  ZunVST3SupportClass* fClass = nullptr;
+  ZunVST3SupportEffect* fEffect = nullptr;
+  IZunEffectProc* fProc = nullptr;
+  vexahost::HostProcessingContext fContext;
+  vexahost::HostTimeline fTimeline;
+};
+
+std::string Describe(const ZunMIDIEventRecord& r) {
+  std::string text = std::to_string(r.time);
+  char byte[4];
+  for (int i = 0; i < r.length; ++i) {
+    std::snprintf(byte, sizeof byte, " %02X", r.data[i]);
+    text += byte;
+  }
+  return text;
+}
+
+// Notes sent to the instrument come back out of it: each reaches the host's output once, as
+// its MIDI bytes, at the block's start plus the plug-in's offset; nothing goes out while no
+// notes come in.
+TEST_F(Instrument, NotesThePluginSendsReachTheHostsOutputAtTheirTime) {
+  ASSERT_TRUE(fEffect->MidiEndpoint());
+  const std::vector<HostMidi::OutputInfo> outputs = HostMidi::Get().Outputs();
+  ASSERT_FALSE(outputs.empty());
+  const auto output = outputs.size() - 1;
+  EXPECT_TRUE(outputs[output].open);
+  EXPECT_EQ(kInstrumentName, outputs[output].name);
+  const auto sent = [&] {
+    std::vector<std::string> out;
+    const std::vector<HostMidi::OutputInfo> now = HostMidi::Get().Outputs();
+    for (const ZunMIDIEventRecord& r : now[output].sent) out.push_back(Describe(r));
+    return out;
+  };
+
+  const auto ports = HostMidi::Get().Ports();
+  const auto port = static_cast<int32_t>(ports.size() - 1);
+  fTimeline.samplePosition = 48000.0;
+  Render();
+  EXPECT_TRUE(sent().empty());
+  HostMidi::Get().Send(port, {HostMidi::MakeRecord(48512 + 10, {0x90, 60, 100}),
+                              HostMidi::MakeRecord(48512 + 300, {0x93, 67, 1}),
+                              HostMidi::MakeRecord(48512 + 511, {0x80, 60, 64})});
+  HostMidi::Get().WaitDelivered();
+  Render();
+  EXPECT_EQ((std::vector<std::string>{"48522 90 3C 64", "48812 93 43 01", "49023 80 3C 40"}),
+            sent());
+  Render();
+  EXPECT_EQ(3u, sent().size());
+  // Command 6 releases the note still held at the next block's start; the plug-in sends that
+  // release on like every other.
+  EXPECT_TRUE(fProc->Query(ZunVST3SupportProc::kAllNotesOff, 0, nullptr));
+  Render();
+  const std::vector<std::string> all = sent();
+  ASSERT_EQ(4u, all.size());
+  EXPECT_EQ("49536 83 43", all[3].substr(0, 11));
+}
+
+}  // namespace
