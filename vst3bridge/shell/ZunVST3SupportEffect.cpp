@@ -170,7 +170,8 @@ IZunEffectProc* ZunVST3SupportEffect::MakeProc(IZunProcessingContext* callback) 
     fCallback = nullptr;
     throw;
   }
-  fVST->Activate(fProc->ProcessMode(), block, ZunEffectHelper_SampleRate(fHostHandle));
+  fVST->Activate(fProc->ProcessMode(), std::max(block, fMaxBlockSize),
+                 ZunEffectHelper_SampleRate(fHostHandle));
   UpdateBlockSizes();
   OpenMIDIEndpoint();
   if (fresh) OpenPaneView();
@@ -221,7 +222,7 @@ void ZunVST3SupportEffect::ConfigureInstance(IZunProcessingContext* callback) {
   }
   UpdateBlockSizes();
   if (fProc && !fVST->IsActive())
-    fVST->Activate(fProc->ProcessMode(), fProc->BlockSize(), fSampleRate);
+    fVST->Activate(fProc->ProcessMode(), std::max(fProc->BlockSize(), fMaxBlockSize), fSampleRate);
   fViewRefresh.exchange(1);
 }
 

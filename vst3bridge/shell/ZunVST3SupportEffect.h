@@ -93,7 +93,7 @@ class ZunVST3SupportEffect final : public bridge::HostObject<IZunEffect, bridge:
   ZunVST3SupportPane* Pane() const { return fPane; }
   void PaneGone(ZunVST3SupportPane* pane);
   ZunVST3SupportSettings& Settings() { return *fSettings; }
-  int32_t MaxBlockSize() const { return fMaxBlockSize; }
+  int32_t MaxBlockSize() const override { return fMaxBlockSize; }
   int64_t ReleaseTick() const { return fReleaseTick; }
   size_t PendingEvents() const { return fPending.Size(); }
 

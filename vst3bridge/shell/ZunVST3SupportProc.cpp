@@ -174,7 +174,8 @@ bool ZunVST3SupportProc::Query(int32_t command, intptr_t, void* out) {
       if (fVST && fVST->IsActive()) {
         HoldRendering();
         fVST->Deactivate();
-        fVST->Activate(fProcessMode, fBlockSize, ZunEffectHelper_SampleRate(fHostHandle));
+        fVST->Activate(fProcessMode, std::max(fBlockSize.load(), fOwner.MaxBlockSize()),
+                       ZunEffectHelper_SampleRate(fHostHandle));
         ResumeRendering();
       }
       fLock.Enter();

@@ -40,6 +40,8 @@ class ZunVST3ProcOwner {
   virtual void ProcessorGone() = 0;
   // The host's buffer size changed: the plug-in and the processor are re-set to it.
   virtual void HostBlockSizeChanged() = 0;
+  // What the plug-in is set up for at most; blocks are never longer than it.
+  virtual int32_t MaxBlockSize() const = 0;
 
  protected:
   ~ZunVST3ProcOwner() = default;

@@ -702,6 +702,7 @@ struct ProcOwner final : ZunVST3ProcOwner {
   void SetDiscardPending() override { ++discards; }
   void ProcessorGone() override { ++gone; }
   void HostBlockSizeChanged() override { ++blockSizeChanges; }
+  int32_t MaxBlockSize() const override { return 0; }
 };
 
 class Processor : public Automation {

@@ -166,6 +166,53 @@ TEST_F(Effect, MaximumBlockSizeIsAtLeast2048WithoutTheHostsMaximum) {
   HostModel::Get().SetBlockSize(512);
 }
 
+// Classes of the vendors that want the host's own buffer size: the plug-in is set up for the
+// host's current buffer, not for 2048 samples, and the class tells the host so.
+TEST_F(Effect, TheBlockSizeVendorRuleSetsThePluginToTheHostsBuffer) {
+  const struct {
+    const char* vendor;
+    uint32_t second;
+    bool rule;
+    int32_t hostBlock, expected;
+  } rows[] = {
+      {"Universal Audio, Inc.", 0, true, 256, 256},
+      {"VSL", 7, true, 1024, 1024},
+      {"Focusrite", 0x4D4D4958, true, 512, 512},
+      {"Focusrite", 0x4C4D4959, false, 256, 2048},
+      {"Vexa Test Modules", 0, false, 4096, 4096},
+  };
+  const VST_Class_Spec spec = fClass->Spec();
+  for (const auto& r : rows) {
+    bridge::ClassInfo info = fClass->Info();
+    info.fVendor = r.vendor;
+    info.fIDWord1 = r.second;
+    ZunVST3InfoCache::Instance().Store(spec, info);
+    auto* ruled = new ZunVST3SupportClass(spec);
+    int32_t kind = -1;
+    EXPECT_TRUE(ruled->TypedQuery(ZunVST3SupportClass::kBlockSizeKind, nullptr, &kind));
+    EXPECT_EQ(r.rule ? 0 : 2, kind) << r.vendor;
+    VexaErrorInfo error{};
+    auto* effect =
+        static_cast<ZunVST3SupportEffect*>(ruled->CreateEffect(&error, fEffect->GetVariantID(), 7));
+    ASSERT_TRUE(effect) << error.text3;
+    fContext.blockSize = r.hostBlock;
+    HostModel::Get().SetBlockSize(r.hostBlock);
+    CallLog log;
+    IZunEffectProc* proc = effect->CreateProc(&error, &fContext, 0);
+    ASSERT_TRUE(proc) << error.text3;
+    EXPECT_EQ(r.expected, effect->MaxBlockSize()) << r.vendor;
+    const std::vector<std::string> setups = log.matching("effect.component.setupProcessing");
+    ASSERT_FALSE(setups.empty()) << r.vendor;
+    EXPECT_NE(std::string::npos, setups.back().find(" " + std::to_string(r.expected) + " "))
+        << r.vendor << ": " << setups.back();
+    proc->Release();
+    HostModel::Get().WaitForTasks();
+    EXPECT_EQ(0, effect->Release());
+    EXPECT_EQ(0, ruled->Release());
+  }
+  HostModel::Get().SetBlockSize(512);
+}
+
 // Host edits take effect at the processor's current block; the idle work hands them to the
 // controller in the order they came, then the values the processor was given and its own
 // output (the peak) once the processor has played them.
