@@ -18,6 +18,14 @@ bool IsRootInterface(const void* iid) {
   return iid && std::memcmp(iid, kRoot, 16) == 0;
 }
 
+// The host's MIDI objects answer the root interface only.
+int32_t QueryRoot(VexaCOM::IVexaUnknown* self, const void* iid, void** out) {
+  if (!out || !IsRootInterface(iid)) return VexaCOM::kE_NOINTERFACE;
+  self->AddRef();
+  *out = self;
+  return VexaCOM::kS_OK;
+}
+
 std::string TextOf(const HostTextRecord* r) {
   if (!r || !r->buffer || r->capacity <= 0) return {};
   return std::string(r->buffer, strnlen(r->buffer, static_cast<size_t>(r->capacity)));
@@ -62,15 +70,7 @@ class Port final : public IZunMIDIPort {
     receiver_->AddRef();
   }
 
-  int32_t QueryInterface(const void* iid, void** out) override {
-    if (!out) return VexaCOM::kE_NOINTERFACE;
-    if (IsRootInterface(iid)) {
-      AddRef();
-      *out = static_cast<VexaCOM::IVexaUnknown*>(this);
-      return VexaCOM::kS_OK;
-    }
-    return VexaCOM::kE_NOINTERFACE;
-  }
+  int32_t QueryInterface(const void* iid, void** out) override { return QueryRoot(this, iid, out); }
   int32_t AddRef() override { return ++refs_; }
   int32_t Release() override {
     const int32_t n = --refs_;
@@ -122,15 +122,7 @@ class HostOutput final : public IZunMIDIOutput {
  public:
   HostOutput(HostMidi::Impl& impl, int32_t index) : impl_(impl), index_(index) {}
 
-  int32_t QueryInterface(const void* iid, void** out) override {
-    if (!out) return VexaCOM::kE_NOINTERFACE;
-    if (IsRootInterface(iid)) {
-      AddRef();
-      *out = static_cast<VexaCOM::IVexaUnknown*>(this);
-      return VexaCOM::kS_OK;
-    }
-    return VexaCOM::kE_NOINTERFACE;
-  }
+  int32_t QueryInterface(const void* iid, void** out) override { return QueryRoot(this, iid, out); }
   int32_t AddRef() override { return ++refs_; }
   int32_t Release() override {
     const int32_t n = --refs_;
@@ -163,15 +155,7 @@ class Service final : public IZunMIDIService {
  public:
   explicit Service(HostMidi::Impl& impl) : impl_(impl) {}
 
-  int32_t QueryInterface(const void* iid, void** out) override {
-    if (!out) return VexaCOM::kE_NOINTERFACE;
-    if (IsRootInterface(iid)) {
-      AddRef();
-      *out = static_cast<VexaCOM::IVexaUnknown*>(this);
-      return VexaCOM::kS_OK;
-    }
-    return VexaCOM::kE_NOINTERFACE;
-  }
+  int32_t QueryInterface(const void* iid, void** out) override { return QueryRoot(this, iid, out); }
   // The service lives as long as the host library.
   int32_t AddRef() override { return ++refs_; }
   int32_t Release() override { return --refs_; }

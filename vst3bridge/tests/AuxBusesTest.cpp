@@ -24,16 +24,9 @@ class AuxBuses : public ::testing::Test {
   void SetUp() override {
     win::fakeclock::Install();
     fClass = MakeTestEffectClass(kMultiBundle, kMultiGainId);
-    int32_t stereo = 0;
-    for (int32_t i = 0; i < fClass->GetVariantCount(); ++i) {
-      int32_t ins = 0, outs = 0;
-      fClass->GetVariantChannels(fClass->GetVariantIDAt(i), &ins, &outs);
-      if (ins == 2 && outs == 2) stereo = fClass->GetVariantIDAt(i);
-    }
+    fEffect = MakeTestEffect(fClass, 2, 2);
+    ASSERT_TRUE(fEffect);
     VexaErrorInfo error{};
-    IZunEffect* effect = fClass->CreateEffect(&error, stereo, 7);
-    ASSERT_TRUE(effect) << error.text3;
-    fEffect = static_cast<ZunVST3SupportEffect*>(effect);
     fContext.blockSize = kBlock;
     fProc = fEffect->CreateProc(&error, &fContext, 0);
     ASSERT_TRUE(fProc) << error.text3;
@@ -44,7 +37,8 @@ class AuxBuses : public ::testing::Test {
   std::vector<float> OfferSideChain(uint32_t flags) {
     float* buffer = ZunEffectHelper_AllocateBuffer(nullptr, nullptr);
     std::vector<float> values(kBlock);
-    for (int32_t i = 0; i < kBlock; ++i) values[size_t(i)] = buffer[i] = 0.001f * float(i % 97 - 48);
+    for (int32_t i = 0; i < kBlock; ++i)
+      values[size_t(i)] = buffer[i] = 0.001f * float(i % 97 - 48);
     fContext.sideChains[0] = {buffer, flags};
     return values;
   }
@@ -74,7 +68,8 @@ class AuxBuses : public ::testing::Test {
 };
 
 TEST_F(AuxBuses, SideChainInAndAuxOutPassThroughTheHost) {
-  EXPECT_EQ((std::vector<std::pair<int32_t, std::string>>{{0, "Side In"}}), fContext.sideChainNames);
+  EXPECT_EQ((std::vector<std::pair<int32_t, std::string>>{{0, "Side In"}}),
+            fContext.sideChainNames);
   HostModel::Get().ScriptSlices(fEffect->GetSettings()->GetRampSet(),
                                 {{0, 4 * kBlock, {{1, 0.75f}}}});
   const float gain = 1.5f;  // plain 0 to 2

@@ -34,16 +34,8 @@ class Effect : public ::testing::Test {
   void SetUp() override {
     win::fakeclock::Install();
     fClass = MakeTestEffectClass();
-    VexaErrorInfo error{};
-    int32_t stereo = 0;
-    for (int32_t i = 0; i < fClass->GetVariantCount(); ++i) {
-      int32_t ins = 0, outs = 0;
-      fClass->GetVariantChannels(fClass->GetVariantIDAt(i), &ins, &outs);
-      if (ins == 2 && outs == 2) stereo = fClass->GetVariantIDAt(i);
-    }
-    IZunEffect* effect = fClass->CreateEffect(&error, stereo, 7);
-    ASSERT_TRUE(effect) << error.text3;
-    fEffect = static_cast<ZunVST3SupportEffect*>(effect);
+    fEffect = MakeTestEffect(fClass, 2, 2);
+    ASSERT_TRUE(fEffect);
     fContext.blockSize = 512;
   }
   void TearDown() override { ReleaseTestEffect(fProc, fEffect, fClass); }
@@ -175,10 +167,10 @@ TEST_F(Effect, TheBlockSizeVendorRuleSetsThePluginToTheHostsBuffer) {
     bool rule;
     int32_t hostBlock, expected;
   } rows[] = {
-      {"Universal Audio, Inc.", 0, true, 256, 256},
+      {"Universal Audio, Inc.", 0, true, 256, 256},  // the company suffix goes
       {"VSL", 7, true, 1024, 1024},
       {"Focusrite", 0x4D4D4958, true, 512, 512},
-      {"Focusrite", 0x4C4D4959, false, 256, 2048},
+      {"Focusrite", 0x4C4D4959, false, 256, 2048},  // not one of its two classes
       {"Vexa Test Modules", 0, false, 4096, 4096},
   };
   const VST_Class_Spec spec = fClass->Spec();

@@ -24,16 +24,9 @@ class Instrument : public ::testing::Test {
     win::fakeclock::Install();
     fClass = MakeTestEffectClass(kInstrumentBundle, kInstrumentId);
     ASSERT_TRUE(fClass->Info().fHasEventOutput);
-    int32_t stereo = 0;
-    for (int32_t i = 0; i < fClass->GetVariantCount(); ++i) {
-      int32_t ins = 0, outs = 0;
-      fClass->GetVariantChannels(fClass->GetVariantIDAt(i), &ins, &outs);
-      if (ins == 0 && outs == 2) stereo = fClass->GetVariantIDAt(i);
-    }
+    fEffect = MakeTestEffect(fClass, 0, 2);
+    ASSERT_TRUE(fEffect);
     VexaErrorInfo error{};
-    IZunEffect* effect = fClass->CreateEffect(&error, stereo, 7);
-    ASSERT_TRUE(effect) << error.text3;
-    fEffect = static_cast<ZunVST3SupportEffect*>(effect);
     fContext.blockSize = 512;
     fProc = fEffect->CreateProc(&error, &fContext, 0);
     ASSERT_TRUE(fProc) << error.text3;

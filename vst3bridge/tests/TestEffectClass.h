@@ -11,6 +11,7 @@
 #include "host/HostModel.h"
 #include "host/HostServices.h"
 #include "shell/ZunVST3SupportClass.h"
+#include "shell/ZunVST3SupportEffect.h"
 #include "win/Clock.h"
 
 inline ZunVST3SupportClass* MakeTestEffectClass(
@@ -29,6 +30,20 @@ inline ZunVST3SupportClass* MakeTestEffectClass(
   stored.fState = bridge::ClassInfo::kPassed;
   ZunVST3InfoCache::Instance().Store(spec, stored);
   return new ZunVST3SupportClass(spec);
+}
+
+// An effect of the class for the variant with these channel counts (mode 7), or null.
+inline ZunVST3SupportEffect* MakeTestEffect(ZunVST3SupportClass* cls, int32_t ins, int32_t outs) {
+  int32_t variant = 0;
+  for (int32_t i = 0; i < cls->GetVariantCount(); ++i) {
+    int32_t in = 0, out = 0;
+    cls->GetVariantChannels(cls->GetVariantIDAt(i), &in, &out);
+    if (in == ins && out == outs) variant = cls->GetVariantIDAt(i);
+  }
+  VexaErrorInfo error{};
+  IZunEffect* effect = cls->CreateEffect(&error, variant, 7);
+  EXPECT_TRUE(effect) << error.text3;
+  return static_cast<ZunVST3SupportEffect*>(effect);
 }
 
 // Undoes a test's effect, its processor and the class, each released once, and the host with
