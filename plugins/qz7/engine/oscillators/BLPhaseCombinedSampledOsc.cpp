@@ -74,6 +74,8 @@ void BLPhaseCombinedSampledOsc::RenderRuns(float* out, int32_t n, uint8_t* syncO
   const float inc = fPhaseIncrement, period = fPeriod;
   const float inc2 = 2.0f * inc, inc3 = 3.0f * inc, inc4 = 4.0f * inc;
   float phase = fPhase;
+  const bool shared = fLo && fHi && fLo->Length() == fHi->Length() &&
+                      fLo->Length() < (uint64_t{1} << 23);
   int32_t i = 0;
   while (i < n) {
     const int32_t left = n - i;
@@ -89,6 +91,36 @@ void BLPhaseCombinedSampledOsc::RenderRuns(float* out, int32_t n, uint8_t* syncO
     float a = phase, b = b0;
     float* o = out + i;
     int32_t j = 0;
+    if (shared) {
+      // Both tables of the same length: the positions and weights serve both reads, and one
+      // table alone is read once.
+      const float* lo = fLo->Samples();
+      const float* hi = fHi->Samples();
+      const float length = fLo->LengthAsFloat(), limit = fLo->ReadLimit();
+      const float w = fWeight, w1 = 1.0f - fWeight, gain = fGain, offset = fOffset;
+      const bool one = lo == hi;
+      auto value = [&](float pa, float pb) {
+        const float xa = length * pa, xb = length * pb;
+        if (!(xa >= 0.0f && xa <= limit && xb >= 0.0f && xb <= limit)) return ValueAt(pa, pb);
+        const BLWave::Tap ta = BLWave::TapAt(xa), tb = BLWave::TapAt(xb);
+        const float dl = BLWave::Read(lo, ta) - BLWave::Read(lo, tb);
+        const float dh = one ? dl : BLWave::Read(hi, ta) - BLWave::Read(hi, tb);
+        return (dl * w1 + dh * w) * gain + offset;
+      };
+      for (; j + 4 <= r; j += 4) {
+        o[j] = value(a, b);
+        o[j + 1] = value(a + inc, b + inc);
+        o[j + 2] = value(a + inc2, b + inc2);
+        o[j + 3] = value(a + inc3, b + inc3);
+        a += inc4;
+        b += inc4;
+      }
+      for (; j < r; ++j) {
+        o[j] = value(a, b);
+        a += inc;
+        b += inc;
+      }
+    }
     for (; j + 4 <= r; j += 4) {
       o[j] = ValueAt(a, b);
       o[j + 1] = ValueAt(a + inc, b + inc);

@@ -26,6 +26,7 @@ class Wave<LinearInterpolator<float>> {
   Wave& operator=(const Wave&) = delete;
 
   const float* Samples() const { return fSamples; }
+  float ReadLimit() const { return fReadLimit; }
   uint64_t Length() const { return fLength; }
   float LengthAsFloat() const { return fLengthAsFloat; }
 
@@ -40,6 +41,22 @@ class Wave<LinearInterpolator<float>> {
     const auto i = static_cast<int64_t>(c);
     return fSamples[i] * (1.0f - u) + fSamples[i - 1] * u;
   }
+
+  // At() for a table position x already known to lie in [0, ReadLimit()], without branches:
+  // truncation is the floor there, and one compare makes it the ceiling.
+  struct Tap {
+    int32_t i;
+    float u;
+  };
+  static Tap TapAt(float x) {
+    int32_t i = static_cast<int32_t>(x);
+    float c = static_cast<float>(i);
+    const bool up = c < x;
+    i += up;
+    c += up ? 1.0f : 0.0f;
+    return {i, c - x};
+  }
+  static float Read(const float* s, Tap t) { return s[t.i] * (1.0f - t.u) + s[t.i - 1] * t.u; }
 
  private:
   float Fold(float x) const;
