@@ -1,6 +1,7 @@
 #include "qz7/engine/oscillators/BLPhaseCombinedSampledOsc.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "qz7/engine/oscillators/PhaseRounding.h"
 
@@ -67,6 +68,27 @@ float BLPhaseCombinedSampledOsc::Tick() {
   return ValueAtPhase();
 }
 
+namespace {
+
+using F4 = float __attribute__((vector_size(16)));
+using I4 = int32_t __attribute__((vector_size(16)));
+
+// BLWave::TapAt in four lanes.
+inline void Taps(F4 x, I4& i, F4& u) {
+  i = __builtin_convertvector(x, I4);
+  i -= __builtin_convertvector(i, F4) < x;  // a true compare is -1
+  u = __builtin_convertvector(i, F4) - x;
+}
+
+// BLWave::Read in four lanes.
+inline F4 Read4(const float* s, I4 i, F4 u) {
+  const F4 at = {s[i[0]], s[i[1]], s[i[2]], s[i[3]]};
+  const F4 before = {s[i[0] - 1], s[i[1] - 1], s[i[2] - 1], s[i[3] - 1]};
+  return at * (1.0f - u) + before * u;
+}
+
+}  // namespace
+
 // Runs end at the first wrap of either read phase, so inside a run nothing is tested; every
 // run is at least one frame long, even when a cycle is shorter than a frame.
 template <bool kSyncOut>
@@ -74,8 +96,8 @@ void BLPhaseCombinedSampledOsc::RenderRuns(float* out, int32_t n, uint8_t* syncO
   const float inc = fPhaseIncrement, period = fPeriod;
   const float inc2 = 2.0f * inc, inc3 = 3.0f * inc, inc4 = 4.0f * inc;
   float phase = fPhase;
-  const bool shared = fLo && fHi && fLo->Length() == fHi->Length() &&
-                      fLo->Length() < (uint64_t{1} << 23);
+  const bool shared =
+      fLo && fHi && fLo->Length() == fHi->Length() && fLo->Length() < (uint64_t{1} << 23);
   int32_t i = 0;
   while (i < n) {
     const int32_t left = n - i;
@@ -107,11 +129,24 @@ void BLPhaseCombinedSampledOsc::RenderRuns(float* out, int32_t n, uint8_t* syncO
         const float dh = one ? dl : BLWave::Read(hi, ta) - BLWave::Read(hi, tb);
         return (dl * w1 + dh * w) * gain + offset;
       };
+      // Four frames at once: the same operations lane by lane, so the same samples.
+      const F4 steps = {0.0f, inc, inc2, inc3};
       for (; j + 4 <= r; j += 4) {
-        o[j] = value(a, b);
-        o[j + 1] = value(a + inc, b + inc);
-        o[j + 2] = value(a + inc2, b + inc2);
-        o[j + 3] = value(a + inc3, b + inc3);
+        const F4 pa = a + steps, pb = b + steps;
+        const F4 xa = length * pa, xb = length * pb;
+        const I4 inside = (xa >= 0.0f) & (xa <= limit) & (xb >= 0.0f) & (xb <= limit);
+        if (inside[0] & inside[1] & inside[2] & inside[3]) {
+          F4 ua, ub;
+          I4 ia, ib;
+          Taps(xa, ia, ua);
+          Taps(xb, ib, ub);
+          const F4 dl = Read4(lo, ia, ua) - Read4(lo, ib, ub);
+          const F4 dh = one ? dl : Read4(hi, ia, ua) - Read4(hi, ib, ub);
+          const F4 y = (dl * w1 + dh * w) * gain + offset;
+          std::memcpy(o + j, &y, sizeof y);
+        } else {
+          for (int k = 0; k < 4; ++k) o[j + k] = value(pa[k], pb[k]);
+        }
         a += inc4;
         b += inc4;
       }
