@@ -167,6 +167,48 @@ void RenderBlock(const FilterCoefficientSet* sets, const AllpassS0Ladder<float>*
   for (int i = 0; i < 8; ++i) state.v[i] = s[i];
 }
 
+// Both channels of one section in one loop: two independent recursions side by side, so the
+// latency of one overlaps the other; each channel gets exactly its own single-channel result.
+template <Family F, int kOrder, bool kModulated, bool kToOutput>
+void RenderPairBlock(const FilterCoefficientSet* sets, const AllpassS0Ladder<float>* bands,
+                     const float* const input[2], float* const output[2], const float* modulation,
+                     int32_t frames, FilterSectionState& left, FilterSectionState& right) {
+  if (frames <= 0) return;
+  const Kernel<F, kOrder, kModulated> kernel(sets, bands);
+  float sl[8], sr[8];
+  for (int i = 0; i < 8; ++i) {
+    sl[i] = left.v[i];
+    sr[i] = right.v[i];
+  }
+  const float* inL = kToOutput ? input[0] : output[0];
+  const float* inR = kToOutput ? input[1] : output[1];
+  float* outL = output[0];
+  float* outR = output[1];
+  for (int32_t i = 0; i < frames; ++i) {
+    const float m = kModulated ? modulation[i] : 0.0f;
+    const float yl = kernel.Step(inL[i], m, sl);
+    const float yr = kernel.Step(inR[i], m, sr);
+    outL[i] = yl;
+    outR[i] = yr;
+  }
+  for (int i = 0; i < 8; ++i) {
+    left.v[i] = sl[i];
+    right.v[i] = sr[i];
+  }
+}
+
+template <Family F, bool kModulated, bool kToOutput>
+constexpr PairRenderer kPairOrders[4] = {
+    &RenderPairBlock<F, 1, kModulated, kToOutput>, &RenderPairBlock<F, 2, kModulated, kToOutput>,
+    &RenderPairBlock<F, 3, kModulated, kToOutput>, &RenderPairBlock<F, 4, kModulated, kToOutput>};
+
+template <Family F, bool kModulated>
+PairRenderer PickPair(int32_t order, bool toOutput) {
+  if (order < 1 || order > 4) return nullptr;
+  return toOutput ? kPairOrders<F, kModulated, true>[order - 1]
+                  : kPairOrders<F, kModulated, false>[order - 1];
+}
+
 template <Family F, bool kModulated, bool kToOutput>
 constexpr Renderer kOrders[4] = {
     &RenderBlock<F, 1, kModulated, kToOutput>, &RenderBlock<F, 2, kModulated, kToOutput>,
@@ -195,6 +237,23 @@ Renderer SelectModulated(int32_t mode, int32_t order, bool toOutput) {
     case FilterSection::kBandPass: return Pick<Family::kBandPass, true>(order, toOutput);
     case FilterSection::kBandReject: return Pick<Family::kBandReject, true>(order, toOutput);
     default: return Pick<Family::kHighPass, true>(order, toOutput);
+  }
+}
+
+PairRenderer SelectFixedPair(int32_t mode, int32_t order, bool toOutput) {
+  switch (mode) {
+    case FilterSection::kBandPass: return PickPair<Family::kBandPass, false>(order, toOutput);
+    case FilterSection::kBandReject: return PickPair<Family::kBandReject, false>(order, toOutput);
+    default: return PickPair<Family::kLowHigh, false>(order, toOutput);
+  }
+}
+
+PairRenderer SelectModulatedPair(int32_t mode, int32_t order, bool toOutput) {
+  switch (mode) {
+    case FilterSection::kLowPass: return PickPair<Family::kLowPass, true>(order, toOutput);
+    case FilterSection::kBandPass: return PickPair<Family::kBandPass, true>(order, toOutput);
+    case FilterSection::kBandReject: return PickPair<Family::kBandReject, true>(order, toOutput);
+    default: return PickPair<Family::kHighPass, true>(order, toOutput);
   }
 }
 

@@ -161,6 +161,23 @@ void FilterSection::RenderModulatedTo(const float* input, float* output, const f
     render(fSets, fBands, input, output, modulation, frames, state);
 }
 
+void FilterSection::RenderPair(const float* const input[2], float* const output[2],
+                               const float* modulation, int32_t frames, FilterSectionState& left,
+                               FilterSectionState& right) {
+  const bool toOutput = input != nullptr;
+  filter_render::PairRenderer render;
+  if (modulation) {
+    UpdateModulatedCoefficients(left);
+    UpdateModulatedCoefficients(right);
+    render = filter_render::SelectModulatedPair(fMode, fOrder, toOutput);
+  } else {
+    UpdateCoefficients(left);
+    UpdateCoefficients(right);
+    render = filter_render::SelectFixedPair(fMode, fOrder, toOutput);
+  }
+  if (render) render(fSets, fBands, input, output, modulation, frames, left, right);
+}
+
 bool FilterSection::GetSectionCoefficients(int32_t i, double& b0, double& b1, double& b2,
                                            double& a1, double& a2) const {
   if (fMode == kBandPass || fMode == kBandReject) {

@@ -48,6 +48,11 @@ class FilterSection {
   void RenderModulatedTo(const float* input, float* output, const float* modulation, int32_t frames,
                          FilterSectionState& state);
 
+  // Two channels, each exactly as its own Render/RenderTo/RenderModulated(To) call, left
+  // first; `input` null renders in place.
+  void RenderPair(const float* const input[2], float* const output[2], const float* modulation,
+                  int32_t frames, FilterSectionState& left, FilterSectionState& right);
+
   // Section i of the cascade at the first cutoff, designed on the side: band modes give the
   // band biquad for every i < order; low-/high-pass the biquads, then a one-pole reported as
   // (b0, b1, 0, a1, 0). True when a further section follows.

@@ -297,6 +297,12 @@ void FilterStageTo(VoiceFilters& v, int32_t f, int32_t c, const float* input, fl
     v.section[f].RenderTo(input, output, n, state);
 }
 
+void FilterStagePair(VoiceFilters& v, int32_t f, const float* const input[2],
+                     float* const output[2], int32_t n, const float* osc3Left) {
+  v.section[f].RenderPair(input, output, v.fmDepth[f] != 0.0f ? osc3Left : nullptr, n,
+                          v.state[f][0], v.state[f][1]);
+}
+
 void FilterMixIntoSecond(int32_t n, float* a, const float* b, const LinearRamp& mix) {
   FilterMix<true>(n, a, b, mix);
 }

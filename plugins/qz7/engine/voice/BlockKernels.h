@@ -55,6 +55,10 @@ void FilterStage(VoiceFilters& v, int32_t f, int32_t c, float* buffer, int32_t n
                  const float* osc3Left);
 void FilterStageTo(VoiceFilters& v, int32_t f, int32_t c, const float* input, float* output,
                    int32_t n, const float* osc3Left);
+// Filter f over both channels' states at once (the same result as channel 0, then 1); `input`
+// null filters `output` in place.
+void FilterStagePair(VoiceFilters& v, int32_t f, const float* const input[2],
+                     float* const output[2], int32_t n, const float* osc3Left);
 
 // a := (2m − m²)·a + (1 − m²)·b with a the filter-2 branch; the ramp is read, not advanced.
 void FilterMixIntoSecond(int32_t n, float* a, const float* b, const LinearRamp& mix);

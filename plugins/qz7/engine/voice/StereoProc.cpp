@@ -108,14 +108,14 @@ void StereoLayout(int32_t layout, LayoutSteps& x, float* l, float* r, float* tl,
   constexpr int32_t kF1 = 0, kF2 = 1, kL = 0, kR = 1;
   const int32_t n = x.n;
   // Filter f over both sides, in place.
+  float* const sides[2] = {l, r};
+  float* const scratch[2] = {tl, tr};
   const auto both = [&](int32_t f) {
-    x.F(f, kL, l);
-    x.F(f, kR, r);
+    FilterStagePair(x.voice.filters, f, nullptr, sides, n, x.modulation);
   };
   // Filter f from each side into its scratch.
   const auto bothTo = [&](int32_t f) {
-    x.FTo(f, kL, l, tl);
-    x.FTo(f, kR, r, tr);
+    FilterStagePair(x.voice.filters, f, sides, scratch, n, x.modulation);
   };
   // One side of "(F||F)": filter 1 into the scratch, filter 2 in place, then the mix.
   const auto parallel = [&](int32_t side, float* sig, float* scratch) {
