@@ -129,6 +129,15 @@ TEST(FilterSection, ModeChangeClearsOnlyTheNextChannel) {
   f.Render(&zero, 0, right);
   EXPECT_TRUE(SameState(left, FilterSectionState{}));
   EXPECT_TRUE(SameState(right, rightBefore));
+
+  // Both channels at once: the left one is cleared, as the first of two single renders.
+  f.Render(l.data(), 64, left);
+  f.SetMode(FilterSection::kLowPass);
+  const FilterSectionState pairRight = right;
+  float* const both[2] = {l.data(), r.data()};
+  f.RenderPair(nullptr, both, nullptr, 0, left, right);
+  EXPECT_TRUE(SameState(left, FilterSectionState{}));
+  EXPECT_TRUE(SameState(right, pairRight));
 }
 
 TEST(FilterSection, SeedingOnlyInLowAndHighPass) {
@@ -326,6 +335,24 @@ TEST(FilterRenderers, EachMatchesTheReferenceAndSplitsExactly) {
     }
     if (band) {
       EXPECT_TRUE(SameState(whole.state, ref.state)) << Name(c);
+    }
+
+    // Two channels at once: each exactly its own single-channel render, bit for bit.
+    {
+      const std::vector<float> in2 = Noise(n, 11, 0.7f);
+      Rendered second{std::vector<float>(n), FilterSectionState{}};
+      second.state.v[0] = -0.02f;
+      CallRoad(f, c.road, in2.data(), second.out.data(), mod.data(), n, second.state);
+      const bool to = c.road == kFixedTo || c.road == kModulatedTo;
+      std::vector<float> l = to ? std::vector<float>(n) : in, r = to ? std::vector<float>(n) : in2;
+      const float* const inputs[2] = {in.data(), in2.data()};
+      float* const outputs[2] = {l.data(), r.data()};
+      FilterSectionState sl = start, sr{};
+      sr.v[0] = -0.02f;
+      f.RenderPair(to ? inputs : nullptr, outputs, modulated ? mod.data() : nullptr, n, sl, sr);
+      EXPECT_EQ(l, whole.out) << Name(c) << " pair, left";
+      EXPECT_EQ(r, second.out) << Name(c) << " pair, right";
+      EXPECT_TRUE(SameState(sl, whole.state) && SameState(sr, second.state)) << Name(c);
     }
 
     // 1, 2, 3, ... frames per call: the same samples and state, bit for bit.
