@@ -1,6 +1,7 @@
 #include "qz7/engine/filters/FilterRenderers.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace VEXA_QXR_Lumora::filter_render {
 
@@ -202,59 +203,59 @@ constexpr PairRenderer kPairOrders[4] = {
     &RenderPairBlock<F, 1, kModulated, kToOutput>, &RenderPairBlock<F, 2, kModulated, kToOutput>,
     &RenderPairBlock<F, 3, kModulated, kToOutput>, &RenderPairBlock<F, 4, kModulated, kToOutput>};
 
-template <Family F, bool kModulated>
-PairRenderer PickPair(int32_t order, bool toOutput) {
-  if (order < 1 || order > 4) return nullptr;
-  return toOutput ? kPairOrders<F, kModulated, true>[order - 1]
-                  : kPairOrders<F, kModulated, false>[order - 1];
-}
-
 template <Family F, bool kModulated, bool kToOutput>
 constexpr Renderer kOrders[4] = {
     &RenderBlock<F, 1, kModulated, kToOutput>, &RenderBlock<F, 2, kModulated, kToOutput>,
     &RenderBlock<F, 3, kModulated, kToOutput>, &RenderBlock<F, 4, kModulated, kToOutput>};
 
-template <Family F, bool kModulated>
-Renderer Pick(int32_t order, bool toOutput) {
+// A single-channel renderer, or with kPair the two-channel one.
+template <bool kPair>
+using RendererOf = std::conditional_t<kPair, PairRenderer, Renderer>;
+
+template <bool kPair, Family F, bool kModulated>
+RendererOf<kPair> Pick(int32_t order, bool toOutput) {
   if (order < 1 || order > 4) return nullptr;
-  return toOutput ? kOrders<F, kModulated, true>[order - 1]
-                  : kOrders<F, kModulated, false>[order - 1];
+  if constexpr (kPair)
+    return toOutput ? kPairOrders<F, kModulated, true>[order - 1]
+                    : kPairOrders<F, kModulated, false>[order - 1];
+  else
+    return toOutput ? kOrders<F, kModulated, true>[order - 1]
+                    : kOrders<F, kModulated, false>[order - 1];
+}
+
+template <bool kPair>
+RendererOf<kPair> FixedOf(int32_t mode, int32_t order, bool toOutput) {
+  switch (mode) {
+    case FilterSection::kBandPass: return Pick<kPair, Family::kBandPass, false>(order, toOutput);
+    case FilterSection::kBandReject:
+      return Pick<kPair, Family::kBandReject, false>(order, toOutput);
+    default: return Pick<kPair, Family::kLowHigh, false>(order, toOutput);
+  }
+}
+
+template <bool kPair>
+RendererOf<kPair> ModulatedOf(int32_t mode, int32_t order, bool toOutput) {
+  switch (mode) {
+    case FilterSection::kLowPass: return Pick<kPair, Family::kLowPass, true>(order, toOutput);
+    case FilterSection::kBandPass: return Pick<kPair, Family::kBandPass, true>(order, toOutput);
+    case FilterSection::kBandReject: return Pick<kPair, Family::kBandReject, true>(order, toOutput);
+    default: return Pick<kPair, Family::kHighPass, true>(order, toOutput);
+  }
 }
 
 }  // namespace
 
 Renderer SelectFixed(int32_t mode, int32_t order, bool toOutput) {
-  switch (mode) {
-    case FilterSection::kBandPass: return Pick<Family::kBandPass, false>(order, toOutput);
-    case FilterSection::kBandReject: return Pick<Family::kBandReject, false>(order, toOutput);
-    default: return Pick<Family::kLowHigh, false>(order, toOutput);
-  }
+  return FixedOf<false>(mode, order, toOutput);
 }
-
 Renderer SelectModulated(int32_t mode, int32_t order, bool toOutput) {
-  switch (mode) {
-    case FilterSection::kLowPass: return Pick<Family::kLowPass, true>(order, toOutput);
-    case FilterSection::kBandPass: return Pick<Family::kBandPass, true>(order, toOutput);
-    case FilterSection::kBandReject: return Pick<Family::kBandReject, true>(order, toOutput);
-    default: return Pick<Family::kHighPass, true>(order, toOutput);
-  }
+  return ModulatedOf<false>(mode, order, toOutput);
 }
-
 PairRenderer SelectFixedPair(int32_t mode, int32_t order, bool toOutput) {
-  switch (mode) {
-    case FilterSection::kBandPass: return PickPair<Family::kBandPass, false>(order, toOutput);
-    case FilterSection::kBandReject: return PickPair<Family::kBandReject, false>(order, toOutput);
-    default: return PickPair<Family::kLowHigh, false>(order, toOutput);
-  }
+  return FixedOf<true>(mode, order, toOutput);
 }
-
 PairRenderer SelectModulatedPair(int32_t mode, int32_t order, bool toOutput) {
-  switch (mode) {
-    case FilterSection::kLowPass: return PickPair<Family::kLowPass, true>(order, toOutput);
-    case FilterSection::kBandPass: return PickPair<Family::kBandPass, true>(order, toOutput);
-    case FilterSection::kBandReject: return PickPair<Family::kBandReject, true>(order, toOutput);
-    default: return PickPair<Family::kHighPass, true>(order, toOutput);
-  }
+  return ModulatedOf<true>(mode, order, toOutput);
 }
 
 }  // namespace VEXA_QXR_Lumora::filter_render
