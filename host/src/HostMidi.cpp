@@ -138,15 +138,22 @@ class HostOutput final : public IZunMIDIOutput {
   }
   void Send(const ZunMIDIEventRecord* records, int32_t count) override {
     if (!records || count <= 0) return;
-    std::lock_guard lock(impl_.outputsMutex);
-    auto& sent = impl_.outputs[static_cast<size_t>(index_)].sent;
-    sent.insert(sent.end(), records, records + count);
+    std::unique_lock lock(impl_.outputsMutex, std::try_to_lock);
+    if (!lock.owns_lock()) {
+      busyDrops_ += count;
+      return;
+    }
+    HostMidi::OutputInfo& info = impl_.outputs[static_cast<size_t>(index_)];
+    const size_t n = std::min(static_cast<size_t>(count), info.sent.capacity() - info.sent.size());
+    info.sent.insert(info.sent.end(), records, records + n);
+    info.dropped += static_cast<int64_t>(count) - static_cast<int64_t>(n) + busyDrops_.exchange(0);
   }
 
  private:
   HostMidi::Impl& impl_;
   int32_t index_;
   std::atomic<int32_t> refs_{1};
+  std::atomic<int64_t> busyDrops_{0};
 };
 
 namespace {
@@ -200,6 +207,7 @@ class Service final : public IZunMIDIService {
     info.name = TextOf(request->name);
     info.context = context;
     info.open = true;
+    info.sent.reserve(HostMidi::kOutputRoom);
     impl_.outputs.push_back(std::move(info));
     impl_.outputObjects.push_back(static_cast<VexaCOM::IVexaUnknown*>(output));
     request->output = output;

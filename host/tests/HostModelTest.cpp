@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/com/HostText.h"
+#include "host/HostMidi.h"
 #include "host/HostModel.h"
 #include "host/VexaAudioSystem.h"
 #include "host/VexaPublicObjects.h"
@@ -186,4 +187,33 @@ TEST_F(HostModelTest, PublicObjectsStrings) {
   EXPECT_EQ(1, HostModel::Get().OutstandingAllocations());
   VPODeallocate(p);
   EXPECT_EQ(0, HostModel::Get().OutstandingAllocations());
+}
+
+// A MIDI output the host makes for a plug-in keeps what the plug-in sends within the room made
+// for it when it was made, so a send never allocates; the rest is dropped and counted.
+TEST(HostMidiOutput, KeepsWhatFitsItsRoomAndCountsTheRest) {
+  vexahost::HostMidi& midi = vexahost::HostMidi::Get();
+  IZunMIDIService* service = midi.AcquireService(nullptr);
+  ASSERT_TRUE(service);
+  char name[] = "room test";
+  HostTextRecord text{name, 1, static_cast<int32_t>(sizeof name)};
+  ZunMIDIOutputRequest request{nullptr, &text, 0};
+  ASSERT_TRUE(service->Output(0, 0, &request));
+  auto* output = static_cast<IZunMIDIOutput*>(request.output);
+  const size_t room = vexahost::HostMidi::kOutputRoom;
+  std::vector<ZunMIDIEventRecord> records(room + 100);
+  for (size_t i = 0; i < records.size(); ++i)
+    records[i] = vexahost::HostMidi::MakeRecord(int64_t(i), {0x90, 60, 100});
+  output->Send(records.data(), 10);
+  output->Send(records.data() + 10, static_cast<int32_t>(records.size() - 10));
+  const std::vector<vexahost::HostMidi::OutputInfo> outputs = midi.Outputs();
+  ASSERT_FALSE(outputs.empty());
+  const vexahost::HostMidi::OutputInfo& info = outputs.back();
+  EXPECT_EQ("room test", info.name);
+  ASSERT_EQ(room, info.sent.size());
+  const int64_t lastTime = info.sent.back().time;  // a packed record: read by value
+  EXPECT_EQ(int64_t(room - 1), lastTime);          // in order, the first ones kept
+  EXPECT_EQ(100, info.dropped);
+  output->Release();
+  service->Release();
 }

@@ -37,8 +37,13 @@ class __attribute__((visibility("default"))) HostMidi {
     std::string name;
     const void* context = nullptr;
     bool open = false;
+    // Room for kOutputRoom records is made when the output is; what would not fit, or what
+    // arrives while a reader holds the list, is dropped and counted (the audio thread that
+    // sends neither allocates nor waits).
     std::vector<ZunMIDIEventRecord> sent;
+    int64_t dropped = 0;
   };
+  static constexpr size_t kOutputRoom = 4096;
   // Every output made so far (released ones stay listed, marked closed), by creation order.
   std::vector<OutputInfo> Outputs() const;
 
