@@ -192,6 +192,31 @@ VEXA_DECLARE_WIDE_COMPLEX_F64(64, _L6)
 extern const CodeletSlotF64 ForwardCodeletTableF64_L5[kWideCodeletSlotsF64];
 extern const CodeletSlotF64 ForwardCodeletTableF64_L6[kWideCodeletSlotsF64];
 
+// Inverse members of levels 5 and 6 (unnormalised, sign +) and their tables, on the forward
+// tables' slot rule (the one- and two-point slots hold the level's forward members). Real members
+// read the DC-Nyquist-first spectrum [R0, R(N/2), R1, I1, ...] and write N reals; complex members
+// work on interleaved points in natural order; both read their whole input before they store.
+#define VEXA_DECLARE_WIDE_INVERSE_F64(N, SFX)                                            \
+  void InverseRealF64_##N##SFX(const double* src, double* dst);                          \
+  void InverseRealScaledF64_##N##SFX(const double* src, double* dst, double factor);     \
+  void InverseComplexF64_##N##SFX(const double* src, double* dst);                       \
+  void InverseComplexScaledF64_##N##SFX(const double* src, double* dst, double factor);
+VEXA_DECLARE_WIDE_INVERSE_F64(4, _L5)
+VEXA_DECLARE_WIDE_INVERSE_F64(8, _L5)
+VEXA_DECLARE_WIDE_INVERSE_F64(16, _L5)
+VEXA_DECLARE_WIDE_INVERSE_F64(32, _L5)
+VEXA_DECLARE_WIDE_INVERSE_F64(4, _L6)
+VEXA_DECLARE_WIDE_INVERSE_F64(8, _L6)
+VEXA_DECLARE_WIDE_INVERSE_F64(16, _L6)
+VEXA_DECLARE_WIDE_INVERSE_F64(32, _L6)
+#undef VEXA_DECLARE_WIDE_INVERSE_F64
+void InverseComplexF64_64_L5(const double* src, double* dst);
+void InverseComplexScaledF64_64_L5(const double* src, double* dst, double factor);
+void InverseComplexF64_64_L6(const double* src, double* dst);
+void InverseComplexScaledF64_64_L6(const double* src, double* dst, double factor);
+extern const CodeletSlotF64 InverseCodeletTableF64_L5[kWideCodeletSlotsF64];
+extern const CodeletSlotF64 InverseCodeletTableF64_L6[kWideCodeletSlotsF64];
+
 // Level-0 tables. The forward-to-Pack and forward-to-CCS entries share ForwardCodeletTableF64,
 // the two inverse entries share InverseCodeletTableF64, whose direction-free slots
 // (0, 1, 6, 7, 12, 13, 18, 19) hold the forward routines.

@@ -51,6 +51,13 @@ void RealFFTForwardRecombineF64_L5(double* data, int32_t halfLength, int32_t dir
                                    const double* table);
 void RealFFTForwardRecombineF64_L6(double* data, int32_t halfLength, int32_t direction,
                                    const double* table);
+// Inverse recombination of levels 5 and 6: points 1..h-1 of dst from points 1..h-1 of src (src
+// may be dst) on the record's inverse table, Z[k] = (X[k] + conj X[h-k]) + i·e^(2πik/N)·(X[k] -
+// conj X[h-k]) without the ½; point 0 is neither read nor written, the direction not read.
+void InverseRecombineF64_L5(const double* src, double* dst, int32_t halfLength, int32_t direction,
+                            const double* table);
+void InverseRecombineF64_L6(const double* src, double* dst, int32_t halfLength, int32_t direction,
+                            const double* table);
 int32_t MultiplyConstInPlaceF64_L5(double factor, double* data, int32_t count);
 int32_t MultiplyConstInPlaceF64_L6(double factor, double* data, int32_t count);
 

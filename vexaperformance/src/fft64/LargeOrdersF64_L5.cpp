@@ -42,7 +42,25 @@ constexpr LargeLevel kLevel = {kSplitOrderF64_L5,
                                Leaf,
                                MultiplyConstInPlaceF64_L5};
 
+void InverseLeaf(double* block, uint64_t n, const double* twiddles, void* work, int32_t) {
+  ComplexFFTInvButterfliesF64_L5(block, int64_t(n), twiddles, work, 0);
+}
+
+// The inverse: the same tiles, leaves and strips with the inverse butterflies and passes; the
+// leaves are scaled when the record scales the inverse.
+constexpr LargeDirection kInverse = {InverseLeaf, Radix8InversePassF64_L5, Radix4InversePassF64_L5,
+                                     true};
+
 }  // namespace
+
+void ComplexFFTInvLargeF64_L5(const RealFFTSpecF64* spec, double* data, int32_t K, void* work) {
+  LargeTransform(kLevel, kInverse, spec, data, data, K, work);
+}
+
+void ComplexFFTInvLargeDepthF64_L5(const RealFFTSpecF64* spec, double* data, int32_t K,
+                                   int32_t depth, void* work) {
+  Decompose(kLevel, kInverse, spec, data, K, depth, work);
+}
 
 void ComplexFFTFwdLargeF64_L5(const RealFFTSpecF64* spec, const double* src, double* dst, int32_t m,
                               void* work) {

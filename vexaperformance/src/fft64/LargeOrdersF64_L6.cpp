@@ -42,7 +42,25 @@ constexpr LargeLevel kLevel = {kSplitOrderF64_L6,
                                Leaf,
                                MultiplyConstInPlaceF64_L6};
 
+void InverseLeaf(double* block, uint64_t d, const double* twiddles, void* work, int32_t) {
+  ComplexFFTInvBlockButterfliesF64_L6(block, int64_t(d), twiddles, work);
+}
+
+// The inverse: the same tiles, leaves and strips with the inverse block kernel and passes; the
+// leaves are scaled when the record scales the inverse.
+constexpr LargeDirection kInverse = {InverseLeaf, Radix8InversePassF64_L6, Radix4InversePassF64_L6,
+                                     true};
+
 }  // namespace
+
+void ComplexFFTInvLargeF64_L6(const RealFFTSpecF64* spec, double* data, int32_t K, void* work) {
+  LargeTransform(kLevel, kInverse, spec, data, data, K, work);
+}
+
+void ComplexFFTInvLargeDepthF64_L6(const RealFFTSpecF64* spec, double* data, int32_t K,
+                                   int32_t depth, void* work) {
+  Decompose(kLevel, kInverse, spec, data, K, depth, work);
+}
 
 void RealFFTForwardLargeOrderF64_L6(const RealFFTSpecF64* spec, const double* src, double* dst,
                                     int32_t L, void* work) {

@@ -40,6 +40,16 @@ void ComplexFFTFwdLargeF64_L5(const RealFFTSpecF64* spec, const double* src, dou
 void ComplexFFTFwdLargeStepF64_L5(const RealFFTSpecF64* spec, double* data, int32_t m,
                                   int32_t depth, void* work);
 
+// Unscaled inverse DFT (e^+2πi) of M = 2^K interleaved points, K = 18 .. 27, in place, natural
+// order, interleaved; each leaf block is scaled right after its transform when the record scales
+// the inverse. The record must be a level-5 (or level-6) record of real order K + 1; work: its
+// workBytes, 64-byte aligned.
+void ComplexFFTInvLargeF64_L5(const RealFFTSpecF64* spec, double* data, int32_t K, void* work);
+// One block of 2^K points of an already permuted array at depth > 0, in place: natural order
+// out, quad-split.
+void ComplexFFTInvLargeDepthF64_L5(const RealFFTSpecF64* spec, double* data, int32_t K,
+                                   int32_t depth, void* work);
+
 // Joins total/span transformed blocks of span interleaved points by radix-2 passes in column
 // strips of chunk/2; twiddles: total/4 points e^(-2πij/total). mode is not read.
 void ComplexFFTRadix2CombineF64_L5(double* data, int32_t total, int32_t span,

@@ -40,4 +40,14 @@ void RealFFTForwardLargeOrderF64_L6(const RealFFTSpecF64* spec, const double* sr
 void RealFFTForwardLargeOrderBlockF64_L6(const RealFFTSpecF64* spec, double* data, int32_t L,
                                          int32_t depth, void* work);
 
+// Unscaled inverse DFT (e^+2πi) of M = 2^K interleaved points, K = 18 .. 27, in place, natural
+// order, interleaved; each leaf block is scaled right after its transform when the record scales
+// the inverse. The record must be a level-5 (or level-6) record of real order K + 1; work: its
+// workBytes, 64-byte aligned.
+void ComplexFFTInvLargeF64_L6(const RealFFTSpecF64* spec, double* data, int32_t K, void* work);
+// One block of 2^K points of an already permuted array at depth > 0, in place: natural order
+// out, quad-split.
+void ComplexFFTInvLargeDepthF64_L6(const RealFFTSpecF64* spec, double* data, int32_t K,
+                                   int32_t depth, void* work);
+
 }  // namespace vexaperf
