@@ -1,5 +1,5 @@
-// Forward codelets of the 256-bit levels (5 and 6) against FFTW in long double, and the
-// bit-for-bit rules between their members, layouts and levels.
+// Forward and inverse codelets of the 256-bit levels (5 and 6) against FFTW in long double, and
+// the bit-for-bit rules between their members, layouts and levels.
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -19,11 +19,13 @@ using fft64test::WithinTolerance;
 constexpr double kFactor = 0.3700000000000001;
 constexpr double kRootHalf = 0.7071067811865476;
 
-const CodeletSlotF64* WideTable(int level) {
+const CodeletSlotF64* WideTable(int level, bool inverse = false) {
+  if (inverse) return level == 5 ? InverseCodeletTableF64_L5 : InverseCodeletTableF64_L6;
   return level == 5 ? ForwardCodeletTableF64_L5 : ForwardCodeletTableF64_L6;
 }
 
-// Slots: real 1..32 points in 0-5 (scaled 6-11), complex 1..64 points in 12-18 (scaled 19-25).
+// Slots of both directions: real 1..32 points in 0-5 (scaled 6-11), complex 1..64 points in
+// 12-18 (scaled 19-25).
 bool IsReal(int slot) { return slot < 12; }
 bool IsScaled(int slot) { return IsReal(slot) ? slot >= 6 : slot >= 19; }
 int PlainTwin(int slot) { return IsReal(slot) ? slot - 6 : slot - 7; }
@@ -37,21 +39,46 @@ void RunSlot(const CodeletSlotF64& s, int slot, const double* src, double* dst, 
     s.plain(src, dst);
 }
 
-std::vector<double> RunCopy(int level, int slot, const std::vector<double>& in, double f) {
+std::vector<double> RunCopy(int level, int slot, const std::vector<double>& in, double f,
+                            bool inverse = false) {
   std::vector<double> out(in.size());
-  RunSlot(WideTable(level)[slot], slot, in.data(), out.data(), f);
+  RunSlot(WideTable(level, inverse)[slot], slot, in.data(), out.data(), f);
   return out;
 }
 
-// Long-double reference: real slots in [R0, R(N/2), R1, I1, ...], complex slots in natural order.
-std::vector<long double> Reference(int slot, const std::vector<double>& in, double f) {
+// FFTW's c2r in long double of the spectrum [R0, R(N/2), R1, I1, ...] of N >= 2 reals.
+std::vector<long double> OracleInverseReal(const std::vector<double>& in) {
+  const int N = int(in.size());
+  std::vector<fftwl_complex> X(size_t(N / 2 + 1));
+  X[0][0] = in[0];
+  X[0][1] = 0;
+  X[N / 2][0] = in[1];
+  X[N / 2][1] = 0;
+  for (int k = 1; k < N / 2; ++k) {
+    X[k][0] = in[2 * k];
+    X[k][1] = in[2 * k + 1];
+  }
+  std::vector<long double> y(static_cast<size_t>(N));
+  fftwl_plan plan = fftwl_plan_dft_c2r_1d(N, X.data(), y.data(), FFTW_ESTIMATE);
+  fftwl_execute(plan);
+  fftwl_destroy_plan(plan);
+  return y;
+}
+
+// Long-double reference. Forward: real slots in [R0, R(N/2), R1, I1, ...], complex slots in
+// natural order; inverse: FFTW's c2r of that real layout, its backward DFT of complex slots.
+std::vector<long double> Reference(int slot, const std::vector<double>& in, double f,
+                                   bool inverse = false) {
   const int count = DoublesOf(slot);
   const long double scale = IsScaled(slot) ? f : 1.0L;
   std::vector<long double> out(count);
-  if (!IsReal(slot)) {
+  if (inverse && IsReal(slot) && count >= 2) {
+    out = OracleInverseReal(in);
+    for (long double& v : out) v *= scale;
+  } else if (!IsReal(slot)) {
     std::vector<LComplex> z(count / 2);
     for (int i = 0; i < count / 2; ++i) z[i] = {in[2 * i], in[2 * i + 1]};
-    const auto Z = fft64test::OracleComplex(z, -1);
+    const auto Z = fft64test::OracleComplex(z, inverse ? +1 : -1);
     for (int i = 0; i < count / 2; ++i) {
       out[2 * i] = Z[i].real() * scale;
       out[2 * i + 1] = Z[i].imag() * scale;
@@ -73,14 +100,15 @@ std::vector<long double> Reference(int slot, const std::vector<double>& in, doub
 struct WideSlot {
   int level;
   int slot;
+  bool inverse;
 };
 
 class WideCodeletSlots : public ::testing::TestWithParam<WideSlot> {};
 
 TEST_P(WideCodeletSlots, MatchOracleAndGiveOneResultForEveryLayout) {
-  const auto [level, slot] = GetParam();
+  const auto [level, slot, inverse] = GetParam();
   VEXA_REQUIRE_LEVEL(level);
-  const CodeletSlotF64& s = WideTable(level)[slot];
+  const CodeletSlotF64& s = WideTable(level, inverse)[slot];
   ASSERT_NE(s.plain, nullptr);
   const int count = DoublesOf(slot);
   const auto in = fft64test::Signal(count, 300 + slot);
@@ -91,10 +119,12 @@ TEST_P(WideCodeletSlots, MatchOracleAndGiveOneResultForEveryLayout) {
   RunSlot(s, slot, src.data(), dst.data(), kFactor);
   EXPECT_TRUE(dst.GuardsIntact()) << "wrote outside its output";
   EXPECT_TRUE(BitwiseEqual(src.data(), in.data(), count)) << "changed its input";
-  const long double norm = fft64test::Norm2(std::vector<long double>(in.begin(), in.end()));
+  // An inverse real member reads half a spectrum: its norm understates the whole one by up to √2.
+  const long double norm = fft64test::Norm2(std::vector<long double>(in.begin(), in.end())) *
+                           (inverse && IsReal(slot) ? std::sqrt(2.0L) : 1.0L);
   EXPECT_TRUE(WithinTolerance(std::vector<double>(dst.data(), dst.data() + count),
-                              Reference(slot, in, kFactor), norm * (IsScaled(slot) ? kFactor : 1.0),
-                              std::max(Log2Of(slot), 1)));
+                              Reference(slot, in, kFactor, inverse),
+                              norm * (IsScaled(slot) ? kFactor : 1.0), std::max(Log2Of(slot), 1)));
 
   // Arrays 8 or 16 bytes off a 32-byte boundary, one aligned array with one that is not, and
   // the same array in and out: the same bits.
@@ -117,21 +147,23 @@ TEST_P(WideCodeletSlots, MatchOracleAndGiveOneResultForEveryLayout) {
   if (IsScaled(slot)) {
     std::vector<double> plain(count), scaled(count);
     s.scaled(in.data(), scaled.data(), 1.0);
-    WideTable(level)[PlainTwin(slot)].plain(in.data(), plain.data());
+    WideTable(level, inverse)[PlainTwin(slot)].plain(in.data(), plain.data());
     EXPECT_TRUE(BitwiseEqual(scaled.data(), plain.data(), count));
   }
 }
 
 std::vector<WideSlot> AllWideSlots() {
   std::vector<WideSlot> cases;
-  for (int level : {5, 6})
-    for (int slot = 0; slot < 26; ++slot) cases.push_back({level, slot});
+  for (bool inverse : {false, true})
+    for (int level : {5, 6})
+      for (int slot = 0; slot < 26; ++slot) cases.push_back({level, slot, inverse});
   return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, WideCodeletSlots, ::testing::ValuesIn(AllWideSlots()),
                          [](const auto& info) {
-                           return "L" + std::to_string(info.param.level) + "Slot" +
+                           return std::string(info.param.inverse ? "Inverse" : "") + "L" +
+                                  std::to_string(info.param.level) + "Slot" +
                                   std::to_string(info.param.slot);
                          });
 
@@ -301,6 +333,159 @@ TEST(WideCodeletExactCases, SixtyFourPoints) {
     for (int k = 0; k < 64; ++k) {
       EXPECT_NEAR(Z[2 * k], k == 1 ? 64.0 : 0.0, bound) << k;
       EXPECT_NEAR(Z[2 * k + 1], 0.0, bound) << k;
+    }
+  }
+}
+
+// ---- Inverse members ---------------------------------------------------------------------
+
+TEST(WideInverseTables, NamedMembersOnTheForwardSlotRule) {
+  struct Level {
+    const CodeletSlotF64* table;
+    std::vector<CodeletF64> plain;          // slots 2-5 then 14-18
+    std::vector<ScaledCodeletF64> scaled;   // slots 8-11 then 21-25
+  };
+  const Level levels[2] = {
+      {InverseCodeletTableF64_L5,
+       {InverseRealF64_4_L5, InverseRealF64_8_L5, InverseRealF64_16_L5, InverseRealF64_32_L5,
+        InverseComplexF64_4_L5, InverseComplexF64_8_L5, InverseComplexF64_16_L5,
+        InverseComplexF64_32_L5, InverseComplexF64_64_L5},
+       {InverseRealScaledF64_4_L5, InverseRealScaledF64_8_L5, InverseRealScaledF64_16_L5,
+        InverseRealScaledF64_32_L5, InverseComplexScaledF64_4_L5, InverseComplexScaledF64_8_L5,
+        InverseComplexScaledF64_16_L5, InverseComplexScaledF64_32_L5,
+        InverseComplexScaledF64_64_L5}},
+      {InverseCodeletTableF64_L6,
+       {InverseRealF64_4_L6, InverseRealF64_8_L6, InverseRealF64_16_L6, InverseRealF64_32_L6,
+        InverseComplexF64_4_L6, InverseComplexF64_8_L6, InverseComplexF64_16_L6,
+        InverseComplexF64_32_L6, InverseComplexF64_64_L6},
+       {InverseRealScaledF64_4_L6, InverseRealScaledF64_8_L6, InverseRealScaledF64_16_L6,
+        InverseRealScaledF64_32_L6, InverseComplexScaledF64_4_L6, InverseComplexScaledF64_8_L6,
+        InverseComplexScaledF64_16_L6, InverseComplexScaledF64_32_L6,
+        InverseComplexScaledF64_64_L6}},
+  };
+  const int plainSlots[9] = {2, 3, 4, 5, 14, 15, 16, 17, 18};
+  const int scaledSlots[9] = {8, 9, 10, 11, 21, 22, 23, 24, 25};
+  for (const Level& L : levels) {
+    for (int i = 0; i < 9; ++i) {
+      EXPECT_EQ(L.table[plainSlots[i]].plain, L.plain[i]) << "slot " << plainSlots[i];
+      EXPECT_EQ(L.table[scaledSlots[i]].scaled, L.scaled[i]) << "slot " << scaledSlots[i];
+    }
+    // One and two points are the same in both directions: the level's forward members.
+    for (int slot : {0, 1, 6, 7, 12, 13, 19, 20})
+      EXPECT_EQ(L.table[slot].plain, ForwardCodeletTableF64_L6[slot].plain) << "slot " << slot;
+    for (int slot = 26; slot < kWideCodeletSlotsF64; ++slot)
+      EXPECT_EQ(L.table[slot].plain, nullptr) << "slot " << slot;
+  }
+}
+
+// Real 4 and 8 points and complex 4 points fuse nothing that rounds at level 6: level 5's bits.
+// Every other level-6 member leaves level 5's bits on some input.
+TEST(WideInverseLevels, LevelSixEqualsLevelFiveOnlyWhereNothingFuses) {
+  VEXA_REQUIRE_LEVEL(6);
+  for (int slot : {2, 3, 8, 9, 14, 21})
+    for (const auto& in : ProbeSignals(DoublesOf(slot), 70 + slot)) {
+      const auto a = RunCopy(5, slot, in, kFactor, true), b = RunCopy(6, slot, in, kFactor, true);
+      EXPECT_TRUE(BitwiseEqual(a.data(), b.data(), a.size())) << "slot " << slot;
+    }
+  for (int slot : {4, 5, 10, 11, 15, 16, 17, 18, 22, 23, 24, 25}) {
+    bool differs = false;
+    for (uint32_t seed = 0; seed < 16 && !differs; ++seed) {
+      const auto in = fft64test::Signal(DoublesOf(slot), 800 + seed);
+      const auto a = RunCopy(5, slot, in, kFactor, true), b = RunCopy(6, slot, in, kFactor, true);
+      differs = std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) != 0;
+    }
+    EXPECT_TRUE(differs) << "slot " << slot;
+  }
+}
+
+// Where the factor goes: level 5 on the complex inputs as loaded (plain on f·z, bit for bit), the
+// 4-point members on the outputs (f times plain for any f), and a power of two, 1/N, leaves every
+// scaled member at exactly f times its plain twin.
+TEST(WideInverseLevels, ScaledMembersPlaceTheirFactor) {
+  for (int level : {5, 6}) {
+    VEXA_REQUIRE_LEVEL(level);
+    for (int slot : {8, 9, 10, 11, 21, 22, 23, 24, 25}) {
+      const int count = DoublesOf(slot);
+      const auto in = fft64test::Signal(count, 90 + slot);
+      const double f = 1.0 / count;  // 1/N: N reals, or N/2 complex points
+      const auto plain = RunCopy(level, PlainTwin(slot), in, 1.0, true);
+      const auto scaled = RunCopy(level, slot, in, f, true);
+      for (int i = 0; i < count; ++i)
+        ASSERT_EQ(scaled[i], plain[i] * f) << "level " << level << " slot " << slot << " at " << i;
+      if (slot == 21) {
+        const auto odd = RunCopy(level, slot, in, kFactor, true);
+        for (int i = 0; i < count; ++i) ASSERT_EQ(odd[i], plain[i] * kFactor) << "at " << i;
+      }
+      if (level == 5 && slot >= 22) {
+        std::vector<double> scaledIn(in.size());
+        for (size_t i = 0; i < in.size(); ++i) scaledIn[i] = in[i] * kFactor;
+        const auto a = RunCopy(5, slot, in, kFactor, true);
+        const auto b = RunCopy(5, PlainTwin(slot), scaledIn, 1.0, true);
+        EXPECT_TRUE(BitwiseEqual(a.data(), b.data(), a.size())) << "slot " << slot;
+      }
+    }
+  }
+}
+
+TEST(WideInverseExactCases, RealSpectraWithOneTerm) {
+  const double r2 = 1.4142135623730951;
+  for (int level : {5, 6}) {
+    VEXA_REQUIRE_LEVEL(level);
+    for (int slot = 2; slot <= 5; ++slot) {
+      const int N = DoublesOf(slot);
+      for (int term : {0, 1}) {  // R0 = 1: all ones; R(N/2) = 1: (-1)^n
+        std::vector<double> X(size_t(N), 0.0);
+        X[size_t(term)] = 1.0;
+        const auto y = RunCopy(level, slot, X, 1.0, true);
+        for (int n = 0; n < N; ++n)
+          ASSERT_EQ(y[n], term == 1 && n % 2 ? -1.0 : 1.0) << level << " N " << N << " n " << n;
+      }
+    }
+    // N = 8: R1 = 1 gives 2·cos(2πn/8), I1 = 1 gives -2·sin(2πn/8).
+    const double cosine[8] = {2, r2, 0, -r2, -2, -r2, 0, r2};
+    const double sine[8] = {0, -r2, -2, -r2, 0, r2, 2, r2};
+    for (int part : {2, 3}) {
+      std::vector<double> X(8, 0.0);
+      X[size_t(part)] = 1.0;
+      const auto y = RunCopy(level, 3, X, 1.0, true);
+      for (int n = 0; n < 8; ++n)
+        EXPECT_EQ(y[n], part == 2 ? cosine[n] : sine[n]) << level << " part " << part << " " << n;
+    }
+  }
+}
+
+TEST(WideInverseExactCases, ComplexImpulsesAndConstants) {
+  for (int level : {5, 6}) {
+    VEXA_REQUIRE_LEVEL(level);
+    for (int slot = 14; slot <= 18; ++slot) {
+      const int M = DoublesOf(slot) / 2;
+      std::vector<double> z(size_t(2 * M), 0.0);
+      z[0] = 1.0;  // impulse at 0: (1, 0) everywhere
+      auto y = RunCopy(level, slot, z, 1.0, true);
+      for (int k = 0; k < M; ++k) ASSERT_TRUE(y[2 * k] == 1.0 && y[2 * k + 1] == 0.0) << M << " " << k;
+      for (int n = 0; n < M; ++n) z[2 * n] = 1.0;  // all (1, 0): (M, 0) then exact zeros
+      y = RunCopy(level, slot, z, 1.0, true);
+      EXPECT_EQ(y[0], double(M));
+      for (int i = 1; i < 2 * M; ++i) ASSERT_EQ(y[i], 0.0) << M << " at " << i;
+      std::fill(z.begin(), z.end(), 0.0);
+      z[2] = 1.0;  // impulse at 1: e^(+2πik/M), positive imaginary part at k = 1
+      y = RunCopy(level, slot, z, 1.0, true);
+      EXPECT_GT(y[3], 0.0) << M;
+      const long double pi = std::acos(-1.0L);
+      for (int k = 0; k < M; ++k) {
+        EXPECT_NEAR(y[2 * k], double(std::cos(2 * pi * k / M)), 1e-15) << M << " " << k;
+        EXPECT_NEAR(y[2 * k + 1], double(std::sin(2 * pi * k / M)), 1e-15) << M << " " << k;
+      }
+      if (M == 32) {
+        EXPECT_EQ(y[2], 0.9807852804032304);
+        EXPECT_EQ(y[3], 0.19509032201612825);
+      }
+      if (M == 64) {
+        EXPECT_EQ(y[4], 0.9807852804032304);
+        EXPECT_EQ(y[5], 0.19509032201612825);
+        EXPECT_EQ(y[6], 0.9569403357322088);
+        EXPECT_EQ(y[7], 0.29028467725446233);
+      }
     }
   }
 }
