@@ -193,11 +193,52 @@ void WideArgs(benchmark::internal::Benchmark* b) {
     for (int order = 2; order <= 7; ++order) b->Args({level, order});
 }
 
+// The small orders of levels 5 and 6 as their inverse entries will run them: the real codelet up
+// to order 4 on the DC-Nyquist-first spectrum; from order 5 the DC pair, the inverse
+// recombination on the level's table and the complex codelet of 2^(order-1) points, in place.
+// Arguments (level, order); FFTW's c2r plans of the same sizes are the BM_FftwInverse rows.
+void BM_WideInverse(benchmark::State& state) {
+  const int level = int(state.range(0));
+  const int order = int(state.range(1));
+  if (!ProcessorSupportsLevel(level)) {
+    state.SkipWithError("processor lacks the level");
+    return;
+  }
+  const CodeletSlotF64* table = level == 5 ? InverseCodeletTableF64_L5 : InverseCodeletTableF64_L6;
+  const auto recombine = level == 5 ? InverseRecombineF64_L5 : InverseRecombineF64_L6;
+  const int n = 1 << order;
+  std::vector<double> sine(257);
+  std::copy(kSineTable1024F64, kSineTable1024F64 + 257, sine.begin());
+  alignas(64) static double recombineTable[128];
+  if (order >= 5) {
+    if (level == 5)
+      BuildInverseRecombineF64_L5(order, sine.data(), 10, recombineTable);
+    else
+      BuildInverseRecombineF64_L6(order, sine.data(), 10, recombineTable);
+  }
+  const auto X = Signal(size_t(n));
+  std::vector<double> y(size_t(n));
+  for (auto _ : state) {
+    if (order <= 4) {
+      table[order].plain(X.data(), y.data());
+    } else {
+      y[0] = X[0] + X[1];
+      y[1] = X[0] - X[1];
+      recombine(X.data(), y.data(), n / 2, -1, recombineTable);
+      table[order + 11].plain(y.data(), y.data());
+    }
+    benchmark::DoNotOptimize(y.data());
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
 BENCHMARK(BM_Codelet)->Apply(CodeletArgs);
 BENCHMARK(BM_FftwForward)->Apply(SmallOrders);
 BENCHMARK(BM_FftwInverse)->Apply(SmallOrders);
 BENCHMARK(BM_WideForward)->Apply(WideArgs);
 BENCHMARK(BM_FftwForward)->Arg(7);
+BENCHMARK(BM_WideInverse)->Apply(WideArgs);
+BENCHMARK(BM_FftwInverse)->Arg(7);
 BENCHMARK(BM_VexaForwardCCS)->Apply(Orders);
 BENCHMARK(BM_FftwForward)->Apply(Orders);
 BENCHMARK(BM_VexaInverseCCS)->Apply(Orders);

@@ -196,10 +196,10 @@ extern const CodeletSlotF64 ForwardCodeletTableF64_L6[kWideCodeletSlotsF64];
 // tables' slot rule (the one- and two-point slots hold the level's forward members). Real members
 // read the DC-Nyquist-first spectrum [R0, R(N/2), R1, I1, ...] and write N reals; complex members
 // work on interleaved points in natural order; both read their whole input before they store.
-#define VEXA_DECLARE_WIDE_INVERSE_F64(N, SFX)                                            \
-  void InverseRealF64_##N##SFX(const double* src, double* dst);                          \
-  void InverseRealScaledF64_##N##SFX(const double* src, double* dst, double factor);     \
-  void InverseComplexF64_##N##SFX(const double* src, double* dst);                       \
+#define VEXA_DECLARE_WIDE_INVERSE_F64(N, SFX)                                        \
+  void InverseRealF64_##N##SFX(const double* src, double* dst);                      \
+  void InverseRealScaledF64_##N##SFX(const double* src, double* dst, double factor); \
+  void InverseComplexF64_##N##SFX(const double* src, double* dst);                   \
   void InverseComplexScaledF64_##N##SFX(const double* src, double* dst, double factor);
 VEXA_DECLARE_WIDE_INVERSE_F64(4, _L5)
 VEXA_DECLARE_WIDE_INVERSE_F64(8, _L5)

@@ -342,8 +342,8 @@ TEST(WideCodeletExactCases, SixtyFourPoints) {
 TEST(WideInverseTables, NamedMembersOnTheForwardSlotRule) {
   struct Level {
     const CodeletSlotF64* table;
-    std::vector<CodeletF64> plain;          // slots 2-5 then 14-18
-    std::vector<ScaledCodeletF64> scaled;   // slots 8-11 then 21-25
+    std::vector<CodeletF64> plain;         // slots 2-5 then 14-18
+    std::vector<ScaledCodeletF64> scaled;  // slots 8-11 then 21-25
   };
   const Level levels[2] = {
       {InverseCodeletTableF64_L5,
@@ -462,7 +462,8 @@ TEST(WideInverseExactCases, ComplexImpulsesAndConstants) {
       std::vector<double> z(size_t(2 * M), 0.0);
       z[0] = 1.0;  // impulse at 0: (1, 0) everywhere
       auto y = RunCopy(level, slot, z, 1.0, true);
-      for (int k = 0; k < M; ++k) ASSERT_TRUE(y[2 * k] == 1.0 && y[2 * k + 1] == 0.0) << M << " " << k;
+      for (int k = 0; k < M; ++k)
+        ASSERT_TRUE(y[2 * k] == 1.0 && y[2 * k + 1] == 0.0) << M << " " << k;
       for (int n = 0; n < M; ++n) z[2 * n] = 1.0;  // all (1, 0): (M, 0) then exact zeros
       y = RunCopy(level, slot, z, 1.0, true);
       EXPECT_EQ(y[0], double(M));
