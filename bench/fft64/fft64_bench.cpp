@@ -148,6 +148,20 @@ void CodeletArgs(benchmark::internal::Benchmark* b) {
 
 void SmallOrders(benchmark::internal::Benchmark* b) { b->DenseRange(2, 6); }
 
+// The recombination table of a small order of level 5 or 6 (orders 5 to 7), from the 1024-point
+// sine table as the record's set-up builds it.
+const double* WideRecombineTable(int level, int order, bool inverse) {
+  alignas(64) static double table[128];
+  if (order < 5) return table;
+  std::vector<double> sine(kSineTable1024F64, kSineTable1024F64 + 257);
+  using Builder = void* (*)(int32_t, const double*, int32_t, void*);
+  const Builder build =
+      inverse ? (level == 5 ? BuildInverseRecombineF64_L5 : BuildInverseRecombineF64_L6)
+              : (level == 5 ? BuildForwardRecombineF64_L5 : BuildForwardRecombineF64_L6);
+  build(order, sine.data(), 10, table);
+  return table;
+}
+
 // The small orders of levels 5 and 6 as their forward entries run them: the real codelet up to
 // order 4; from order 5 the complex codelet of 2^(order-1) points, the DC and Nyquist step and
 // the forward recombination on the level's table. Arguments (level, order).
@@ -161,15 +175,7 @@ void BM_WideForward(benchmark::State& state) {
   const CodeletSlotF64* table = level == 5 ? ForwardCodeletTableF64_L5 : ForwardCodeletTableF64_L6;
   const auto recombine = level == 5 ? RealFFTForwardRecombineF64_L5 : RealFFTForwardRecombineF64_L6;
   const int n = 1 << order;
-  std::vector<double> sine(257);
-  std::copy(kSineTable1024F64, kSineTable1024F64 + 257, sine.begin());
-  alignas(64) static double recombineTable[128];
-  if (order >= 5) {
-    if (level == 5)
-      BuildForwardRecombineF64_L5(order, sine.data(), 10, recombineTable);
-    else
-      BuildForwardRecombineF64_L6(order, sine.data(), 10, recombineTable);
-  }
+  const double* recombineTable = WideRecombineTable(level, order, false);
   const auto x = Signal(size_t(n));
   std::vector<double> y(x.size());
   for (auto _ : state) {
@@ -207,15 +213,7 @@ void BM_WideInverse(benchmark::State& state) {
   const CodeletSlotF64* table = level == 5 ? InverseCodeletTableF64_L5 : InverseCodeletTableF64_L6;
   const auto recombine = level == 5 ? InverseRecombineF64_L5 : InverseRecombineF64_L6;
   const int n = 1 << order;
-  std::vector<double> sine(257);
-  std::copy(kSineTable1024F64, kSineTable1024F64 + 257, sine.begin());
-  alignas(64) static double recombineTable[128];
-  if (order >= 5) {
-    if (level == 5)
-      BuildInverseRecombineF64_L5(order, sine.data(), 10, recombineTable);
-    else
-      BuildInverseRecombineF64_L6(order, sine.data(), 10, recombineTable);
-  }
+  const double* recombineTable = WideRecombineTable(level, order, true);
   const auto X = Signal(size_t(n));
   std::vector<double> y(size_t(n));
   for (auto _ : state) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "FFTOracleF64.h"
+#include "Level5F64Check.h"
 #include "Level6F64Check.h"
 #include "fft64/Level5F64.h"
 #include "fft64/Level6F64.h"
@@ -20,43 +21,25 @@
 
 namespace vexaperf::wideinversetest {
 
+using largef64test::LargeLevelUnderTest;
+using Record = largef64test::SpecHolder;
 using InverseFn = void (*)(const RealFFTSpecF64*, double*, int32_t, void*);
-using ForwardFn = void (*)(const RealFFTSpecF64*, const double*, double*, int32_t, void*);
-using CreateFn = int (*)(RealFFTSpecF64**, int, int, int);
-using FreeFn = int (*)(RealFFTSpecF64*);
 
 struct WideLevel {
-  int level;
-  CreateFn create;
-  FreeFn release;
+  LargeLevelUnderTest level;  // record and forward large order of the level
   InverseFn inverse;
-  ForwardFn forward;
 };
 inline const WideLevel kWideLevels[2] = {
-    {5, RealFFTCreateF64_L5, RealFFTFreeF64_L5, ComplexFFTInvLargeF64_L5, ComplexFFTFwdLargeF64_L5},
-    {6, RealFFTCreateF64_L6, RealFFTFreeF64_L6, ComplexFFTInvLargeF64_L6,
-     RealFFTForwardLargeOrderF64_L6},
-};
-
-struct Record {
-  Record(const WideLevel& L, int realOrder, int flag) : release(L.release) {
-    status = L.create(&spec, realOrder, flag, 0);
-  }
-  ~Record() {
-    if (spec) release(spec);
-  }
-  Record(const Record&) = delete;
-  Record& operator=(const Record&) = delete;
-  RealFFTSpecF64* spec = nullptr;
-  FreeFn release;
-  int status = -1;
+    {largef64test::kLevel5, ComplexFFTInvLargeF64_L5},
+    {{6, RealFFTCreateF64_L6, RealFFTFreeF64_L6, RealFFTForwardLargeOrderF64_L6},
+     ComplexFFTInvLargeF64_L6},
 };
 
 inline void CheckInverseLarge(const WideLevel& L, int K) {
   const int64_t n = int64_t(1) << K;
   const size_t doubles = size_t(2 * n);
   const uint64_t seed = 8800 + uint64_t(K);
-  Record plain(L, K + 1, kScaleNone), scaled(L, K + 1, kScaleInverseByN);
+  Record plain(L.level, K + 1, kScaleNone), scaled(L.level, K + 1, kScaleInverseByN);
   ASSERT_EQ(plain.status, 0);
   ASSERT_EQ(scaled.status, 0);
   l6test::AlignedBytes work(size_t(plain.spec->workBytes), 0x5A);
@@ -76,7 +59,7 @@ inline void CheckInverseLarge(const WideLevel& L, int K) {
     L.inverse(plain.spec, ref.data(), K, work.p);
     ASSERT_TRUE(ref.GuardsIntact()) << "K " << K;
     ASSERT_TRUE(fftest::WithinTolerance<double>(ref.data(), expect, K, norm))
-        << "level " << L.level << " K " << K;
+        << "level " << L.level.level << " K " << K;
   }
 
   fft64test::OffsetDoubles off(doubles, 16);
@@ -84,7 +67,7 @@ inline void CheckInverseLarge(const WideLevel& L, int K) {
   L.inverse(plain.spec, off.data(), K, work.p);
   ASSERT_TRUE(off.GuardsIntact());
   ASSERT_TRUE(fft64test::BitwiseEqual(off.data(), ref.data(), doubles))
-      << "16 bytes off, level " << L.level << " K " << K;
+      << "16 bytes off, level " << L.level.level << " K " << K;
 
   l6test::FillSignal(off.data(), doubles, seed);
   L.inverse(scaled.spec, off.data(), K, work.p);
@@ -95,13 +78,13 @@ inline void CheckInverseLarge(const WideLevel& L, int K) {
 
   // Forward (the record does not scale it), then the scaled inverse: M/N = 1/2 of the input.
   l6test::FillSignal(off.data(), doubles, seed);
-  L.forward(scaled.spec, off.data(), off.data(), K, work.p);
+  L.level.forward(scaled.spec, off.data(), off.data(), K, work.p);
   L.inverse(scaled.spec, off.data(), K, work.p);
   std::vector<long double> half(doubles);
   l6test::FillSignal(half.data(), doubles, seed);
   for (long double& v : half) v *= 0.5L;
   ASSERT_TRUE(fftest::WithinTolerance<double>(off.data(), half, 2 * K, norm / 2))
-      << "round trip, level " << L.level << " K " << K;
+      << "round trip, level " << L.level.level << " K " << K;
   ASSERT_TRUE(off.GuardsIntact());
 }
 

@@ -35,7 +35,7 @@ TEST_P(WideInverseRecombine, GivesTwiceTheHalfSizeSpectrum) {
   const auto [level, b] = GetParam();
   VEXA_REQUIRE_LEVEL(level);
   const RecombineFn recombine = level == 5 ? InverseRecombineF64_L5 : InverseRecombineF64_L6;
-  Record rec(kWideLevels[level - 5], b, kScaleNone);
+  Record rec(kWideLevels[level - 5].level, b, kScaleNone);
   ASSERT_EQ(rec.status, 0);
   ASSERT_NE(rec.spec->recombineInverse, nullptr);
   const int N = 1 << b, M = N / 2;
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Orders, WideInverseRecombine, ::testing::ValuesIn(Recom
 TEST(WideInverseRecombineLevels, LevelSixFuses) {
   VEXA_REQUIRE_LEVEL(6);
   for (int b : {8, 17}) {
-    Record rec(kWideLevels[0], b, kScaleNone);
+    Record rec(kWideLevels[0].level, b, kScaleNone);
     ASSERT_EQ(rec.status, 0);
     const int N = 1 << b;
     const auto in = fft64test::Signal(N, uint32_t(70 + b));
@@ -125,7 +125,7 @@ class WideInverseLargeOrders : public ::testing::TestWithParam<int> {};
 
 TEST_P(WideInverseLargeOrders, AgainstFFTWScaledAndRoundTrip) {
   const wideinversetest::WideLevel& L = kWideLevels[GetParam() - 5];
-  VEXA_REQUIRE_LEVEL(L.level);
+  VEXA_REQUIRE_LEVEL(L.level.level);
   for (int K = 18; K <= 21; ++K) {
     SCOPED_TRACE(K);
     wideinversetest::CheckInverseLarge(L, K);
