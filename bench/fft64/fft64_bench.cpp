@@ -215,7 +215,7 @@ void BM_WideInverse(benchmark::State& state) {
   const int n = 1 << order;
   const double* recombineTable = WideRecombineTable(level, order, true);
   const auto X = Signal(size_t(n));
-  std::vector<double> y(size_t(n));
+  std::vector<double> y(X.size() - 2);
   for (auto _ : state) {
     if (order <= 4) {
       table[order].plain(X.data(), y.data());
