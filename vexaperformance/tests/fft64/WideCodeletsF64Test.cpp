@@ -491,5 +491,145 @@ TEST(WideInverseExactCases, ComplexImpulsesAndConstants) {
   }
 }
 
+// A point-by-point model of the complex inverse members in doubles, written from the operations
+// they promise: R4 and E8 butterflies, twiddle products (level 6: one product rounded, the other
+// fused), the factor on the inputs (level 5), in the fused first stage (level 6) or on the outputs
+// (4 points). Every output bit must agree.
+struct Pt {
+  double re, im;
+};
+Pt operator+(Pt a, Pt b) { return {a.re + b.re, a.im + b.im}; }
+Pt operator-(Pt a, Pt b) { return {a.re - b.re, a.im - b.im}; }
+Pt AddI(Pt v, Pt u) { return {v.re - u.im, v.im + u.re}; }
+Pt SubI(Pt v, Pt u) { return {v.re + u.im, v.im - u.re}; }
+
+// e^(2πit/64) from the magnitudes cos(2πr/64), sin π/16 and sin 3π/32 one unit low.
+Pt Unit64Model(int t) {
+  auto mag = [](int r) {
+    if (r == 14) return 0.19509032201612825;
+    if (r == 13) return 0.29028467725446233;
+    return double(std::cos(2 * std::acos(-1.0L) * r / 64));
+  };
+  t &= 63;
+  const double a = mag(t % 16), b = t % 16 == 0 ? 0.0 : mag(16 - t % 16);
+  switch (t / 16) {
+    case 0: return {a, b};
+    case 1: return {-b, a};
+    case 2: return {-a, -b};
+    default: return {b, -a};
+  }
+}
+
+struct ComplexModel {
+  bool fused, scaled;
+  double s;
+  Pt Rotate(Pt v, Pt w) const {
+    if (fused) return {std::fma(v.re, w.re, -(v.im * w.im)), std::fma(v.im, w.re, v.re * w.im)};
+    return {v.re * w.re - v.im * w.im, v.im * w.re + v.re * w.im};
+  }
+  // First-stage sum and difference; `first` marks the butterflies that read the inputs.
+  void Pair(Pt p, Pt q, Pt& sum, Pt& diff, bool first) const {
+    if (first && fused && scaled) {
+      const Pt sq = {s * q.re, s * q.im};
+      sum = {std::fma(s, p.re, sq.re), std::fma(s, p.im, sq.im)};
+      diff = {std::fma(s, p.re, -sq.re), std::fma(s, p.im, -sq.im)};
+    } else {
+      sum = p + q;
+      diff = p - q;
+    }
+  }
+  void R4(const Pt* x, int in, Pt* y, int out, bool first) const {
+    Pt a, b, e, d;
+    Pair(x[0], x[2 * in], a, b, first);
+    Pair(x[in], x[3 * in], e, d, first);
+    y[0] = a + e;
+    y[out] = AddI(b, d);
+    y[2 * out] = a - e;
+    y[3 * out] = SubI(b, d);
+  }
+  void E8(const Pt* t, int in, Pt* y, int out, bool first) const {
+    Pt s04, d04, s15, d15, s26, d62, s37, d73;
+    Pair(t[0], t[4 * in], s04, d04, first);
+    Pair(t[in], t[5 * in], s15, d15, first);
+    Pair(t[6 * in], t[2 * in], s26, d62, first);
+    Pair(t[7 * in], t[3 * in], s37, d73, first);
+    const double c = kRootHalf;
+    const Pt p = {c * d15.re, c * d15.im};
+    Pt g, h;
+    if (fused) {
+      g = {std::fma(c, d73.re, p.re), std::fma(c, d73.im, p.im)};
+      h = {std::fma(-c, d73.re, p.re), std::fma(-c, d73.im, p.im)};
+    } else {
+      const Pt q = {c * d73.re, c * d73.im};
+      g = p + q;
+      h = p - q;
+    }
+    const Pt e0 = s04 + s26, e1 = s04 - s26, f0 = s15 + s37, f1 = s15 - s37;
+    y[0] = e0 + f0;
+    y[4 * out] = e0 - f0;
+    y[2 * out] = AddI(e1, f1);
+    y[6 * out] = SubI(e1, f1);
+    const Pt m0 = d04 + g, m1 = d04 - g, z0 = h - d62, z1 = h + d62;
+    y[out] = AddI(m0, z0);
+    y[7 * out] = SubI(m0, z0);
+    y[3 * out] = AddI(m1, z1);
+    y[5 * out] = SubI(m1, z1);
+  }
+  std::vector<Pt> Run(std::vector<Pt> x) const {
+    const int M = int(x.size());
+    std::vector<Pt> y(x.size());
+    if (M == 4) {
+      R4(x.data(), 1, y.data(), 1, false);
+      if (scaled)
+        for (Pt& v : y) v = {v.re * s, v.im * s};
+      return y;
+    }
+    if (scaled && !fused)
+      for (Pt& v : x) v = {v.re * s, v.im * s};
+    const int R1 = M == 8 ? 2 : (M == 16 ? 4 : 8), R2 = M / R1;
+    std::vector<Pt> A(x.size());  // A[r·R2 + k]
+    for (int r = 0; r < R1; ++r) {
+      if (R2 == 4)
+        R4(x.data() + r, R1, A.data() + r * R2, 1, true);
+      else
+        E8(x.data() + r, R1, A.data() + r * R2, 1, true);
+      for (int k = 1; k < R2; ++k)
+        if (r * k != 0) A[r * R2 + k] = Rotate(A[r * R2 + k], Unit64Model(r * k * (64 / M)));
+    }
+    for (int k = 0; k < R2; ++k) {
+      if (R1 == 2) {
+        y[k] = A[k] + A[R2 + k];
+        y[k + R2] = A[k] - A[R2 + k];
+      } else if (R1 == 4) {
+        R4(A.data() + k, R2, y.data() + k, R2, false);
+      } else {
+        E8(A.data() + k, R2, y.data() + k, R2, false);
+      }
+    }
+    return y;
+  }
+};
+
+TEST(WideInverseLevels, ComplexMembersFollowTheirOperationsBitForBit) {
+  for (int level : {5, 6}) {
+    VEXA_REQUIRE_LEVEL(level);
+    for (int slot : {14, 15, 16, 17, 18, 21, 22, 23, 24, 25})
+      for (uint32_t seed = 0; seed < 4; ++seed) {
+        const int count = DoublesOf(slot);
+        const auto in = fft64test::Signal(count, 900 + seed);
+        std::vector<Pt> x(size_t(count / 2));
+        for (int n = 0; n < count / 2; ++n)
+          x[size_t(n)] = {in[size_t(2 * n)], in[size_t(2 * n + 1)]};
+        const ComplexModel model{level == 6, IsScaled(slot), kFactor};
+        const auto want = model.Run(x);
+        const auto got = RunCopy(level, slot, in, kFactor, true);
+        std::vector<double> flat;
+        for (const Pt& p : want) flat.insert(flat.end(), {p.re, p.im});
+        ASSERT_TRUE(BitwiseEqual(got.data(), flat.data(), size_t(count)))
+            << "level " << level << " slot " << slot << " seed " << seed;
+      }
+  }
+}
+
 }  // namespace
 }  // namespace vexaperf
