@@ -67,22 +67,46 @@ void ModArcSliderPane::BroadcastDragEnded(Modifiers modifiers) {
 }
 
 bool ModArcSliderPane::SelfMouseDown(const QD::Point& p, Modifiers modifiers) {
-  fEditingModulation = modifiers.Shift();
+  if (modifiers.Shift()) BroadcastMessage(&ModArcSliderListener::ModulationDragWillBegin, this);
+  fEditingModulation = fVisible && modifiers.Shift();
   const bool handled = ArcSliderPane::SelfMouseDown(p, modifiers);
   fEditingModulation = false;
   return handled;
 }
 
+void ModArcSliderPane::SetModulationBipolar(bool on) {
+  fBipolar = on;
+  Invalidate();
+}
+
+void ModArcSliderPane::SetModulationVisible(bool on) {
+  fVisible = on;
+  Invalidate();
+}
+
+void ModArcSliderPane::ShowModulatedValue(double value) {
+  if (value == fModulated || (std::isnan(value) && std::isnan(fModulated))) return;
+  fModulated = value;
+  Invalidate();
+}
+
 void ModArcSliderPane::Draw(CG::Context& context, const QD::Rect& area) {
   ArcSliderPane::Draw(context, area);
+  if (!fVisible) return;
   const auto& scale = *GetScale();
-  const double from = scale.ValueToPosition(GetBaseValue());
-  double target = GetBaseValue() + fModulation;
-  scale.Clamp(target);
-  const double to = scale.ValueToPosition(target);
-  if (std::isnan(from) || std::isnan(to) || from == to) return;
   const ArcGeometry& g = GetGeometry();
-  DrawArc(context, from, to, g.outerRadius + 3.0f, 3.0f, CG::Color{0.35f, 0.8f, 0.95f, 1.0f});
+  double low = fBipolar ? GetBaseValue() - fModulation : GetBaseValue();
+  double high = GetBaseValue() + fModulation;
+  scale.Clamp(low);
+  scale.Clamp(high);
+  const double from = scale.ValueToPosition(low);
+  const double to = scale.ValueToPosition(high);
+  if (!std::isnan(from) && !std::isnan(to) && from != to)
+    DrawArc(context, from, to, g.outerRadius + 3.0f, 3.0f, CG::Color{0.35f, 0.8f, 0.95f, 1.0f});
+  if (std::isnan(fModulated)) return;
+  const double at = scale.ValueToPosition(fModulated);
+  DrawArc(context, at - 0.01, at + 0.01, g.outerRadius + 3.0f, 5.0f,
+          CG::Color{1.0f, 1.0f, 1.0f, 1.0f});
 }
 
 }  // namespace qz7

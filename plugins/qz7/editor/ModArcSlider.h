@@ -1,6 +1,8 @@
 #pragma once
 // An arc slider that shows a second value beside its base value: a modulation amount, drawn
 // as an arc from the base value. A drag with Shift held edits the amount instead of the base.
+#include <limits>
+
 #include "qz7/editor/ArcSlider.h"
 
 namespace qz7 {
@@ -17,6 +19,9 @@ class ModArcSliderListener : public virtual EZDependent {
   // Which of the two values the gesture edits: EditsModulation() tells.
   virtual void DragBegan(ModArcSliderPane*, ModifierKeys::Modifiers) {}
   virtual void DragEnded(ModArcSliderPane*, ModifierKeys::Modifiers) {}
+  // A press with the modulation modifier is about to edit the amount; the listener may
+  // make the modulation visible first.
+  virtual void ModulationDragWillBegin(ModArcSliderPane*) {}
 };
 
 class ModArcSliderPane : public ArcSliderPane {
@@ -33,6 +38,13 @@ class ModArcSliderPane : public ArcSliderPane {
   double GetDefaultModulationAmount() const { return fDefaultModulation; }
   double GetRangeWidth() const { return GetScale()->GetMax() - GetScale()->GetMin(); }
   bool EditsModulation() const { return fEditingModulation; }
+  void SetModulationBipolar(bool on);
+  void SetModulationVisible(bool on);
+  bool IsModulationVisible() const { return fVisible; }
+  bool IsModulationBipolar() const { return fBipolar; }
+  // Where the modulation stands now, marked on the arc; NaN for none.
+  void ShowModulatedValue(double value);
+  double GetModulatedValue() const { return fModulated; }
 
   void SetRange(double minimum, double maximum) override;
   void SetPosition(double position, Modifiers modifiers) override;
@@ -51,6 +63,9 @@ class ModArcSliderPane : public ArcSliderPane {
   double fModulation = 0.0;
   double fDefaultModulation = 0.0;
   bool fEditingModulation = false;
+  bool fVisible = true;
+  bool fBipolar = false;
+  double fModulated = std::numeric_limits<double>::quiet_NaN();
 };
 
 }  // namespace qz7

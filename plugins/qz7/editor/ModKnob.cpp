@@ -83,6 +83,7 @@ std::pair<double, double> ModKnobPane::ModulationSpan() const {
 }
 
 bool ModKnobPane::SelfMouseDown(const QD::Point& p, Modifiers modifiers) {
+  if (modifiers.Shift()) BroadcastMessage(&ModKnobPaneListener::ModulationDragWillBegin, this);
   if (!(fVisible && modifiers.Shift())) return KnobPane::SelfMouseDown(p, modifiers);
   const double oldDefault = GetDefault();
   fBase = GetValue();
@@ -104,11 +105,27 @@ bool ModKnobPane::SelfMouseDown(const QD::Point& p, Modifiers modifiers) {
   return KnobPane::SelfMouseDown(p, modifiers);
 }
 
+void ModKnobPane::ShowModulatedValue(double value) {
+  if (value == fModulated || (std::isnan(value) && std::isnan(fModulated))) return;
+  fModulated = value;
+  Invalidate();
+}
+
 void ModKnobPane::Draw(CG::Context& context, const QD::Rect& area) {
   KnobPane::Draw(context, area);
   if (!fVisible) return;
   const auto [from, to] = ModulationSpan();
+  if (!std::isnan(fModulated)) {
+    // The live value: a short white arc on the ring.
+    const double at = GetScale()->ValueToPosition(fModulated);
+    DrawRing(context, at - 0.012, at + 0.012, CG::Color{1, 1, 1, 1}, 4.0f);
+  }
   if (!(to > from)) return;
+  DrawRing(context, from, to, fColor, 2.5f);
+}
+
+void ModKnobPane::DrawRing(CG::Context& context, double from, double to, CG::Color color,
+                           float width) {
   // A ring just inside the frame over the usual 270-degree travel, lowest at lower left.
   CG::ContextStateSaver saver(context);
   const auto w = static_cast<float>(GetFrame().Width());
@@ -127,9 +144,9 @@ void ModKnobPane::Draw(CG::Context& context, const QD::Rect& area) {
     else
       context.AddLineToPoint(x, y);
   }
-  context.SetLineWidth(2.5f);
+  context.SetLineWidth(width);
   context.SetLineCap(1);
-  context.SetRGBStrokeColor(fColor.red, fColor.green, fColor.blue, fColor.alpha);
+  context.SetRGBStrokeColor(color.red, color.green, color.blue, color.alpha);
   context.StrokePath();
 }
 

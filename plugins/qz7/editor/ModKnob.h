@@ -3,6 +3,7 @@
 // knob from the base value to base plus amount (both sides when bipolar). A drag with Shift
 // held turns the knob as base plus amount and edits the amount; the knob shows the base again
 // when the drag ends.
+#include <limits>
 #include <utility>
 
 #include "gui/controls/KnobPane.h"
@@ -19,6 +20,9 @@ class ModKnobPaneListener : public virtual EZDependent {
   // Which of the two values the gesture edits: EditsModulation() tells.
   virtual void DragBegan(ModKnobPane*, ModifierKeys::Modifiers) {}
   virtual void DragEnded(ModKnobPane*, ModifierKeys::Modifiers) {}
+  // A press with the modulation modifier is about to edit the amount; the listener may
+  // make the modulation visible first.
+  virtual void ModulationDragWillBegin(ModKnobPane*) {}
 };
 
 class ModKnobPane : public KnobPane {
@@ -41,6 +45,11 @@ class ModKnobPane : public KnobPane {
   // The ring's ends as positions 0..1 along the knob's travel, the lower first.
   std::pair<double, double> ModulationSpan() const;
   void SetModulationColor(CG::Color color) { fColor = color; }
+  bool IsModulationVisible() const { return fVisible; }
+  bool IsModulationBipolar() const { return fBipolar; }
+  // Where the modulation stands now, marked on the ring; NaN for none.
+  void ShowModulatedValue(double value);
+  double GetModulatedValue() const { return fModulated; }
 
   void SetRange(double minimum, double maximum) override;
   bool SelfMouseDown(const QD::Point& p, Modifiers modifiers) override;
@@ -59,6 +68,7 @@ class ModKnobPane : public KnobPane {
     ModKnobPane& fPane;
   };
   void KnobMoved(Modifiers modifiers);
+  void DrawRing(CG::Context& context, double from, double to, CG::Color color, float width);
   // Sets the knob without telling anybody.
   void SetKnobQuietly(double value);
 
@@ -70,6 +80,7 @@ class ModKnobPane : public KnobPane {
   bool fVisible = true;
   bool fEditingModulation = false;
   bool fQuiet = false;
+  double fModulated = std::numeric_limits<double>::quiet_NaN();
   CG::Color fColor{0.35f, 0.8f, 0.95f, 1.0f};
 };
 

@@ -86,6 +86,7 @@ void ModSliderPane::BroadcastDragEnded(Modifiers modifiers) {
 }
 
 bool ModSliderPane::SelfMouseDown(const QD::Point& p, Modifiers modifiers) {
+  if (modifiers.Shift()) BroadcastMessage(&ModSliderListener::ModulationDragWillBegin, this);
   fEditingModulation = fVisible && modifiers.Shift();
   const bool handled = SliderPane::SelfMouseDown(p, modifiers);
   fEditingModulation = false;

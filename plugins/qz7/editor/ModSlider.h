@@ -31,6 +31,9 @@ class ModSliderListener : public virtual EZDependent {
   // Which of the two values the gesture edits: EditsModulation() tells.
   virtual void DragBegan(ModSliderPane*, ModifierKeys::Modifiers) {}
   virtual void DragEnded(ModSliderPane*, ModifierKeys::Modifiers) {}
+  // A press with the modulation modifier is about to edit the amount; the listener may
+  // make the modulation visible first.
+  virtual void ModulationDragWillBegin(ModSliderPane*) {}
 };
 
 class ModSliderPane : public SliderPane {
@@ -51,8 +54,10 @@ class ModSliderPane : public SliderPane {
   void SetModulationBipolar(bool on);
   void SetModulationVisible(bool on);
   bool IsModulationVisible() const { return fVisible; }
+  bool IsModulationBipolar() const { return fBipolar; }
   // Where the modulation stands now, marked on the bar; NaN for none.
   void ShowModulatedValue(double value);
+  double GetModulatedValue() const { return fModulated; }
   // The bar's ends as values, the lower first, clamped to the range.
   std::pair<double, double> ModulationSpan() const;
 

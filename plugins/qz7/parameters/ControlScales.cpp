@@ -133,15 +133,14 @@ std::unique_ptr<ControlScale> CreateControlScale(double minimum, double maximum,
     return std::make_unique<MultiSlopeControlScale>(
         minimum, maximum, std::vector<Segment>{{fineStep, step, maximum, 1.0}});
   if (minimum < 0.0 && maximum > 0.0) {
-    // Zero in the middle; the knee at the same distance from it on both sides.
-    const double half = kneePosition * 0.5;
+    // Three segments: -knee at 1 - kneePosition and +knee at kneePosition, the middle with the
+    // first step pair. A knee position of 0.5 or less leaves no middle and is refused.
     const double upper = std::min(kneeValue, maximum);
     const double lower = std::max(-kneeValue, minimum);
     return std::make_unique<MultiSlopeControlScale>(
         minimum, maximum,
-        std::vector<Segment>{{fineStep2, step2, lower, 0.5 - half},
-                             {fineStep, step, 0.0, 0.5},
-                             {fineStep, step, upper, 0.5 + half},
+        std::vector<Segment>{{fineStep2, step2, lower, 1.0 - kneePosition},
+                             {fineStep, step, upper, kneePosition},
                              {fineStep2, step2, maximum, 1.0}});
   }
   return std::make_unique<DualSlopeControlScale>(minimum, maximum, kneePosition, kneeValue, step,

@@ -73,8 +73,8 @@ class CountingNumberControlScale : public ControlScale {
 };
 
 // Linear with the first step pair when the knee position is 0; otherwise a dual slope through
-// the knee, or, when minimum and maximum have opposite signs, a scale symmetric about 0 at the
-// middle with the knee mirrored on the negative side.
+// the knee, or, when minimum and maximum have opposite signs, three segments: the knee value
+// at the knee position, its negation at 1 - knee position (a knee position above 0.5).
 std::unique_ptr<ControlScale> CreateControlScale(double minimum, double maximum,
                                                  double kneePosition, double kneeValue, double step,
                                                  double fineStep, double step2, double fineStep2);

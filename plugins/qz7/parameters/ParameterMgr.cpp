@@ -63,6 +63,11 @@ ScalarParameter& ParameterTable::GetById(int32_t id) const {
   return *e->second;
 }
 
+ScalarParameter* ParameterTable::Find(int32_t id) const {
+  auto e = LowerBound(fEntries, id);
+  return e == fEntries.end() || e->first != id ? nullptr : e->second.get();
+}
+
 bool ParameterTable::Insert(int32_t id, std::unique_ptr<ScalarParameter> parameter) {
   auto e = LowerBound(fEntries, id);
   if (e != fEntries.end() && e->first == id) return false;

@@ -59,6 +59,13 @@ class ParameterTable {
  public:
   // Throws std::out_of_range "parameter id" for an identifier the table does not hold.
   ScalarParameter& GetById(int32_t id) const;
+  // Null for an identifier the table does not hold.
+  ScalarParameter* Find(int32_t id) const;
+  // Null also for a parameter of another type.
+  template <typename T>
+  TypedParameter<T>* FindTyped(int32_t id) const {
+    return dynamic_cast<TypedParameter<T>*>(Find(id));
+  }
   // The parameter as the typed interface of T; a parameter of another type throws
   // std::invalid_argument.
   template <typename T>

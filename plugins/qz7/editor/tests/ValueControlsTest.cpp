@@ -311,24 +311,8 @@ namespace {
 
 using qz7::test::Panel;
 
-// An icon set of `count` frames `w` x `h`, one above the other, each painted by `paint`
-// (frame number, context standing at the frame's bottom-left corner).
-template <class Paint>
-std::shared_ptr<CGIconSet> Strip(int w, int h, int count, Paint paint) {
-  auto bitmap =
-      CG::BitmapContext::Create(static_cast<uint32_t>(w), static_cast<uint32_t>(h * count));
-  for (int n = 0; n < count; ++n) {
-    CG::ContextStateSaver saver(*bitmap);
-    bitmap->TranslateCTM(0, static_cast<float>(h * (count - 1 - n)));
-    paint(n, *bitmap);
-  }
-  return std::make_shared<CGIconSet>(bitmap->CreateImage(), 1, count);
-}
-
-void Box(CG::Context& c, float x, float y, float w, float h, float r, float g, float b) {
-  c.SetRGBFillColor(r, g, b, 1.0f);
-  c.FillRect(CG::Rect(x, y, w, h));
-}
+using qz7::test::Box;
+using qz7::test::Strip;
 
 uint32_t Pixel(const Shot& shot, int x, int y) { return shot.At(x, y) & 0xFFFFFF; }
 

@@ -130,8 +130,8 @@ TEST(ControlScales, CreateControlScaleChoosesByKneeAndSigns) {
   EXPECT_DOUBLE_EQ(0.5, linear->GetFineStep());
   EXPECT_NE(nullptr, dynamic_cast<DualSlopeControlScale*>(
                          CreateControlScale(0.0, 1.0, 0.75, 0.5, 0.1, 0.01, 0.1, 0.01).get()));
-  // Opposite signs: 0 in the middle and the knee on both sides.
-  auto both = CreateControlScale(-100.0, 100.0, 0.5, 10.0, 1.0, 0.1, 10.0, 1.0);
+  // Opposite signs: -knee at 1 - kneePosition, +knee at kneePosition.
+  auto both = CreateControlScale(-100.0, 100.0, 0.75, 10.0, 1.0, 0.1, 10.0, 1.0);
   EXPECT_EQ(nullptr, dynamic_cast<DualSlopeControlScale*>(both.get()));
   struct Case {
     double position, value;

@@ -1,0 +1,568 @@
+// The editor's control tables against the synth definition, the bus translator, the shared
+// menus, the context-menu handlers acting on the sound, the modulated and plain controls
+// driven by clicks in a headless window, the settings view's read-out, and a settings panel
+// drawn to a picture.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "PanesFixture.h"
+#include "qz7/definition/ModulatableProperties.h"
+#include "qz7/editor/BusTranslator.h"
+#include "qz7/editor/ContextMenus.h"
+#include "qz7/editor/ControlSpecs.h"
+#include "qz7/editor/ModulatedPane.h"
+#include "qz7/editor/Readout.h"
+#include "qz7/editor/SettingsPane.h"
+#include "qz7/editor/SharedMenus.h"
+#include "qz7/editor/UnmodulatedControls.h"
+#include "qz7/engine/sound/SoundGlue.h"
+#include "qz7/model/PropertyID.h"
+#include "win/Input.h"
+#include "win/Keyboard.h"
+
+using namespace qz7;
+using qz7::test::PanesTest;
+
+namespace {
+
+std::string Narrow(const WideString& w) { return std::string(w.begin(), w.end()); }
+
+// Every property the pane tables name, resolved as the panes resolve them.
+std::vector<ModulatedControlSpec> AllModulatedSpecs() {
+  std::vector<ModulatedControlSpec> out;
+  const SectionBases effects = EffectsSectionBases();
+  const SectionBases none{0, 0, 0};
+  for (ControlPane pane : {ControlPane::kChorus, ControlPane::kDelay, ControlPane::kFlanger,
+                           ControlPane::kPhaser, ControlPane::kReverb})
+    for (const auto& row : GetModulatedRows(pane)) out.push_back(Resolve(row.spec, effects));
+  for (ControlPane pane : {ControlPane::kDistortion, ControlPane::kMaster, ControlPane::kMixer})
+    for (const auto& row : GetModulatedRows(pane)) out.push_back(Resolve(row.spec, none));
+  for (const auto& spec : GetDelayTimeSpecs()) out.push_back(Resolve(spec, effects));
+  for (int n : {0, 3}) {
+    for (const auto& row : GetModulatedRows(ControlPane::kEnvelope))
+      out.push_back(Resolve(row.spec, EnvelopeSectionBases(n)));
+  }
+  for (int n : {0, 1}) {
+    for (const auto& row : GetModulatedRows(ControlPane::kFilter))
+      out.push_back(Resolve(row.spec, FilterSectionBases(n)));
+  }
+  for (int n : {0, 5}) {
+    for (const auto& row : GetLFOArcRows()) out.push_back(Resolve(row.spec, LFOSectionBases(n)));
+  }
+  // Key follow has slots only on the third oscillator.
+  for (const auto& spec : GetOscillatorSpecs())
+    out.push_back(Resolve(spec, OscillatorSectionBases(2)));
+  return out;
+}
+
+std::vector<UnmodulatedControlSpec> AllPlainSpecs() {
+  std::vector<UnmodulatedControlSpec> out;
+  for (ControlPane pane : {ControlPane::kEnvFollower, ControlPane::kLag, ControlPane::kMaster})
+    for (const auto& row : GetUnmodulatedRows(pane)) out.push_back(row.spec);
+  for (const auto& spec : GetDelayMensuralSpecs()) out.push_back(Resolve(spec, EffectsSectionID));
+  for (const auto& spec : GetLFOPlainSpecs()) out.push_back(Resolve(spec, LFOParamIDBase(5)));
+  for (const auto& spec : GetSampleAndHoldSpecs()) out.push_back(spec);
+  return out;
+}
+
+}  // namespace
+
+// The tables name the synthesizer's own properties, and their slot blocks are the ones the
+// definition gave each property.
+TEST_F(PanesTest, ControlTablesNameTheSynthesizersPropertiesAndSlots) {
+  VEXA_QXR_Lumora::SoundDef& def = deftest::SynthDef();
+  const auto specs = AllModulatedSpecs();
+  EXPECT_EQ(specs.size(), 4u + 5 + 4 + 4 + 4 + 2 + 2 + 5 + 2 + 12 + 8 + 6 + 7);
+  for (const auto& s : specs) {
+    SCOPED_TRACE(s.id);
+    ASSERT_NE(def.GetScalarPropertyInfo(s.id), nullptr);
+    ASSERT_NE(s.valueBase, 0);
+    EXPECT_EQ(VEXA_QXR_Lumora::ModSlotEnabledID(s.id, 0), s.enabledBase);
+    EXPECT_EQ(VEXA_QXR_Lumora::ModSlotEnabledID(s.id, 15), s.enabledBase + 15);
+    EXPECT_EQ(s.valueBase, s.enabledBase + 8000);
+    EXPECT_NE(Table().FindTyped<float>(s.valueBase + 15), nullptr);
+    EXPECT_NE(s.label, nullptr);
+    EXPECT_NE(s.helpTag, nullptr);
+  }
+  for (const auto& s : AllPlainSpecs()) {
+    SCOPED_TRACE(s.id);
+    EXPECT_NE(def.GetScalarPropertyInfo(s.id), nullptr);
+    EXPECT_NE(Table().Find(s.id), nullptr);
+  }
+  // The first two oscillators' key follow is plain: its control shows the base value only.
+  const auto keyFollow = Resolve(GetOscillatorSpecs()[1], OscillatorSectionBases(0));
+  EXPECT_NE(Table().Find(keyFollow.id), nullptr);
+  EXPECT_EQ(Table().Find(keyFollow.valueBase), nullptr);
+  // The two sample-and-hold rates: two properties, one caption, one help tag.
+  const auto snh = GetSampleAndHoldSpecs();
+  EXPECT_NE(snh[0].id, snh[1].id);
+  EXPECT_EQ(snh[0].label, snh[1].label);
+  EXPECT_EQ(snh[0].helpTag, snh[1].helpTag);
+  EXPECT_EQ(snh[0].helpTag->GetEnglishText(), std::string("Sample and Hold rate"));
+  // Steps are written as floats: 0.01 is held as 0.0099999998.
+  EXPECT_EQ(GetModulatedRows(ControlPane::kChorus)[0].spec.step, double(0.01f));
+}
+
+// A breakpoint row's scale reaches its breakpoint value at its breakpoint position over the
+// property's own range; a row without one is linear.
+TEST_F(PanesTest, BreakpointRowsMapTheirPositionToTheirValue) {
+  VEXA_QXR_Lumora::SoundDef& def = deftest::SynthDef();
+  int breakpoints = 0;
+  for (const auto& s : AllModulatedSpecs()) {
+    SCOPED_TRACE(s.id);
+    const auto* info = def.GetScalarPropertyInfo(s.id);
+    auto scale = MakeControlScale(s, info->GetMin(), info->GetMax());
+    if (s.kneePosition == 0) {
+      EXPECT_NEAR(scale->PositionToValue(0.5), 0.5 * (info->GetMin() + info->GetMax()),
+                  1e-6 * (info->GetMax() - info->GetMin()));
+      continue;
+    }
+    ++breakpoints;
+    EXPECT_NEAR(scale->PositionToValue(s.kneePosition), s.kneeValue, 1e-9);
+    EXPECT_NEAR(scale->ValueToPosition(s.kneeValue), s.kneePosition, 1e-9);
+  }
+  EXPECT_EQ(breakpoints, 2 * 5 + 2 * 1 + 2 * 2);
+  const auto& freq = GetModulatedRows(ControlPane::kFilter)[0].spec;
+  const auto* info = def.GetScalarPropertyInfo(FilterParamIDBase(0) + 3);
+  EXPECT_NEAR(MakeControlScale(freq, info->GetMin(), info->GetMax())->PositionToValue(0.75), 2400.0,
+              1e-9);
+}
+
+TEST_F(PanesTest, BusTranslatorShiftsByOneWithinTheBuses) {
+  kernel->SetBusCount(4);
+  auto& bus = Typed<int32_t>(16389);  // "Bus Number", -1..1000
+  auto* menu = new BusTranslator(&bus, *kernel);
+  menu->Retain();
+  const struct {
+    int32_t value, index;
+  } reads[] = {{-1, 0}, {0, 1}, {3, 4}, {4, 0}, {-7, 0}, {1000, 0}};
+  for (const auto& r : reads) EXPECT_EQ(menu->FromInner(r.value), r.index) << r.value;
+  const struct { int32_t index, value; } writes[] = {{0, -1}, {1, 0}, {4, 3}, {5, -2}, {-1, -2}};
+  for (const auto& w : writes) EXPECT_EQ(menu->ToInner(w.index), w.value) << w.index;
+  EXPECT_EQ(menu->GetMinValue(), 0);
+  EXPECT_EQ(menu->GetMaxValue(), 32767);
+  EXPECT_EQ(menu->GetDefaultValue(), 0);
+  // Through the parameter: the kernel keeps the bus; "none" writes -1.
+  menu->SetValue(3, 0, nullptr);
+  EXPECT_EQ(kernel->GetBusNumber(), 2);
+  EXPECT_EQ(menu->GetValue(), 3);
+  menu->SetValue(0, 0, nullptr);
+  EXPECT_EQ(kernel->GetBusNumber(), -1);
+  EXPECT_EQ(menu->GetValue(), 0);
+  kernel->SetBusCount(2);  // the count is read at every call
+  EXPECT_EQ(menu->ToInner(3), -2);
+  menu->Release();
+}
+
+TEST_F(PanesTest, SharedMenusListValuesAndNoteValues) {
+  Menu sources(8010);
+  AddParameterValues(sources, ModSourceParamIDBase(0));  // -1 "None" .. 27
+  ASSERT_EQ(sources.Count(), 29);
+  EXPECT_EQ(Narrow(sources.GetItem(0)->GetLabel()), "None");
+  EXPECT_EQ(Narrow(sources.GetItem(28)->GetLabel()), "Envelope Follower");
+  EXPECT_EQ(sources.GetItem(5)->GetTag(), -1);
+  EXPECT_THROW(AddParameterValues(sources, 6), std::out_of_range);
+
+  const Menu& notes = *GetNoteValueMenu();
+  ASSERT_EQ(notes.Count(), 26);
+  std::set<int32_t> seen;
+  for (int r = 0; r < 26; ++r) {
+    EXPECT_EQ(notes.GetItem(r)->IsSeparator(), r == 10 || r == 18) << r;
+    if (NoteValueOfMenuRow(r) >= 0) seen.insert(NoteValueOfMenuRow(r));
+  }
+  EXPECT_EQ(seen.size(), 24u);  // every note value once
+  EXPECT_EQ(Narrow(notes.GetItem(11)->GetLabel()), "32nd Triplet");
+  EXPECT_EQ(Narrow(notes.GetItem(19)->GetLabel()), "Dotted 64th Note");
+  EXPECT_EQ(Narrow(notes.GetItem(9)->GetLabel()), "4 Bars");
+  EXPECT_EQ(NoteValueOfMenuRow(26), -1);
+
+  const struct {
+    int32_t source, shaper;
+    bool bipolar;
+  } modulators[] = {{-1, 8, false}, {3, -1, true},  {0, 8, true},  {0, 1, false},
+                    {26, 27, true}, {13, -1, true}, {14, 7, false}};
+  for (const auto& m : modulators)
+    EXPECT_EQ(IsBipolarModulator(m.source, m.shaper), m.bipolar) << m.source << " " << m.shaper;
+  EXPECT_EQ(Narrow(FillNumberPlaceholder(u"LFO # Rate #", u"3")), "LFO 3 Rate #");
+}
+
+// The handlers act on the sound; the idle step carries the edit to it.
+TEST_F(PanesTest, ContextMenuHandlersPerformTheirTags) {
+  auto& sound = Sound();
+  const int32_t pitch1 = OscillatorParamIDBase(0) + 3, pitch2 = OscillatorParamIDBase(1) + 3;
+  const int32_t slot1 = OscillatorSubIDBase2(0) + 32 + 4, slot2 = OscillatorSubIDBase2(1) + 32 + 4;
+  auto set = [&](int32_t id, float v) { sound.SetParameterValue(id, v, 0); };
+  set(pitch1, 700);
+  set(slot1, 300);
+  kernel->Idle();
+  const float pitchBefore = sound.GetParameterValue(pitch2);
+  ASSERT_NE(pitchBefore, 700.0f);
+
+  CopyParamCMHandler copy(1, pitch1, &sound);
+  std::shared_ptr<Menu> menu;
+  copy.GetMenu(menu);
+  ASSERT_EQ(menu->Count(), 2);
+  copy.Perform(7);  // no such tag
+  kernel->Idle();
+  EXPECT_EQ(sound.GetParameterValue(pitch2), pitchBefore);
+  copy.Perform(0);  // the base value only
+  kernel->Idle();
+  EXPECT_NEAR(sound.GetParameterValue(pitch2), 700.0f, 0.01f);
+  EXPECT_EQ(sound.GetParameterValue(slot2), 0.0f);
+  copy.Perform(1);  // with the modulations
+  kernel->Idle();
+  EXPECT_NEAR(sound.GetParameterValue(slot2), 300.0f, 0.01f);
+
+  set(pitch1, -1200);
+  kernel->Idle();
+  CopySectionCMHandler section(1, &sound);
+  section.Perform(1);
+  kernel->Idle();
+  EXPECT_NEAR(sound.GetParameterValue(pitch2), 700.0f, 0.01f);
+  section.Perform(0);
+  kernel->Idle();
+  EXPECT_NEAR(sound.GetParameterValue(pitch2), -1200.0f, 0.01f);
+  EXPECT_NEAR(sound.GetParameterValue(OscillatorParamIDBase(2) + 3), -1200.0f, 0.01f);
+
+  // Randomizing: tag 0 the base values only, tag 1 also the amounts of the section's slots.
+  std::vector<int32_t> bases, amounts;
+  for (const auto& spec : GetOscillatorSpecs()) {
+    const auto s = Resolve(spec, OscillatorSectionBases(0));
+    bases.push_back(s.id);
+    for (int j = 0; j < 16; ++j)
+      if (Table().Find(s.valueBase + j)) amounts.push_back(s.valueBase + j);
+  }
+  auto snapshot = [&](const std::vector<int32_t>& ids) {
+    std::vector<float> v;
+    for (int32_t id : ids) v.push_back(sound.GetParameterValue(id));
+    return v;
+  };
+  RandomizeSectionCMHandler randomize(&LocalizedStrings::kOscLabels::kOscPitch::Get(), 1, &sound);
+  randomize.GetMenu(menu);
+  EXPECT_EQ(Narrow(menu->GetItem(0)->GetLabel()), "pitch:");
+  auto b0 = snapshot(bases), a0 = snapshot(amounts);
+  randomize.Perform(2);
+  kernel->Idle();
+  EXPECT_EQ(snapshot(bases), b0);
+  randomize.Perform(0);
+  kernel->Idle();
+  EXPECT_NE(snapshot(bases), b0);
+  EXPECT_EQ(snapshot(amounts), a0);
+  b0 = snapshot(bases);
+  randomize.Perform(1);
+  kernel->Idle();
+  EXPECT_NE(snapshot(bases), b0);
+  EXPECT_NE(snapshot(amounts), a0);
+}
+
+namespace {
+
+constexpr int32_t kSelection = ModulatedPane::kModulatorSelection;
+constexpr int32_t kVolume = 1107, kFundamental = 1106, kVelocity = 1111;
+
+// Every value the parameters it listens to take, in order.
+struct Log final : ParameterListener {
+  void ParameterChanged(ParameterBase* p, int32_t) override {
+    values.push_back(p->GetValueAsDouble());
+  }
+  std::vector<double> values;
+};
+
+std::vector<int> Tags(ModulatedPane& pane) {
+  Menu menu;
+  pane.FillMenu(menu);
+  std::vector<int> tags;
+  for (int i = 0; i < menu.Count(); ++i) tags.push_back(menu.GetItem(i)->GetTag());
+  return tags;
+}
+
+}  // namespace
+
+class ModulatedControls : public PanesTest {
+ protected:
+  void SetUp() override {
+    PanesTest::SetUp();
+    layout.Set(SettingsPane::kLayoutSet, SettingsPane::kReadoutRect, QD::Rect(10, 230, 70, 330));
+    // A fader, a knob and a horizontal fader: pane, widget and caption rectangles.
+    layout.Set(2001, 100, QD::Rect(20, 20, 140, 50));
+    layout.Set(2001, 1000, QD::Rect(25, 28, 125, 42));
+    layout.Set(2001, 3000, QD::Rect(127, 20, 137, 50));
+    layout.Set(2002, 100, QD::Rect(20, 60, 80, 110));
+    layout.Set(2002, 1000, QD::Rect(22, 68, 56, 102));
+    layout.Set(2002, 3000, QD::Rect(60, 60, 70, 110));
+    layout.Set(2003, 100, QD::Rect(150, 20, 180, 200));
+    layout.Set(2003, 1000, QD::Rect(152, 30, 166, 190));
+    layout.Set(2003, 3000, QD::Rect(168, 20, 178, 200));
+    settings = root->Adopt(std::make_unique<SettingsPane>(Table(), &layout, kernel.get()),
+                           QD::Rect(0, 0, 400, 400));
+  }
+  const ModulatedControlSpec& Row(ControlPane pane, int i) {
+    return GetModulatedRows(pane)[static_cast<size_t>(i)].spec;
+  }
+  template <class P>
+  P* Add(std::unique_ptr<P> pane) {
+    P* raw = pane.get();
+    std::unique_ptr<PluginSubpane> owned(pane.release());
+    settings->AddChild(owned);
+    return raw;
+  }
+  ModulatedSliderPane* Fader(int set, const ModulatedControlSpec& spec) {
+    return Add(std::make_unique<ModulatedSliderPane>(set, spec, settings, Table(), &layout,
+                                                     kernel.get(), GetLabelStyle7White()));
+  }
+  // Slot j of a property: on or off with an amount.
+  void Slot(const ModulatedControlSpec& s, int j, int on, float amount) {
+    Typed<float>(s.valueBase + j).SetValue(amount, 0, nullptr);
+    Typed<int32_t>(s.enabledBase + j).SetValue(on, 0, nullptr);
+  }
+  void Select(int32_t slot) { Typed<int32_t>(kSelection).SetValue(slot, 0, nullptr); }
+
+  SettingsPane* settings = nullptr;
+};
+
+TEST_F(ModulatedControls, SelectionRepointsEveryControl) {
+  const auto& volume = Row(ControlPane::kMaster, 0);
+  const auto& fundamental = Row(ControlPane::kMixer, 0);
+  const auto delay = Resolve(GetLFOArcRows()[1].spec, LFOSectionBases(0));
+  auto* fader = Fader(2001, volume);
+  auto* knob = Add(std::make_unique<ModulatedValuePane>(
+      2002, fundamental, settings, Table(), &layout, kernel.get(), GetLabelStyle7White()));
+  auto* arc = Add(std::make_unique<ModulatedArcSliderPane>(
+      QD::Rect(200, 20, 260, 80), ArcGeometry{}, delay, settings, Table(), &layout, kernel.get()));
+  Slot(volume, 3, 1, 0.25f);
+  Slot(fundamental, 3, 1, -0.5f);
+  Slot(delay, 3, 1, 700.0f);
+  Slot(volume, 5, 1, 0.125f);
+  Slot(fundamental, 5, 0, 0.75f);
+
+  // No selection: no range shown, and no Enable or Disable on offer.
+  EXPECT_EQ(fader->GetSelectedModulator(), -1);
+  EXPECT_FALSE(fader->IsModulationShown());
+  EXPECT_FALSE(knob->IsModulationShown());
+  EXPECT_FALSE(arc->IsModulationShown());
+  EXPECT_EQ(Tags(*fader), (std::vector<int>{-1, 2, 5, 6, 7, 8}));
+
+  Select(3);
+  for (ModulatedPane* p : std::vector<ModulatedPane*>{fader, knob, arc}) {
+    EXPECT_EQ(p->GetSelectedModulator(), 3);
+    EXPECT_EQ(p->GetValueMux()->GetIndex(), 3);
+    EXPECT_EQ(p->GetEnabledMux()->GetIndex(), 3);
+    EXPECT_TRUE(p->IsModulationShown());
+  }
+  EXPECT_DOUBLE_EQ(fader->GetSlider()->GetModulationAmount(), 0.25);
+  EXPECT_DOUBLE_EQ(knob->GetKnob()->GetModulationAmount(), -0.5);
+  EXPECT_DOUBLE_EQ(arc->GetArc()->GetModulationAmount(), 700.0);
+
+  Select(5);  // the knob's slot 5 is off
+  EXPECT_DOUBLE_EQ(fader->GetSlider()->GetModulationAmount(), 0.125);
+  EXPECT_TRUE(fader->IsModulationShown());
+  EXPECT_FALSE(knob->IsModulationShown());
+  EXPECT_DOUBLE_EQ(knob->GetKnob()->GetModulationAmount(), 0.75);
+  EXPECT_FALSE(arc->IsModulationShown());
+  // Turning the selected slot on elsewhere shows the range at once.
+  Typed<int32_t>(fundamental.enabledBase + 5).SetValue(1, 0, nullptr);
+  EXPECT_TRUE(knob->IsModulationShown());
+  Select(-1);
+  EXPECT_FALSE(fader->IsModulationShown());
+  EXPECT_EQ(fader->GetValueMux()->GetIndex(), 5);  // -1 leaves the multiplexers where they were
+}
+
+TEST_F(ModulatedControls, ModifierDragCreatesTheSelectedSlotAtAmountZero) {
+  const auto& volume = Row(ControlPane::kMaster, 1);  // velocity sensitivity, 0..1
+  auto& base = Typed<float>(volume.id);
+  base.SetValueAsEdit(0.5f, nullptr);
+  ASSERT_FLOAT_EQ(base.GetValue(), 0.5f);
+  Slot(volume, 2, 0, 0.4f);  // a stored amount of a slot that is off
+  Select(2);
+  auto* fader = Fader(2001, volume);
+  EXPECT_FALSE(fader->IsModulationShown());
+  const float before = base.GetValue();
+  Log amounts;
+  Typed<float>(volume.valueBase + 2).AddListener(&amounts);
+
+  const QD::Rect thumb = fader->GetSlider()->GetThumbRect();
+  const int x = fader->GetFrame().left + (thumb.left + thumb.right) / 2;
+  const int y = fader->GetFrame().top + (thumb.top + thumb.bottom) / 2;
+  win::InjectKey(win::VK_SHIFT, true);
+  Drag(x, y, {{x, y - 20}, {x, y - 30}});
+  win::InjectKey(win::VK_SHIFT, false);
+
+  EXPECT_EQ(Typed<int32_t>(volume.enabledBase + 2).GetValue(), 1);
+  ASSERT_FALSE(amounts.values.empty());
+  EXPECT_EQ(amounts.values.front(), 0.0);  // created at 0, then dragged
+  EXPECT_GT(Typed<float>(volume.valueBase + 2).GetValue(), 0.0f);
+  EXPECT_NE(Typed<float>(volume.valueBase + 2).GetValue(), 0.4f);
+  EXPECT_EQ(base.GetValue(), before);
+  EXPECT_TRUE(fader->IsModulationShown());
+
+  // With the slot on, the same drag edits the amount without touching the switch again.
+  const float dragged = Typed<float>(volume.valueBase + 2).GetValue();
+  const size_t writes = amounts.values.size();
+  const QD::Rect moved = fader->GetSlider()->GetThumbRect();
+  win::InjectKey(win::VK_SHIFT, true);
+  Drag(x, fader->GetFrame().top + (moved.top + moved.bottom) / 2, {{x, y - 5}});
+  win::InjectKey(win::VK_SHIFT, false);
+  EXPECT_NE(Typed<float>(volume.valueBase + 2).GetValue(), dragged);
+  // No second creation: the amount never went back to 0.
+  EXPECT_EQ(std::count(amounts.values.begin() + static_cast<std::ptrdiff_t>(writes),
+                       amounts.values.end(), 0.0),
+            0);
+  EXPECT_EQ(base.GetValue(), before);
+}
+
+TEST_F(ModulatedControls, ContextMenuTagsActOnTheSlots) {
+  const auto& volume = Row(ControlPane::kMaster, 1);  // velocity sensitivity, 0..1
+  auto& base = Typed<float>(volume.id);
+  base.SetValueAsEdit(0.5f, nullptr);
+  ASSERT_FLOAT_EQ(base.GetValue(), 0.5f);
+  Slot(volume, 4, 1, 0.2f);
+  Slot(volume, 7, 0, 0.3f);
+  Select(1);
+  auto* fader = Fader(2001, volume);
+  auto amount = [&](int j) { return Typed<float>(volume.valueBase + j).GetValue(); };
+  auto on = [&](int j) { return Typed<int32_t>(volume.enabledBase + j).GetValue(); };
+
+  EXPECT_EQ(Tags(*fader), (std::vector<int>{-1, 0, 2, 5, 6, 7, 8}));
+  fader->PerformMenuCommand(5);  // invert all: only the slots that are on
+  EXPECT_FLOAT_EQ(amount(4), -0.2f);
+  EXPECT_FLOAT_EQ(amount(7), 0.3f);
+  fader->PerformMenuCommand(0);  // enable the selected slot
+  EXPECT_EQ(on(1), 1);
+  EXPECT_TRUE(fader->IsModulationShown());
+  EXPECT_EQ(Tags(*fader), (std::vector<int>{-1, 1, 2, 3, 4, 5, 6, 7, 8}));
+  Typed<float>(volume.valueBase + 1).SetValue(0.75f, 0, nullptr);
+  fader->PerformMenuCommand(4);  // invert the selected range
+  EXPECT_FLOAT_EQ(amount(1), -0.75f);
+  EXPECT_DOUBLE_EQ(fader->GetSlider()->GetModulationAmount(), -0.75);
+  // Swap: the base moves to the range's other end (clamped), the amount turns round.
+  fader->PerformMenuCommand(3);
+  const double lo = base.GetMinValue();
+  const double newBase = std::max(lo, 0.5 - 0.75);
+  EXPECT_NEAR(base.GetValue(), newBase, 1e-6);
+  EXPECT_NEAR(amount(1), 0.5 - newBase, 1e-6);
+  EXPECT_NEAR(fader->GetSlider()->GetBaseValue(), newBase, 1e-6);
+  fader->PerformMenuCommand(1);  // disable the selected slot
+  EXPECT_EQ(on(1), 0);
+  EXPECT_FALSE(fader->IsModulationShown());
+  fader->PerformMenuCommand(2);  // disable all
+  EXPECT_EQ(on(4), 0);
+  EXPECT_EQ(Tags(*fader), (std::vector<int>{-1, 0, 6, 7, 8}));
+
+  // Controller learning: armed, then the menu offers to forget.
+  fader->PerformMenuCommand(8);
+  EXPECT_TRUE(Sound().IsLearnTarget(volume.id));
+  EXPECT_EQ(Tags(*fader).back(), 9);
+
+  // Randomizing reaches the sound: tag 6 the base, tag 7 also the slots' amounts.
+  const auto pitch = Resolve(GetOscillatorSpecs()[2], OscillatorSectionBases(2));
+  auto* tuning = Fader(2003, pitch);
+  auto values = [&] {
+    std::vector<float> v{Sound().GetParameterValue(pitch.id)};
+    for (int j = 0; j < 16; ++j) v.push_back(Sound().GetParameterValue(pitch.valueBase + j));
+    return v;
+  };
+  const auto before = values();
+  tuning->PerformMenuCommand(6);
+  kernel->Idle();
+  const auto based = values();
+  EXPECT_NE(based[0], before[0]);
+  EXPECT_TRUE(std::equal(based.begin() + 1, based.end(), before.begin() + 1));
+  tuning->PerformMenuCommand(7);
+  kernel->Idle();
+  EXPECT_FALSE(std::equal(based.begin() + 1, based.end(), values().begin() + 1));
+}
+
+TEST_F(ModulatedControls, PropertyWithoutSlotsShowsTheBaseOnly) {
+  ModulatedControlSpec plain = Row(ControlPane::kMaster, 0);
+  plain.enabledBase = plain.valueBase = 0;
+  Select(3);
+  auto* fader = Fader(2001, plain);
+  EXPECT_FALSE(fader->IsModulatable());
+  EXPECT_EQ(fader->GetControllerCount(), 1u);
+  EXPECT_FALSE(fader->IsModulationShown());
+  EXPECT_EQ(Tags(*fader), (std::vector<int>{-1, 6, 7, 8}));
+  EXPECT_FALSE(fader->EnsureCurrentSlotEnabled());
+}
+
+// Hovering highlights the modulators of the property and shows it in the read-out, titled
+// with the selected modulator; leaving clears both.
+TEST_F(ModulatedControls, HoverHighlightsModulatorsAndBindsTheReadout) {
+  const auto& velocity = Row(ControlPane::kMaster, 1);
+  auto* fader = Fader(2003, velocity);
+  ReadoutPane& readout = *settings->GetReadoutPane();
+  Slot(velocity, 4, 1, 0.5f);
+  Slot(velocity, 9, 1, 0.25f);
+  Typed<int32_t>(ModSourceParamIDBase(4)).SetValueAsEdit(8, nullptr);   // LFO 1: bipolar
+  Typed<int32_t>(ModSourceParamIDBase(9)).SetValueAsEdit(-1, nullptr);  // none
+  ASSERT_EQ(Typed<int32_t>(ModSourceParamIDBase(4)).GetValue(), 8);
+
+  const QD::Point inside(160, 60);  // (v, h)
+  fader->MouseEnter(inside, false);
+  EXPECT_EQ(readout.GetBase(), fader->GetBaseParameter());
+  EXPECT_EQ(readout.GetAmount(), nullptr);  // no modulator selected
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(settings->IsModulatorHighlighted(i), i == 4 || i == 9);
+  EXPECT_EQ(Narrow(readout.NameLine()->GetText()),
+            Narrow(fader->GetBaseParameter()->GetDefinition().GetName()));
+
+  Select(4);  // while hovering: the read-out takes the amount, bipolar, and the title
+  EXPECT_EQ(readout.GetAmount(), Table().Find(velocity.valueBase + 4));
+  EXPECT_TRUE(readout.IsBipolar());
+  EXPECT_TRUE(fader->IsModulationBipolarShown());
+  EXPECT_EQ(Narrow(readout.TitleLine()->GetText()), "LFO 1");
+  EXPECT_EQ(readout.AmountLine()->GetText().substr(0, 1), u"\u00B1");
+  Select(9);  // modulator 9 has no source
+  EXPECT_FALSE(readout.IsBipolar());
+  EXPECT_EQ(Narrow(readout.TitleLine()->GetText()), "");
+
+  // Another parameter's unbinding leaves the read-out alone.
+  settings->UnbindReadout(Table().Find(kVolume));
+  EXPECT_EQ(readout.GetBase(), fader->GetBaseParameter());
+  fader->MouseExit(false);
+  EXPECT_EQ(readout.GetBase(), nullptr);
+  EXPECT_EQ(fader->GetHoverParameter(), nullptr);
+  for (int i = 0; i < 16; ++i) EXPECT_FALSE(settings->IsModulatorHighlighted(i));
+}
+
+TEST_F(ModulatedControls, PlainSliderIsHorizontalExactlyWhenWider) {
+  const UnmodulatedControlSpec& fine = GetUnmodulatedRows(ControlPane::kMaster)[0].spec;
+  const struct {
+    int w, h;
+    bool horizontal;
+  } cases[] = {{100, 14, true}, {14, 100, false}, {20, 20, false}, {21, 20, true}};
+  int set = 3000;
+  for (const auto& c : cases) {
+    ++set;
+    layout.Set(set, 100, QD::Rect(200, 200, 320, 330));
+    layout.Set(
+        set, 1000,
+        QD::Rect(205, 205, static_cast<int16_t>(205 + c.h), static_cast<int16_t>(205 + c.w)));
+    layout.Set(set, 3000, QD::Rect(310, 200, 320, 330));
+    auto* pane =
+        Add(std::make_unique<UnmodulatedSliderPane>(set, fine, settings->GetReadoutPane(), Table(),
+                                                    &layout, kernel.get(), GetLabelStyle7White()));
+    EXPECT_EQ(pane->GetSlider()->IsHorizontal(), c.horizontal) << c.w << "x" << c.h;
+  }
+  // Over the slider the read-out shows its property; leaving clears it.
+  auto* last = settings->GetReadoutPane();
+  auto* pane = dynamic_cast<UnmodulatedSliderPane*>(&*(settings->ChildrenEnd() - 1)->get());
+  ASSERT_NE(pane, nullptr);
+  pane->GetSlider()->MouseEnter(QD::Point(10, 10), false);
+  EXPECT_EQ(last->GetBase(), Table().Find(0x40000001));
+  pane->GetSlider()->MouseExit(false);
+  EXPECT_EQ(last->GetBase(), nullptr);
+  // An integer-valued spec edits whole numbers.
+  const UnmodulatedControlSpec period = Resolve(GetLFOPlainSpecs()[0], LFOParamIDBase(0));
+  layout.Set(3100, 100, QD::Rect(200, 200, 320, 330));
+  layout.Set(3100, 1000, QD::Rect(205, 205, 219, 305));
+  layout.Set(3100, 3000, QD::Rect(310, 200, 320, 330));
+  auto* whole =
+      Add(std::make_unique<UnmodulatedSliderPane>(3100, period, settings->GetReadoutPane(), Table(),
+                                                  &layout, kernel.get(), GetLabelStyle7White()));
+  EXPECT_TRUE(whole->GetSlider()->ValueAtPosition(0.37) ==
+              std::round(whole->GetSlider()->ValueAtPosition(0.37)));
+}
