@@ -566,3 +566,125 @@ TEST_F(ModulatedControls, PlainSliderIsHorizontalExactlyWhenWider) {
   EXPECT_TRUE(whole->GetSlider()->ValueAtPosition(0.37) ==
               std::round(whole->GetSlider()->ValueAtPosition(0.37)));
 }
+
+namespace {
+
+// Counts the pixels of `shot` inside (x0, y0)-(x1, y1) near the modulation colour.
+int CyanPixels(const Shot& shot, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x)
+      if (shot.Red(x, y) < 140 && shot.Green(x, y) > 150 && shot.Blue(x, y) > 180) ++n;
+  return n;
+}
+
+}  // namespace
+
+// A settings panel: master faders, mixer knobs and an LFO arc, modulator 1 (an LFO) selected
+// and routed to some of them, the read-out showing the control under the pointer.
+TEST_F(ModulatedControls, SettingsPanelDrawsItsModulatedControls) {
+  const auto& volume = Row(ControlPane::kMaster, 0);
+  const auto& velocity = Row(ControlPane::kMaster, 1);
+  const auto delay = Resolve(GetLFOArcRows()[1].spec, LFOSectionBases(0));
+  // Values first, and modulator 1 (LFO 1) routed to four of the controls.
+  Typed<float>(volume.id).SetValueAsEdit(-18.0f, nullptr);
+  Typed<float>(velocity.id).SetValueAsEdit(0.35f, nullptr);
+  Typed<float>(0x40000002).SetValueAsEdit(-5.0f, nullptr);
+  Typed<float>(Row(ControlPane::kMixer, 0).id).SetValueAsEdit(0.6f, nullptr);
+  Typed<float>(Row(ControlPane::kMixer, 1).id).SetValueAsEdit(0.25f, nullptr);
+  Typed<float>(Row(ControlPane::kMixer, 2).id).SetValueAsEdit(0.8f, nullptr);
+  Typed<float>(delay.id).SetValueAsEdit(600.0f, nullptr);
+  Typed<int32_t>(ModSourceParamIDBase(0)).SetValueAsEdit(8, nullptr);
+  Slot(volume, 0, 1, 20.0f);
+  Slot(Row(ControlPane::kMixer, 0), 0, 1, 0.25f);
+  Slot(Row(ControlPane::kMixer, 3), 0, 1, 0.3f);
+  Slot(delay, 0, 1, 900.0f);
+  Select(0);
+
+  // The panel: dark, with three framed sections and their titles.
+  const struct {
+    int x, w;
+    const char16_t* title;
+  } sections[] = {{6, 180, u"MASTER"}, {190, 124, u"MIXER"}, {318, 86, u"LFO 1"}};
+  GetIconSets().Set(1, qz7::test::Strip(410, 190, 1, [&sections](int, CG::Context& c) {
+                      using qz7::test::Box;
+                      Box(c, 0, 0, 410, 190, 0.07f, 0.075f, 0.085f);
+                      for (const auto& s : sections) {
+                        const auto x = static_cast<float>(s.x), w = static_cast<float>(s.w);
+                        Box(c, x, 6, w, 178, 0.03f, 0.03f, 0.035f);
+                        Box(c, x + 1, 7, w - 2, 176, 0.115f, 0.12f, 0.135f);
+                        Box(c, x + 1, 170, w - 2, 13, 0.16f, 0.17f,
+                            0.19f);  // title band (y runs up)
+                      }
+                    }));
+  settings->SetFrame(QD::Rect(0, 0, 190, 410));
+  settings->GetReadoutPane()->SetFrame(QD::Rect(24, 324, 84, 398));
+  for (const auto& s : sections)
+    AddLabel(*settings, QD::Rect(7, static_cast<int16_t>(s.x), 20, static_cast<int16_t>(s.x + s.w)),
+             s.title, GetLabelStyle7White(), 2, false);
+  auto at = [this](int set, int top, int left, int bottom, int right) {
+    layout.Set(set, 100,
+               QD::Rect(static_cast<int16_t>(top), static_cast<int16_t>(left),
+                        static_cast<int16_t>(bottom), static_cast<int16_t>(right)));
+  };
+  auto part = [this](int set, int id, int top, int left, int bottom, int right) {
+    layout.Set(set, id,
+               QD::Rect(static_cast<int16_t>(top), static_cast<int16_t>(left),
+                        static_cast<int16_t>(bottom), static_cast<int16_t>(right)));
+  };
+
+  // Master: four faders 44 pixels apart, the last two plain.
+  for (int i = 0; i < 4; ++i) {
+    const int x = 8 + 44 * i;
+    at(4001 + i, 26, x, 176, x + 44);
+    part(4001 + i, 1000, 30, x + 15, 160, x + 29);
+    part(4001 + i, 3000, 162, x, 174, x + 44);
+  }
+  auto* volumeFader = Fader(4001, volume);
+  Fader(4002, velocity);
+  const auto plain = GetUnmodulatedRows(ControlPane::kMaster);
+  for (int i : {0, 1})
+    Add(std::make_unique<UnmodulatedSliderPane>(4003 + i, plain[static_cast<size_t>(i)].spec,
+                                                settings->GetReadoutPane(), Table(), &layout,
+                                                kernel.get(), GetLabelStyle7White()));
+
+  // Mixer: three knobs over a horizontal pan fader.
+  std::vector<ModulatedValuePane*> knobs;
+  for (int i = 0; i < 3; ++i) {
+    const int x = 194 + 40 * i;
+    at(4011 + i, 28, x, 84, x + 38);
+    part(4011 + i, 1000, 30, x + 2, 64, x + 36);
+    part(4011 + i, 3000, 68, x - 2, 80, x + 40);
+    knobs.push_back(Add(std::make_unique<ModulatedValuePane>(4011 + i, Row(ControlPane::kMixer, i),
+                                                             settings, Table(), &layout,
+                                                             kernel.get(), GetLabelStyle7White())));
+  }
+  at(4014, 100, 196, 140, 308);
+  part(4014, 1000, 106, 202, 120, 302);
+  part(4014, 3000, 124, 196, 136, 308);
+  auto* pan = Fader(4014, Row(ControlPane::kMixer, 3));
+
+  // LFO 1: its delay on an arc under the read-out.
+  auto* arc = Add(std::make_unique<ModulatedArcSliderPane>(
+      QD::Rect(98, 335, 158, 387), ArcGeometry{135.0f, 270.0f, 14.0f, 20.0f}, delay, settings,
+      Table(), &layout, kernel.get()));
+  AddLabel(*settings, QD::Rect(158, 322, 170, 400), delay.label->GetText(), GetLabelStyle7White(),
+           2, false);
+
+  volumeFader->ShowModulatedValue(-8.0f);
+  knobs[0]->ShowModulatedValue(0.75f);
+  volumeFader->MouseEnter(QD::Point(100, 30), false);  // the read-out shows the volume
+  ASSERT_EQ(settings->GetReadoutPane()->GetBase(), volumeFader->GetBaseParameter());
+  ASSERT_EQ(settings->GetReadoutPane()->GetAmount(), Table().Find(volume.valueBase));
+  EXPECT_TRUE(arc->IsModulationShown());
+  EXPECT_TRUE(pan->IsModulationShown());
+  EXPECT_FALSE(knobs[1]->IsModulationShown());
+
+  const Shot shot = qz7::test::DrawPanel(*settings, "qz7_settings_pane.png");
+  // The modulation colour where a slot is routed, none where the selected slot is off.
+  EXPECT_GT(CyanPixels(shot, 194, 28, 232, 66), 10);   // fundamental's ring
+  EXPECT_EQ(CyanPixels(shot, 234, 28, 272, 66), 0);    // ring mod: slot off
+  EXPECT_GT(CyanPixels(shot, 8, 30, 52, 160), 20);     // volume's bar
+  EXPECT_EQ(CyanPixels(shot, 52, 30, 96, 160), 0);     // velocity: slot off
+  EXPECT_GT(CyanPixels(shot, 335, 98, 387, 158), 10);  // the delay's arc
+}
