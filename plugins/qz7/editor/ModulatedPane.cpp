@@ -6,6 +6,7 @@
 #include "gui/bridge/BridgeInterfaces.h"
 #include "gui/controls/KnobDrawer.h"
 #include "qz7/editor/ArcSliderControllers.h"
+#include "qz7/editor/PaneLayout.h"
 #include "qz7/editor/Readout.h"
 #include "qz7/editor/SettingsPane.h"
 #include "qz7/editor/SharedMenus.h"
@@ -21,25 +22,7 @@ namespace {
 
 namespace P = LocalizedStrings::kPopupStrings;
 
-constexpr int kPaneRect = 100, kWidgetRect = 1000, kCaptionRect = 3000;
-
 bool InSlotRange(int32_t i) { return i >= 0 && i < 16; }
-
-// A rectangle of the set in the coordinates of the pane framed at rectangle 100.
-QD::Rect InPane(const QD::Rect& r, const QD::Rect& pane) {
-  return QD::Rect(static_cast<int16_t>(r.top - pane.top), static_cast<int16_t>(r.left - pane.left),
-                  static_cast<int16_t>(r.bottom - pane.top),
-                  static_cast<int16_t>(r.right - pane.left));
-}
-
-template <class W>
-W* Own(PluginCompoundPane& parent, std::unique_ptr<W> widget, const QD::Rect& frame) {
-  W* raw = widget.get();
-  raw->SetFrame(frame);
-  std::unique_ptr<PluginSubpane> owned(widget.release());
-  parent.AddChild(owned);
-  return raw;
-}
 
 }  // namespace
 
@@ -346,24 +329,17 @@ ModulatedSliderPane::ModulatedSliderPane(int32_t layoutSet, const ModulatedContr
                                          const std::shared_ptr<Text::Style>& labelStyle,
                                          std::unique_ptr<ControlScale> scale)
     : ModulatedPane(spec, settingsPane, parameters, kernel) {
-  const QD::Rect pane = layout->GetLayoutRect(layoutSet, kPaneRect);
-  SetFrame(pane);
-  const QD::Rect widget = InPane(layout->GetLayoutRect(layoutSet, kWidgetRect), pane);
-  const bool horizontal = widget.Width() > widget.Height();
-  const IconSets& icons = GetIconSets();
-  const auto& trackIcons = icons.Get(horizontal ? 33 : 34);
-  const int thickness =
-      static_cast<int>(horizontal ? trackIcons->CellHeight() : trackIcons->CellWidth());
-  auto slider = std::make_unique<ModSliderPane>(
-      std::make_unique<StandardModSliderThumb>(icons.Get(horizontal ? 36 : 37)),
-      std::make_unique<ThermometerTrack>(trackIcons, 0, 1, thickness), TakeScale(std::move(scale)),
-      false, true);
+  const ControlLayout at(*layout, layoutSet);
+  SetFrame(at.pane);
+  const bool horizontal = at.IsHorizontal();
+  auto slider =
+      std::make_unique<ModSliderPane>(MakeFaderThumb(horizontal), MakeFaderTrack(horizontal),
+                                      TakeScale(std::move(scale)), false, true);
   slider->SetSteps(spec.step, spec.fineStep);
   slider->SetHelpTag(spec.helpTag);
-  fSlider = Own(*this, std::move(slider), widget);
+  fSlider = AddOwned(*this, std::move(slider), at.widget);
   Listen(fSlider);
-  AddCaption(InPane(layout->GetLayoutRect(layoutSet, kCaptionRect), pane),
-             !horizontal || layoutSet == 1010 ? 2 : 0, labelStyle);
+  AddCaption(at.caption, !horizontal || layoutSet == 1010 ? 2 : 0, labelStyle);
   if (auto* base = MakeBaseInterface())
     Adopt(std::make_unique<ModSliderController>(base, fSlider, 0));
   if (auto* amount = MakeAmountInterface())
@@ -381,15 +357,13 @@ ModulatedValuePane::ModulatedValuePane(int32_t layoutSet, const ModulatedControl
                                        const std::shared_ptr<Text::Style>& labelStyle,
                                        std::unique_ptr<ControlScale> scale)
     : ModulatedPane(spec, settingsPane, parameters, kernel) {
-  const QD::Rect pane = layout->GetLayoutRect(layoutSet, kPaneRect);
-  SetFrame(pane);
-  const auto& strip = GetIconSets().Get(19);
-  auto knob = std::make_unique<ModKnobPane>(
-      std::make_shared<IconKnobDrawer>(strip, strip->Count(), 0.5f), TakeScale(std::move(scale)));
+  const ControlLayout at(*layout, layoutSet);
+  SetFrame(at.pane);
+  auto knob = std::make_unique<ModKnobPane>(MakeKnobDrawer(), TakeScale(std::move(scale)));
   knob->SetHelpTag(spec.helpTag);
-  fKnob = Own(*this, std::move(knob), InPane(layout->GetLayoutRect(layoutSet, kWidgetRect), pane));
+  fKnob = AddOwned(*this, std::move(knob), at.widget);
   Listen(fKnob);
-  AddCaption(InPane(layout->GetLayoutRect(layoutSet, kCaptionRect), pane), 2, labelStyle);
+  AddCaption(at.caption, 2, labelStyle);
   if (auto* base = MakeBaseInterface()) Adopt(std::make_unique<ModKnobController>(base, fKnob, 0));
   if (auto* amount = MakeAmountInterface())
     Adopt(std::make_unique<ModKnobController>(amount, fKnob, 1));
@@ -408,7 +382,7 @@ ModulatedArcSliderPane::ModulatedArcSliderPane(const QD::Rect& frame, const ArcG
   SetFrame(frame);
   auto arc = std::make_unique<ModArcSliderPane>(geometry, TakeScale(std::move(scale)));
   arc->SetHelpTag(spec.helpTag);
-  fArc = Own(*this, std::move(arc), QD::Rect(0, 0, frame.Height(), frame.Width()));
+  fArc = AddOwned(*this, std::move(arc), QD::Rect(0, 0, frame.Height(), frame.Width()));
   Listen(fArc);
   if (auto* base = MakeBaseInterface())
     Adopt(std::make_unique<ModArcSliderController>(base, fArc, 0));

@@ -4,6 +4,7 @@
 
 #include "gui/graphics/Context.h"
 #include "gui/strings/StringDrawer.h"
+#include "qz7/editor/PaneLayout.h"
 #include "qz7/editor/SharedMenus.h"
 #include "qz7/engine/sound/SoundGlue.h"
 #include "qz7/model/ControllerNames.h"
@@ -25,14 +26,6 @@ std::unique_ptr<StringPane> Line(const std::shared_ptr<Text::Style>& style, int 
       std::make_unique<StandardCGStringDrawer>(settings, dims, 0.5f));
 }
 
-template <class P>
-P* Own(PluginCompoundPane& parent, std::unique_ptr<P> pane) {
-  P* raw = pane.get();
-  std::unique_ptr<PluginSubpane> owned(pane.release());
-  parent.AddChild(owned);
-  return raw;
-}
-
 WideString ValueText(ParameterBase& p) {
   return p.FormatValueWithUnit(static_cast<float>(p.GetValueAsDouble()));
 }
@@ -41,19 +34,18 @@ WideString ValueText(ParameterBase& p) {
 
 StringPane* AddLabel(PluginCompoundPane& parent, const QD::Rect& frame, const WideString& text,
                      const std::shared_ptr<Text::Style>& style, int justification, bool dims) {
-  StringPane* label = Own(parent, Line(style, justification, dims));
-  label->SetFrame(frame);
+  StringPane* label = AddOwned(parent, Line(style, justification, dims), frame);
   label->SetText(text);
   return label;
 }
 
 ReadoutPane::ReadoutPane(InterfaceForPluginSubpane*, SynthKernel* kernel) : fKernel(kernel) {
-  fTitle = Own(*this, Line(GetTinyStyleGreen(), 2, false));
-  fName = Own(*this, Line(GetLabelStyle7White(), 2, false));
-  fValue = Own(*this, Line(GetDefaultStyle10White(), 2, false));
-  fAmountText = Own(*this, Line(GetTinyStyleGreen(), 2, false));
-  fController = Own(*this, Line(GetTinyStyleWhite(), 2, false));
-  fNumber = Own(*this, Line(GetDefaultStyle10White(), 2, false));
+  fTitle = AddOwned(*this, Line(GetTinyStyleGreen(), 2, false), QD::Rect());
+  fName = AddOwned(*this, Line(GetLabelStyle7White(), 2, false), QD::Rect());
+  fValue = AddOwned(*this, Line(GetDefaultStyle10White(), 2, false), QD::Rect());
+  fAmountText = AddOwned(*this, Line(GetTinyStyleGreen(), 2, false), QD::Rect());
+  fController = AddOwned(*this, Line(GetTinyStyleWhite(), 2, false), QD::Rect());
+  fNumber = AddOwned(*this, Line(GetDefaultStyle10White(), 2, false), QD::Rect());
 }
 
 ReadoutPane::~ReadoutPane() { Detach(); }

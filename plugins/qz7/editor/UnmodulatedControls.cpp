@@ -1,8 +1,8 @@
 #include "qz7/editor/UnmodulatedControls.h"
 
 #include "gui/bridge/BridgeInterfaces.h"
-#include "gui/controls/KnobDrawer.h"
 #include "qz7/editor/ArcSliderControllers.h"
+#include "qz7/editor/PaneLayout.h"
 #include "qz7/editor/Readout.h"
 #include "qz7/editor/SharedMenus.h"
 #include "qz7/editor/ValueControllers.h"
@@ -11,27 +11,6 @@
 #include "qz7/parameters/Translators.h"
 
 namespace qz7 {
-
-namespace {
-
-constexpr int kPaneRect = 100, kWidgetRect = 1000, kCaptionRect = 3000;
-
-QD::Rect InPane(const QD::Rect& r, const QD::Rect& pane) {
-  return QD::Rect(static_cast<int16_t>(r.top - pane.top), static_cast<int16_t>(r.left - pane.left),
-                  static_cast<int16_t>(r.bottom - pane.top),
-                  static_cast<int16_t>(r.right - pane.left));
-}
-
-template <class W>
-W* Own(PluginCompoundPane& parent, std::unique_ptr<W> widget, const QD::Rect& frame) {
-  W* raw = widget.get();
-  raw->SetFrame(frame);
-  std::unique_ptr<PluginSubpane> owned(widget.release());
-  parent.AddChild(owned);
-  return raw;
-}
-
-}  // namespace
 
 UnmodulatedPane::UnmodulatedPane(const UnmodulatedControlSpec& spec, ReadoutPane* readout,
                                  const ParameterTable& parameters)
@@ -73,14 +52,11 @@ UnmodulatedKnobPane::UnmodulatedKnobPane(int32_t layoutSet, const UnmodulatedCon
                                          InterfaceForPluginSubpane* layout, SynthKernel*,
                                          const std::shared_ptr<Text::Style>& labelStyle)
     : UnmodulatedPane(spec, readout, parameters) {
-  const QD::Rect pane = layout->GetLayoutRect(layoutSet, kPaneRect);
-  SetFrame(pane);
-  const auto& strip = GetIconSets().Get(19);
-  fKnob = Own(*this,
-              std::make_unique<KnobPane>(
-                  std::make_shared<IconKnobDrawer>(strip, strip->Count(), 0.5f), MakeScale(false)),
-              InPane(layout->GetLayoutRect(layoutSet, kWidgetRect), pane));
-  Finish(*fKnob, InPane(layout->GetLayoutRect(layoutSet, kCaptionRect), pane), 2, labelStyle);
+  const ControlLayout at(*layout, layoutSet);
+  SetFrame(at.pane);
+  fKnob =
+      AddOwned(*this, std::make_unique<KnobPane>(MakeKnobDrawer(), MakeScale(false)), at.widget);
+  Finish(*fKnob, at.caption, 2, labelStyle);
   if (auto* view = MakeInterface(false)) Adopt(std::make_unique<KnobController>(view, fKnob));
 }
 
@@ -89,22 +65,14 @@ UnmodulatedSliderPane::UnmodulatedSliderPane(int32_t layoutSet, const Unmodulate
                                              InterfaceForPluginSubpane* layout, SynthKernel*,
                                              const std::shared_ptr<Text::Style>& labelStyle)
     : UnmodulatedPane(spec, readout, parameters) {
-  const QD::Rect pane = layout->GetLayoutRect(layoutSet, kPaneRect);
-  SetFrame(pane);
-  const QD::Rect widget = InPane(layout->GetLayoutRect(layoutSet, kWidgetRect), pane);
-  const bool horizontal = widget.Width() > widget.Height();
-  const IconSets& icons = GetIconSets();
-  const auto& trackIcons = icons.Get(horizontal ? 33 : 34);
-  const int thickness =
-      static_cast<int>(horizontal ? trackIcons->CellHeight() : trackIcons->CellWidth());
-  auto slider = std::make_unique<SliderPane>(
-      std::make_unique<StandardModSliderThumb>(icons.Get(horizontal ? 36 : 37)),
-      std::make_unique<ThermometerTrack>(trackIcons, 0, 1, thickness), MakeScale(false),
-      spec.integerValued, true);
+  const ControlLayout at(*layout, layoutSet);
+  SetFrame(at.pane);
+  const bool horizontal = at.IsHorizontal();
+  auto slider = std::make_unique<SliderPane>(MakeFaderThumb(horizontal), MakeFaderTrack(horizontal),
+                                             MakeScale(false), spec.integerValued, true);
   slider->SetSteps(spec.integerValued ? 1.0 : spec.step, spec.integerValued ? 1.0 : spec.fineStep);
-  fSlider = Own(*this, std::move(slider), widget);
-  Finish(*fSlider, InPane(layout->GetLayoutRect(layoutSet, kCaptionRect), pane), horizontal ? 0 : 2,
-         labelStyle);
+  fSlider = AddOwned(*this, std::move(slider), at.widget);
+  Finish(*fSlider, at.caption, horizontal ? 0 : 2, labelStyle);
   if (auto* view = MakeInterface(false)) Adopt(std::make_unique<SliderController>(view, fSlider));
 }
 
@@ -115,7 +83,7 @@ UnmodulatedArcSliderPane::UnmodulatedArcSliderPane(
     : UnmodulatedPane(spec, readout, parameters) {
   SetFrame(frame);
   const QD::Rect all(0, 0, frame.Height(), frame.Width());
-  fArc = Own(*this, std::make_unique<ArcSliderPane>(geometry, MakeScale(negate)), all);
+  fArc = AddOwned(*this, std::make_unique<ArcSliderPane>(geometry, MakeScale(negate)), all);
   // The caption sits in the arc's gap at the bottom.
   const auto h = static_cast<int16_t>(frame.Height());
   Finish(*fArc, QD::Rect(static_cast<int16_t>(h - 10), 0, h, frame.Width()), 2, labelStyle);
