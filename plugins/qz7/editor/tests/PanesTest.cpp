@@ -567,6 +567,73 @@ TEST_F(ModulatedControls, PlainSliderIsHorizontalExactlyWhenWider) {
               std::round(whole->GetSlider()->ValueAtPosition(0.37)));
 }
 
+TEST_F(ModulatedControls, PlainKnobAndArcBindTheirProperty) {
+  // An integer-valued knob (LFO 1's period) takes whole numbers; the negated arc shows -value.
+  const auto period = Resolve(GetLFOPlainSpecs()[0], LFOParamIDBase(0));
+  layout.Set(3200, 100, QD::Rect(200, 200, 260, 250));
+  layout.Set(3200, 1000, QD::Rect(202, 208, 236, 242));
+  layout.Set(3200, 3000, QD::Rect(240, 200, 252, 250));
+  auto* knob =
+      Add(std::make_unique<UnmodulatedKnobPane>(3200, period, settings->GetReadoutPane(), Table(),
+                                                &layout, kernel.get(), GetLabelStyle7White()));
+  auto& periodValue = Typed<int32_t>(period.id);
+  EXPECT_DOUBLE_EQ(knob->GetKnob()->GetValue(), periodValue.GetValue());
+  EXPECT_TRUE(knob->GetKnob()->GetScale()->IsDiscrete());
+  periodValue.SetValueAsEdit(periodValue.GetMinValue() + 2, nullptr);
+  periodValue.NotifyChanged();
+  EXPECT_DOUBLE_EQ(knob->GetKnob()->GetValue(), periodValue.GetMinValue() + 2);
+
+  const auto& fine = GetUnmodulatedRows(ControlPane::kMaster)[0].spec;
+  Typed<float>(fine.id).SetValueAsEdit(25.0f, nullptr);
+  auto* arc = Add(std::make_unique<UnmodulatedArcSliderPane>(
+      QD::Rect(200, 300, 260, 360), ArcGeometry{}, fine, settings->GetReadoutPane(), Table(),
+      &layout, kernel.get(), GetLabelStyle7White(), true));
+  EXPECT_DOUBLE_EQ(arc->GetArc()->GetValue(), -25.0);
+  EXPECT_DOUBLE_EQ(arc->GetArc()->GetScale()->GetMin(), -Typed<float>(fine.id).GetMaxValue());
+  arc->GetArc()->BroadcastDragBegan(ModifierKeys::Modifiers());  // a gesture, as a drag makes
+  arc->GetArc()->SetValue(-40.0, ModifierKeys::Modifiers());
+  arc->GetArc()->BroadcastDragEnded(ModifierKeys::Modifiers());
+  EXPECT_FLOAT_EQ(Typed<float>(fine.id).GetValue(), 40.0f);
+}
+
+TEST_F(ModulatedControls, ContextMenuReachesThePaneThroughTheSharedMenu) {
+  const auto& velocity = Row(ControlPane::kMaster, 1);
+  Select(6);
+  auto* fader = Fader(2001, velocity);
+  // The control's own items only, not its parents'.
+  ASSERT_TRUE(fader->BuildContextMenu());
+  const Menu& shared = *PluginSubpane::SharedContextMenu();
+  EXPECT_EQ(shared.Count(), 5);  // header, enable, the two randomizes, learn
+  EXPECT_EQ(Narrow(shared.GetItem(0)->GetLabel()),
+            Narrow(fader->GetBaseParameter()->GetDefinition().GetName()) + ":");
+  EXPECT_FALSE(shared.GetItem(0)->IsEnabled());
+  EXPECT_EQ(shared.GetItem(1)->GetTag(), 0);
+  fader->DispatchContextMenuChoice(1, -1, shared.GetItem(1)->GetTag());
+  PluginSubpane::SharedContextMenu()->Clear();
+  EXPECT_EQ(Typed<int32_t>(velocity.enabledBase + 6).GetValue(), 1);
+  EXPECT_TRUE(fader->IsModulationShown());
+}
+
+TEST_F(ModulatedControls, IdleShowsNoLiveValueWithoutAVoiceAndTheReadoutItsNumber) {
+  auto* fader = Fader(2001, Row(ControlPane::kMaster, 1));
+  fader->GetSlider()->ShowModulatedValue(0.5);
+  fader->Idle();  // no voice sounds: the engine answers NaN, shown as none
+  EXPECT_TRUE(std::isnan(fader->GetShownModulatedValue()));
+  ReadoutPane& readout = *settings->GetReadoutPane();
+  readout.SetNumber(12);
+  EXPECT_EQ(Narrow(readout.NumberLine()->GetText()), "12");
+  readout.NumberLine()->SetText(u"x");  // an unchanged number is not shown again
+  readout.SetNumber(12);
+  EXPECT_EQ(Narrow(readout.NumberLine()->GetText()), "x");
+  readout.SetNumber(-3);
+  EXPECT_EQ(Narrow(readout.NumberLine()->GetText()), "-3");
+  // Panels join the settings view at their rectangle of its layout set.
+  layout.Set(SettingsPane::kLayoutSet, SettingsPane::kMixerRect, QD::Rect(5, 6, 70, 80));
+  PluginSubpane* panel =
+      settings->AddPanel(std::make_unique<PluginCompoundPane>(), SettingsPane::kMixerRect);
+  EXPECT_EQ(panel->GetFrame(), QD::Rect(5, 6, 70, 80));
+}
+
 namespace {
 
 // Counts the pixels of `shot` inside (x0, y0)-(x1, y1) near the modulation colour.
