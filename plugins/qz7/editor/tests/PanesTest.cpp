@@ -634,6 +634,36 @@ TEST_F(ModulatedControls, IdleShowsNoLiveValueWithoutAVoiceAndTheReadoutItsNumbe
   EXPECT_EQ(panel->GetFrame(), QD::Rect(5, 6, 70, 80));
 }
 
+// A note played with the velocity routed past the top of a property's range: the live value
+// the engine reports lies above the maximum, and the control draws it at the maximum.
+TEST_F(ModulatedControls, IdleTickDrawsTheLiveValueWithinTheRange) {
+  const auto& velocity = Row(ControlPane::kMaster, 1);  // 0..1
+  auto& sound = Sound();
+  sound.SetParameterValue(ModSourceParamIDBase(0), 0.0f, 0);  // "On Velocity"
+  sound.SetParameterValue(velocity.id, 0.9f, 0);
+  sound.SetParameterValue(velocity.enabledBase, 1.0f, 0);
+  sound.SetParameterValue(velocity.valueBase, 0.5f, 0);
+  kernel->Idle();
+  auto* fader = Fader(2001, velocity);
+  fader->Idle();  // no note yet: the modulator stands still, the value lies in the range
+  const float still = sound.GetNoteModulation(velocity.id);
+  ASSERT_TRUE(still >= 0.0f && still <= 1.0f);
+  EXPECT_DOUBLE_EQ(fader->GetShownModulatedValue(), still);
+
+  kernel->GetGlue()->SendShortMIDI(0x90, 60, 127, kernel->GetSamplePosition());
+  float left[64] = {}, right[64] = {};
+  float* outputs[2] = {left, right};
+  uint8_t silent[2] = {1, 1};
+  vexahost::HostModel::Get().SetBlockLength(record.rampSet, 64);
+  for (int i = 0; i < 4; ++i)
+    kernel->ProcessBlock(outputs, silent, true, 0.0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, 0,
+                         nullptr);
+  const float live = sound.GetNoteModulation(velocity.id);
+  ASSERT_GT(live, 1.0f);
+  fader->Idle();
+  EXPECT_DOUBLE_EQ(fader->GetShownModulatedValue(), 1.0);
+}
+
 namespace {
 
 // Counts the pixels of `shot` inside (x0, y0)-(x1, y1) near the modulation colour.
