@@ -453,10 +453,13 @@ TEST_F(ModulatedControls, ContextMenuTagsActOnTheSlots) {
   EXPECT_EQ(on(4), 0);
   EXPECT_EQ(Tags(*fader), (std::vector<int>{-1, 0, 6, 7, 8}));
 
-  // Controller learning: armed, then the menu offers to forget.
+  // Controller learning: armed, shown in the read-out, then the menu offers to forget.
+  fader->MouseEnter(QD::Point(60, 30), false);
+  EXPECT_EQ(Narrow(settings->GetReadoutPane()->ControllerLine()->GetText()), "");
   fader->PerformMenuCommand(8);
   EXPECT_TRUE(Sound().IsLearnTarget(volume.id));
   EXPECT_EQ(Tags(*fader).back(), 9);
+  EXPECT_EQ(Narrow(settings->GetReadoutPane()->ControllerLine()->GetText()), "CC learning");
 
   // Randomizing reaches the sound: tag 6 the base, tag 7 also the slots' amounts.
   const auto pitch = Resolve(GetOscillatorSpecs()[2], OscillatorSectionBases(2));
