@@ -77,13 +77,7 @@ ModulatedPane::~ModulatedPane() {
   if (fEnabledMux) fEnabledMux->Release();
 }
 
-TypedParameterInterface<double>* ModulatedPane::MakeBaseInterface() {
-  if (auto* f = dynamic_cast<TypedParameter<float>*>(fBase))
-    return new CastParameterTranslator<double, float>(f);
-  if (auto* i = dynamic_cast<TypedParameter<int32_t>*>(fBase))
-    return new CastParameterTranslator<double, int32_t>(i);
-  return nullptr;
-}
+TypedParameterInterface<double>* ModulatedPane::MakeBaseInterface() { return AsDouble(fBase); }
 
 TypedParameterInterface<double>* ModulatedPane::MakeAmountInterface() {
   return fValueMux ? new CastParameterTranslator<double, float>(fValueMux) : nullptr;
@@ -91,14 +85,8 @@ TypedParameterInterface<double>* ModulatedPane::MakeAmountInterface() {
 
 std::shared_ptr<ControlScale> ModulatedPane::TakeScale(std::unique_ptr<ControlScale> scale) {
   if (scale) return fScale = std::shared_ptr<ControlScale>(scale.release());
-  double lo = 0.0, hi = 1.0;
-  if (auto* f = dynamic_cast<TypedParameter<float>*>(fBase)) {
-    lo = f->GetMinValue();
-    hi = f->GetMaxValue();
-  } else if (auto* i = dynamic_cast<TypedParameter<int32_t>*>(fBase)) {
-    lo = i->GetMinValue();
-    hi = i->GetMaxValue();
-  }
+  const double lo = fBase ? fBase->GetDefinition().GetMinimumAsDouble() : 0.0;
+  const double hi = fBase ? fBase->GetDefinition().GetMaximumAsDouble() : 1.0;
   return fScale = MakeControlScale(fSpec, lo, hi);
 }
 

@@ -3,6 +3,7 @@
 #include "gui/bridge/BridgeInterfaces.h"
 #include "qz7/editor/ModSlider.h"
 #include "qz7/editor/SharedMenus.h"
+#include "qz7/parameters/Translators.h"
 
 namespace qz7 {
 
@@ -34,6 +35,14 @@ std::unique_ptr<SliderTrack> MakeFaderTrack(bool horizontal) {
 std::shared_ptr<KnobDrawer> MakeKnobDrawer() {
   const auto& strip = GetIconSets().Get(19);
   return std::make_shared<IconKnobDrawer>(strip, strip->Count(), 0.5f);
+}
+
+TypedParameterInterface<double>* AsDouble(ScalarParameter* parameter) {
+  if (auto* f = dynamic_cast<TypedParameter<float>*>(parameter))
+    return new CastParameterTranslator<double, float>(f);
+  if (auto* i = dynamic_cast<TypedParameter<int32_t>*>(parameter))
+    return new CastParameterTranslator<double, int32_t>(i);
+  return nullptr;
 }
 
 }  // namespace qz7

@@ -7,6 +7,7 @@
 #include "gui/controls/KnobDrawer.h"
 #include "gui/pane/PluginCompoundPane.h"
 #include "qz7/editor/Slider.h"
+#include "qz7/parameters/Parameter.h"
 
 class InterfaceForPluginSubpane;
 
@@ -35,5 +36,9 @@ std::unique_ptr<SliderThumb> MakeFaderThumb(bool horizontal);
 std::unique_ptr<SliderTrack> MakeFaderTrack(bool horizontal);
 // A knob's frames (icon set 19).
 std::shared_ptr<KnobDrawer> MakeKnobDrawer();
+
+// A new translator showing a float or integer parameter as the widgets' double; null for no
+// parameter or one of another type.
+TypedParameterInterface<double>* AsDouble(ScalarParameter* parameter);
 
 }  // namespace qz7

@@ -17,11 +17,7 @@ UnmodulatedPane::UnmodulatedPane(const UnmodulatedControlSpec& spec, ReadoutPane
     : fSpec(spec), fReadout(readout), fParameter(parameters.Find(spec.id)) {}
 
 TypedParameterInterface<double>* UnmodulatedPane::MakeInterface(bool negate) const {
-  TypedParameterInterface<double>* view = nullptr;
-  if (auto* f = dynamic_cast<TypedParameter<float>*>(fParameter))
-    view = new CastParameterTranslator<double, float>(f);
-  else if (auto* i = dynamic_cast<TypedParameter<int32_t>*>(fParameter))
-    view = new CastParameterTranslator<double, int32_t>(i);
+  TypedParameterInterface<double>* view = AsDouble(fParameter);
   if (view && negate) return new ScalingParameterTranslator<double>(view, -1.0);
   return view;
 }
