@@ -462,11 +462,11 @@ TEST_F(ModulatedControls, ContextMenuTagsActOnTheSlots) {
   EXPECT_EQ(Narrow(settings->GetReadoutPane()->ControllerLine()->GetText()), "CC learning");
 
   // Randomizing reaches the sound: tag 6 the base, tag 7 also the slots' amounts.
-  const auto pitch = Resolve(GetOscillatorSpecs()[2], OscillatorSectionBases(2));
-  auto* tuning = Fader(2003, pitch);
+  const auto fm = Resolve(GetOscillatorSpecs()[3], OscillatorSectionBases(2));  // 0..1
+  auto* tuning = Fader(2003, fm);
   auto values = [&] {
-    std::vector<float> v{Sound().GetParameterValue(pitch.id)};
-    for (int j = 0; j < 16; ++j) v.push_back(Sound().GetParameterValue(pitch.valueBase + j));
+    std::vector<float> v{Sound().GetParameterValue(fm.id)};
+    for (int j = 0; j < 16; ++j) v.push_back(Sound().GetParameterValue(fm.valueBase + j));
     return v;
   };
   const auto before = values();
