@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
+
+#include "qz7/editor/GraphPane.h"
 
 namespace qz7 {
 
@@ -16,6 +19,14 @@ float Within(float v, float lo, float hi) {
 
 }  // namespace
 
+GraphControlPoint::GraphControlPoint()
+    : fMinX(-std::numeric_limits<float>::infinity()),
+      fMaxX(std::numeric_limits<float>::infinity()),
+      fMinY(-std::numeric_limits<float>::infinity()),
+      fMaxY(std::numeric_limits<float>::infinity()),
+      fX(0.0f),
+      fY(0.0f) {}
+
 GraphControlPoint::GraphControlPoint(float minX, float maxX, float minY, float maxY)
     : fMinX(minX), fMaxX(maxX), fMinY(minY), fMaxY(maxY), fX(minX), fY(minY) {}
 
@@ -24,13 +35,52 @@ void GraphControlPoint::SetLimits(float minX, float maxX, float minY, float maxY
   fMaxX = maxX;
   fMinY = minY;
   fMaxY = maxY;
-  MoveTo(fX, fY);
+  Clamp();
+}
+
+void GraphControlPoint::GetLimits(float& minX, float& maxX, float& minY, float& maxY) const {
+  minX = fMinX;
+  maxX = fMaxX;
+  minY = fMinY;
+  maxY = fMaxY;
 }
 
 void GraphControlPoint::MoveTo(float x, float y, Dependent* skip) {
-  fX = Within(x, fMinX, fMaxX);
-  fY = Within(y, fMinY, fMaxY);
+  fX = x;
+  fY = y;
+  Clamp();
   BroadcastMessage(&GraphControlPointListener::PointMoved, this, fX, fY, skip);
+}
+
+// New limits only hold the point; its listeners hear of moves, so that a controller never
+// writes a value that merely followed a limit (its owner refreshes it instead).
+void GraphControlPoint::Clamp() {
+  fX = Within(fX, fMinX, fMaxX);
+  fY = Within(fY, fMinY, fMaxY);
+  if (fPane != nullptr) {
+    // Held where it can be seen: the visible axes bound it as well.
+    float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    fPane->GetVisibleLimits(x0, x1, y0, y1);
+    fX = Within(fX, x0, x1);
+    fY = Within(fY, y0, y1);
+    fPane->PointChanged();
+  }
+}
+
+void GraphControlPoint::DragTo(float x, float y) {
+  ConstrainMove(x, y);
+  MoveTo(x, y);
+}
+
+void GraphControlPoint::SetVisible(bool on) {
+  if (on == fVisible) return;
+  fVisible = on;
+  if (fPane != nullptr) fPane->PointChanged();
+}
+
+void GraphControlPoint::SetPane(GraphPane* pane) {
+  fPane = pane;
+  Clamp();
 }
 
 GraphControlPointController::GraphControlPointController(Parameter* parameter,

@@ -6,11 +6,18 @@
 #include <vector>
 
 #include "core/notify/EZProvider.h"
+#include "gui/geometry/CGPoint.h"
+#include "gui/geometry/CGRect.h"
 #include "qz7/editor/Controllers.h"
+
+namespace CG {
+class Context;
+}
 
 namespace qz7 {
 
 class GraphControlPoint;
+class GraphPane;
 
 class GraphControlPointListener : public virtual EZDependent {
  public:
@@ -19,22 +26,53 @@ class GraphControlPointListener : public virtual EZDependent {
   virtual void DragEnded(GraphControlPoint*) {}
 };
 
-// A point kept within its limits; every move tells the listeners but the one named.
+// A point kept within its limits and, once it belongs to a graph, within the graph's visible
+// axes; every move tells the listeners but the one named. A press and a release on the
+// graph are a drag's begin and end.
 class GraphControlPoint : public EZProvider {
  public:
+  // Unbounded.
+  GraphControlPoint();
   GraphControlPoint(float minX, float maxX, float minY, float maxY);
+  ~GraphControlPoint() override = default;
   float GetX() const { return fX; }
   float GetY() const { return fY; }
   void MoveTo(float x, float y, Dependent* skip = nullptr);
+  // Holds the position within the new limits without telling the listeners.
   void SetLimits(float minX, float maxX, float minY, float maxY);
+  void GetLimits(float& minX, float& maxX, float& minY, float& maxY) const;
   // A drag by the user: began, moves, ended.
   void BeginDrag() { BroadcastMessage(&GraphControlPointListener::DragBegan, this); }
   void EndDrag() { BroadcastMessage(&GraphControlPointListener::DragEnded, this); }
+  // A drag's move to (x, y): constrained, then moved.
+  void DragTo(float x, float y);
+
+  void SetVisible(bool on);
+  bool IsVisible() const { return fVisible; }
+  void SetHelpTag(const LocalizedStrings::HelpTag* tag) { fHelpTag = tag; }
+  const LocalizedStrings::HelpTag* GetHelpTag() const { return fHelpTag; }
+  // The graph it belongs to (set when added).
+  void SetPane(GraphPane* pane);
+  GraphPane* GetPane() const { return fPane; }
+
+  // Drawing space of the graph (origin bottom left, y up); none without a graph.
+  virtual CG::Rect GetDrawRect() const { return CG::Rect(); }
+  virtual bool Hit(const CG::Point&) const { return false; }
+  virtual void Draw(CG::Context&) const {}
+  // Where a drag may take the point; by default anywhere within the limits.
+  virtual void ConstrainMove(float& x, float& y) const {
+    (void)x;
+    (void)y;
+  }
 
  private:
+  void Clamp();
   float fMinX, fMaxX, fMinY, fMaxY;
   float fX;
   float fY;
+  bool fVisible = true;
+  const LocalizedStrings::HelpTag* fHelpTag = nullptr;
+  GraphPane* fPane = nullptr;
 };
 
 using FloatPair = std::pair<float, float>;
