@@ -71,6 +71,9 @@ EnvelopeGraph::EnvelopeGraph(int32_t n, const QD::Rect& frame, ReadoutBinder* se
   namespace T = LocalizedStrings::kGraphHelpTags;
   const IdentityGraphDataFunc identity;
   fShape.Compute(kAttackStart, kPeak, 4, identity);
+  fShape.Y()[0] = 0.0f;  // the start, then the peak
+  fShape.X()[1] = kPeak;
+  fShape.Y()[1] = 1.0f;
   fGraph->AddData(&fShape, Filled());
 
   AddPoint(kAttackPoint, true, -1.0f, 0.0f, 0.0f, 0.0f, T::kAttack::Get());
@@ -92,6 +95,8 @@ EnvelopeGraph::EnvelopeGraph(int32_t n, const QD::Rect& frame, ReadoutBinder* se
   fAttackEnabled = MakeSlotMultiplexer<int32_t>(fParameters, EnvelopeSubIDBase1(n) + kAttackSlots, this);
 
   fModAttack.Compute(kAttackStart, kPeak, 2, identity);
+  fModAttack.Y()[0] = 0.0f;
+  fModAttack.Y()[1] = 1.0f;
   fGraph->AddData(&fModAttack, Dashed());
   AddPoint(kModAttackPoint, true, -1.0f, 0.0f, 0.0f, 0.0f, T::kAttack::Get());
   fModAttackController = Adopt(std::make_unique<HorizontalGraphControlPointController>(
