@@ -49,3 +49,14 @@ class HelpTagImp final : public HelpTag {
 };
 
 }  // namespace LocalizedStrings
+
+// A help tag of a table declared with VEXA_LOCAL_TABLE, looked up like a string (its expanded
+// form under the key followed by "*Expanded"): gives <key>::Get() answering the one HelpTag.
+#define VEXA_HELP_TAG(stringKey, englishText)                            \
+  namespace stringKey {                                                  \
+  struct StringType {                                                    \
+    static constexpr const char* Text() { return englishText; }          \
+  };                                                                     \
+  using Tag = ::LocalizedStrings::HelpTagImp<TableType, StringType>;     \
+  inline const ::LocalizedStrings::HelpTag& Get() { return Tag::Get(); } \
+  }

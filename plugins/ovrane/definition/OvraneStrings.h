@@ -11,17 +11,6 @@
 #include "core/strings/HelpTag.h"
 #include "core/strings/LocalStr.h"
 
-// A help tag of a table, looked up like a string (its expanded form under the key followed
-// by "*Expanded"): gives <key>::Get() answering the one HelpTag object.
-#define OVRANE_HELP_TAG(stringKey, englishText)                          \
-  namespace stringKey {                                                  \
-  struct StringType {                                                    \
-    static constexpr const char* Text() { return englishText; }          \
-  };                                                                     \
-  using Tag = ::LocalizedStrings::HelpTagImp<TableType, StringType>;     \
-  inline const ::LocalizedStrings::HelpTag& Get() { return Tag::Get(); } \
-  }
-
 namespace LocalizedStrings {
 
 VEXA_LOCAL_TABLE(kSettingNames, "Setting Names")
@@ -432,13 +421,13 @@ VEXA_LOCAL_STRING(kBypassed, "Bypassed")
 
 VEXA_LOCAL_TABLE(kHelpTags, "Help Tags")
 namespace kHelpTags {
-OVRANE_HELP_TAG(kEnvTab, "Envelopes for Modulating Core Parameters")
-OVRANE_HELP_TAG(kLFOTab, "Low Frequency Oscillators for Modulating Core Parameters")
-OVRANE_HELP_TAG(kPatternTab, "Pattern Sequence for Modulating Core Parameters")
-OVRANE_HELP_TAG(kLFOsine, "LFO Sine Wave")
-OVRANE_HELP_TAG(kLFOsquare, "LFO Square Wave")
-OVRANE_HELP_TAG(kLFOtriangle, "LFO Triangle Wave")
-OVRANE_HELP_TAG(kLFOsaw, "LFO Saw Wave")
+VEXA_HELP_TAG(kEnvTab, "Envelopes for Modulating Core Parameters")
+VEXA_HELP_TAG(kLFOTab, "Low Frequency Oscillators for Modulating Core Parameters")
+VEXA_HELP_TAG(kPatternTab, "Pattern Sequence for Modulating Core Parameters")
+VEXA_HELP_TAG(kLFOsine, "LFO Sine Wave")
+VEXA_HELP_TAG(kLFOsquare, "LFO Square Wave")
+VEXA_HELP_TAG(kLFOtriangle, "LFO Triangle Wave")
+VEXA_HELP_TAG(kLFOsaw, "LFO Saw Wave")
 }  // namespace kHelpTags
 
 VEXA_LOCAL_TABLE(kPluginName, "Plugin Name")

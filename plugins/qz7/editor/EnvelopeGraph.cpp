@@ -91,8 +91,10 @@ EnvelopeGraph::EnvelopeGraph(int32_t n, const QD::Rect& frame, ReadoutBinder* se
   fHoldController = Adopt(std::make_unique<GraphControlPointController>(
       new PairSplitterTranslator(fHoldShift, new LevelTranslator(fSustain)), fPoints[kHoldPoint]));
 
-  fAttackValue = MakeSlotMultiplexer<float>(fParameters, EnvelopeSubIDBase2(n) + kAttackSlots, this);
-  fAttackEnabled = MakeSlotMultiplexer<int32_t>(fParameters, EnvelopeSubIDBase1(n) + kAttackSlots, this);
+  fAttackValue =
+      MakeSlotMultiplexer<float>(fParameters, EnvelopeSubIDBase2(n) + kAttackSlots, this);
+  fAttackEnabled =
+      MakeSlotMultiplexer<int32_t>(fParameters, EnvelopeSubIDBase1(n) + kAttackSlots, this);
 
   fModAttack.Compute(kAttackStart, kPeak, 2, identity);
   fModAttack.Y()[0] = 0.0f;
@@ -106,12 +108,15 @@ EnvelopeGraph::EnvelopeGraph(int32_t n, const QD::Rect& frame, ReadoutBinder* se
   fRelease.Compute(kReleaseStart, kRightEnd, kReleasePoints, fReleaseFunc);
   fGraph->AddData(&fRelease, Filled());
   AddPoint(kReleasePoint, true, 0.0f, kRightEnd, 0.0f, 0.0f, T::kRelease::Get());
-  fReleaseShift = new ShiftParameterTranslator<float>(new TimeTranslator(fReleaseTime), kReleaseStart);
-  fReleaseController = Adopt(
-      std::make_unique<HorizontalGraphControlPointController>(fReleaseShift, fPoints[kReleasePoint]));
+  fReleaseShift =
+      new ShiftParameterTranslator<float>(new TimeTranslator(fReleaseTime), kReleaseStart);
+  fReleaseController = Adopt(std::make_unique<HorizontalGraphControlPointController>(
+      fReleaseShift, fPoints[kReleasePoint]));
 
-  fReleaseValue = MakeSlotMultiplexer<float>(fParameters, EnvelopeSubIDBase2(n) + kReleaseSlots, this);
-  fReleaseEnabled = MakeSlotMultiplexer<int32_t>(fParameters, EnvelopeSubIDBase1(n) + kReleaseSlots, this);
+  fReleaseValue =
+      MakeSlotMultiplexer<float>(fParameters, EnvelopeSubIDBase2(n) + kReleaseSlots, this);
+  fReleaseEnabled =
+      MakeSlotMultiplexer<int32_t>(fParameters, EnvelopeSubIDBase1(n) + kReleaseSlots, this);
 
   fModRelease.Compute(kReleaseStart, kRightEnd, kReleasePoints, fModReleaseFunc);
   fGraph->AddData(&fModRelease, Dashed());
@@ -125,8 +130,8 @@ EnvelopeGraph::EnvelopeGraph(int32_t n, const QD::Rect& frame, ReadoutBinder* se
   fMarker.Compute(kReleaseStart, kReleaseStart, 2, identity);
   fMarker.Y()[0] = fGraph->GetYAxis().min;
   fMarker.Y()[1] = fGraph->GetYAxis().max;
-  fGraph->AddData(&fMarker, std::make_unique<LinePlotStyle>(kMarkerGrey, 1.0f,
-                                                            std::vector<float>{}, true));
+  fGraph->AddData(&fMarker,
+                  std::make_unique<LinePlotStyle>(kMarkerGrey, 1.0f, std::vector<float>{}, true));
 
   fSelection->AddListener(this);
   OnParameterChanged(nullptr);
@@ -164,12 +169,7 @@ void EnvelopeGraph::OnParameterChanged(ParameterBase* p) {
     fPoints[kModReleasePoint]->SetVisible(on);
   };
   if (p == nullptr || fSelection->IsParameter(p)) {
-    if (s != -1) {
-      for (MultiplexerTranslatorBase* m :
-           std::initializer_list<MultiplexerTranslatorBase*>{fAttackValue, fAttackEnabled,
-                                                             fReleaseValue, fReleaseEnabled})
-        if (m->GetIndex() != s) m->Select(s);
-    }
+    SelectSlot({fAttackValue, fAttackEnabled, fReleaseValue, fReleaseEnabled}, s);
     showAttack(s != -1 && fAttackEnabled->GetValue() != 0);
     showRelease(s != -1 && fReleaseEnabled->GetValue() != 0);
   } else if (fAttackEnabled->IsParameter(p)) {
@@ -217,9 +217,10 @@ void EnvelopeGraph::OnParameterChanged(ParameterBase* p) {
     UpdateRelease(fRelease, fReleaseFunc, fReleaseShift, *fPoints[kReleasePoint],
                   fReleaseController, TimePos(fReleaseTime->GetValue()));
   if (modReleaseDirty)
-    UpdateRelease(fModRelease, fModReleaseFunc, fModReleaseShift, *fPoints[kModReleasePoint],
-                  fModReleaseController,
-                  TimePos(static_cast<double>(fReleaseTime->GetValue()) + fReleaseValue->GetValue()));
+    UpdateRelease(
+        fModRelease, fModReleaseFunc, fModReleaseShift, *fPoints[kModReleasePoint],
+        fModReleaseController,
+        TimePos(static_cast<double>(fReleaseTime->GetValue()) + fReleaseValue->GetValue()));
   if (shapeDirty) {
     fGraph->InvalidateData(&fShape);
     fGraph->RedrawIfVisible();

@@ -53,8 +53,15 @@ class EnvelopeGraph final : public PluginCompoundPane,
   const GraphData& GetReleaseCurve() const { return fRelease; }
   const GraphData& GetModReleaseCurve() const { return fModRelease; }
   const GraphData& GetHoldMarker() const { return fMarker; }
-  enum Point { kAttackPoint, kModAttackPoint, kDecayPoint, kHoldPoint, kReleasePoint,
-               kModReleasePoint, kPointCount };
+  enum Point {
+    kAttackPoint,
+    kModAttackPoint,
+    kDecayPoint,
+    kHoldPoint,
+    kReleasePoint,
+    kModReleasePoint,
+    kPointCount
+  };
   GraphControlPoint& GetPoint(Point p) const { return *fPoints[p]; }
   float GetUnitsPerPixel() const { return fUnitsPerPixel; }
 
@@ -63,8 +70,9 @@ class EnvelopeGraph final : public PluginCompoundPane,
   void AddPoint(Point which, bool horizontal, float x0, float x1, float y0, float y1,
                 const LocalizedStrings::HelpTag& tag);
   int32_t Selection();
-  void UpdateRelease(GraphData& curve, ReleaseGraphDataFunc& f, ShiftParameterTranslator<float>* shift,
-                     GraphControlPoint& point, ControllerBase* controller, float time);
+  void UpdateRelease(GraphData& curve, ReleaseGraphDataFunc& f,
+                     ShiftParameterTranslator<float>* shift, GraphControlPoint& point,
+                     ControllerBase* controller, float time);
   ScalarParameter* BaseOf(GraphControlPoint* point) const;
 
   GraphData fShape{4};

@@ -141,7 +141,8 @@ FilterGraph::FilterGraph(int32_t n, ReadoutBinder* settings, const ParameterTabl
   fGraph->SetYMax(kMaxDB);
 
   fCutoff->AddListener(this);
-  fCutoffValue = MakeSlotMultiplexer<float>(parameters, FilterSubIDBase2(n) + kFrequencySlots, this);
+  fCutoffValue =
+      MakeSlotMultiplexer<float>(parameters, FilterSubIDBase2(n) + kFrequencySlots, this);
   fCutoffEnabled =
       MakeSlotMultiplexer<int32_t>(parameters, FilterSubIDBase1(n) + kFrequencySlots, this);
   fResonance->AddListener(this);
@@ -181,11 +182,8 @@ FilterGraph::FilterGraph(int32_t n, ReadoutBinder* settings, const ParameterTabl
       fModPoint));
 
   fSelection->AddListener(this);
-  const int32_t s = fSelection->GetValue();
-  if (s != -1)
-    for (MultiplexerTranslatorBase* m : std::initializer_list<MultiplexerTranslatorBase*>{
-             fCutoffValue, fCutoffEnabled, fResonanceValue, fResonanceEnabled})
-      m->Select(s);
+  SelectSlot({fCutoffValue, fCutoffEnabled, fResonanceValue, fResonanceEnabled},
+             fSelection->GetValue());
   Update();
 }
 
@@ -196,13 +194,11 @@ FilterGraph::~FilterGraph() {
 
 void FilterGraph::ComputeResponse(int32_t mode, int32_t order, float cutoff, float resonance,
                                   GraphData& data) const {
-  double b0[kMaxSections], b1[kMaxSections], b2[kMaxSections], a1[kMaxSections],
-      a2[kMaxSections];
-  const int32_t sections =
-      fKernel != nullptr
-          ? fKernel->GetFilterResponse(mode, order, cutoff, resonance, kMaxSections, b0, b1, b2,
-                                       a1, a2)
-          : 0;
+  double b0[kMaxSections], b1[kMaxSections], b2[kMaxSections], a1[kMaxSections], a2[kMaxSections];
+  const int32_t sections = fKernel != nullptr
+                               ? fKernel->GetFilterResponse(mode, order, cutoff, resonance,
+                                                            kMaxSections, b0, b1, b2, a1, a2)
+                               : 0;
   for (int j = 0; j < data.Count(); ++j) {
     const double w = data.X()[j];
     const std::complex<double> z(std::cos(-w), std::sin(-w));
@@ -239,13 +235,9 @@ void FilterGraph::Update() {
 }
 
 void FilterGraph::ParameterChanged(ParameterBase* p, int32_t) {
-  if (p != nullptr && fSelection->IsParameter(p)) {
-    const int32_t s = fSelection->GetValue();
-    if (s != -1)
-      for (MultiplexerTranslatorBase* m : std::initializer_list<MultiplexerTranslatorBase*>{
-               fCutoffValue, fCutoffEnabled, fResonanceValue, fResonanceEnabled})
-        m->Select(s);
-  }
+  if (p != nullptr && fSelection->IsParameter(p))
+    SelectSlot({fCutoffValue, fCutoffEnabled, fResonanceValue, fResonanceEnabled},
+               fSelection->GetValue());
   Update();
 }
 

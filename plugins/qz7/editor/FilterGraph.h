@@ -55,7 +55,6 @@ class FilterGraph final : public PluginCompoundPane,
   GraphControlPoint& GetModulatedPoint() const { return *fModPoint; }
 
  private:
-
   GraphData fResponse{kPoints};
   GraphData fModResponse{kPoints};
   GraphControlPoint* fBasePoint = nullptr;

@@ -116,8 +116,7 @@ void GraphData::Fill(const GraphDataFunc& f) {
   for (size_t i = 0; i < fX.size(); ++i) fY[i] = f.Value(fX[i]);
 }
 
-void LinePlotStyle::Draw(CG::Context& context, const GraphPane& pane,
-                         const GraphData& data) const {
+void LinePlotStyle::Draw(CG::Context& context, const GraphPane& pane, const GraphData& data) const {
   CG::ContextStateSaver saver(context);
   if (fClipToY) {
     const float y0 = pane.ToPixels(0.0, pane.GetYAxis().min).y;
@@ -125,8 +124,7 @@ void LinePlotStyle::Draw(CG::Context& context, const GraphPane& pane,
     context.ClipToRect(CG::Rect(0, std::min(y0, y1), pane.PixelWidth(), std::fabs(y1 - y0)));
   }
   SetStroke(context, fColour, fWidth);
-  context.SetLineDash(0.0f, fDash.empty() ? nullptr : fDash.data(),
-                      static_cast<int>(fDash.size()));
+  context.SetLineDash(0.0f, fDash.empty() ? nullptr : fDash.data(), static_cast<int>(fDash.size()));
   context.BeginPath();
   AddLine(context, pane, data);
   context.StrokePath();
@@ -166,7 +164,8 @@ void StrokedIconFilledPlotStyle::Draw(CG::Context& context, const GraphPane& pan
       const float ch = fPattern->CellHeight();
       if (cw >= 1.0f && ch >= 1.0f) {
         for (float y = 0.0f; y < h; y += ch)
-          for (float x = 0.0f; x < w; x += cw) fPattern->DrawFrame(context, 0, CG::Rect(x, y, cw, ch));
+          for (float x = 0.0f; x < w; x += cw)
+            fPattern->DrawFrame(context, 0, CG::Rect(x, y, cw, ch));
       }
     }
   }

@@ -2,6 +2,7 @@
 // What the editor's graphs share: the read-out that shows a pressed point's property, the
 // editor's icon sets, their help tags and the editor-only "Modulator Selection".
 #include <cstdint>
+#include <initializer_list>
 
 #include "core/strings/HelpTag.h"
 #include "core/strings/LocalStr.h"
@@ -14,19 +15,11 @@ namespace LocalizedStrings {
 
 VEXA_LOCAL_TABLE(kGraphHelpTags, "Help Tags")
 namespace kGraphHelpTags {
-#define QZ7_GRAPH_HELP_TAG(stringKey, englishText)                       \
-  namespace stringKey {                                                  \
-  struct StringType {                                                    \
-    static constexpr const char* Text() { return englishText; }          \
-  };                                                                     \
-  using Tag = ::LocalizedStrings::HelpTagImp<TableType, StringType>;     \
-  inline const ::LocalizedStrings::HelpTag& Get() { return Tag::Get(); } \
-  }
-QZ7_GRAPH_HELP_TAG(kAttack, "Envelope attack")
-QZ7_GRAPH_HELP_TAG(kDecay, "Envelope decay")
-QZ7_GRAPH_HELP_TAG(kHold, "Envelope hold")
-QZ7_GRAPH_HELP_TAG(kRelease, "Envelope release")
-QZ7_GRAPH_HELP_TAG(kFilterFreq, "Filter frequency")
+VEXA_HELP_TAG(kAttack, "Envelope attack")
+VEXA_HELP_TAG(kDecay, "Envelope decay")
+VEXA_HELP_TAG(kHold, "Envelope hold")
+VEXA_HELP_TAG(kRelease, "Envelope release")
+VEXA_HELP_TAG(kFilterFreq, "Filter frequency")
 #undef QZ7_GRAPH_HELP_TAG
 }  // namespace kGraphHelpTags
 
@@ -64,6 +57,14 @@ enum GraphIcons : int {
 
 // A parameter of the table; null when the table lacks it.
 ScalarParameter* FindParameter(const ParameterTable& table, int32_t id);
+
+// Selects modulation slot `slot` in each multiplexer; none (-1) leaves them as they are.
+inline void SelectSlot(std::initializer_list<MultiplexerTranslatorBase*> multiplexers,
+                       int32_t slot) {
+  if (slot == -1) return;
+  for (MultiplexerTranslatorBase* m : multiplexers)
+    if (m->GetIndex() != slot) m->Select(slot);
+}
 
 // The 16 modulation slots from `firstID` as one multiplexer (broadcast off, slot 0 selected,
 // held once by the caller), with `listener` on every slot.

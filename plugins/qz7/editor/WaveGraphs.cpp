@@ -13,20 +13,32 @@ namespace {
 constexpr CG::Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
 constexpr CG::Color kBlack{0.0f, 0.0f, 0.0f, 1.0f};
 
-GraphPane* AddGraph(PluginCompoundPane& owner) {
-  std::unique_ptr<PluginSubpane> graph = std::make_unique<GraphPane>();
-  return static_cast<GraphPane*>(owner.AddChild(graph));
-}
-
-void FillPane(GraphPane& graph, const QD::Rect& frame) {
-  graph.SetFrame(QD::Rect(0, 0, frame.Height(), frame.Width()));
-}
-
 }  // namespace
 
+WaveGraph::WaveGraph(int points, SynthKernel* kernel) : fData(points), fKernel(kernel) {
+  std::unique_ptr<PluginSubpane> graph = std::make_unique<GraphPane>();
+  fGraph = static_cast<GraphPane*>(AddChild(graph));
+}
+
+ScalarParameter* WaveGraph::Follow(const ParameterTable& parameters, int32_t id) {
+  ScalarParameter* p = &parameters.GetById(id);
+  Listen(p);
+  return p;
+}
+
+void WaveGraph::Redraw() {
+  fGraph->InvalidateData(&fData);
+  fGraph->RedrawIfVisible();
+}
+
+void WaveGraph::FrameChanged(const QD::Rect& before) {
+  PluginCompoundPane::FrameChanged(before);
+  const QD::Rect& f = GetFrame();
+  fGraph->SetFrame(QD::Rect(0, 0, f.Height(), f.Width()));
+}
+
 LFOGraph::LFOGraph(int32_t n, const ParameterTable& parameters, SynthKernel* kernel)
-    : fKernel(kernel) {
-  fGraph = AddGraph(*this);
+    : WaveGraph(kPoints, kernel) {
   fGraph->SetBackground(std::make_unique<SolidGraphBkgd>(kBlack));
   fGraph->SetForeground(std::make_unique<IconGraphBkgd>(GetIconSets().Get(kLFOGraphForeground), 0));
   fGraph->SetXMin(kXMin);
@@ -38,29 +50,26 @@ LFOGraph::LFOGraph(int32_t n, const ParameterTable& parameters, SynthKernel* ker
   // Waveform, sync mode, period, symmetry, start phase; then rate, delay and ramp (the mono
   // switch between them does not shape the wave).
   static constexpr int32_t kOffsets[kCount] = {0, 1, 2, 3, 4, 6, 7, 8};
-  for (int i = 0; i < kCount; ++i) {
-    fParameters[i] = &parameters.GetById(LFOParamIDBase(n) + kOffsets[i]);
-    Listen(fParameters[i]);
-  }
+  for (int i = 0; i < kCount; ++i)
+    fParameters[i] = Follow(parameters, LFOParamIDBase(n) + kOffsets[i]);
   Update();
 }
 
 void LFOGraph::Update() {
   if (fKernel != nullptr)
-    fKernel->GetLFODisplay(static_cast<int32_t>(Value(kWaveform)), static_cast<float>(Value(kSymmetry)),
-                           static_cast<float>(static_cast<int32_t>(Value(kStartPhase))),
-                           static_cast<float>(Value(kDelay)), static_cast<float>(Value(kRamp)),
-                           static_cast<int32_t>(Value(kSyncMode)) != 0,
-                           static_cast<int32_t>(Value(kPeriod)), static_cast<float>(Value(kRate)),
-                           kPoints, kXMax, fData.Y());
+    fKernel->GetLFODisplay(
+        static_cast<int32_t>(Value(kWaveform)), static_cast<float>(Value(kSymmetry)),
+        static_cast<float>(static_cast<int32_t>(Value(kStartPhase))),
+        static_cast<float>(Value(kDelay)), static_cast<float>(Value(kRamp)),
+        static_cast<int32_t>(Value(kSyncMode)) != 0, static_cast<int32_t>(Value(kPeriod)),
+        static_cast<float>(Value(kRate)), kPoints, kXMax, fData.Y());
   fGraph->InvalidateData(&fData);
   fGraph->RedrawIfVisible();
 }
 
 void LFOGraph::FrameChanged(const QD::Rect& before) {
-  PluginCompoundPane::FrameChanged(before);
+  WaveGraph::FrameChanged(before);
   const QD::Rect& f = GetFrame();
-  FillPane(*fGraph, f);
   const float w = f.Width(), h = f.Height();
   CG::Path circle;
   circle.AddArc(w / 2.0f, h / 2.0f, w / 2.0f, 0.0f, 2.0f * std::numbers::pi_v<float>, 0);
@@ -69,8 +78,7 @@ void LFOGraph::FrameChanged(const QD::Rect& before) {
 }
 
 OscGraph::OscGraph(int32_t n, const ParameterTable& parameters, SynthKernel* kernel)
-    : fKernel(kernel) {
-  fGraph = AddGraph(*this);
+    : WaveGraph(kPoints, kernel) {
   fGraph->SetBackground(std::make_unique<SolidGraphBkgd>(kBlack));
   fGraph->SetXMin(0.0f);
   fGraph->SetXMax(1.0f);
@@ -78,14 +86,10 @@ OscGraph::OscGraph(int32_t n, const ParameterTable& parameters, SynthKernel* ker
   fGraph->SetYMax(1.1f);
   fGraph->SetXLogarithmic(false);
   const int32_t k = OscillatorParamIDBase(n);
-  fSymmetry = &parameters.GetById(k + 5);
-  Listen(fSymmetry);
-  fWaveform = &parameters.GetById(k + 0);
-  Listen(fWaveform);
-  fWavetable = &parameters.GetById(k + 9);
-  Listen(fWavetable);
-  fWavetableIndex = &parameters.GetById(k + 1);
-  Listen(fWavetableIndex);
+  fSymmetry = Follow(parameters, k + 5);
+  fWaveform = Follow(parameters, k + 0);
+  fWavetable = Follow(parameters, k + 9);
+  fWavetableIndex = Follow(parameters, k + 1);
   fGraph->SetBackground(
       std::make_unique<IconGraphBkgd>(GetIconSets().Get(kOscillatorGraphBackground), 0));
   fData.Compute(0.0f, 1.0f, kPoints, IdentityGraphDataFunc());
@@ -100,13 +104,7 @@ void OscGraph::Update() {
                                   static_cast<float>(fWavetableIndex->GetValueAsDouble()),
                                   static_cast<float>(fSymmetry->GetValueAsDouble()), kPoints,
                                   fData.Y());
-  fGraph->InvalidateData(&fData);
-  fGraph->RedrawIfVisible();
-}
-
-void OscGraph::FrameChanged(const QD::Rect& before) {
-  PluginCompoundPane::FrameChanged(before);
-  FillPane(*fGraph, GetFrame());
+  Redraw();
 }
 
 OscillatorPane::OscillatorPane(int32_t n, ReadoutBinder*, const ParameterTable& parameters,

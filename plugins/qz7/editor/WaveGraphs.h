@@ -15,7 +15,30 @@ namespace qz7 {
 
 class SynthKernel;
 
-class LFOGraph final : public PluginCompoundPane, public ParameterListener {
+// A graph pane filling the whole pane, one data set of `points` that the kernel fills, and a
+// fresh drawing whenever a listened property changes.
+class WaveGraph : public PluginCompoundPane, public ParameterListener {
+ public:
+  void ParameterChanged(ParameterBase*, int32_t) override { Update(); }
+  virtual void Update() = 0;
+  void FrameChanged(const QD::Rect& before) override;
+
+  GraphPane& GetGraph() const { return *fGraph; }
+  const GraphData& GetData() const { return fData; }
+
+ protected:
+  WaveGraph(int points, SynthKernel* kernel);
+  // Listens to the table's parameter `id`.
+  ScalarParameter* Follow(const ParameterTable& parameters, int32_t id);
+  // The data changed: drawn anew when shown.
+  void Redraw();
+
+  GraphPane* fGraph = nullptr;
+  GraphData fData;
+  SynthKernel* fKernel;
+};
+
+class LFOGraph final : public WaveGraph {
  public:
   static constexpr int kPoints = 400;
   static constexpr float kSpan = 11.0f;  // x of the last point
@@ -23,42 +46,26 @@ class LFOGraph final : public PluginCompoundPane, public ParameterListener {
   static constexpr float kXMax = kSpan + 0.3f * kSpan;  // the preview's window length
 
   LFOGraph(int32_t n, const ParameterTable& parameters, SynthKernel* kernel);
-  void ParameterChanged(ParameterBase*, int32_t) override { Update(); }
-  void Update();
-  // The graph takes the whole pane and draws its plot inside the inscribed circle.
+  void Update() override;
+  // The plot is drawn inside the pane's inscribed circle.
   void FrameChanged(const QD::Rect& before) override;
-
-  GraphPane& GetGraph() const { return *fGraph; }
-  const GraphData& GetData() const { return fData; }
 
  private:
   enum { kWaveform, kSyncMode, kPeriod, kSymmetry, kStartPhase, kRate, kDelay, kRamp, kCount };
   double Value(int which) const { return fParameters[which]->GetValueAsDouble(); }
 
-  GraphPane* fGraph = nullptr;
-  GraphData fData{kPoints};
-  SynthKernel* fKernel;
   ScalarParameter* fParameters[kCount] = {};
 };
 
-class OscGraph final : public PluginCompoundPane, public ParameterListener {
+class OscGraph final : public WaveGraph {
  public:
   static constexpr int kPoints = 200;
 
   OscGraph(int32_t n, const ParameterTable& parameters, SynthKernel* kernel);
-  ~OscGraph() override = default;
-  void ParameterChanged(ParameterBase*, int32_t) override { Update(); }
   // The kernel draws the shape of the current waveform, wavetable, index and symmetry.
-  void Update();
-  void FrameChanged(const QD::Rect& before) override;
-
-  GraphPane& GetGraph() const { return *fGraph; }
-  const GraphData& GetData() const { return fData; }
+  void Update() override;
 
  private:
-  GraphPane* fGraph = nullptr;
-  GraphData fData{kPoints};
-  SynthKernel* fKernel;
   ScalarParameter* fSymmetry;
   ScalarParameter* fWaveform;
   ScalarParameter* fWavetable;

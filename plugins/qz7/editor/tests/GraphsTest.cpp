@@ -325,7 +325,7 @@ TEST_F(FilterTest, ResponseMatchesScipyOfTheSameSections) {
   const struct {
     int mode, order;
     double frequency, resonance;
-  } cases[] = {{0, 2, 12000, 0}, {0, 4, 3000, 0.8}, {3, 1, 6000, 0.3},
+  } cases[] = {{0, 2, 12000, 0},  {0, 4, 3000, 0.8}, {3, 1, 6000, 0.3},
                {1, 2, 9000, 0.5}, {2, 4, 7000, 0.2}, {3, 3, -2000, 1.0}};
   for (const auto& c : cases) {
     rig.Set(kMode, c.mode);
@@ -414,9 +414,9 @@ struct FilterMouse : PaneWindowTest {
 };
 
 TEST_F(FilterMouse, DraggingThePointSetsCutoffAndResonance) {
-  auto* graph = root->Adopt(
-      std::make_unique<FilterGraph>(kFilter, &readout, rig.Table(), rig.kernel.get()),
-      QD::Rect(100, 50, 196, 286));
+  auto* graph =
+      root->Adopt(std::make_unique<FilterGraph>(kFilter, &readout, rig.Table(), rig.kernel.get()),
+                  QD::Rect(100, 50, 196, 286));
   rig.Set(kFrequency, 7200);
   rig.Set(kResonance, 0.25);
   const GraphControlPoint& point = graph->GetBasePoint();
@@ -570,8 +570,8 @@ void LoadGraphImages() {
   const struct {
     int id;
     const char* name;
-  } files[] = {{7, "7 Filter Graph Background"},   {8, "8 Filter Graph Fill"},
-               {9, "9 Envelope Graph Background"}, {10, "10 Envelope Graph Fill"},
+  } files[] = {{7, "7 Filter Graph Background"},       {8, "8 Filter Graph Fill"},
+               {9, "9 Envelope Graph Background"},     {10, "10 Envelope Graph Fill"},
                {11, "11 Oscillator Graph Background"}, {13, "13 LFO Graph Foreground"}};
   for (const auto& f : files) {
     const std::string path = std::string(QZ7_GRAPH_IMAGES) + "/" + f.name + ".png";
@@ -604,19 +604,18 @@ TEST_F(WaveTest, FourGraphsDrawAsAPanel) {
   test::Panel panel;
   panel.SetFrame(QD::Rect(0, 0, 232, 452));
   Readout readout;
-  std::unique_ptr<PluginSubpane> env =
-      std::make_unique<EnvelopeGraph>(kEnv, QD::Rect(12, 12, 108, 248), &readout, rig.Table(),
-                                      rig.kernel.get());
+  std::unique_ptr<PluginSubpane> env = std::make_unique<EnvelopeGraph>(
+      kEnv, QD::Rect(12, 12, 108, 248), &readout, rig.Table(), rig.kernel.get());
   auto* envelope = static_cast<EnvelopeGraph*>(panel.AddChild(env));
   std::unique_ptr<PluginSubpane> fil =
       std::make_unique<FilterGraph>(kFilter, &readout, rig.Table(), rig.kernel.get());
   fil->SetFrame(QD::Rect(124, 12, 220, 248));
   panel.AddChild(fil);
-  std::unique_ptr<PluginSubpane> osc =
-      std::make_unique<OscGraph>(0, rig.Table(), rig.kernel.get());
+  std::unique_ptr<PluginSubpane> osc = std::make_unique<OscGraph>(0, rig.Table(), rig.kernel.get());
   osc->SetFrame(QD::Rect(12, 264, 72, 364));
   panel.AddChild(osc);
-  std::unique_ptr<PluginSubpane> lfo = std::make_unique<LFOGraph>(kLFO, rig.Table(), rig.kernel.get());
+  std::unique_ptr<PluginSubpane> lfo =
+      std::make_unique<LFOGraph>(kLFO, rig.Table(), rig.kernel.get());
   lfo->SetFrame(QD::Rect(124, 264, 196, 336));
   panel.AddChild(lfo);
 
