@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/util/ErrorHelpers.h"
 #include "gui/event/EventUtils.h"
 #include "gui/event/MouseDraggingHandler.h"
 #include "gui/graphics/Context.h"
@@ -313,6 +314,22 @@ bool GraphPane::SelfMouseDown(const QD::Point& p, Modifiers) {
   }
   EventUtils::EndMouseTracking();
   point->EndDrag();
+  return true;
+}
+
+bool GraphPane::GetHelpTag(const QD::Point& p, HelpTagRequest& request) {
+  const GraphControlPoint* point = HitPoint(p);
+  if (point == nullptr || point->GetHelpTag() == nullptr)
+    return PluginSubpane::GetHelpTag(p, request);
+  if (!GetPaneHelpText(&request.text, point->GetHelpTag(), request.expanded)) return false;
+  // The point's square in the parent's coordinates (y down).
+  const CG::Rect r = point->GetDrawRect();
+  const QD::Rect& f = GetFrame();
+  const QD::Rect square(static_cast<int16_t>(f.bottom - std::ceil(r.y + r.height)),
+                        static_cast<int16_t>(f.left + std::floor(r.x)),
+                        static_cast<int16_t>(f.bottom - std::floor(r.y)),
+                        static_cast<int16_t>(f.left + std::ceil(r.x + r.width)));
+  request.hotRect = LocalToWindowRect(square);
   return true;
 }
 

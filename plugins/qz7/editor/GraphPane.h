@@ -162,6 +162,8 @@ class GraphPane final : public PluginSubpane {
 
   void Draw(CG::Context& context, const QD::Rect& area) override;
   bool SelfMouseDown(const QD::Point& p, Modifiers modifiers) override;
+  // Over a point with a help tag, the point's; elsewhere the pane's.
+  bool GetHelpTag(const QD::Point& p, HelpTagRequest& request) override;
   void PointChanged() { Invalidate(); }
 
  private:

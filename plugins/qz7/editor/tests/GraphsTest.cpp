@@ -434,6 +434,10 @@ TEST_F(FilterMouse, DraggingThePointSetsCutoffAndResonance) {
   EXPECT_EQ(pane.HitPoint(local(x - 1, y + 1)), &point);
   EXPECT_EQ(pane.HitPoint(local(x + 3, y)), nullptr);
   EXPECT_EQ(pane.HitPoint(local(x, y - 4)), nullptr);
+  HelpTagRequest help;
+  ASSERT_TRUE(graph->GetGraph().GetHelpTag(local(x, y), help));
+  EXPECT_EQ(help.text, u"Filter frequency");
+  EXPECT_TRUE(help.hotRect.Contains(QD::Point(static_cast<int16_t>(y), static_cast<int16_t>(x))));
   // Right beyond the pane holds at the axis end; up to 9.69 dB (less the grab) is resonance
   // 0.484.
   ASSERT_LT(x + 100, 400);
