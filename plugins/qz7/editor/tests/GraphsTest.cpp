@@ -165,6 +165,11 @@ TEST_F(EnvelopeTest, DecayMovesHoldMarkerAndReleaseTogether) {
   const float release0 = graph.GetReleaseCurve().X()[0];
   const float mod0 = graph.GetModReleaseCurve().X()[0];
   const float point0 = P(EnvelopeGraph::kReleasePoint).GetX();
+  struct Count final : ParameterListener {
+    void ParameterChanged(ParameterBase*, int32_t) override { ++n; }
+    int n = 0;
+  } holdNews;
+  rig.Table().GetTypedById<float>(kHold).AddListener(&holdNews);
   rig.Set(kDecay, 500);  // position 0.2 -> 0.7
   const float d = 0.5f;
   EXPECT_NEAR(P(EnvelopeGraph::kHoldPoint).GetX() - hold0, d, 1e-5);
@@ -172,7 +177,8 @@ TEST_F(EnvelopeTest, DecayMovesHoldMarkerAndReleaseTogether) {
   EXPECT_NEAR(graph.GetReleaseCurve().X()[0] - release0, d, 1e-5);
   EXPECT_NEAR(graph.GetModReleaseCurve().X()[0] - mod0, d, 1e-5);
   EXPECT_NEAR(P(EnvelopeGraph::kReleasePoint).GetX() - point0, d, 1e-5);
-  EXPECT_DOUBLE_EQ(rig.Get(kHold), 5.0) << "moving the hold point's limits writes nothing";
+  EXPECT_DOUBLE_EQ(rig.Get(kHold), 5.0);
+  EXPECT_EQ(holdNews.n, 0) << "moving the hold point's limits neither writes nor announces Hold";
 }
 
 TEST_F(EnvelopeTest, ReleaseCurveFallsToOnePercentAtItsPosition) {
