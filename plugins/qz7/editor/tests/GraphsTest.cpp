@@ -103,6 +103,63 @@ void Drag(GraphControlPoint& point, float x, float y) {
   point.EndDrag();
 }
 
+// ---- the pane -----------------------------------------------------------------------------
+
+TEST(GraphPaneTest, PointsKeepWithinLimitsAndVisibleAxes) {
+  GraphPane pane;
+  pane.SetFrame(QD::Rect(0, 0, 50, 100));
+  pane.SetXMin(0.001f);
+  pane.SetXMax(10.0f);
+  pane.SetXLogarithmic(true);
+  pane.SetYMin(-1.0f);
+  pane.SetYMax(1.0f);
+  GraphControlPoint* point = pane.AddControlPoint(std::make_unique<GraphControlPoint>());
+  const struct {
+    float x0, x1, y0, y1;  // limits
+    float x, y;            // a move
+    float heldX, heldY;
+  } cases[] = {
+      {-INFINITY, INFINITY, -INFINITY, INFINITY, 50.0f, -3.0f, 10.0f, -1.0f},  // the axes
+      {-INFINITY, INFINITY, -INFINITY, INFINITY, -5.0f, 0.5f, 0.001f, 0.5f},
+      {0.01f, 0.1f, 0.0f, 0.0f, 5.0f, 0.5f, 0.1f, 0.0f},  // the limits
+      {0.01f, 0.1f, 0.0f, 0.0f, NAN, 0.5f, 0.01f, 0.0f},  // a NaN on the lower limit
+  };
+  for (const auto& c : cases) {
+    point->SetLimits(c.x0, c.x1, c.y0, c.y1);
+    point->MoveTo(c.x, c.y);
+    EXPECT_EQ(point->GetX(), c.heldX) << c.x;
+    EXPECT_EQ(point->GetY(), c.heldY) << c.y;
+  }
+  // New limits hold the point at once.
+  point->SetLimits(1.0f, 2.0f, 0.25f, 0.5f);
+  EXPECT_EQ(point->GetX(), 1.0f);
+  EXPECT_EQ(point->GetY(), 0.25f);
+  // A decade is a quarter of the width; pixels map back.
+  EXPECT_NEAR(pane.ToPixels(0.01, 0.0).x, 25.0f, 1e-4);
+  EXPECT_NEAR(pane.ToPixels(1.0, 0.5).y, 37.5f, 1e-4);
+  const CG::Point back = pane.FromPixels(75.0, 12.5);
+  EXPECT_NEAR(back.x, 1.0f, 1e-5);
+  EXPECT_NEAR(back.y, -0.5f, 1e-6);
+}
+
+TEST(GraphPaneTest, DataSpacingEndsExactlyAtTheEnd) {
+  const IdentityGraphDataFunc identity;
+  GraphData even;
+  even.Compute(-0.3f, 0.7f, 7, identity);
+  ASSERT_EQ(even.Count(), 7);
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_NEAR(even.X()[i], -0.3 + i / 6.0, 1e-6);
+    EXPECT_EQ(even.Y()[i], even.X()[i]);
+  }
+  EXPECT_EQ(even.X()[6], 0.7f);
+  GraphData log;
+  log.ComputeLogSpaced(FilterGraph::kMinRadians, FilterGraph::kMaxRadians, 50, identity);
+  EXPECT_EQ(log.X()[0], FilterGraph::kMinRadians);
+  EXPECT_EQ(log.X()[49], FilterGraph::kMaxRadians);
+  for (int i = 1; i < 49; ++i)
+    EXPECT_NEAR(log.X()[i] / log.X()[i - 1], std::pow(1e4, 1 / 49.0), 1e-5);
+}
+
 // ---- envelope ------------------------------------------------------------------------------
 
 constexpr int32_t kEnv = 1;  // the second envelope
