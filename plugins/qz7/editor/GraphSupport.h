@@ -33,9 +33,9 @@ namespace qz7 {
 class ReadoutBinder {
  public:
   // `amount` is null when no modulation amount is shown.
-  virtual void BindReadout(ScalarParameter* base, ScalarParameter* amount, bool bipolar) = 0;
-  virtual void UnbindReadout(ScalarParameter* base) = 0;
-  virtual bool IsModulatorBipolar(int32_t slot) const = 0;
+  virtual void BindReadout(ParameterBase* base, ParameterBase* amount, bool bipolar) = 0;
+  virtual void UnbindReadout(ParameterBase* base) = 0;
+  virtual bool IsModulatorBipolar(int32_t slot) = 0;
 
  protected:
   ~ReadoutBinder() = default;

@@ -82,11 +82,11 @@ struct Rig {
 
 // The read-out as the settings view keeps it.
 struct Readout final : ReadoutBinder {
-  void BindReadout(ScalarParameter* base, ScalarParameter* amount, bool bipolar) override {
+  void BindReadout(ParameterBase* base, ParameterBase* amount, bool bipolar) override {
     bound.push_back({base ? base->GetID() : -1, amount ? amount->GetID() : -1, bipolar});
   }
-  void UnbindReadout(ScalarParameter* base) override { unbound.push_back(base->GetID()); }
-  bool IsModulatorBipolar(int32_t slot) const override { return slot % 2 == 1; }
+  void UnbindReadout(ParameterBase* base) override { unbound.push_back(base->GetID()); }
+  bool IsModulatorBipolar(int32_t slot) override { return slot % 2 == 1; }
   struct Binding {
     int32_t base, amount;
     bool bipolar;
@@ -573,6 +573,11 @@ TEST_F(WaveTest, LFORateSetsCyclesAndPhase361DrawsAsZero) {
   rig.Set(kLFOBase + 4, 90);
   EXPECT_NE(zero[0], graph.GetData().Y()[0]);
   rig.Set(kLFOBase + 4, 361);
+  EXPECT_EQ(zero, std::vector<float>(graph.GetData().Y(), graph.GetData().Y() + 400));
+  // Another waveform and back: the same drawing from the same start phase.
+  rig.Set(kLFOBase + 0, 1);
+  EXPECT_NE(zero, std::vector<float>(graph.GetData().Y(), graph.GetData().Y() + 400));
+  rig.Set(kLFOBase + 0, 0);
   EXPECT_EQ(zero, std::vector<float>(graph.GetData().Y(), graph.GetData().Y() + 400));
 }
 
