@@ -664,6 +664,10 @@ TEST_F(WaveTest, FourGraphsDrawAsAPanel) {
   rig.Set(kFrequency, 6500);
   rig.Set(kResonance, 0.7);
   rig.Set(kModulatorSelection, 0);
+  rig.Set(AttackEnabled(0), 1);
+  rig.Set(AttackAmount(0), 120);
+  rig.Set(ReleaseEnabled(0), 1);
+  rig.Set(ReleaseAmount(0), 1600);
   rig.Set(FilterSubIDBase1(kFilter) + 16, 1);
   rig.Set(FilterSubIDBase2(kFilter) + 16, 2400);
   rig.Set(kLFOBase + 0, 0);
