@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "qz7/editor/ControlSpecs.h"
 #include "qz7/model/PropertyID.h"
 #include "qz7/shell/kernel/KernelSettings.h"
 
@@ -27,8 +28,8 @@ float LevelPos(double s) { return PositionOn(EnvelopeLevelScale(), s); }
 float ReleaseBase(float position) { return expf(logf(0.01f) * (1.0f / position)); }
 
 std::unique_ptr<GraphPlotStyle> Filled() {
-  return std::make_unique<StrokedIconFilledPlotStyle>(GetIconSets().Get(kEnvelopeGraphFill), kGreen,
-                                                      2.0f);
+  return std::make_unique<StrokedIconFilledPlotStyle>(GetIconSets().Find(kEnvelopeGraphFill),
+                                                      kGreen, 2.0f);
 }
 std::unique_ptr<GraphPlotStyle> Dashed() {
   return std::make_unique<LinePlotStyle>(kGreen, 2.0f, std::vector<float>{3.0f, 3.0f}, true);
@@ -53,7 +54,7 @@ EnvelopeGraph::EnvelopeGraph(int32_t n, const QD::Rect& frame, ReadoutBinder* se
   std::unique_ptr<PluginSubpane> graph = std::make_unique<GraphPane>();
   fGraph = static_cast<GraphPane*>(AddChild(graph));
   fGraph->SetBackground(
-      std::make_unique<IconGraphBkgd>(GetIconSets().Get(kEnvelopeGraphBackground)));
+      std::make_unique<IconGraphBkgd>(GetIconSets().Find(kEnvelopeGraphBackground)));
   SetFrame(frame);
 
   // Three pixels of margin on every side.
@@ -68,7 +69,7 @@ EnvelopeGraph::EnvelopeGraph(int32_t n, const QD::Rect& frame, ReadoutBinder* se
 
   for (auto* p : {fAttack, fDecay, fSustain, fHold, fReleaseTime}) p->AddListener(this);
 
-  namespace T = LocalizedStrings::kGraphHelpTags;
+  namespace T = LocalizedStrings::kHelpTags;
   const IdentityGraphDataFunc identity;
   fShape.Compute(kAttackStart, kPeak, 4, identity);
   fShape.Y()[0] = 0.0f;  // the start, then the peak

@@ -5,6 +5,7 @@
 #include <memory>
 #include <numbers>
 
+#include "qz7/editor/ControlSpecs.h"
 #include "qz7/model/PropertyID.h"
 #include "qz7/shell/kernel/KernelSettings.h"
 #include "qz7/shell/kernel/SynthKernel.h"
@@ -133,7 +134,8 @@ FilterGraph::FilterGraph(int32_t n, ReadoutBinder* settings, const ParameterTabl
       fFilter(n) {
   std::unique_ptr<PluginSubpane> graph = std::make_unique<GraphPane>();
   fGraph = static_cast<GraphPane*>(AddChild(graph));
-  fGraph->SetBackground(std::make_unique<IconGraphBkgd>(GetIconSets().Get(kFilterGraphBackground)));
+  fGraph->SetBackground(
+      std::make_unique<IconGraphBkgd>(GetIconSets().Find(kFilterGraphBackground)));
   fGraph->SetXMin(kMinRadians);
   fGraph->SetXMax(kMaxRadians);
   fGraph->SetXLogarithmic(true);
@@ -157,11 +159,11 @@ FilterGraph::FilterGraph(int32_t n, ReadoutBinder* settings, const ParameterTabl
   fResponse.ComputeLogSpaced(kMinRadians, kMaxRadians, kPoints, identity);
   fModResponse.ComputeLogSpaced(kMinRadians, kMaxRadians, kPoints, identity);
   fGraph->AddData(&fResponse, std::make_unique<StrokedIconFilledPlotStyle>(
-                                  GetIconSets().Get(kFilterGraphFill), kGreen, 2.0f));
+                                  GetIconSets().Find(kFilterGraphFill), kGreen, 2.0f));
   fGraph->AddData(&fModResponse, std::make_unique<LinePlotStyle>(
                                      kGreen, 2.0f, std::vector<float>{3.0f, 3.0f}, false));
 
-  const auto& tag = LocalizedStrings::kGraphHelpTags::kFilterFreq::Get();
+  const auto& tag = LocalizedStrings::kHelpTags::kFilterFreq::Get();
   auto addPoint = [&] {
     auto point = std::make_unique<SquareGraphControlPoint>(false, 0, true);
     point->SetHelpTag(&tag);

@@ -6,11 +6,6 @@
 
 namespace qz7 {
 
-CGIconSetMap& GetIconSets() {
-  static CGIconSetMap sets;
-  return sets;
-}
-
 ScalarParameter* FindParameter(const ParameterTable& table, int32_t id) {
   try {
     return &table.GetById(id);

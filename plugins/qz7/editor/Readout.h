@@ -23,6 +23,19 @@ namespace qz7 {
 
 class SynthKernel;
 
+// The read-out as the graphs use it: a pressed point shows its property (and the selected
+// modulator's amount of it) until it is released. The settings view implements it.
+class ReadoutBinder {
+ public:
+  // `amount` is null when no modulation amount is shown.
+  virtual void BindReadout(ParameterBase* base, ParameterBase* amount, bool bipolar) = 0;
+  virtual void UnbindReadout(ParameterBase* base) = 0;
+  virtual bool IsModulatorBipolar(int32_t slot) = 0;
+
+ protected:
+  ~ReadoutBinder() = default;
+};
+
 // A static text child of `parent` at `frame`; justification 0 left, 1 right, 2 centred. With
 // `dims` the text dims while the label is disabled.
 StringPane* AddLabel(PluginCompoundPane& parent, const QD::Rect& frame, const WideString& text,

@@ -29,7 +29,7 @@ class ModulatorPanel {
   virtual WideString GetModulatorDescription(int32_t i) = 0;
 };
 
-class SettingsPane : public PluginCompoundPane, public ParameterListener {
+class SettingsPane : public PluginCompoundPane, public ParameterListener, public ReadoutBinder {
  public:
   static constexpr int kLayoutSet = 1029;
   // The panels' rectangles in the layout set.
@@ -47,13 +47,13 @@ class SettingsPane : public PluginCompoundPane, public ParameterListener {
   // modulation-routing properties itself.
   void SetModulatorPanel(ModulatorPanel* panel) { fModulators = panel; }
 
-  void BindReadout(ParameterBase* base, ParameterBase* amount, bool bipolar);
-  void UnbindReadout(ParameterBase* base);
+  void BindReadout(ParameterBase* base, ParameterBase* amount, bool bipolar) override;
+  void UnbindReadout(ParameterBase* base) override;
   void RefreshReadout() { fReadout->Refresh(); }
   void SetModulatorHighlight(int32_t i, bool on);
   bool IsModulatorHighlighted(int32_t i) const;
   void ClearModulatorHighlights();
-  bool IsModulatorBipolar(int32_t i);
+  bool IsModulatorBipolar(int32_t i) override;
   WideString GetModulatorDescription(int32_t i);
 
   ReadoutPane* GetReadoutPane() const { return fReadout; }

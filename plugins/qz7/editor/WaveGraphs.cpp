@@ -40,7 +40,8 @@ void WaveGraph::FrameChanged(const QD::Rect& before) {
 LFOGraph::LFOGraph(int32_t n, const ParameterTable& parameters, SynthKernel* kernel)
     : WaveGraph(kPoints, kernel) {
   fGraph->SetBackground(std::make_unique<SolidGraphBkgd>(kBlack));
-  fGraph->SetForeground(std::make_unique<IconGraphBkgd>(GetIconSets().Get(kLFOGraphForeground), 0));
+  fGraph->SetForeground(
+      std::make_unique<IconGraphBkgd>(GetIconSets().Find(kLFOGraphForeground), 0));
   fGraph->SetXMin(kXMin);
   fGraph->SetXMax(kXMax);
   fGraph->SetYMin(-1.5f);
@@ -91,7 +92,7 @@ OscGraph::OscGraph(int32_t n, const ParameterTable& parameters, SynthKernel* ker
   fWavetable = Follow(parameters, k + 9);
   fWavetableIndex = Follow(parameters, k + 1);
   fGraph->SetBackground(
-      std::make_unique<IconGraphBkgd>(GetIconSets().Get(kOscillatorGraphBackground), 0));
+      std::make_unique<IconGraphBkgd>(GetIconSets().Find(kOscillatorGraphBackground), 0));
   fData.Compute(0.0f, 1.0f, kPoints, IdentityGraphDataFunc());
   fGraph->AddData(&fData, std::make_unique<LinePlotStyle>(kGreen, 1.0f));
   Update();

@@ -24,6 +24,7 @@
 #include "qz7/editor/EnvelopeGraph.h"
 #include "qz7/editor/FilterGraph.h"
 #include "qz7/editor/ImageMgr.h"
+#include "qz7/editor/SettingsPane.h"
 #include "qz7/editor/WaveGraphs.h"
 #include "qz7/model/PropertyID.h"
 #include "qz7/parameters/ParameterMgr.h"
@@ -634,6 +635,24 @@ TEST_F(WaveTest, OscillatorPaneFramesItsGraph) {
   EXPECT_EQ(pane.GetGraph().GetGraph().GetFrame(), QD::Rect(0, 0, 60, 100));
 }
 
+// The settings view's read-out shows what the graph's pressed point sets.
+TEST_F(WaveTest, SettingsReadoutShowsThePressedPoint) {
+  Layout layout;
+  SettingsPane settings(rig.Table(), &layout, rig.kernel.get());
+  EnvelopeGraph graph(kEnv, QD::Rect(0, 0, 96, 236), &settings, rig.Table(), rig.kernel.get());
+  rig.Set(kModulatorSelection, 4);
+  rig.Set(ReleaseEnabled(4), 1);
+  GraphControlPoint& release = graph.GetPoint(EnvelopeGraph::kModReleasePoint);
+  release.BeginDrag();
+  const ReadoutPane& readout = *settings.GetReadoutPane();
+  ASSERT_NE(readout.GetBase(), nullptr);
+  EXPECT_EQ(readout.GetBase()->GetID(), kRelease);
+  ASSERT_NE(readout.GetAmount(), nullptr);
+  EXPECT_EQ(readout.GetAmount()->GetID(), ReleaseAmount(4));
+  release.EndDrag();
+  EXPECT_EQ(readout.GetBase(), nullptr);
+}
+
 // ---- the picture ---------------------------------------------------------------------------
 
 void LoadGraphImages() {
@@ -648,7 +667,7 @@ void LoadGraphImages() {
   for (const auto& f : files) {
     const std::string path = std::string(QZ7_GRAPH_IMAGES) + "/" + f.name + ".png";
     images.Add(f.id, WideString(path.begin(), path.end()));
-    GetIconSets().Add(f.id, images.Get(f.id));
+    GetIconSets().Set(f.id, std::make_shared<CGIconSet>(images.Get(f.id)));
   }
 }
 
