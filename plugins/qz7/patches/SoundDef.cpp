@@ -239,73 +239,93 @@ bool SoundDef::ReadPatchTitle(WideString& name, const PatchURI& location) {
 
 // ---- patch manager front ----
 
-int32_t SoundDef::GetChangeCount() const { return fPatchMgr->GetChangeCount(); }
+int32_t SoundDef::GetChangeCount() const {
+  const std::lock_guard lock(fStoreLock);
+  return fPatchMgr->GetChangeCount();
+}
 void SoundDef::NextBank(int32_t& bank, int32_t& program) const {
+  const std::lock_guard lock(fStoreLock);
   fPatchMgr->NextBank(bank, program);
 }
 void SoundDef::PreviousBank(int32_t& bank, int32_t& program) const {
+  const std::lock_guard lock(fStoreLock);
   fPatchMgr->PreviousBank(bank, program, true);
 }
 void SoundDef::NextProgram(int32_t& bank, int32_t& program) const {
+  const std::lock_guard lock(fStoreLock);
   fPatchMgr->NextProgram(bank, program);
 }
 void SoundDef::PreviousProgram(int32_t& bank, int32_t& program) const {
+  const std::lock_guard lock(fStoreLock);
   fPatchMgr->PreviousProgram(bank, program);
 }
 void SoundDef::NextProgramInBank(int32_t& bank, int32_t& program) const {
+  const std::lock_guard lock(fStoreLock);
   fPatchMgr->NextProgramInBank(bank, program);
 }
 void SoundDef::PreviousProgramInBank(int32_t& bank, int32_t& program) const {
+  const std::lock_guard lock(fStoreLock);
   fPatchMgr->PreviousProgramInBank(bank, program);
 }
 void SoundDef::FindFreeProgramSlot(int32_t& bank, int32_t& program) const {
+  const std::lock_guard lock(fStoreLock);
   fPatchMgr->FindFreeProgramSlot(bank, program);
 }
 void SoundDef::NextFreeProgramInBank(int32_t bank, int32_t& program) const {
+  const std::lock_guard lock(fStoreLock);
   fPatchMgr->NextFreeProgramInBank(bank, program);
 }
 
 void SoundDef::CreateBank(int32_t bank, const WideString& name) {
+  const std::lock_guard lock(fStoreLock);
   fPatchMgr->CreateBank(bank, name);
   WriteMIDINameDocument();
 }
 
 int32_t SoundDef::AddBank(const WideString& name) {
+  const std::lock_guard lock(fStoreLock);
   const int32_t bank = fPatchMgr->AddBank(name);
   WriteMIDINameDocument();
   return bank;
 }
 
 void SoundDef::RenameBank(int32_t bank, const WideString& name) {
+  const std::lock_guard lock(fStoreLock);
   fPatchMgr->RenameBank(bank, name);
   WriteMIDINameDocument();
 }
 
 void SoundDef::DeleteBank(int32_t bank) {
+  const std::lock_guard lock(fStoreLock);
   fPatchMgr->DeleteBank(bank);
   WriteMIDINameDocument();
 }
 
 void SoundDef::DeleteProgram(int32_t bank, int32_t program) {
+  const std::lock_guard lock(fStoreLock);
   fPatchMgr->DeleteProgram(bank, program);
   WriteMIDINameDocument();
 }
 
 void SoundDef::ImportBanks(const std::string& folder) {
+  const std::lock_guard lock(fStoreLock);
   fPatchMgr->ImportBanks(folder);
   WriteMIDINameDocument();
 }
 
 std::string SoundDef::ExportBank(int32_t bank, const std::string& destination) {
+  const std::lock_guard lock(fStoreLock);
   return fPatchMgr->GetBundle().ExportBank(bank, destination);
 }
 
 void SoundDef::LoadPatches() {
+  const std::lock_guard lock(fStoreLock);
   fPatchMgr->LoadAll();
   WriteMIDINameDocument();
 }
 
 void SoundDef::WriteMIDINameDocument() {
+  const std::lock_guard lock(fStoreLock);
   VEXA_QXR_Lumora::WriteMIDINameDocument(*fPatchMgr, fMIDINamePath);
 }
 

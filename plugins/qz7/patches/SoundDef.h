@@ -6,9 +6,13 @@
 //
 // The property tables are complete when the concrete definition's constructor returns and are
 // read-only afterwards: any thread, the audio thread included, reads them without a lock.
-// Everything else runs on the host's main thread.
+// The patch store is shared by every sound of the definition, in every engine of the process,
+// and is read and changed on several threads: whoever uses it holds the store lock (the front
+// below takes it itself). The audio thread only tries it. Everything else runs on the host's
+// main thread.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -107,8 +111,10 @@ class SoundDef : public Def {
   WideString GetUserPatchFolder() const;
   WideString GetFactoryPatchFolder() const;
 
-  // The patch manager's front; the edits rewrite the MIDI Name Document.
+  // The patch manager's front; the edits rewrite the MIDI Name Document. Direct users of the
+  // manager hold the store lock (recursive: the front takes it again).
   SoundPatchMgr& GetPatchMgr() const { return *fPatchMgr; }
+  std::recursive_mutex& StoreLock() const { return fStoreLock; }
   int32_t GetChangeCount() const;
   void NextBank(int32_t& bank, int32_t& program) const;
   void PreviousBank(int32_t& bank, int32_t& program) const;  // to the bank's lowest program
@@ -136,6 +142,7 @@ class SoundDef : public Def {
   static size_t Find(const std::vector<PropertyEntry>& table, PropertyID id);
   WideString ChoosePatchFolder() const;
 
+  mutable std::recursive_mutex fStoreLock;
   std::vector<Sound*> fLiveSounds;
   std::vector<PropertyEntry> fScalars;
   std::vector<PropertyEntry> fStrings;

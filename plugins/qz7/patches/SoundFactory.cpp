@@ -1,5 +1,6 @@
 #include "qz7/patches/SoundFactory.h"
 
+#include <mutex>
 #include <stdexcept>
 
 #include "core/com/ImplementsCOM.h"
@@ -191,15 +192,18 @@ bool NameOrNothing(WideString& name, Query query) {
 }  // namespace
 
 bool SoundDefGlue::GetBankName(int32_t bank, WideString& name) {
+  const std::lock_guard lock(fDefinition.StoreLock());
   return NameOrNothing(name, [&] { return fDefinition.GetPatchMgr().GetBankName(bank); });
 }
 
 bool SoundDefGlue::GetProgramName(int32_t bank, int32_t program, WideString& name) {
+  const std::lock_guard lock(fDefinition.StoreLock());
   return NameOrNothing(name,
                        [&] { return fDefinition.GetPatchMgr().GetProgramName(bank, program); });
 }
 
 bool SoundDefGlue::GetNthBank(int32_t index, int32_t& bank, WideString& name) {
+  const std::lock_guard lock(fDefinition.StoreLock());
   try {
     const auto& manager = fDefinition.GetPatchMgr();
     const int32_t found = manager.GetNthBank(index);
@@ -214,6 +218,7 @@ bool SoundDefGlue::GetNthBank(int32_t index, int32_t& bank, WideString& name) {
 }
 
 bool SoundDefGlue::GetNthProgram(int32_t bank, int32_t index, int32_t& program, WideString& name) {
+  const std::lock_guard lock(fDefinition.StoreLock());
   try {
     const auto& manager = fDefinition.GetPatchMgr();
     const int32_t found = manager.GetNthProgram(bank, index);
@@ -227,6 +232,7 @@ bool SoundDefGlue::GetNthProgram(int32_t bank, int32_t index, int32_t& program, 
 }
 
 int32_t SoundDefGlue::GetNumPrograms(int32_t bank) {
+  const std::lock_guard lock(fDefinition.StoreLock());
   try {
     return fDefinition.GetPatchMgr().GetNumPrograms(bank);
   } catch (const std::exception&) {
@@ -236,6 +242,7 @@ int32_t SoundDefGlue::GetNumPrograms(int32_t bank) {
 
 void SoundDefGlue::GetTitleField(int32_t bank, int32_t program, TitleField field,
                                  WideString& text) {
+  const std::lock_guard lock(fDefinition.StoreLock());
   try {
     SoundPatchPrototype* prototype = fDefinition.GetPatchMgr().FindProgram(bank, program);
     text = prototype ? prototype->GetSettings().GetTitlePage().*field : WideString();
@@ -246,6 +253,7 @@ void SoundDefGlue::GetTitleField(int32_t bank, int32_t program, TitleField field
 
 void SoundDefGlue::SetTitleField(int32_t bank, int32_t program, TitleField field,
                                  const WideString& text) {
+  const std::lock_guard lock(fDefinition.StoreLock());
   try {
     if (SoundPatchPrototype* prototype = fDefinition.GetPatchMgr().FindProgram(bank, program)) {
       prototype->GetSettings().GetTitlePage().*field = text;

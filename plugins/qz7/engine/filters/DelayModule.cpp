@@ -181,8 +181,9 @@ void DelayModule::SetSync(bool on, const TempoInfo& tempo) {
 
 void DelayModule::UpdateSyncedTime(int channel, const TempoInfo& tempo) {
   double t = NoteValueSeconds(static_cast<int32_t>(fNoteValue[channel]), tempo);
-  fOutOfRange[channel] = t > static_cast<double>(fMaximumDelay);
-  if (fOutOfRange[channel]) t = static_cast<double>(fMaximumDelay);
+  const bool outOfRange = t > static_cast<double>(fMaximumDelay);
+  fOutOfRange[channel].store(outOfRange, std::memory_order_relaxed);
+  if (outOfRange) t = static_cast<double>(fMaximumDelay);
   const float s = RoundHalfUp(static_cast<float>(t * static_cast<double>(fSampleRate)));
   const size_t ramp = channel == 0 ? kLeftDelay : kRightDelay;
   // Synced times jump; they never ramp.

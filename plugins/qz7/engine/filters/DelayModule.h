@@ -2,6 +2,7 @@
 // Effect slot 2's stereo delay: free or tempo-synced times per channel, crossed feedback through
 // a resonant filter per channel, wet/dry mix. The fed-back sample is limited, so a loop whose
 // gain exceeds 1 saturates instead of running away.
+#include <atomic>
 #include <cstdint>
 
 #include "qz7/engine/TempoInfo.h"
@@ -64,8 +65,9 @@ class DelayModule {
   int32_t TailLength() const;
   void UpdateFilter(int channel);
 
-  bool LeftOutOfRange() const { return fOutOfRange[0]; }
-  bool RightOutOfRange() const { return fOutOfRange[1]; }
+  // The editor asks these from its own thread.
+  bool LeftOutOfRange() const { return fOutOfRange[0].load(std::memory_order_relaxed); }
+  bool RightOutOfRange() const { return fOutOfRange[1].load(std::memory_order_relaxed); }
   bool IsSynced() const { return fSynced != 0; }
   int32_t GetFilterMode() const { return fFilterMode; }
   float GetSampleRate() const { return fSampleRate; }
@@ -106,7 +108,7 @@ class DelayModule {
   EffectHousekeeping fHouse;
   int32_t fFilterMode = kLowPass;
   int32_t fSynced = 0;
-  bool fOutOfRange[2] = {false, false};
+  std::atomic<bool> fOutOfRange[2] = {false, false};
 };
 
 }  // namespace VEXA_QXR_Lumora

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
+#include <mutex>
 #include <thread>
 
 #include "qz7/definition/ModulatableProperties.h"
@@ -35,7 +37,11 @@ Sound::Sound(System* system, SoundOwner* owner, SoundDef* definition, int32_t mo
       fDef(definition),
       fPatch(std::make_unique<SoundPatch>(*definition)),
       fCompareSettings(definition->CreateSettings(1)),
+      fSharedValues(std::make_unique<std::atomic<float>[]>(
+          static_cast<size_t>(definition->GetNumScalarProperties()))),
       fOwner(owner) {
+  ShareValues();
+  ShareStrings();
   fPushIndex.store(PropertyCount());
   fProc.reset(definition->CreateProcessor(system, owner, this, mode));
   if (!fProc) fProc = std::make_unique<SilentProc>();
@@ -57,7 +63,24 @@ SoundSettings& Sound::GetSettings() const { return fPatch->GetSettings(); }
 // ---- values ----
 
 float Sound::GetParameterValue(int32_t id) const {
-  return fPatch->GetSettings().GetScalarValue(id);
+  return fSharedValues[static_cast<size_t>(fDef->GetScalarPropertyIndex(id))].load(
+      std::memory_order_relaxed);
+}
+
+void Sound::ShareValues() {
+  const SoundSettings& settings = fPatch->GetSettings();
+  for (int32_t i = 0; i < fDef->GetNumScalarProperties(); ++i)
+    fSharedValues[static_cast<size_t>(i)].store(settings.GetScalarValueByIndex(i),
+                                                std::memory_order_relaxed);
+}
+
+void Sound::ShareStrings() {
+  const SoundSettings& settings = fPatch->GetSettings();
+  auto strings = std::make_shared<std::vector<WideString>>();
+  strings->reserve(static_cast<size_t>(fDef->GetNumStringProperties()));
+  for (int32_t i = 0; i < fDef->GetNumStringProperties(); ++i)
+    strings->push_back(settings.GetStringValueByIndex(i));
+  fSharedStrings.store(std::move(strings));
 }
 
 bool Sound::SetParameterValue(int32_t id, float value, float ramp) {
@@ -80,6 +103,8 @@ bool Sound::ApplyParameterValue(int32_t id, float value, float ramp, bool publis
   if (!fDef->QuantizeValueChange(id, value, current) && ramp == 0.0f) return false;
   EndCompare();
   fPatch->SetScalarValue(id, value);
+  fSharedValues[static_cast<size_t>(fDef->GetScalarPropertyIndex(id))].store(
+      fPatch->GetSettings().GetScalarValue(id), std::memory_order_relaxed);
   fModified.store(true);
   if ((static_cast<uint32_t>(id) & 0xFFFF0000u) == 0) fProc->OnPropertyChanged(id, value, ramp);
   if (publish) PublishScalarChange(id, value);
@@ -87,13 +112,16 @@ bool Sound::ApplyParameterValue(int32_t id, float value, float ramp, bool publis
 }
 
 WideString Sound::GetStringParameterValue(int32_t id) const {
-  return fPatch->GetSettings().GetStringValue(id);
+  const size_t index = static_cast<size_t>(fDef->GetStringPropertyIndex(id));
+  const std::shared_ptr<const std::vector<WideString>> strings = fSharedStrings.load();
+  return (*strings)[index];
 }
 
 bool Sound::SetStringParameterValue(int32_t id, const WideString& text, bool fromClient) {
   if (text == fPatch->GetSettings().GetStringValue(id)) return true;
   EndCompare();
   fPatch->SetStringValue(id, text);
+  ShareStrings();
   fModified.store(true);
   const bool result = fProc->OnStringPropertyChanged(id, text);
   if (!fromClient) PublishStringChange(id, text);
@@ -148,7 +176,6 @@ void Sound::DiscardClientChanges() {
 
 void Sound::DeliverClientChanges() {
   if (fLoading.load()) return;
-  SoundPatchMgr& manager = fDef->GetPatchMgr();
   {
     AtomicData<ModifiedClientData>::Reader reader(fClientData);
     ModifiedClientData& record = reader.slot();
@@ -174,7 +201,7 @@ void Sound::DeliverClientChanges() {
   }
   // While the engine runs the audio thread owns the store: read its copy of the counter.
   const int32_t version =
-      fSystem && fSystem->IsStarted() ? fStoreVersion.load() : manager.GetChangeCount();
+      fSystem && fSystem->IsStarted() ? fStoreVersion.load() : fDef->GetChangeCount();
   if (version >= 0 && version != fPatchListVersion) {
     fPatchListVersion = version;
     if (fClient) {
@@ -234,7 +261,11 @@ void Sound::PushAllParametersSilently(bool restartWhenBusy) {
 
 void Sound::PushPendingParameters() {
   ApplyPendingEdits();
-  fStoreVersion.store(fDef->GetPatchMgr().GetChangeCount());
+  {
+    // Another sound may be changing the store: its counter is read when the store is free.
+    const std::unique_lock store(fDef->StoreLock(), std::try_to_lock);
+    if (store.owns_lock()) fStoreVersion.store(fDef->GetPatchMgr().GetChangeCount());
+  }
   const int32_t total = PropertyCount();
   int32_t n = fPushIndex.exchange(-1);
   if (n >= 0 && n < total) {
@@ -284,6 +315,8 @@ bool Sound::Load(int32_t bank, int32_t program, bool publish) {
         }
         fPublishToClient.store(publish);
         fPatch = std::move(patch);
+        ShareValues();
+        ShareStrings();
         fModified.store(fPatch->IsModified());
         fCompareSettings->Assign(fPatch->GetSettings());
         fComparing.store(false);
@@ -298,14 +331,15 @@ bool Sound::Load(int32_t bank, int32_t program, bool publish) {
 }
 
 void Sound::SelectProgram(int32_t bank, int32_t program, bool publish) {
-  if (bank == fPatch->GetBank() && program == fPatch->GetProgram()) return;
-  Load(bank, program, publish);
+  RunOnStore({EditCommand::kSelect, bank, program, publish ? 1 : 0});
 }
 
 void Sound::ToggleCompare() {
   if (!fPatch->IsModified()) return;
   fLoading.store(true);
   fCompareSettings = fPatch->ReplaceSettings(std::move(fCompareSettings));
+  ShareValues();
+  ShareStrings();
   fComparing.store(!fComparing.load());
   PushAllParameters(true);
   PublishProgramIdentity();
@@ -337,9 +371,13 @@ void Sound::SaveWithName(const WideString& name) {
   fDef->WriteMIDINameDocument();
 }
 
-int32_t Sound::GetBankCount() const { return fDef->GetPatchMgr().GetNumBanks(); }
+int32_t Sound::GetBankCount() const {
+  const std::lock_guard store(fDef->StoreLock());
+  return fDef->GetPatchMgr().GetNumBanks();
+}
 
 void Sound::GetFirstProgram(int32_t& bank, int32_t& program) const {
+  const std::lock_guard store(fDef->StoreLock());
   fDef->GetPatchMgr().GetFirstProgram(bank, program);
 }
 
@@ -379,6 +417,7 @@ namespace {
 
 template <class F>
 WideString StoredText(const SoundDef& definition, int32_t bank, int32_t program, F field) {
+  const std::lock_guard store(definition.StoreLock());
   try {
     SoundPatchPrototype* prototype = definition.GetPatchMgr().FindProgram(bank, program);
     return prototype ? field(prototype->GetSettings().GetTitlePage()) : WideString();
@@ -454,6 +493,11 @@ void Sound::CopySectionToSiblings(int32_t section) {
 void Sound::Run(const EditCommand& command) {
   switch (command.kind) {
     case EditCommand::kLoad: Load(command.a, command.b, true); break;
+    case EditCommand::kSelect:
+      if (command.a != fPatch->GetBank() || command.b != fPatch->GetProgram())
+        Load(command.a, command.b, command.c != 0);
+      break;
+    case EditCommand::kSetString: SetStringParameterValue(command.a, command.text, true); break;
     case EditCommand::kCompare: ToggleCompare(); break;
     case EditCommand::kRandomize: RandomizeProperty(command.a, command.b, command.amount); break;
     case EditCommand::kRandomizeSection:
@@ -485,6 +529,7 @@ void Sound::Run(const EditCommand& command) {
 
 bool Sound::Request(const EditCommand& command) {
   if (!(fSystem && fSystem->IsStarted())) {
+    const std::lock_guard store(fDef->StoreLock());
     ApplyPendingEdits();  // what was handed over before comes first
     Run(command);
     return false;
@@ -495,19 +540,43 @@ bool Sound::Request(const EditCommand& command) {
 }
 
 void Sound::ApplyPendingEdits() {
-  AtomicData<EditCommands>::Reader reader(fEdits);
-  if (!reader.fresh()) return;
-  for (const EditCommand& command : reader.slot().list) {
+  {
+    // The writer goes on in this list later: it is emptied here in any case.
+    AtomicData<EditCommands>::Reader reader(fEdits);
+    if (reader.fresh()) {
+      std::vector<EditCommand>& list = reader.slot().list;
+      fDeferred.insert(fDeferred.end(), std::make_move_iterator(list.begin()),
+                       std::make_move_iterator(list.end()));
+      list.clear();
+    }
+  }
+  if (fDeferred.empty()) return;
+  // Never waits: while another thread uses the store, the commands wait for the next call.
+  const std::unique_lock store(fDef->StoreLock(), std::try_to_lock);
+  if (!store.owns_lock()) return;
+  for (const EditCommand& command : fDeferred) {
     try {
       Run(command);
     } catch (...) {
-      // A failed command is dropped (a waiting caller gets its error); the others still run,
-      // and the list is emptied, since the writer goes on in it later.
+      // A failed command is dropped (a waiting caller gets its error); the others still run.
       if (command.completion) command.completion->error = std::current_exception();
     }
     if (command.completion) command.completion->done.store(true, std::memory_order_release);
   }
-  reader.slot().list.clear();
+  fDeferred.clear();
+}
+
+void Sound::RunOnStore(const EditCommand& command) {
+  std::unique_lock store(fDef->StoreLock(), std::defer_lock);
+  if (fSystem && fSystem->IsStarted()) {
+    if (!fDeferred.empty() || !store.try_lock()) {
+      fDeferred.push_back(command);  // the next render runs it, after what waits already
+      return;
+    }
+  } else {
+    store.lock();
+  }
+  Run(command);
 }
 
 void Sound::RequestAndWait(EditCommand command) {
@@ -517,11 +586,9 @@ void Sound::RequestAndWait(EditCommand command) {
   // should the engine stop first, the list is carried out here.
   if (!Request(command)) return;
   while (!completion->done.load(std::memory_order_acquire)) {
-    if (!(fSystem && fSystem->IsStarted())) {
-      ApplyPendingEdits();
-    } else {
+    if (!(fSystem && fSystem->IsStarted())) ApplyPendingEdits();
+    if (!completion->done.load(std::memory_order_acquire))
       std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
   }
   if (completion->error) std::rethrow_exception(completion->error);
 }
@@ -545,6 +612,10 @@ void Sound::RequestCreateBank(int32_t bank, const WideString& name) {
 }
 void Sound::RequestRenameBank(int32_t bank, const WideString& name) {
   Request({EditCommand::kRenameBank, bank, 0, 0, 0.0f, 0.0f, name});
+}
+void Sound::RequestSetStringParameterValue(int32_t id, const WideString& text) {
+  fDef->GetStringPropertyIndex(id);  // an unknown id throws here, to the caller
+  Request({EditCommand::kSetString, id, 0, 0, 0.0f, 0.0f, text});
 }
 void Sound::RequestSetText(TextField field, const WideString& text) {
   Request({EditCommand::kSetText, static_cast<int32_t>(field), 0, 0, 0.0f, 0.0f, text});

@@ -8,7 +8,10 @@
 // Editor operations that replace or change the patch (program load, compare, randomise, copy,
 // values, saves, bank edits, patch information) are handed to the audio thread while the engine
 // runs, so the patch has one owner there and the client data one writer; while the engine is
-// stopped they run on the caller's thread.
+// stopped they run on the caller's thread. Other threads read the values from a shared copy
+// that the owner keeps current, never the patch. The store belongs to the definition and is
+// shared with every other sound of it: its users hold the definition's store lock, which the
+// audio thread only tries; work on the store that finds it held waits for the next render.
 #include <atomic>
 #include <cstdint>
 #include <exception>
@@ -85,7 +88,7 @@ class Sound : public EngineSound, public virtual Invariable<Sound> {
   void SaveAs(int32_t bank, int32_t program, const WideString& name);
   void SaveWithName(const WideString& name);
   // Loads unless (bank, program) is the patch's own position; runs where it is called (the
-  // kernel calls it on the audio thread).
+  // kernel calls it on the audio thread), or at the next render while the store is held.
   void SelectProgram(int32_t bank, int32_t program, bool publish);
   void GetNextProgram(int32_t& bank, int32_t& program) const;
   void GetPreviousProgram(int32_t& bank, int32_t& program) const;
@@ -131,7 +134,9 @@ class Sound : public EngineSound, public virtual Invariable<Sound> {
   void RequestRenameBank(int32_t bank, const WideString& name);
   enum class TextField : int32_t { kTitle, kAuthor, kCopyright, kComment, kKeywords };
   void RequestSetText(TextField field, const WideString& text);
+  void RequestSetStringParameterValue(int32_t id, const WideString& text);
 
+  // Any thread: the shared copy of the patch's values.
   float GetParameterValue(int32_t id) const;
   // With a ramp of 0 an unchanged value is dropped; answers whether the value was applied.
   bool SetParameterValue(int32_t id, float value, float ramp);
@@ -171,7 +176,9 @@ class Sound : public EngineSound, public virtual Invariable<Sound> {
   void Stop() override;
   void FormatChanged() override;
   void SetSoundFlag(uint8_t flag) override { fSoundFlag = flag; }
-  void LoadProgram(int32_t bank, int32_t program) override { Load(bank, program, true); }
+  void LoadProgram(int32_t bank, int32_t program) override {
+    RunOnStore({EditCommand::kLoad, bank, program});
+  }
   int32_t GetBankCount() const override;
   void GetFirstProgram(int32_t& bank, int32_t& program) const override;
   void PushAllParametersSilently(bool restartWhenBusy) override;
@@ -209,6 +216,8 @@ class Sound : public EngineSound, public virtual Invariable<Sound> {
       kCreateBank,
       kRenameBank,
       kSetText,
+      kSetString,
+      kSelect,
     };
     Kind kind;
     int32_t a = 0, b = 0, c = 0;
@@ -249,6 +258,11 @@ class Sound : public EngineSound, public virtual Invariable<Sound> {
   // Request, then wait for the audio thread to run it; rethrows what it threw.
   void RequestAndWait(EditCommand command);
   void Run(const EditCommand& command);
+  // A program selection of the kernel or the engine: now, or after the commands put off.
+  void RunOnStore(const EditCommand& command);
+  // The owner of the patch keeps the shared copy of its values current.
+  void ShareValues();
+  void ShareStrings();
   void EndCompare();
   int32_t PropertyCount() const;
 
@@ -259,6 +273,13 @@ class Sound : public EngineSound, public virtual Invariable<Sound> {
   std::unique_ptr<SoundPatch> fPatch;
   std::unique_ptr<SoundSettings> fCompareSettings;
   std::unique_ptr<SoundProcessor> fProc;
+  // The patch's values for other threads: each scalar stored whole (by index), the strings as
+  // one copy replaced whole.
+  std::unique_ptr<std::atomic<float>[]> fSharedValues;
+  std::atomic<std::shared_ptr<const std::vector<WideString>>> fSharedStrings;
+  // Editor commands and selections put off while another thread held the store; only the
+  // thread that owns the patch touches them.
+  std::vector<EditCommand> fDeferred;
   SoundInterface* fSoundInterface = nullptr;
   SoundClientInterface* fClient = nullptr;
   SoundOwner* fOwner;

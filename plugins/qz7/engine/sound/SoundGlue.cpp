@@ -47,7 +47,7 @@ void AnalogSynthSoundGlue::GetScalarPropertyRange(int32_t id, float& minimum, fl
   kind = info->GetValueKind();
 }
 void AnalogSynthSoundGlue::SetStringParameterValue(int32_t id, const WideString& text) {
-  fSound.SetStringParameterValue(id, text, true);
+  fSound.RequestSetStringParameterValue(id, text);
 }
 WideString AnalogSynthSoundGlue::GetStringParameterValue(int32_t id) {
   return fSound.GetStringParameterValue(id);

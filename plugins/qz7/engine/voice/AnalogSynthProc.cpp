@@ -534,6 +534,8 @@ void Proc::EndControlBlock(bool tick, float period, PerformanceState&) {
   fRouter.EvaluateModulators(fModulation, fSnapshot.voice, fMidi,
                              Sources(fSnapshot.lfo, fSnapshot.envelope));
   fRouter.fx.EndControlTick(fRouter.Matrix(), fModulation.values, static_cast<int32_t>(period));
+  for (size_t j = 0; j < fSharedModulators.size(); ++j)
+    fSharedModulators[j].store(fModulation.values[j], std::memory_order_relaxed);
 }
 
 // ---- envelopes and voice end ----
@@ -690,11 +692,14 @@ void Proc::RenderEffect2(const EffectBlock& b, bool stereo) {
 
 float Proc::GetModulatorValue(int32_t j) const {
   if (j < 0 || j >= kModulators) return 0.0f;
-  return fModulation.values[static_cast<size_t>(j)];
+  return fSharedModulators[static_cast<size_t>(j)].load(std::memory_order_relaxed);
 }
 
 float Proc::GetModulatedValue(int32_t property) const {
-  return fRouter.Matrix().GetModulatedValue(property, fModulation.values);
+  std::array<float, kModulators> values{};
+  for (size_t j = 0; j < values.size(); ++j)
+    values[j] = fSharedModulators[j].load(std::memory_order_relaxed);
+  return fRouter.Matrix().GetModulatedValue(property, values);
 }
 
 void Proc::ListModulatedProperties(int32_t j, std::vector<int32_t>& list) const {

@@ -5,6 +5,7 @@
 // and the modulation matrix live beside them. The audio render of a voice and the effect order
 // belong to the stereo processor that derives from this one.
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -152,7 +153,7 @@ class Proc : public SoundProc, private ParameterRouter::WavetableUse {
   void RenderEffect1(const EffectBlock& b, bool stereo);
   void RenderEffect2(const EffectBlock& b, bool stereo);
 
-  // The editor's queries.
+  // The editor's queries: any thread may ask while the audio thread renders.
   float GetModulatorValue(int32_t j) const;
   float GetModulatedValue(int32_t property) const;
   void ListModulatedProperties(int32_t j, std::vector<int32_t>& list) const;
@@ -233,6 +234,8 @@ class Proc : public SoundProc, private ParameterRouter::WavetableUse {
   std::array<GeneratorSet<kLFOWaveforms>, 6> fLFOs;
   std::array<float, 6> fLFOValue{};
   ModulatorState fModulation;  // the processor's modulator values and shaper states
+  // The modulator values as the editor's queries read them from another thread.
+  std::array<std::atomic<float>, kModulators> fSharedModulators{};
   VoiceSnapshot fSnapshot;
   uint64_t fSnapshotSerial = 0;
   uint64_t fStartSerial = 0;

@@ -172,6 +172,7 @@ bool ModulationMatrix::OnSlotProperty(int32_t id, float value) {
   if (a.isValue) {
     info.amount[a.slot] = value;
     info.changed = true;
+    fShared.amount[a.destination][a.slot].store(value, std::memory_order_relaxed);
     return true;
   }
   const bool on = value != 0.0f;
@@ -181,29 +182,45 @@ bool ModulationMatrix::OnSlotProperty(int32_t id, float value) {
   info.enabledCount += step;
   fUsage[a.slot] += step;
   info.changed = true;
+  fShared.enabled[a.destination].fetch_xor(1u << a.slot, std::memory_order_relaxed);
+  fShared.usage[a.slot].store(fUsage[a.slot], std::memory_order_relaxed);
   return true;
 }
 
 float ModulationMatrix::GetModulatedValue(int32_t property,
                                           const std::array<float, kModulators>& modulators) const {
   const int32_t d = PropertyDestination(property);
-  if (d < 0 || fInfo[d].enabledCount <= 0) return kNotModulated;
-  return fInfo[d].Evaluate(modulators);
+  if (d < 0) return kNotModulated;
+  const uint32_t on = fShared.enabled[d].load(std::memory_order_relaxed);
+  if (on == 0) return kNotModulated;
+  float v = fShared.base[d].load(std::memory_order_relaxed);
+  for (int32_t j = 0; j < kModulators; ++j)
+    if ((on >> j) & 1u) v += modulators[j] * fShared.amount[d][j].load(std::memory_order_relaxed);
+  return v;
 }
 
 void ModulationMatrix::ListModulatedProperties(int32_t j, std::vector<int32_t>& list) const {
   list.clear();
   if (j < 0 || j >= kModulators) return;
   for (int32_t d = 0; d < kDestinations; ++d)
-    if (fInfo[d].enabled[j]) list.push_back(kProperty[d]);
+    if ((fShared.enabled[d].load(std::memory_order_relaxed) >> j) & 1u)
+      list.push_back(kProperty[d]);
 }
 
 bool ModulationMatrix::CheckInvariants() const {
   std::array<int32_t, kModulators> usage{};
-  for (const ModulatedParameterInfo& i : fInfo) {
+  for (int32_t d = 0; d < kDestinations; ++d) {
+    const ModulatedParameterInfo& i = fInfo[d];
     if (!i.CheckInvariants()) return false;
-    for (int32_t j = 0; j < kModulators; ++j) usage[j] += i.enabled[j] ? 1 : 0;
+    uint32_t on = 0;
+    for (int32_t j = 0; j < kModulators; ++j) {
+      usage[j] += i.enabled[j] ? 1 : 0;
+      on |= i.enabled[j] ? 1u << j : 0u;
+    }
+    if (on != fShared.enabled[d].load(std::memory_order_relaxed)) return false;
   }
+  for (int32_t j = 0; j < kModulators; ++j)
+    if (usage[j] != fShared.usage[j].load(std::memory_order_relaxed)) return false;
   return usage == fUsage;
 }
 

@@ -4,6 +4,7 @@
 // destinations and their property ids, the decoding of slot properties, the clamps applied
 // before a value reaches the signal path, and the editor's queries.
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <vector>
@@ -61,6 +62,7 @@ class ModulationMatrix {
   void SetBase(int32_t destination, float value) {
     fInfo[destination].base = value;
     fInfo[destination].changed = true;
+    fShared.base[destination].store(value, std::memory_order_relaxed);
   }
   // An "Enabled" or "Value" property; false when the id is not one.
   bool OnSlotProperty(int32_t id, float value);
@@ -68,16 +70,30 @@ class ModulationMatrix {
     for (ModulatedParameterInfo& i : fInfo) i.changed = false;
   }
 
-  bool IsModulatorUsed(int32_t j) const { return j >= 0 && j < kModulators && fUsage[j] > 0; }
-  int32_t UsageCount(int32_t j) const { return fUsage[j]; }
-  // NaN for an id without destination or a destination without a switched-on slot.
+  // The editor's queries. They read the matrix's shared copy, so any thread may ask while the
+  // audio thread changes the matrix. NaN for an id without destination or a destination
+  // without a switched-on slot.
+  bool IsModulatorUsed(int32_t j) const {
+    return j >= 0 && j < kModulators && fShared.usage[j].load(std::memory_order_relaxed) > 0;
+  }
   float GetModulatedValue(int32_t property, const std::array<float, kModulators>& modulators) const;
   void ListModulatedProperties(int32_t j, std::vector<int32_t>& list) const;
+  int32_t UsageCount(int32_t j) const { return fUsage[j]; }
   bool CheckInvariants() const;
 
  private:
+  // Every word the editor's queries read, stored whole by the thread that changes the matrix
+  // (relaxed: each query wants current words, not an order between them).
+  struct Shared {
+    std::array<std::atomic<float>, kDestinations> base{};
+    std::array<std::atomic<uint32_t>, kDestinations> enabled{};  // bit j: slot j switched on
+    std::array<std::array<std::atomic<float>, kModulators>, kDestinations> amount{};
+    std::array<std::atomic<int32_t>, kModulators> usage{};
+  };
+
   std::vector<ModulatedParameterInfo> fInfo;
   std::array<int32_t, kModulators> fUsage{};
+  Shared fShared;
 };
 
 }  // namespace VEXA_QXR_Lumora::AnalogSynth

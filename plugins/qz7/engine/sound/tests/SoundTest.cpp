@@ -396,4 +396,119 @@ TEST_F(SoundInEngine, SavesAndPatchEditsWhileRendering) {
   EXPECT_THROW(store.GetBankName(6), std::exception);
 }
 
+// The editor reads the processor's modulation and the delay's flags while the audio thread
+// renders a note and applies the editor's slot and delay changes.
+TEST_F(SoundInEngine, ProcessorQueriesWhileRendering) {
+  auto* synth = dynamic_cast<AnalogSynth::SndInterface*>(sound);
+  ASSERT_NE(synth, nullptr);
+  constexpr int32_t kChorusMix = 1904, kLeftNote = 1914;
+  constexpr float kBar = 30.0f, kQuarter = 17.0f;  // 4 s and 1 s at 60 beats a minute
+  const ModulationSlotRecord* slots = FindModulationSlots(kChorusMix);
+  ASSERT_NE(slots, nullptr);
+  sound->SetParameterValue(1720, 7.0f, 0.0f);  // modulator 3: the random source
+  // The delay in slot 2, synced, both times a quarter.
+  for (const auto& [id, v] :
+       {std::pair{1918, 0.0f}, {1905, 1.0f}, {1914, kQuarter}, {1915, kQuarter}, {1916, 1.0f}})
+    sound->SetParameterValue(id, v, 0.0f);
+  glue->SetTransport(1, 0.0, 0.0, 480.0, 4.0, 1.0, 1.0 / 480.0);
+  glue->Start(0, 0, 0);
+  glue->GetEngine().NoteOn(MakeNoteID(60, nullptr), 1.0f, glue->GetEngine().Now());
+  std::atomic<bool> done{false};
+  std::thread audio([&] {
+    while (!done.load()) Render();
+  });
+  std::vector<int32_t> ids;
+  for (int i = 0; i < 400; ++i) {
+    sound->SetParameterValue(slots->enabledBase + 2, static_cast<float>(i % 2), 0.0f);
+    sound->SetParameterValue(slots->valueBase + 2, 0.25f * static_cast<float>(i % 4), 0.0f);
+    sound->SetParameterValue(kLeftNote, i % 2 != 0 ? kBar : kQuarter, 0.0f);
+    const float random = synth->GetModulatorValue(2);
+    EXPECT_TRUE(random >= 0.0f && random < 1.0f) << i << " " << random;
+    const float live = synth->GetNoteModulation(kChorusMix);
+    EXPECT_TRUE(std::bit_cast<uint32_t>(live) == 0xFFC00000u || std::isfinite(live)) << i;
+    synth->ListModulatedProperties(2, ids);
+    EXPECT_TRUE(ids.empty() || ids == std::vector<int32_t>{kChorusMix}) << i;
+    uint8_t left = 9, right = 9;
+    synth->GetDelayFlags(left, right);
+    EXPECT_LE(left, 1) << i;
+    EXPECT_EQ(right, 0) << i;
+  }
+  done.store(true);
+  audio.join();
+  Render();
+  Render();  // the last changes and a control tick after them
+  // The last round switched the slot on at 0.75 and set a bar on the left.
+  EXPECT_TRUE(synth->IsModulatorUsed(2));
+  synth->ListModulatedProperties(2, ids);
+  EXPECT_EQ(ids, std::vector<int32_t>{kChorusMix});
+  const float random = synth->GetModulatorValue(2);
+  EXPECT_FLOAT_EQ(synth->GetNoteModulation(kChorusMix),
+                  sound->GetParameterValue(kChorusMix) + 0.75f * random);
+  uint8_t left = 9, right = 9;
+  synth->GetDelayFlags(left, right);
+  EXPECT_EQ(left, 1);
+  EXPECT_EQ(right, 0);
+}
+
+// Two engines share the definition's store. The first one's audio thread loads programs and
+// creates and deletes a bank for the editor, the second one's loads programs on MIDI program
+// changes; meanwhile the editor reads values, navigates, reads stored texts and lists banks.
+TEST_F(SoundInEngine, ValuesAndStoreReadWhileTwoEnginesRender) {
+  SoundEngineGlue* other = CreateEngineGlue(FSBundle());
+  other->SetSampleRate(48000.0f);
+  other->SetBlockSize(64);
+  SoundInterface* second = other->CreateSound(kANLG, 0);
+  ASSERT_NE(second, nullptr);
+  other->Start(0, 0, 0);
+  glue->Start(0, 0, 0);
+  Sound& s = TheSound();
+  SoundDefInterface* definition = sound->GetSoundDefInterface();
+  std::atomic<bool> done{false};
+  std::thread audio([&] {
+    while (!done.load()) Render();
+    for (int i = 0; i < 200; ++i) Render();  // what was handed over last lands too
+  });
+  std::thread midi([&] {
+    float l[64] = {}, r[64] = {};
+    float* out[2] = {l, r};
+    uint8_t quiet[2] = {};
+    for (int i = 0; !done.load(); ++i) {
+      other->SendShortMIDI(0xC0, static_cast<uint8_t>(i % 2), 0, 0);
+      other->RenderSegment(out, quiet, 2, nullptr, 64, 0);
+    }
+    other->SendShortMIDI(0xC0, 1, 0, 0);
+    other->RenderSegment(out, quiet, 2, nullptr, 64, 0);
+  });
+  for (int i = 0; i < 100; ++i) {
+    sound->LoadProgram(0, i % 2);
+    if (i % 2 == 0) {
+      s.RequestCreateBank(8, u"Spare");
+    } else {
+      s.RequestDeleteBank(8);
+    }
+    const float volume = sound->GetParameterValue(kVolume);
+    EXPECT_TRUE(volume == 0.25f || volume == 0.75f) << i << " " << volume;
+    int32_t bank = -1, program = -1;
+    sound->GetNextProgram(bank, program);
+    EXPECT_GE(bank, 0) << i;
+    EXPECT_GE(program, 0) << i;
+    EXPECT_EQ(ToUtf8(s.GetStoredAuthor(0, 1)), "") << i;
+    WideString name;
+    EXPECT_TRUE(definition->GetNthBank(0, bank, name)) << i;
+    EXPECT_THROW(sound->GetStringParameterValue(1), std::out_of_range);  // no strings here
+    sound->Idle();
+  }
+  sound->LoadProgram(0, 1);
+  done.store(true);
+  audio.join();
+  midi.join();
+  EXPECT_FLOAT_EQ(sound->GetParameterValue(kVolume), 0.75f);
+  EXPECT_FLOAT_EQ(second->GetParameterValue(kVolume), 0.75f);
+  EXPECT_EQ(second->GetSound()->GetProgram(), 1);
+  EXPECT_THROW(deftest::SynthDef().GetPatchMgr().GetBankName(8), std::out_of_range);
+  EXPECT_TRUE(s.CheckInvariants());
+  other->Stop();
+  other->Release();
+}
+
 }  // namespace
