@@ -159,6 +159,7 @@ void Sound::PublishProgramIdentity() {
 }
 
 void Sound::LookUpNames(ModifiedClientData& record) const {
+  const std::lock_guard store(fDef->StoreLock());  // held already on the audio thread
   try {
     record.bankName = fDef->GetPatchMgr().GetBankName(record.bank);
     record.programName = fDef->GetPatchMgr().GetProgramName(record.bank, record.program);
@@ -289,6 +290,7 @@ bool Sound::Load(int32_t bank, int32_t program, bool publish) {
     return false;
   bool loaded = false;
   try {
+    const std::lock_guard store(fDef->StoreLock());  // held already on the audio thread
     SoundPatchMgr& manager = fDef->GetPatchMgr();
     if (manager.GetNumPrograms(bank) > 0) {
       SoundPatchPrototype* prototype = manager.FindProgram(bank, program);
@@ -346,12 +348,14 @@ void Sound::ToggleCompare() {
 }
 
 void Sound::Save() {
+  const std::lock_guard store(fDef->StoreLock());
   fPatch->Save();
   fModified.store(fPatch->IsModified());
   fCompareSettings->Assign(fPatch->GetSettings());
 }
 
 void Sound::SaveAs(int32_t bank, int32_t program, const WideString& name) {
+  const std::lock_guard store(fDef->StoreLock());
   fPatch->SaveAs(bank, program, name);
   fModified.store(fPatch->IsModified());
   fBank.store(bank);
@@ -361,6 +365,7 @@ void Sound::SaveAs(int32_t bank, int32_t program, const WideString& name) {
 }
 
 void Sound::SaveWithName(const WideString& name) {
+  const std::lock_guard store(fDef->StoreLock());
   if (name == fPatch->GetName()) {
     Save();
     return;
