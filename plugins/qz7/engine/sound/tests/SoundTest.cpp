@@ -468,16 +468,16 @@ TEST_F(SoundInEngine, ValuesAndStoreReadWhileTwoEnginesRender) {
     while (!done.load()) Render();
     for (int i = 0; i < 200; ++i) Render();  // what was handed over last lands too
   });
+  float l[64] = {}, r[64] = {};
+  float* out[2] = {l, r};
+  uint8_t quiet[2] = {};
+  auto renderOther = [&] { other->RenderSegment(out, quiet, 2, nullptr, 64, 0); };
   std::thread midi([&] {
-    float l[64] = {}, r[64] = {};
-    float* out[2] = {l, r};
-    uint8_t quiet[2] = {};
     for (int i = 0; !done.load(); ++i) {
       other->SendShortMIDI(0xC0, static_cast<uint8_t>(i % 2), 0, 0);
-      other->RenderSegment(out, quiet, 2, nullptr, 64, 0);
+      renderOther();
     }
     other->SendShortMIDI(0xC0, 1, 0, 0);
-    other->RenderSegment(out, quiet, 2, nullptr, 64, 0);
   });
   for (int i = 0; i < 100; ++i) {
     sound->LoadProgram(0, i % 2);
@@ -502,6 +502,8 @@ TEST_F(SoundInEngine, ValuesAndStoreReadWhileTwoEnginesRender) {
   done.store(true);
   audio.join();
   midi.join();
+  Render();  // a selection that found the store held lands in the next render
+  renderOther();
   EXPECT_FLOAT_EQ(sound->GetParameterValue(kVolume), 0.75f);
   EXPECT_FLOAT_EQ(second->GetParameterValue(kVolume), 0.75f);
   EXPECT_EQ(second->GetSound()->GetProgram(), 1);
