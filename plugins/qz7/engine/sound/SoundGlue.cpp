@@ -265,7 +265,7 @@ void SoundEngineGlue::SetTransport(int32_t playing, double samplePosition, doubl
 
 void SoundEngineGlue::SetStringParameter(int32_t id, const WideString& text) {
   if (auto* sound = dynamic_cast<Sound*>(fEngine->GetSound()))
-    sound->SetStringParameterValue(id, text, true);
+    sound->RequestSetStringParameterValue(id, text);
 }
 
 SoundInterface* SoundEngineGlue::CreateSound(int32_t typeCode, int32_t argument) {

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "PatchFixture.h"
 #include "SynthDefFixture.h"
 #include "core/text/UtfConvert.h"
 #include "qz7/definition/ModulatableProperties.h"
@@ -311,6 +312,29 @@ TEST_F(SoundInEngine, ValueTextsReadTheSoundsValues) {
   pitch->GetValueTextFor(1200, &source, text, unit);
   pitch->Release();
   EXPECT_EQ(ToUtf8(text) + " " + ToUtf8(unit), "523.3 Hz");
+}
+
+// Other threads read a copy of the patch's values that follows every change: a value and a
+// string set, both value sets swapped by compare and back. Unknown ids still throw.
+TEST(SoundValues, TheSharedCopyFollowsThePatch) {
+  patchfixture::FixtureDef def;
+  Sound s(nullptr, nullptr, &def, 0);
+  constexpr int32_t kText = 2000;
+  EXPECT_FLOAT_EQ(s.GetParameterValue(patchfixture::kDepth), 1.0f);
+  EXPECT_EQ(ToUtf8(s.GetStringParameterValue(kText)), "plain");
+  s.SetParameterValue(patchfixture::kDepth, 4.0f, 0.0f);
+  s.SetStringParameterValue(kText, u"edited", false);
+  const struct {
+    float depth;
+    const char* text;
+  } rows[] = {{4.0f, "edited"}, {1.0f, "plain"}, {4.0f, "edited"}};
+  for (const auto& r : rows) {
+    EXPECT_FLOAT_EQ(s.GetParameterValue(patchfixture::kDepth), r.depth) << r.text;
+    EXPECT_EQ(ToUtf8(s.GetStringParameterValue(kText)), r.text);
+    s.ToggleCompare();
+  }
+  EXPECT_THROW(s.GetParameterValue(999), std::out_of_range);
+  EXPECT_THROW(s.GetStringParameterValue(kText + 1), std::out_of_range);
 }
 
 TEST(SoundEngineGlue, SamplePositionsConvertWithoutOverflow) {
