@@ -109,9 +109,13 @@ class SoundEngine : public System,
     return fNotes.Performance().glideTime * fTempo.samplePeriod;
   }
   bool IsLearnTarget(int32_t id) const override { return fLearnTarget == id; }
+  int32_t GetLearnTarget() const override { return fLearnTarget; }
   void SetLearnTarget(int32_t id) override { fLearnTarget = id; }
   int32_t GetControllerForParameter(int32_t id) const override {
     return fControllers.ControllerForParameter(id);
+  }
+  int32_t GetParameterForController(int32_t cc) const override {
+    return fControllers.ParameterForController(cc);
   }
   void RemoveControllerAssignment(int32_t id) override;
   void ClearControllerAssignments() override;
@@ -154,7 +158,7 @@ class SoundEngine : public System,
   uint64_t fNow = 0;
   TempoInfo fTempo;
   float fSilenceThreshold = -144.0f;
-  uint8_t fStarted = 0;
+  std::atomic<uint8_t> fStarted{0};  // read by the sound on editor threads
   uint8_t fSoundFlag = 1;
   uint8_t fRendering = 0;
   Tuning* fCurrentTuning = nullptr;

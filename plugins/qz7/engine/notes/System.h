@@ -65,8 +65,12 @@ class SoundOwner {
   virtual bool IsPortamentoOn() const = 0;
   virtual double GetPortamentoSeconds() const = 0;
   virtual bool IsLearnTarget(int32_t id) const = 0;
+  // The parameter waiting to learn a controller; -1 for none.
+  virtual int32_t GetLearnTarget() const { return -1; }
   virtual void SetLearnTarget(int32_t id) = 0;
   virtual int32_t GetControllerForParameter(int32_t id) const = 0;
+  // The parameter a controller number drives; -1 for none.
+  virtual int32_t GetParameterForController(int32_t) const { return -1; }
   virtual void RemoveControllerAssignment(int32_t id) = 0;
   virtual void ClearControllerAssignments() = 0;
 };

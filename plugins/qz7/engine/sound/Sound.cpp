@@ -42,6 +42,7 @@ Sound::Sound(System* system, SoundOwner* owner, SoundDef* definition, int32_t mo
       fOwner(owner) {
   ShareValues();
   ShareStrings();
+  ShareOwnerState();
   fPushIndex.store(PropertyCount());
   fProc.reset(definition->CreateProcessor(system, owner, this, mode));
   if (!fProc) fProc = std::make_unique<SilentProc>();
@@ -281,6 +282,36 @@ void Sound::PushPendingParameters() {
     fLoading.store(false);
     fPublishToClient.store(true);
   }
+  ShareOwnerState();
+}
+
+// ---- the engine's state for the editor ----
+
+void Sound::ShareOwnerState() {
+  fSharedNoteCount.store(fOwner ? fOwner->SoundingNoteCount() : 0, std::memory_order_relaxed);
+  for (int32_t cc = 0; cc < ControllerMap::kControllers; ++cc)
+    fSharedControllers[static_cast<size_t>(cc)].store(
+        fOwner ? fOwner->GetParameterForController(cc) : -1, std::memory_order_relaxed);
+  fSharedLearnTarget.store(fOwner ? fOwner->GetLearnTarget() : -1, std::memory_order_relaxed);
+}
+
+int32_t Sound::SoundingNoteCount() const {
+  if (!IsRunning()) return fOwner ? fOwner->SoundingNoteCount() : 0;
+  return fSharedNoteCount.load(std::memory_order_relaxed);
+}
+
+bool Sound::IsLearnTarget(int32_t id) const {
+  if (!IsRunning()) return fOwner && fOwner->IsLearnTarget(id);
+  return fSharedLearnTarget.load(std::memory_order_relaxed) == id;
+}
+
+int32_t Sound::GetControllerForParameter(int32_t id) const {
+  if (!IsRunning()) return fOwner ? fOwner->GetControllerForParameter(id) : -1;
+  if (id < 0) return -1;
+  for (int32_t cc = 0; cc < ControllerMap::kControllers; ++cc)
+    if (fSharedControllers[static_cast<size_t>(cc)].load(std::memory_order_relaxed) == id)
+      return cc;
+  return -1;
 }
 
 // ---- programs ----
@@ -466,6 +497,7 @@ void Sound::SetKeywords(const WideString& text) {
 // ---- processing ----
 
 void Sound::Start(int32_t, int32_t, int32_t) {
+  ShareOwnerState();  // what the editor reads from now on
   if (!fPatch->GetSettings().IsPrepared()) fPatch->GetSettings().Prepare();
   fProc->ActivateEffects();
 }
@@ -503,6 +535,15 @@ void Sound::Run(const EditCommand& command) {
         Load(command.a, command.b, command.c != 0);
       break;
     case EditCommand::kSetString: SetStringParameterValue(command.a, command.text, true); break;
+    case EditCommand::kSetLearnTarget:
+      if (fOwner) fOwner->SetLearnTarget(command.a);
+      break;
+    case EditCommand::kRemoveAssignment:
+      if (fOwner) fOwner->RemoveControllerAssignment(command.a);
+      break;
+    case EditCommand::kClearAssignments:
+      if (fOwner) fOwner->ClearControllerAssignments();
+      break;
     case EditCommand::kCompare: ToggleCompare(); break;
     case EditCommand::kRandomize: RandomizeProperty(command.a, command.b, command.amount); break;
     case EditCommand::kRandomizeSection:
@@ -622,6 +663,11 @@ void Sound::RequestSetStringParameterValue(int32_t id, const WideString& text) {
   fDef->GetStringPropertyIndex(id);  // an unknown id throws here, to the caller
   Request({EditCommand::kSetString, id, 0, 0, 0.0f, 0.0f, text});
 }
+void Sound::RequestSetLearnTarget(int32_t id) { Request({EditCommand::kSetLearnTarget, id}); }
+void Sound::RequestRemoveControllerAssignment(int32_t id) {
+  Request({EditCommand::kRemoveAssignment, id});
+}
+void Sound::RequestClearControllerAssignments() { Request({EditCommand::kClearAssignments}); }
 void Sound::RequestSetText(TextField field, const WideString& text) {
   Request({EditCommand::kSetText, static_cast<int32_t>(field), 0, 0, 0.0f, 0.0f, text});
 }

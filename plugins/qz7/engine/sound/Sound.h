@@ -12,6 +12,7 @@
 // that the owner keeps current, never the patch. The store belongs to the definition and is
 // shared with every other sound of it: its users hold the definition's store lock, which the
 // audio thread only tries; work on the store that finds it held waits for the next render.
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <exception>
@@ -21,6 +22,7 @@
 
 #include "gui/pane/PaneSupport.h"
 #include "qz7/definition/SoundValues.h"
+#include "qz7/engine/notes/ControllerMap.h"
 #include "qz7/engine/notes/System.h"
 #include "qz7/engine/notes/VoiceProc.h"
 #include "qz7/shell/AtomicData.h"
@@ -136,6 +138,16 @@ class Sound : public EngineSound, public virtual Invariable<Sound> {
   void RequestSetText(TextField field, const WideString& text);
   void RequestSetStringParameterValue(int32_t id, const WideString& text);
 
+  // The engine's sounding notes, learn target and controller assignments for other threads:
+  // while the engine runs, a copy the audio thread refreshes in every render; the changes go
+  // to the audio thread like the other editor operations.
+  int32_t SoundingNoteCount() const;
+  bool IsLearnTarget(int32_t id) const;
+  int32_t GetControllerForParameter(int32_t id) const;
+  void RequestSetLearnTarget(int32_t id);
+  void RequestRemoveControllerAssignment(int32_t id);
+  void RequestClearControllerAssignments();
+
   // Any thread: the shared copy of the patch's values.
   float GetParameterValue(int32_t id) const;
   // With a ramp of 0 an unchanged value is dropped; answers whether the value was applied.
@@ -218,6 +230,9 @@ class Sound : public EngineSound, public virtual Invariable<Sound> {
       kSetText,
       kSetString,
       kSelect,
+      kSetLearnTarget,
+      kRemoveAssignment,
+      kClearAssignments,
     };
     Kind kind;
     int32_t a = 0, b = 0, c = 0;
@@ -263,6 +278,8 @@ class Sound : public EngineSound, public virtual Invariable<Sound> {
   // The owner of the patch keeps the shared copy of its values current.
   void ShareValues();
   void ShareStrings();
+  void ShareOwnerState();
+  bool IsRunning() const { return fSystem && fSystem->IsStarted(); }
   void EndCompare();
   int32_t PropertyCount() const;
 
@@ -277,6 +294,9 @@ class Sound : public EngineSound, public virtual Invariable<Sound> {
   // one copy replaced whole.
   std::unique_ptr<std::atomic<float>[]> fSharedValues;
   std::atomic<std::shared_ptr<const std::vector<WideString>>> fSharedStrings;
+  std::atomic<int32_t> fSharedNoteCount{0};
+  std::atomic<int32_t> fSharedLearnTarget{-1};
+  std::array<std::atomic<int32_t>, ControllerMap::kControllers> fSharedControllers{};
   // Editor commands and selections put off while another thread held the store; only the
   // thread that owns the patch touches them.
   std::vector<EditCommand> fDeferred;

@@ -21,8 +21,6 @@ AnalogSynth::Sound::Sound(System* system, SoundOwner* owner, SoundDef* definitio
 AnalogSynthSoundGlue::AnalogSynthSoundGlue(AnalogSynth::Sound& sound)
     : fSound(sound), fSoundDefGlue(*sound.GetSoundDef()) {}
 
-SoundOwner& AnalogSynthSoundGlue::Owner() { return *fSound.GetOwner(); }
-
 void AnalogSynthSoundGlue::SetClient(SoundClientInterface* client) { fSound.SetClient(client); }
 void AnalogSynthSoundGlue::DiscardClientChanges() { fSound.DiscardClientChanges(); }
 void AnalogSynthSoundGlue::Idle() { fSound.DeliverClientChanges(); }
@@ -62,16 +60,18 @@ void AnalogSynthSoundGlue::GetStringPropertyInfo(int32_t id, WideString& name, W
   fSoundDefGlue.GetStringPropertyInfo(id, name, dflt);
 }
 
-int32_t AnalogSynthSoundGlue::SoundingNoteCount() { return Owner().SoundingNoteCount(); }
-bool AnalogSynthSoundGlue::IsLearnTarget(int32_t id) { return Owner().IsLearnTarget(id); }
-void AnalogSynthSoundGlue::SetLearnTarget(int32_t id) { Owner().SetLearnTarget(id); }
+int32_t AnalogSynthSoundGlue::SoundingNoteCount() { return fSound.SoundingNoteCount(); }
+bool AnalogSynthSoundGlue::IsLearnTarget(int32_t id) { return fSound.IsLearnTarget(id); }
+void AnalogSynthSoundGlue::SetLearnTarget(int32_t id) { fSound.RequestSetLearnTarget(id); }
 int32_t AnalogSynthSoundGlue::GetControllerForParameter(int32_t id) {
-  return Owner().GetControllerForParameter(id);
+  return fSound.GetControllerForParameter(id);
 }
 void AnalogSynthSoundGlue::RemoveControllerAssignment(int32_t id) {
-  Owner().RemoveControllerAssignment(id);
+  fSound.RequestRemoveControllerAssignment(id);
 }
-void AnalogSynthSoundGlue::ClearControllerAssignments() { Owner().ClearControllerAssignments(); }
+void AnalogSynthSoundGlue::ClearControllerAssignments() {
+  fSound.RequestClearControllerAssignments();
+}
 
 void AnalogSynthSoundGlue::RandomizeProperty(int32_t id, float amount) {
   fSound.RequestRandomizeProperty(id, 1, amount);

@@ -173,8 +173,6 @@ class AnalogSynthSoundGlue final : public AnalogSynth::SndInterface {
   void GetDelayFlags(uint8_t& left, uint8_t& right) override;
 
  private:
-  SoundOwner& Owner();
-
   AnalogSynth::Sound& fSound;
   SoundDefGlue fSoundDefGlue;
 };

@@ -474,6 +474,52 @@ TEST_F(SoundInEngine, ProcessorQueriesWhileRendering) {
   EXPECT_EQ(right, 0);
 }
 
+// The editor sets a learn target, reads the sounding notes and the assignment and removes it
+// while the audio thread renders notes and a controller from MIDI; then, on one thread, a
+// learned controller, its removal and a note show in the answers.
+TEST_F(SoundInEngine, LearnAndNoteCountWhileRendering) {
+  glue->Start(0, 0, 0);
+  constexpr uint8_t kLearned = 20, kOther = 21;
+  std::atomic<bool> done{false};
+  std::thread audio([&] {
+    for (int i = 0; !done.load(); ++i) {
+      glue->SendShortMIDI(0x90, 60, 100, glue->GetEngine().Now());
+      glue->SendShortMIDI(0xB0, kLearned, static_cast<uint8_t>(i & 0x7F), glue->GetEngine().Now());
+      Render();
+      glue->SendShortMIDI(0x80, 60, 0, glue->GetEngine().Now());
+      Render();
+    }
+  });
+  for (int i = 0; i < 200; ++i) {
+    sound->SetLearnTarget(kVolume);
+    const int32_t notes = sound->SoundingNoteCount();
+    EXPECT_TRUE(notes >= 0 && notes <= 64) << i << " " << notes;
+    const int32_t cc = sound->GetControllerForParameter(kVolume);
+    EXPECT_TRUE(cc == -1 || cc == kLearned) << i << " " << cc;
+    EXPECT_FALSE(sound->IsLearnTarget(kVolume + 1)) << i;
+    sound->RemoveControllerAssignment(kVolume);
+  }
+  done.store(true);
+  audio.join();
+  glue->ResetNotes();
+  sound->SetLearnTarget(kVolume);
+  Render();
+  EXPECT_TRUE(sound->IsLearnTarget(kVolume));
+  glue->SendShortMIDI(0xB0, kOther, 64, glue->GetEngine().Now());
+  Render();
+  Render();
+  EXPECT_FALSE(sound->IsLearnTarget(kVolume));
+  EXPECT_EQ(sound->GetControllerForParameter(kVolume), kOther);
+  sound->ClearControllerAssignments();
+  Render();
+  EXPECT_EQ(sound->GetControllerForParameter(kVolume), -1);
+  EXPECT_EQ(sound->SoundingNoteCount(), 0);
+  glue->SendShortMIDI(0x90, 64, 100, glue->GetEngine().Now());
+  Render();
+  Render();
+  EXPECT_EQ(sound->SoundingNoteCount(), 1);
+}
+
 // Two engines share the definition's store. The first one's audio thread loads programs and
 // creates and deletes a bank for the editor, the second one's loads programs on MIDI program
 // changes; meanwhile the editor reads values, navigates, reads stored texts and lists banks.
