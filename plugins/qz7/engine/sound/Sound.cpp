@@ -663,11 +663,26 @@ void Sound::RequestSetStringParameterValue(int32_t id, const WideString& text) {
   fDef->GetStringPropertyIndex(id);  // an unknown id throws here, to the caller
   Request({EditCommand::kSetString, id, 0, 0, 0.0f, 0.0f, text});
 }
-void Sound::RequestSetLearnTarget(int32_t id) { Request({EditCommand::kSetLearnTarget, id}); }
-void Sound::RequestRemoveControllerAssignment(int32_t id) {
-  Request({EditCommand::kRemoveAssignment, id});
+// Handed over, a change shows in the copy at once, so the editor reads what it set before the
+// next render carries it out (and refreshes the copy from the engine).
+void Sound::RequestSetLearnTarget(int32_t id) {
+  if (Request({EditCommand::kSetLearnTarget, id}))
+    fSharedLearnTarget.store(id, std::memory_order_relaxed);
 }
-void Sound::RequestClearControllerAssignments() { Request({EditCommand::kClearAssignments}); }
+void Sound::RequestRemoveControllerAssignment(int32_t id) {
+  if (!Request({EditCommand::kRemoveAssignment, id})) return;
+  for (std::atomic<int32_t>& parameter : fSharedControllers) {
+    int32_t expected = id;
+    parameter.compare_exchange_strong(expected, -1, std::memory_order_relaxed);
+  }
+  fSharedLearnTarget.store(-1, std::memory_order_relaxed);
+}
+void Sound::RequestClearControllerAssignments() {
+  if (!Request({EditCommand::kClearAssignments})) return;
+  for (std::atomic<int32_t>& parameter : fSharedControllers)
+    parameter.store(-1, std::memory_order_relaxed);
+  fSharedLearnTarget.store(-1, std::memory_order_relaxed);
+}
 void Sound::RequestSetText(TextField field, const WideString& text) {
   Request({EditCommand::kSetText, static_cast<int32_t>(field), 0, 0, 0.0f, 0.0f, text});
 }

@@ -503,6 +503,7 @@ TEST_F(SoundInEngine, LearnAndNoteCountWhileRendering) {
   audio.join();
   glue->ResetNotes();
   sound->SetLearnTarget(kVolume);
+  EXPECT_TRUE(sound->IsLearnTarget(kVolume));  // at once, before a render carries it out
   Render();
   EXPECT_TRUE(sound->IsLearnTarget(kVolume));
   glue->SendShortMIDI(0xB0, kOther, 64, glue->GetEngine().Now());
@@ -511,6 +512,7 @@ TEST_F(SoundInEngine, LearnAndNoteCountWhileRendering) {
   EXPECT_FALSE(sound->IsLearnTarget(kVolume));
   EXPECT_EQ(sound->GetControllerForParameter(kVolume), kOther);
   sound->ClearControllerAssignments();
+  EXPECT_EQ(sound->GetControllerForParameter(kVolume), -1);
   Render();
   EXPECT_EQ(sound->GetControllerForParameter(kVolume), -1);
   EXPECT_EQ(sound->SoundingNoteCount(), 0);
