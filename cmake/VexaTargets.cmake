@@ -16,13 +16,15 @@ function(vexa_add_test name)
   endif()
 endfunction()
 
-# vexa_add_plugin(TARGET SOURCES... [LIBS ...] [OUTPUT_NAME name] [PRODUCT label] [NO_BATTERY])
+# vexa_add_plugin(TARGET SOURCES... [LIBS ...] [OUTPUT_NAME name] [PRODUCT label] [NO_BATTERY]
+#                 [ENTRY library])
 # A host-format plug-in: a shared library carrying its own copy of the framework, hidden
 # visibility, and only the two entry points exported (so its operator new stays local).
 # Every plug-in joins the battery (tests/battery) under its product's label (default: its
 # output name), with the battery.conf beside the calling CMakeLists.txt, unless NO_BATTERY.
+# ENTRY names the exports' library (default vexa_framework_entry).
 function(vexa_add_plugin name)
-  cmake_parse_arguments(P "NO_BATTERY" "OUTPUT_NAME;EXPORTS;PRODUCT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(P "NO_BATTERY" "OUTPUT_NAME;EXPORTS;PRODUCT;ENTRY" "SOURCES;LIBS" ${ARGN})
   add_library(${name} MODULE ${P_SOURCES} ${P_UNPARSED_ARGUMENTS})
   if(NOT P_EXPORTS)
     set(P_EXPORTS ${CMAKE_SOURCE_DIR}/cmake/plugin.map)
@@ -40,8 +42,11 @@ function(vexa_add_plugin name)
   if(NOT VEXA_LIBFUZZER)
     target_link_options(${name} PRIVATE -Wl,--no-undefined)
   endif()
+  if(NOT P_ENTRY)
+    set(P_ENTRY vexa_framework_entry)
+  endif()
   target_link_libraries(${name} PRIVATE
-    -Wl,--whole-archive vexa_framework_entry -Wl,--no-whole-archive
+    -Wl,--whole-archive ${P_ENTRY} -Wl,--no-whole-archive
     ${P_LIBS} vexa_framework_core VexaAudioSystem VexaPublicObjects)
   if(NOT P_NO_BATTERY)
     set(shown ${name})

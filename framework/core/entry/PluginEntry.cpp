@@ -12,7 +12,20 @@
 namespace VexaPluginFramework {
 namespace {
 bool gModuleInitialized = false;
+
+// The older framework generation (built with VEXA_ENTRY_ANY_HOST) serves every host from 0.0
+// up and installs no host features.
+#ifdef VEXA_ENTRY_ANY_HOST
+constexpr bool kAnyHost = true;
+#else
+constexpr bool kAnyHost = false;
+#endif
+
+bool HostServed(int32_t major, int32_t minor) {
+  if (kAnyHost) return major > 0 || (major == 0 && minor >= 0);
+  return major > kMinHostMajor || (major == kMinHostMajor && minor >= kMinHostMinor);
 }
+}  // namespace
 
 void GetHostVersion(int32_t& major, int32_t& minor) {
   int32_t v[2] = {0, 0};
@@ -38,12 +51,12 @@ void* VexaPluginFactoryFunction(void* module, const void* typeID, int32_t index)
   try {
     int32_t major = 0, minor = 0;
     GetHostVersion(major, minor);
-    if (kMinHostMajor > major || (major == kMinHostMajor && kMinHostMinor > minor)) return nullptr;
+    if (!HostServed(major, minor)) return nullptr;
 
     VexaCOM::UUIDPtr factoryType = VexaCOM::MakeUUID(kPluginFactoryTypeID);
     if (!typeID || !VexaCOM::UUIDEquals(typeID, factoryType->bytes)) return nullptr;
 
-    SetHostFeatures(std::make_unique<ZunHostFeatures>());
+    if (!kAnyHost) SetHostFeatures(std::make_unique<ZunHostFeatures>());
     InitializeModule(module);
 
     IZunEffectClass* cls = GetPluginClassRegistry().GetAt(index);

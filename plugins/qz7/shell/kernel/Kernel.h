@@ -42,6 +42,16 @@ class Kernel {
   virtual void Stop() = 0;
   virtual void UpdateEngineMode() = 0;
 
+  // The effect's two engine-mode flags: open, and live (realtime driver, not offline). The
+  // engine renders in realtime mode only while both hold (UpdateEngineMode).
+  void SetEngineMode1(bool on) { fEngineMode1 = on; }
+  // Answers whether the flag changed.
+  bool SetEngineMode2(bool on) {
+    const bool changed = fEngineMode2 != on;
+    fEngineMode2 = on;
+    return changed;
+  }
+
   // Set by the effect while the host processes (GUI thread); read by the idle step.
   void SetProcessing(bool on) { fProcessing.store(on); }
   bool IsProcessing() const { return fProcessing.load(); }

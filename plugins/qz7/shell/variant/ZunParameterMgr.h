@@ -20,10 +20,10 @@ class ZunParameterMgr : public ParameterMgr {
   bool WriteSetting(int32_t id, ByteMarshal::BytesWriter& writer);
   // Every parameter re-reads its value; true when any changed.
   bool PollHostRamps();
-
- private:
+  // The parameter of a setting (identifier mapped); null when there is none.
   ScalarParameter* FindParameter(int32_t id) const;
 
+ private:
   const VariantInfo& fVariant;
 };
 

@@ -1,0 +1,269 @@
+// The class object, effect, settings and processor in process, as the host drives them.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "SynthDefFixture.h"
+#include "core/com/HostText.h"
+#include "core/entry/PluginClassRegistry.h"
+#include "core/settings/ZunByteStream.h"
+#include "host/HostModel.h"
+#include "host/HostRender.h"
+#include "host/HostServices.h"
+#include "host/MemoryVexaStream.h"
+#include "qz7/editor/BusMenus.h"
+#include "qz7/shell/kernel/KernelSettings.h"
+#include "qz7/shell/kernel/SynthKernel.h"
+#include "qz7/shell/plugin/EffectVariantInfoTemplate.h"
+#include "qz7/shell/plugin/HandyZunEffectClass.h"
+#include "qz7/shell/plugin/HandyZunEffectSettings.h"
+#include "qz7/shell/plugin/SynthEffect.h"
+#include "qz7/shell/variant/ZunParameterMgr.h"
+#include "win/Clock.h"
+
+// The framework's registry needs the product's registration; these tests make the class
+// themselves.
+VEXA_PRODUCT_REGISTRATION(qz7::RegisterQZ7Plugin)
+
+namespace {
+
+using namespace qz7;
+using vexahost::HostModel;
+
+class Plugin : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    HostModel::Get().Reset();
+    deftest::SynthDef();
+    cls = NewSynthEffectClass();
+    cls->SetHostHandle(7);
+  }
+  void TearDown() override {
+    cls->COMRelease();
+    HostModel::Get().Reset();
+  }
+  // One reference, for the test.
+  SynthEffect* NewEffect() {
+    VexaErrorInfo error = VexaCOM::FreshErrorInfo();
+    IZunEffect* face = cls->CreateEffect(&error, 2, 0);
+    EXPECT_EQ(int32_t(error.code), 0);
+    return dynamic_cast<SynthEffect*>(static_cast<VexaPluginFramework::ZunEffect*>(face));
+  }
+  static std::string Text(const WideString& w) { return std::string(w.begin(), w.end()); }
+
+  SynthEffectClass* cls = nullptr;
+};
+
+TEST_F(Plugin, ClassAnswersFromItsVariant) {
+  int32_t maker = 0, product = 0;
+  cls->GetCodes(&maker, &product);
+  EXPECT_EQ(maker, 0x56657861);    // 'Vexa'
+  EXPECT_EQ(product, 0x515A3721);  // 'QZ7!'
+  char name[64] = {};
+  HostTextRecord record{name, 1, sizeof name};
+  cls->GetName(&record);
+  EXPECT_STREQ(name, "QZ7");
+  for (int32_t index : {0, 1}) {
+    HostTextRecordList list{};
+    char room[HostTextRecordList::kCapacity][64] = {};
+    for (int i = 0; i < HostTextRecordList::kCapacity; ++i) list.records[i] = {room[i], 1, 64};
+    ASSERT_TRUE(cls->TypedQuery(15, &index, &list));
+    EXPECT_EQ(list.count, index == 0 ? 1 : 0) << index;
+    if (list.count == 1) {
+      EXPECT_EQ(Text(ReadHostText(list.records[0])), "Synth");
+    }
+  }
+  EXPECT_EQ(cls->GetParameterCount(), 3758);
+  EXPECT_EQ(cls->GetParameterID(20), 0);
+  EXPECT_EQ(cls->GetParameterID(0), 16387);
+  ASSERT_EQ(cls->GetVariantCount(), 1);
+  EXPECT_EQ(cls->GetVariantIDAt(0), 2);
+  int32_t inputs = -1, outputs = -1;
+  EXPECT_EQ(cls->GetVariantChannels(2, &inputs, &outputs), 1);
+  EXPECT_EQ(inputs, 0);
+  EXPECT_EQ(outputs, 2);
+  int32_t bypass = 0;
+  EXPECT_FALSE(cls->GetBypassParameter(&bypass));
+  uint8_t instrument = 0;
+  int32_t managerInteger = 0, channels = 0, key = 2;
+  EXPECT_TRUE(cls->TypedQuery(1, nullptr, &instrument));
+  EXPECT_TRUE(cls->TypedQuery(7, nullptr, &managerInteger));
+  EXPECT_TRUE(cls->TypedQuery(10, &key, &channels));
+  EXPECT_EQ(instrument, 1);
+  EXPECT_EQ(managerInteger, 1);
+  EXPECT_EQ(channels, 2);
+  // The host's buses reach the side-chain menus on event 8.
+  HostModel::Get().SetBuses({"In 1", "In 2", "In 3", "In 4"});
+  cls->HandleClassEvent(8);
+  EXPECT_EQ(GetBusMenu()->Count(), 5);
+}
+
+TEST_F(Plugin, SettingsAreTheParametersInHostStreams) {
+  SynthEffect* effect = NewEffect();
+  ASSERT_NE(effect, nullptr);
+  IZunEffectSettings* settings = effect->GetSettings();
+  const auto& definitions = effect->GetVariant().Definitions();
+  EXPECT_EQ(settings->GetSettingCount(), static_cast<int32_t>(definitions.size()));
+  EXPECT_EQ(static_cast<int32_t>(settings->GetSettingID(0)), definitions.front().first);
+  EXPECT_FALSE(settings->IsBypassed());
+  settings->SetBypassed(true);
+  EXPECT_FALSE(settings->IsBypassed());
+
+  // Written as a float; read back into a second effect, the value follows at once.
+  const int32_t id = 1100;
+  double range[4] = {};
+  ASSERT_TRUE(effect->GetVariant().GetRange(id, range));
+  const double wanted = range[1];
+  ASSERT_EQ(effect->SetParameterValue(id, wanted), 0);
+  VexaErrorInfo error = VexaCOM::FreshErrorInfo();
+  vexahost::MemoryVexaStream* stream = vexahost::MemoryVexaStream::Create();
+  settings->WriteSetting(&error, id, stream);
+  ASSERT_EQ(int32_t(error.code), 0);
+  const std::vector<uint8_t> bytes = stream->Bytes();
+  EXPECT_EQ(bytes.size(), 4u);
+  stream->Release();
+
+  SynthEffect* other = NewEffect();
+  double before = 0;
+  ASSERT_EQ(other->GetParameterValue(id, &before), 0);
+  ASSERT_NE(before, wanted);
+  auto read = [&](int32_t setting) {
+    vexahost::MemoryVexaStream* in =
+        vexahost::MemoryVexaStream::Create(bytes.data(), static_cast<int32_t>(bytes.size()));
+    VexaErrorInfo e = VexaCOM::FreshErrorInfo();
+    other->GetSettings()->ReadSetting(&e, static_cast<int32_t>(bytes.size()), setting, 0, in);
+    in->Release();
+    return int32_t(e.code);
+  };
+  EXPECT_EQ(read(123456789), 0);  // no such parameter: nothing changes
+  double after = 0;
+  other->GetParameterValue(id, &after);
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(read(id), 0);
+  other->GetParameterValue(id, &after);
+  EXPECT_EQ(after, wanted);
+  // Public status answers: none with that identifier.
+  double value = 0;
+  EXPECT_EQ(other->GetParameterValue(123456789, &value), 1);
+  other->COMRelease();
+  effect->COMRelease();
+}
+
+// The engine runs only while the host processes: a save made meanwhile runs at once on the
+// caller's thread instead of waiting for a render that never comes.
+TEST_F(Plugin, EngineRunsOnlyWhileTheHostProcesses) {
+  SynthEffect* effect = NewEffect();
+  ASSERT_NE(effect, nullptr);
+  SynthKernel& kernel = effect->GetKernel();
+  EXPECT_FALSE(kernel.GetGlue()->IsStarted());
+  effect->HandleEffectEvent(1);  // a new sample rate restarts the engine inside the kernel
+  EXPECT_FALSE(kernel.GetGlue()->IsStarted());
+
+  vexahost::HostProcessingContext context;
+  VexaErrorInfo error = VexaCOM::FreshErrorInfo();
+  IZunEffectProc* proc = effect->CreateProc(&error, &context, 0);
+  ASSERT_NE(proc, nullptr);
+  EXPECT_TRUE(kernel.GetGlue()->IsStarted());
+  EXPECT_TRUE(kernel.IsProcessing());
+  proc->Release();
+  EXPECT_FALSE(kernel.GetGlue()->IsStarted());
+  EXPECT_FALSE(kernel.IsProcessing());
+
+  EXPECT_TRUE(kernel.SaveProgramAs(0, 5, u"Kept"));
+  WideString name;
+  EXPECT_TRUE(kernel.GetProgramName(0, 5, name));
+  EXPECT_EQ(Text(name), "Kept");
+  effect->COMRelease();
+}
+
+TEST_F(Plugin, SoundChangesAreTouchedHostEdits) {
+  win::fakeclock::Install();
+  HostModel::Get().SetHookValue(8, 500);
+  SynthEffect* effect = NewEffect();
+  ASSERT_NE(effect, nullptr);
+  // A ramped float parameter.
+  int32_t id = 0;
+  for (int32_t candidate : effect->GetVariant().GetHostParameterIDs())
+    if (dynamic_cast<const TypedParameterDef<float>*>(
+            effect->GetVariant().FindParameterDef(candidate))) {
+      id = candidate;
+      break;
+    }
+  double range[4] = {};
+  ASSERT_TRUE(effect->GetVariant().GetRange(id, range));
+  const auto low = static_cast<float>(range[0]), high = static_cast<float>(range[1]);
+  double current = 0;
+  effect->GetParameterValue(id, &current);
+
+  HostModel::Get().ClearRampEdits();
+  effect->ParameterChanged(id, static_cast<float>(current));  // the value it has: nothing
+  EXPECT_EQ(effect->TouchCount(), 0u);
+  effect->ParameterChanged(id, high);
+  win::fakeclock::Advance(100);
+  effect->ParameterChanged(id, low);
+  const std::string begin = "begin " + std::to_string(id), end = "end " + std::to_string(id);
+  auto count = [&](const std::string& what) {
+    int n = 0;
+    for (const std::string& edit : HostModel::Get().RampEdits())
+      if (edit == what) ++n;
+    return n;
+  };
+  EXPECT_EQ(count(begin), 1);
+  win::fakeclock::Advance(499);
+  effect->ReleaseTouches();
+  EXPECT_EQ(count(end), 0);
+  win::fakeclock::Advance(1);
+  effect->ReleaseTouches();
+  EXPECT_EQ(count(end), 1);
+  EXPECT_EQ(effect->TouchCount(), 0u);
+  double value = 0;
+  effect->GetParameterValue(id, &value);
+  EXPECT_EQ(static_cast<float>(value), low);
+  effect->COMRelease();
+  win::fakeclock::Uninstall();
+}
+
+TEST_F(Plugin, ProgramChangeSetsTheProgramValue) {
+  SynthEffect* effect = NewEffect();
+  ASSERT_NE(effect, nullptr);
+  effect->ProgramChanged(300, 200, u"Bank", u"Program");
+  EXPECT_EQ(effect->GetParameterMgr().GetTable().GetTypedById<int32_t>(kBank).GetValue(),
+            300 * 256 + 72);
+  EXPECT_EQ(Text(effect->GetKernel().GetCurrentProgramName()), "Program");
+  effect->COMRelease();
+}
+
+TEST_F(Plugin, SideChainSelectorsRouteHostBuses) {
+  HostModel::Get().SetBuses({"1", "2", "3", "4", "5", "6", "7", "8"});
+  SynthEffect* effect = NewEffect();
+  ASSERT_NE(effect, nullptr);
+  vexahost::HostProcessingContext context;
+  VexaErrorInfo error = VexaCOM::FreshErrorInfo();
+  IZunEffectProc* proc = effect->CreateProc(&error, &context, 0);
+  ASSERT_NE(proc, nullptr);
+  using Bound = std::vector<std::pair<int32_t, int32_t>>;
+  auto since = [&](size_t from) {
+    return Bound(context.boundChannels.begin() + static_cast<long>(from),
+                 context.boundChannels.end());
+  };
+  size_t mark = context.boundChannels.size();
+  ASSERT_EQ(effect->SetParameterValue(kBusFormat, 1), 0);
+  ASSERT_EQ(effect->SetParameterValue(kBusNumber, 4), 0);
+  // Format first (no bus yet: only the detach), then bus 4 stereo: 4 and 5.
+  EXPECT_EQ(since(mark), (Bound{{-1, 0}, {-1, 0}, {-1, 1}, {4, 0}, {5, 1}}));
+  mark = context.boundChannels.size();
+  ASSERT_EQ(effect->SetParameterValue(kBusNumber, -1), 0);
+  EXPECT_EQ(since(mark), (Bound{{-1, 0}, {-1, 1}}));
+  // B mono on bus 2, then event 8 forgets the cache: the same choice connects again.
+  ASSERT_EQ(effect->SetParameterValue(kEnvFollowerBusNumber, 2), 0);
+  mark = context.boundChannels.size();
+  effect->HandleEffectEvent(8);
+  effect->RouteSideChain(1);
+  EXPECT_EQ(since(mark), (Bound{{-1, 2}, {2, 2}}));
+  proc->Release();
+  effect->COMRelease();
+}
+
+}  // namespace
