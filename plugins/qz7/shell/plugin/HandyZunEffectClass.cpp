@@ -14,6 +14,7 @@
 #include "qz7/shell/kernel/StereoZunKernel.h"
 #include "qz7/shell/plugin/EffectVariantInfoTemplate.h"
 #include "qz7/shell/plugin/HandyZunEffectSettings.h"
+#include "qz7/shell/plugin/SettingsPresetMgr.h"
 #include "qz7/shell/plugin/SynthEffect.h"
 #include "qz7/shell/plugin/SynthProc.h"
 #include "qz7/shell/variant/HostParameterList.h"
@@ -183,6 +184,12 @@ bool HandyZunEffectClass::DoTypedQuery(int32_t type, const void* in, void* out) 
       uint16_t words[2] = {};
       DoGetParameterKind(id, words[0], words[1]);
       return WriteOut(out, words);
+    }
+    case ZunClassQuery::kUserPresetMgr: {
+      if (!out) return false;
+      IZunEffectUserPresetMgr* presets = new SettingsPresetMgr(fManager->GetMakerCode(),
+                                                               fManager->GetProductCode());
+      return WriteOut(out, presets);
     }
     case ZunClassQuery::kVariantHostKind: {
       int32_t key = 0;
