@@ -51,8 +51,10 @@ ProductConfig ProductConfig::Read(const std::string& path) {
       return std::runtime_error(path + ":" + std::to_string(number) + ": cannot read '" + line +
                                 "'");
     };
-    if (key == "unsaved-history" || key == "generator") {
-      (key == "generator" ? config.generator : config.unsavedHistory) = true;
+    if (key == "unsaved-history" || key == "generator" || key == "any-host") {
+      (key == "generator"  ? config.generator
+       : key == "any-host" ? config.anyHost
+                           : config.unsavedHistory) = true;
       std::string extra;
       if (words >> extra) throw bad();
       continue;
@@ -390,12 +392,15 @@ void LibraryRow(Report& r) {
   if (lines != lib.classes.size())
     r.Fail(where + ": vexahost probe shows " + std::to_string(lines) + " effect classes, the " +
            "library offers " + std::to_string(lib.classes.size()));
-  // The host-version gate: a host older than the framework's oldest refuses every class.
+  // The host-version gate: a host older than the framework's oldest refuses every class;
+  // the older generation serves it.
   r.Step(where + ": vexahost probe on a host at version 0.0");
+  const int expected = lib.config.anyHost ? 0 : 1;
   if (int s = RunProgram(
           {lib.options.vexahost, "probe", lib.options.plugin, "--host-version", "0.0"}, out);
-      s != 1)
-    r.Fail(where + ": a host at version 0.0 was offered classes (vexahost probe ended with " +
+      s != expected)
+    r.Fail(where + ": a host at version 0.0 was " +
+           (lib.config.anyHost ? "refused" : "offered classes") + " (vexahost probe ended with " +
            std::to_string(s) + ")");
   r.Step(where + ": vexahost list");
   if (int s = RunProgram({lib.options.vexahost, "list", lib.options.plugin}, out); s != 0) {

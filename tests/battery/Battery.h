@@ -33,12 +33,16 @@ namespace battery {
 //                                  (a signal generator): the silence row checks that it keeps
 //                                  sounding, unflagged, after the input falls silent, instead
 //                                  of that it falls silent
+//   any-host                       the library is of the older framework generation, which
+//                                  serves every host from 0.0 up: a host at 0.0 is offered
+//                                  its classes
 struct ProductConfig {
   std::map<int32_t, double> blocking;    // by variant; -1 for every variant
   std::map<int32_t, double> automation;  // the same; infinite for `any`
   double tailSeconds = 2.0;
   bool unsavedHistory = false;
   bool generator = false;
+  bool anyHost = false;
 
   double BlockingTolerance(int32_t variant) const;
   double AutomationTolerance(int32_t variant) const;

@@ -21,9 +21,11 @@ bool Contains(const NoteList::List& list, const Note* n) {
 }  // namespace
 
 NoteList::NoteList() {
+  // Each list may come to hold every slot (notes still releasing beside new ones): the audio
+  // thread never grows them.
   for (List* l :
        {&fAll, &fPending, &fHeld, &fReleased, &fPedalHeld, &fStopping, &fResumable, &fDone})
-    l->reserve(kCapacity);
+    l->reserve(kSlots);
   fFreeVoices.reserve(kSlots);
   fFreeSlots.reserve(kSlots);
   Reset();

@@ -187,8 +187,8 @@ bool HandyZunEffectClass::DoTypedQuery(int32_t type, const void* in, void* out) 
     }
     case ZunClassQuery::kUserPresetMgr: {
       if (!out) return false;
-      IZunEffectUserPresetMgr* presets = new SettingsPresetMgr(fManager->GetMakerCode(),
-                                                               fManager->GetProductCode());
+      IZunEffectUserPresetMgr* presets =
+          new SettingsPresetMgr(fManager->GetMakerCode(), fManager->GetProductCode());
       return WriteOut(out, presets);
     }
     case ZunClassQuery::kVariantHostKind: {

@@ -99,6 +99,9 @@ SynthEffect::SynthEffect(HandyZunEffectClass& owner, int32_t variantKey, int32_t
   fListener = std::make_unique<SidechainListener>(*this);
   fDefaultChore = new IdleChoreAdapter(std::make_shared<DefaultIdleChore>(*this));
   VPO_RegisterIdleChore(fDefaultChore);
+  // The program the sound announced is selected now, while the engine is stopped and loads
+  // at once: the first blocks then play the host's values, not a load still under way.
+  kernel.Idle();
 }
 
 SynthEffect::~SynthEffect() noexcept {

@@ -114,7 +114,12 @@ void StereoSynthProc::KernelResetQuery(intptr_t, intptr_t, intptr_t) { fKernel.R
 
 void StereoSynthProc::ContextNotice() { fKernel.SetMIDILatency(MIDILatency(), SamplesPerBuffer()); }
 
-void StereoSynthProc::BlockSizeChanged() { fKernel.SetBlockSize(SamplesPerBuffer()); }
+// The host's MIDI is cut into blocks of the new size as well: with the old size, events past
+// its end would wait for a later block.
+void StereoSynthProc::BlockSizeChanged() {
+  fKernel.SetBlockSize(SamplesPerBuffer());
+  if (fKernel.HasMIDIOutput()) fKernel.SetMIDILatency(MIDILatency(), SamplesPerBuffer());
+}
 
 void StereoSynthProc::RenderBlock(float** buffers, uint64_t* status, IZunTimeline* timeline) {
   if (!buffers || !status) throw std::invalid_argument("QZ7: render without buffers");
