@@ -1,0 +1,118 @@
+#!/usr/bin/env python3
+"""The QZ7 plug-in through vexahost, as a user meets it: the host-version gate, the listing,
+a note rendered (aubiopitch reads its pitch, sox its silence before and release after), and a
+preset saved with values and loaded again."""
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+
+HOST, LIB = sys.argv[1], sys.argv[2]
+PLUGIN = os.path.join(LIB, "QZ7.so")
+failures = []
+
+
+def check(ok, what):
+    if not ok:
+        failures.append(what)
+        print("FAIL:", what)
+
+
+def run(*args):
+    return subprocess.run([HOST, *args], capture_output=True, text=True)
+
+
+def midi_note(path, key, start_ticks, length_ticks):
+    """Format 0, 480 ticks a beat at 120 beats per minute: 960 ticks a second."""
+    def vlq(n):
+        out = [n & 0x7F]
+        n >>= 7
+        while n:
+            out.append(0x80 | (n & 0x7F))
+            n >>= 7
+        return bytes(reversed(out))
+    events = (vlq(start_ticks) + bytes([0x90, key, 100]) + vlq(length_ticks) +
+              bytes([0x80, key, 0]) + vlq(0) + b"\xff\x2f\x00")
+    with open(path, "wb") as f:
+        f.write(b"MThd" + struct.pack(">IHHH", 6, 0, 1, 480) + b"MTrk" +
+                struct.pack(">I", len(events)) + events)
+
+
+def sox_stat(path, start, length):
+    out = subprocess.run(["sox", path, "-n", "trim", str(start), str(length), "stat"],
+                         capture_output=True, text=True).stderr
+    values = {}
+    for line in out.splitlines():
+        if ":" in line:
+            key, value = line.split(":", 1)
+            try:
+                values[key.strip()] = float(value)
+            except ValueError:
+                pass
+    return values
+
+
+# The older framework generation serves every host; the other products refuse old ones.
+probe = run("probe", PLUGIN, "--host-version", "5.0")
+check(probe.returncode == 0 and "class 0: IZunEffectClass" in probe.stdout,
+      "a host at 5.0 is offered the class: %r" % probe.stdout)
+other = run("probe", os.path.join(LIB, "Ovrane.so"), "--host-version", "5.0")
+check(other.returncode == 1, "Ovrane refuses a host at 5.0")
+
+listing = run("list", PLUGIN)
+text = listing.stdout
+check(listing.returncode == 0, "vexahost list succeeds: " + listing.stderr)
+check("class 0: QZ7" in text, "the class is QZ7")
+check("maker 'Vexa', product 'QZ7!'; category: Synth" in text, "codes and category")
+check("variants: 2 (0 in, 2 out)" in text, "one variant, two outputs")
+check("parameters (3758):" in text, "3758 effect-level parameters")
+check('1008  Osc 1 Enable' in text and 'at default "Off"' in text, "value texts")
+check("bypass" not in text.lower(), "no bypass")
+
+with tempfile.TemporaryDirectory() as tmp:
+    silence = os.path.join(tmp, "silence.wav")
+    subprocess.run(["sox", "-n", "-r", "48000", "-c", "2", "-b", "32", "-e", "floating-point",
+                    silence, "trim", "0", "3"], check=True)
+    a4 = os.path.join(tmp, "a4.mid")
+    midi_note(a4, 69, 480, 960)  # from 0.5 s for one second
+    out = os.path.join(tmp, "out.wav")
+    # Oscillator 1 alone, a sine without the analog drift.
+    rendered = run("render", PLUGIN, "--variant", "2", "--in", silence, "--out", out,
+                   "--midi", a4, "--set", "1008=1", "--set", "1000=0", "--set", "1102=0")
+    check(rendered.returncode == 0, "render: " + rendered.stderr)
+    if rendered.returncode == 0:
+        pitch = subprocess.run(["aubiopitch", "-i", out, "-p", "yin", "-B", "4096", "-H", "512"],
+                               capture_output=True, text=True)
+        values = sorted(float(f) for t, f in (line.split() for line in pitch.stdout.splitlines()
+                                              if line.strip()) if 0.7 < float(t) < 1.4)
+        median = values[len(values) // 2] if values else 0.0
+        check(abs(median - 440.0) <= 1.0, "pitch %.2f Hz, expected 440" % median)
+        check(sox_stat(out, 0, 0.49).get("Maximum amplitude", 1) == 0.0, "silence before the note")
+        check(sox_stat(out, 0.6, 0.8).get("RMS     amplitude", 0) > 0.05, "the note sounds")
+        check(sox_stat(out, 1.5, 0.3).get("RMS     amplitude", 0) > 0.0, "a release after it")
+        check(sox_stat(out, 2.7, 0.3).get("Maximum amplitude", 1) == 0.0, "silence in the end")
+
+    preset = os.path.join(tmp, "a.vexapreset")
+    saved = run("preset", "save", PLUGIN, preset, "--set", "1107=-6", "--set", "1008=1",
+                "--set", "1000=3", "--set", "16384=3")
+    check(saved.returncode == 0 and saved.stdout.startswith("saved "), "save: " + saved.stderr)
+    loaded = run("preset", "load", PLUGIN, preset)
+    check(loaded.returncode == 0, "load: " + loaded.stderr)
+    lines = {int(line.split()[0]): line for line in loaded.stdout.splitlines()
+             if line.strip() and line.split()[0].lstrip("-").isdigit()}
+    for ident, value, shown in [(1107, "-6", '"-6 dB"'), (1008, "1", '"On"'),
+                                (1000, "3", '"Digital Sawtooth"'), (16384, "3", '"Show LFO 4"')]:
+        line = lines.get(ident, "")
+        check((" %s  " % value) in line and line.endswith(shown), "loaded %d: %r" % (ident, line))
+    # A preset of another product is refused in words.
+    with open(preset, "rb") as f:
+        data = bytearray(f.read())
+    data[26:30] = b"Othr"
+    with open(preset, "wb") as f:
+        f.write(data)
+    refused = run("preset", "load", PLUGIN, preset)
+    check(refused.returncode != 0, "another product's preset is refused")
+
+print("%d failures" % len(failures))
+sys.exit(1 if failures else 0)
