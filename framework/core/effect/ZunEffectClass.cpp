@@ -293,6 +293,16 @@ constexpr uint16_t kTypeOther = 10;
 WideString CategoryNameForCode(int32_t code) { return Lookup(kCategoryTable, code); }
 WideString CategoryNameForListCode(int32_t code) { return Lookup(kCategoryListTable, code); }
 
+void PreferCategory(std::vector<WideString>& names, const WideString& name) {
+  auto it = std::find(names.begin(), names.end(), name);
+  if (it != names.end()) names.erase(it);
+  names.insert(names.begin(), name);
+}
+
+WideString FirstCategory(const std::vector<WideString>& names) {
+  return names.empty() ? WideString() : names.front();
+}
+
 // ---- ZunPlugin ----
 
 ZunPlugin::ZunPlugin(std::unique_ptr<PluginVariantMgr> variants, PluginCategories categories)
@@ -318,14 +328,10 @@ void ZunPlugin::DoGetCodes(int32_t& maker, int32_t& product) {
 WideString ZunPlugin::DoGetName() { return fVariantMgr->GetName(); }
 
 void ZunPlugin::DoSetPreferredCategory(const WideString& name) {
-  auto it = std::find(fCategories.begin(), fCategories.end(), name);
-  if (it != fCategories.end()) fCategories.erase(it);
-  fCategories.insert(fCategories.begin(), name);
+  PreferCategory(fCategories, name);
 }
 
-WideString ZunPlugin::DoGetCategory() {
-  return fCategories.empty() ? WideString() : fCategories.front();
-}
+WideString ZunPlugin::DoGetCategory() { return FirstCategory(fCategories); }
 
 int32_t ZunPlugin::DoGetPresetCount() { return fVariantMgr->GetPresetMgr().Count(); }
 

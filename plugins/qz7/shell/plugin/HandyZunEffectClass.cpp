@@ -72,13 +72,11 @@ void HandyZunEffectClass::DoGetCodes(int32_t& maker, int32_t& product) {
 WideString HandyZunEffectClass::DoGetName() { return fManager->GetName(); }
 
 void HandyZunEffectClass::DoSetPreferredCategory(const WideString& name) {
-  auto it = std::find(fCategories.begin(), fCategories.end(), name);
-  if (it != fCategories.end()) fCategories.erase(it);
-  fCategories.insert(fCategories.begin(), name);
+  VexaPluginFramework::PreferCategory(fCategories, name);
 }
 
 WideString HandyZunEffectClass::DoGetCategory() {
-  return fCategories.empty() ? WideString() : fCategories.front();
+  return VexaPluginFramework::FirstCategory(fCategories);
 }
 
 WideString HandyZunEffectClass::DoGetPresetName(int32_t) {
