@@ -17,6 +17,7 @@
 #include "qz7/shell/plugin/SettingsPresetMgr.h"
 #include "qz7/shell/plugin/SynthEffect.h"
 #include "qz7/shell/plugin/SynthProc.h"
+#include "qz7/shell/plugin/ValueTextParse.h"
 #include "qz7/shell/variant/HostParameterList.h"
 
 namespace qz7 {
@@ -203,6 +204,19 @@ bool HandyZunEffectClass::DoTypedQuery(int32_t type, const void* in, void* out) 
         ::FillHostText(list->records[0], fCategories[static_cast<size_t>(index)]);
         list->count = 1;
       }
+      return true;
+    }
+    case ZunClassQuery::kParamValueFromText: {
+      // The record is both the question and the answer.
+      void* record = out ? out : const_cast<void*>(in);
+      if (!record) return false;
+      auto* query = static_cast<ZunParamTextQuery*>(record);
+      if (!query->text || !HasParameter(query->paramId)) return false;
+      const std::optional<float> value =
+          ParseValueText(RequirePublic(query->paramId), ReadHostText(*query->text));
+      if (!value) return false;
+      query->value = *value;
+      query->valid = 1;
       return true;
     }
     default: return false;

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SynthDefFixture.h"
@@ -98,6 +100,63 @@ TEST_F(Plugin, ClassAnswersFromItsVariant) {
   HostModel::Get().SetBuses({"In 1", "In 2", "In 3", "In 4"});
   cls->HandleClassEvent(8);
   EXPECT_EQ(GetBusMenu()->Count(), 5);
+}
+
+// Typed query 16: a text read back gives a value whose text is that text again.
+TEST_F(Plugin, ValueTextsReadBack) {
+  auto parse = [&](int32_t id, const std::string& text) -> std::optional<float> {
+    std::string bytes = text;
+    HostTextRecord record{bytes.data(), 1, static_cast<int32_t>(bytes.size() + 1)};
+    ZunParamTextQuery query{&record, id, 0.0f, 0};
+    if (!cls->TypedQuery(16, nullptr, &query) || !query.valid) return std::nullopt;
+    return query.value;
+  };
+  auto text = [&](int32_t id, double value) {
+    char room[256] = {};
+    HostTextRecord record{room, 1, sizeof room};
+    cls->GetValueText(id, value, &record);
+    return std::string(room);
+  };
+  struct Case {
+    int32_t id;
+    const char* text;
+    float value;
+  } cases[] = {{1000, "Digital Sawtooth", 3}, {1008, "on", 1},
+               {1107, "-6 dB", -6},           {1107, "-6", -6},
+               {16384, "Show LFO 4", 3},      {0, "12", 12}};
+  for (const Case& c : cases) {
+    const auto v = parse(c.id, c.text);
+    ASSERT_TRUE(v) << c.id << " " << c.text;
+    EXPECT_EQ(*v, c.value) << c.id << " " << c.text;
+  }
+  // A number between two shown values reads as the nearer one.
+  for (auto [shown, near] : std::vector<std::pair<std::string, std::string>>{
+           {"37.3 %", "37 %"}, {"37.8%", "38 %"}, {"150 %", "100 %"}}) {
+    const auto v = parse(1005, shown);
+    ASSERT_TRUE(v) << shown;
+    EXPECT_EQ(text(1005, *v), near) << shown;
+  }
+  for (auto [id, bad] : std::vector<std::pair<int32_t, std::string>>{
+           {1000, "Banana"}, {1107, "loud"}, {1107, ""}, {123456789, "1"}})
+    EXPECT_FALSE(parse(id, bad)) << id << " " << bad;
+
+  // Round trips over a spread of the class's parameters, at both ends, the default and the
+  // middle of each range.
+  int checked = 0;
+  for (int32_t i = 0; i < cls->GetParameterCount(); i += 29) {
+    const int32_t id = cls->GetParameterID(i);
+    double lo = 0, hi = 0, mid = 0, def = 0;
+    cls->GetParameterRange(id, &lo, &hi, &mid, &def);
+    for (double v : {lo, hi, def, (lo + hi) / 2}) {
+      const std::string shown = text(id, v);
+      if (shown.empty()) continue;
+      const auto back = parse(id, shown);
+      ASSERT_TRUE(back) << id << " \"" << shown << "\"";
+      EXPECT_EQ(text(id, *back), shown) << id << " at " << v;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 300);
 }
 
 TEST_F(Plugin, SettingsAreTheParametersInHostStreams) {
