@@ -460,11 +460,21 @@ bool WriteOut(void* out, const T& value) {
 
 }  // namespace
 
-bool ZunPlugin::DoTypedQuery(int32_t type, const void* in, void* out) {
+std::optional<bool> FixedClassQuery(int32_t type, void* out) {
   switch (type) {
-    case ZunClassQuery::kOverride: return WriteOut<uint8_t>(out, ClassOverride() ? 1 : 0);
     case ZunClassQuery::kFixedAnswer3: return WriteOut<int32_t>(out, 33);
     case ZunClassQuery::kFixedAnswer4: return WriteOut<uint8_t>(out, 1);
+    case ZunClassQuery::kExtensionObject: return WriteOut<void*>(out, nullptr);
+    case ZunClassQuery::kFixedAnswer12: return WriteOut<int32_t>(out, 1);
+    case ZunClassQuery::kFixedAnswer13: return WriteOut<int32_t>(out, 0);
+    default: return std::nullopt;
+  }
+}
+
+bool ZunPlugin::DoTypedQuery(int32_t type, const void* in, void* out) {
+  if (const std::optional<bool> fixed = FixedClassQuery(type, out)) return *fixed;
+  switch (type) {
+    case ZunClassQuery::kOverride: return WriteOut<uint8_t>(out, ClassOverride() ? 1 : 0);
     case ZunClassQuery::kPresetFolders: {
       int32_t index = 0;
       if (!ReadIn(in, index) || !out) return false;
@@ -506,9 +516,6 @@ bool ZunPlugin::DoTypedQuery(int32_t type, const void* in, void* out) {
       if (!ReadIn(in, variantId) || !out || !HasVariant(variantId)) return false;
       return WriteOut<int32_t>(out, fVariantMgr->GetVariantHostKind(variantId));
     }
-    case ZunClassQuery::kExtensionObject: return WriteOut<void*>(out, nullptr);
-    case ZunClassQuery::kFixedAnswer12: return WriteOut<int32_t>(out, 1);
-    case ZunClassQuery::kFixedAnswer13: return WriteOut<int32_t>(out, 0);
     case ZunClassQuery::kCategoryName: {
       int32_t index = 0;
       if (!ReadIn(in, index) || !out) return false;

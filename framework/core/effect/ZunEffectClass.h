@@ -125,6 +125,9 @@ struct PluginCategories {
 // Category names by code; empty for a code the tables do not have.
 WideString CategoryNameForCode(int32_t code);
 WideString CategoryNameForListCode(int32_t code);
+// The typed queries every class answers alike (3, 4, 11, 12 and 13): the query's answer, or
+// none for another type.
+std::optional<bool> FixedClassQuery(int32_t type, void* out);
 // The host's preferred category goes first (once); the first name is the class's category.
 void PreferCategory(std::vector<WideString>& names, const WideString& name);
 WideString FirstCategory(const std::vector<WideString>& names);

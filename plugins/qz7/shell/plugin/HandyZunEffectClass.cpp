@@ -169,6 +169,8 @@ WideString HandyZunEffectClass::DoGetValueText(int32_t id, double value) {
 }
 
 bool HandyZunEffectClass::DoTypedQuery(int32_t type, const void* in, void* out) {
+  if (const std::optional<bool> fixed = VexaPluginFramework::FixedClassQuery(type, out))
+    return *fixed;
   switch (type) {
     case ZunClassQuery::kOverride: return WriteOut<uint8_t>(out, IsInstrument() ? 1 : 0);
     case ZunClassQuery::kMakerName:
@@ -183,6 +185,13 @@ bool HandyZunEffectClass::DoTypedQuery(int32_t type, const void* in, void* out) 
       uint16_t words[2] = {};
       DoGetParameterKind(id, words[0], words[1]);
       return WriteOut(out, words);
+    }
+    case ZunClassQuery::kPresetFolders: {
+      // No presets of the class's own: every index is past the end.
+      int32_t index = 0;
+      if (!ReadIn(in, index) || !out) return false;
+      static_cast<HostTextRecordList*>(out)->count = 0;
+      return true;
     }
     case ZunClassQuery::kUserPresetMgr: {
       if (!out) return false;

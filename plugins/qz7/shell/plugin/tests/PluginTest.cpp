@@ -96,6 +96,12 @@ TEST_F(Plugin, ClassAnswersFromItsVariant) {
   EXPECT_EQ(instrument, 1);
   EXPECT_EQ(managerInteger, 1);
   EXPECT_EQ(channels, 2);
+  // The answers every class of the framework gives.
+  for (auto [type, answer] : std::vector<std::pair<int32_t, int32_t>>{{3, 33}, {12, 1}, {13, 0}}) {
+    int32_t value = -1;
+    EXPECT_TRUE(cls->TypedQuery(type, nullptr, &value));
+    EXPECT_EQ(value, answer) << type;
+  }
   // The host's buses reach the side-chain menus on event 8.
   HostModel::Get().SetBuses({"In 1", "In 2", "In 3", "In 4"});
   cls->HandleClassEvent(8);
