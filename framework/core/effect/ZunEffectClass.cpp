@@ -471,6 +471,32 @@ std::optional<bool> FixedClassQuery(int32_t type, void* out) {
   }
 }
 
+bool AnswerCategoryQuery(const std::vector<WideString>& names, const void* in, void* out) {
+  int32_t index = 0;
+  if (!ReadIn(in, index) || !out) return false;
+  auto* list = static_cast<HostTextRecordList*>(out);
+  if (index < 0 || static_cast<size_t>(index) >= names.size())
+    list->count = 0;
+  else
+    FillRecordList(list, {names[static_cast<size_t>(index)]});
+  return true;
+}
+
+bool AnswerParamTextQuery(
+    const void* in, void* out, const std::function<bool(int32_t)>& has,
+    const std::function<std::optional<double>(int32_t, const WideString&)>& parse) {
+  // The record is both the question and the answer.
+  void* record = out ? out : const_cast<void*>(in);
+  if (!record) return false;
+  auto* query = static_cast<ZunParamTextQuery*>(record);
+  if (!query->text || !has(query->paramId)) return false;
+  const std::optional<double> value = parse(query->paramId, ReadHostText(*query->text));
+  if (!value) return false;
+  query->value = static_cast<float>(*value);
+  query->valid = *value == *value ? 1 : 0;
+  return true;
+}
+
 bool ZunPlugin::DoTypedQuery(int32_t type, const void* in, void* out) {
   if (const std::optional<bool> fixed = FixedClassQuery(type, out)) return *fixed;
   switch (type) {
@@ -516,29 +542,13 @@ bool ZunPlugin::DoTypedQuery(int32_t type, const void* in, void* out) {
       if (!ReadIn(in, variantId) || !out || !HasVariant(variantId)) return false;
       return WriteOut<int32_t>(out, fVariantMgr->GetVariantHostKind(variantId));
     }
-    case ZunClassQuery::kCategoryName: {
-      int32_t index = 0;
-      if (!ReadIn(in, index) || !out) return false;
-      auto* list = static_cast<HostTextRecordList*>(out);
-      if (index < 0 || static_cast<size_t>(index) >= fCategories.size())
-        list->count = 0;
-      else
-        FillRecordList(list, {fCategories[static_cast<size_t>(index)]});
-      return true;
-    }
-    case ZunClassQuery::kParamValueFromText: {
-      // The record is both the question and the answer.
-      void* record = out ? out : const_cast<void*>(in);
-      if (!record) return false;
-      auto* query = static_cast<ZunParamTextQuery*>(record);
-      if (!query->text || !HasParameter(query->paramId)) return false;
-      const std::optional<double> value =
-          fVariantMgr->ParamValueFromText(query->paramId, ReadHostText(*query->text));
-      if (!value) return false;
-      query->value = static_cast<float>(*value);
-      query->valid = *value == *value ? 1 : 0;
-      return true;
-    }
+    case ZunClassQuery::kCategoryName: return AnswerCategoryQuery(fCategories, in, out);
+    case ZunClassQuery::kParamValueFromText:
+      return AnswerParamTextQuery(
+          in, out, [&](int32_t id) { return HasParameter(id); },
+          [&](int32_t id, const WideString& text) {
+            return fVariantMgr->ParamValueFromText(id, text);
+          });
     default: return false;
   }
 }

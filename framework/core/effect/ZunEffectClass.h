@@ -4,6 +4,7 @@
 // host) and keeps the host handle and the live effects; ZunPlugin answers every operation
 // from the product's PluginVariantMgr.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -128,6 +129,13 @@ WideString CategoryNameForListCode(int32_t code);
 // The typed queries every class answers alike (3, 4, 11, 12 and 13): the query's answer, or
 // none for another type.
 std::optional<bool> FixedClassQuery(int32_t type, void* out);
+// Typed query 15: the name at the index `in` gives, as a list of one (empty past the end).
+bool AnswerCategoryQuery(const std::vector<WideString>& names, const void* in, void* out);
+// Typed query 16: the record (`out`, else `in`) takes the value `parse` reads from its text for
+// a parameter the class `has`; false when there is none.
+bool AnswerParamTextQuery(
+    const void* in, void* out, const std::function<bool(int32_t)>& has,
+    const std::function<std::optional<double>(int32_t, const WideString&)>& parse);
 // The host's preferred category goes first (once); the first name is the class's category.
 void PreferCategory(std::vector<WideString>& names, const WideString& name);
 WideString FirstCategory(const std::vector<WideString>& names);

@@ -204,30 +204,14 @@ bool HandyZunEffectClass::DoTypedQuery(int32_t type, const void* in, void* out) 
       if (!ReadIn(in, key) || !out || !HasVariant(key)) return false;
       return WriteOut<int32_t>(out, GetVariant(key).GetChannelValue());
     }
-    case ZunClassQuery::kCategoryName: {
-      int32_t index = 0;
-      if (!ReadIn(in, index) || !out) return false;
-      auto* list = static_cast<HostTextRecordList*>(out);
-      list->count = 0;
-      if (index >= 0 && static_cast<size_t>(index) < fCategories.size()) {
-        ::FillHostText(list->records[0], fCategories[static_cast<size_t>(index)]);
-        list->count = 1;
-      }
-      return true;
-    }
-    case ZunClassQuery::kParamValueFromText: {
-      // The record is both the question and the answer.
-      void* record = out ? out : const_cast<void*>(in);
-      if (!record) return false;
-      auto* query = static_cast<ZunParamTextQuery*>(record);
-      if (!query->text || !HasParameter(query->paramId)) return false;
-      const std::optional<float> value =
-          ParseValueText(RequirePublic(query->paramId), ReadHostText(*query->text));
-      if (!value) return false;
-      query->value = *value;
-      query->valid = 1;
-      return true;
-    }
+    case ZunClassQuery::kCategoryName:
+      return VexaPluginFramework::AnswerCategoryQuery(fCategories, in, out);
+    case ZunClassQuery::kParamValueFromText:
+      return VexaPluginFramework::AnswerParamTextQuery(
+          in, out, [&](int32_t id) { return HasParameter(id); },
+          [&](int32_t id, const WideString& text) -> std::optional<double> {
+            return ParseValueText(RequirePublic(id), text);
+          });
     default: return false;
   }
 }
