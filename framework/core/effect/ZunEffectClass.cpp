@@ -471,6 +471,14 @@ std::optional<bool> FixedClassQuery(int32_t type, void* out) {
   }
 }
 
+bool ZunEffectClass::AnswerParameterKind(const void* in, void* out) {
+  int32_t id = 0;
+  if (!ReadIn(in, id) || !out || !HasParameter(id)) return false;
+  uint16_t words[2] = {};
+  DoGetParameterKind(id, words[0], words[1]);
+  return WriteOut(out, words);
+}
+
 bool AnswerCategoryQuery(const std::vector<WideString>& names, const void* in, void* out) {
   int32_t index = 0;
   if (!ReadIn(in, index) || !out) return false;
@@ -523,13 +531,7 @@ bool ZunPlugin::DoTypedQuery(int32_t type, const void* in, void* out) {
       return true;
     case ZunClassQuery::kPresetSubCode:
       return WriteOut<int32_t>(out, static_cast<int32_t>(fVariantMgr->GetPresetSubCode()));
-    case ZunClassQuery::kParameterKind: {
-      int32_t id = 0;
-      if (!ReadIn(in, id) || !out || !HasParameter(id)) return false;
-      uint16_t words[2] = {};
-      DoGetParameterKind(id, words[0], words[1]);
-      return WriteOut(out, words);
-    }
+    case ZunClassQuery::kParameterKind: return AnswerParameterKind(in, out);
     case ZunClassQuery::kUserPresetMgr: {
       if (!out) return false;
       ZunUserPresetMgr& presets = UserPresetMgr();

@@ -99,6 +99,9 @@ class ZunEffectClass : public VexaCOM::ImplementsCOM<IZunEffectClass, kZunEffect
   virtual WideString DoGetValueText(int32_t id, double value) = 0;
   virtual bool DoTypedQuery(int32_t type, const void* in, void* out) = 0;
 
+  // Typed query 8: the two attribute words of the parameter `in` names.
+  bool AnswerParameterKind(const void* in, void* out);
+
   // Typed query 1: the class-level override (false in the framework).
   virtual bool ClassOverride() { return false; }
 

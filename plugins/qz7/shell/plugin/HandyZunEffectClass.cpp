@@ -179,13 +179,7 @@ bool HandyZunEffectClass::DoTypedQuery(int32_t type, const void* in, void* out) 
       return true;
     case ZunClassQuery::kPresetSubCode:
       return WriteOut<int32_t>(out, fManager->GetManagerInteger());
-    case ZunClassQuery::kParameterKind: {
-      int32_t id = 0;
-      if (!ReadIn(in, id) || !out || !HasParameter(id)) return false;
-      uint16_t words[2] = {};
-      DoGetParameterKind(id, words[0], words[1]);
-      return WriteOut(out, words);
-    }
+    case ZunClassQuery::kParameterKind: return AnswerParameterKind(in, out);
     case ZunClassQuery::kPresetFolders: {
       // No presets of the class's own: every index is past the end.
       int32_t index = 0;
