@@ -13,11 +13,20 @@ using ScaledCodeletF32 = void (*)(const float* src, float* dst, float factor);
 using AnyCodeletF32 = void (*)();
 using ForwardCodeletF32 = AnyCodeletF32;
 using InverseCodeletF32 = AnyCodeletF32;
-inline constexpr int kCodeletSlotsL0 = 29;
+inline constexpr int kCodeletSlotsL0 = 29;  // levels 0 to 4
+inline constexpr int kCodeletSlotsL5 = 32;  // levels 5 and 6: a 64-point half-size member more
 
-// Tables of level 0 by transform kind: 0 forward to packed, 1 forward to CCS, 2 inverse from
-// packed, 3 inverse from CCS.
+// Tables by transform kind: 0 forward to packed, 1 forward to CCS, 2 inverse from packed, 3
+// inverse from CCS. Slots: real codelets of orders 0-5, their scaled forms, half-size complex
+// codelets of 1 to 32 (64) points, their scaled forms, then null. The inverse kinds hold the
+// forward members where one and two points make the forward and the inverse transform agree.
 extern const AnyCodeletF32 kCodeletTableF32[4][kCodeletSlotsL0];
+extern const AnyCodeletF32 kCodeletTableF32_L1[4][kCodeletSlotsL0];
+extern const AnyCodeletF32 kCodeletTableF32_L2[4][kCodeletSlotsL0];
+extern const AnyCodeletF32 kCodeletTableF32_L3[4][kCodeletSlotsL0];
+extern const AnyCodeletF32 kCodeletTableF32_L4[4][kCodeletSlotsL0];
+extern const AnyCodeletF32 kCodeletTableF32_L5[4][kCodeletSlotsL5];
+extern const AnyCodeletF32 kCodeletTableF32_L6[4][kCodeletSlotsL5];
 
 #define VEXA_REAL_CODELETS(S)                              \
   void RealFFT1F32##S(const float*, float*);               \
@@ -159,10 +168,5 @@ void ComplexFFTInvCodeletF32_Size64_L5(const float*, float*);
 void ComplexFFTInvCodeletF32_Size64_L6(const float*, float*);
 void ComplexFFTInvCodeletScaledF32_Size64_L5(const float*, float*, float);
 void ComplexFFTInvCodeletScaledF32_Size64_L6(const float*, float*, float);
-
-// Inverse rows of the level-1 and level-2 codelet tables (kinds 2 and 3): the slots this issue's
-// inverse codelets and borrowed forward codelets fill.
-extern const AnyCodeletF32 kInverseCodeletRowF32_L1[kCodeletSlotsL0];
-extern const AnyCodeletF32 kInverseCodeletRowF32_L2[kCodeletSlotsL0];
 
 }  // namespace vexaperf

@@ -1,6 +1,6 @@
 // Level-2 codelets: the forward real codelets (the level-0 computation, operation for operation),
-// the inverse real codelets (likewise), the vector forward and inverse complex codelets, with
-// the inverse row of the level's codelet tables.
+// the inverse real codelets (likewise), the vector forward and inverse complex codelets; the
+// level's codelet tables that hold them are in CodeletTablesF32.cpp.
 #include "dispatch/LevelTarget.h"
 #include "fft32/CodeletsF32.h"
 
@@ -14,6 +14,6 @@ namespace {
 #define VEXA_SUFFIX _L2
 #include "fft32/CodeletMembersF32.inc"
 #include "fft32/ComplexForwardMembersF32.inc"
-#include "fft32/InverseRowMembersF32.inc"
+#include "fft32/InverseCodeletsLowF32.inc"
 
 }  // namespace vexaperf

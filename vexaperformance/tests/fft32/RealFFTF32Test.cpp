@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include <fftw3.h>
@@ -887,9 +888,51 @@ SMALL_TEST(Codelets, TablesHoldTheirMembers) {
     EXPECT_EQ(t[23], forward ? reinterpret_cast<AnyCodeletF32>(ComplexFFT32ScaledF32)
                              : reinterpret_cast<AnyCodeletF32>(ComplexInvCodeletScaledF32_32));
   }
-  EXPECT_EQ(kInverseCodeletRowF32_L1[1], reinterpret_cast<AnyCodeletF32>(RealFFT2F32_L1));
-  EXPECT_EQ(kInverseCodeletRowF32_L2[16],
-            reinterpret_cast<AnyCodeletF32>(ComplexInvCodeletF32_16_L2));
+}
+
+// Levels 1 to 6: 24 filled slots (26 at levels 5 and 6, with the 64-point members) and nulls
+// after them; the two forward kinds share one row and so do the two inverse kinds; the inverse
+// row borrows the forward members of orders 0 and 1 and of one and two points, and only them;
+// every level has members of its own.
+SMALL_TEST(Codelets, LevelTablesFollowTheSlotLayout) {
+  const AnyCodeletF32* rows[7][4];
+  for (int kind = 0; kind < 4; ++kind) {
+    rows[0][kind] = kCodeletTableF32[kind];
+    rows[1][kind] = kCodeletTableF32_L1[kind];
+    rows[2][kind] = kCodeletTableF32_L2[kind];
+    rows[3][kind] = kCodeletTableF32_L3[kind];
+    rows[4][kind] = kCodeletTableF32_L4[kind];
+    rows[5][kind] = kCodeletTableF32_L5[kind];
+    rows[6][kind] = kCodeletTableF32_L6[kind];
+  }
+  for (int level = 1; level <= 6; ++level) {
+    const bool wide = level >= 5;
+    const int slots = wide ? kCodeletSlotsL5 : kCodeletSlotsL0, filled = wide ? 26 : 24;
+    const int halfScaled = wide ? 19 : 18;  // first scaled half-size slot
+    const AnyCodeletF32 *fwd = rows[level][0], *inv = rows[level][2];
+    for (int slot = 0; slot < slots; ++slot) {
+      const std::string where = "level " + std::to_string(level) + " slot " + std::to_string(slot);
+      EXPECT_EQ(rows[level][1][slot], fwd[slot]) << where;
+      EXPECT_EQ(rows[level][3][slot], inv[slot]) << where;
+      if (slot >= filled) {
+        EXPECT_EQ(fwd[slot], nullptr) << where;
+        EXPECT_EQ(inv[slot], nullptr) << where;
+        continue;
+      }
+      ASSERT_NE(fwd[slot], nullptr) << where;
+      ASSERT_NE(inv[slot], nullptr) << where;
+      const bool borrowed = slot == 0 || slot == 1 || slot == 6 || slot == 7 || slot == 12 ||
+                            slot == 13 || slot == halfScaled || slot == halfScaled + 1;
+      EXPECT_EQ(inv[slot] == fwd[slot], borrowed) << where;
+      for (int other = 0; other < level; ++other) {
+        const int otherSlots = other >= 5 ? kCodeletSlotsL5 : kCodeletSlotsL0;
+        for (int s = 0; s < otherSlots; ++s) {
+          EXPECT_NE(rows[other][0][s], fwd[slot]) << where << " repeats level " << other;
+          EXPECT_NE(rows[other][2][s], inv[slot]) << where << " repeats level " << other;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

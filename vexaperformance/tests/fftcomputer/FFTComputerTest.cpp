@@ -15,9 +15,31 @@
 
 #include "Signals.h"
 #include "VexaPerformance/FFTComputer.h"
+#include "levels/CpuLevels.h"
+#include "levels/LevelHook.h"
 #include "util/AlignedAlloc.h"
 
 namespace {
+
+// VEXA_FFTCOMPUTER_LEVEL=k runs the suite at processor level k, selected through the internal
+// hook (ctest runs the single-precision cases once a level); without it the process stays at
+// level 0, where the library starts.
+class LevelEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    const char* level = std::getenv("VEXA_FFTCOMPUTER_LEVEL");
+    if (!level) {
+      ASSERT_EQ(vexaperf::g_cpuLevel, 0);
+      return;
+    }
+    const int k = std::atoi(level);
+    if (!vexaperf::ProcessorSupportsLevel(k)) GTEST_SKIP() << "processor lacks level " << k;
+    vexaperf::SetCpuLevelForTesting(k);
+  }
+  void TearDown() override { vexaperf::SetCpuLevelForTesting(0); }
+};
+[[maybe_unused]] const auto* const kLevelEnvironment =
+    ::testing::AddGlobalTestEnvironment(new LevelEnvironment);
 
 using LComplex = std::complex<long double>;
 
