@@ -1,6 +1,5 @@
-// The single-precision real FFT at level 0 against FFTW, in all four kinds under every creation
-// flag, in place and out of place at several offsets from 64-byte alignment; its status codes;
-// its work buffer; and the codelets of levels 0 to 3 against each other.
+// Exact results of the level-0 real FFT at its smallest orders, and the codelets of every level
+// and their tables (the entries of every level against FFTW: RealFFTLevelsF32Test.cpp).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,18 +22,6 @@ namespace {
 
 using fftest::OffsetBuffer;
 
-#ifdef VEXA_LARGE_TESTS
-constexpr int kFirstOrder = 23, kLastOrder = 28;
-#define SMALL_TEST(suite, name) TEST(suite, DISABLED_##name)
-#else
-constexpr int kFirstOrder = 0, kLastOrder = 22;
-#define SMALL_TEST(suite, name) TEST(suite, name)
-#endif
-
-using EntryF32 = int (*)(const float*, float*, const RealFFTSpecF32*, uint8_t*);
-const EntryF32 kEntries[4] = {RealFFTForwardToPackF32, RealFFTForwardToCCSF32,
-                              RealFFTInverseFromPackF32, RealFFTInverseFromCCSF32};
-
 struct Record {
   explicit Record(int order, int flag) {
     EXPECT_EQ(RealFFTCreateF32(&spec, order, flag, 0), kStatusOk);
@@ -45,182 +32,7 @@ struct Record {
   RealFFTSpecF32* spec = nullptr;
 };
 
-size_t OutputCount(int kind, int N) { return kind == 1 ? size_t(N) + 2 : size_t(N); }
-size_t InputCount(int kind, int N) { return kind == 3 ? size_t(N) + 2 : size_t(N); }
-
-// One order: every kind under every flag, out of place at shifting offsets and in place, against
-// the oracle; in place equals out of place bit for bit.
-[[maybe_unused]] void CheckOrder(int order) {
-  const int N = 1 << order;
-  const std::vector<double> signal =
-      fftest::RandomSignal<double>(size_t(N), 1000 + uint64_t(order));
-  std::vector<long double> x(signal.begin(), signal.end());
-  std::vector<float> xf(signal.begin(), signal.end());
-  for (int i = 0; i < N; ++i) x[size_t(i)] = xf[size_t(i)];
-  const auto X = fftest::ForwardOracle(x, false);
-  const long double xNorm = fftest::Norm2(x);
-
-  // A random spectrum for the inverse kinds; its packed and CCS forms hold the same values.
-  const std::vector<double> spectrumValues =
-      fftest::RandomSignal<double>(size_t(N) + 2, 2000 + uint64_t(order));
-  std::vector<float> ccs(size_t(N) + 2);
-  for (size_t i = 0; i < ccs.size(); ++i) ccs[i] = float(spectrumValues[i]);
-  ccs[1] = 1e30f;  // imaginary parts of bins 0 and N/2 are not read
-  if (N > 1) ccs[size_t(N) + 1] = -1e30f;
-  const auto H = fftest::FromCCS(ccs.data(), N);
-  const auto packedLong = fftest::ToPacked(H, N);
-  std::vector<float> packed(packedLong.begin(), packedLong.end());
-  const auto y = fftest::InverseOracle(H, N, false);
-  const long double hNorm = fftest::SpectrumNorm2(H, N);
-
-  for (int flag : {1, 2, 4, 8}) {
-    Record s(order, flag);
-    ASSERT_NE(s.spec, nullptr);
-    const long double scale = s.spec->scale;
-    const long double fwd = s.spec->scaleForward ? scale : 1.0L,
-                      inv = s.spec->scaleInverse ? scale : 1.0L;
-    for (int kind = 0; kind < 4; ++kind) {
-      const bool forward = kind < 2;
-      const size_t inCount = InputCount(kind, N),
-                   outCount = OutputCount(kind, N == 1 && kind == 1 ? 0 : N);
-      const size_t outN = kind == 1 ? (N == 1 ? 2 : size_t(N) + 2) : size_t(N);
-      (void)outCount;
-      std::vector<long double> expect;
-      if (forward) {
-        std::vector<std::complex<long double>> Xs(X);
-        for (auto& v : Xs) v *= fwd;
-        expect = kind == 0 ? fftest::ToPacked(Xs, N) : fftest::ToCCS(Xs, N);
-      } else {
-        expect = y;
-        for (auto& v : expect) v *= inv;
-      }
-      const float* input = forward ? xf.data() : kind == 2 ? packed.data() : ccs.data();
-      const size_t offIn = size_t((order * 4 + kind * 12 + flag * 4) % 64),
-                   offOut = size_t((order * 8 + kind * 20) % 64);
-      OffsetBuffer<float> src(inCount, offIn), dst(outN, offOut);
-      std::memcpy(src.data(), input, inCount * 4);
-      ASSERT_EQ(kEntries[kind](src.data(), dst.data(), s.spec, nullptr), kStatusOk);
-      ASSERT_TRUE(fftest::WithinTolerance(dst.data(), expect, order, forward ? xNorm : hNorm,
-                                          forward ? fwd : inv))
-          << "kind " << kind << " flag " << flag;
-      ASSERT_TRUE(dst.GuardsIntact()) << "kind " << kind << " order " << order;
-      ASSERT_EQ(std::memcmp(src.data(), input, inCount * 4), 0) << "source changed, kind " << kind;
-      // In place: one array large enough for input and output.
-      OffsetBuffer<float> both(std::max(inCount, outN), offOut);
-      std::memcpy(both.data(), input, inCount * 4);
-      ASSERT_EQ(kEntries[kind](both.data(), both.data(), s.spec, nullptr), kStatusOk);
-      ASSERT_TRUE(fftest::BitwiseEqual(both.data(), dst.data(), outN))
-          << "in place, kind " << kind << " flag " << flag;
-    }
-  }
-}
-
-#ifndef VEXA_LARGE_TESTS
-class RealFFTF32Orders : public ::testing::TestWithParam<int> {};
-
-TEST_P(RealFFTF32Orders, AllKindsAndFlagsAgreeWithFFTW) { CheckOrder(GetParam()); }
-
-INSTANTIATE_TEST_SUITE_P(Level0, RealFFTF32Orders, ::testing::Range(kFirstOrder, kLastOrder + 1),
-                         [](const ::testing::TestParamInfo<int>& i) {
-                           return "order" + std::to_string(i.param);
-                         });
-#else
-// Orders of gigabytes, with lean buffers: the forward transform against FFTW (double precision,
-// compared on the fly) and the round trip back to N x, in both formats, unscaled and with the
-// inverse scaled by 1/N.
-void CheckLargeOrder(int order) {
-  const size_t N = size_t(1) << order;
-  std::vector<float> x(N);
-  {
-    const std::vector<double> v = fftest::RandomSignal<double>(N, 3000 + uint64_t(order));
-    for (size_t i = 0; i < N; ++i) x[i] = float(v[i]);
-  }
-  std::vector<double> oracle(N + 2);
-  for (size_t i = 0; i < N; ++i) oracle[i] = x[i];
-  long double xNorm2 = 0;
-  for (float v : x) xNorm2 += (long double)v * v;
-  {
-    fftw_plan p = fftw_plan_dft_r2c_1d(
-        int(N), oracle.data(), reinterpret_cast<fftw_complex*>(oracle.data()), FFTW_ESTIMATE);
-    fftw_execute(p);
-    fftw_destroy_plan(p);
-  }
-  const long double u = fftest::kUnit<float>, L = order;
-  for (int flag : {8, 2}) {
-    Record s(order, flag);
-    ASSERT_NE(s.spec, nullptr);
-    std::vector<float> out(N + 2);
-    for (int kind : {1, 0}) {
-      ASSERT_EQ(kEntries[kind](x.data(), out.data(), s.spec, nullptr), kStatusOk);
-      long double err2 = 0, ref2 = 0, worst = 0;
-      for (size_t k = 0; k <= N / 2; ++k) {
-        const long double re = oracle[2 * k], im = oracle[2 * k + 1];
-        long double gr, gi;
-        if (kind == 1) {
-          gr = out[2 * k];
-          gi = out[2 * k + 1];
-        } else {
-          gr = k == 0 ? out[0] : k == N / 2 ? out[N - 1] : out[2 * k - 1];
-          gi = (k == 0 || k == N / 2) ? 0.0L : out[2 * k];
-        }
-        const long double e = std::hypot(gr - re, gi - im);
-        worst = std::max(worst, e);
-        err2 += e * e;
-        ref2 += re * re + im * im;
-      }
-      EXPECT_LE(std::sqrt(err2 / ref2), 2 * u * L) << "order " << order << " kind " << kind;
-      EXPECT_LE(worst, 8 * u * L * std::sqrt(xNorm2)) << "order " << order << " kind " << kind;
-      // Back to the samples, in place.
-      ASSERT_EQ(kEntries[kind + 2](out.data(), out.data(), s.spec, nullptr), kStatusOk);
-      const long double factor =
-          s.spec->scaleInverse ? (long double)s.spec->scale * N : (long double)N;
-      long double rt2 = 0, x2 = 0;
-      for (size_t i = 0; i < N; ++i) {
-        const long double e = out[i] - factor * x[i];
-        rt2 += e * e;
-        x2 += factor * factor * x[i] * x[i];
-      }
-      EXPECT_LE(std::sqrt(rt2 / x2), 4 * u * L)
-          << "round trip, order " << order << " kind " << kind;
-    }
-  }
-}
-
-class RealFFTF32LargeOrders : public ::testing::TestWithParam<int> {};
-TEST_P(RealFFTF32LargeOrders, AgainstFFTWAndRoundTrip) { CheckLargeOrder(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Level0, RealFFTF32LargeOrders,
-                         ::testing::Range(kFirstOrder, kLastOrder + 1),
-                         [](const ::testing::TestParamInfo<int>& i) {
-                           return "order" + std::to_string(i.param);
-                         });
-#endif
-
-SMALL_TEST(RealFFTF32, StatusCodesInTheirOrder) {
-  Record s(4, 8);
-  float src[16] = {}, dst[18];
-  for (float& v : dst) v = 7.0f;
-  RealFFTSpecF64* d = nullptr;
-  ASSERT_EQ(RealFFTCreateF64(&d, 4, 8, 0), kStatusOk);
-  for (EntryF32 entry : kEntries) {
-    EXPECT_EQ(entry(src, dst, nullptr, nullptr), kStatusNullPointer);
-    EXPECT_EQ(entry(src, dst, reinterpret_cast<RealFFTSpecF32*>(d), nullptr), kStatusBadSpec);
-    EXPECT_EQ(entry(nullptr, dst, reinterpret_cast<RealFFTSpecF32*>(d), nullptr), kStatusBadSpec);
-    EXPECT_EQ(entry(nullptr, nullptr, reinterpret_cast<RealFFTSpecF32*>(d), nullptr),
-              kStatusBadSpec);
-    EXPECT_EQ(entry(nullptr, dst, s.spec, nullptr), kStatusNullPointer);
-    EXPECT_EQ(entry(src, nullptr, s.spec, nullptr), kStatusNullPointer);
-  }
-  for (float v : dst) EXPECT_EQ(v, 7.0f);
-  RealFFTFreeF64(d);
-  // A freed record is refused like one of the other kind.
-  std::vector<uint8_t> mem(512);
-  RealFFTSpecF32* freed = nullptr;
-  ASSERT_EQ(RealFFTInitF32(&freed, 4, 8, 0, mem.data(), nullptr), kStatusOk);
-  ASSERT_EQ(RealFFTFreeF32(freed), kStatusOk);
-  for (EntryF32 entry : kEntries) EXPECT_EQ(entry(nullptr, dst, freed, nullptr), kStatusBadSpec);
-}
-
-SMALL_TEST(RealFFTF32, SmallestOrders) {
+TEST(RealFFTF32, SmallestOrders) {
   const float x[2] = {3.0f, 5.0f};
   float out[4];
   {
@@ -253,40 +65,6 @@ SMALL_TEST(RealFFTF32, SmallestOrders) {
     Record s(0, 1);  // N = 1: scale 1
     EXPECT_EQ(s.spec->scale, 1.0f);
   }
-}
-
-SMALL_TEST(RealFFTF32, WorkBuffer) {
-  // Orders without scratch leave a caller's buffer alone; orders with scratch use it from its
-  // first 64-byte boundary and give the same bits as a buffer of their own.
-  for (int order : {5, 7, 12, 13, 14, 16}) {
-    Record s(order, 8);
-    const int N = 1 << order;
-    const std::vector<double> v = fftest::RandomSignal<double>(size_t(N), 7);
-    std::vector<float> x(v.begin(), v.end()), a(static_cast<size_t>(N)), b(static_cast<size_t>(N));
-    std::vector<uint8_t> work(size_t(std::max(s.spec->workBytes, 0)) + 64 + 3, 0xAB);
-    ASSERT_EQ(RealFFTForwardToPackF32(x.data(), a.data(), s.spec, nullptr), kStatusOk);
-    ASSERT_EQ(RealFFTForwardToPackF32(x.data(), b.data(), s.spec, work.data() + 3), kStatusOk);
-    EXPECT_TRUE(fftest::BitwiseEqual(a.data(), b.data(), size_t(N)));
-    if (s.spec->workBytes == 0) {
-      for (uint8_t byte : work) ASSERT_EQ(byte, 0xAB) << order;
-    }
-    ASSERT_EQ(RealFFTInverseFromPackF32(a.data(), b.data(), s.spec, work.data() + 3), kStatusOk);
-    ASSERT_EQ(RealFFTInverseFromPackF32(a.data(), a.data(), s.spec, nullptr), kStatusOk);
-    EXPECT_TRUE(fftest::BitwiseEqual(a.data(), b.data(), size_t(N)));
-  }
-}
-
-SMALL_TEST(RealFFTF32, AllocationFailureLeavesTheOutputAlone) {
-  Record s(14, 8);
-  ASSERT_GT(s.spec->workBytes, 0);
-  const int N = 1 << 14;
-  std::vector<float> x(size_t(N), 1.0f), out(size_t(N) + 2, 5.0f);
-  const AllocatorHooks saved = g_allocatorHooks;
-  g_allocatorHooks.allocate = [](size_t) -> void* { return nullptr; };
-  for (EntryF32 entry : kEntries)
-    EXPECT_EQ(entry(x.data(), out.data(), s.spec, nullptr), kStatusNoMemory);
-  g_allocatorHooks = saved;
-  for (float v : out) ASSERT_EQ(v, 5.0f);
 }
 
 // ---- Codelets -------------------------------------------------------------------------------
@@ -382,7 +160,7 @@ long double ComplexNorm(const std::vector<float>& z) {
   return std::sqrt(s);
 }
 
-SMALL_TEST(Codelets, ForwardRealCodeletsOfLevelsOneToSixEqualLevelZero) {
+TEST(Codelets, ForwardRealCodeletsOfLevelsOneToSixEqualLevelZero) {
   for (int level = 1; level <= 6; ++level) {
     if (!fftest::LevelAvailable(level)) {
       std::printf("skipping level %d: processor lacks it\n", level);
@@ -409,7 +187,7 @@ SMALL_TEST(Codelets, ForwardRealCodeletsOfLevelsOneToSixEqualLevelZero) {
 
 // Level 6's real members of 16 and 32 points against FFTW's r2c (double as the oracle) in codelet
 // order, in place, scaled; factor 1 keeps the unscaled bits (the same fusion choices).
-SMALL_TEST(Codelets, LevelSixRealCodeletsWithFusedRotations) {
+TEST(Codelets, LevelSixRealCodeletsWithFusedRotations) {
   if (!fftest::LevelAvailable(6)) GTEST_SKIP() << "processor lacks level 6";
   for (int order = 4; order <= 5; ++order) {
     const int N = 1 << order;
@@ -445,7 +223,7 @@ SMALL_TEST(Codelets, LevelSixRealCodeletsWithFusedRotations) {
 
 // Exact cases of the real members of levels 4 to 6: an impulse, a constant, an alternating input;
 // one point copies NaN payloads and -0.0, two points give the sum and the difference in place.
-SMALL_TEST(Codelets, ForwardRealCodeletsOfLevelsFourToSixExactCases) {
+TEST(Codelets, ForwardRealCodeletsOfLevelsFourToSixExactCases) {
   for (int level = 4; level <= 6; ++level) {
     if (!fftest::LevelAvailable(level)) {
       std::printf("skipping level %d: processor lacks it\n", level);
@@ -482,7 +260,7 @@ SMALL_TEST(Codelets, ForwardRealCodeletsOfLevelsFourToSixExactCases) {
   }
 }
 
-SMALL_TEST(Codelets, ForwardRealCodeletProperties) {
+TEST(Codelets, ForwardRealCodeletProperties) {
   for (int order = 0; order <= 5; ++order) {
     const int N = 1 << order;
     std::vector<float> impulse(size_t(N), 0.0f), out(static_cast<size_t>(N)),
@@ -503,7 +281,7 @@ SMALL_TEST(Codelets, ForwardRealCodeletProperties) {
   }
 }
 
-SMALL_TEST(Codelets, InverseCodeletsOfLevelsZeroToTwo) {
+TEST(Codelets, InverseCodeletsOfLevelsZeroToTwo) {
   for (int i = 0; i < 4; ++i) {
     const int N = 4 << i;
     // Real: the forward codelet's spectrum comes back as N x.
@@ -571,7 +349,7 @@ SMALL_TEST(Codelets, InverseCodeletsOfLevelsZeroToTwo) {
 
 // The level-0 half-size complex codelets of 1 to 32 points, plain and scaled, out of place and in
 // place, against the DFT computed from its definition in long double.
-SMALL_TEST(Codelets, HalfSizeComplexCodeletsAgainstTheDefinition) {
+TEST(Codelets, HalfSizeComplexCodeletsAgainstTheDefinition) {
   const Plain plain[6] = {ComplexFFT1F32, ComplexFFT2F32,  ComplexFFT4F32,
                           ComplexFFT8F32, ComplexFFT16F32, ComplexFFT32F32};
   const Scaled scaled[6] = {ComplexFFT1ScaledF32, ComplexFFT2ScaledF32,  ComplexFFT4ScaledF32,
@@ -661,7 +439,7 @@ std::vector<float> FftwfForward(std::vector<float> z) {
 // enters elsewhere) and level 6's fused 16- and 32-point members. Every member gives its own bits
 // at any 4-byte alignment of either buffer (16-byte and 32-byte paths) and in place, and a scaled
 // member with factor 1 gives its unscaled twin's bits.
-SMALL_TEST(Codelets, VectorHalfSizeComplexCodeletsOfLevelsOneToSix) {
+TEST(Codelets, VectorHalfSizeComplexCodeletsOfLevelsOneToSix) {
   for (int k = 0; k < 6; ++k) {
     const int M = 1 << k;
     const size_t n = size_t(2 * M);
@@ -735,7 +513,7 @@ SMALL_TEST(Codelets, VectorHalfSizeComplexCodeletsOfLevelsOneToSix) {
 
 // Exact results: an impulse gives 1 + 0i in every bin, a constant of ones M at bin 0 and 0
 // elsewhere, and x[1] = 1 gives W^k.
-SMALL_TEST(Codelets, VectorHalfSizeComplexCodeletsExactCases) {
+TEST(Codelets, VectorHalfSizeComplexCodeletsExactCases) {
   for (int level = 1; level <= 6; ++level) {
     if (!fftest::LevelAvailable(level)) {
       std::printf("skipping level %d: processor lacks it\n", level);
@@ -771,7 +549,7 @@ SMALL_TEST(Codelets, VectorHalfSizeComplexCodeletsExactCases) {
 
 // Signed zeros: every member of levels 2 to 5 (and level 6 up to 8 points) gives level 1's bits
 // for an input of zeros of both signs; a lane whose twiddle is 1 keeps its value.
-SMALL_TEST(Codelets, VectorHalfSizeComplexCodeletsKeepTheSignsOfZeros) {
+TEST(Codelets, VectorHalfSizeComplexCodeletsKeepTheSignsOfZeros) {
   for (int k = 0; k < 6; ++k) {
     const size_t n = size_t(2) << k;
     // z[0] = (-0, -0) and z[M/4] = (0, -0): group 0's first-pass value of k = 1 is (-0, -0).
@@ -794,7 +572,7 @@ SMALL_TEST(Codelets, VectorHalfSizeComplexCodeletsKeepTheSignsOfZeros) {
 // The 64-point codelets of levels 5 and 6 against FFTW (double as the oracle): the same bits from
 // buffers 4, 8 or 16 bytes off a 32-byte boundary and in place; scale 1 gives the unscaled bits;
 // an impulse, ones and an alternating input give exact spectra.
-SMALL_TEST(Codelets, SixtyFourPointComplexCodeletsOfLevelsFiveAndSix) {
+TEST(Codelets, SixtyFourPointComplexCodeletsOfLevelsFiveAndSix) {
   const Plain plains[2] = {ComplexFwdCodeletF32_64_L5, ComplexFwdCodeletF32_64_L6};
   const Scaled scaleds[2] = {ComplexFwdCodeletScaledF32_64_L5, ComplexFwdCodeletScaledF32_64_L6};
   const size_t n = 128;
@@ -861,7 +639,7 @@ SMALL_TEST(Codelets, SixtyFourPointComplexCodeletsOfLevelsFiveAndSix) {
 // Turning by i in the inverse complex codelets is a sign change, so a zero's sign comes through:
 // with z0 = z4 = (-0, 0) and z1 = (1, 0), the rotated (1, 0) is (-0, 1), and y[2].re = -0 + -0.
 // A subtraction from zero would give +0 there.
-SMALL_TEST(Codelets, InverseComplexTurnsByASignChange) {
+TEST(Codelets, InverseComplexTurnsByASignChange) {
   std::vector<float> z(16, 0.0f), y(16);
   z[0] = -0.0f;
   z[8] = -0.0f;
@@ -872,7 +650,7 @@ SMALL_TEST(Codelets, InverseComplexTurnsByASignChange) {
   EXPECT_EQ(1.0f, y[5]);
 }
 
-SMALL_TEST(Codelets, TablesHoldTheirMembers) {
+TEST(Codelets, TablesHoldTheirMembers) {
   for (int kind = 0; kind < 4; ++kind) {
     const AnyCodeletF32* t = kCodeletTableF32[kind];
     EXPECT_EQ(t[0], reinterpret_cast<AnyCodeletF32>(RealFFT1F32));
@@ -894,7 +672,7 @@ SMALL_TEST(Codelets, TablesHoldTheirMembers) {
 // after them; the two forward kinds share one row and so do the two inverse kinds; the inverse
 // row borrows the forward members of orders 0 and 1 and of one and two points, and only them;
 // every level has members of its own.
-SMALL_TEST(Codelets, LevelTablesFollowTheSlotLayout) {
+TEST(Codelets, LevelTablesFollowTheSlotLayout) {
   const AnyCodeletF32* rows[7][4];
   for (int kind = 0; kind < 4; ++kind) {
     rows[0][kind] = kCodeletTableF32[kind];

@@ -1,9 +1,10 @@
-// The single-precision real FFT entries of one processor level (VEXA_ENTRY_LEVEL, 1 to 6) with
+// The single-precision real FFT entries of one processor level (VEXA_ENTRY_LEVEL, 0 to 6) with
 // records of that level's create: every kind under every flag against FFTW (double precision as
 // the oracle, single precision's own error printed beside ours), in and out of place at rotating
 // offsets from 64-byte alignment, with and without a caller's work buffer; the status codes; the
 // small orders against level 0; and the dispatched create, transforms and free with the level
-// selected through the internal hook. With VEXA_LARGE_TESTS: orders 23 to 29 of every level.
+// selected through the internal hook. With VEXA_LARGE_TESTS: orders 23 to 28 of level 0 and 23
+// to 29 of the others.
 #include <gtest/gtest.h>
 
 #include <fftw3.h>
@@ -109,8 +110,16 @@ class CallerWork {
   size_t usedBytes_;
 };
 
-// The relative L2 error of single-precision FFTW's r2c (forward) or c2r (inverse) on the same
-// input, against the same oracle.
+long double RelativeError(const float* got, const std::vector<long double>& expect) {
+  long double e2 = 0, r2 = 0;
+  for (size_t i = 0; i < expect.size(); ++i) {
+    const long double e = got[i] - expect[i];
+    e2 += e * e;
+    r2 += expect[i] * expect[i];
+  }
+  return r2 > 0 ? std::sqrt(e2 / r2) : std::sqrt(e2);
+}
+// The same for single-precision FFTW's r2c (forward) or c2r (inverse) on the same input.
 long double FftwfError(const std::vector<float>& in, const std::vector<long double>& expect, int N,
                        bool forward) {
   std::vector<float> out(size_t(N) + 2);
@@ -122,22 +131,7 @@ long double FftwfError(const std::vector<float>& in, const std::vector<long doub
                                       FFTW_ESTIMATE);
   fftwf_execute(p);
   fftwf_destroy_plan(p);
-  long double e2 = 0, r2 = 0;
-  for (size_t i = 0; i < expect.size(); ++i) {
-    const long double e = out[i] - expect[i];
-    e2 += e * e;
-    r2 += expect[i] * expect[i];
-  }
-  return r2 > 0 ? std::sqrt(e2 / r2) : std::sqrt(e2);
-}
-long double OurError(const float* got, const std::vector<long double>& expect) {
-  long double e2 = 0, r2 = 0;
-  for (size_t i = 0; i < expect.size(); ++i) {
-    const long double e = got[i] - expect[i];
-    e2 += e * e;
-    r2 += expect[i] * expect[i];
-  }
-  return r2 > 0 ? std::sqrt(e2 / r2) : std::sqrt(e2);
+  return RelativeError(out.data(), expect);
 }
 
 constexpr size_t kOffsets[4] = {0, 4, 8, 16};
@@ -207,7 +201,8 @@ constexpr size_t kOffsets[4] = {0, 4, 8, 16};
       if (flag == 8 && (kind == 1 || kind == 3) && order >= 2) {
         const std::vector<float> in(input, input + inCount);
         std::printf("level %d order %2d %s: our relative L2 error %.3g, fftwf's %.3g\n", level,
-                    order, forward ? "forward" : "inverse", double(OurError(dst.data(), expect)),
+                    order, forward ? "forward" : "inverse",
+                    double(RelativeError(dst.data(), expect)),
                     double(FftwfError(in, expect, N, forward)));
       }
       OffsetBuffer<float> both(std::max(inCount, outCount), kOffsets[(turn + 1) % 4]);
@@ -238,6 +233,7 @@ INSTANTIATE_TEST_SUITE_P(Level, RealFFTF32LevelOrders, ::testing::Range(0, 23),
 // The forward transforms of orders 0 to 4 run one real-codelet computation at levels 0 to 5, so
 // they give level 0's bits; level 6 fuses multiply-adds from order 4 on and matches to order 3.
 SMALL_TEST(RealFFTF32Level, SmallForwardOrdersGiveLevelZerosBits) {
+  if (kLevel == 0) GTEST_SKIP() << "level 0 is the reference";
   VEXA_REQUIRE_LEVEL(kLevel);
   const int last = kLevel == 6 ? 3 : 4;
   for (int order = 0; order <= last; ++order) {
@@ -297,15 +293,11 @@ SMALL_TEST(RealFFTF32Level, StatusCodesInTheirOrder) {
 // untouched; with a caller's buffer the same call succeeds.
 SMALL_TEST(RealFFTF32Level, AllocationFailureLeavesTheOutputAlone) {
   VEXA_REQUIRE_LEVEL(kLevel);
-  const int kernelOrder = kLevel >= 5 ? 8 : 7;
-  const int splitOrder = kLevel == 1 ? 17 : kLevel == 2 ? 18 : kLevel == 3 ? 16 : 0;
-  const int largeOrder = kLevel == 1   ? 18
-                         : kLevel == 2 ? 19
-                         : kLevel == 3 ? 17
-                         : kLevel == 4 ? 19
-                                       : 20;
-  for (int order : {kernelOrder, splitOrder, largeOrder}) {
-    if (order == 0) continue;
+  // The first order with scratch on each route that needs it: the fused kernel, the split order
+  // and the large orders (level 0: the split decomposition from order 14).
+  const std::vector<int> orders[7] = {{14},    {7, 17, 18}, {7, 18, 19}, {7, 16, 17},
+                                      {7, 19}, {8, 20},     {8, 20}};
+  for (int order : orders[kLevel]) {
     Record s(kLevel, order, 8);
     ASSERT_GT(s.spec->workBytes, 0) << order;
     const int N = 1 << order;
@@ -339,7 +331,9 @@ SMALL_TEST(RealFFTF32Level, ThroughTheDispatchers) {
     ScopedCpuLevel selected(kLevel);
     float a[4096], b[4096];
     std::fill(a, a + 4096, 1.0f);
-    EXPECT_EQ(DispatchRealFFTForwardToPackF32(a, b, zero, nullptr), kStatusBadSpec);
+    if (kLevel != 0) {
+      EXPECT_EQ(DispatchRealFFTForwardToPackF32(a, b, zero, nullptr), kStatusBadSpec);
+    }
     for (int order : {3, 6, 7, 12, 16, 17, 18, 19, 20}) {
       RealFFTSpecF32* spec = nullptr;
       ASSERT_EQ(DispatchRealFFTCreateF32(&spec, order, 1, 0), kStatusOk) << order;
@@ -438,14 +432,20 @@ void CheckLargeOrder(int level, int order) {
   }
 }
 
+// Level 0 ends at order 28, the other levels at 29.
+std::vector<std::tuple<int, int>> LargeCases() {
+  std::vector<std::tuple<int, int>> cases;
+  for (int level = 0; level < 7; ++level)
+    for (int order = 23; order <= (level == 0 ? 28 : 29); ++order) cases.emplace_back(level, order);
+  return cases;
+}
 class RealFFTF32LevelLargeOrders : public ::testing::TestWithParam<std::tuple<int, int>> {};
 TEST_P(RealFFTF32LevelLargeOrders, AgainstFFTWAndRoundTrip) {
   const int level = std::get<0>(GetParam());
   VEXA_REQUIRE_LEVEL(level);
   CheckLargeOrder(level, std::get<1>(GetParam()));
 }
-INSTANTIATE_TEST_SUITE_P(Levels, RealFFTF32LevelLargeOrders,
-                         ::testing::Combine(::testing::Range(1, 7), ::testing::Range(23, 30)),
+INSTANTIATE_TEST_SUITE_P(Levels, RealFFTF32LevelLargeOrders, ::testing::ValuesIn(LargeCases()),
                          [](const ::testing::TestParamInfo<std::tuple<int, int>>& i) {
                            return "L" + std::to_string(std::get<0>(i.param)) + "_order" +
                                   std::to_string(std::get<1>(i.param));
