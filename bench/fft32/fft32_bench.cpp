@@ -1,5 +1,6 @@
-// The single-precision real FFT of the vector library at level 0 beside FFTW's, the creation of
-// its records at levels 0 to 4 beside FFTW's planning, and kernels of the higher levels.
+// The single-precision real FFT of the vector library at every level beside FFTW's (and through
+// the dispatchers with level 6 selected), the creation of its records at levels 0 to 6 beside
+// FFTW's planning, and kernels of the higher levels.
 // Run: build/release-bench/bin/bench_fft32
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "BenchSignal.h"
+#include "dispatch/Operations.h"
 #include "fft32/CodeletsF32.h"
 #include "fft32/FusedRadixF32.h"
 #include "fft32/LargeOrdersF32.h"
@@ -20,6 +22,7 @@
 #include "fftrecord/LevelTablesF32.h"
 #include "fftrecord/RealFFTRecord.h"
 #include "levels/CpuLevels.h"
+#include "levels/LevelHook.h"
 
 namespace {
 
@@ -140,6 +143,79 @@ BENCHMARK(BM_RealFFTForwardF32)->Apply(FftOrders);
 BENCHMARK(BM_RealFFTInverseF32)->Apply(FftOrders);
 BENCHMARK(BM_FFTWForwardF32)->Apply(FftOrders);
 BENCHMARK(BM_FFTWInverseF32)->Apply(FftOrders);
+
+// The entries of one level with that level's record: forward to CCS or inverse from CCS, out of
+// place, with a caller's work buffer. range(0): level, range(1): order, range(2): 0 forward,
+// 1 inverse.
+using EntryF32 = int (*)(const float*, float*, const RealFFTSpecF32*, uint8_t*);
+void RunEntry(benchmark::State& state, EntryF32 entry, const RealFFTSpecF32* spec, int order,
+              bool forward) {
+  const size_t N = size_t(1) << order;
+  // 64-byte-aligned arrays, as FFTW's rows get from fftwf_malloc.
+  const std::vector<float> signal = BenchSignal(forward ? N : N + 2);
+  float* x = fftwf_alloc_real(N + 2);
+  float* y = fftwf_alloc_real(N + 2);
+  std::memcpy(x, signal.data(), signal.size() * 4);
+  std::vector<uint8_t> work(size_t(spec->workBytes) + 64);
+  for (auto _ : state) {
+    entry(x, y, spec, work.data());
+    benchmark::DoNotOptimize(y);
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(N));
+  fftwf_free(x);
+  fftwf_free(y);
+}
+
+void BM_RealFFTLevelF32(benchmark::State& state) {
+  using Create = int (*)(RealFFTSpecF32**, int, int, int);
+  using Free = int (*)(RealFFTSpecF32*);
+  const Create creates[7] = {RealFFTCreateF32,    RealFFTCreateF32_L1, RealFFTCreateF32_L2,
+                             RealFFTCreateF32_L3, RealFFTCreateF32_L4, RealFFTCreateF32_L5,
+                             RealFFTCreateF32_L6};
+  const Free frees[7] = {RealFFTFreeF32,    RealFFTFreeF32_L1, RealFFTFreeF32_L2, RealFFTFreeF32_L3,
+                         RealFFTFreeF32_L4, RealFFTFreeF32_L5, RealFFTFreeF32_L6};
+  const EntryF32 entries[7][2] = {{RealFFTForwardToCCSF32, RealFFTInverseFromCCSF32},
+                                  {RealFFTForwardToCCSF32_L1, RealFFTInverseFromCCSF32_L1},
+                                  {RealFFTForwardToCCSF32_L2, RealFFTInverseFromCCSF32_L2},
+                                  {RealFFTForwardToCCSF32_L3, RealFFTInverseFromCCSF32_L3},
+                                  {RealFFTForwardToCCSF32_L4, RealFFTInverseFromCCSF32_L4},
+                                  {RealFFTForwardToCCSF32_L5, RealFFTInverseFromCCSF32_L5},
+                                  {RealFFTForwardToCCSF32_L6, RealFFTInverseFromCCSF32_L6}};
+  const int level = int(state.range(0)), order = int(state.range(1));
+  const int direction = int(state.range(2));
+  if (!ProcessorSupportsLevel(level)) {
+    state.SkipWithError("processor lacks the level");
+    return;
+  }
+  RealFFTSpecF32* spec = nullptr;
+  creates[level](&spec, order, 8, 0);
+  RunEntry(state, entries[level][direction], spec, order, direction == 0);
+  frees[level](spec);
+}
+
+// The dispatched create, transform and free with level 6 selected through the internal hook
+// (the library itself stays at level 0). range(0): order, range(1): 0 forward, 1 inverse.
+void BM_RealFFTDispatchedLevel6F32(benchmark::State& state) {
+  if (!ProcessorSupportsLevel(6)) {
+    state.SkipWithError("processor lacks level 6");
+    return;
+  }
+  const ScopedCpuLevel selected(6);
+  const int order = int(state.range(0)), direction = int(state.range(1));
+  RealFFTSpecF32* spec = nullptr;
+  DispatchRealFFTCreateF32(&spec, order, 8, 0);
+  RunEntry(state,
+           direction == 0 ? DispatchRealFFTForwardToCCSF32 : DispatchRealFFTInverseFromCCSF32, spec,
+           order, direction == 0);
+  DispatchRealFFTFreeF32(spec);
+}
+
+BENCHMARK(BM_RealFFTLevelF32)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, benchmark::CreateDenseRange(6, 22, 1), {0, 1}});
+BENCHMARK(BM_RealFFTDispatchedLevel6F32)
+    ->ArgsProduct({benchmark::CreateDenseRange(6, 22, 1), {0, 1}});
+BENCHMARK(BM_FFTWForwardF32)->DenseRange(6, 22);
+BENCHMARK(BM_FFTWInverseF32)->DenseRange(6, 22);
 
 // The forward complex kernel of levels 1 to 3 (fused bit reversal and radix passes, n points)
 // beside FFTW's single-precision complex plan of the same size.
