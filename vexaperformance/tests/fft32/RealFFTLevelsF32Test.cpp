@@ -230,10 +230,10 @@ INSTANTIATE_TEST_SUITE_P(Level, RealFFTF32LevelOrders, ::testing::Range(0, 23),
                            return "L" + std::to_string(kLevel) + "_order" + std::to_string(i.param);
                          });
 
+#if VEXA_ENTRY_LEVEL != 0
 // The forward transforms of orders 0 to 4 run one real-codelet computation at levels 0 to 5, so
 // they give level 0's bits; level 6 fuses multiply-adds from order 4 on and matches to order 3.
 SMALL_TEST(RealFFTF32Level, SmallForwardOrdersGiveLevelZerosBits) {
-  if (kLevel == 0) GTEST_SKIP() << "level 0 is the reference";
   VEXA_REQUIRE_LEVEL(kLevel);
   const int last = kLevel == 6 ? 3 : 4;
   for (int order = 0; order <= last; ++order) {
@@ -252,6 +252,7 @@ SMALL_TEST(RealFFTF32Level, SmallForwardOrdersGiveLevelZerosBits) {
     }
   }
 }
+#endif
 
 // Null record -8; a double record, a freed one and one of another level -17, also with null
 // arrays; then null source and null destination -8. The destination is never touched.
