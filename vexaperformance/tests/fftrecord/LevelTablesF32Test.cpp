@@ -640,7 +640,9 @@ TEST(LevelTables, EntriesRefuseARecordOfAnotherLevel) {
 TEST(LevelTables, DispatchedCreateAndTransformAtEveryLevelMatchFFTW) {
   if (kLarge) GTEST_SKIP();
   for (int level = 0; level <= 6; ++level) {
-    EXPECT_EQ(DispatchRealFFTCreateF32Table[level], RealFFTCreateF32);
+    // Single precision: the level's own create and free beside its own entries.
+    EXPECT_EQ(DispatchRealFFTCreateF32Table[level], kCreate[level]);
+    EXPECT_EQ(DispatchRealFFTFreeF32Table[level], kFree[level]);
     EXPECT_EQ(DispatchRealFFTFreeF64Table[level], RealFFTFreeF64);
     if (!fftest::LevelAvailable(level)) continue;
     ScopedCpuLevel at(level);

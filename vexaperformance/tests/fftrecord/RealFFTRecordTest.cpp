@@ -591,8 +591,8 @@ SMALL_TEST(RealFFTCreate, EveryLevelThroughTheDispatchers) {
                                 RealFFTCreateF32_L3, RealFFTCreateF32_L4, RealFFTCreateF32_L5,
                                 RealFFTCreateF32_L6};
   for (int level = 0; level < 7; ++level) {
-    // Until a level's transforms move into the dispatch tables, its create stays at level 0.
-    EXPECT_EQ(DispatchRealFFTCreateF32Table[level], creates[0]);
+    // Each level's own create, beside its own transforms in their dispatch tables.
+    EXPECT_EQ(DispatchRealFFTCreateF32Table[level], creates[level]);
     if (!kSupported[level]) {
       std::printf("skipping level %d: processor lacks it\n", level);
       continue;
