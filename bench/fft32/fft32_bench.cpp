@@ -96,22 +96,25 @@ void BM_FFTWInverseF32(benchmark::State& state) {
   fftwf_free(out);
 }
 
+// Each level's create and free.
+using CreateF32 = int (*)(RealFFTSpecF32**, int, int, int);
+using FreeF32 = int (*)(RealFFTSpecF32*);
+const CreateF32 kCreates[7] = {RealFFTCreateF32,    RealFFTCreateF32_L1, RealFFTCreateF32_L2,
+                               RealFFTCreateF32_L3, RealFFTCreateF32_L4, RealFFTCreateF32_L5,
+                               RealFFTCreateF32_L6};
+const FreeF32 kFrees[7] = {RealFFTFreeF32,    RealFFTFreeF32_L1, RealFFTFreeF32_L2,
+                           RealFFTFreeF32_L3, RealFFTFreeF32_L4, RealFFTFreeF32_L5,
+                           RealFFTFreeF32_L6};
+
 // range(0): level 0 to 6, range(1): order. Create and free of one record: every table of the
 // level's layout, from the sine table on.
 void BM_RealFFTCreateFreeF32(benchmark::State& state) {
-  using Create = int (*)(RealFFTSpecF32**, int, int, int);
-  using Free = int (*)(RealFFTSpecF32*);
-  const Create creates[7] = {RealFFTCreateF32,    RealFFTCreateF32_L1, RealFFTCreateF32_L2,
-                             RealFFTCreateF32_L3, RealFFTCreateF32_L4, RealFFTCreateF32_L5,
-                             RealFFTCreateF32_L6};
-  const Free frees[7] = {RealFFTFreeF32,    RealFFTFreeF32_L1, RealFFTFreeF32_L2, RealFFTFreeF32_L3,
-                         RealFFTFreeF32_L4, RealFFTFreeF32_L5, RealFFTFreeF32_L6};
   const int level = int(state.range(0)), order = int(state.range(1));
   for (auto _ : state) {
     RealFFTSpecF32* spec = nullptr;
-    creates[level](&spec, order, 8, 0);
+    kCreates[level](&spec, order, 8, 0);
     benchmark::DoNotOptimize(spec);
-    frees[level](spec);
+    kFrees[level](spec);
   }
 }
 
@@ -167,13 +170,6 @@ void RunEntry(benchmark::State& state, EntryF32 entry, const RealFFTSpecF32* spe
 }
 
 void BM_RealFFTLevelF32(benchmark::State& state) {
-  using Create = int (*)(RealFFTSpecF32**, int, int, int);
-  using Free = int (*)(RealFFTSpecF32*);
-  const Create creates[7] = {RealFFTCreateF32,    RealFFTCreateF32_L1, RealFFTCreateF32_L2,
-                             RealFFTCreateF32_L3, RealFFTCreateF32_L4, RealFFTCreateF32_L5,
-                             RealFFTCreateF32_L6};
-  const Free frees[7] = {RealFFTFreeF32,    RealFFTFreeF32_L1, RealFFTFreeF32_L2, RealFFTFreeF32_L3,
-                         RealFFTFreeF32_L4, RealFFTFreeF32_L5, RealFFTFreeF32_L6};
   const EntryF32 entries[7][2] = {{RealFFTForwardToCCSF32, RealFFTInverseFromCCSF32},
                                   {RealFFTForwardToCCSF32_L1, RealFFTInverseFromCCSF32_L1},
                                   {RealFFTForwardToCCSF32_L2, RealFFTInverseFromCCSF32_L2},
@@ -188,9 +184,9 @@ void BM_RealFFTLevelF32(benchmark::State& state) {
     return;
   }
   RealFFTSpecF32* spec = nullptr;
-  creates[level](&spec, order, 8, 0);
+  kCreates[level](&spec, order, 8, 0);
   RunEntry(state, entries[level][direction], spec, order, direction == 0);
-  frees[level](spec);
+  kFrees[level](spec);
 }
 
 // The dispatched create, transform and free with level 6 selected through the internal hook
