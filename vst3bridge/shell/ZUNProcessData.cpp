@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <utility>
 
 #include "host/VexaAudioSystem.h"
 #include "shell/Errors.h"
@@ -24,7 +26,24 @@ int32 BusChannels(IComponent* component, BusDirection direction, int32 index, Bu
 }
 }  // namespace
 
-ZUNProcessData::ZUNProcessData() {
+namespace {
+uint64_t PackFrameRate(uint32 fps, uint32 flags, float exact) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &exact, sizeof bits);
+  return (uint64_t{flags & 0xFFFF} << 48) | (uint64_t{fps & 0xFFFF} << 32) | bits;
+}
+FrameRate UnpackFrameRate(uint64_t word) {
+  return {static_cast<uint32>((word >> 32) & 0xFFFF), static_cast<uint32>(word >> 48)};
+}
+float UnpackExactRate(uint64_t word) {
+  const auto bits = static_cast<uint32_t>(word);
+  float exact = 0;
+  std::memcpy(&exact, &bits, sizeof exact);
+  return exact;
+}
+}  // namespace
+
+ZUNProcessData::ZUNProcessData() : fFrameRate(PackFrameRate(24, 0, 24.0f)) {
   data.symbolicSampleSize = kSample32;
   data.inputParameterChanges = &inputChanges;
   data.outputParameterChanges = &outputChanges;
@@ -36,6 +55,13 @@ ZUNProcessData::ZUNProcessData() {
 ZUNProcessData::~ZUNProcessData() {
   FreeBusList(data.inputs, data.numInputs);
   FreeBusList(data.outputs, data.numOutputs);
+  delete fIncoming.exchange(nullptr, std::memory_order_acq_rel);
+  ReleaseRetired();
+}
+
+ZUNProcessData::Layout::~Layout() {
+  FreeBusList(in.list, in.count);
+  FreeBusList(out.list, out.count);
 }
 
 void ZUNProcessData::FreeBusList(AudioBusBuffers*& list, int32& count) {
@@ -65,33 +91,52 @@ bool ZUNProcessData::BusesChanged(IComponent* component) const {
   return false;
 }
 
-void ZUNProcessData::BuildBusList(IComponent* component, BusDirection direction) {
-  const bool input = direction == kInput;
-  AudioBusBuffers*& list = input ? data.inputs : data.outputs;
-  int32& count = input ? data.numInputs : data.numOutputs;
-  int32& mainChannels = input ? fNumMainInChannels : fNumMainOutChannels;
-  int32& mainIndex = input ? fMainInBus : fMainOutBus;
-  int32& aux = input ? fAuxInChannels : fAuxOutChannels;
-  mainChannels = 0;
-  mainIndex = -1;
-  aux = 0;
+ZUNProcessData::BusList ZUNProcessData::BuildBusList(IComponent* component,
+                                                     BusDirection direction) {
+  BusList b;
   const int32 buses = component->getBusCount(kAudio, direction);
-  if (buses <= 0) return;
-  list = new AudioBusBuffers[static_cast<size_t>(buses)]();
-  count = buses;
-  for (int32 j = 0; j < buses; ++j) {
-    BusType type = kAux;
-    const int32 c = BusChannels(component, direction, j, &type);
-    if (type == kMain && mainIndex < 0 && c > 0) {
-      mainIndex = j;
-      mainChannels = c;
-    } else {
-      aux += c;
+  if (buses <= 0) return b;
+  b.list = new AudioBusBuffers[static_cast<size_t>(buses)]();
+  b.count = buses;
+  try {
+    for (int32 j = 0; j < buses; ++j) {
+      BusType type = kAux;
+      const int32 c = BusChannels(component, direction, j, &type);
+      if (type == kMain && b.mainIndex < 0 && c > 0) {
+        b.mainIndex = j;
+        b.main = c;
+      } else {
+        b.aux += c;
+      }
+      b.list[j].numChannels = c;
+      // Bits of the silence word exist for 64 channels only.
+      if (c > 0) b.list[j].channelBuffers32 = new Sample32*[static_cast<size_t>(c)]();
     }
-    list[j].numChannels = c;
-    // Bits of the silence word exist for 64 channels only.
-    if (c > 0) list[j].channelBuffers32 = new Sample32*[static_cast<size_t>(c)]();
+  } catch (...) {
+    FreeBusList(b.list, b.count);
+    throw;
   }
+  return b;
+}
+
+void ZUNProcessData::Install(const BusList& in, const BusList& out) {
+  data.inputs = in.list;
+  data.numInputs = in.count;
+  data.outputs = out.list;
+  data.numOutputs = out.count;
+  for (auto [counts, list] : {std::pair{&fIn, &in}, std::pair{&fOut, &out}}) {
+    counts->main.store(list->main, std::memory_order_relaxed);
+    counts->mainIndex.store(list->mainIndex, std::memory_order_relaxed);
+    counts->aux.store(list->aux, std::memory_order_relaxed);
+  }
+}
+
+double ZUNProcessData::NanosecondsPerSample(uint64_t hostEffect, double sampleRate) {
+  double clockRate = 0;
+  if (!ZunEffectHelper_Hook(hostEffect, kHookSystemClockRate, nullptr, &clockRate) ||
+      !(clockRate > 0))
+    clockRate = sampleRate;  // a host without a clock of its own counts in samples
+  return clockRate > 0 ? 1.0 / clockRate * 1e9 : 0.0;
 }
 
 void ZUNProcessData::Setup(IComponent* component, uint64_t hostEffect, double sampleRate,
@@ -99,17 +144,21 @@ void ZUNProcessData::Setup(IComponent* component, uint64_t hostEffect, double sa
   if (component && BusesChanged(component)) {
     FreeBusList(data.inputs, data.numInputs);
     FreeBusList(data.outputs, data.numOutputs);
-    BuildBusList(component, kInput);
-    BuildBusList(component, kOutput);
+    Install(BusList{}, BusList{});
+    BusList in = BuildBusList(component, kInput);
+    BusList out;
+    try {
+      out = BuildBusList(component, kOutput);
+    } catch (...) {
+      FreeBusList(in.list, in.count);
+      throw;
+    }
+    Install(in, out);
   } else {
     for (int32 i = 0; i < data.numInputs; ++i) data.inputs[i].silenceFlags = 0;
     for (int32 i = 0; i < data.numOutputs; ++i) data.outputs[i].silenceFlags = 0;
   }
-  double clockRate = 0;
-  if (!ZunEffectHelper_Hook(hostEffect, kHookSystemClockRate, nullptr, &clockRate) ||
-      !(clockRate > 0))
-    clockRate = sampleRate;  // a host without a clock of its own counts in samples
-  fNanosecondsPerSample = clockRate > 0 ? 1.0 / clockRate * 1e9 : 0.0;
+  fNanosecondsPerSample = NanosecondsPerSample(hostEffect, sampleRate);
   context.sampleRate = sampleRate;
   data.processMode = processMode;
   data.numSamples = blockSize;
@@ -118,9 +167,42 @@ void ZUNProcessData::Setup(IComponent* component, uint64_t hostEffect, double sa
 
 void ZUNProcessData::RequestSetup(IComponent* component, uint64_t hostEffect, double sampleRate,
                                   int32 processMode, int32 blockSize) {
-  std::lock_guard lock(fPendingLock);
-  fPending = {component, hostEffect, sampleRate, processMode, blockSize};
-  fSetupPending = true;
+  ReleaseRetired();
+  auto layout = std::make_unique<Layout>();
+  if (component) {
+    layout->hasLists = true;
+    layout->in = BuildBusList(component, kInput);
+    layout->out = BuildBusList(component, kOutput);
+  }
+  layout->nanosecondsPerSample = NanosecondsPerSample(hostEffect, sampleRate);
+  layout->sampleRate = sampleRate;
+  layout->processMode = processMode;
+  layout->blockSize = blockSize;
+  SetFrameRate(hostEffect);
+  // A request the audio thread has not taken yet was never seen by it: freed here.
+  delete fIncoming.exchange(layout.release(), std::memory_order_acq_rel);
+}
+
+void ZUNProcessData::Adopt(Layout* layout) {
+  if (layout->hasLists) {
+    BusList in{data.inputs, data.numInputs}, out{data.outputs, data.numOutputs};
+    Install(layout->in, layout->out);
+    layout->in = in;
+    layout->out = out;
+  }
+  fNanosecondsPerSample = layout->nanosecondsPerSample;
+  context.sampleRate = layout->sampleRate;
+  data.processMode = layout->processMode;
+  data.numSamples = layout->blockSize;
+  layout->next = fRetired.load(std::memory_order_relaxed);
+  while (!fRetired.compare_exchange_weak(layout->next, layout, std::memory_order_release,
+                                         std::memory_order_relaxed)) {
+  }
+}
+
+void ZUNProcessData::ReleaseRetired() {
+  Layout* layout = fRetired.exchange(nullptr, std::memory_order_acquire);
+  while (layout) delete std::exchange(layout, layout->next);
 }
 
 void ZUNProcessData::SetFrameRate(uint64_t hostEffect) {
@@ -138,9 +220,12 @@ void ZUNProcessData::SetFrameRate(uint64_t hostEffect) {
     rate = kRates[frameCode];
   else
     bridge::ReportDebug(kSource, "unknown frame rate");
-  fFrameRate.framesPerSecond = rate.fps;
-  fFrameRate.flags = dropCode == 2 ? uint32{FrameRate::kDropRate} : 0u;
-  fExactFrameRate = rate.exact;
+  const uint32 flags = dropCode == 2 ? uint32{FrameRate::kDropRate} : 0u;
+  fFrameRate.store(PackFrameRate(rate.fps, flags, rate.exact), std::memory_order_relaxed);
+}
+
+float ZUNProcessData::ExactFrameRate() const {
+  return UnpackExactRate(fFrameRate.load(std::memory_order_relaxed));
 }
 
 void ZUNProcessData::Reserve(int32 parameters) {
@@ -152,13 +237,7 @@ void ZUNProcessData::Reserve(int32 parameters) {
 }
 
 void ZUNProcessData::BeginBlock() {
-  std::unique_lock lock(fPendingLock, std::try_to_lock);
-  if (lock.owns_lock() && fSetupPending) {
-    fSetupPending = false;
-    const Pending p = fPending;
-    lock.unlock();
-    Setup(p.component, p.hostEffect, p.sampleRate, p.processMode, p.blockSize);
-  }
+  if (Layout* layout = fIncoming.exchange(nullptr, std::memory_order_acq_rel)) Adopt(layout);
   inputChanges.Clear();
   outputChanges.Clear();
   inputEvents.Clear();
@@ -205,9 +284,11 @@ void ZUNProcessData::FillContext(double x, int32 processMode, double sampleTimeO
   c.timeSigDenominator = t.denominator;
   c.state |= ProcessContext::kTimeSigValid | ProcessContext::kSmpteValid;
 
+  const uint64_t frameWord = fFrameRate.load(std::memory_order_relaxed);
   c.smpteOffsetSubframes =
-      c.sampleRate > 0 ? static_cast<int32>(x / c.sampleRate * fExactFrameRate * 80.0) : 0;
-  c.frameRate = fFrameRate;
+      c.sampleRate > 0 ? static_cast<int32>(x / c.sampleRate * UnpackExactRate(frameWord) * 80.0)
+                       : 0;
+  c.frameRate = UnpackFrameRate(frameWord);
 
   if (c.tempo > 0) {
     const float clock = static_cast<float>(t.samplesPerQuarter / 24.0);
@@ -271,13 +352,15 @@ void ZUNProcessData::FillInputBus(IZunProcessingContext* host, AudioBusBuffers& 
 void ZUNProcessData::AttachInputs(IZunProcessingContext* host, int32 nIn, int32 nOut,
                                   float* const* buffers, const uint32_t* flags,
                                   float* const* auxBuffers, const uint32_t* auxFlags) {
-  if (nIn > fNumMainInChannels) bridge::ReportAssert("numInputChannels <= fNumMainInChannels");
-  if (nOut != fNumMainOutChannels) bridge::ReportAssert("numOutputChannels == fNumMainOutChannels");
+  if (nIn > NumMainInChannels()) bridge::ReportAssert("numInputChannels <= fNumMainInChannels");
+  if (nOut != NumMainOutChannels())
+    bridge::ReportAssert("numOutputChannels == fNumMainOutChannels");
+  const int32 mainBus = MainInputBus();
   int32 auxIndex = 0;
   int32 mainTaken = 0;
   for (int32 i = 0; i < data.numInputs; ++i) {
     AudioBusBuffers& bus = data.inputs[i];
-    if (i == fMainInBus) {
+    if (i == mainBus) {
       mainTaken = buffers ? std::min(nIn, bus.numChannels) : 0;
       FillInputBus(host, bus, mainTaken, buffers, flags);
     } else {
@@ -316,12 +399,14 @@ void ZUNProcessData::Deliver(IZunProcessingContext* host, AudioBusBuffers& bus, 
 
 void ZUNProcessData::CollectOutputs(IZunProcessingContext* host, int32 nOut, float** buffers,
                                     uint32_t* flags, float** auxBuffers, uint32_t* auxFlags) {
-  if (nOut != fNumMainOutChannels) bridge::ReportAssert("numOutputChannels == fNumMainOutChannels");
+  if (nOut != NumMainOutChannels())
+    bridge::ReportAssert("numOutputChannels == fNumMainOutChannels");
+  const int32 mainBus = MainOutputBus();
   int32 auxIndex = 0;
   int32 mainGiven = 0;
   for (int32 i = 0; i < data.numOutputs; ++i) {
     AudioBusBuffers& bus = data.outputs[i];
-    if (i == fMainOutBus) {
+    if (i == mainBus) {
       mainGiven = std::min(nOut, bus.numChannels);
       Deliver(host, bus, mainGiven, buffers, flags);
     } else {

@@ -3,8 +3,8 @@
 // their channel-pointer arrays, the parameter and event adapters, and the process context
 // filled from the host's timeline. Host buffers are lent to the plug-in for one block and
 // collected after it.
+#include <atomic>
 #include <cstdint>
-#include <mutex>
 
 #include "host/ZunEffectInterfaces.h"
 #include "shell/VST3EventList.h"
@@ -44,9 +44,15 @@ class ZUNProcessData {
   // while it runs use RequestSetup.
   void Setup(IComponent* component, uint64_t hostEffect, double sampleRate, int32 processMode,
              int32 blockSize);
-  // The next BeginBlock runs Setup with these values on the audio thread.
+  // Setup for blocks that may be running: the new bus lists are built on the calling thread
+  // (without a component the current ones stay) and swapped in by the next BeginBlock, which
+  // allocates and frees nothing; the lists it replaces wait for ReleaseRetired. A request not
+  // yet taken is replaced by a newer one.
   void RequestSetup(IComponent* component, uint64_t hostEffect, double sampleRate,
                     int32 processMode, int32 blockSize);
+  // Frees the lists that block starts replaced; any thread but the audio thread.
+  void ReleaseRetired();
+  // May be called while blocks run: the frame rate is one atomic word.
   void SetFrameRate(uint64_t hostEffect);
   // Room made beforehand, so that blocks never allocate: a queue for each of `parameters`
   // parameters and a few more, kPointsPerQueue points each, kEventRoom events and kSysexRoom
@@ -66,13 +72,14 @@ class ZUNProcessData {
   void CollectOutputs(IZunProcessingContext* host, int32 nOut, float** buffers, uint32_t* flags,
                       float** auxBuffers, uint32_t* auxFlags);
 
-  int32 NumMainInChannels() const { return fNumMainInChannels; }
-  int32 NumMainOutChannels() const { return fNumMainOutChannels; }
-  int32 NumAuxInChannels() const { return fAuxInChannels; }
-  int32 NumAuxOutChannels() const { return fAuxOutChannels; }
-  int32 MainInputBus() const { return fMainInBus; }
-  int32 MainOutputBus() const { return fMainOutBus; }
-  float ExactFrameRate() const { return fExactFrameRate; }
+  // Read from other threads too (the effect's channel count).
+  int32 NumMainInChannels() const { return fIn.main.load(std::memory_order_relaxed); }
+  int32 NumMainOutChannels() const { return fOut.main.load(std::memory_order_relaxed); }
+  int32 NumAuxInChannels() const { return fIn.aux.load(std::memory_order_relaxed); }
+  int32 NumAuxOutChannels() const { return fOut.aux.load(std::memory_order_relaxed); }
+  int32 MainInputBus() const { return fIn.mainIndex.load(std::memory_order_relaxed); }
+  int32 MainOutputBus() const { return fOut.mainIndex.load(std::memory_order_relaxed); }
+  float ExactFrameRate() const;
 
   ProcessData data{};
   VST3ParameterSet inputChanges;
@@ -82,15 +89,35 @@ class ZUNProcessData {
   ProcessContext context{};
 
  private:
-  struct Pending {
-    IComponent* component;
-    uint64_t hostEffect;
-    double sampleRate;
-    int32 processMode, blockSize;
+  // One direction's bus list with what it counts.
+  struct BusList {
+    AudioBusBuffers* list = nullptr;
+    int32 count = 0;
+    int32 main = 0;  // channels of the main bus
+    int32 mainIndex = -1;
+    int32 aux = 0;  // channels of every other bus
+  };
+  // A set-up made whole before the block start that takes it; afterwards it carries the lists
+  // it replaced until they are freed.
+  struct Layout {
+    bool hasLists = false;
+    BusList in, out;
+    double nanosecondsPerSample = 0;
+    double sampleRate = 0;
+    int32 processMode = 0, blockSize = 0;
+    Layout* next = nullptr;  // in the retired list
+    ~Layout();
+  };
+  // The current lists' counts; the lists themselves are data.inputs and data.outputs.
+  struct Counts {
+    std::atomic<int32> main{0}, mainIndex{-1}, aux{0};
   };
   bool BusesChanged(IComponent* component) const;
-  void BuildBusList(IComponent* component, BusDirection direction);
+  static BusList BuildBusList(IComponent* component, BusDirection direction);
   static void FreeBusList(AudioBusBuffers*& list, int32& count);
+  void Install(const BusList& in, const BusList& out);
+  void Adopt(Layout* layout);  // audio thread
+  static double NanosecondsPerSample(uint64_t hostEffect, double sampleRate);
   static float* TakeBuffer(IZunProcessingContext* host);
   static void GiveBack(IZunProcessingContext* host, float* buffer);
   float* SilentBuffer(IZunProcessingContext* host);
@@ -100,17 +127,12 @@ class ZUNProcessData {
                       uint32_t* flags);
 
   double fNanosecondsPerSample = 0;
-  float fExactFrameRate = 24.0f;
-  FrameRate fFrameRate{24, 0};
-  int32 fNumMainInChannels = 0;
-  int32 fMainInBus = -1;
-  int32 fAuxInChannels = 0;
-  int32 fNumMainOutChannels = 0;
-  int32 fMainOutBus = -1;
-  int32 fAuxOutChannels = 0;
-  std::mutex fPendingLock;  // the audio thread only tries it
-  bool fSetupPending = false;
-  Pending fPending{};
+  // Frames per second (bits 32-47), the frame-rate flags (48-63) and the exact rate's float
+  // bits (0-31): written by the main thread, read at each block.
+  std::atomic<uint64_t> fFrameRate;
+  Counts fIn, fOut;
+  std::atomic<Layout*> fIncoming{nullptr};  // taken by the next block start
+  std::atomic<Layout*> fRetired{nullptr};   // pushed by block starts, freed by ReleaseRetired
 };
 
 }  // namespace Steinberg::Vst

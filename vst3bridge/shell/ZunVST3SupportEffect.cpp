@@ -216,7 +216,9 @@ void ZunVST3SupportEffect::ConfigureInstance(IZunProcessingContext* callback) {
     const int32_t block = HostBlockSize(callback);
     if (block != fProc->BlockSize()) {
       fProc->SetBlockSize(block);
-      fProc->Data().Setup(fVST->Component(), fHostHandle, fSampleRate, fProc->ProcessMode(), block);
+      // A render call may run now (passing silence): it takes the new lists at its start.
+      fProc->Data().RequestSetup(fVST->Component(), fHostHandle, fSampleRate, fProc->ProcessMode(),
+                                 block);
       fProc->ReleaseUntakenAuxOutputs();
     }
   }
@@ -299,6 +301,7 @@ double ZunVST3SupportEffect::EditSampleTime() {
 void ZunVST3SupportEffect::IdleWork() {
   try {
     fSettings->IdleStep();
+    if (fProc) fProc->Data().ReleaseRetired();
     if (fProc && fProc->UpdateLatency()) fLatencyChanged.exchange(1);
     if (fLatencyChanged.exchange(0)) {
       if (fCallback) fCallback->Query(ZunContextQuery::kNotice, 0, nullptr);

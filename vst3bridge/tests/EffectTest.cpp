@@ -342,7 +342,6 @@ TEST_F(Effect, AHostBufferSizeChangeReachesThePlugin) {
     EXPECT_TRUE(fProc->Query(ZunProcQuery::kBlockSizeChanged, 0, nullptr));
     ZunVST3SupportProc* proc = fEffect->Processor();
     EXPECT_EQ(block, proc->BlockSize());
-    EXPECT_EQ(block, proc->Data().data.numSamples);
     float* buffers[2] = {};
     for (float*& b : buffers) {
       b = ZunEffectHelper_AllocateBuffer(nullptr, nullptr);
@@ -352,6 +351,7 @@ TEST_F(Effect, AHostBufferSizeChangeReachesThePlugin) {
     VexaErrorInfo error{};
     proc->Render(&error, buffers, status, &fTimeline);
     ASSERT_EQ(0, int32_t{error.code}) << error.text3;
+    EXPECT_EQ(block, proc->Data().data.numSamples);
     for (int32_t c = 0; c < 2; ++c) {
       EXPECT_FLOAT_EQ(0.001f, buffers[c][0]) << block;
       EXPECT_FLOAT_EQ(0.001f * static_cast<float>(block), buffers[c][block - 1]) << block;
@@ -362,11 +362,13 @@ TEST_F(Effect, AHostBufferSizeChangeReachesThePlugin) {
   EXPECT_EQ(0, HostModel::Get().OutstandingBuffers());
 }
 
-// Restarts and re-configurations from the main thread while the audio thread renders: the
-// plug-in is never re-set inside its process call; a block either passes the plug-in's output
-// (the constant 0.5 at 0 dB) or, while it is being re-set, silence.
+// Restarts, re-configurations and new bus lists from the main thread while the audio thread
+// renders: the plug-in is never re-set inside its process call, and lists are swapped only at
+// a block start; a block either passes the plug-in's output (the constant 0.5 at 0 dB) or,
+// while the plug-in is being re-set, silence.
 TEST_F(Effect, ReconfigurationNeverMeetsARenderInsideThePlugin) {
   fProc = NewProc();
+  ZunVST3SupportProc* proc = fEffect->Processor();
   std::vector<float> firsts;
   std::thread audio([&] {
     for (int i = 0; i < 300; ++i) firsts.push_back(Render(fProc)[0]);
@@ -374,6 +376,10 @@ TEST_F(Effect, ReconfigurationNeverMeetsARenderInsideThePlugin) {
   for (int i = 0; i < 40; ++i) {
     fProc->Query(ZunVST3SupportProc::kRestart, 0, nullptr);
     fEffect->OnClassEvent(3);
+    proc->Data().RequestSetup(fEffect->Wrapper()->Component(), 0, 48000, proc->ProcessMode(),
+                              proc->BlockSize());
+    fEffect->OnClassEvent(16);  // a new frame rate
+    proc->Data().ReleaseRetired();
   }
   audio.join();
   ASSERT_EQ(300u, firsts.size());

@@ -41,24 +41,27 @@ class NoAllocation : public ::testing::Test {
     fIns = ins;
   }
   void TearDown() override { ReleaseTestEffect(fProc, fEffect, fClass); }
-  // One block; the heap calls the render call made on this thread.
-  int Render() {
+  // One block of `block` samples; the heap calls (new and delete) the render call made on this
+  // thread. The first output channel lands in `first` when given.
+  int Render(int32_t block = 512, std::vector<float>* first = nullptr) {
     std::vector<float*> buffers(8, nullptr);
     std::vector<uint64_t> status(8, 0);
     for (int32_t c = 0; c < fIns; ++c) {
       buffers[static_cast<size_t>(c)] = ZunEffectHelper_AllocateBuffer(nullptr, nullptr);
-      std::fill_n(buffers[static_cast<size_t>(c)], 512, 0.5f);
+      std::fill_n(buffers[static_cast<size_t>(c)], block, 0.5f);
     }
     VexaErrorInfo error{};
-    const long before = vexatest::CountedNews();
+    const long before = vexatest::CountedNews() + vexatest::CountedDeletes();
     vexatest::CountAllocationsOnThisThread(true);
     fProc->Render(&error, buffers.data(), status.data(), &fTimeline);
     vexatest::CountAllocationsOnThisThread(false);
+    const long calls = vexatest::CountedNews() + vexatest::CountedDeletes() - before;
     EXPECT_EQ(0, int32_t{error.code});
+    if (first) first->assign(buffers[0], buffers[0] + block);
     for (int32_t c = 0; c < fOuts; ++c)
       ZunEffectHelper_FreeBuffer(nullptr, buffers[static_cast<size_t>(c)]);
-    fTimeline.Advance(512);
-    return static_cast<int>(vexatest::CountedNews() - before);
+    fTimeline.Advance(block);
+    return static_cast<int>(calls);
   }
   void Send(int32_t port, const std::vector<std::vector<uint8_t>>& messages) {
     std::vector<ZunMIDIEventRecord> records;
@@ -121,6 +124,31 @@ TEST_F(NoAllocation, RenderCallsMakeNoHeapCallsAfterTheFirstBlock) {
   EXPECT_EQ(shortSysex, std::vector<uint8_t>(e.data.bytes, e.data.bytes + 4));
   EXPECT_EQ(0, list.Dropped()) << "everything fitted in the room made beforehand";
   EXPECT_EQ(0, fEffect->Processor()->Data().inputChanges.Dropped());
+}
+
+// The host's buffer shrinks: the effect re-sets the plug-in from the host's thread and the
+// processor's new bus lists, made there, are swapped in at the next block start; that block
+// makes no heap call, runs at the new size, and the lists it replaced are freed off the audio
+// thread.
+TEST_F(NoAllocation, ANewBufferSizeTakesEffectAtABlockStartWithoutHeapCalls) {
+  Render();
+  HostModel::Get().SetBlockSize(256);
+  fContext.blockSize = 256;
+  ASSERT_TRUE(fProc->Query(ZunVST3SupportProc::kBlockSizeChanged, 0, nullptr));
+  Steinberg::Vst::ZUNProcessData& data = fEffect->Processor()->Data();
+  std::vector<float> out;
+  EXPECT_EQ(0, Render(256, &out));
+  EXPECT_EQ(256, data.data.numSamples);
+  // The gain's default is 0 dB: every sample of the shorter block passes.
+  EXPECT_EQ(std::vector<float>(256, 0.5f), out);
+  EXPECT_EQ(0, Render(256));
+
+  const long deletes = vexatest::CountedDeletes();
+  vexatest::CountAllocationsOnThisThread(true);
+  data.ReleaseRetired();
+  vexatest::CountAllocationsOnThisThread(false);
+  EXPECT_LT(deletes, vexatest::CountedDeletes()) << "the replaced lists are freed here";
+  HostModel::Get().SetBlockSize(512);
 }
 
 }  // namespace
