@@ -243,6 +243,13 @@ bool HostModel::Hook(uint64_t handle, int32_t selector, const void* input, void*
       std::memcpy(output, &v, sizeof v);
       return true;
     }
+    case kZunHookMaxBufferSize: {
+      if (!output) return false;
+      // The host's buffers never exceed its current size: a new size comes with command 1.
+      const int32_t v = value(BlockSize());
+      std::memcpy(output, &v, sizeof v);
+      return true;
+    }
     case kZunHookSignalEffect: ++fSignals[handle]; return true;
     case kZunHookClientObject: {
       if (!output) return false;

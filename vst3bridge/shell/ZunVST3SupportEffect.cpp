@@ -188,7 +188,8 @@ int32_t ZunVST3SupportEffect::HostBlockSize(IZunProcessingContext* callback) {
 int32_t ZunVST3SupportEffect::ComputeMaxBlockSize(IZunProcessingContext* callback) {
   if (fClass.Rules().fBlockSize) return HostBlockSize(callback);
   int32_t hostMax = 0;
-  if (ZunEffectHelper_Hook(0, 22, nullptr, &hostMax) && hostMax > 0) return hostMax;
+  if (ZunEffectHelper_Hook(0, kZunHookMaxBufferSize, nullptr, &hostMax) && hostMax > 0)
+    return hostMax;
   if (!callback) return kDefaultMaxBlock;
   return std::max(kDefaultMaxBlock, HostBlockSize(callback));
 }

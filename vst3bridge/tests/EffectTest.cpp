@@ -140,18 +140,31 @@ TEST_F(Effect, InstanceOutlivesItsProcessorByOneSecond) {
   EXPECT_DOUBLE_EQ(0.25, fEffect->Wrapper()->Controller()->getParamNormalized(kEffectGain));
 }
 
-struct BlockCase {
-  int32_t hostBlock;
-  int32_t expected;
-};
-
-TEST_F(Effect, MaximumBlockSizeIsAtLeast2048WithoutTheHostsMaximum) {
-  const BlockCase cases[] = {{256, 2048}, {512, 2048}, {4096, 4096}};
-  for (const BlockCase& c : cases) {
+// The plug-in is set up for the host's maximum buffer size when the host states one (hook 22),
+// else for at least 2048 samples; the effect keeps what it set the plug-in up for.
+TEST_F(Effect, MaximumBlockSizeIsTheHostsMaximumElseAtLeast2048) {
+  const struct {
+    bool answers;
+    int32_t stated;  // 0: the host's own answer, its current buffer size
+    int32_t hostBlock, expected;
+  } cases[] = {
+      {true, 0, 256, 256},   {true, 0, 4096, 4096},  {false, 0, 256, 2048},
+      {false, 0, 512, 2048}, {false, 0, 4096, 4096}, {true, 1024, 256, 1024},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "hook 22 " << (c.answers ? "answers" : "silent") << " "
+                                    << c.stated << ", host block " << c.hostBlock);
+    HostModel::Get().SetHookAnswers(kZunHookMaxBufferSize, c.answers);
+    if (c.stated) HostModel::Get().SetHookValue(kZunHookMaxBufferSize, c.stated);
     fContext.blockSize = c.hostBlock;
     HostModel::Get().SetBlockSize(c.hostBlock);
+    CallLog log;
     fProc = NewProc();
-    EXPECT_EQ(c.expected, fEffect->MaxBlockSize()) << c.hostBlock;
+    EXPECT_EQ(c.expected, fEffect->MaxBlockSize());
+    const std::vector<std::string> setups = log.matching("effect.component.setupProcessing");
+    ASSERT_FALSE(setups.empty());
+    EXPECT_NE(std::string::npos, setups.back().find(" " + std::to_string(c.expected) + " "))
+        << setups.back();
     fProc->Release();
     fProc = nullptr;
   }
@@ -174,6 +187,7 @@ TEST_F(Effect, TheBlockSizeVendorRuleSetsThePluginToTheHostsBuffer) {
       {"Vexa Test Modules", 0, false, 4096, 4096},
   };
   const VST_Class_Spec spec = fClass->Spec();
+  HostModel::Get().SetHookAnswers(kZunHookMaxBufferSize, false);  // the rule against 2048
   for (const auto& r : rows) {
     bridge::ClassInfo info = fClass->Info();
     info.fVendor = r.vendor;

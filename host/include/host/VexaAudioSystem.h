@@ -51,6 +51,7 @@ enum ZunHookSelector : int32_t {
   kZunHookFrameRateKind = 15,
   kZunHookUserPresetMgr = 16,  // input: ZunHostPresetMgrRequest; output: IZunHostPresetMgr*
   kZunHookFrameRateSubKind = 19,
+  kZunHookMaxBufferSize = 22,  // output: int32, the largest buffer the host will pass
 };
 
 // A routine the host runs once on its high-priority task thread (hook 0).
