@@ -71,10 +71,12 @@ TEST_F(Instrument, NotesThePluginSendsReachTheHostsOutputAtTheirTime) {
   const auto output = outputs.size() - 1;
   EXPECT_TRUE(outputs[output].open);
   EXPECT_EQ(kInstrumentName, outputs[output].name);
+  // The notes among what went out (the mapped output parameters have a test of their own).
   const auto sent = [&] {
     std::vector<std::string> out;
     const std::vector<HostMidi::OutputInfo> now = HostMidi::Get().Outputs();
-    for (const ZunMIDIEventRecord& r : now[output].sent) out.push_back(Describe(r));
+    for (const ZunMIDIEventRecord& r : now[output].sent)
+      if ((r.data[0] & 0xE0) == 0x80) out.push_back(Describe(r));
     return out;
   };
 
@@ -99,6 +101,33 @@ TEST_F(Instrument, NotesThePluginSendsReachTheHostsOutputAtTheirTime) {
   const std::vector<std::string> all = sent();
   ASSERT_EQ(4u, all.size());
   EXPECT_EQ("49536 83 43", all[3].substr(0, 11));
+}
+
+// The instrument's output parameters that its MIDI mapping ties to controllers reach the host's
+// output as a controller, a pitch bend and a channel pressure message, one per point at the
+// point's time, ahead of the block's notes: each note-on gives its velocity (controller 7 on
+// channel 2), its pitch / 128 (pitch bend on channel 0) and 1 - its velocity (pressure on
+// channel 5).
+TEST_F(Instrument, MappedOutputParametersReachTheHostAsControllerMessages) {
+  ASSERT_TRUE(fEffect->MidiEndpoint());
+  const auto output = HostMidi::Get().Outputs().size() - 1;
+  const auto port = static_cast<int32_t>(HostMidi::Get().Ports().size() - 1);
+  fTimeline.samplePosition = 48000.0;
+  Render();
+  HostMidi::Get().Send(port, {HostMidi::MakeRecord(48512 + 10, {0x90, 60, 100}),
+                              HostMidi::MakeRecord(48512 + 300, {0x93, 67, 1}),
+                              HostMidi::MakeRecord(48512 + 511, {0x80, 60, 64})});
+  HostMidi::Get().WaitDelivered();
+  Render();
+  std::vector<std::string> sent;
+  const std::vector<HostMidi::OutputInfo> outputs = HostMidi::Get().Outputs();
+  for (const ZunMIDIEventRecord& r : outputs[output].sent) sent.push_back(Describe(r));
+  EXPECT_EQ((std::vector<std::string>{"48522 B2 07 64", "48812 B2 07 01", "48522 E0 00 3C",
+                                      "48812 E0 00 43", "48522 D5 1B", "48812 D5 7E",
+                                      "48522 90 3C 64", "48812 93 43 01", "49023 80 3C 40"}),
+            sent);
+  // Mapped outputs go to the host only, never to the plug-in's controller as changes.
+  EXPECT_TRUE(fEffect->Processor()->OutputChanges().empty());
 }
 
 }  // namespace

@@ -219,8 +219,11 @@ TEST(VSTWrapper, TheEffectsExtensionsBusesAndChannelContext) {
   ASSERT_TRUE(instrument);
   EXPECT_TRUE(instrument->IsInstrument());
   EXPECT_FALSE(instrument->Latency());
-  EXPECT_FALSE(instrument->MidiMapping());
+  EXPECT_TRUE(instrument->MidiMapping());  // one object: the mapping comes with the component
   EXPECT_FALSE(instrument->SetChannelContext("Track", 1, 1, 2, 3));
+  std::unique_ptr<VSTWrapper> invert = Wrap(vst3test::kMultiBundle, vst3test::kMultiInvertId);
+  ASSERT_TRUE(invert);
+  EXPECT_FALSE(invert->MidiMapping());
 }
 
 TEST(VSTWrapper, ValueTextsBothWays) {

@@ -57,6 +57,12 @@ inline constexpr const char* kInstrumentName = "Vexa Test Instrument";
 inline constexpr const char* kInstrumentVendor = "Vexa Test Modules";
 // A list of five values, -2 to +2 octaves ("-2", "-1", "0", "+1", "+2"), default "0".
 inline constexpr Steinberg::Vst::ParamID kInstrumentOctave = 3;
+// Read-only outputs, one point at each note-on's offset, that the instrument's MIDI mapping ties
+// to controllers on bus 0: its velocity to controller 7 on channel 2, its pitch / 128 to pitch
+// bend on channel 0, and 1 - its velocity to channel pressure on channel 5.
+inline constexpr Steinberg::Vst::ParamID kInstrumentVelocityOut = 10;
+inline constexpr Steinberg::Vst::ParamID kInstrumentPitchOut = 11;
+inline constexpr Steinberg::Vst::ParamID kInstrumentRestOut = 12;
 
 // The module with three classes (form 3): a gain with a separate controller, a mono side-chain
 // input and a mono aux output (side chain x gain), and an inverter that is one object.

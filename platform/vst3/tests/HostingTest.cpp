@@ -84,7 +84,8 @@ TEST_F(Provider, OneObjectServesAsBothHalvesAndIsInitialisedOnce) {
     auto a = vst3::QueryInterface<FUnknown>(provider.getComponent());
     auto b = vst3::QueryInterface<FUnknown>(provider.getController());
     EXPECT_EQ(a.get(), b.get());
-    EXPECT_EQ(3, provider.getController()->getParameterCount());  // volume, waveform, octave
+    // Volume, waveform, octave and the three read-only outputs.
+    EXPECT_EQ(6, provider.getController()->getParameterCount());
   }
   EXPECT_EQ((std::vector<std::string>{"instrument.initialize", "instrument.getState",
                                       "instrument.terminate"}),

@@ -1,7 +1,9 @@
 // The test instrument: one object with both halves, an event input, an event output and a
 // stereo output; each held note sounds a sine or a square at its pitch, moved by whole octaves,
-// and every note event goes out again as it came in.
+// and every note event goes out again as it came in. Each note-on also moves three read-only
+// output parameters that its MIDI mapping ties to controllers, at the note's offset.
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "TestModules.h"
@@ -12,11 +14,24 @@ namespace {
 using namespace vst3kit;
 using namespace vst3test;
 
+// The output parameters and the controllers the mapping ties them to (bus 0).
+struct OutputParam {
+  ParamID id;
+  const char16_t* title;
+  int16 channel;
+  CtrlNumber controller;
+};
+constexpr OutputParam kOutputParams[] = {
+    {kInstrumentVelocityOut, u"Velocity Out", 2, kCtrlVolume},  // the note-on's velocity
+    {kInstrumentPitchOut, u"Pitch Out", 0, kPitchBend},         // its pitch / 128
+    {kInstrumentRestOut, u"Rest Out", 5, kAfterTouch},          // 1 - its velocity
+};
+
 constexpr ParamID kVolume = 1;
 constexpr ParamID kWaveform = 2;
 constexpr ParamID kOctave = kInstrumentOctave;
 
-class Instrument final : public SingleEffect {
+class Instrument final : public SingleEffect, public IMidiMapping {
  public:
   Instrument() : SingleEffect("instrument") {
     fBuses.addEvent(kInput, u"MIDI In", 16);
@@ -43,11 +58,34 @@ class Instrument final : public SingleEffect {
                  2.0,
                  "%.0f",
                  {u"-2", u"-1", u"0", u"+1", u"+2"}});
+    for (const OutputParam& out : kOutputParams)
+      fParams.add({out.id, out.title, u"", 0, 0.0, ParameterInfo::kIsReadOnly});
     fAccept = [](SpeakerArrangement in, SpeakerArrangement out) {
       return in == 0 && (out == SpeakerArr::kStereo || out == SpeakerArr::kMono);
     };
   }
   static FUnknown* Create() { return static_cast<IComponent*>(new Instrument()); }
+
+  tresult queryInterface(const TUID iid, void** obj) override {
+    if (obj && IdsEqual(iid, IMidiMapping::iid)) {
+      *obj = static_cast<IMidiMapping*>(this);
+      addRef();
+      return kResultOk;
+    }
+    return SingleEffect::queryInterface(iid, obj);
+  }
+  uint32 addRef() override { return SingleEffect::addRef(); }
+  uint32 release() override { return SingleEffect::release(); }
+
+  tresult getMidiControllerAssignment(int32 busIndex, int16 channel, CtrlNumber number,
+                                      ParamID& id) override {
+    for (const OutputParam& out : kOutputParams)
+      if (busIndex == 0 && channel == out.channel && number == out.controller) {
+        id = out.id;
+        return kResultOk;
+      }
+    return kResultFalse;
+  }
 
  protected:
   tresult processBlock(ProcessData& data) override {
@@ -57,6 +95,16 @@ class Instrument final : public SingleEffect {
         if (events->getEvent(i, e) != kResultOk) continue;
         if (data.outputEvents && (e.type == Event::kNoteOnEvent || e.type == Event::kNoteOffEvent))
           data.outputEvents->addEvent(e);
+        if (e.type == Event::kNoteOnEvent && data.outputParameterChanges) {
+          const double values[] = {e.noteOn.velocity, e.noteOn.pitch / 128.0,
+                                   1.0 - e.noteOn.velocity};
+          for (size_t k = 0; k < std::size(kOutputParams); ++k) {
+            int32 index = 0;
+            if (IParamValueQueue* queue =
+                    data.outputParameterChanges->addParameterData(kOutputParams[k].id, index))
+              queue->addPoint(e.sampleOffset, values[k], index);
+          }
+        }
         if (e.type == Event::kNoteOnEvent && e.noteOn.velocity > 0.0f)
           fNotes.push_back({e.noteOn.channel, e.noteOn.pitch, e.noteOn.velocity, 0.0});
         else if (e.type == Event::kNoteOnEvent || e.type == Event::kNoteOffEvent)
