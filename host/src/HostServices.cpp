@@ -116,14 +116,14 @@ int32_t HostServices::IdleChoreCount() const {
   return static_cast<int32_t>(fChores.size());
 }
 
-void HostServices::RunIdleChores() {
+void HostServices::RunIdleChores(bool evenIfNotDue) {
   std::vector<IVexaIdleChore*> due;
   const uint64_t now = Ticks();
   {
     std::lock_guard lock(fMutex);
     for (Chore& c : fChores) {
       int32_t period = std::max(0, c.chore->GetPeriod());
-      if (c.ran && now - c.lastRun < static_cast<uint64_t>(period)) continue;
+      if (!evenIfNotDue && c.ran && now - c.lastRun < static_cast<uint64_t>(period)) continue;
       c.ran = true;
       c.lastRun = now;
       c.chore->AddRef();  // a chore may cancel itself while it runs

@@ -6,11 +6,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "PresetFileReader.h"
 #include "core/com/InterfaceIDs.h"
 #include "host/HostModel.h"
+#include "host/HostServices.h"
 #include "host/IZunEffectAutomationMgr.h"
+#include "host/VexaAudioSystem.h"
 #include "host/VexaPublicObjects.h"
 
 namespace vexahost {
@@ -203,8 +206,41 @@ EffectSession::EffectSession(ClassSession& owner, int32_t variantId)
 }
 
 EffectSession::~EffectSession() {
+  fProc = Ref<IZunEffectProc>();
   fPublic = Ref<IZunEffectPublicSettingsAPI>();
   if (fEffect) fEffect->Release();
+}
+
+void EffectSession::Engage() {
+  if (fPublic || fProc) return;
+  fContext = std::make_unique<HostProcessingContext>();
+  fContext->blockSize = HostModel::Get().BlockSize();
+  VexaErrorInfo error = VexaCOM::FreshErrorInfo();
+  fProc = Ref<IZunEffectProc>(fEffect->CreateProc(&error, fContext.get(), 0));
+  if (!fProc) throw CommandError("cannot make the processor: " + ErrorText(error));
+  fUnsettled = true;
+  Settle();
+}
+
+void EffectSession::Settle() const {
+  if (!fProc || !fUnsettled) return;
+  fUnsettled = false;
+  int32_t ins = 0, outs = 0;
+  fOwner.Class()->GetVariantChannels(fVariant, &ins, &outs);
+  const size_t slots = static_cast<size_t>(std::max({ins, outs, 1}));
+  // Two blocks: the first plays the values, the second makes what the plug-in answered in the
+  // first due for its controller.
+  for (int block = 0; block < 2; ++block) {
+    std::vector<float*> buffers(slots, nullptr);  // no input: the processor lends silence
+    std::vector<uint64_t> status(slots, 1);
+    VexaErrorInfo error = VexaCOM::FreshErrorInfo();
+    fProc->Render(&error, buffers.data(), status.data(), &fTimeline);
+    for (int32_t c = 0; c < outs; ++c)
+      ZunEffectHelper_FreeBuffer(nullptr, buffers[static_cast<size_t>(c)]);
+    Check(error, "a silent block");
+    fTimeline.Advance(HostModel::Get().BlockSize());
+  }
+  HostServices::Get().RunIdleChores(true);
 }
 
 const ParamInfo& EffectSession::CheckValue(int32_t id, double value) const {
@@ -228,6 +264,7 @@ void EffectSession::SetValue(int32_t id, double value) {
       throw CommandError("parameter " + std::to_string(id) + ": no such parameter");
     HostModel::Get().SetRampValue(fSettings->GetRampSet(), id, static_cast<float>(value));
     fAutomation->SetValue(id, static_cast<float>(value));
+    fUnsettled = true;
     return;
   }
   const int32_t result = fPublic->SetParameterValue(id, value);
@@ -237,12 +274,14 @@ void EffectSession::SetValue(int32_t id, double value) {
 
 double EffectSession::GetValue(int32_t id) const {
   double value = 0.0;
+  Settle();
   if (!fPublic) return fOwner.FindParam(id) ? fAutomation->GetValue(id) : std::nan("");
   if (fPublic->GetParameterValue(id, &value) != 0) return std::nan("");
   return value;
 }
 
 Ref<MemoryVexaStream> EffectSession::WriteSettingsList() const {
+  Settle();
   Ref<MemoryVexaStream> s(MemoryVexaStream::Create());
   VexaErrorInfo e = VexaCOM::FreshErrorInfo();
   // Open, as a host's settings stream is: a plug-in may take a closed stream to start at 0.

@@ -12,6 +12,7 @@
 #include "CommandSupport.h"
 #include "PluginLibrary.h"
 #include "core/settings/IZunEffectSettings.h"
+#include "host/HostRender.h"
 #include "host/IVexaStream.h"
 #include "host/MemoryVexaStream.h"
 #include "host/ZunEffectInterfaces.h"
@@ -111,6 +112,13 @@ class EffectSession {
   void SetValue(int32_t id, double value);
   double GetValue(int32_t id) const;
 
+  // An effect that holds its plug-in's state only while it processes (one without the public
+  // settings interface: a bridged plug-in) gets a processor of this session's own, as an effect
+  // inserted in a track has, so that values set before and after reach its plug-in, and
+  // settings lists are written from and applied to the plug-in itself. Nothing for other
+  // effects. Not for a session whose caller makes a processor of its own.
+  void Engage();
+
   // The effect's state as the host keeps it: every setting in one settings list.
   Ref<MemoryVexaStream> WriteSettingsList() const;
   // A settings list from a preset: each setting goes to the effect (the bypass to its
@@ -118,12 +126,21 @@ class EffectSession {
   void ApplySettingsList(IVexaStream* list);
 
  private:
+  // Silent blocks through the session's processor, then the idle work, so that values set
+  // since the last time reach the plug-in's processor and its controller.
+  void Settle() const;
+
   ClassSession& fOwner;
   int32_t fVariant;
   IZunEffect* fEffect = nullptr;  // one reference
   IZunEffectSettings* fSettings = nullptr;
   Ref<IZunEffectPublicSettingsAPI> fPublic;
   IZunEffectAutomationMgr* fAutomation = nullptr;  // the ramp set's
+  // The engaged effect's processor and the timeline it plays on.
+  std::unique_ptr<HostProcessingContext> fContext;
+  mutable HostTimeline fTimeline;
+  Ref<IZunEffectProc> fProc;
+  mutable bool fUnsettled = false;
 };
 
 // What a command that makes an effect is told about it: the class, the variant, and values to

@@ -71,6 +71,7 @@ int RunPresetSave(const Args& args) {
     EffectSession effect(session, session.ChooseVariant(a.effect.variant));
     for (auto [id, value] : a.effect.values) effect.CheckValue(id, value);
     for (auto [id, value] : a.effect.values) effect.SetValue(id, value);
+    effect.Engage();  // a plug-in that keeps its state only while it runs takes the values now
     Ref<MemoryVexaStream> list = effect.WriteSettingsList();
     Ref<MemoryVexaStream> file(MemoryVexaStream::Create());
     VexaErrorInfo error = VexaCOM::FreshErrorInfo();
@@ -90,6 +91,7 @@ int RunPresetLoad(const Args& args) {
     PluginLibrary library(a.plugin);
     ClassSession session(library, a.effect.classIndex);
     EffectSession effect(session, session.ChooseVariant(a.effect.variant));
+    effect.Engage();
     LoadPresetFile(session, effect, a.file);
     PrintValues(session, effect);
     return kExitDone;

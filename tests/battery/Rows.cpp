@@ -331,6 +331,14 @@ void RowPresets(const Target& t, Report& r) {
   r.Step(where + ": save with seeded values");
   EffectSession original(*t.cls, t.variant.id);
   for (auto [id, value] : RandomValues(t, 7)) original.SetValue(id, value);
+  original.Engage();
+  if (!RandomValues(t, 7).empty()) {
+    r.Step(where + ": the values set reach the saved state");
+    EffectSession fresh(*t.cls, t.variant.id);
+    fresh.Engage();
+    if (fresh.WriteSettingsList()->Bytes() == original.WriteSettingsList()->Bytes())
+      r.Fail(where + ": the settings after every parameter was set are those of a fresh effect");
+  }
   Ref<MemoryVexaStream> saved = SaveFile(*t.cls, original);
   r.Step(where + ": load into a fresh effect");
   std::string why;
@@ -340,6 +348,7 @@ void RowPresets(const Target& t, Report& r) {
     return;
   }
   EffectSession loaded(*t.cls, t.variant.id);
+  loaded.Engage();
   loaded.ApplySettingsList(settings.get());
   const auto a = original.WriteSettingsList()->Bytes();
   const auto b = loaded.WriteSettingsList()->Bytes();
@@ -513,8 +522,10 @@ void RowPresetMutations(const Target& t, Report& r) {
   const std::string where = t.Where("preset-mutations");
   EffectSession original(*t.cls, t.variant.id);
   for (auto [id, value] : RandomValues(t, 16)) original.SetValue(id, value);
+  original.Engage();
   const std::vector<uint8_t> bytes = SaveFile(*t.cls, original)->Bytes();
   EffectSession target(*t.cls, t.variant.id);
+  target.Engage();
   auto attempt = [&](const std::vector<uint8_t>& candidate) {
     std::string why;
     Ref<MemoryVexaStream> settings = ReadFile(*t.cls, candidate, why);

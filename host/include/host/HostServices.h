@@ -31,8 +31,9 @@ class __attribute__((visibility("default"))) HostServices {
   void CancelIdleChore(IVexaIdleChore* chore);
   int32_t IdleChoreCount() const;
   // Runs, on the calling thread, every chore whose period has passed since its last run (a
-  // newly registered chore is due at once); the host's GUI loop calls it.
-  void RunIdleChores();
+  // newly registered chore is due at once); the host's GUI loop calls it. `evenIfNotDue` runs
+  // every chore now, as the host does before it reads what chores keep up to date.
+  void RunIdleChores(bool evenIfNotDue = false);
 
   // Folders searched for ".vst3" bundles, in order: VST3_PATH's (colon-separated) when it is
   // set, then $HOME/.vst3, /usr/local/lib/vst3 and /usr/lib/vst3. Tests may set their own.
