@@ -204,7 +204,9 @@ void ZunVSTUserPresetMgr::SavePresetToFile(VexaErrorInfo* error, IVexaStream* se
                                            IVexaStream* file) {
   GuardWithRecord(error, false, [&] {
     if (!settings || !file) ThrowPluginError(-50, 1, "no stream");
-    bridge::WriteVST3Preset(*settings, *file);
+    // Settings without the plug-in's class or state make no file: the host must not keep one.
+    if (!bridge::WriteVST3Preset(*settings, *file))
+      ThrowPluginError(-50, 2, "no plug-in class and state to save");
     return true;
   });
 }

@@ -424,6 +424,13 @@ TEST_F(UserPresets, ALivePluginsStateSavedAndLoadedKeepsItsChunksAndClass) {
   fPresets->GetPresetFromFile(&error, Stream(file.bytes()).s, &record, loaded.s, &out);
   EXPECT_EQ(0, int32_t{error.code});
   EXPECT_EQ(ChunkStream(live), loaded.bytes());
+
+  // Settings without the plug-in's class make no file, and the host hears so.
+  Stream classless(ChunkStream({live[0], live[1]})), none;
+  error = VexaErrorInfo{};
+  fPresets->SavePresetToFile(&error, classless.s, 0, none.s);
+  EXPECT_NE(0, int32_t{error.code});
+  EXPECT_TRUE(none.bytes().empty());
   proc->Release();
 }
 
