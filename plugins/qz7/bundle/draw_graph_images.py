@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the images of QZ7's graph displays into OUT, named by image number and title:
+"""The images of QZ7's graph displays (draw_images.py writes them into the bundle):
 
   7  Filter Graph Background.png      dark display glass with decade and 10 dB grid lines
                                       (the 0 dB line brighter), stretched over the filter graph;
@@ -11,13 +11,8 @@
 
 The backgrounds are drawn at their graphs' sizes in the editor (W x H below) so the grid
 falls on whole pixels; everything is drawn at four times the size and scaled down.
-
-    draw_graph_images.py OUT
 """
 import math
-import os
-import sys
-
 from PIL import Image, ImageDraw
 
 SCALE = 4
@@ -134,22 +129,13 @@ def lfo_foreground():
     return img.resize((w, h), Image.LANCZOS)
 
 
-def main():
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
-    out = sys.argv[1]
-    os.makedirs(out, exist_ok=True)
-    images = {
-        "7 Filter Graph Background": filter_background(),
-        "8 Filter Graph Fill": fill_tile(),
-        "9 Envelope Graph Background": envelope_background(),
-        "10 Envelope Graph Fill": fill_tile(),
-        "11 Oscillator Graph Background": oscillator_background(),
-        "13 LFO Graph Foreground": lfo_foreground(),
+def graph_images():
+    """Image number -> (name, picture)."""
+    return {
+        7: ("Filter Graph Background", filter_background()),
+        8: ("Filter Graph Fill", fill_tile()),
+        9: ("Envelope Graph Background", envelope_background()),
+        10: ("Envelope Graph Fill", fill_tile()),
+        11: ("Oscillator Graph Background", oscillator_background()),
+        13: ("LFO Graph Foreground", lfo_foreground()),
     }
-    for name, img in images.items():
-        img.save(os.path.join(out, name + ".png"))
-
-
-if __name__ == "__main__":
-    main()

@@ -1,6 +1,7 @@
 #include "qz7/editor/ImageMgr.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "gui/pasteboard/Pasteboard.h"
 
@@ -17,7 +18,11 @@ auto LowerBound(List& list, int32_t id) {
 }  // namespace
 
 void ImageMgr::Add(int32_t id, const WideString& path) {
-  std::shared_ptr<CG::Image> image = CG::ImageWin::CreateFromFile(path);
+  Add(id, CG::ImageWin::CreateFromFile(path));
+}
+
+void ImageMgr::Add(int32_t id, std::shared_ptr<CG::Image> image) {
+  if (!image) throw std::invalid_argument("image");
   const auto at = LowerBound(fImages, id);
   if (at != fImages.end() && at->first == id) return;
   fImages.insert(at, {id, std::move(image)});

@@ -15,6 +15,8 @@ class ImageMgr {
   // Decodes the file (std::runtime_error when it is not an image). An id already present
   // keeps its first image; the new one is dropped.
   void Add(int32_t id, const WideString& path);
+  // The same for an image already decoded (null is refused with std::invalid_argument).
+  void Add(int32_t id, std::shared_ptr<CG::Image> image);
   // Null when no image has the id.
   std::shared_ptr<CG::Image> Get(int32_t id) const;
   size_t Count() const { return fImages.size(); }

@@ -23,7 +23,8 @@
 #include "host/VexaAudioSystem.h"
 #include "qz7/editor/EnvelopeGraph.h"
 #include "qz7/editor/FilterGraph.h"
-#include "qz7/editor/ImageMgr.h"
+#include "core/module/ModuleGlobals.h"
+#include "qz7/editor/ImageList.h"
 #include "qz7/editor/SettingsPane.h"
 #include "qz7/editor/WaveGraphs.h"
 #include "qz7/model/PropertyID.h"
@@ -655,21 +656,7 @@ TEST_F(WaveTest, SettingsReadoutShowsThePressedPoint) {
 
 // ---- the picture ---------------------------------------------------------------------------
 
-void LoadGraphImages() {
-  static ImageMgr images;
-  if (images.Count() > 0) return;
-  const struct {
-    int id;
-    const char* name;
-  } files[] = {{7, "7 Filter Graph Background"},       {8, "8 Filter Graph Fill"},
-               {9, "9 Envelope Graph Background"},     {10, "10 Envelope Graph Fill"},
-               {11, "11 Oscillator Graph Background"}, {13, "13 LFO Graph Foreground"}};
-  for (const auto& f : files) {
-    const std::string path = std::string(QZ7_GRAPH_IMAGES) + "/" + f.name + ".png";
-    images.Add(f.id, WideString(path.begin(), path.end()));
-    GetIconSets().Set(f.id, std::make_shared<CGIconSet>(images.Get(f.id)));
-  }
-}
+void LoadGraphImages() { LoadImages(VexaPluginFramework::MakeNarrowPathWString(QZ7_IMAGES)); }
 
 TEST_F(WaveTest, FourGraphsDrawAsAPanel) {
   LoadGraphImages();

@@ -1,0 +1,479 @@
+#!/usr/bin/env python3
+"""Draws QZ7's "Images" folder: one PNG per image of the editor's image list, named as the
+list names it. An image of several frames stacks them in one column, top to bottom, in the
+order the editor's list gives (its frame count), so every frame has the image's width and
+height / frames. Everything is drawn at four times the size and scaled down.
+
+    draw_images.py OUT_FOLDER
+"""
+import math
+import os
+import sys
+
+from PIL import Image, ImageDraw, ImageFont
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from draw_graph_images import graph_images  # noqa: E402
+
+S = 4
+PANEL_TOP = (38, 42, 49)
+PANEL_BOTTOM = (22, 25, 30)
+EDGE_LIGHT = (78, 84, 94)
+EDGE_DARK = (6, 7, 9)
+AMBER = (245, 153, 41)
+AMBER_DIM = (92, 60, 24)
+GREEN = (60, 255, 110)
+GREEN_DIM = (18, 60, 30)
+GROOVE = (8, 8, 10)
+GROOVE_OFF = (51, 54, 61)
+KEY_UP = (58, 62, 70)
+KEY_DOWN = (36, 39, 45)
+TEXT = (226, 228, 232)
+FONT = "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf"
+
+
+def font(points):
+    return ImageFont.truetype(FONT, points * S)
+
+
+def canvas(w, h, fill=(0, 0, 0, 0)):
+    img = Image.new("RGBA", (w * S, h * S), fill)
+    return img, ImageDraw.Draw(img)
+
+
+def down(img, w, h):
+    return img.resize((w, h), Image.LANCZOS)
+
+
+def strip(w, h, frames, draw_frame):
+    """Frames drawn one by one, stacked in one column."""
+    out = Image.new("RGBA", (w, h * frames), (0, 0, 0, 0))
+    for n in range(frames):
+        img, d = canvas(w, h)
+        draw_frame(n, img, d, w * S, h * S)
+        out.paste(down(img, w, h), (0, n * h))
+    return out
+
+
+def gradient(d, box, top, bottom):
+    x0, y0, x1, y1 = box
+    for y in range(int(y0), int(y1) + 1):
+        t = (y - y0) / max(1, y1 - y0)
+        d.line([(x0, y), (x1, y)], fill=tuple(round(a + (b - a) * t) for a, b in zip(top, bottom)))
+
+
+def bevel(d, box, light=EDGE_LIGHT, dark=EDGE_DARK, width=S):
+    x0, y0, x1, y1 = box
+    d.line([(x0, y1), (x0, y0), (x1, y0)], fill=light, width=width)
+    d.line([(x0, y1), (x1, y1), (x1, y0)], fill=dark, width=width)
+
+
+def text(d, W, H, label, points, colour, dy=0):
+    f = font(points)
+    l, t, r, b = d.textbbox((0, 0), label, font=f)
+    d.text(((W - (r - l)) / 2 - l, (H - (b - t)) / 2 - t + dy), label, font=f, fill=colour)
+
+
+def screw(d, x, y):
+    r = 2.5 * S
+    d.ellipse([x - r, y - r, x + r, y + r], fill=(120, 124, 132), outline=EDGE_DARK, width=S // 2)
+    d.line([(x - r * 0.7, y - r * 0.7), (x + r * 0.7, y + r * 0.7)], fill=(50, 52, 58), width=S)
+
+
+# ---- panels -----------------------------------------------------------------------------------
+
+def panel(w, h, screws=True, seam=None):
+    img, d = canvas(w, h)
+    W, H = w * S, h * S
+    gradient(d, (0, 0, W - 1, H - 1), PANEL_TOP, PANEL_BOTTOM)
+    # Fine horizontal brushing.
+    for y in range(0, H, 3 * S):
+        d.line([(0, y), (W, y)], fill=(255, 255, 255, 6), width=1)
+    if seam:
+        for y in seam:
+            d.line([(0, y * S), (W, y * S)], fill=EDGE_DARK, width=S)
+            d.line([(0, y * S + S), (W, y * S + S)], fill=EDGE_LIGHT, width=S // 2)
+    bevel(d, (S // 2, S // 2, W - S, H - S))
+    if screws:
+        for x, y in ((7, 7), (w - 7, 7), (7, h - 7), (w - 7, h - 7)):
+            screw(d, x * S, y * S)
+    return down(img, w, h)
+
+
+def footer(w, h):
+    img, d = canvas(w, h)
+    W, H = w * S, h * S
+    gradient(d, (0, 0, W - 1, H - 1), (30, 33, 39), (12, 13, 16))
+    d.line([(0, S // 2), (W, S // 2)], fill=EDGE_LIGHT, width=S)
+    f = font(7)
+    d.text((10 * S, (H - 7 * S) / 2), "QZ7", font=f, fill=(150, 154, 160))
+    d.text((W - 80 * S, (H - 7 * S) / 2), "POLYPHONIC SYNTHESIZER", font=font(5),
+           fill=(110, 114, 120))
+    return down(img, w, h)
+
+
+def well(w, h):
+    img, d = canvas(w, h)
+    W, H = w * S, h * S
+    d.rounded_rectangle([0, 0, W - 1, H - 1], radius=2 * S, fill=(12, 13, 16))
+    bevel(d, (0, 0, W - 1, H - 1), light=EDGE_DARK, dark=(70, 75, 84))
+    return down(img, w, h)
+
+
+def value_box_glass(w, h):
+    img, d = canvas(w, h)
+    W, H = w * S, h * S
+    d.rectangle([0, 0, W - 1, H - 1], outline=(70, 75, 84), width=S)
+    d.line([(S, S), (W - S, S)], fill=EDGE_DARK, width=S)
+    d.rectangle([S, S, W - S, H // 2], fill=(255, 255, 255, 18))  # glare on the upper half
+    return down(img, w, h)
+
+
+def menu_face(w, h):
+    img, d = canvas(w, h)
+    W, H = w * S, h * S
+    d.rounded_rectangle([0, 0, W - 1, H - 1], radius=2 * S, fill=(14, 16, 18),
+                        outline=(70, 75, 84), width=S)
+    x, y = W - 7 * S, H / 2
+    d.polygon([(x - 3 * S, y - 1.5 * S), (x + 3 * S, y - 1.5 * S), (x, y + 2 * S)], fill=GREEN)
+    return down(img, w, h)
+
+
+# ---- buttons -----------------------------------------------------------------------------------
+
+def key(d, W, H, pressed, lit, label=None, points=6):
+    """A rounded key with an LED bar along its top; frame value 1 lights the bar."""
+    face = KEY_DOWN if pressed else KEY_UP
+    d.rounded_rectangle([0, 0, W - 1, H - 1], radius=2 * S, fill=EDGE_DARK)
+    d.rounded_rectangle([S, S, W - 1 - S, H - 1 - S], radius=2 * S, fill=face)
+    if not pressed:
+        d.line([(2 * S, S + S // 2), (W - 2 * S, S + S // 2)], fill=(96, 102, 112), width=S // 2)
+    d.rectangle([3 * S, 2.5 * S, W - 3 * S, 3.5 * S], fill=AMBER if lit else AMBER_DIM)
+    if label:
+        text(d, W, H, label, points, TEXT if lit else (160, 164, 170), dy=1.5 * S)
+
+
+def key_strip(w, h, frames, label=None, points=6):
+    # Frames: value 0/1 normal, then value 0/1 pressed, then any further pair as normal.
+    return strip(w, h, frames, lambda n, img, d, W, H: key(
+        d, W, H, (n // 2) % 2 == 1, n % 2 == 1, label, points))
+
+
+def led(d, W, H, lit, colour, pressed=False):
+    r = min(W, H) / 2 - S
+    cx, cy = W / 2, H / 2
+    d.ellipse([cx - r - S, cy - r - S, cx + r + S, cy + r + S], fill=EDGE_DARK)
+    base = colour if lit else tuple(c // 5 for c in colour)
+    d.ellipse([cx - r, cy - r, cx + r, cy + r], fill=base)
+    if lit:
+        d.ellipse([cx - r / 2, cy - r / 2, cx + r / 3, cy + r / 3], fill=(255, 255, 255, 150))
+    if pressed:
+        d.ellipse([cx - r, cy - r, cx + r, cy + r], outline=(255, 255, 255, 90), width=S // 2)
+
+
+def led_buttons(w, h, count, colours):
+    # Four frames per button: off, on, pressed off, pressed on.
+    def frame(n, img, d, W, H):
+        b, k = divmod(n, 4)
+        led(d, W, H, k % 2 == 1, colours[b % len(colours)], pressed=k >= 2)
+    return strip(w, h, count * 4, frame)
+
+
+def numbered_leds(w, h, count):
+    def frame(n, img, d, W, H):
+        b, k = divmod(n, 4)
+        lit = k % 2 == 1
+        d.rounded_rectangle([0, 0, W - 1, H - 1], radius=2 * S, fill=EDGE_DARK)
+        d.rounded_rectangle([S, S, W - 1 - S, H - 1 - S], radius=2 * S,
+                            fill=KEY_DOWN if k >= 2 else KEY_UP)
+        text(d, W, H, str(b + 1), 7, AMBER if lit else (140, 144, 150))
+    return strip(w, h, count * 4, frame)
+
+
+def power(w, h):
+    def frame(n, img, d, W, H):
+        lit = n % 2 == 1
+        pressed = n >= 2
+        d.ellipse([0, 0, W - 1, H - 1], fill=EDGE_DARK)
+        d.ellipse([S, S, W - 1 - S, H - 1 - S], fill=KEY_DOWN if pressed else KEY_UP)
+        c = GREEN if lit else (90, 96, 104)
+        r = W * 0.26
+        cx, cy = W / 2, H / 2
+        d.arc([cx - r, cy - r, cx + r, cy + r], -60, 240, fill=c, width=max(S, W // 10))
+        d.line([(cx, cy - r * 1.25), (cx, cy)], fill=c, width=max(S, W // 10))
+    return strip(w, h, 4, frame)
+
+
+def pattern_step(w, h):
+    def frame(n, img, d, W, H):
+        lit = n % 2 == 1
+        d.rectangle([0, 0, W - 1, H - 1], fill=EDGE_DARK)
+        d.rectangle([S, S, W - 1 - S, H - 1 - S], fill=AMBER if lit else (52, 56, 63))
+        if lit:
+            d.rectangle([S, S, W - 1 - S, 3 * S], fill=(255, 214, 150))
+        if n >= 2:
+            d.rectangle([S, S, W - 1 - S, H - 1 - S], outline=(255, 255, 255, 120), width=S // 2)
+    return strip(w, h, 4, frame)
+
+
+# ---- menus ---------------------------------------------------------------------------------------
+
+def cells(w, h, frames, selected):
+    def frame(n, img, d, W, H):
+        d.rectangle([0, 0, W - 1, H - 1], fill=EDGE_DARK)
+        d.rectangle([S, S, W - 1 - S, H - 1 - S], fill=(64, 50, 28) if selected else (28, 31, 36))
+        if selected:
+            d.rectangle([S, S, W - 1 - S, H - 1 - S], outline=AMBER, width=S)
+    return strip(w, h, frames, frame)
+
+
+def topology_icons(w, h):
+    # 0-5 serial chains of the distortion and two filters, 6-11 two branches, 12-13 the
+    # stereo layouts (one filter per channel).
+    def frame(n, img, d, W, H):
+        c = (200, 205, 212)
+        bw, bh = 5 * S, 4 * S
+        def box(x, y, label):
+            d.rectangle([x, y, x + bw, y + bh], outline=c, width=S // 2)
+            text_at(d, x + bw / 2, y + bh / 2, label)
+        def text_at(d, x, y, label):
+            f = font(3)
+            l, t, r, b = d.textbbox((0, 0), label, font=f)
+            d.text((x - (r - l) / 2 - l, y - (b - t) / 2 - t), label, font=f, fill=c)
+        my = H / 2 - bh / 2
+        if n < 6:
+            order = [("D", "1", "2"), ("D", "2", "1"), ("1", "D", "2"), ("2", "D", "1"),
+                     ("1", "2", "D"), ("2", "1", "D")][n]
+            xs = [2 * S, 9.5 * S, 17 * S]
+            d.line([(S, H / 2), (W - S, H / 2)], fill=c, width=S // 2)
+            for x, label in zip(xs, order):
+                d.rectangle([x, my, x + bw, my + bh], fill=(28, 31, 36))
+                box(x, my, label)
+        else:
+            top, bottom = (("1", "2"), ("1", "2"), ("1", "2"), ("2", "1"), ("1", "1"),
+                           ("2", "2"), ("1", "2"), ("1", "2"))[n - 6]
+            left = n % 2 == 0
+            dx = 12 * S if left else 4 * S
+            d.line([(S, H / 2), (W - S, H / 2)], fill=c, width=S // 2)
+            for y, label in ((2 * S, top), (H - 2 * S - bh, bottom)):
+                d.line([(dx - 2 * S, y + bh / 2), (dx + bw + 2 * S, y + bh / 2)], fill=c,
+                       width=S // 2)
+                d.rectangle([dx, y, dx + bw, y + bh], fill=(28, 31, 36))
+                box(dx, y, label if n < 12 else ("L", "R")[y > H / 2])
+            d.line([(dx - 2 * S, 2 * S + bh / 2), (dx - 2 * S, H - 2 * S - bh / 2)], fill=c,
+                   width=S // 2)
+            d.line([(dx + bw + 2 * S, 2 * S + bh / 2), (dx + bw + 2 * S, H - 2 * S - bh / 2)],
+                   fill=c, width=S // 2)
+            dpos = 3 * S if not left else 18 * S
+            d.rectangle([dpos, my, dpos + bw, my + bh], fill=(28, 31, 36))
+            box(dpos, my, "D")
+    return strip(w, h, 14, frame)
+
+
+def filter_icons(w, h):
+    # Low pass, high pass, band pass, notch.
+    def frame(n, img, d, W, H):
+        pts = []
+        for i in range(41):
+            x = i / 40
+            f = 10 ** (3 * x - 1.5)
+            if n == 0:
+                g = 1 / math.sqrt(1 + f ** 4)
+            elif n == 1:
+                g = f * f / math.sqrt(1 + f ** 4)
+            elif n == 2:
+                g = 1 / math.sqrt(1 + 9 * (f - 1 / f) ** 2)
+            else:
+                g = abs(f - 1 / f) / math.sqrt((f - 1 / f) ** 2 + 0.09)
+            pts.append((2 * S + x * (W - 4 * S), H - 2.5 * S - g * (H - 5 * S)))
+        d.line(pts, fill=(200, 205, 212), width=S)
+    return strip(w, h, 4, frame)
+
+
+# ---- controls ------------------------------------------------------------------------------------
+
+def groove(w, h):
+    horizontal = w > h
+    def frame(n, img, d, W, H):
+        d.rectangle([0, 0, W - 1, H - 1], fill=GROOVE)
+        fill = GROOVE_OFF if n == 0 else AMBER
+        d.rectangle([S, S, W - 1 - S, H - 1 - S], fill=fill)
+        # A thin highlight along the groove keeps it from looking flat.
+        hi = (70, 74, 82) if n == 0 else (255, 200, 120)
+        if horizontal:
+            d.line([(S, S + S // 2), (W - S, S + S // 2)], fill=hi, width=S // 2)
+        else:
+            d.line([(S + S // 2, S), (S + S // 2, H - S)], fill=hi, width=S // 2)
+    return strip(w, h, 2, frame)
+
+
+def cap(w, h):
+    def frame(n, img, d, W, H):
+        d.rounded_rectangle([0, 0, W - 1, H - 1], radius=S, fill=(15, 15, 18))
+        gradient(d, (S, S, W - 1 - S, H - 1 - S), (236, 238, 242), (170, 173, 180))
+        if W > H:
+            d.rectangle([S, H / 2 - S / 2, W - S, H / 2 + S / 2], fill=(25, 25, 30))
+        else:
+            d.rectangle([W / 2 - S / 2, S, W / 2 + S / 2, H - S], fill=(25, 25, 30))
+    return strip(w, h, 1, frame)
+
+
+def knob(w, h, frames):
+    def frame(n, img, d, W, H):
+        cx, cy = W / 2, H / 2
+        # Scale dots from 225 degrees (lower left) clockwise over the top to -45 (lower right).
+        for k in range(11):
+            a = math.radians(225 - 27 * k)
+            r = W / 2 - S
+            d.ellipse([cx + r * math.cos(a) - S * 0.6, cy - r * math.sin(a) - S * 0.6,
+                       cx + r * math.cos(a) + S * 0.6, cy - r * math.sin(a) + S * 0.6],
+                      fill=(120, 124, 132))
+        r = 12 * S
+        d.ellipse([cx - r - S, cy - r, cx + r + S, cy + r + 2 * S], fill=(0, 0, 0, 120))  # shadow
+        d.ellipse([cx - r, cy - r, cx + r, cy + r], fill=(8, 8, 10))
+        r2 = r - S
+        for i in range(int(r2)):  # a lit dome: lighter towards the upper left
+            t = i / r2
+            c = tuple(round(a + (b - a) * t) for a, b in zip((44, 46, 52), (72, 76, 84)))
+            rr = r2 - i
+            d.ellipse([cx - rr - t * S, cy - rr - t * S, cx + rr - t * S, cy + rr - t * S],
+                      fill=c)
+        a = math.radians(225 - 270 * n / (frames - 1))
+        d.line([(cx + 4 * S * math.cos(a), cy - 4 * S * math.sin(a)),
+                (cx + 11 * S * math.cos(a), cy - 11 * S * math.sin(a))],
+               fill=(246, 246, 250), width=int(2.5 * S))
+    return strip(w, h, frames, frame)
+
+
+def arc_thumb(w, h):
+    def frame(n, img, d, W, H):
+        d.ellipse([0, 0, W - 1, H - 1], fill=EDGE_DARK)
+        d.ellipse([S, S, W - 1 - S, H - 1 - S], fill=(236, 238, 242))
+        d.ellipse([W / 2 - S, H / 2 - S, W / 2 + S, H / 2 + S], fill=(60, 62, 70))
+    return strip(w, h, 1, frame)
+
+
+def arc_track(w, h):
+    def frame(n, img, d, W, H):
+        d.rectangle([0, 0, W - 1, H - 1], fill=AMBER)
+    return strip(w, h, 1, frame)
+
+
+def meter_segment(w, h, lit):
+    def frame(n, img, d, W, H):
+        gradient(d, (0, 0, W - 1, H - 1), GREEN if lit else GREEN_DIM,
+                 (20, 170, 70) if lit else (10, 36, 18))
+    return strip(w, h, 1, frame)
+
+
+def menu_arrow(w, h):
+    def frame(n, img, d, W, H):
+        d.polygon([(0, 0), (W, 0), (W / 2, H)], fill=(0, 0, 0))
+    return strip(w, h, 1, frame)
+
+
+def length_bar(w, h):
+    # Frame 0 the empty travel, frame 1 the lit part: one cell per step of the pattern row.
+    def frame(n, img, d, W, H):
+        d.rectangle([0, 0, W - 1, H - 1], fill=EDGE_DARK)
+        for step in range(16):
+            x = step * 9 * S
+            d.rectangle([x + S, S, x + 8 * S - S, H - 1 - S], fill=(40, 170, 200) if n else (30, 34, 40))
+    return strip(w, h, 2, frame)
+
+
+def fx_block(w, h):
+    def frame(n, img, d, W, H):
+        lit = n == 0
+        d.rounded_rectangle([0, 0, W - 1, H - 1], radius=2 * S, fill=EDGE_DARK)
+        d.rounded_rectangle([S, S, W - 1 - S, H - 1 - S], radius=2 * S,
+                            fill=(70, 52, 26) if lit else (40, 43, 49),
+                            outline=AMBER if lit else (70, 75, 84), width=S // 2)
+    return strip(w, h, 2, frame)
+
+
+def fx_order(w, h):
+    # Frame 0 the row's well, frame 1 the arrows laid over the blocks.
+    def frame(n, img, d, W, H):
+        if n == 0:
+            d.rounded_rectangle([0, 0, W - 1, H - 1], radius=2 * S, fill=(12, 13, 16),
+                                outline=(70, 75, 84), width=S // 2)
+            return
+        for x in (46 * S, 92 * S):
+            d.polygon([(x - 1.5 * S, H / 2 - 2 * S), (x + 1.5 * S, H / 2), (x - 1.5 * S, H / 2 + 2 * S)],
+                      fill=AMBER)
+    return strip(w, h, 2, frame)
+
+
+def sync_leds(w, h):
+    # Left dark, left lit, right dark, right lit.
+    return strip(w, h, 4, lambda n, img, d, W, H: led(d, W, H, n % 2 == 1, (255, 70, 50)))
+
+
+# ---- the list ------------------------------------------------------------------------------------
+
+def images():
+    out = {
+        1: ("Settings Background", panel(620, 330)),
+        3: ("Effects Background", panel(620, 110)),
+        5: ("Mods Background", panel(620, 330)),
+        14: ("Valuebox Foreground", value_box_glass(30, 13)),
+        15: ("Large Valuebox Foreground", value_box_glass(44, 13)),
+        16: ("Topology Menu Icons", topology_icons(24, 16)),
+        17: ("Topo Menu Items", cells(24, 16, 14, False)),
+        18: ("Topo Menu Selected Items", cells(24, 16, 14, True)),
+        19: ("Knob", knob(34, 34, 31)),
+        21: ("LFO Poly Button", key_strip(30, 12, 4, "POLY")),
+        22: ("LFO Sync Button", key_strip(30, 12, 6, "SYNC")),
+        23: ("LFO Select Buttons", numbered_leds(14, 12, 6)),
+        24: ("Oscillator Enable Buttons", led_buttons(10, 10, 4, [GREEN])),
+        26: ("Oscillator Sync Button", key_strip(34, 12, 4)),
+        28: ("Analog Button", key_strip(40, 12, 4)),
+        29: ("Envelope Select Buttons", numbered_leds(14, 12, 4)),
+        30: ("Stereo Button", key_strip(40, 12, 4, "STEREO")),
+        31: ("LEDs", led_buttons(10, 10, 2, [GREEN, AMBER])),
+        32: ("Menu Arrow", menu_arrow(5, 3)),
+        33: ("Horizontal Slider Track", groove(100, 4)),
+        34: ("Vertical Slider Track", groove(4, 100)),
+        35: ("Arc Slider Track", arc_track(3, 3)),
+        36: ("Horizontal Slider Thumb", cap(8, 14)),
+        37: ("Vertical Slider Thumb", cap(14, 8)),
+        38: ("Arc Slider Thumb", arc_thumb(15, 15)),
+        39: ("Poly Button", key_strip(34, 12, 4, "POLY")),
+        40: ("Mono Button", key_strip(34, 12, 4, "MONO")),
+        41: ("Legato Button", key_strip(40, 12, 6, "LEGATO")),
+        48: ("Filter Menu Icons", filter_icons(20, 14)),
+        49: ("Filter Menu Items", cells(20, 14, 4, False)),
+        50: ("Filter Menu Selected Items", cells(20, 14, 4, True)),
+        51: ("Power Button", power(16, 16)),
+        52: ("Small Power Button", power(12, 12)),
+        53: ("Delay Sync Button", key_strip(30, 12, 4, "SYNC")),
+        54: ("Delay Sync LED", sync_leds(6, 6)),
+        55: ("Pitchbend Mode", key_strip(40, 12, 4, "HELD")),
+        56: ("Level Meter Lit", meter_segment(1, 6, True)),
+        57: ("Level Meter Unlit", meter_segment(1, 6, False)),
+        58: ("Sidechain Menu", menu_face(60, 13)),
+        59: ("Footer", footer(620, 20)),
+        60: ("Pattern Btn", pattern_step(8, 13)),
+        67: ("Pattern Length Slider", length_bar(143, 5)),
+        70: ("Delay Sync Well", well(64, 18)),
+        71: ("Delay Filter Menu Well", well(46, 32)),
+        72: ("FX Order Bkgd", fx_order(138, 16)),
+        73: ("FX Block", fx_block(44, 14)),
+        74: ("Bus Menu Well", well(100, 14)),
+    }
+    out.update(graph_images())
+    return out
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    folder = sys.argv[1]
+    os.makedirs(folder, exist_ok=True)
+    for number, (name, img) in sorted(images().items()):
+        img.save(os.path.join(folder, name + ".png"))
+
+
+if __name__ == "__main__":
+    main()
