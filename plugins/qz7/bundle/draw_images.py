@@ -10,12 +10,14 @@ import math
 import os
 import sys
 
-from PIL import Image, ImageDraw, ImageFont
+from PIL import Image, ImageDraw
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "scripts"))  # the shared helpers
 from draw_graph_images import graph_images  # noqa: E402
+from drawkit import S, canvas, font, mix, screw, shaded_disc  # noqa: E402
 
-S = 4
 PANEL_TOP = (38, 42, 49)
 PANEL_BOTTOM = (22, 25, 30)
 EDGE_LIGHT = (78, 84, 94)
@@ -29,16 +31,12 @@ GROOVE_OFF = (51, 54, 61)
 KEY_UP = (58, 62, 70)
 KEY_DOWN = (36, 39, 45)
 TEXT = (226, 228, 232)
-FONT = "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf"
 
 
-def font(points):
-    return ImageFont.truetype(FONT, points * S)
-
-
-def canvas(w, h, fill=(0, 0, 0, 0)):
-    img = Image.new("RGBA", (w * S, h * S), fill)
-    return img, ImageDraw.Draw(img)
+def layer(w, h, colour=(0, 0, 0, 0)):
+    """A canvas whose drawing blends translucent colours over what lies below."""
+    img, _ = canvas(w, h, colour)
+    return img, ImageDraw.Draw(img, "RGBA")
 
 
 def down(img, w, h):
@@ -49,7 +47,7 @@ def strip(w, h, frames, draw_frame):
     """Frames drawn one by one, stacked in one column."""
     out = Image.new("RGBA", (w, h * frames), (0, 0, 0, 0))
     for n in range(frames):
-        img, d = canvas(w, h)
+        img, d = layer(w, h)
         draw_frame(n, img, d, w * S, h * S)
         out.paste(down(img, w, h), (0, n * h))
     return out
@@ -59,7 +57,7 @@ def gradient(d, box, top, bottom):
     x0, y0, x1, y1 = box
     for y in range(int(y0), int(y1) + 1):
         t = (y - y0) / max(1, y1 - y0)
-        d.line([(x0, y), (x1, y)], fill=tuple(round(a + (b - a) * t) for a, b in zip(top, bottom)))
+        d.line([(x0, y), (x1, y)], fill=mix(top, bottom, t))
 
 
 def bevel(d, box, light=EDGE_LIGHT, dark=EDGE_DARK, width=S):
@@ -74,34 +72,25 @@ def text(d, W, H, label, points, colour, dy=0):
     d.text(((W - (r - l)) / 2 - l, (H - (b - t)) / 2 - t + dy), label, font=f, fill=colour)
 
 
-def screw(d, x, y):
-    r = 2.5 * S
-    d.ellipse([x - r, y - r, x + r, y + r], fill=(120, 124, 132), outline=EDGE_DARK, width=S // 2)
-    d.line([(x - r * 0.7, y - r * 0.7), (x + r * 0.7, y + r * 0.7)], fill=(50, 52, 58), width=S)
-
-
 # ---- panels -----------------------------------------------------------------------------------
 
 def panel(w, h, screws=True, seam=None):
-    img, d = canvas(w, h)
+    img, d = layer(w, h, PANEL_BOTTOM + (255,))
     W, H = w * S, h * S
     gradient(d, (0, 0, W - 1, H - 1), PANEL_TOP, PANEL_BOTTOM)
-    # Fine horizontal brushing.
-    for y in range(0, H, 3 * S):
-        d.line([(0, y), (W, y)], fill=(255, 255, 255, 6), width=1)
     if seam:
         for y in seam:
             d.line([(0, y * S), (W, y * S)], fill=EDGE_DARK, width=S)
             d.line([(0, y * S + S), (W, y * S + S)], fill=EDGE_LIGHT, width=S // 2)
     bevel(d, (S // 2, S // 2, W - S, H - S))
     if screws:
-        for x, y in ((7, 7), (w - 7, 7), (7, h - 7), (w - 7, h - 7)):
-            screw(d, x * S, y * S)
+        for x, y in ((9, 9), (w - 9, 9), (9, h - 9), (w - 9, h - 9)):
+            screw(d, x, y)
     return down(img, w, h)
 
 
 def footer(w, h):
-    img, d = canvas(w, h)
+    img, d = layer(w, h, (12, 13, 16, 255))
     W, H = w * S, h * S
     gradient(d, (0, 0, W - 1, H - 1), (30, 33, 39), (12, 13, 16))
     d.line([(0, S // 2), (W, S // 2)], fill=EDGE_LIGHT, width=S)
@@ -113,7 +102,7 @@ def footer(w, h):
 
 
 def well(w, h):
-    img, d = canvas(w, h)
+    img, d = layer(w, h)
     W, H = w * S, h * S
     d.rounded_rectangle([0, 0, W - 1, H - 1], radius=2 * S, fill=(12, 13, 16))
     bevel(d, (0, 0, W - 1, H - 1), light=EDGE_DARK, dark=(70, 75, 84))
@@ -121,7 +110,7 @@ def well(w, h):
 
 
 def value_box_glass(w, h):
-    img, d = canvas(w, h)
+    img, d = layer(w, h)
     W, H = w * S, h * S
     d.rectangle([0, 0, W - 1, H - 1], outline=(70, 75, 84), width=S)
     d.line([(S, S), (W - S, S)], fill=EDGE_DARK, width=S)
@@ -130,7 +119,7 @@ def value_box_glass(w, h):
 
 
 def menu_face(w, h):
-    img, d = canvas(w, h)
+    img, d = layer(w, h)
     W, H = w * S, h * S
     d.rounded_rectangle([0, 0, W - 1, H - 1], radius=2 * S, fill=(14, 16, 18),
                         outline=(70, 75, 84), width=S)
@@ -331,13 +320,7 @@ def knob(w, h, frames):
         r = 12 * S
         d.ellipse([cx - r - S, cy - r, cx + r + S, cy + r + 2 * S], fill=(0, 0, 0, 120))  # shadow
         d.ellipse([cx - r, cy - r, cx + r, cy + r], fill=(8, 8, 10))
-        r2 = r - S
-        for i in range(int(r2)):  # a lit dome: lighter towards the upper left
-            t = i / r2
-            c = tuple(round(a + (b - a) * t) for a, b in zip((44, 46, 52), (72, 76, 84)))
-            rr = r2 - i
-            d.ellipse([cx - rr - t * S, cy - rr - t * S, cx + rr - t * S, cy + rr - t * S],
-                      fill=c)
+        shaded_disc(d, cx / S, cy / S, 11, (44, 46, 52, 255), (72, 76, 84, 255))
         a = math.radians(225 - 270 * n / (frames - 1))
         d.line([(cx + 4 * S * math.cos(a), cy - 4 * S * math.sin(a)),
                 (cx + 11 * S * math.cos(a), cy - 11 * S * math.sin(a))],

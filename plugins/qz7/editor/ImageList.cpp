@@ -81,24 +81,24 @@ void LoadImages(const WideString& folder) {
   ImageMgr decoded;
   for (const ImageListEntry& entry : kImages) {
     const WideString name(entry.name, entry.name + std::char_traits<char>::length(entry.name));
-    const WideString path =
-        VexaPluginFramework::AppendPathComponent(folder, name + u".png");
+    const WideString path = VexaPluginFramework::AppendPathComponent(folder, name + u".png");
     try {
       decoded.Add(entry.number, path);
     } catch (const std::exception&) {
-      throw std::runtime_error("image \"" + VexaPluginFramework::ToFileSystemNarrow(path) + "\" cannot be read");
+      throw std::runtime_error("image \"" + VexaPluginFramework::ToFileSystemNarrow(path) +
+                               "\" cannot be read");
     }
     const auto image = decoded.Get(entry.number);
     if (image->GetHeight() % static_cast<uint32_t>(entry.frames) != 0)
-      throw std::runtime_error("image \"" + VexaPluginFramework::ToFileSystemNarrow(path) + "\" does not hold " +
-                               std::to_string(entry.frames) + " frames");
+      throw std::runtime_error("image \"" + VexaPluginFramework::ToFileSystemNarrow(path) +
+                               "\" does not hold " + std::to_string(entry.frames) + " frames");
   }
   // Everything decoded: only now do the shared tables change. The table keeps an image it
   // already has, and the icon set shows what the table holds.
   for (const ImageListEntry& entry : kImages) {
     GetImageMgr().Add(entry.number, decoded.Get(entry.number));
-    GetIconSets().Set(entry.number, std::make_shared<CGIconSet>(GetImageMgr().Get(entry.number),
-                                                                1, entry.frames));
+    GetIconSets().Set(entry.number, std::make_shared<CGIconSet>(GetImageMgr().Get(entry.number), 1,
+                                                                entry.frames));
   }
 }
 
