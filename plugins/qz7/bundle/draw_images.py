@@ -217,45 +217,34 @@ def cells(w, h, frames, selected):
 
 
 def topology_icons(w, h):
-    # 0-5 serial chains of the distortion and two filters, 6-11 two branches, 12-13 the
-    # stereo layouts (one filter per channel).
+    # 0-5 serial chains of the distortion (amber) and the two filters (white and blue), 6-11
+    # two branches, 12-13 the stereo layouts (one filter per channel).
+    colours = {"D": AMBER, "1": (230, 232, 236), "2": (90, 180, 230), "L": (230, 232, 236),
+               "R": (90, 180, 230)}
+    wire = (150, 154, 162)
+
     def frame(n, img, d, W, H):
-        c = (200, 205, 212)
-        bw, bh = 5 * S, 4 * S
-        def box(x, y, label):
-            d.rectangle([x, y, x + bw, y + bh], outline=c, width=S // 2)
-            text_at(d, x + bw / 2, y + bh / 2, label)
-        def text_at(d, x, y, label):
-            f = font(3)
-            l, t, r, b = d.textbbox((0, 0), label, font=f)
-            d.text((x - (r - l) / 2 - l, y - (b - t) / 2 - t), label, font=f, fill=c)
-        my = H / 2 - bh / 2
+        def block(x, y, kind):  # final pixels, 5 x 4
+            d.rectangle([x * S, y * S, (x + 5) * S, (y + 4) * S], fill=colours[kind],
+                        outline=EDGE_DARK, width=S // 2)
+        d.line([(S, H / 2), (W - S, H / 2)], fill=wire, width=S // 2)
         if n < 6:
             order = [("D", "1", "2"), ("D", "2", "1"), ("1", "D", "2"), ("2", "D", "1"),
                      ("1", "2", "D"), ("2", "1", "D")][n]
-            xs = [2 * S, 9.5 * S, 17 * S]
-            d.line([(S, H / 2), (W - S, H / 2)], fill=c, width=S // 2)
-            for x, label in zip(xs, order):
-                d.rectangle([x, my, x + bw, my + bh], fill=(28, 31, 36))
-                box(x, my, label)
-        else:
-            top, bottom = (("1", "2"), ("1", "2"), ("1", "2"), ("2", "1"), ("1", "1"),
-                           ("2", "2"), ("1", "2"), ("1", "2"))[n - 6]
-            left = n % 2 == 0
-            dx = 12 * S if left else 4 * S
-            d.line([(S, H / 2), (W - S, H / 2)], fill=c, width=S // 2)
-            for y, label in ((2 * S, top), (H - 2 * S - bh, bottom)):
-                d.line([(dx - 2 * S, y + bh / 2), (dx + bw + 2 * S, y + bh / 2)], fill=c,
-                       width=S // 2)
-                d.rectangle([dx, y, dx + bw, y + bh], fill=(28, 31, 36))
-                box(dx, y, label if n < 12 else ("L", "R")[y > H / 2])
-            d.line([(dx - 2 * S, 2 * S + bh / 2), (dx - 2 * S, H - 2 * S - bh / 2)], fill=c,
+            for x, kind in zip((2, 9.5, 17), order):
+                block(x, 6, kind)
+            return
+        top, bottom = (("1", "2"), ("1", "2"), ("1", "2"), ("2", "1"), ("1", "1"), ("2", "2"),
+                       ("L", "R"), ("L", "R"))[n - 6]
+        distortion_first = n % 2 == 0
+        fx = 12 if distortion_first else 5
+        for x in (fx - 2, fx + 7):
+            d.line([(x * S, 3.5 * S), (x * S, H - 3.5 * S)], fill=wire, width=S // 2)
+        for y, kind in ((1.5, top), (10.5, bottom)):
+            d.line([((fx - 2) * S, (y + 2) * S), ((fx + 7) * S, (y + 2) * S)], fill=wire,
                    width=S // 2)
-            d.line([(dx + bw + 2 * S, 2 * S + bh / 2), (dx + bw + 2 * S, H - 2 * S - bh / 2)],
-                   fill=c, width=S // 2)
-            dpos = 3 * S if not left else 18 * S
-            d.rectangle([dpos, my, dpos + bw, my + bh], fill=(28, 31, 36))
-            box(dpos, my, "D")
+            block(fx, y, kind)
+        block(2 if distortion_first else 17, 6, "D")
     return strip(w, h, 14, frame)
 
 

@@ -8,8 +8,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "PanelShot.h"
 #include "TempDir.h"
 #include "core/module/ModuleGlobals.h"
+#include "gui/controls/ButtonDrawer.h"
+#include "gui/controls/ButtonPane.h"
+#include "qz7/editor/GlideButton.h"
+#include "qz7/editor/IconMenu.h"
 #include "qz7/editor/ImageList.h"
 #include "qz7/editor/SharedMenus.h"
 
@@ -95,6 +100,95 @@ TEST(ImageList, ABrokenFolderIsRefusedAndTheLoadedSetsStay) {
 
 TEST(ImageList, AModuleWithoutBundleHasNoImages) {
   EXPECT_THROW(LoadBundleImages(), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace qz7
+
+namespace qz7 {
+namespace {
+
+using test::Panel;
+
+// Pixels of a rectangle (x0, y0 inclusive, x1, y1 exclusive) that pass a test.
+template <class Test>
+int Count(const Shot& shot, int x0, int y0, int x1, int y1, Test test) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += test(shot.Red(x, y), shot.Green(x, y), shot.Blue(x, y));
+  return n;
+}
+bool Green(unsigned r, unsigned g, unsigned b) { return g > 180 && r < 140 && b < 160; }
+bool Amber(unsigned r, unsigned g, unsigned b) { return r > 200 && g > 110 && g < 190 && b < 90; }
+
+TEST(ImageList, ButtonsMenusAndStepsDrawTheirFramesFromTheBundle) {
+  LoadImages(Wide(QZ7_IMAGES));
+  const IconSets& sets = GetIconSets();
+  Panel panel;
+  panel.SetFrame(QD::Rect(0, 0, 120, 260));
+  auto add = [&panel](auto pane, int x, int y, int w, int h) {
+    auto* raw = pane.get();
+    raw->SetFrame(QD::Rect(static_cast<int16_t>(y), static_cast<int16_t>(x),
+                           static_cast<int16_t>(y + h), static_cast<int16_t>(x + w)));
+    std::unique_ptr<PluginSubpane> owned(std::move(pane));
+    panel.AddChild(owned);
+    return raw;
+  };
+  auto button = [&](int image, int normal, int pressed, int state, int x, int y) {
+    const auto& set = sets.Get(image);
+    auto* b = add(std::make_unique<ButtonPane>(
+                      2, std::make_unique<IconButtonDrawer>(set, normal, pressed, false)),
+                  x, y, static_cast<int>(set->CellWidth()), static_cast<int>(set->CellHeight()));
+    b->SetState(state);
+  };
+  // Power buttons on and off, the two filters' LEDs, mode keys.
+  button(51, 0, 2, 1, 10, 10);
+  button(51, 0, 2, 0, 30, 10);
+  button(31, 0, 2, 1, 50, 13);
+  button(31, 4, 6, 1, 64, 13);
+  button(31, 4, 6, 0, 78, 13);
+  button(39, 0, 2, 1, 10, 34);
+  button(40, 0, 2, 0, 48, 34);
+  button(41, 0, 2, 1, 10, 50);
+  button(30, 0, 2, 0, 54, 50);
+  // LFO 3 of six chosen.
+  for (int i = 0; i < 6; ++i) button(23, 4 * i, 4 * i + 2, i == 2, 10 + 16 * i, 68);
+  // Sixteen pattern steps.
+  const auto& steps = sets.Get(60);
+  for (int i = 0; i < 16; ++i)
+    add(std::make_unique<GlideButtonPane>(std::make_unique<IconButtonDrawer>(steps, 0, 2, false)),
+        10 + 6 * i, 86, 8, 13)
+        ->SetState((0b1011001110001101 >> i) & 1);
+  // The topology menu (7 x 2) and the filter-mode menu (2 x 2).
+  auto* topology =
+      add(std::make_unique<IconMenuPane>(sets.Get(17), sets.Get(18), sets.Get(16), 7, 2, 14), 0,
+          106, 168, 32);
+  topology->SetFrame(QD::Rect(106, 10, 138, 178));
+  topology->SetValue(8);
+  auto* filter =
+      add(std::make_unique<IconMenuPane>(sets.Get(49), sets.Get(50), sets.Get(48), 2, 2, 4), 10,
+          146, 40, 28);
+  filter->SetValue(0);
+  panel.SetFrame(QD::Rect(0, 0, 190, 186));
+  const Shot shot = test::DrawPanel(panel, "qz7_bundle_controls.png");
+
+  // Frame = start + value: the lit power glyph and LEDs light, the others stay dark.
+  EXPECT_GT(Count(shot, 10, 10, 26, 26, Green), 5);
+  EXPECT_EQ(Count(shot, 30, 10, 46, 26, Green), 0);
+  EXPECT_GT(Count(shot, 50, 13, 60, 23, Green), 5);
+  EXPECT_GT(Count(shot, 64, 13, 74, 23, Amber), 5);
+  EXPECT_EQ(Count(shot, 78, 13, 88, 23, Amber), 0);
+  // The chosen LFO's number is amber, the others not.
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(Count(shot, 10 + 16 * i, 68, 24 + 16 * i, 80, Amber) > 0, i == 2) << i;
+  // The chosen cells carry the amber frame; in the filter menu, whose glyphs are grey, only
+  // the chosen one has amber at all.
+  const QD::Rect chosen = topology->CellRect(8);  // in the panel's coordinates
+  EXPECT_GT(Count(shot, chosen.left, chosen.top, chosen.right, chosen.bottom, Amber), 40);
+  const QD::Rect mode = filter->CellRect(0);
+  const int inMode = Count(shot, mode.left, mode.top, mode.right, mode.bottom, Amber);
+  EXPECT_GT(inMode, 20);
+  EXPECT_EQ(Count(shot, 10, 146, 50, 174, Amber), inMode);
 }
 
 }  // namespace
