@@ -102,13 +102,20 @@ void LoadImages(const WideString& folder) {
   }
 }
 
-void LoadBundleImages() {
+bool LoadBundleImagesIfAny() {
   static std::once_flag once;
+  static bool loaded = false;
   std::call_once(once, [] {
     const WideString root = VexaPluginFramework::GetModuleBundle().GetRootPath();
-    if (root.empty()) throw std::runtime_error("QZ7 images: the module has no bundle");
+    if (root.empty()) return;
     LoadImages(VexaPluginFramework::AppendPathComponent(root, u"Images"));
+    loaded = true;
   });
+  return loaded;
+}
+
+void LoadBundleImages() {
+  if (!LoadBundleImagesIfAny()) throw std::runtime_error("QZ7 images: the module has no bundle");
 }
 
 }  // namespace qz7

@@ -26,8 +26,10 @@ ImageMgr& GetImageMgr();
 // naming it, and leaves both tables as they were.
 void LoadImages(const WideString& folder);
 
-// LoadImages on the "Images" folder of the module's bundle, once per process; throws
-// std::runtime_error when the module has no bundle.
+// LoadImages on the "Images" folder of the module's bundle, once per process (a load that
+// threw is tried again on the next call). False when the module has no bundle.
+bool LoadBundleImagesIfAny();
+// The same, throwing std::runtime_error when the module has no bundle.
 void LoadBundleImages();
 
 }  // namespace qz7

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "qz7/definition/NoteValues.h"
+#include "qz7/editor/ImageList.h"
 #include "qz7/patches/SoundFactory.h"
 
 namespace qz7 {
@@ -73,13 +74,18 @@ WideString FillNumberPlaceholder(const WideString& text, const WideString& numbe
   return out;
 }
 
+bool IconSets::Has(int32_t n) const {
+  return n >= 0 && static_cast<size_t>(n) < fSets.size() && fSets[static_cast<size_t>(n)];
+}
+
 std::shared_ptr<CGIconSet> IconSets::Find(int32_t n) const {
-  return n >= 0 && static_cast<size_t>(n) < fSets.size() ? fSets[static_cast<size_t>(n)] : nullptr;
+  if (!Has(n)) LoadBundleImagesIfAny();
+  return Has(n) ? fSets[static_cast<size_t>(n)] : nullptr;
 }
 
 const std::shared_ptr<CGIconSet>& IconSets::Get(int32_t n) const {
-  if (n < 0 || static_cast<size_t>(n) >= fSets.size() || !fSets[static_cast<size_t>(n)])
-    throw std::out_of_range("icon set");
+  if (!Has(n)) LoadBundleImagesIfAny();
+  if (!Has(n)) throw std::out_of_range("icon set");
   return fSets[static_cast<size_t>(n)];
 }
 

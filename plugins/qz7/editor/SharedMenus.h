@@ -34,7 +34,8 @@ bool IsBipolarModulator(int32_t source, int32_t shaper);
 // The text with its first "#" replaced by the number text.
 WideString FillNumberPlaceholder(const WideString& text, const WideString& number);
 
-// The editor's icon sets by number (image n of the bundle's images is icon set n).
+// The editor's icon sets by number (image n of the bundle's images is icon set n). Asking for
+// a set that is not there loads the module bundle's images first, once (LoadBundleImagesIfAny).
 class IconSets {
  public:
   // Null when no set has the number.
@@ -45,6 +46,8 @@ class IconSets {
   void Clear() { fSets.clear(); }
 
  private:
+  bool Has(int32_t n) const;
+
   std::vector<std::shared_ptr<CGIconSet>> fSets;
 };
 IconSets& GetIconSets();

@@ -99,7 +99,11 @@ TEST(ImageList, ABrokenFolderIsRefusedAndTheLoadedSetsStay) {
 }
 
 TEST(ImageList, AModuleWithoutBundleHasNoImages) {
+  EXPECT_FALSE(LoadBundleImagesIfAny());
   EXPECT_THROW(LoadBundleImages(), std::runtime_error);
+  // A set nobody loaded stays missing: the lookup's attempt at the bundle finds none.
+  EXPECT_EQ(GetIconSets().Find(2), nullptr);
+  EXPECT_THROW(GetIconSets().Get(2), std::out_of_range);
 }
 
 }  // namespace
