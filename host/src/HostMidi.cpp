@@ -41,6 +41,7 @@ struct HostMidi::Impl {
   mutable std::mutex portsMutex;
   std::vector<Port*> ports;  // null once closed
   std::vector<PortInfo> infos;
+  std::vector<NameDocumentInfo> nameDocuments;
 
   // Guards outputs, which plug-ins' audio threads append to.
   mutable std::mutex outputsMutex;
@@ -214,6 +215,13 @@ class Service final : public IZunMIDIService {
     return true;
   }
 
+  bool SetNameDocument(const char* path, int32_t mode) override {
+    if (!path) return false;
+    std::lock_guard lock(impl_.portsMutex);
+    impl_.nameDocuments.push_back({path, mode, context});
+    return true;
+  }
+
   const void* context = nullptr;
 
  private:
@@ -270,6 +278,11 @@ HostMidi& HostMidi::Get() {
 std::vector<HostMidi::OutputInfo> HostMidi::Outputs() const {
   std::lock_guard lock(impl_->outputsMutex);
   return impl_->outputs;
+}
+
+std::vector<HostMidi::NameDocumentInfo> HostMidi::NameDocuments() const {
+  std::lock_guard lock(impl_->portsMutex);
+  return impl_->nameDocuments;
 }
 
 std::vector<HostMidi::PortInfo> HostMidi::Ports() const {

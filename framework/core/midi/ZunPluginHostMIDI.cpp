@@ -211,6 +211,11 @@ void ZunPluginHostMIDI::SendOutput(const ZunMIDIEventRecord* records, int32_t co
   if (output_) output_->Send(records, count);
 }
 
+bool ZunPluginHostMIDI::SetNameDocument(const std::string& path, int32_t mode) {
+  CriticalSection::Lock lock(connection_);
+  return service_ && service_->SetNameDocument(path.c_str(), mode);
+}
+
 void ZunPluginHostMIDI::Teardown() {
   // The host delivers nothing more to a port once it is released; the receivers are
   // detached as well, so a receiver the host still holds never reaches the freed queue.

@@ -47,6 +47,8 @@ class ZunPluginMIDI {
   virtual void SendOutput(const ZunMIDIEventRecord* records, int32_t count) = 0;
   virtual Midi::MidiEventQueue* GetEventQueue() = 0;
   virtual void Teardown() = 0;
+  // Hands the host the plug-in's MIDI name document; false while not connected.
+  virtual bool SetNameDocument(const std::string& path, int32_t mode) = 0;
 
   CriticalSection* GetCriticalSection() const { return section_; }
 
@@ -75,6 +77,7 @@ class ZunPluginHostMIDI final : public ZunPluginMIDI {
   void SendOutput(const ZunMIDIEventRecord* records, int32_t count) override;
   Midi::MidiEventQueue* GetEventQueue() override { return queue_.get(); }
   void Teardown() override;
+  bool SetNameDocument(const std::string& path, int32_t mode) override;
 
   size_t GetPortCount() const { return ports_.size(); }
 

@@ -47,6 +47,14 @@ class __attribute__((visibility("default"))) HostMidi {
   // Every output made so far (released ones stay listed, marked closed), by creation order.
   std::vector<OutputInfo> Outputs() const;
 
+  // Every name document a plug-in announced (service slot 6), in order.
+  struct NameDocumentInfo {
+    std::string path;
+    int32_t mode = 0;
+    const void* context = nullptr;
+  };
+  std::vector<NameDocumentInfo> NameDocuments() const;
+
   // Queues records for a port; the delivery thread hands them to its receiver in order, in
   // calls of at most `batch` records. A closed or unknown port drops them.
   void Send(int32_t port, std::vector<ZunMIDIEventRecord> records, int32_t batch = 64);

@@ -82,6 +82,8 @@ class IZunMIDIService : public VexaCOM::IVexaUnknown {
                                               const HostTextRecord* portName, int32_t channelMask,
                                               int32_t id) = 0;                   // 4
   virtual bool Output(int32_t a, int32_t b, ZunMIDIOutputRequest* request) = 0;  // 5
+  // The plug-in's MIDI name document (a narrow path) for its ports.
+  virtual bool SetNameDocument(const char* path, int32_t mode) = 0;  // 6
 
  protected:
   ~IZunMIDIService() = default;

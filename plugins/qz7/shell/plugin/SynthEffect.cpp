@@ -4,6 +4,7 @@
 
 #include "core/midi/ZunPluginHostMIDI.h"
 #include "core/processor/ZunEffectProc.h"
+#include "core/text/UtfConvert.h"
 #include "host/VexaPublicObjects.h"
 #include "qz7/parameters/ParameterDef.h"
 #include "qz7/shell/HostQueries.h"
@@ -102,6 +103,20 @@ SynthEffect::SynthEffect(HandyZunEffectClass& owner, int32_t variantKey, int32_t
   // The program the sound announced is selected now, while the engine is stopped and loads
   // at once: the first blocks then play the host's values, not a load still under way.
   kernel.Idle();
+}
+
+void SynthEffect::MidiNameDocumentChanged(const WideString& path) {
+  fNameDocument = path;
+  if (GetKernel().IsProcessing()) SendNameDocument();
+}
+
+void SynthEffect::ProcessingStarted() {
+  HandyZunEffect::ProcessingStarted();
+  if (!fNameDocument.empty()) SendNameDocument();
+}
+
+void SynthEffect::SendNameDocument() {
+  if (auto* midi = GetKernel().GetHostMIDI()) midi->SetNameDocument(ToUtf8(fNameDocument), 1);
 }
 
 SynthEffect::~SynthEffect() noexcept {

@@ -26,7 +26,7 @@ class SynthEffect final : public HandyZunEffect, public VEXA_QXR_Lumora::SoundCl
   void ModifiedChanged(bool modified) override;
   void PatchListChanged() override;
   void BankChanged(int32_t bank) override;
-  void MidiNameDocumentChanged(const WideString& path) override { fNameDocument = path; }
+  void MidiNameDocumentChanged(const WideString& path) override;
 
   // Runs every scalar property's current value through ParameterChanged.
   void RefreshAllFromSound();
@@ -36,8 +36,12 @@ class SynthEffect final : public HandyZunEffect, public VEXA_QXR_Lumora::SoundCl
   // The side-chain input a selector change routes (0 A, 1 B).
   void RouteSideChain(int32_t input);
 
+ protected:
+  void ProcessingStarted() override;
+
  private:
   class SidechainListener;
+  void SendNameDocument();
   class DefaultIdleChore;
   struct SideChainCache {
     int32_t bus = -1;

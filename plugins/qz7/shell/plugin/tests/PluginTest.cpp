@@ -11,6 +11,7 @@
 #include "core/com/HostText.h"
 #include "core/entry/PluginClassRegistry.h"
 #include "core/settings/ZunByteStream.h"
+#include "host/HostMidi.h"
 #include "host/HostModel.h"
 #include "host/HostRender.h"
 #include "host/HostServices.h"
@@ -240,6 +241,36 @@ TEST_F(Plugin, EngineRunsOnlyWhileTheHostProcesses) {
   WideString name;
   EXPECT_TRUE(kernel.GetProgramName(0, 5, name));
   EXPECT_EQ(Text(name), "Kept");
+  effect->COMRelease();
+}
+
+// The name document reaches the host when processing starts, and at once while it runs.
+TEST_F(Plugin, NameDocumentGoesToTheHostWhileProcessing) {
+  SynthEffect* effect = NewEffect();
+  ASSERT_NE(effect, nullptr);
+  const void* self = static_cast<IZunEffect*>(effect);
+  auto sent = [&] {
+    std::vector<std::pair<std::string, int32_t>> out;
+    for (const auto& d : vexahost::HostMidi::Get().NameDocuments())
+      if (d.context == self) out.emplace_back(d.path, d.mode);
+    return out;
+  };
+  effect->MidiNameDocumentChanged(u"/banks/Qz\u00e9.midnam");
+  EXPECT_TRUE(sent().empty());
+
+  vexahost::HostProcessingContext context;
+  VexaErrorInfo error = VexaCOM::FreshErrorInfo();
+  IZunEffectProc* proc = effect->CreateProc(&error, &context, 0);
+  ASSERT_NE(proc, nullptr);
+  using Sent = std::vector<std::pair<std::string, int32_t>>;
+  EXPECT_EQ(sent(), (Sent{{"/banks/Qz\xc3\xa9.midnam", 1}}));
+  effect->MidiNameDocumentChanged(u"/banks/other.midnam");
+  EXPECT_EQ(sent().size(), 2u);
+  EXPECT_EQ(sent().back().first, "/banks/other.midnam");
+  proc->Release();
+
+  effect->MidiNameDocumentChanged(u"/banks/late.midnam");
+  EXPECT_EQ(sent().size(), 2u);
   effect->COMRelease();
 }
 
