@@ -1,4 +1,5 @@
-// Forward and inverse double real FFTs of the vector library (level 0), the small-order codelets
+// Forward and inverse double real FFTs of the vector library at every level and through the
+// dispatch with level 6 selected, the small-order codelets
 // of levels 0 to 4 and the small forward orders of levels 5 and 6, beside FFTW's r2c/c2r plans of
 // the same size; the middle-order complex kernels and the large-order forward and inverse
 // transforms of levels 1 to 4 beside FFTW's complex plan; the separate-array kernels of levels 2
@@ -23,7 +24,9 @@
 #include "fft64/SplitKernelsF64.h"
 #include "fftrecord/LevelTablesF64.h"
 #include "fftrecord/RealFFTRecord.h"
+#include "dispatch/Operations.h"
 #include "levels/CpuLevels.h"
+#include "levels/LevelHook.h"
 
 namespace {
 
@@ -37,38 +40,53 @@ std::vector<double> Signal(size_t n) {
   return x;
 }
 
-void Orders(benchmark::internal::Benchmark* b) {
-  for (int order : {4, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 20, 22}) b->Arg(order);
-}
+// Entry rows: range(0) the level (0 to 6; 7: the dispatched entries with level 6 selected through
+// the internal hook), range(1) the order; out of place with a caller's work buffer.
+using EntryF64 = int32_t (*)(const double*, double*, const RealFFTSpecF64*, uint8_t*);
+using CreateF64 = int (*)(RealFFTSpecF64**, int, int, int);
+using FreeF64 = int (*)(RealFFTSpecF64*);
+constexpr int kDispatchedRow = 7;
+const CreateF64 kCreate[8] = {RealFFTCreateF64,    RealFFTCreateF64_L1,     RealFFTCreateF64_L2,
+                              RealFFTCreateF64_L3, RealFFTCreateF64_L4,     RealFFTCreateF64_L5,
+                              RealFFTCreateF64_L6, DispatchRealFFTCreateF64};
+const FreeF64 kFree[8] = {RealFFTFreeF64,    RealFFTFreeF64_L1, RealFFTFreeF64_L2,
+                          RealFFTFreeF64_L3, RealFFTFreeF64_L4, RealFFTFreeF64_L5,
+                          RealFFTFreeF64_L6, DispatchRealFFTFreeF64};
+const EntryF64 kForwardCCS[8] = {
+    RealFFTForwardToCCSF64,    RealFFTForwardToCCSF64_L1, RealFFTForwardToCCSF64_L2,
+    RealFFTForwardToCCSF64_L3, RealFFTForwardToCCSF64_L4, RealFFTForwardToCCSF64_L5,
+    RealFFTForwardToCCSF64_L6, DispatchRealFFTForwardToCCSF64};
+const EntryF64 kInverseCCS[8] = {
+    RealFFTInverseFromCCSF64,    RealFFTInverseFromCCSF64_L1, RealFFTInverseFromCCSF64_L2,
+    RealFFTInverseFromCCSF64_L3, RealFFTInverseFromCCSF64_L4, RealFFTInverseFromCCSF64_L5,
+    RealFFTInverseFromCCSF64_L6, DispatchRealFFTInverseFromCCSF64};
 
-void BM_VexaForwardCCS(benchmark::State& state) {
-  const int order = int(state.range(0));
+void EntryRow(benchmark::State& state, const EntryF64* entries) {
+  const int row = int(state.range(0)), order = int(state.range(1));
+  const int level = row == kDispatchedRow ? 6 : row;
+  if (!ProcessorSupportsLevel(level)) {
+    state.SkipWithError("processor lacks the level");
+    return;
+  }
+  ScopedCpuLevel selected(row == kDispatchedRow ? 6 : 0);
   RealFFTSpecF64* spec = nullptr;
-  RealFFTCreateF64(&spec, order, 8, 0);
-  const auto x = Signal(size_t(1) << order);
-  std::vector<double> X(x.size());
+  kCreate[row](&spec, order, 8, 0);
+  const auto in = Signal(size_t(1) << order);
+  std::vector<double> out(in.size());
   std::vector<uint8_t> work(size_t(spec->workBytes) + 64);
   for (auto _ : state) {
-    RealFFTForwardToCCSF64(x.data(), X.data(), spec, work.data());
-    benchmark::DoNotOptimize(X.data());
+    entries[row](in.data(), out.data(), spec, work.data());
+    benchmark::DoNotOptimize(out.data());
   }
   state.SetItemsProcessed(state.iterations() * (int64_t(1) << order));
-  RealFFTFreeF64(spec);
+  kFree[row](spec);
 }
-
-void BM_VexaInverseCCS(benchmark::State& state) {
-  const int order = int(state.range(0));
-  RealFFTSpecF64* spec = nullptr;
-  RealFFTCreateF64(&spec, order, 8, 0);
-  const auto X = Signal(size_t(1) << order);
-  std::vector<double> x(X.size());
-  std::vector<uint8_t> work(size_t(spec->workBytes) + 64);
-  for (auto _ : state) {
-    RealFFTInverseFromCCSF64(X.data(), x.data(), spec, work.data());
-    benchmark::DoNotOptimize(x.data());
-  }
-  state.SetItemsProcessed(state.iterations() * (int64_t(1) << order));
-  RealFFTFreeF64(spec);
+void BM_VexaForwardCCS(benchmark::State& state) { EntryRow(state, kForwardCCS); }
+void BM_VexaInverseCCS(benchmark::State& state) { EntryRow(state, kInverseCCS); }
+void EntryArgs(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"level", "order"});
+  for (int row = 0; row <= kDispatchedRow; ++row)
+    for (int order = 4; order <= 22; ++order) b->Args({row, order});
 }
 
 void BM_FftwForward(benchmark::State& state) {
@@ -237,10 +255,10 @@ BENCHMARK(BM_WideForward)->Apply(WideArgs);
 BENCHMARK(BM_FftwForward)->Arg(7);
 BENCHMARK(BM_WideInverse)->Apply(WideArgs);
 BENCHMARK(BM_FftwInverse)->Arg(7);
-BENCHMARK(BM_VexaForwardCCS)->Apply(Orders);
-BENCHMARK(BM_FftwForward)->Apply(Orders);
-BENCHMARK(BM_VexaInverseCCS)->Apply(Orders);
-BENCHMARK(BM_FftwInverse)->Apply(Orders);
+BENCHMARK(BM_VexaForwardCCS)->Apply(EntryArgs);
+BENCHMARK(BM_FftwForward)->DenseRange(4, 22);
+BENCHMARK(BM_VexaInverseCCS)->Apply(EntryArgs);
+BENCHMARK(BM_FftwInverse)->DenseRange(4, 22);
 
 // range(0): level 0 to 6, range(1): order. Create and free of one record: every table of the
 // level's layout, from the sine table on.

@@ -1,5 +1,5 @@
-// Dispatch tables of the double-precision real transforms. Only level 0 has its instances so
-// far; the other slots run the level-0 entries until their levels' kernels exist.
+// Dispatch tables of the double-precision real transforms: each level's own entries, which take
+// only the records of their level's create (RealFFTRecordDispatch.cpp).
 #include "dispatch/Operations.h"
 #include "fft64/RealFFTEntriesF64.h"
 
@@ -9,8 +9,9 @@ namespace vexaperf {
   VEXA_DISPATCH_DEFINE(                                                                   \
       int32_t, DispatchRealFFT##Kind##F64,                                                \
       (const double* src, double* dst, const RealFFTSpecF64* spec, uint8_t* work),        \
-      (src, dst, spec, work), RealFFT##Kind##F64, RealFFT##Kind##F64, RealFFT##Kind##F64, \
-      RealFFT##Kind##F64, RealFFT##Kind##F64, RealFFT##Kind##F64, RealFFT##Kind##F64)
+      (src, dst, spec, work), RealFFT##Kind##F64, RealFFT##Kind##F64_L1,                  \
+      RealFFT##Kind##F64_L2, RealFFT##Kind##F64_L3, RealFFT##Kind##F64_L4,                \
+      RealFFT##Kind##F64_L5, RealFFT##Kind##F64_L6)
 VEXA_REALFFT_F64_DISPATCH(ForwardToPack)
 VEXA_REALFFT_F64_DISPATCH(ForwardToCCS)
 VEXA_REALFFT_F64_DISPATCH(InverseFromPack)
