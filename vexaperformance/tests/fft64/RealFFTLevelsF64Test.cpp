@@ -64,11 +64,11 @@ struct Record {
   RealFFTSpecF64* spec = nullptr;
 };
 
-size_t InputCount(int kind, int N) { return kind == 3 ? size_t(N) + 2 : size_t(N); }
-size_t OutputCount(int kind, int N) { return kind == 1 ? (N == 1 ? 2 : size_t(N) + 2) : size_t(N); }
-
 #ifndef VEXA_LARGE_TESTS
 constexpr int kLevel = VEXA_ENTRY_LEVEL;
+
+size_t InputCount(int kind, int N) { return kind == 3 ? size_t(N) + 2 : size_t(N); }
+size_t OutputCount(int kind, int N) { return kind == 1 ? (N == 1 ? 2 : size_t(N) + 2) : size_t(N); }
 
 // A caller's work buffer `offset` bytes past a 64-byte boundary, W + 63 bytes long after the
 // offset's next boundary, filled with a pattern; Intact() tells whether anything outside the
@@ -212,7 +212,8 @@ void CheckOrder(int level, int order) {
         ASSERT_EQ(kEntries[level][kind](x.data(), spectrum.data(), s.spec, nullptr), kStatusOk);
         ASSERT_EQ(kEntries[level][kind + 2](spectrum.data(), back.data(), s.spec, nullptr),
                   kStatusOk);
-        EXPECT_TRUE(fftest::WithinTolerance(back.data(), xl, order, 2 * xNorm))
+        // Two transforms' errors: twice the one transform's bounds.
+        EXPECT_TRUE(fftest::WithinTolerance(back.data(), xl, 2 * std::max(order, 1), xNorm))
             << "round trip, level " << level << " order " << order << " flag " << flag
             << " kind " << kind;
       }
@@ -273,8 +274,8 @@ TEST(RealFFTF64Level, StatusCodesInTheirOrder) {
 TEST(RealFFTF64Level, AllocationFailureLeavesTheOutputAlone) {
   VEXA_REQUIRE_LEVEL(kLevel);
   // The first order with scratch on each road that needs it: the middle road (level 3 runs it
-  // without scratch) and the large orders.
-  const std::vector<int> orders[7] = {{12}, {7, 16}, {7, 18}, {14}, {7, 18}, {8, 19}, {8, 19}};
+  // without scratch, and its first large order too) and the large orders.
+  const std::vector<int> orders[7] = {{12}, {7, 16}, {7, 18}, {15}, {7, 18}, {8, 19}, {8, 19}};
   for (int order : orders[kLevel]) {
     Record s(kLevel, order, 8);
     ASSERT_GT(s.spec->workBytes, 0) << order;
@@ -318,7 +319,8 @@ TEST(RealFFTF64Level, ThroughTheDispatchers) {
       const std::vector<long double> xl(x.begin(), x.end());
       auto X = fftest::ForwardOracle(xl, true);
       for (auto& c : X) c *= (long double)spec->scale;
-      std::vector<double> pack(size_t(N)), ccs(size_t(N) + 2), back(size_t(N));
+      std::vector<double> pack(static_cast<size_t>(N)), ccs(static_cast<size_t>(N) + 2),
+          back(static_cast<size_t>(N));
       ASSERT_EQ(DispatchRealFFTForwardToPackF64(x.data(), pack.data(), spec, nullptr), kStatusOk);
       ASSERT_EQ(DispatchRealFFTForwardToCCSF64(x.data(), ccs.data(), spec, nullptr), kStatusOk);
       const long double fwdNorm = fftest::Norm2(xl);
