@@ -13,6 +13,7 @@
 #include <random>
 #include <vector>
 
+#include "dispatch/Operations.h"
 #include "fft64/CodeletsF64.h"
 #include "fft64/InverseLargeOrdersF64.h"
 #include "fft64/KernelsF64.h"
@@ -24,7 +25,6 @@
 #include "fft64/SplitKernelsF64.h"
 #include "fftrecord/LevelTablesF64.h"
 #include "fftrecord/RealFFTRecord.h"
-#include "dispatch/Operations.h"
 #include "levels/CpuLevels.h"
 #include "levels/LevelHook.h"
 
@@ -49,17 +49,17 @@ constexpr int kDispatchedRow = 7;
 const CreateF64 kCreate[8] = {RealFFTCreateF64,    RealFFTCreateF64_L1,     RealFFTCreateF64_L2,
                               RealFFTCreateF64_L3, RealFFTCreateF64_L4,     RealFFTCreateF64_L5,
                               RealFFTCreateF64_L6, DispatchRealFFTCreateF64};
-const FreeF64 kFree[8] = {RealFFTFreeF64,    RealFFTFreeF64_L1, RealFFTFreeF64_L2,
-                          RealFFTFreeF64_L3, RealFFTFreeF64_L4, RealFFTFreeF64_L5,
+const FreeF64 kFree[8] = {RealFFTFreeF64,    RealFFTFreeF64_L1,     RealFFTFreeF64_L2,
+                          RealFFTFreeF64_L3, RealFFTFreeF64_L4,     RealFFTFreeF64_L5,
                           RealFFTFreeF64_L6, DispatchRealFFTFreeF64};
-const EntryF64 kForwardCCS[8] = {
-    RealFFTForwardToCCSF64,    RealFFTForwardToCCSF64_L1, RealFFTForwardToCCSF64_L2,
-    RealFFTForwardToCCSF64_L3, RealFFTForwardToCCSF64_L4, RealFFTForwardToCCSF64_L5,
-    RealFFTForwardToCCSF64_L6, DispatchRealFFTForwardToCCSF64};
-const EntryF64 kInverseCCS[8] = {
-    RealFFTInverseFromCCSF64,    RealFFTInverseFromCCSF64_L1, RealFFTInverseFromCCSF64_L2,
-    RealFFTInverseFromCCSF64_L3, RealFFTInverseFromCCSF64_L4, RealFFTInverseFromCCSF64_L5,
-    RealFFTInverseFromCCSF64_L6, DispatchRealFFTInverseFromCCSF64};
+const EntryF64 kForwardCCS[8] = {RealFFTForwardToCCSF64,    RealFFTForwardToCCSF64_L1,
+                                 RealFFTForwardToCCSF64_L2, RealFFTForwardToCCSF64_L3,
+                                 RealFFTForwardToCCSF64_L4, RealFFTForwardToCCSF64_L5,
+                                 RealFFTForwardToCCSF64_L6, DispatchRealFFTForwardToCCSF64};
+const EntryF64 kInverseCCS[8] = {RealFFTInverseFromCCSF64,    RealFFTInverseFromCCSF64_L1,
+                                 RealFFTInverseFromCCSF64_L2, RealFFTInverseFromCCSF64_L3,
+                                 RealFFTInverseFromCCSF64_L4, RealFFTInverseFromCCSF64_L5,
+                                 RealFFTInverseFromCCSF64_L6, DispatchRealFFTInverseFromCCSF64};
 
 void EntryRow(benchmark::State& state, const EntryF64* entries) {
   const int row = int(state.range(0)), order = int(state.range(1));

@@ -17,13 +17,13 @@
 
 namespace vexaperf {
 
-#define VEXA_REALFFT_ENTRIES_F64(S)                                                          \
+#define VEXA_REALFFT_ENTRIES_F64(S)                                                                \
   int32_t RealFFTForwardToPackF64##S(const double* src, double* dst, const RealFFTSpecF64* spec,   \
-                                     uint8_t* work);                                             \
+                                     uint8_t* work);                                               \
   int32_t RealFFTForwardToCCSF64##S(const double* src, double* dst, const RealFFTSpecF64* spec,    \
-                                    uint8_t* work);                                              \
+                                    uint8_t* work);                                                \
   int32_t RealFFTInverseFromPackF64##S(const double* src, double* dst, const RealFFTSpecF64* spec, \
-                                       uint8_t* work);                                           \
+                                       uint8_t* work);                                             \
   int32_t RealFFTInverseFromCCSF64##S(const double* src, double* dst, const RealFFTSpecF64* spec,  \
                                       uint8_t* work);
 VEXA_REALFFT_ENTRIES_F64()

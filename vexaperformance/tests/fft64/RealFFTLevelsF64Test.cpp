@@ -34,10 +34,10 @@ using EntryF64 = int32_t (*)(const double*, double*, const RealFFTSpecF64*, uint
 using CreateF64 = int (*)(RealFFTSpecF64**, int, int, int);
 using FreeF64 = int (*)(RealFFTSpecF64*);
 
-#define VEXA_LEVEL_ENTRIES(S)                                                   \
-  {                                                                             \
-    RealFFTForwardToPackF64##S, RealFFTForwardToCCSF64##S,                      \
-        RealFFTInverseFromPackF64##S, RealFFTInverseFromCCSF64##S               \
+#define VEXA_LEVEL_ENTRIES(S)                                                            \
+  {                                                                                      \
+    RealFFTForwardToPackF64##S, RealFFTForwardToCCSF64##S, RealFFTInverseFromPackF64##S, \
+        RealFFTInverseFromCCSF64##S                                                      \
   }
 const EntryF64 kEntries[7][4] = {VEXA_LEVEL_ENTRIES(),    VEXA_LEVEL_ENTRIES(_L1),
                                  VEXA_LEVEL_ENTRIES(_L2), VEXA_LEVEL_ENTRIES(_L3),
@@ -214,8 +214,8 @@ void CheckOrder(int level, int order) {
                   kStatusOk);
         // Two transforms' errors: twice the one transform's bounds.
         EXPECT_TRUE(fftest::WithinTolerance(back.data(), xl, 2 * std::max(order, 1), xNorm))
-            << "round trip, level " << level << " order " << order << " flag " << flag
-            << " kind " << kind;
+            << "round trip, level " << level << " order " << order << " flag " << flag << " kind "
+            << kind;
       }
     }
   }
