@@ -639,11 +639,16 @@ TEST(LevelTables, EntriesRefuseARecordOfAnotherLevel) {
 
 TEST(LevelTables, DispatchedCreateAndTransformAtEveryLevelMatchFFTW) {
   if (kLarge) GTEST_SKIP();
+  using FreeF64Fn = int (*)(RealFFTSpecF64*);
   for (int level = 0; level <= 6; ++level) {
     // Single precision: the level's own create and free beside its own entries.
     EXPECT_EQ(DispatchRealFFTCreateF32Table[level], kCreate[level]);
     EXPECT_EQ(DispatchRealFFTFreeF32Table[level], kFree[level]);
-    EXPECT_EQ(DispatchRealFFTFreeF64Table[level], RealFFTFreeF64);
+    // Double precision: the level's own free beside its own entries.
+    const FreeF64Fn freesF64[7] = {RealFFTFreeF64,    RealFFTFreeF64_L1, RealFFTFreeF64_L2,
+                                   RealFFTFreeF64_L3, RealFFTFreeF64_L4, RealFFTFreeF64_L5,
+                                   RealFFTFreeF64_L6};
+    EXPECT_EQ(DispatchRealFFTFreeF64Table[level], freesF64[level]);
     if (!fftest::LevelAvailable(level)) continue;
     ScopedCpuLevel at(level);
     for (int order : {4, 7, 13}) {

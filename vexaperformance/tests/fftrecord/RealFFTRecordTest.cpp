@@ -606,6 +606,7 @@ SMALL_TEST(RealFFTCreate, EveryLevelThroughTheDispatchers) {
       EXPECT_EQ(s->kind, 6);
       EXPECT_EQ(s->scale, 1.0f / float(1 << order));
       EXPECT_EQ(d->kind, 9);
+      EXPECT_EQ(RecordLayout(d), RealFFTLayoutOfLevel(level));
       EXPECT_EQ(s->bitReversal, nullptr);
       EXPECT_EQ(DispatchRealFFTFreeF32(s), kStatusOk);
       EXPECT_EQ(DispatchRealFFTFreeF64(d), kStatusOk);
