@@ -37,8 +37,8 @@ void CopySectionCMHandler::Perform(int32_t tag) {
 
 void RandomizeSectionCMHandler::Fill(Menu& menu) {
   if (fTitle) AppendMenuHeader(menu, fTitle->GetText());
-  menu.AppendItem(P::kRandomizeSection::Get().GetText(), 0);
-  menu.AppendItem(P::kRandomizeSectionAll::Get().GetText(), 1);
+  menu.AppendItem((fBaseText ? *fBaseText : P::kRandomizeSection::Get()).GetText(), 0);
+  menu.AppendItem((fAllText ? *fAllText : P::kRandomizeSectionAll::Get()).GetText(), 1);
 }
 
 void RandomizeSectionCMHandler::Perform(int32_t tag) {

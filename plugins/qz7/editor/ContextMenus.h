@@ -95,6 +95,11 @@ class RandomizeSectionCMHandler final : public ContextMenuHandler {
   RandomizeSectionCMHandler(const LocalizedStrings::LocalStr* title, int32_t section,
                             SoundEditing* sound)
       : fTitle(title), fSection(section), fSound(sound) {}
+  // With the two items' own texts (null: the shared ones).
+  RandomizeSectionCMHandler(const LocalizedStrings::LocalStr* title, int32_t section,
+                            SoundEditing* sound, const LocalizedStrings::LocalStr* baseText,
+                            const LocalizedStrings::LocalStr* allText)
+      : fTitle(title), fBaseText(baseText), fAllText(allText), fSection(section), fSound(sound) {}
   void Perform(int32_t tag) override;
 
  protected:
@@ -102,6 +107,8 @@ class RandomizeSectionCMHandler final : public ContextMenuHandler {
 
  private:
   const LocalizedStrings::LocalStr* fTitle;
+  const LocalizedStrings::LocalStr* fBaseText = nullptr;
+  const LocalizedStrings::LocalStr* fAllText = nullptr;
   int32_t fSection;
   SoundEditing* fSound;
 };

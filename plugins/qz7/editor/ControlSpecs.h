@@ -24,7 +24,11 @@ VEXA_LOCAL_INDEXED_TABLE(kChorusLabels, "Chorus Labels", QZ7_ChorusLabels)
   S(kResonance, "res")     \
   S(kLeft, "L")            \
   S(kRight, "R")           \
-  S(kMix, "mix")
+  S(kMix, "mix")           \
+  S(kDelay, "delay")       \
+  S(kFilterMode, "type")   \
+  S(kFilter, "filter")     \
+  S(kFreq, "freq")
 VEXA_LOCAL_INDEXED_TABLE(kDelayLabels, "Delay Labels", QZ7_DelayLabels)
 #define QZ7_DistortionLabels(S) \
   S(kFilterMix, "filter mix")   \
@@ -40,7 +44,9 @@ VEXA_LOCAL_INDEXED_TABLE(kDistortionLabels, "Distortion Labels", QZ7_DistortionL
 VEXA_LOCAL_INDEXED_TABLE(kEnvLabels, "Envelope Labels", QZ7_EnvLabels)
 #define QZ7_EnvFollowerLabels(S) \
   S(kAttack, "attack")           \
-  S(kRelease, "release")
+  S(kRelease, "release")         \
+  S(kTitle, "ENVELOPE FOLLOWER") \
+  S(kBus, "input")
 VEXA_LOCAL_INDEXED_TABLE(kEnvFollowerLabels, "Envelope Follower Labels", QZ7_EnvFollowerLabels)
 #define QZ7_FilterLabels(S)  \
   S(kFilterFreq, "freq")     \
@@ -56,7 +62,8 @@ VEXA_LOCAL_INDEXED_TABLE(kFilterLabels, "Filter Labels", QZ7_FilterLabels)
 VEXA_LOCAL_INDEXED_TABLE(kFlangerLabels, "Flanger Labels", QZ7_FlangerLabels)
 #define QZ7_LagLabels(S) \
   S(kAttack, "attack")   \
-  S(kRelease, "release")
+  S(kRelease, "release") \
+  S(kLag, "LAG PROCESSOR")
 VEXA_LOCAL_INDEXED_TABLE(kLagLabels, "Lag Labels", QZ7_LagLabels)
 #define QZ7_LFOLabels(S) \
   S(kRampTime, "ramp")   \
@@ -71,7 +78,8 @@ VEXA_LOCAL_INDEXED_TABLE(kLFOLabels, "LFO Labels", QZ7_LFOLabels)
   S(kFineTuning, "fine tuning")         \
   S(kCoarseTuning, "transpose")         \
   S(kPortamentoTime, "portamento time") \
-  S(kStereoDetuning, "stereo detuning")
+  S(kStereoDetuning, "stereo detuning") \
+  S(kAnalog, "ANALOG")
 VEXA_LOCAL_INDEXED_TABLE(kMasterLabels, "Master Labels", QZ7_MasterLabels)
 #define QZ7_MixerLabels(S)               \
   S(kFundamentalGain, "fundamental")     \

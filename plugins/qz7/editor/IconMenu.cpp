@@ -38,9 +38,19 @@ void IconMenuPane::SetItemCount(int count) {
   Invalidate();
 }
 
+void IconMenuPane::SetCells(std::shared_ptr<const IconMenuCells> cells) {
+  fCells = std::move(cells);
+  Invalidate();
+}
+
 QD::Rect IconMenuPane::CellRect(int item) const {
   int row = 0, column = 0;
-  if (!fGrid.CellOf(item, fCount, row, column)) return {};
+  if (fCells) {
+    if (item < 0 || item >= fCount) return {};
+    fCells->CellOf(item, column, row);
+  } else if (!fGrid.CellOf(item, fCount, row, column)) {
+    return {};
+  }
   const auto w = static_cast<int>(fItems->CellWidth());
   const auto h = static_cast<int>(fItems->CellHeight());
   const QD::Rect& f = GetFrame();
@@ -53,7 +63,10 @@ int IconMenuPane::ItemAtPoint(const QD::Point& p) const {
   const auto h = static_cast<int>(fItems->CellHeight());
   const QD::Rect& f = GetFrame();
   if (w <= 0 || h <= 0 || p.h < f.left || p.v < f.top) return -1;
-  return fGrid.ItemAt((p.v - f.top) / h, (p.h - f.left) / w, fCount);
+  const int row = (p.v - f.top) / h, column = (p.h - f.left) / w;
+  if (!fCells) return fGrid.ItemAt(row, column, fCount);
+  const int value = fCells->ValueAt(column, row);
+  return value >= 0 && value < fCount ? value : -1;
 }
 
 void IconMenuPane::Draw(CG::Context& context, const QD::Rect&) {
@@ -65,7 +78,13 @@ void IconMenuPane::Draw(CG::Context& context, const QD::Rect&) {
     const CG::Rect at(static_cast<float>(cell.left - f.left),
                       static_cast<float>(f.bottom - cell.bottom), static_cast<float>(cell.Width()),
                       static_cast<float>(cell.Height()));
-    const bool chosen = item == GetValue();
+    bool chosen = item == GetValue();
+    if (fCells && GetValue() >= 0) {
+      int c0 = 0, r0 = 0, c1 = 0, r1 = 0;
+      fCells->CellOf(item, c0, r0);
+      fCells->CellOf(GetValue(), c1, r1);
+      chosen = c0 == c1 && r0 == r1;
+    }
     const CGIconSet& back = chosen && fSelectedItems ? *fSelectedItems : *fItems;
     back.DrawFrame(context, item, at);
     if (fIcons) fIcons->DrawFrame(context, item, at);

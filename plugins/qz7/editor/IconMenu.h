@@ -35,6 +35,15 @@ class CustomMenuPane : public PluginSubpane, public virtual EZProvider {
   int fValue = -1;
 };
 
+// Where the values of an icon menu lie when the grid is not filled in value order.
+class IconMenuCells {
+ public:
+  virtual ~IconMenuCells() = default;
+  virtual void CellOf(int value, int& column, int& row) const = 0;
+  // -1 for an empty cell.
+  virtual int ValueAt(int column, int row) const = 0;
+};
+
 class IconMenuPane final : public CustomMenuPane {
  public:
   // Item n is frame n of each set: its cell from `items` (from `selectedItems` while chosen)
@@ -43,6 +52,9 @@ class IconMenuPane final : public CustomMenuPane {
                std::shared_ptr<CGIconSet> icons, int columns, int rows, int count);
   // Fewer items use fewer columns: columns - (columns x rows - count) / rows.
   void SetItemCount(int count);
+  // Places the values by `cells` instead of row by row; the value shown chosen is the one
+  // whose cell the current value maps to.
+  void SetCells(std::shared_ptr<const IconMenuCells> cells);
   int GetItemCount() const { return fCount; }
   int GetColumnCount() const { return fGrid.ColumnCount(fCount); }
   // The item under a point in frame coordinates, -1 for none.
@@ -56,6 +68,7 @@ class IconMenuPane final : public CustomMenuPane {
  private:
   std::shared_ptr<CGIconSet> fItems, fSelectedItems, fIcons;
   RowColumnTranslator fGrid;
+  std::shared_ptr<const IconMenuCells> fCells;
   int fCount;
 };
 
