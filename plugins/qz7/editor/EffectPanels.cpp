@@ -155,20 +155,22 @@ void DelayPane::ParameterChanged(ParameterBase* parameter, int32_t) {
 
 FlangerPane::FlangerPane(SettingsPane* settingsPane, const ParameterTable& parameters,
                          InterfaceForPluginSubpane* layout, SynthKernel* kernel) {
+  int i = 0;
   for (const auto& row : GetModulatedRows(ControlPane::kFlanger))
-    AddAt(*this,
-          std::make_unique<ModulatedValuePane>(1030, Resolve(row.spec, EffectsSectionBases()),
-                                               settingsPane, parameters, layout, kernel,
-                                               GetLabelStyle7White()),
-          layout->GetLayoutRect(kLayoutSet, row.item));
+    fKnobs[i++] = AddOwned(*this,
+                           std::make_unique<ModulatedValuePane>(
+                               1030, Resolve(row.spec, EffectsSectionBases()), settingsPane,
+                               parameters, layout, kernel, GetLabelStyle7White()),
+                           layout->GetLayoutRect(kLayoutSet, row.item));
 }
 
 LagPane::LagPane(SettingsPane* settingsPane, const ParameterTable& parameters,
                  InterfaceForPluginSubpane* layout, SynthKernel* kernel) {
   AddLabel(*this, layout->GetLayoutRect(kLayoutSet, 100), L::kLagLabels::kLag::Get().GetText(),
            GetDefaultStyle10White(), 2, false);
+  int i = 0;
   for (const auto& row : GetUnmodulatedRows(ControlPane::kLag))
-    AddAt(
+    fSliders[i++] = AddOwned(
         *this,
         std::make_unique<UnmodulatedSliderPane>(1043, row.spec, ReadoutOf(settingsPane), parameters,
                                                 layout, kernel, GetLabelStyle7White()),
@@ -198,8 +200,9 @@ EnvFollowerPane::EnvFollowerPane(SettingsPane* settingsPane, const ParameterTabl
     fBusFormat->Update();
   }
   AddLabel(*this, rect(3001), E::kBus::Get().GetText(), GetLabelStyle7White(), 2, false);
+  int i = 0;
   for (const auto& row : GetUnmodulatedRows(ControlPane::kEnvFollower))
-    AddAt(
+    fSliders[i++] = AddOwned(
         *this,
         std::make_unique<UnmodulatedSliderPane>(1043, row.spec, ReadoutOf(settingsPane), parameters,
                                                 layout, kernel, GetLabelStyle7White()),

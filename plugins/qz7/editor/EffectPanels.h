@@ -22,6 +22,7 @@ class ParameterTable;
 class SettingsPane;
 class SynthKernel;
 class UnmodulatedKnobPane;
+class UnmodulatedSliderPane;
 
 // The delay's filter modes in a 2 x 2 grid: highpass and notch above, lowpass and bandpass
 // below; any other value at the bottom right.
@@ -80,6 +81,11 @@ class FlangerPane final : public PluginCompoundPane {
   static constexpr int kLayoutSet = 1031;
   FlangerPane(SettingsPane* settingsPane, const ParameterTable& parameters,
               InterfaceForPluginSubpane* layout, SynthKernel* kernel);
+  // In table order: rate, feedback, depth, mix.
+  ModulatedValuePane* GetKnob(int i) const { return fKnobs[i]; }
+
+ private:
+  ModulatedValuePane* fKnobs[4] = {};
 };
 
 // A title and the lag's attack and release.
@@ -88,6 +94,10 @@ class LagPane final : public PluginCompoundPane {
   static constexpr int kLayoutSet = 1036;
   LagPane(SettingsPane* settingsPane, const ParameterTable& parameters,
           InterfaceForPluginSubpane* layout, SynthKernel* kernel);
+  UnmodulatedSliderPane* GetSlider(int i) const { return fSliders[i]; }
+
+ private:
+  UnmodulatedSliderPane* fSliders[2] = {};
 };
 
 // Which host bus the envelope follower listens to, and its attack and release.
@@ -103,8 +113,10 @@ class EnvFollowerPane final : public PluginCompoundPane, public ControllerOwner 
   void RedrawBusMenus();
   MenuPane* GetBusNumberMenu() const { return fBusNumberMenu; }
   MenuPane* GetBusFormatMenu() const { return fBusFormatMenu; }
+  UnmodulatedSliderPane* GetSlider(int i) const { return fSliders[i]; }
 
  private:
+  UnmodulatedSliderPane* fSliders[2] = {};
   MenuPane* fBusNumberMenu;
   MenuPane* fBusFormatMenu;
   MenuController* fBusNumberController = nullptr;

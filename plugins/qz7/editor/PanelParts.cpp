@@ -158,7 +158,8 @@ void BusFormatMenu::ParameterChanged(ParameterBase*, int32_t) {
 
 void BusFormatMenu::SelectionChanged(MenuPane*, const std::vector<int>& path,
                                      ModifierKeys::Modifiers) {
-  if (!fNumber || !fFormat || path.empty()) return;
+  // Only the user's choice writes; selecting the item the properties name does not.
+  if (!fWriting || !fNumber || !fFormat || path.empty()) return;
   const int a = path[0];
   const int b = path.size() > 1 ? path[1] : 0;
   if (a == 0) {

@@ -312,7 +312,8 @@ void MasterPane::ShowPortamento() {
 
 void MasterPane::SelectionChanged(MenuPane*, const std::vector<int>& path,
                                   ModifierKeys::Modifiers) {
-  if (!fPortamentoOn || !fPortamentoMode || path.empty()) return;
+  // Only the user's choice writes; showing the properties' item does not.
+  if (!fWriting || !fPortamentoOn || !fPortamentoMode || path.empty()) return;
   const int i = path[0];
   fPortamentoOn->SetValue(i != 0 ? 1 : 0, 0, nullptr);
   if (i != 0) fPortamentoMode->SetValue(i - 1, 0, nullptr);

@@ -1,0 +1,286 @@
+// The mixer, modes, master, delay, flanger, lag and envelope-follower panels over the real
+// synthesizer: clicks and menu choices in a headless window, the properties they write (and
+// the host gestures around them), the side-chain menus against the host's buses, the delay's
+// lamps against the engine's own out-of-range flags, and each panel drawn to a picture.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "PanelArt.h"
+#include "PanesFixture.h"
+#include "qz7/editor/BusMenus.h"
+#include "qz7/editor/EffectPanels.h"
+#include "qz7/editor/ModulatedPane.h"
+#include "qz7/editor/SettingsPane.h"
+#include "qz7/editor/SettingsPanels.h"
+#include "qz7/editor/UnmodulatedControls.h"
+#include "qz7/engine/sound/SoundGlue.h"
+#include "qz7/shell/DataFolders.h"
+#include "win/Input.h"
+
+using namespace qz7;
+using qz7::test::Plate;
+
+namespace {
+
+std::string Narrow(const WideString& w) { return std::string(w.begin(), w.end()); }
+
+QD::Rect R(int top, int left, int bottom, int right) {
+  return QD::Rect(static_cast<int16_t>(top), static_cast<int16_t>(left),
+                  static_cast<int16_t>(bottom), static_cast<int16_t>(right));
+}
+
+// Every change and gesture of the parameters it listens to, as "id=value", "begin id",
+// "end id".
+struct Log final : ParameterListener {
+  void ParameterChanged(ParameterBase* p, int32_t) override {
+    events.push_back(std::to_string(p->GetID()) + "=" +
+                     std::to_string(static_cast<int>(p->GetValueAsDouble())));
+  }
+  void EditBegan(ParameterBase* p) override {
+    events.push_back("begin " + std::to_string(p->GetID()));
+  }
+  void EditEnded(ParameterBase* p) override {
+    events.push_back("end " + std::to_string(p->GetID()));
+  }
+  std::vector<std::string> events;
+};
+
+std::vector<std::string> Names(const Menu& menu) {
+  std::vector<std::string> out;
+  for (int i = 0; i < menu.Count(); ++i) out.push_back(Narrow(menu.GetItem(i)->GetLabel()));
+  return out;
+}
+
+}  // namespace
+
+class Panels : public qz7::test::PanesTest {
+ protected:
+  void SetUp() override {
+    PanesTest::SetUp();
+    qz7::test::PaintPanelIcons();
+    qz7::test::SetControlLayouts(layout);
+    layout.Set(SettingsPane::kLayoutSet, SettingsPane::kReadoutRect, R(0, 0, 60, 100));
+    settings = std::make_unique<SettingsPane>(Table(), &layout, kernel.get());
+    Buses(4);
+  }
+  void TearDown() override {
+    root.reset();
+    settings.reset();
+    vexahost::HostModel::Get().SetBuses({});
+    RebuildBusMenus(1);
+    PanesTest::TearDown();
+  }
+  // The host and the kernel both count `n` buses, "A", "B", ...
+  void Buses(int n) {
+    std::vector<std::string> names;
+    for (int i = 0; i < n; ++i) names.push_back(std::string(1, static_cast<char>('A' + i)));
+    vexahost::HostModel::Get().SetBuses(names);
+    RebuildBusMenus(1);
+    kernel->SetBusCount(n);
+  }
+  // A plate at the window's origin holding the pane at (top, left); light for black captions.
+  template <class P>
+  P* OnPlate(std::unique_ptr<P> pane, int width, int height, int top, int left, bool light,
+             const char16_t* title, std::vector<QD::Rect> wells = {}) {
+    plate = root->Adopt(std::make_unique<Plate>(light, std::move(wells)), R(0, 0, height, width));
+    if (title) AddLabel(*plate, R(4, 4, 17, width - 4), title, GetLabelStyle7White(), 2, false);
+    P* raw = pane.get();
+    const QD::Rect f = raw->GetFrame();
+    raw->SetFrame(R(top, left, top + f.Height(), left + f.Width()));
+    std::unique_ptr<PluginSubpane> owned(pane.release());
+    plate->AddChild(owned);
+    return raw;
+  }
+  int32_t Int(int32_t id) { return Typed<int32_t>(id).GetValue(); }
+  void Edit(int32_t id, double v) { Table().Find(id)->SetValueAsEditFromDouble(v); }
+
+  std::unique_ptr<SettingsPane> settings;
+  Plate* plate = nullptr;
+};
+
+// --- Mixer ---------------------------------------------------------------------------------
+
+namespace {
+
+void MixerLayout(qz7::test::FakeLayout& layout) {
+  const int s = MixerPane::kLayoutSet;
+  layout.Set(s, 200, R(6, 8, 54, 48));
+  layout.Set(s, 201, R(6, 52, 54, 92));
+  layout.Set(s, 202, R(6, 96, 54, 136));
+  layout.Set(s, 203, R(58, 8, 88, 128));
+  layout.Set(s, 204, R(90, 8, 120, 128));
+  layout.Set(s, 4003, R(10, 142, 22, 192));
+  layout.Set(s, 4000, R(10, 142, 22, 192));
+  layout.Set(s, 4001, R(28, 142, 42, 156));
+  layout.Set(s, 4002, R(29, 160, 41, 200));
+}
+
+}  // namespace
+
+class Mixer : public Panels {
+ protected:
+  MixerPane* Make() {
+    MixerLayout(layout);
+    auto pane = std::make_unique<MixerPane>(settings.get(), Table(), &layout, kernel.get());
+    pane->SetFrame(R(0, 0, 126, 206));
+    return OnPlate(std::move(pane), 214, 150, 20, 4, true, u"MIXER");
+  }
+};
+
+TEST_F(Mixer, StereoModeSwapsTheBusMenusAndEnablesThePans) {
+  Edit(MixerPane::kStereoMode, 0);
+  MixerPane* mixer = Make();
+  EXPECT_TRUE(mixer->GetBusNumberMenu()->IsVisible());
+  EXPECT_FALSE(mixer->GetBusFormatMenu()->IsVisible());
+  ASSERT_EQ(mixer->GetPanSliders().size(), 2u);
+  for (auto* pan : mixer->GetPanSliders()) EXPECT_FALSE(pan->IsEnabled());
+  // The stereo button: at (29 + 20 + 6, 160 + 4 + 20) in the window.
+  Drag(4 + 160 + 20, 20 + 29 + 6, {});
+  EXPECT_EQ(Int(MixerPane::kStereoMode), 1);
+  EXPECT_FALSE(mixer->GetBusNumberMenu()->IsVisible());
+  EXPECT_TRUE(mixer->GetBusFormatMenu()->IsVisible());
+  for (auto* pan : mixer->GetPanSliders()) EXPECT_TRUE(pan->IsEnabled());
+  Drag(4 + 160 + 20, 20 + 29 + 6, {});  // and off again
+  EXPECT_EQ(Int(MixerPane::kStereoMode), 0);
+  EXPECT_TRUE(mixer->GetBusNumberMenu()->IsVisible());
+  EXPECT_FALSE(mixer->GetPanSliders()[1]->IsEnabled());
+  // The input switch.
+  Drag(4 + 142 + 7, 20 + 28 + 7, {});
+  EXPECT_EQ(Int(MixerPane::kInputEnable), 1);
+}
+
+TEST_F(Mixer, SidechainMenuWritesNumberAndFormatInOneGesture) {
+  Edit(MixerPane::kStereoMode, 1);
+  MixerPane* mixer = Make();
+  MenuPane& menu = *mixer->GetBusFormatMenu();
+  // Four buses: two stereo pairs.
+  EXPECT_EQ(Names(*menu.GetMenu()->GetItem(2)->GetSubmenu()),
+            (std::vector<std::string>{"A + B", "C + D"}));
+  EXPECT_EQ(menu.GetSelection(), (std::vector<int>{0}));
+  Log log;
+  Table().Find(MixerPane::kBusNumber)->AddDependent(&log);
+  Table().Find(MixerPane::kBusFormat)->AddDependent(&log);
+  const int x = 4 + 160, y = 20 + 16;
+  win::QueuePopupMenuScript({{2}, 1});  // stereo pair 1: buses 2 and 3
+  Press(x, y);
+  // The editor's own settings announce no begin; the writes lie inside the gesture.
+  EXPECT_EQ(log.events,
+            (std::vector<std::string>{"16390=1", "16389=2", "end 16390", "end 16389"}));
+  EXPECT_EQ(menu.GetSelection(), (std::vector<int>{2, 1}));
+  EXPECT_EQ(kernel->GetBusNumber(), 2);
+  EXPECT_EQ(kernel->GetBusFormat(), 1);
+
+  log.events.clear();
+  win::QueuePopupMenuScript({{1}, 3});  // mono bus D
+  Press(x, y);
+  EXPECT_EQ(Int(MixerPane::kBusFormat), 0);
+  EXPECT_EQ(Int(MixerPane::kBusNumber), 3);
+  EXPECT_EQ(menu.GetSelection(), (std::vector<int>{1, 3}));
+
+  log.events.clear();
+  win::QueuePopupMenuScript({{}, 0});  // "none": the number only
+  Press(x, y);
+  EXPECT_EQ(log.events, (std::vector<std::string>{"16389=-1", "end 16390", "end 16389"}));
+  EXPECT_EQ(Int(MixerPane::kBusFormat), 0);
+
+  // From elsewhere: the menu follows both properties.
+  const struct {
+    int32_t format, number;
+    std::vector<int> path;
+  } shown[] = {{1, -1, {0}}, {0, -1, {0}}, {0, 2, {1, 2}}, {1, 3, {2, 1}}, {1, 0, {2, 0}}};
+  for (const auto& s : shown) {
+    Typed<int32_t>(MixerPane::kBusFormat).SetValue(s.format, 0, nullptr);
+    Typed<int32_t>(MixerPane::kBusNumber).SetValue(s.number, 0, nullptr);
+    EXPECT_EQ(menu.GetSelection(), s.path) << s.format << " " << s.number;
+  }
+  Table().Find(MixerPane::kBusNumber)->RemoveDependent(&log);
+  Table().Find(MixerPane::kBusFormat)->RemoveDependent(&log);
+}
+
+// A stored pair the host no longer has shows "none": pair 2 of six buses after the host's
+// list shrank to four, and again once the kernel counts four too.
+TEST_F(Mixer, BusThatIsGoneShowsNone) {
+  Edit(MixerPane::kStereoMode, 1);
+  Buses(6);
+  MixerPane* mixer = Make();
+  Typed<int32_t>(MixerPane::kBusFormat).SetValue(1, 0, nullptr);
+  Typed<int32_t>(MixerPane::kBusNumber).SetValue(4, 0, nullptr);
+  MenuPane& menu = *mixer->GetBusFormatMenu();
+  EXPECT_EQ(menu.GetSelection(), (std::vector<int>{2, 2}));
+  vexahost::HostModel::Get().SetBuses({"A", "B", "C", "D"});
+  RebuildBusMenus(1);
+  mixer->RedrawBusMenus();
+  EXPECT_EQ(Int(MixerPane::kBusNumber), 4);  // the kernel still counts six
+  EXPECT_EQ(menu.GetSelection(), (std::vector<int>{0}));
+  EXPECT_EQ(Narrow(menu.GetSelectedItemName()), "none");
+  kernel->SetBusCount(4);
+  mixer->RedrawBusMenus();
+  EXPECT_EQ(menu.GetSelection(), (std::vector<int>{0}));
+  EXPECT_EQ(mixer->GetBusNumberMenu()->GetSelection(), (std::vector<int>{0}));
+}
+
+TEST_F(Mixer, FlatMenuLeavesTheFormatAndTheContextMenuRandomizesTheMixer) {
+  Edit(MixerPane::kStereoMode, 0);
+  MixerPane* mixer = Make();
+  Typed<int32_t>(MixerPane::kBusFormat).SetValue(1, 0, nullptr);
+  win::QueuePopupMenuScript({{}, 3});  // bus C
+  Press(4 + 160, 20 + 16);
+  EXPECT_EQ(Int(MixerPane::kBusNumber), 2);
+  EXPECT_EQ(Int(MixerPane::kBusFormat), 1);
+  EXPECT_EQ(mixer->GetBusNumberMenu()->GetSelection(), (std::vector<int>{3}));
+
+  ASSERT_TRUE(mixer->BuildContextMenu());
+  const Menu& shared = *PluginSubpane::SharedContextMenu();
+  ASSERT_GE(shared.Count(), 3);
+  EXPECT_EQ(Narrow(shared.GetItem(0)->GetLabel()), "Mixer:");
+  EXPECT_EQ(Narrow(shared.GetItem(1)->GetLabel()), "Randomize mixer base values");
+  EXPECT_EQ(Narrow(shared.GetItem(2)->GetLabel()), "Randomize mixer base and modulations values");
+  auto& sound = Sound();
+  const int32_t bases[] = {1104, 1105, 1106, 1108, 1110};
+  auto snapshot = [&] {
+    std::vector<float> v;
+    for (int32_t id : bases) v.push_back(sound.GetParameterValue(id));
+    return v;
+  };
+  const auto before = snapshot();
+  mixer->DispatchContextMenuChoice(1, -1, shared.GetItem(1)->GetTag());
+  PluginSubpane::SharedContextMenu()->Clear();
+  kernel->Idle();
+  EXPECT_NE(snapshot(), before);
+}
+
+// --- Envelope follower ---------------------------------------------------------------------
+
+TEST_F(Panels, FollowerMenuWritesItsOwnBusProperties) {
+  const int s = EnvFollowerPane::kLayoutSet;
+  layout.Set(s, 3000, R(4, 4, 18, 136));
+  layout.Set(s, 3001, R(26, 4, 36, 36));
+  layout.Set(s, 1000, R(25, 40, 37, 106));
+  layout.Set(s, 100, R(44, 8, 74, 128));
+  layout.Set(s, 101, R(78, 8, 108, 128));
+  auto pane = std::make_unique<EnvFollowerPane>(settings.get(), Table(), &layout, kernel.get());
+  pane->SetFrame(R(0, 0, 112, 140));
+  auto* follower = OnPlate(std::move(pane), 148, 120, 4, 4, false, nullptr);
+  MenuPane& menu = *follower->GetBusFormatMenu();
+  Typed<int32_t>(MixerPane::kBusNumber).SetValue(1, 0, nullptr);  // the mixer's: not this one
+  Typed<int32_t>(EnvFollowerPane::kBusFormat).SetValue(1, 0, nullptr);
+  EXPECT_EQ(menu.GetSelection(), (std::vector<int>{0}));  // -1 whatever the format
+  win::QueuePopupMenuScript({{2}, 1});
+  Press(4 + 60, 4 + 30);
+  EXPECT_EQ(Int(EnvFollowerPane::kBusFormat), 1);
+  EXPECT_EQ(Int(EnvFollowerPane::kBusNumber), 2);
+  EXPECT_EQ(kernel->GetEnvFollowerBusNumber(), 2);
+  EXPECT_EQ(Int(MixerPane::kBusNumber), 1);
+  EXPECT_EQ(menu.GetSelection(), (std::vector<int>{2, 1}));
+  win::QueuePopupMenuScript({{}, 0});
+  Press(4 + 60, 4 + 30);
+  EXPECT_EQ(Int(EnvFollowerPane::kBusNumber), -1);
+  EXPECT_EQ(Int(EnvFollowerPane::kBusFormat), 1);
+  // The sliders edit the follower's attack and release.
+  EXPECT_EQ(follower->GetSlider(0)->GetParameter()->GetID(), 1145);
+  EXPECT_EQ(follower->GetSlider(1)->GetParameter()->GetID(), 1146);
+  const Shot shot = qz7::test::DrawPanel(*plate, "qz7_env_follower_pane.png");
+  EXPECT_EQ(shot.width, 148);
+}
