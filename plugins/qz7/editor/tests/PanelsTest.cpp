@@ -94,7 +94,12 @@ class Panels : public qz7::test::PanesTest {
     return raw;
   }
   int32_t Int(int32_t id) { return Typed<int32_t>(id).GetValue(); }
-  void Edit(int32_t id, double v) { Table().Find(id)->SetValueAsEditFromDouble(v); }
+  // A host edit: the value, then the notice the editor's poll sends.
+  void Edit(int32_t id, double v) {
+    ScalarParameter* p = Table().Find(id);
+    p->SetValueAsEditFromDouble(v);
+    p->NotifyWithValue(0, nullptr);
+  }
 
   std::unique_ptr<SettingsPane> settings;
   Plate* plate = nullptr;
@@ -283,4 +288,110 @@ TEST_F(Panels, FollowerMenuWritesItsOwnBusProperties) {
   EXPECT_EQ(follower->GetSlider(1)->GetParameter()->GetID(), 1146);
   const Shot shot = qz7::test::DrawPanel(*plate, "qz7_env_follower_pane.png");
   EXPECT_EQ(shot.width, 148);
+}
+
+// --- Master --------------------------------------------------------------------------------
+
+namespace {
+
+void MasterLayout(qz7::test::FakeLayout& layout) {
+  const int s = MasterPane::kLayoutSet;
+  layout.Set(s, 101, R(4, 4, 124, 48));
+  layout.Set(s, 102, R(4, 48, 124, 92));
+  layout.Set(s, 103, R(4, 92, 124, 136));
+  layout.Set(s, 107, R(4, 136, 124, 180));
+  layout.Set(s, 105, R(4, 188, 34, 308));
+  layout.Set(s, 106, R(36, 188, 66, 308));
+  layout.Set(s, 104, R(74, 192, 86, 252));
+  layout.Set(s, 108, R(74, 258, 86, 298));
+  layout.Set(s, 999, R(108, 188, 120, 308));
+}
+
+}  // namespace
+
+class Master : public Panels {
+ protected:
+  MasterPane* Make() {
+    MasterLayout(layout);
+    auto pane = std::make_unique<MasterPane>(settings.get(), Table(), &layout, kernel.get());
+    pane->SetFrame(R(0, 0, 126, 312));
+    // The menu's well, in the plate's frame.
+    return OnPlate(std::move(pane), 320, 150, 20, 4, true, u"MASTER", {R(94, 196, 106, 256)});
+  }
+  std::string Shown(MasterPane& master) {
+    return Narrow(master.GetPortamentoMenu()->GetSelectedItem()->GetLabel());
+  }
+};
+
+TEST_F(Master, PortamentoMenuShowsAndWritesBothProperties) {
+  MasterPane* master = Make();
+  EXPECT_EQ(Names(*master->GetPortamentoMenu()->GetMenu()),
+            (std::vector<std::string>{"OFF", "SEC", "SEC/OCT"}));
+  EXPECT_EQ(Narrow(master->GetPortamentoMenu()->GetMenu()->GetItem(0)->GetName()),
+            "Portamento Off");
+  EXPECT_EQ(Narrow(master->GetPortamentoMenu()->GetMenu()->GetItem(2)->GetName()),
+            "Constant Portamento Time Per Octave");
+  EXPECT_EQ(Shown(*master), "OFF");
+  auto choose = [this](int item) {
+    vexahost::HostModel::Get().ClearRampEdits();
+    win::QueuePopupMenuScript({{}, item});
+    Press(4 + 200, 20 + 80);
+    return vexahost::HostModel::Get().RampEdits();
+  };
+  // Both properties, each in its own gesture, Mode's begun and ended first.
+  auto gestures = [](const std::vector<std::string>& edits) {
+    std::vector<std::string> out;
+    for (const auto& e : edits)
+      if (e.rfind("begin", 0) == 0 || e.rfind("end", 0) == 0) out.push_back(e);
+    return out;
+  };
+  const std::vector<std::string> both{"begin 12", "begin 11", "end 12", "end 11"};
+  const auto edits = choose(2);
+  EXPECT_EQ(gestures(edits), both) << ::testing::PrintToString(edits);
+  EXPECT_EQ(Int(MasterPane::kPortamentoOn), 1);
+  EXPECT_EQ(Int(MasterPane::kPortamentoMode), 1);
+  EXPECT_EQ(Shown(*master), "SEC/OCT");
+  // "OFF" writes only the switch.
+  choose(0);
+  EXPECT_EQ(Int(MasterPane::kPortamentoOn), 0);
+  EXPECT_EQ(Int(MasterPane::kPortamentoMode), 1);
+  EXPECT_EQ(Shown(*master), "OFF");
+  choose(1);
+  EXPECT_EQ(Int(MasterPane::kPortamentoOn), 1);
+  EXPECT_EQ(Int(MasterPane::kPortamentoMode), 0);
+  EXPECT_EQ(Shown(*master), "SEC");
+}
+
+TEST_F(Master, StereoDetuningFollowsStereoModeAndTheVersionIsTheLibrarys) {
+  Edit(MasterPane::kStereoMode, 0);
+  MasterPane* master = Make();
+  EXPECT_FALSE(master->GetStereoDetuningSlider()->IsEnabled());
+  EXPECT_EQ(master->GetStereoDetuningSlider()->GetParameter()->GetID(), 1101);
+  Edit(MasterPane::kStereoMode, 1);
+  EXPECT_TRUE(master->GetStereoDetuningSlider()->IsEnabled());
+  // The version text of the build, as the shell reads it.
+  EXPECT_EQ(master->GetVersionLabel()->GetText(), FormatVersionText(VEXA_QZ7_EXPECTED_VERSION));
+  EXPECT_NE(Narrow(master->GetVersionLabel()->GetText()), "0.0.0");
+  const int32_t drift = Int(MasterPane::kAnalogDrift);
+  Drag(4 + 278, 20 + 80, {});
+  EXPECT_EQ(Int(MasterPane::kAnalogDrift), 1 - drift);
+  Typed<float>(1107).SetValue(-12.0f, 0, nullptr);
+  Typed<float>(13).SetValue(0.4f, 0, nullptr);
+  Typed<float>(1101).SetValue(30.0f, 0, nullptr);
+  Typed<float>(0x40000002).SetValue(7.0f, 0, nullptr);
+  const Shot shot = qz7::test::DrawPanel(*plate, "qz7_master_pane.png");
+  // The ANALOG button lit amber exactly when analog drift is on.
+  EXPECT_EQ(shot.Red(4 + 262, 20 + 80) > 180u, Int(MasterPane::kAnalogDrift) == 1);
+}
+
+TEST_F(Mixer, PanelDrawsAsAPicture) {
+  Edit(MixerPane::kStereoMode, 1);
+  MixerPane* mixer = Make();
+  Typed<int32_t>(MixerPane::kBusFormat).SetValue(1, 0, nullptr);
+  Typed<int32_t>(MixerPane::kBusNumber).SetValue(2, 0, nullptr);
+  Typed<float>(1106).SetValue(0.7f, 0, nullptr);
+  Typed<float>(1104).SetValue(0.3f, 0, nullptr);
+  EXPECT_EQ(Narrow(mixer->GetBusFormatMenu()->GetSelectedItemName()), "C + D");
+  const Shot shot = qz7::test::DrawPanel(*plate, "qz7_mixer_pane.png");
+  EXPECT_EQ(shot.width, 214);
 }
