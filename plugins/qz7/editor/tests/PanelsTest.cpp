@@ -171,8 +171,7 @@ TEST_F(Mixer, SidechainMenuWritesNumberAndFormatInOneGesture) {
   win::QueuePopupMenuScript({{2}, 1});  // stereo pair 1: buses 2 and 3
   Press(x, y);
   // The editor's own settings announce no begin; the writes lie inside the gesture.
-  EXPECT_EQ(log.events,
-            (std::vector<std::string>{"16390=1", "16389=2", "end 16390", "end 16389"}));
+  EXPECT_EQ(log.events, (std::vector<std::string>{"16390=1", "16389=2", "end 16390", "end 16389"}));
   EXPECT_EQ(menu.GetSelection(), (std::vector<int>{2, 1}));
   EXPECT_EQ(kernel->GetBusNumber(), 2);
   EXPECT_EQ(kernel->GetBusFormat(), 1);
@@ -394,4 +393,165 @@ TEST_F(Mixer, PanelDrawsAsAPicture) {
   EXPECT_EQ(Narrow(mixer->GetBusFormatMenu()->GetSelectedItemName()), "C + D");
   const Shot shot = qz7::test::DrawPanel(*plate, "qz7_mixer_pane.png");
   EXPECT_EQ(shot.width, 214);
+}
+
+// --- Delay ---------------------------------------------------------------------------------
+
+namespace {
+
+void DelayLayout(qz7::test::FakeLayout& layout) {
+  const int s = DelayPane::kLayoutSet;
+  layout.Set(s, 3003, R(0, 4, 12, 180));
+  layout.Set(s, 204, R(16, 8, 32, 68));
+  layout.Set(s, 201, R(18, 10, 30, 40));
+  layout.Set(s, 202, R(20, 46, 28, 54));
+  layout.Set(s, 203, R(20, 56, 28, 64));
+  layout.Set(s, 100, R(38, 4, 86, 44));
+  layout.Set(s, 101, R(38, 48, 86, 88));
+  layout.Set(s, 102, R(38, 92, 86, 132));
+  layout.Set(s, 106, R(38, 136, 86, 176));
+  layout.Set(s, 3001, R(0, 188, 12, 296));
+  layout.Set(s, 4001, R(16, 192, 48, 236));
+  layout.Set(s, 4000, R(18, 194, 46, 234));
+  layout.Set(s, 3000, R(50, 192, 60, 236));
+  layout.Set(s, 103, R(14, 244, 62, 284));
+  layout.Set(s, 3002, R(112, 192, 122, 284));
+  layout.Set(s, 104, R(64, 196, 112, 236));
+  layout.Set(s, 105, R(64, 244, 112, 284));
+}
+
+}  // namespace
+
+class Delay : public Panels {
+ protected:
+  DelayPane* Make() {
+    DelayLayout(layout);
+    auto pane = std::make_unique<DelayPane>(settings.get(), Table(), &layout, kernel.get());
+    pane->SetFrame(R(0, 0, 124, 300));
+    return OnPlate(std::move(pane), 308, 150, 22, 4, false, u"EFFECT 2");
+  }
+  // Blocks of the engine at 60 quarter notes a minute, the transport running.
+  void Render(int blocks) {
+    float left[64] = {}, right[64] = {};
+    float* outputs[2] = {left, right};
+    uint8_t silent[2] = {1, 1};
+    vexahost::HostModel::Get().SetBlockLength(record.rampSet, 64);
+    for (int i = 0; i < blocks; ++i)
+      kernel->ProcessBlock(outputs, silent, true, 0.0, 0, 0, 48000.0f, 100.0f, 0.0f, 480.0f, 4.0f,
+                           nullptr, nullptr, 0, nullptr);
+  }
+};
+
+TEST_F(Delay, MensuralModeSwapsTheTimeKnobs) {
+  DelayPane* delay = Make();
+  EXPECT_EQ(delay->GetTimeKnob(0)->GetBaseParameter()->GetID(), 1906);
+  EXPECT_EQ(delay->GetMensuralKnob(1)->GetParameter()->GetID(), 1915);
+  const struct {
+    int mode;
+    bool free;
+  } cases[] = {{1, false}, {0, true}, {1, false}};
+  for (const auto& c : cases) {
+    Edit(DelayPane::kMensuralMode, c.mode);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(delay->GetTimeKnob(i)->IsVisible(), c.free) << c.mode;
+      EXPECT_EQ(delay->GetMensuralKnob(i)->IsVisible(), !c.free) << c.mode;
+    }
+  }
+  // The mode button: a click writes Realtime again.
+  Drag(4 + 25, 22 + 24, {});
+  EXPECT_EQ(Int(DelayPane::kMensuralMode), 0);
+  EXPECT_TRUE(delay->GetTimeKnob(1)->IsVisible());
+}
+
+// Highpass sits at the top left whatever the modes' numbers; a press writes the mode there.
+TEST_F(Delay, FilterModeMenuPlacesTheModesByTheTranslator) {
+  DelayPane* delay = Make();
+  IconMenuPane& menu = *delay->GetFilterMenu();
+  const struct { int x, y, mode; } cells[] = {{5, 5, 3}, {25, 5, 2}, {5, 19, 0}, {25, 19, 1}};
+  for (const auto& c : cells) {
+    const int x = 4 + 194 + c.x, y = 22 + 18 + c.y;
+    Drag(x, y, {});
+    EXPECT_EQ(Int(DelayPane::kFilterMode), c.mode) << c.x << "," << c.y;
+  }
+  ModeTranslator t;
+  int column = -1, row = -1;
+  t.CellOf(9, column, row);  // out of range: bottom right
+  EXPECT_EQ(column * 10 + row, 11);
+  EXPECT_EQ(t.ValueAt(2, 0), -1);
+}
+
+// The lamps follow the engine's out-of-range flags on idle ticks: a bar at 60 a minute (4 s)
+// is past the delay's longest time on the left, a quarter (1 s) on the right is not.
+TEST_F(Delay, LampsFollowTheEnginesFlagsOnIdleTicks) {
+  DelayPane* delay = Make();
+  auto& sound = Sound();
+  for (const auto& [id, v] :
+       {std::pair{1918, 0.0f}, {1905, 1.0f}, {1914, 30.0f}, {1915, 17.0f}, {1916, 1.0f}})
+    sound.SetParameterValue(id, v, 0);
+  Edit(DelayPane::kMensuralMode, 1);
+  kernel->Idle();
+  Render(4);
+  uint8_t left = 9, right = 9;
+  Sound().GetDelayFlags(left, right);
+  ASSERT_EQ(left, 1);
+  ASSERT_EQ(right, 0);
+  EXPECT_FALSE(delay->GetLed(0)->IsVisible());  // not before the tick
+  plate->Idle();
+  EXPECT_TRUE(delay->GetLed(0)->IsVisible());
+  EXPECT_TRUE(delay->GetLed(0)->IsBlinking());
+  EXPECT_FALSE(delay->GetLed(1)->IsVisible());
+  EXPECT_FALSE(delay->GetLed(1)->IsBlinking());
+
+  // A press on the mode button hides them until the next tick.
+  delay->PressBegan(delay->GetModeButton(), {});
+  EXPECT_FALSE(delay->GetLed(0)->IsVisible());
+  plate->Idle();
+  EXPECT_TRUE(delay->GetLed(0)->IsVisible());
+  const Shot shot = qz7::test::DrawPanel(*plate, "qz7_delay_pane.png");
+  EXPECT_EQ(shot.width, 308);
+
+  // Realtime mode: no lamp, whatever the engine says.
+  Edit(DelayPane::kMensuralMode, 0);
+  EXPECT_FALSE(delay->GetLed(0)->IsVisible());
+  plate->Idle();
+  EXPECT_FALSE(delay->GetLed(0)->IsVisible());
+  // Beats again with the left time shortened to a quarter: in range once the engine ran.
+  Edit(DelayPane::kMensuralMode, 1);
+  sound.SetParameterValue(1914, 17.0f, 0);
+  kernel->Idle();
+  Render(4);
+  plate->Idle();
+  EXPECT_FALSE(delay->GetLed(0)->IsVisible());
+  EXPECT_FALSE(delay->GetLed(1)->IsVisible());
+}
+
+// --- Flanger and lag -----------------------------------------------------------------------
+
+TEST_F(Panels, FlangerAndLagBindTheirTableRows) {
+  const int f = FlangerPane::kLayoutSet;
+  for (int i = 0; i < 4; ++i) layout.Set(f, 100 + i, R(0, 4 + 44 * i, 48, 44 + 44 * i));
+  auto flangerPane = std::make_unique<FlangerPane>(settings.get(), Table(), &layout, kernel.get());
+  flangerPane->SetFrame(R(0, 0, 48, 184));
+  auto* flanger = OnPlate(std::move(flangerPane), 192, 76, 22, 4, false, u"FLANGER");
+  const int32_t ids[] = {1919, 1921, 1920, 1922};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(flanger->GetKnob(i)->GetBaseParameter()->GetID(), ids[i]);
+  // The rate's slot j: Enabled 8876 + j, Value 16876 + j.
+  Typed<int32_t>(ModulatedPane::kModulatorSelection).SetValue(5, 0, nullptr);
+  EXPECT_TRUE(flanger->GetKnob(0)->GetValueMux()->IsParameter(Table().Find(16881)));
+  EXPECT_TRUE(flanger->GetKnob(0)->GetEnabledMux()->IsParameter(Table().Find(8881)));
+  Typed<float>(1919).SetValue(0.3f, 0, nullptr);
+  Typed<float>(1921).SetValue(0.8f, 0, nullptr);
+  qz7::test::DrawPanel(*plate, "qz7_flanger_pane.png");
+
+  const int s = LagPane::kLayoutSet;
+  layout.Set(s, 100, R(0, 4, 14, 136));
+  layout.Set(s, 101, R(20, 8, 50, 128));
+  layout.Set(s, 102, R(54, 8, 84, 128));
+  auto lagPane = std::make_unique<LagPane>(settings.get(), Table(), &layout, kernel.get());
+  lagPane->SetFrame(R(0, 0, 88, 140));
+  auto* lag = OnPlate(std::move(lagPane), 148, 100, 6, 4, false, nullptr);
+  EXPECT_EQ(lag->GetSlider(0)->GetParameter()->GetID(), 1121);
+  EXPECT_EQ(lag->GetSlider(1)->GetParameter()->GetID(), 1122);
+  EXPECT_TRUE(lag->GetSlider(0)->GetSlider()->IsHorizontal());
+  qz7::test::DrawPanel(*plate, "qz7_lag_pane.png");
 }
