@@ -9,6 +9,7 @@
 
 #include "PanelArt.h"
 #include "PanesFixture.h"
+#include "gui/keys/KeyEvent.h"
 #include "qz7/editor/BusMenus.h"
 #include "qz7/editor/EffectPanels.h"
 #include "qz7/editor/ModulatedPane.h"
@@ -18,6 +19,7 @@
 #include "qz7/engine/sound/SoundGlue.h"
 #include "qz7/shell/DataFolders.h"
 #include "win/Input.h"
+#include "win/Keyboard.h"
 
 using namespace qz7;
 using qz7::test::Plate;
@@ -554,4 +556,111 @@ TEST_F(Panels, FlangerAndLagBindTheirTableRows) {
   EXPECT_EQ(lag->GetSlider(1)->GetParameter()->GetID(), 1122);
   EXPECT_TRUE(lag->GetSlider(0)->GetSlider()->IsHorizontal());
   qz7::test::DrawPanel(*plate, "qz7_lag_pane.png");
+}
+
+// --- Modes ---------------------------------------------------------------------------------
+
+namespace {
+
+void ModesLayout(qz7::test::FakeLayout& layout) {
+  const int s = ModesPane::kLayoutSet;
+  layout.Set(s, 4009, R(4, 8, 16, 38));
+  layout.Set(s, 4000, R(4, 44, 16, 74));
+  layout.Set(s, 4002, R(22, 8, 34, 38));
+  layout.Set(s, 4001, R(22, 44, 34, 74));
+  layout.Set(s, 4003, R(40, 6, 52, 40));
+  layout.Set(s, 4004, R(40, 44, 52, 78));
+  layout.Set(s, 3000, R(58, 8, 68, 74));
+  layout.Set(s, 4005, R(70, 8, 82, 38));
+  layout.Set(s, 4006, R(70, 44, 82, 74));
+  layout.Set(s, 3001, R(4, 92, 14, 160));
+  layout.Set(s, 4008, R(18, 96, 30, 156));
+  layout.Set(s, 4007, R(36, 111, 48, 141));
+}
+
+}  // namespace
+
+class Modes : public Panels {
+ protected:
+  ModesPane* Make() {
+    ModesLayout(layout);
+    auto pane =
+        std::make_unique<ModesPane>(settings->GetReadoutPane(), Table(), &layout, kernel.get());
+    pane->SetFrame(R(0, 0, 88, 168));
+    return OnPlate(std::move(pane), 176, 114, 22, 4, false, u"MODES", {R(40, 100, 52, 160)});
+  }
+  // Types `text` into the field and commits it.
+  void Type(EditValuePane& field, const WideString& text) {
+    field.RequestFocus();
+    field.SetText(text);
+    using namespace win;
+    const ModifierKeys::Modifiers none;
+    const TranslatedKey t = TranslateVirtualKey(VK_RETURN, none);
+    KeyEvent event(t.characters, GetKeyCode(VK_RETURN), none, t.deadKey, VK_RETURN);
+    event.action = GetKeyActionInterpreter()->GetAction(event);
+    root->KeyDown(event);
+  }
+};
+
+// Bends are stored in cents and shown in whole semitones.
+TEST_F(Modes, BendBoxesShowSemitonesAndWriteCents) {
+  Edit(7, 4800);
+  Edit(8, 150);
+  ModesPane* modes = Make();
+  EXPECT_EQ(Narrow(modes->GetLowerBendField()->GetText()), "48");
+  EXPECT_EQ(Narrow(modes->GetUpperBendField()->GetText()), "2");
+  Type(*modes->GetLowerBendField(), u"12");
+  EXPECT_EQ(Table().Find(7)->GetValueAsDouble(), 1200.0);
+  EXPECT_EQ(Narrow(modes->GetMultiplierField()->GetText()),
+            std::to_string(static_cast<int>(Table().Find(14)->GetValueAsDouble())));
+  EXPECT_EQ(Names(*modes->GetDetuningMenu()->GetMenu()),
+            (std::vector<std::string>{"Off", "CBF", "CPR"}));
+  EXPECT_EQ(&*modes->GetDetuningMenu()->GetMenu(), &*GetDetuningModeMenu());
+}
+
+TEST_F(Modes, DetuningModeChoosesTheAmountBoxAndPolyphonyNeedsPolyWithoutLegato) {
+  Edit(2, 0);
+  ModesPane* modes = Make();
+  EditValuePane& hertz = *modes->GetHertzField();
+  EditValuePane& cents = *modes->GetCentsField();
+  EXPECT_FALSE(hertz.IsEnabled());
+  EXPECT_FALSE(cents.IsEnabled());
+  EXPECT_TRUE(hertz.IsVisible());
+  EXPECT_TRUE(cents.IsVisible());
+  const struct {
+    int mode;
+    bool enabled, hertzShown, centsShown;
+  } detune[] = {{1, true, true, false},
+                {2, true, false, true},
+                {0, false, false, true},
+                {1, true, true, false},
+                {0, false, true, false}};
+  for (const auto& d : detune) {
+    Edit(2, d.mode);
+    EXPECT_EQ(hertz.IsEnabled(), d.enabled) << d.mode;
+    EXPECT_EQ(cents.IsEnabled(), d.enabled) << d.mode;
+    EXPECT_EQ(hertz.IsVisible(), d.hertzShown) << d.mode;
+    EXPECT_EQ(cents.IsVisible(), d.centsShown) << d.mode;
+  }
+  const struct {
+    int poly, legato;
+    bool enabled;
+  } voices[] = {{1, 0, true}, {1, 1, false}, {0, 0, false}, {0, 1, false}};
+  for (const auto& v : voices) {
+    Edit(9, v.poly);
+    Edit(10, v.legato);
+    EXPECT_EQ(modes->GetPolyphonyField()->IsEnabled(), v.enabled) << v.poly << v.legato;
+  }
+  // The radio buttons write the play mode; the legato button toggles.
+  Drag(4 + 8 + 5, 22 + 22 + 5, {});
+  EXPECT_EQ(Int(9), 0);
+  Drag(4 + 44 + 5, 22 + 22 + 5, {});
+  EXPECT_EQ(Int(9), 1);
+  const int32_t legato = Int(10);
+  Drag(4 + 6 + 5, 22 + 40 + 5, {});
+  EXPECT_EQ(Int(10), 1 - legato);
+  Edit(2, 2);
+  Edit(4, 12);
+  const Shot shot = qz7::test::DrawPanel(*plate, "qz7_modes_pane.png");
+  EXPECT_EQ(shot.width, 176);
 }
