@@ -187,7 +187,7 @@ inline void SetControlLayouts(FakeLayout& layout) {
   };
   for (int s : {1011, 1030})
     set(s, QD::Rect(0, 0, 48, 40), QD::Rect(2, 3, 36, 37), QD::Rect(37, 0, 47, 40));
-  set(1009, QD::Rect(0, 0, 120, 44), QD::Rect(4, 15, 104, 29), QD::Rect(106, 0, 118, 44));
+  set(1009, QD::Rect(0, 0, 120, 52), QD::Rect(4, 19, 104, 33), QD::Rect(106, 0, 118, 52));
   for (int s : {1010, 1026, 1043})
     set(s, QD::Rect(0, 0, 30, 120), QD::Rect(12, 4, 26, 116), QD::Rect(1, 4, 11, 120));
 }

@@ -297,15 +297,15 @@ namespace {
 
 void MasterLayout(qz7::test::FakeLayout& layout) {
   const int s = MasterPane::kLayoutSet;
-  layout.Set(s, 101, R(4, 4, 124, 48));
-  layout.Set(s, 102, R(4, 48, 124, 92));
-  layout.Set(s, 103, R(4, 92, 124, 136));
-  layout.Set(s, 107, R(4, 136, 124, 180));
-  layout.Set(s, 105, R(4, 188, 34, 308));
-  layout.Set(s, 106, R(36, 188, 66, 308));
-  layout.Set(s, 104, R(74, 192, 86, 252));
-  layout.Set(s, 108, R(74, 258, 86, 298));
-  layout.Set(s, 999, R(108, 188, 120, 308));
+  layout.Set(s, 101, R(4, 4, 124, 56));
+  layout.Set(s, 102, R(4, 56, 124, 108));
+  layout.Set(s, 103, R(4, 108, 124, 160));
+  layout.Set(s, 107, R(4, 160, 124, 212));
+  layout.Set(s, 105, R(4, 218, 34, 338));
+  layout.Set(s, 106, R(36, 218, 66, 338));
+  layout.Set(s, 104, R(74, 222, 86, 282));
+  layout.Set(s, 108, R(74, 288, 86, 328));
+  layout.Set(s, 999, R(108, 218, 120, 338));
 }
 
 }  // namespace
@@ -315,9 +315,9 @@ class Master : public Panels {
   MasterPane* Make() {
     MasterLayout(layout);
     auto pane = std::make_unique<MasterPane>(settings.get(), Table(), &layout, kernel.get());
-    pane->SetFrame(R(0, 0, 126, 312));
+    pane->SetFrame(R(0, 0, 126, 342));
     // The menu's well, in the plate's frame.
-    return OnPlate(std::move(pane), 320, 150, 20, 4, true, u"MASTER", {R(94, 196, 106, 256)});
+    return OnPlate(std::move(pane), 350, 150, 20, 4, true, u"MASTER", {R(94, 226, 106, 286)});
   }
   std::string Shown(MasterPane& master) {
     return Narrow(master.GetPortamentoMenu()->GetSelectedItem()->GetLabel());
@@ -336,7 +336,7 @@ TEST_F(Master, PortamentoMenuShowsAndWritesBothProperties) {
   auto choose = [this](int item) {
     vexahost::HostModel::Get().ClearRampEdits();
     win::QueuePopupMenuScript({{}, item});
-    Press(4 + 200, 20 + 80);
+    Press(4 + 230, 20 + 80);
     return vexahost::HostModel::Get().RampEdits();
   };
   // Both properties, each in its own gesture, Mode's begun and ended first.
@@ -374,15 +374,15 @@ TEST_F(Master, StereoDetuningFollowsStereoModeAndTheVersionIsTheLibrarys) {
   EXPECT_EQ(master->GetVersionLabel()->GetText(), FormatVersionText(VEXA_QZ7_EXPECTED_VERSION));
   EXPECT_NE(Narrow(master->GetVersionLabel()->GetText()), "0.0.0");
   const int32_t drift = Int(MasterPane::kAnalogDrift);
-  Drag(4 + 278, 20 + 80, {});
+  Drag(4 + 308, 20 + 80, {});
   EXPECT_EQ(Int(MasterPane::kAnalogDrift), 1 - drift);
-  Typed<float>(1107).SetValue(-12.0f, 0, nullptr);
-  Typed<float>(13).SetValue(0.4f, 0, nullptr);
-  Typed<float>(1101).SetValue(30.0f, 0, nullptr);
-  Typed<float>(0x40000002).SetValue(7.0f, 0, nullptr);
+  Edit(1107, -12.0);
+  Edit(13, 0.4);
+  Edit(1101, 30.0);
+  Edit(0x40000002, 7.0);
   const Shot shot = qz7::test::DrawPanel(*plate, "qz7_master_pane.png");
   // The ANALOG button lit amber exactly when analog drift is on.
-  EXPECT_EQ(shot.Red(4 + 262, 20 + 80) > 180u, Int(MasterPane::kAnalogDrift) == 1);
+  EXPECT_EQ(shot.Red(4 + 292, 20 + 80) > 180u, Int(MasterPane::kAnalogDrift) == 1);
 }
 
 TEST_F(Mixer, PanelDrawsAsAPicture) {
@@ -390,8 +390,8 @@ TEST_F(Mixer, PanelDrawsAsAPicture) {
   MixerPane* mixer = Make();
   Typed<int32_t>(MixerPane::kBusFormat).SetValue(1, 0, nullptr);
   Typed<int32_t>(MixerPane::kBusNumber).SetValue(2, 0, nullptr);
-  Typed<float>(1106).SetValue(0.7f, 0, nullptr);
-  Typed<float>(1104).SetValue(0.3f, 0, nullptr);
+  Edit(1106, 0.7);
+  Edit(1104, 0.3);
   EXPECT_EQ(Narrow(mixer->GetBusFormatMenu()->GetSelectedItemName()), "C + D");
   const Shot shot = qz7::test::DrawPanel(*plate, "qz7_mixer_pane.png");
   EXPECT_EQ(shot.width, 214);
@@ -541,8 +541,8 @@ TEST_F(Panels, FlangerAndLagBindTheirTableRows) {
   Typed<int32_t>(ModulatedPane::kModulatorSelection).SetValue(5, 0, nullptr);
   EXPECT_TRUE(flanger->GetKnob(0)->GetValueMux()->IsParameter(Table().Find(16881)));
   EXPECT_TRUE(flanger->GetKnob(0)->GetEnabledMux()->IsParameter(Table().Find(8881)));
-  Typed<float>(1919).SetValue(0.3f, 0, nullptr);
-  Typed<float>(1921).SetValue(0.8f, 0, nullptr);
+  Edit(1919, 0.3);
+  Edit(1921, 0.8);
   qz7::test::DrawPanel(*plate, "qz7_flanger_pane.png");
 
   const int s = LagPane::kLayoutSet;
