@@ -210,10 +210,7 @@ EnvFollowerPane::EnvFollowerPane(SettingsPane* settingsPane, const ParameterTabl
 }
 
 void EnvFollowerPane::RedrawBusMenus() {
-  if (fBusNumberController) fBusNumberController->UpdateFromParameter();
-  if (fBusFormat) fBusFormat->Update();
-  fBusNumberMenu->Invalidate();
-  fBusFormatMenu->Invalidate();
+  if (fBusFormat) fBusFormat->Redraw(fBusNumberController, *fBusNumberMenu);
 }
 
 }  // namespace qz7

@@ -110,6 +110,16 @@ std::unique_ptr<ButtonPane> MakeIconButton(int states, int32_t iconSet, int norm
                                            disabledBase));
 }
 
+ButtonPane* AddBoundButton(PluginCompoundPane& parent, ControllerOwner& owner,
+                           const ParameterTable& parameters, int32_t id,
+                           std::unique_ptr<ButtonPane> button, const QD::Rect& frame,
+                           const LocalizedStrings::HelpTag& tag) {
+  button->SetHelpTag(&tag);
+  ButtonPane* raw = AddOwned(parent, std::move(button), frame);
+  if (auto* p = FindInt(parameters, id)) owner.Adopt(std::make_unique<ButtonController>(p, raw));
+  return raw;
+}
+
 TypedParameter<int32_t>* FindInt(const ParameterTable& parameters, int32_t id) {
   return parameters.FindTyped<int32_t>(id);
 }
@@ -149,6 +159,13 @@ std::vector<int> BusFormatMenu::PathFor(int32_t number, int32_t format) const {
 void BusFormatMenu::Update() {
   if (!fNumber || !fFormat) return;
   fMenu->SetSelection(PathFor(fNumber->GetValue(), fFormat->GetValue()));
+  fMenu->Invalidate();
+}
+
+void BusFormatMenu::Redraw(MenuController* flat, MenuPane& flatMenu) {
+  if (flat) flat->UpdateFromParameter();
+  Update();
+  flatMenu.Invalidate();
   fMenu->Invalidate();
 }
 

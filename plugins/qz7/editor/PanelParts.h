@@ -13,6 +13,7 @@
 #include "gui/strings/StringDrawer.h"
 #include "gui/strings/StringPane.h"
 #include "qz7/editor/ControlSpecs.h"
+#include "qz7/editor/Controllers.h"
 #include "qz7/parameters/Parameter.h"
 
 namespace LocalizedStrings {
@@ -104,6 +105,13 @@ std::unique_ptr<MenuPane> MakeTextMenuPane(std::shared_ptr<Menu> menu,
 std::unique_ptr<ButtonPane> MakeIconButton(int states, int32_t iconSet, int normalBase,
                                            int pressedBase, int disabledBase = -1);
 
+// Adds the button at `frame` with its help tag, bound to the integer property `id` by a
+// controller `owner` keeps (unbound when the table lacks the property).
+ButtonPane* AddBoundButton(PluginCompoundPane& parent, ControllerOwner& owner,
+                           const ParameterTable& parameters, int32_t id,
+                           std::unique_ptr<ButtonPane> button, const QD::Rect& frame,
+                           const LocalizedStrings::HelpTag& tag);
+
 // A parameter of the table as an integer, null when it is missing or of another type.
 TypedParameter<int32_t>* FindInt(const ParameterTable& parameters, int32_t id);
 // Adds `child` at `frame` to `parent` and answers it.
@@ -121,6 +129,9 @@ class BusFormatMenu final : public ParameterListener, public MenuPaneListener {
 
   // Selects the menu's item from the two properties.
   void Update();
+  // After the host's buses changed: this menu and the flat one (its controller may be null)
+  // show the properties again.
+  void Redraw(MenuController* flat, MenuPane& flatMenu);
   // The path the two properties stand for in the menu as it is now.
   std::vector<int> PathFor(int32_t number, int32_t format) const;
 

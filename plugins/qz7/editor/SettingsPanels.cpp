@@ -69,10 +69,7 @@ MixerPane::MixerPane(SettingsPane* settingsPane, const ParameterTable& parameter
 
   auto button = [&](int id, int32_t property, std::unique_ptr<ButtonPane> pane,
                     const L::HelpTag& tag) {
-    pane->SetHelpTag(&tag);
-    auto* raw = static_cast<ButtonPane*>(AddAt(*this, std::move(pane), rect(id)));
-    if (auto* p = FindInt(parameters, property)) Adopt(std::make_unique<ButtonController>(p, raw));
-    return raw;
+    return AddBoundButton(*this, *this, parameters, property, std::move(pane), rect(id), tag);
   };
   fInputButton = button(4001, kInputEnable, MakeIconButton(2, 24, 12, 14), HT::kBusEnable::Get());
   fStereoButton = button(4002, kStereoMode, MakeIconButton(2, 30, 0, 2), HT::kStereoMode::Get());
@@ -98,10 +95,7 @@ void MixerPane::UpdateStereo() {
 }
 
 void MixerPane::RedrawBusMenus() {
-  if (fBusNumberController) fBusNumberController->UpdateFromParameter();
-  if (fBusFormat) fBusFormat->Update();
-  fBusNumberMenu->Invalidate();
-  fBusFormatMenu->Invalidate();
+  if (fBusFormat) fBusFormat->Redraw(fBusNumberController, *fBusNumberMenu);
 }
 
 void MixerPane::ParameterChanged(ParameterBase* parameter, int32_t) {
@@ -182,10 +176,7 @@ ModesPane::ModesPane(ReadoutPane* readout, const ParameterTable& parameters,
   }
   auto button = [&](int id, int32_t property, std::unique_ptr<ButtonPane> pane,
                     const L::HelpTag& tag) {
-    pane->SetHelpTag(&tag);
-    auto* raw = static_cast<ButtonPane*>(AddAt(*this, std::move(pane), rect(id)));
-    if (auto* p = FindInt(parameters, property)) Adopt(std::make_unique<ButtonController>(p, raw));
-    return raw;
+    return AddBoundButton(*this, *this, parameters, property, std::move(pane), rect(id), tag);
   };
   fLegato = button(4003, 10, MakeIconButton(2, 41, 0, 2, 4), HT::kLegatoMode::Get());
   button(4004, 1100, MakeIconButton(2, 55, 0, 2), HT::kPitchBendMode::Get());
