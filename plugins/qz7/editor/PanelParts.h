@@ -18,24 +18,25 @@
 
 namespace LocalizedStrings {
 namespace kHelpTags {
-QZ7_HELP_TAG(kBusEnable, "Enable sidechain input")
-QZ7_HELP_TAG(kStereoMode, "Enable stereo processing")
-QZ7_HELP_TAG(kPortamentoMode, "Portamento Mode")
-QZ7_HELP_TAG(kOscAnalog, "Analog mode")
-QZ7_HELP_TAG(kMultiplier, "Unison Multiplier")
-QZ7_HELP_TAG(kPolyphony, "Polyphony")
-QZ7_HELP_TAG(kMonoMode, "Monophonic mode")
-QZ7_HELP_TAG(kPolyMode, "Polyphonic mode")
-QZ7_HELP_TAG(kLegatoMode, "Legato mode")
-QZ7_HELP_TAG(kPitchBendMode, "Pitch Bend Mode")
-QZ7_HELP_TAG(kLowerBend, "Lower Pitch Bend")
-QZ7_HELP_TAG(kUpperBend, "Upper Pitch Bend")
-QZ7_HELP_TAG(kUnisonDetuningAmount, "Unison detuning amount (cents or Hz)")
-QZ7_HELP_TAG(kUnisonDetuningMode, "Unison detuning mode (logarithmic or constant beat frequencies)")
-QZ7_HELP_TAG(kDelayMensuralMode, "Mensural delay mode")
-QZ7_HELP_TAG(kDelayLeftSyncBlinker, "Left delay is out of range when blinking")
-QZ7_HELP_TAG(kDelayRightSyncBlinker, "Right delay is out of range when blinking")
-QZ7_HELP_TAG(kDelayFilterMode, "Delay feedback filter mode")
+VEXA_HELP_TAG(kBusEnable, "Enable sidechain input")
+VEXA_HELP_TAG(kStereoMode, "Enable stereo processing")
+VEXA_HELP_TAG(kPortamentoMode, "Portamento Mode")
+VEXA_HELP_TAG(kOscAnalog, "Analog mode")
+VEXA_HELP_TAG(kMultiplier, "Unison Multiplier")
+VEXA_HELP_TAG(kPolyphony, "Polyphony")
+VEXA_HELP_TAG(kMonoMode, "Monophonic mode")
+VEXA_HELP_TAG(kPolyMode, "Polyphonic mode")
+VEXA_HELP_TAG(kLegatoMode, "Legato mode")
+VEXA_HELP_TAG(kPitchBendMode, "Pitch Bend Mode")
+VEXA_HELP_TAG(kLowerBend, "Lower Pitch Bend")
+VEXA_HELP_TAG(kUpperBend, "Upper Pitch Bend")
+VEXA_HELP_TAG(kUnisonDetuningAmount, "Unison detuning amount (cents or Hz)")
+VEXA_HELP_TAG(kUnisonDetuningMode,
+              "Unison detuning mode (logarithmic or constant beat frequencies)")
+VEXA_HELP_TAG(kDelayMensuralMode, "Mensural delay mode")
+VEXA_HELP_TAG(kDelayLeftSyncBlinker, "Left delay is out of range when blinking")
+VEXA_HELP_TAG(kDelayRightSyncBlinker, "Right delay is out of range when blinking")
+VEXA_HELP_TAG(kDelayFilterMode, "Delay feedback filter mode")
 }  // namespace kHelpTags
 
 #define QZ7_MixerPopupStrings(S)               \
