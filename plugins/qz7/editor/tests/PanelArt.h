@@ -101,20 +101,31 @@ inline std::shared_ptr<CGIconSet> Well(int w, int h) {
   });
 }
 
+// A round lamp: odd frames lit in the colour, even frames a dark shade of it.
+inline std::shared_ptr<CGIconSet> Lamp(int size, int frames, float r, float g, float b) {
+  const float m = static_cast<float>(size) / 2.0f;
+  return Strip(size, size, frames, [=](int n, CG::Context& c) {
+    Circle(c, m, m, m - 0.2f, 0.02f, 0.02f, 0.025f);
+    const float shade = n % 2 == 1 ? 1.0f : 0.25f;
+    Circle(c, m, m, m - 1.2f, r * shade, g * shade, b * shade);
+  });
+}
+
+// Four menu cells of one colour, framed dark.
+inline std::shared_ptr<CGIconSet> Cells(float r, float g, float b) {
+  return Strip(20, 14, 4, [=](int, CG::Context& c) {
+    Box(c, 0, 0, 20, 14, 0.02f, 0.02f, 0.025f);
+    Box(c, 1, 1, 18, 12, r, g, b);
+  });
+}
+
 // Every icon set the panels draw from.
 inline void PaintPanelIcons() {
   PaintControlIcons();
   IconSets& sets = GetIconSets();
   sets.Set(14, Well(30, 12));
   // Sixteen frames: the input switch uses 12 to 15.
-  sets.Set(24, Strip(14, 14, 16, [](int n, CG::Context& c) {
-             Circle(c, 7, 7, 6.5f, 0.02f, 0.02f, 0.025f);
-             if (n % 2 == 1)
-               Circle(c, 7, 7, 5, 0.3f, 0.9f, 0.35f);
-             else
-               Circle(c, 7, 7, 5, 0.2f, 0.21f, 0.24f);
-             Circle(c, 7, 7, 2, n % 2 == 1 ? 0.8f : 0.1f, n % 2 == 1 ? 1.0f : 0.1f, 0.8f);
-           }));
+  sets.Set(24, Lamp(14, 16, 0.3f, 0.9f, 0.35f));
   sets.Set(28, WordButton(40, 12, 4, u"", 0.96f, 0.6f, 0.16f));
   sets.Set(30, WordButton(40, 12, 4, u"STEREO", 0.96f, 0.6f, 0.16f));
   sets.Set(39, WordButton(30, 12, 4, u"POLY", 0.96f, 0.6f, 0.16f));
@@ -122,23 +133,11 @@ inline void PaintPanelIcons() {
   sets.Set(41, WordButton(34, 12, 6, u"LEGATO", 0.96f, 0.6f, 0.16f));
   sets.Set(55, WordButton(34, 12, 4, u"HELD", 0.96f, 0.6f, 0.16f));
   sets.Set(48, FilterCurves(20, 14));
-  sets.Set(49, Strip(20, 14, 4, [](int, CG::Context& c) {
-             Box(c, 0, 0, 20, 14, 0.02f, 0.02f, 0.025f);
-             Box(c, 1, 1, 18, 12, 0.2f, 0.21f, 0.24f);
-           }));
-  sets.Set(50, Strip(20, 14, 4, [](int, CG::Context& c) {
-             Box(c, 0, 0, 20, 14, 0.02f, 0.02f, 0.025f);
-             Box(c, 1, 1, 18, 12, 0.85f, 0.45f, 0.1f);
-           }));
+  sets.Set(49, Cells(0.2f, 0.21f, 0.24f));
+  sets.Set(50, Cells(0.85f, 0.45f, 0.1f));
   sets.Set(53, WordButton(30, 12, 4, u"SYNC", 0.96f, 0.6f, 0.16f));
   // Lamps: dark 0 and 2, lit 1 and 3.
-  sets.Set(54, Strip(8, 8, 4, [](int n, CG::Context& c) {
-             Circle(c, 4, 4, 3.8f, 0.02f, 0.02f, 0.02f);
-             if (n % 2 == 1)
-               Circle(c, 4, 4, 3, 1.0f, 0.18f, 0.12f);
-             else
-               Circle(c, 4, 4, 3, 0.25f, 0.06f, 0.05f);
-           }));
+  sets.Set(54, Lamp(8, 4, 1.0f, 0.18f, 0.12f));
   sets.Set(58, MenuWell(50, 12));
   sets.Set(70, Well(60, 16));
   sets.Set(71, Well(44, 32));
