@@ -121,7 +121,6 @@ inline std::shared_ptr<CGIconSet> Cells(float r, float g, float b) {
 
 // Every icon set the panels draw from.
 inline void PaintPanelIcons() {
-  PaintControlIcons();
   IconSets& sets = GetIconSets();
   sets.Set(14, Well(30, 12));
   // Sixteen frames: the input switch uses 12 to 15.
