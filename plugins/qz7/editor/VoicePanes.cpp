@@ -159,10 +159,14 @@ const std::shared_ptr<Menu>& GetEnvelopeTriggerMenu(int32_t n) {
 
 namespace {
 
-std::unique_ptr<ControlScale> EnvelopeSliderScale(const ModulatedControlSpec& spec, double lo,
-                                                  double hi) {
+// Times and the hold by their breakpoints, the sustain level with half its travel in the top
+// quarter.
+std::unique_ptr<ControlScale> EnvelopeSliderScale(const ModulatedControlSpec& spec, bool level,
+                                                  double lo, double hi) {
   using S = MultiSlopeControlScale::Segment;
-  if (spec.kneePosition == 0.0f) return MakeControlScale(spec, lo, hi);
+  if (level)
+    return std::make_unique<DualSlopeControlScale>(0.0, 1.0, 0.75, 0.5, spec.step, spec.fineStep,
+                                                   spec.step2, spec.fineStep2);
   if (lo >= 0.0)
     return std::make_unique<MultiSlopeControlScale>(
         lo, hi,
@@ -201,7 +205,7 @@ EnvelopePane::EnvelopePane(int32_t n, SettingsPane* settingsPane, const Paramete
     const auto [lo, hi] = RangeOf(parameters, spec.id);
     auto slider = std::make_unique<ModulatedSliderPane>(1014, spec, settingsPane, parameters,
                                                         layout, kernel, GetLabelStyle7White(),
-                                                        EnvelopeSliderScale(spec, lo, hi));
+                                                        EnvelopeSliderScale(spec, spec.id == EnvelopeParamIDBase(n) + 4, lo, hi));
     AddCopyHandler(*slider, fMenus, texts, section, spec.id, sound);
     fSliders[i] = AddOwned(*this, std::move(slider), rect(rows[i].item));
   }
@@ -557,7 +561,7 @@ LFOPane::LFOPane(int32_t n, SettingsPane* settingsPane, const ParameterTable& pa
   fMono = AddOwned(*this, std::move(mono), rect(4002));
   if (auto* p = parameters.FindTyped<int32_t>(LFOParamIDBase(n) + 5))
     // Lit while the LFO is mono: the button shows 1 - Mono.
-    Adopt(std::make_unique<ButtonController>(
+    fMonoController = Adopt(std::make_unique<ButtonController>(
         new ShiftParameterTranslator<int32_t>(new ScalingParameterTranslator<int32_t>(p, -1), 1),
         fMono));
 
@@ -650,7 +654,7 @@ ControlAreaPane::ControlAreaPane(SettingsPane* settingsPane, const ParameterTabl
   sync->SetHelpTag(&HT::kOsc2Sync::Get());
   fSync = AddOwned(*this, std::move(sync), rect(4000));
   if (auto* p = parameters.FindTyped<int32_t>(kOsc2Sync))
-    Adopt(std::make_unique<ButtonController>(p, fSync));
+    fSyncController = Adopt(std::make_unique<ButtonController>(p, fSync));
 }
 
 }  // namespace qz7

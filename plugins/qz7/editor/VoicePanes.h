@@ -230,6 +230,7 @@ class LFOPane final : public PluginCompoundPane, public ControllerOwner, public 
   PluginSubpane* GetSymmetryArc() const { return fSymmetry; }
   PluginSubpane* GetPhaseArc() const { return fPhase; }
   ButtonPane* GetMonoButton() const { return fMono; }
+  ButtonController* GetMonoController() const { return fMonoController; }
   ButtonPane* GetSyncButton() const { return fSync; }
   MenuPane* GetWaveformMenu() const { return fWaveformMenu; }
 
@@ -242,6 +243,7 @@ class LFOPane final : public PluginCompoundPane, public ControllerOwner, public 
   PluginSubpane* fSymmetry = nullptr;
   PluginSubpane* fPhase = nullptr;
   ButtonPane* fMono = nullptr;
+  ButtonController* fMonoController = nullptr;
   ButtonPane* fSync = nullptr;
   MenuPane* fWaveformMenu = nullptr;
   ScalarParameter* fWaveform;
@@ -280,9 +282,11 @@ class ControlAreaPane final : public PluginCompoundPane, public ControllerOwner 
   ControlAreaPane(SettingsPane* settingsPane, const ParameterTable& parameters,
                   InterfaceForPluginSubpane* layout, SynthKernel* kernel);
   ButtonPane* GetSyncButton() const { return fSync; }
+  ButtonController* GetSyncController() const { return fSyncController; }
 
  private:
   ButtonPane* fSync = nullptr;
+  ButtonController* fSyncController = nullptr;
 };
 
 // The layouts' cells in the topology menu: serial layouts on the top row, parallel ones on
