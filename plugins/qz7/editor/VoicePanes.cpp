@@ -203,9 +203,9 @@ EnvelopePane::EnvelopePane(int32_t n, SettingsPane* settingsPane, const Paramete
   for (size_t i = 0; i < rows.size() && i < fSliders.size(); ++i) {
     const ModulatedControlSpec spec = Resolve(rows[i].spec, EnvelopeSectionBases(n));
     const auto [lo, hi] = RangeOf(parameters, spec.id);
-    auto slider = std::make_unique<ModulatedSliderPane>(1014, spec, settingsPane, parameters,
-                                                        layout, kernel, GetLabelStyle7White(),
-                                                        EnvelopeSliderScale(spec, spec.id == EnvelopeParamIDBase(n) + 4, lo, hi));
+    auto slider = std::make_unique<ModulatedSliderPane>(
+        1014, spec, settingsPane, parameters, layout, kernel, GetLabelStyle7White(),
+        EnvelopeSliderScale(spec, spec.id == EnvelopeParamIDBase(n) + 4, lo, hi));
     AddCopyHandler(*slider, fMenus, texts, section, spec.id, sound);
     fSliders[i] = AddOwned(*this, std::move(slider), rect(rows[i].item));
   }

@@ -55,8 +55,8 @@ std::shared_ptr<CGIconSet> Keys(int w, int h, int count, int states) {
     Box(c, 0, 0, fw, fh, 0.02f, 0.02f, 0.03f);
     Box(c, 1, 1, fw - 2, fh - 2, 0.2f, 0.21f, 0.24f);
     const int state = f % states;
-    if (state > 0) Box(c, 3, 2, (fw - 6) * static_cast<float>(state) / (states - 1), 2, 0.96f,
-                       0.6f, 0.16f);
+    if (state > 0)
+      Box(c, 3, 2, (fw - 6) * static_cast<float>(state) / (states - 1), 2, 0.96f, 0.6f, 0.16f);
   });
 }
 
@@ -230,9 +230,9 @@ TEST_F(VoicePanes, TopologyMenuPlacesLayoutsAndDropsTheStereoColumnInMono) {
   }
   EXPECT_EQ(topo.ValueAt(7, 0), -1);
 
-  auto* pane = root->Adopt(
-      std::make_unique<DistortionPane>(settings, Table(), &layout, kernel.get()),
-      At(100, 100, 240, 220));
+  auto* pane =
+      root->Adopt(std::make_unique<DistortionPane>(settings, Table(), &layout, kernel.get()),
+                  At(100, 100, 240, 220));
   IconMenuPane* menu = pane->GetLayoutMenu();
   Set(DistortionPane::kStereoMode, 1);
   EXPECT_EQ(menu->GetColumnCount(), 7);
@@ -302,11 +302,12 @@ TEST_F(VoicePanes, EnvelopeSlidersAndTriggerMenus) {
   const struct {
     size_t row;
     double position, value;
-  } points[] = {{0, 0.1, 1},   {1, 0.2, 40},         {2, 0.7, 500},
-                {5, 0.7, 500}, {4, 0.5, 0},          {4, 0.35, holdMin + 500},
-                {4, 0.6, 40},  {4, 0.05, holdMin + 1}, {3, 0.75, 0.5}};
-  for (const auto& p : points)
-    EXPECT_NEAR(valueAt(p.row, p.position), p.value, 1e-6) << p.row;
+  } points[] = {{0, 0.1, 1},   {1, 0.2, 40},
+                {2, 0.7, 500}, {5, 0.7, 500},
+                {4, 0.5, 0},   {4, 0.35, holdMin + 500},
+                {4, 0.6, 40},  {4, 0.05, holdMin + 1},
+                {3, 0.75, 0.5}};
+  for (const auto& p : points) EXPECT_NEAR(valueAt(p.row, p.position), p.value, 1e-6) << p.row;
   EXPECT_EQ(env3->GetSlider(4)->GetBaseParameter()->GetID(), EnvelopeParamIDBase(2) + 5);
 
   // Envelope 1 has five trigger modes, the others six, relabelled.
@@ -343,9 +344,9 @@ TEST_F(VoicePanes, EnvelopeMenusCopyAndRandomizeTheSiblings) {
   // Randomize: the header names the envelope the menu was opened on.
   EXPECT_EQ(Labels(*area->GetEnvelope(0)->GetMenus().randomize).at(0), "Envelope 1:");
   auto& random3 = *area->GetEnvelope(2)->GetMenus().randomize;
-  EXPECT_EQ(Labels(random3), (std::vector<std::string>{
-                                 "Envelope 3:", "Randomize envelope base values",
-                                 "Randomize envelope base and modulations values"}));
+  EXPECT_EQ(Labels(random3),
+            (std::vector<std::string>{"Envelope 3:", "Randomize envelope base values",
+                                      "Randomize envelope base and modulations values"}));
   std::vector<float> before;
   for (int k = 1; k <= 6; ++k) before.push_back(SoundValue(EnvelopeParamIDBase(2) + k));
   const float other = SoundValue(EnvelopeParamIDBase(3) + 3);
@@ -357,15 +358,14 @@ TEST_F(VoicePanes, EnvelopeMenusCopyAndRandomizeTheSiblings) {
 
   // Section copy: envelope 3 to all others.
   Perform(*area->GetEnvelope(2)->GetMenus().section, 0);
-  for (int n : {0, 1, 3})
-    EXPECT_NEAR(SoundValue(EnvelopeParamIDBase(n) + 3), after[2], 1e-3) << n;
+  for (int n : {0, 1, 3}) EXPECT_NEAR(SoundValue(EnvelopeParamIDBase(n) + 3), after[2], 1e-3) << n;
 }
 
 // ---- filters --------------------------------------------------------------------------------
 
 TEST_F(VoicePanes, FilterPanesFollowTheLayoutAndResonanceTheModeAndOrder) {
-  auto* area = root->Adopt(
-      std::make_unique<FiltersPane>(settings, Table(), &layout, kernel.get()), At(0, 0, 210, 528));
+  auto* area = root->Adopt(std::make_unique<FiltersPane>(settings, Table(), &layout, kernel.get()),
+                           At(0, 0, 210, 528));
   FilterPane* f1 = area->GetFilter(0);
   FilterPane* f2 = area->GetFilter(1);
   const struct {
@@ -382,7 +382,8 @@ TEST_F(VoicePanes, FilterPanesFollowTheLayoutAndResonanceTheModeAndOrder) {
   const struct {
     int mode, order;
     bool resonance;
-  } modes[] = {{0, 1, false}, {0, 2, true}, {1, 1, true}, {3, 1, false}, {2, 1, true}, {3, 4, true}};
+  } modes[] = {{0, 1, false}, {0, 2, true}, {1, 1, true},
+               {3, 1, false}, {2, 1, true}, {3, 4, true}};
   for (const auto& m : modes) {
     Set(mode, m.mode);
     Set(order, m.order);
@@ -513,9 +514,9 @@ TEST_F(VoicePanes, LFOMenusCopyTheStartPhaseOnlyAndRandomizeTheirLFO) {
 // ---- the oscillator area ----------------------------------------------------------------------
 
 TEST_F(VoicePanes, ControlAreaHoldsThreeOscillatorsAndTheSyncButton) {
-  auto* area = root->Adopt(
-      std::make_unique<ControlAreaPane>(settings, Table(), &layout, kernel.get()),
-      At(0, 0, 102, 312));
+  auto* area =
+      root->Adopt(std::make_unique<ControlAreaPane>(settings, Table(), &layout, kernel.get()),
+                  At(0, 0, 102, 312));
   EXPECT_EQ(area->ChildCount(), 4u);
   Set(ControlAreaPane::kOsc2Sync, 1);
   EXPECT_EQ(area->GetSyncButton()->GetState(), 1);
