@@ -12,6 +12,7 @@
 #include "core/module/ModuleGlobals.h"
 #include "qz7/editor/ImageList.h"
 #include "qz7/editor/ModulatedPane.h"
+#include "qz7/editor/PaneLayout.h"
 #include "qz7/editor/SettingsPane.h"
 #include "qz7/editor/StringCompare.h"
 #include "qz7/editor/VoicePanes.h"
@@ -156,12 +157,11 @@ class VoicePanes : public PanesTest {
     settings = root->Adopt(std::make_unique<SettingsPane>(Table(), &layout, kernel.get()),
                            At(0, 0, 600, 800));
   }
+  // Into the settings view, keeping the frame the pane gave itself.
   template <class P>
   P* Add(std::unique_ptr<P> pane) {
-    P* raw = pane.get();
-    std::unique_ptr<PluginSubpane> owned(pane.release());
-    settings->AddChild(owned);
-    return raw;
+    const R frame = pane->GetFrame();
+    return AddOwned(*settings, std::move(pane), frame);
   }
   // As a host edit: the value, then the parameter re-read.
   void Set(int32_t id, double v) {
