@@ -17,6 +17,8 @@
 #include "host/HostServices.h"
 #include "host/MemoryVexaStream.h"
 #include "qz7/editor/BusMenus.h"
+#include "qz7/engine/sound/SoundGlue.h"
+#include "qz7/patches/SoundPatch.h"
 #include "qz7/shell/kernel/KernelSettings.h"
 #include "qz7/shell/kernel/SynthKernel.h"
 #include "qz7/shell/plugin/EffectVariantInfoTemplate.h"
@@ -319,6 +321,67 @@ TEST_F(Plugin, SoundChangesAreTouchedHostEdits) {
   EXPECT_EQ(static_cast<float>(value), low);
   effect->COMRelease();
   win::fakeclock::Uninstall();
+}
+
+// A fresh instance plays the store's first program: the sound announces its values at
+// construction, they become the host's values (which a preset saves), and the first block
+// sends them to the engine instead of the definitions' defaults.
+TEST_F(Plugin, AFreshInstanceTakesTheFirstProgram) {
+  const struct {
+    int32_t id;
+    float value;
+  } cases[] = {{1008, 1}, {1000, 1}, {1203, 2400}, {1110, 0.25f}};
+  VEXA_QXR_Lumora::SoundDef& def = deftest::SynthDef();
+  def.CreateBank(0, u"First");
+  {
+    VEXA_QXR_Lumora::SoundPatch patch(def);
+    for (const auto& c : cases) patch.GetSettings().SetScalarValue(c.id, c.value);
+    patch.SaveAs(0, 0, u"Lead");
+  }
+  SynthEffect* effect = NewEffect();
+  ASSERT_NE(effect, nullptr);
+  auto saved = [&](int32_t id) {
+    VexaErrorInfo error = VexaCOM::FreshErrorInfo();
+    vexahost::MemoryVexaStream* stream = vexahost::MemoryVexaStream::Create();
+    effect->GetSettings()->WriteSetting(&error, id, stream);
+    const std::vector<uint8_t> bytes = stream->Bytes();
+    stream->Release();
+    return bytes;
+  };
+  for (const auto& c : cases) {
+    double range[4] = {}, value = 0;
+    ASSERT_TRUE(effect->GetVariant().GetRange(c.id, range));
+    ASSERT_NE(range[3], c.value) << c.id << ": the default would pass unseen";
+    ASSERT_EQ(effect->GetParameterValue(c.id, &value), 0);
+    EXPECT_EQ(value, c.value) << c.id;
+    // The host stream holds a float or an int32, as the parameter's type is.
+    const std::vector<uint8_t> bytes = saved(c.id);
+    ASSERT_EQ(bytes.size(), 4u);
+    float asFloat = 0;
+    int32_t asInt = 0;
+    std::memcpy(&asFloat, bytes.data(), 4);
+    std::memcpy(&asInt, bytes.data(), 4);
+    const bool isFloat =
+        dynamic_cast<const TypedParameterDef<float>*>(effect->GetVariant().FindParameterDef(c.id));
+    EXPECT_EQ(isFloat ? asFloat : static_cast<float>(asInt), c.value) << c.id;
+  }
+
+  vexahost::HostProcessingContext context;
+  vexahost::HostTimeline timeline;
+  VexaErrorInfo error = VexaCOM::FreshErrorInfo();
+  IZunEffectProc* proc = effect->CreateProc(&error, &context, 0);
+  ASSERT_NE(proc, nullptr);
+  float* buffers[2] = {};
+  uint64_t status[2] = {};
+  for (int block = 0; block < 3; ++block) {
+    proc->Render(&error, buffers, status, &timeline);
+    timeline.Advance(HostModel::Get().BlockSize());
+  }
+  EXPECT_EQ(int32_t(error.code), 0);
+  VEXA_QXR_Lumora::SoundInterface* sound = effect->GetKernel().GetSoundInterface();
+  for (const auto& c : cases) EXPECT_EQ(sound->GetParameterValue(c.id), c.value) << c.id;
+  proc->Release();
+  effect->COMRelease();
 }
 
 TEST_F(Plugin, ProgramChangeSetsTheProgramValue) {
