@@ -204,8 +204,9 @@ WideString PublicTypedParameterDef<T>::ValueToText(float value) const {
 
 template <typename T>
 void TypedAutomationParameterDef<T>::EndOverride(KernelContext& context) {
-  if (--fDepth <= 0) {
-    fDepth = 0;
+  int32_t& depth = context.OverrideDepth(this->GetID());
+  if (--depth <= 0) {
+    depth = 0;
     ZunEffectRampSet_SetOverride(context.GetRampSet(), this->GetID(), false);
   }
 }
@@ -217,9 +218,10 @@ bool TypedAutomationParameterDef<T>::IsOverridden(KernelContext& context) const 
 
 template <typename T>
 void TypedAutomationParameterDef<T>::BeginOverride(T value, KernelContext& context) {
-  if (fDepth == 0) ZunEffectRampSet_SetOverride(context.GetRampSet(), this->GetID(), true);
+  int32_t& depth = context.OverrideDepth(this->GetID());
+  if (depth == 0) ZunEffectRampSet_SetOverride(context.GetRampSet(), this->GetID(), true);
   ZunEffectRampSet_SetOverrideValue(context.GetRampSet(), this->GetID(), static_cast<float>(value));
-  ++fDepth;
+  ++depth;
 }
 
 template <typename T>
@@ -230,7 +232,7 @@ T TypedAutomationParameterDef<T>::ReadValue(KernelContext& context) {
 
 template <typename T>
 void TypedAutomationParameterDef<T>::WriteValue(T value, KernelContext& context) {
-  if (fDepth > 0)
+  if (context.OverrideDepth(this->GetID()) > 0)
     ZunEffectRampSet_SetOverrideValue(context.GetRampSet(), this->GetID(),
                                       static_cast<float>(value));
 }

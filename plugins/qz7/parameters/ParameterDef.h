@@ -253,7 +253,8 @@ class PublicNonAutoTypedParameterDef
             std::move(descriptor), typeCode, flags) {}
 };
 
-// The value lives in the host's ramp set; edits are overrides of the ramp, nested by depth.
+// The value lives in the host's ramp set; edits are overrides of the ramp, nested by depth
+// (per instance, in its kernel context).
 template <typename T>
 class TypedAutomationParameterDef : public PublicTypedParameterDef<T> {
  public:
@@ -270,10 +271,9 @@ class TypedAutomationParameterDef : public PublicTypedParameterDef<T> {
   T ReadValue(KernelContext& context) override;
   void WriteValue(T value, KernelContext& context) override;
 
-  int32_t GetOverrideDepth() const { return fDepth; }
-
- private:
-  int32_t fDepth = 0;
+  int32_t GetOverrideDepth(KernelContext& context) const {
+    return context.OverrideDepth(this->GetID());
+  }
 };
 
 template <typename T>

@@ -98,14 +98,14 @@ TEST(ParameterDefs, OverrideDepthOpensTheHostOverrideOnce) {
 
   def->BeginOverride(0.5f, kernel);
   def->BeginOverride(0.75f, kernel);
-  EXPECT_EQ(2, def->GetOverrideDepth());
+  EXPECT_EQ(2, def->GetOverrideDepth(kernel));
   EXPECT_FLOAT_EQ(0.75f, def->ReadValue(kernel));
   def->EndOverride(kernel);
   EXPECT_TRUE(def->IsOverridden(kernel));
   def->EndOverride(kernel);
   EXPECT_FALSE(def->IsOverridden(kernel));
   def->EndOverride(kernel);  // one too many: the depth stays at 0
-  EXPECT_EQ(0, def->GetOverrideDepth());
+  EXPECT_EQ(0, def->GetOverrideDepth(kernel));
   // The host's own record: one begin, a value per write; every end at depth 0 is a release
   // the host ignores when nothing is overridden.
   EXPECT_EQ((Edits{"begin 7", "value 7 0.5", "value 7 0.75", "end 7"}),
@@ -232,7 +232,7 @@ TEST(LiveParameters, OneEndEditClosesAGestureHoweverOftenItWrote) {
   EXPECT_FLOAT_EQ(0.7f, p.GetValue());
   p.EndEdit(&sender);
   EXPECT_FALSE(p.IsOverridden());
-  EXPECT_EQ(0, def->GetOverrideDepth());
+  EXPECT_EQ(0, def->GetOverrideDepth(kernel));
   EXPECT_EQ((Edits{"begin 9", "value 9 0.3", "value 9 0.6", "value 9 0.7", "end 9"}),
             HostModel::Get().RampEdits());
   EXPECT_EQ((Edits{"began 9", "changed 9 0", "changed 9 0", "ended 9"}), listener.events);

@@ -325,7 +325,9 @@ TEST_F(Plugin, SoundChangesAreTouchedHostEdits) {
 
 // A fresh instance plays the store's first program: the sound announces its values at
 // construction, they become the host's values (which a preset saves), and the first block
-// sends them to the engine instead of the definitions' defaults.
+// sends them to the engine instead of the definitions' defaults. The announcement opens host
+// edits that stay open for the touch time-out; another instance's open edits (or those of one
+// gone meanwhile) on the shared definitions must not hold this instance's back.
 TEST_F(Plugin, AFreshInstanceTakesTheFirstProgram) {
   const struct {
     int32_t id;
@@ -338,50 +340,57 @@ TEST_F(Plugin, AFreshInstanceTakesTheFirstProgram) {
     for (const auto& c : cases) patch.GetSettings().SetScalarValue(c.id, c.value);
     patch.SaveAs(0, 0, u"Lead");
   }
-  SynthEffect* effect = NewEffect();
-  ASSERT_NE(effect, nullptr);
-  auto saved = [&](int32_t id) {
-    VexaErrorInfo error = VexaCOM::FreshErrorInfo();
-    vexahost::MemoryVexaStream* stream = vexahost::MemoryVexaStream::Create();
-    effect->GetSettings()->WriteSetting(&error, id, stream);
-    const std::vector<uint8_t> bytes = stream->Bytes();
-    stream->Release();
-    return bytes;
-  };
-  for (const auto& c : cases) {
-    double range[4] = {}, value = 0;
-    ASSERT_TRUE(effect->GetVariant().GetRange(c.id, range));
-    ASSERT_NE(range[3], c.value) << c.id << ": the default would pass unseen";
-    ASSERT_EQ(effect->GetParameterValue(c.id, &value), 0);
-    EXPECT_EQ(value, c.value) << c.id;
-    // The host stream holds a float or an int32, as the parameter's type is.
-    const std::vector<uint8_t> bytes = saved(c.id);
-    ASSERT_EQ(bytes.size(), 4u);
-    float asFloat = 0;
-    int32_t asInt = 0;
-    std::memcpy(&asFloat, bytes.data(), 4);
-    std::memcpy(&asInt, bytes.data(), 4);
-    const bool isFloat =
-        dynamic_cast<const TypedParameterDef<float>*>(effect->GetVariant().FindParameterDef(c.id));
-    EXPECT_EQ(isFloat ? asFloat : static_cast<float>(asInt), c.value) << c.id;
-  }
+  for (bool otherStaysOpen : {false, true}) {
+    SCOPED_TRACE(otherStaysOpen ? "beside another open instance" : "after another instance");
+    SynthEffect* other = NewEffect();
+    ASSERT_NE(other, nullptr);
+    if (!otherStaysOpen) other->COMRelease();
+    SynthEffect* effect = NewEffect();
+    ASSERT_NE(effect, nullptr);
+    auto saved = [&](int32_t id) {
+      VexaErrorInfo error = VexaCOM::FreshErrorInfo();
+      vexahost::MemoryVexaStream* stream = vexahost::MemoryVexaStream::Create();
+      effect->GetSettings()->WriteSetting(&error, id, stream);
+      const std::vector<uint8_t> bytes = stream->Bytes();
+      stream->Release();
+      return bytes;
+    };
+    for (const auto& c : cases) {
+      double range[4] = {}, value = 0;
+      ASSERT_TRUE(effect->GetVariant().GetRange(c.id, range));
+      ASSERT_NE(range[3], c.value) << c.id << ": the default would pass unseen";
+      ASSERT_EQ(effect->GetParameterValue(c.id, &value), 0);
+      EXPECT_EQ(value, c.value) << c.id;
+      // The host stream holds a float or an int32, as the parameter's type is.
+      const std::vector<uint8_t> bytes = saved(c.id);
+      ASSERT_EQ(bytes.size(), 4u);
+      float asFloat = 0;
+      int32_t asInt = 0;
+      std::memcpy(&asFloat, bytes.data(), 4);
+      std::memcpy(&asInt, bytes.data(), 4);
+      const bool isFloat = dynamic_cast<const TypedParameterDef<float>*>(
+          effect->GetVariant().FindParameterDef(c.id));
+      EXPECT_EQ(isFloat ? asFloat : static_cast<float>(asInt), c.value) << c.id;
+    }
 
-  vexahost::HostProcessingContext context;
-  vexahost::HostTimeline timeline;
-  VexaErrorInfo error = VexaCOM::FreshErrorInfo();
-  IZunEffectProc* proc = effect->CreateProc(&error, &context, 0);
-  ASSERT_NE(proc, nullptr);
-  float* buffers[2] = {};
-  uint64_t status[2] = {};
-  for (int block = 0; block < 3; ++block) {
-    proc->Render(&error, buffers, status, &timeline);
-    timeline.Advance(HostModel::Get().BlockSize());
+    vexahost::HostProcessingContext context;
+    vexahost::HostTimeline timeline;
+    VexaErrorInfo error = VexaCOM::FreshErrorInfo();
+    IZunEffectProc* proc = effect->CreateProc(&error, &context, 0);
+    ASSERT_NE(proc, nullptr);
+    float* buffers[2] = {};
+    uint64_t status[2] = {};
+    for (int block = 0; block < 3; ++block) {
+      proc->Render(&error, buffers, status, &timeline);
+      timeline.Advance(HostModel::Get().BlockSize());
+    }
+    EXPECT_EQ(int32_t(error.code), 0);
+    VEXA_QXR_Lumora::SoundInterface* sound = effect->GetKernel().GetSoundInterface();
+    for (const auto& c : cases) EXPECT_EQ(sound->GetParameterValue(c.id), c.value) << c.id;
+    proc->Release();
+    effect->COMRelease();
+    if (otherStaysOpen) other->COMRelease();
   }
-  EXPECT_EQ(int32_t(error.code), 0);
-  VEXA_QXR_Lumora::SoundInterface* sound = effect->GetKernel().GetSoundInterface();
-  for (const auto& c : cases) EXPECT_EQ(sound->GetParameterValue(c.id), c.value) << c.id;
-  proc->Release();
-  effect->COMRelease();
 }
 
 TEST_F(Plugin, ProgramChangeSetsTheProgramValue) {
