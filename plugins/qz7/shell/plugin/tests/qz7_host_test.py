@@ -93,6 +93,34 @@ with tempfile.TemporaryDirectory() as tmp:
         check(sox_stat(out, 1.5, 0.3).get("RMS     amplitude", 0) > 0.0, "a release after it")
         check(sox_stat(out, 2.7, 0.3).get("Maximum amplitude", 1) == 0.0, "silence in the end")
 
+    # With the factory bank found, a fresh instance plays and saves its first program: the
+    # bank's own description is the oracle.
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                                    "bundle"))
+    import make_factory_bank
+    first = make_factory_bank.banks()[0][2][0]["settings"]
+    env = dict(os.environ, VEXA_PROGRAMDATA=os.path.join(LIB, "..", "ProgramData"))
+    for var in ("VEXA_APPDATA", "VEXA_DOCUMENTS", "VEXA_PUBLIC_DOCUMENTS"):
+        env[var] = os.path.join(tmp, var)
+    fresh = os.path.join(tmp, "fresh.wav")
+    played = subprocess.run([HOST, "render", PLUGIN, "--variant", "2", "--in", silence, "--out",
+                             fresh, "--midi", a4], capture_output=True, text=True, env=env)
+    check(played.returncode == 0, "fresh render: " + played.stderr)
+    check(sox_stat(fresh, 0.6, 0.8).get("RMS     amplitude", 0) > 0.05,
+          "a fresh instance plays its first program")
+    fresh_preset = os.path.join(tmp, "fresh.vexapreset")
+    subprocess.run([HOST, "preset", "save", PLUGIN, fresh_preset], capture_output=True, env=env)
+    shown = subprocess.run([HOST, "preset", "load", PLUGIN, fresh_preset], capture_output=True,
+                           text=True, env=env).stdout
+    values = {int(line.split()[0]): line for line in shown.splitlines()
+              if line.strip() and line.split()[0].lstrip("-").isdigit()}
+    for ident, want in sorted(first.items()):
+        words = values.get(ident, "").split('"')[0].split()
+        got = float(words[-1]) if len(words) > 1 else float("nan")
+        check(abs(got - want) <= 1e-4 * max(1.0, abs(want)),
+              "a fresh preset holds the first program's %d = %r: %r" % (ident, want,
+                                                                      values.get(ident)))
+
     preset = os.path.join(tmp, "a.vexapreset")
     saved = run("preset", "save", PLUGIN, preset, "--set", "1107=-6", "--set", "1008=1",
                 "--set", "1000=3", "--set", "16384=3")
