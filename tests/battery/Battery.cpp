@@ -51,10 +51,12 @@ ProductConfig ProductConfig::Read(const std::string& path) {
       return std::runtime_error(path + ":" + std::to_string(number) + ": cannot read '" + line +
                                 "'");
     };
-    if (key == "unsaved-history" || key == "generator" || key == "any-host") {
-      (key == "generator"  ? config.generator
-       : key == "any-host" ? config.anyHost
-                           : config.unsavedHistory) = true;
+    if (key == "unsaved-history" || key == "generator" || key == "any-host" ||
+        key == "restarts-on-block-size") {
+      (key == "generator"                ? config.generator
+       : key == "any-host"               ? config.anyHost
+       : key == "restarts-on-block-size" ? config.restartsOnBlockSize
+                                         : config.unsavedHistory) = true;
       std::string extra;
       if (words >> extra) throw bad();
       continue;

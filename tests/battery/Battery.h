@@ -43,6 +43,9 @@ struct ProductConfig {
   bool unsavedHistory = false;
   bool generator = false;
   bool anyHost = false;
+  // A block-size change restarts the engine and drops its notes: a render whose blocking
+  // changes matches the reference only up to the first change.
+  bool restartsOnBlockSize = false;
 
   double BlockingTolerance(int32_t variant) const;
   double AutomationTolerance(int32_t variant) const;

@@ -230,7 +230,12 @@ void RowBlockSizes(const Target& t, Report& r) {
     }
   r.Step(where + ": varying block sizes");
   const Rendered varying = render(kBlock, script);
-  if (const std::string d = Difference(reference, varying, frames, tolerance); !d.empty())
+  // A product whose engine restarts on a block-size change agrees up to the first change.
+  const int64_t compared =
+      t.config->restartsOnBlockSize ? std::min<int64_t>(script[0], frames) : frames;
+  if (const std::string dirt = Dirt(varying); !dirt.empty())
+    r.Fail(where + ": varying block sizes: " + dirt);
+  if (const std::string d = Difference(reference, varying, compared, tolerance); !d.empty())
     r.Fail(where + ": varying block sizes against 512: " + d);
 }
 
