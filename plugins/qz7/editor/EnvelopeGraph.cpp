@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "qz7/editor/ControlSpecs.h"
+#include "qz7/editor/ControlTables.h"
 #include "qz7/model/PropertyID.h"
 #include "qz7/shell/kernel/KernelSettings.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <numbers>
 
-#include "qz7/editor/ControlSpecs.h"
+#include "qz7/editor/ControlTables.h"
 #include "qz7/model/PropertyID.h"
 #include "qz7/shell/kernel/KernelSettings.h"
 #include "qz7/shell/kernel/SynthKernel.h"

@@ -11,7 +11,7 @@
 #include "gui/pane/PluginCompoundPane.h"
 #include "qz7/editor/ArcSlider.h"
 #include "qz7/editor/ContextMenus.h"
-#include "qz7/editor/ControlSpecs.h"
+#include "qz7/editor/ControlTables.h"
 #include "qz7/editor/Controllers.h"
 #include "qz7/editor/ModArcSlider.h"
 #include "qz7/editor/ModKnob.h"
@@ -73,7 +73,7 @@ class ModulatedPane : public PluginCompoundPane, public ControllerOwner, public 
   // The base value as the widgets' double, and the selected amount; null without them.
   TypedParameterInterface<double>* MakeBaseInterface();
   TypedParameterInterface<double>* MakeAmountInterface();
-  // The scale of the widget: `scale` when given, else one built from the spec.
+  // The scale of the widget: `scale` when given, else one built from the control's record.
   std::shared_ptr<ControlScale> TakeScale(std::unique_ptr<ControlScale> scale);
   // The widget tells: an amount drag is about to begin, or a gesture began.
   void OnModulationDragWillBegin();

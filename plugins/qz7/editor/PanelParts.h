@@ -12,7 +12,7 @@
 #include "gui/pane/PluginCompoundPane.h"
 #include "gui/strings/StringDrawer.h"
 #include "gui/strings/StringPane.h"
-#include "qz7/editor/ControlSpecs.h"
+#include "qz7/editor/ControlTables.h"
 #include "qz7/editor/Controllers.h"
 #include "qz7/parameters/Parameter.h"
 

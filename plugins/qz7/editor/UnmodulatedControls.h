@@ -8,7 +8,7 @@
 #include "gui/controls/KnobPane.h"
 #include "gui/pane/PluginCompoundPane.h"
 #include "qz7/editor/ArcSlider.h"
-#include "qz7/editor/ControlSpecs.h"
+#include "qz7/editor/ControlTables.h"
 #include "qz7/editor/Controllers.h"
 #include "qz7/editor/Slider.h"
 
@@ -30,7 +30,7 @@ class UnmodulatedPane : public PluginCompoundPane, public ControllerOwner {
                   const ParameterTable& parameters);
   // The property as the widgets' double (negated with `negate`); null when the table lacks it.
   TypedParameterInterface<double>* MakeInterface(bool negate) const;
-  // Whole numbers for an integer-valued property, else the spec's scale over the range.
+  // Whole numbers for an integer-valued property, else the record's scale over the range.
   std::shared_ptr<ControlScale> MakeScale(bool negate) const;
   // Caption, help tag and the read-out action on the widget.
   void Finish(PluginSubpane& widget, const QD::Rect& caption, int justification,

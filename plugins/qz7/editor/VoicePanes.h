@@ -11,7 +11,7 @@
 #include "gui/menumodel/Menu.h"
 #include "gui/pane/PluginCompoundPane.h"
 #include "qz7/editor/ContextMenus.h"
-#include "qz7/editor/ControlSpecs.h"
+#include "qz7/editor/ControlTables.h"
 #include "qz7/editor/Controllers.h"
 #include "qz7/editor/GraphControls.h"
 #include "qz7/editor/IconMenu.h"

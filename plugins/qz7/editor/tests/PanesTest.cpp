@@ -14,7 +14,7 @@
 #include "qz7/definition/ModulatableProperties.h"
 #include "qz7/editor/BusTranslator.h"
 #include "qz7/editor/ContextMenus.h"
-#include "qz7/editor/ControlSpecs.h"
+#include "qz7/editor/ControlTables.h"
 #include "qz7/editor/ModulatedPane.h"
 #include "qz7/editor/Readout.h"
 #include "qz7/editor/SettingsPane.h"
@@ -558,7 +558,7 @@ TEST_F(ModulatedControls, PlainSliderIsHorizontalExactlyWhenWider) {
   EXPECT_EQ(last->GetBase(), Table().Find(0x40000001));
   pane->GetSlider()->MouseExit(false);
   EXPECT_EQ(last->GetBase(), nullptr);
-  // An integer-valued spec edits whole numbers.
+  // A control over an integer-valued property edits whole numbers.
   const UnmodulatedControlSpec period = Resolve(GetLFOPlainSpecs()[0], LFOParamIDBase(0));
   layout.Set(3100, 100, QD::Rect(200, 200, 320, 330));
   layout.Set(3100, 1000, QD::Rect(205, 205, 219, 305));

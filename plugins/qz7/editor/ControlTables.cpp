@@ -1,4 +1,4 @@
-#include "qz7/editor/ControlSpecs.h"
+#include "qz7/editor/ControlTables.h"
 
 #include "qz7/model/PropertyID.h"
 #include "qz7/parameters/ControlScales.h"

@@ -208,7 +208,7 @@ struct UnmodulatedControlSpec {
 };
 
 // One row of a pane table: the layout item, the control's own layout set (0: the one the
-// pane gives all its controls) and the spec.
+// pane gives all its controls) and the control's record.
 struct ModulatedControlRow {
   int32_t item;
   int32_t layoutSet;
@@ -271,7 +271,7 @@ std::span<const ModulatedControlSpec> GetDelayTimeSpecs();
 std::span<const ModulatedControlSpec> GetOscillatorSpecs();
 // Ramp time, delay and symmetry of an LFO with their arc values, section-relative.
 std::span<const ArcControlRow> GetLFOArcRows();
-// Plain specs without a row: the delay's mensural times (section-relative), the LFO's period
+// Control records without a row: the delay's mensural times (section-relative), the LFO's period
 // and phase (section-relative), and the two sample-and-hold rates (absolute).
 std::span<const UnmodulatedControlSpec> GetDelayMensuralSpecs();
 std::span<const UnmodulatedControlSpec> GetLFOPlainSpecs();
