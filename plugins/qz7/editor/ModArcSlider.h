@@ -12,17 +12,21 @@ double ClampModulationAmount(double amount, double width);
 
 class ModArcSliderPane;
 
-class ModArcSliderListener : public virtual EZDependent {
+// What a modulated control tells its listeners; one interface per kind of control.
+template <class Pane>
+class ModControlListener : public virtual EZDependent {
  public:
-  virtual void BaseValueChanged(ModArcSliderPane*, ModifierKeys::Modifiers) {}
-  virtual void ModulationChanged(ModArcSliderPane*, ModifierKeys::Modifiers) {}
+  virtual void BaseValueChanged(Pane*, ModifierKeys::Modifiers) {}
+  virtual void ModulationChanged(Pane*, ModifierKeys::Modifiers) {}
   // Which of the two values the gesture edits: EditsModulation() tells.
-  virtual void DragBegan(ModArcSliderPane*, ModifierKeys::Modifiers) {}
-  virtual void DragEnded(ModArcSliderPane*, ModifierKeys::Modifiers) {}
+  virtual void DragBegan(Pane*, ModifierKeys::Modifiers) {}
+  virtual void DragEnded(Pane*, ModifierKeys::Modifiers) {}
   // A press with the modulation modifier is about to edit the amount; the listener may
   // make the modulation visible first.
-  virtual void ModulationDragWillBegin(ModArcSliderPane*) {}
+  virtual void ModulationDragWillBegin(Pane*) {}
 };
+
+using ModArcSliderListener = ModControlListener<ModArcSliderPane>;
 
 class ModArcSliderPane : public ArcSliderPane {
  public:

@@ -13,17 +13,7 @@ namespace qz7 {
 
 class ModKnobPane;
 
-class ModKnobPaneListener : public virtual EZDependent {
- public:
-  virtual void BaseValueChanged(ModKnobPane*, ModifierKeys::Modifiers) {}
-  virtual void ModulationChanged(ModKnobPane*, ModifierKeys::Modifiers) {}
-  // Which of the two values the gesture edits: EditsModulation() tells.
-  virtual void DragBegan(ModKnobPane*, ModifierKeys::Modifiers) {}
-  virtual void DragEnded(ModKnobPane*, ModifierKeys::Modifiers) {}
-  // A press with the modulation modifier is about to edit the amount; the listener may
-  // make the modulation visible first.
-  virtual void ModulationDragWillBegin(ModKnobPane*) {}
-};
+using ModKnobPaneListener = ModControlListener<ModKnobPane>;
 
 class ModKnobPane : public KnobPane {
  public:

@@ -24,17 +24,7 @@ class StandardModSliderThumb final : public SliderThumb {
   std::shared_ptr<CGIconSet> fIcons;
 };
 
-class ModSliderListener : public virtual EZDependent {
- public:
-  virtual void BaseValueChanged(ModSliderPane*, ModifierKeys::Modifiers) {}
-  virtual void ModulationChanged(ModSliderPane*, ModifierKeys::Modifiers) {}
-  // Which of the two values the gesture edits: EditsModulation() tells.
-  virtual void DragBegan(ModSliderPane*, ModifierKeys::Modifiers) {}
-  virtual void DragEnded(ModSliderPane*, ModifierKeys::Modifiers) {}
-  // A press with the modulation modifier is about to edit the amount; the listener may
-  // make the modulation visible first.
-  virtual void ModulationDragWillBegin(ModSliderPane*) {}
-};
+using ModSliderListener = ModControlListener<ModSliderPane>;
 
 class ModSliderPane : public SliderPane {
  public:
