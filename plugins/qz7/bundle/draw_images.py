@@ -355,12 +355,14 @@ def length_bar(w, h):
 
 
 def fx_block(w, h):
+    # Light keys: the pane writes the block's name on them in black.
     def frame(n, img, d, W, H):
         lit = n == 0
         d.rounded_rectangle([0, 0, W - 1, H - 1], radius=2 * S, fill=EDGE_DARK)
         d.rounded_rectangle([S, S, W - 1 - S, H - 1 - S], radius=2 * S,
-                            fill=(70, 52, 26) if lit else (40, 43, 49),
-                            outline=AMBER if lit else (70, 75, 84), width=S // 2)
+                            fill=AMBER if lit else (128, 133, 142),
+                            outline=(255, 214, 150) if lit else (160, 165, 174), width=S // 2)
+        d.rectangle([3 * S, 2 * S, W - 1 - 3 * S, 3 * S], fill=(255, 226, 180) if lit else (172, 176, 184))
     return strip(w, h, 2, frame)
 
 

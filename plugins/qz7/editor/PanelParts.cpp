@@ -124,6 +124,12 @@ TypedParameter<int32_t>* FindInt(const ParameterTable& parameters, int32_t id) {
   return parameters.FindTyped<int32_t>(id);
 }
 
+void WriteAsOneEdit(TypedParameter<int32_t>& parameter, int32_t value) {
+  parameter.BeginEdit(parameter.GetValue(), nullptr);
+  parameter.SetValue(value, 0, nullptr);
+  parameter.EndEdit(nullptr);
+}
+
 PluginSubpane* AddAt(PluginCompoundPane& parent, std::unique_ptr<PluginSubpane> child,
                      const QD::Rect& frame) {
   child->SetFrame(frame);

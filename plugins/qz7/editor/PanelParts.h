@@ -115,6 +115,9 @@ ButtonPane* AddBoundButton(PluginCompoundPane& parent, ControllerOwner& owner,
 
 // A parameter of the table as an integer, null when it is missing or of another type.
 TypedParameter<int32_t>* FindInt(const ParameterTable& parameters, int32_t id);
+// Writes `value` as one edit made with a control: begin, the value, end, told to every
+// listener (no sender).
+void WriteAsOneEdit(TypedParameter<int32_t>& parameter, int32_t value);
 // Adds `child` at `frame` to `parent` and answers it.
 PluginSubpane* AddAt(PluginCompoundPane& parent, std::unique_ptr<PluginSubpane> child,
                      const QD::Rect& frame);
