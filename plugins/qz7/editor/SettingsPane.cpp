@@ -2,23 +2,24 @@
 
 #include "gui/bridge/BridgeInterfaces.h"
 #include "gui/graphics/Context.h"
+#include "qz7/editor/ModulationPanes.h"
 #include "qz7/editor/SharedMenus.h"
-#include "qz7/model/PropertyID.h"
 #include "qz7/parameters/ParameterMgr.h"
 
 namespace qz7 {
 
 namespace {
 
-constexpr int32_t kModulatorSelection = 16386;
-
-bool InSlotRange(int32_t i) { return i >= 0 && i < 16; }
+constexpr int32_t kModulatorSelection = ModulationPane::kModulatorSelection;
 
 }  // namespace
 
 SettingsPane::SettingsPane(const ParameterTable& parameters, InterfaceForPluginSubpane* layout,
                            SynthKernel* kernel)
     : fParameters(parameters), fLayout(layout), fKernel(kernel) {
+  // The modulation pane first: the other panels' controls ask it about the modulators.
+  fModulation = static_cast<ModulationPane*>(
+      AddPanel(std::make_unique<ModulationPane>(parameters, layout, kernel), kModulationRect));
   auto readout = std::make_unique<ReadoutPane>(layout, kernel);
   fReadout = readout.get();
   AddPanel(std::move(readout), kReadoutRect);
@@ -45,42 +46,21 @@ void SettingsPane::BindReadout(ParameterBase* base, ParameterBase* amount, bool 
 void SettingsPane::UnbindReadout(ParameterBase* base) { fReadout->Unbind(base); }
 
 void SettingsPane::SetModulatorHighlight(int32_t i, bool on) {
-  if (!InSlotRange(i)) return;
-  fHighlights[static_cast<size_t>(i)] = on;
-  if (fModulators) fModulators->SetModulatorHighlight(i, on);
+  fModulation->SetModulatorHighlight(i, on);
 }
 
 bool SettingsPane::IsModulatorHighlighted(int32_t i) const {
-  return InSlotRange(i) && fHighlights[static_cast<size_t>(i)];
+  return fModulation->IsModulatorHighlighted(i);
 }
 
 void SettingsPane::ClearModulatorHighlights() {
-  for (int32_t i = 0; i < 16; ++i) SetModulatorHighlight(i, false);
+  for (int32_t i = 0; i < ModulationPane::kModulatorCount; ++i) SetModulatorHighlight(i, false);
 }
 
-int32_t SettingsPane::RoutingValue(int32_t id) const {
-  ScalarParameter* p = fParameters.Find(id);
-  return p ? static_cast<int32_t>(p->GetValueAsDouble()) : -1;
-}
-
-bool SettingsPane::IsModulatorBipolar(int32_t i) {
-  if (fModulators) return fModulators->IsModulatorBipolar(i);
-  if (!InSlotRange(i)) return false;
-  return IsBipolarModulator(RoutingValue(ModSourceParamIDBase(i)),
-                            RoutingValue(ModSourceParamIDBase(i) + 1));
-}
+bool SettingsPane::IsModulatorBipolar(int32_t i) { return fModulation->IsModulatorBipolar(i); }
 
 WideString SettingsPane::GetModulatorDescription(int32_t i) {
-  if (fModulators) return fModulators->GetModulatorDescription(i);
-  if (!InSlotRange(i)) return {};
-  // The value texts of the source and the shaper stand in for the modulation pane's menus.
-  ScalarParameter* source = fParameters.Find(ModSourceParamIDBase(i));
-  ScalarParameter* shaper = fParameters.Find(ModSourceParamIDBase(i) + 1);
-  if (!source || source->GetValueAsDouble() == -1) return {};
-  WideString text = source->FormatValueWithUnit(static_cast<float>(source->GetValueAsDouble()));
-  if (shaper && shaper->GetValueAsDouble() != -1)
-    text += u" x " + shaper->FormatValueWithUnit(static_cast<float>(shaper->GetValueAsDouble()));
-  return text;
+  return fModulation->GetModulatorDescription(i);
 }
 
 void SettingsPane::Retitle() {

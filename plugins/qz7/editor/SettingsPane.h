@@ -4,7 +4,6 @@
 // the pointer. It stands between the controls and the modulation pane: controls ask it to
 // highlight the modulators of their property, whether a modulator is bipolar, and to show
 // their property in the read-out, titled with the selected modulator.
-#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -19,15 +18,7 @@ namespace qz7 {
 class ParameterTable;
 class SynthKernel;
 
-// What the settings view asks of the modulation pane.
-class ModulatorPanel {
- public:
-  virtual ~ModulatorPanel() = default;
-  virtual void SetModulatorHighlight(int32_t i, bool on) = 0;
-  virtual bool IsModulatorBipolar(int32_t i) = 0;
-  // Empty for an index outside 0..15 or a modulator without a source.
-  virtual WideString GetModulatorDescription(int32_t i) = 0;
-};
+class ModulationPane;
 
 class SettingsPane : public PluginCompoundPane, public ParameterListener, public ReadoutBinder {
  public:
@@ -43,9 +34,6 @@ class SettingsPane : public PluginCompoundPane, public ParameterListener, public
 
   // Frames the panel at its rectangle of the layout set and adds it; answers it.
   PluginSubpane* AddPanel(std::unique_ptr<PluginSubpane> panel, int rect);
-  // The modulation pane, once it is built; until then the settings view answers from the
-  // modulation-routing properties itself.
-  void SetModulatorPanel(ModulatorPanel* panel) { fModulators = panel; }
 
   void BindReadout(ParameterBase* base, ParameterBase* amount, bool bipolar) override;
   void UnbindReadout(ParameterBase* base) override;
@@ -57,6 +45,7 @@ class SettingsPane : public PluginCompoundPane, public ParameterListener, public
   WideString GetModulatorDescription(int32_t i);
 
   ReadoutPane* GetReadoutPane() const { return fReadout; }
+  ModulationPane* GetModulationPane() const { return fModulation; }
   const ParameterTable& GetParameters() const { return fParameters; }
   SynthKernel* GetKernel() const { return fKernel; }
   InterfaceForPluginSubpane* GetLayout() const { return fLayout; }
@@ -66,16 +55,13 @@ class SettingsPane : public PluginCompoundPane, public ParameterListener, public
 
  private:
   void Retitle();
-  // The Source and Shaper of modulator i; -1 for none or a missing property.
-  int32_t RoutingValue(int32_t id) const;
 
   const ParameterTable& fParameters;
   InterfaceForPluginSubpane* fLayout;
   SynthKernel* fKernel;
-  ModulatorPanel* fModulators = nullptr;
+  ModulationPane* fModulation = nullptr;
   ScalarParameter* fSelection = nullptr;
   ReadoutPane* fReadout;
-  std::array<bool, 16> fHighlights{};
 };
 
 }  // namespace qz7

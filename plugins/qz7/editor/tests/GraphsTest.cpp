@@ -638,6 +638,8 @@ TEST_F(WaveTest, OscillatorPaneFramesItsGraph) {
 
 // The settings view's read-out shows what the graph's pressed point sets.
 TEST_F(WaveTest, SettingsReadoutShowsThePressedPoint) {
+  // The settings view's modulation pane draws its meter from the bundle's images.
+  LoadImages(VexaPluginFramework::MakeNarrowPathWString(QZ7_IMAGES));
   Layout layout;
   SettingsPane settings(rig.Table(), &layout, rig.kernel.get());
   EnvelopeGraph graph(kEnv, QD::Rect(0, 0, 96, 236), &settings, rig.Table(), rig.kernel.get());

@@ -44,6 +44,24 @@ class FakeLayout final : public InterfaceForPluginSubpane {
   std::map<std::pair<int, int>, QD::Rect> fRects;
 };
 
+// The modulation pane's rectangles: its place in the settings view (off to the side, where
+// no test clicks; a test that looks at it moves it), its captions, meter and sixteen rows,
+// and the parts of a row.
+inline void SetModulationLayout(FakeLayout& layout) {
+  const auto r = [](int top, int left, int bottom, int right) {
+    return QD::Rect(static_cast<int16_t>(top), static_cast<int16_t>(left),
+                    static_cast<int16_t>(bottom), static_cast<int16_t>(right));
+  };
+  layout.Set(1029, 105, r(0, 2000, 236, 2140));
+  layout.Set(1003, 6002, r(2, 18, 11, 74));
+  layout.Set(1003, 6003, r(2, 80, 11, 136));
+  for (int i = 0; i < 16; ++i) layout.Set(1003, 3000 + i, r(13 + 13 * i, 2, 25 + 13 * i, 138));
+  layout.Set(1003, 101, r(225, 18, 231, 136));
+  layout.Set(1019, 3000, r(0, 1, 12, 13));
+  layout.Set(1019, 3001, r(1, 16, 11, 74));
+  layout.Set(1019, 3002, r(1, 78, 11, 136));
+}
+
 // The controls draw from the bundle's images, as in the plug-in.
 inline void LoadBundleImagesForTests() {
   LoadImages(VexaPluginFramework::MakeNarrowPathWString(QZ7_IMAGES));
@@ -69,6 +87,7 @@ class PanesTest : public PaneWindowTest {
     RegisterKernelParameters(variant, definition);
     manager = std::make_unique<ParameterMgr>(variant, *kernel);
     LoadBundleImagesForTests();
+    SetModulationLayout(layout);
   }
   void TearDown() override {
     root.reset();

@@ -502,6 +502,8 @@ TEST_F(ModulatedControls, HoverHighlightsModulatorsAndBindsTheReadout) {
   Slot(velocity, 9, 1, 0.25f);
   Typed<int32_t>(ModSourceParamIDBase(4)).SetValueAsEdit(8, nullptr);   // LFO 1: bipolar
   Typed<int32_t>(ModSourceParamIDBase(9)).SetValueAsEdit(-1, nullptr);  // none
+  // The notices the editor's poll sends: the modulation pane's menus follow them.
+  for (int n : {4, 9}) Table().Find(ModSourceParamIDBase(n))->NotifyWithValue(0, nullptr);
   ASSERT_EQ(Typed<int32_t>(ModSourceParamIDBase(4)).GetValue(), 8);
 
   const QD::Point inside(160, 60);  // (v, h)
