@@ -25,7 +25,7 @@ namespace LocalizedStrings {
   S(kCopyParamAndMods, "Copy this value and its modulations to the other sections") \
   S(kCopySection, "Copy this section to the other sections")                        \
   S(kRandomizeSection, "Randomize base values")                                     \
-  S(kRandomizeSectionAll, "Randomize base values and modulations")                 \
+  S(kRandomizeSectionAll, "Randomize base values and modulations")                  \
   S(kDisableAllDestinations, "Disable all modulation destinations")                 \
   S(kDisableOneDestination, "…")
 VEXA_LOCAL_INDEXED_TABLE(kPopupStrings, "Popup Strings", QZ7_PopupStrings)

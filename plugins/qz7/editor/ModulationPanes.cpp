@@ -218,8 +218,8 @@ ModulatorPane::ModulatorPane(int32_t n, RadioGroupController& radio, ModulationP
   fHandler = std::make_shared<ModCMHandler>(*this, sound, parameters);
   AddContextMenuHandler(fHandler);
 
-  const int button =
-      radio.CreateButton(std::make_unique<RadioButtonDrawer>(*this), rect(3000), &HT::kMod::Get(), this);
+  const int button = radio.CreateButton(std::make_unique<RadioButtonDrawer>(*this), rect(3000),
+                                        &HT::kMod::Get(), this);
   fButton = radio.GetButton(static_cast<size_t>(button));
 
   fSourceMenu = AddMenu(GetModSourceMenu(), rect(3001), HT::kModSource::Get());
@@ -301,8 +301,8 @@ void ModulatorPane::SelectionChanged(MenuPane*, const std::vector<int>&, Modifie
 
 // --- The column ----------------------------------------------------------------------------
 
-ModulationPane::ModulationPane(const ParameterTable& parameters,
-                               InterfaceForPluginSubpane* layout, SynthKernel* kernel)
+ModulationPane::ModulationPane(const ParameterTable& parameters, InterfaceForPluginSubpane* layout,
+                               SynthKernel* kernel)
     : fKernel(kernel), fSelection(FindInt(parameters, kModulatorSelection)) {
   auto rect = [layout](int id) { return layout->GetLayoutRect(kLayoutSet, id); };
   namespace M = L::kModulatorLabels;

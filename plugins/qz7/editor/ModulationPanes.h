@@ -22,11 +22,11 @@ namespace LocalizedStrings {
   S(kShaper, "SHAPER")         \
   S(kCross, " x ")
 VEXA_LOCAL_INDEXED_TABLE(kModulatorLabels, "Modulator Labels", QZ7_ModulatorLabels)
-#define QZ7_ModAbbrev(S)           \
-  S(kPolyTouch, "Poly Touch")      \
-  S(kMonoTouch, "Mono Touch")      \
-  S(kPatternSeq, "Pattern Seq")    \
-  S(kEnvFollower, "Env Follower")  \
+#define QZ7_ModAbbrev(S)          \
+  S(kPolyTouch, "Poly Touch")     \
+  S(kMonoTouch, "Mono Touch")     \
+  S(kPatternSeq, "Pattern Seq")   \
+  S(kEnvFollower, "Env Follower") \
   S(kSampleAndHold, "S & H")
 VEXA_LOCAL_INDEXED_TABLE(kModAbbrev, "Modulation Source Abbreviations", QZ7_ModAbbrev)
 namespace kHelpTags {

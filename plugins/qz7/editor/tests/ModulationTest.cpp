@@ -81,13 +81,13 @@ TEST_F(Modulation, RowsFollowSourceAndShaper) {
     bool bipolar;
     const char* description;
   } rows[] = {
-      {0, -1, 9, false, ""},                                // no source: nothing, whatever the shaper
-      {1, 3, 0, true, "Pitchbend x On Velocity"},           // a bipolar source
-      {2, 0, 8, true, "On Velocity x LFO 1"},               // a bipolar shaper
-      {3, 5, -1, false, "Poly Touch"},                      // abbreviated
-      {4, 26, -1, true, "Pattern Seq"},                     // the pattern sequencer swings both ways
-      {5, 1, 32, false, "Off Velocity x S & H"},            // the shaper's own abbreviation
-      {6, 27, 28, false, "Env Follower x Invert"},          // shaper-only values beyond the sources
+      {0, -1, 9, false, ""},                        // no source: nothing, whatever the shaper
+      {1, 3, 0, true, "Pitchbend x On Velocity"},   // a bipolar source
+      {2, 0, 8, true, "On Velocity x LFO 1"},       // a bipolar shaper
+      {3, 5, -1, false, "Poly Touch"},              // abbreviated
+      {4, 26, -1, true, "Pattern Seq"},             // the pattern sequencer swings both ways
+      {5, 1, 32, false, "Off Velocity x S & H"},    // the shaper's own abbreviation
+      {6, 27, 28, false, "Env Follower x Invert"},  // shaper-only values beyond the sources
       {15, 13, -1, true, "LFO 6"},
   };
   for (const auto& r : rows) {
@@ -125,8 +125,8 @@ TEST_F(Modulation, SharedMenusListTheRoutingValues) {
   const struct {
     int row;
     const char* label;
-  } labels[] = {{0, "None"},        {5, "Controller"},  {6, "Poly Touch"}, {7, "Mono Touch"},
-                {10, "LFO 2"},      {27, "Pattern Seq"}, {28, "Env Follower"}};
+  } labels[] = {{0, "None"},   {5, "Controller"},   {6, "Poly Touch"},   {7, "Mono Touch"},
+                {10, "LFO 2"}, {27, "Pattern Seq"}, {28, "Env Follower"}};
   for (const auto& l : labels) {
     EXPECT_EQ(Narrow(sources.GetItem(l.row)->GetLabel()), l.label);
     EXPECT_EQ(Narrow(shapers.GetItem(l.row)->GetLabel()), l.label);
@@ -286,8 +286,7 @@ TEST_F(Modulation, NoteValueTranslatorMapsTheMenuRows) {
     const int32_t row = t->GetValue();
     ASSERT_TRUE(row >= 0 && row < menu.Count()) << v;
     EXPECT_EQ(menu.GetItem(row)->GetTag(), v);
-    EXPECT_EQ(menu.GetItem(row)->GetName(),
-              speed.FormatValueWithUnit(static_cast<float>(v)));
+    EXPECT_EQ(menu.GetItem(row)->GetName(), speed.FormatValueWithUnit(static_cast<float>(v)));
     rows.insert(row);
   }
   EXPECT_EQ(rows.size(), 24u);
@@ -324,7 +323,8 @@ TEST_F(Modulation, PaneDrawsAsAPicture) {
   Route(2, 9, -1);
   Route(3, -1, -1);
   Route(5, 26, 31);
-  for (int n : {0, 2}) Typed<int32_t>(VEXA_QXR_Lumora::ModSlotEnabledID(1107, n)).SetValue(1, 0, nullptr);
+  for (int n : {0, 2})
+    Typed<int32_t>(VEXA_QXR_Lumora::ModSlotEnabledID(1107, n)).SetValue(1, 0, nullptr);
   kernel->Idle();
   kernel->GetGlue()->SendShortMIDI(0x90, 60, 90, kernel->GetSamplePosition());
   RunBlocks(8);
