@@ -2,7 +2,9 @@
 """Fails when a baseline object of the vector library holds an instruction above SSE2.
 
 Usage: check_baseline_isa.py OBJECT...
+       check_baseline_isa.py --forbid MNEMONIC[,MNEMONIC...] OBJECT...
 The level files (*_L<n>.cpp) are not passed; everything else must run on any x86-64 processor.
+With --forbid, only the named instructions count (for level objects that must do without one).
 """
 import re
 import subprocess
@@ -23,7 +25,7 @@ PREFIXES = ("pmovsx", "pmovzx", "v")
 ALLOWED_V = set()
 WIDE_REG = re.compile(r"%[yz]mm\d+|%k[0-7]\b")
 
-def main(objects):
+def main(objects, forbidden=None):
     bad = []
     for obj in objects:
         out = subprocess.run(["objdump", "-d", "--no-show-raw-insn", "-M", "att", obj],
@@ -39,17 +41,28 @@ def main(objects):
                 continue
             mnem, ops = m.group(1), m.group(2)
             base = mnem.rstrip("lqwb") if mnem.startswith(("crc32", "popcnt", "lzcnt", "tzcnt", "movbe", "andn", "shlx", "sarx", "shrx", "rorx")) else mnem
+            if forbidden is not None:
+                if base in forbidden or mnem in forbidden:
+                    bad.append(f"{obj}: {func}: {mnem} {ops}")
+                continue
             if (base in ABOVE_SSE2 or mnem in ABOVE_SSE2
                     or (mnem.startswith(PREFIXES) and mnem not in ALLOWED_V and not mnem.startswith("verr") and not mnem.startswith("verw"))
                     or WIDE_REG.search(ops)):
                 bad.append(f"{obj}: {func}: {mnem} {ops}")
     for b in bad[:50]:
         print(b)
+    what = "forbidden" if forbidden is not None else "above SSE2"
     if bad:
-        print(f"{len(bad)} instruction(s) above SSE2 in baseline objects")
+        print(f"{len(bad)} instruction(s) {what} in the objects")
         return 1
-    print(f"checked {len(objects)} baseline objects: SSE2 only")
+    if not objects:
+        print("no objects given")
+        return 1
+    print(f"checked {len(objects)} objects: none {what}")
     return 0
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    args = sys.argv[1:]
+    if args[:1] == ["--forbid"]:
+        sys.exit(main(args[2:], set(args[1].split(","))))
+    sys.exit(main(args))

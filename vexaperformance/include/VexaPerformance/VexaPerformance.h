@@ -35,7 +35,8 @@ VEXAPERFORMANCE_API void PointwiseInterpolate(const T* a, const T* b, T* dst, do
 // dst[k] = the sum of a[i] * b[i + k] over the i where both exist, for k < ndst; 0 for k >= nb.
 // Sums are formed in T. Long windows go through the real FFT: a window it cannot compute (no
 // memory for its buffers) reads NaN. dst must overlap neither a nor b: the sums are built in
-// dst, and an overlapping window gives wrong values. Instantiated for float and double.
+// dst, and an overlapping window gives wrong values. A call with a null pointer, a count of 0
+// or a count above 2^31 - 1 leaves dst unchanged. Instantiated for float and double.
 template <typename T>
 VEXAPERFORMANCE_API void CrossCorrelation(const T* a, size_t na, const T* b, size_t nb, T* dst,
                                           size_t ndst);

@@ -1,5 +1,5 @@
-// Dispatch tables of the cross-correlation. Only level 0 has its entries so far; the other
-// slots run them until the direct correlation kernels of the higher levels exist.
+// Dispatch tables of the cross-correlation: slot i holds level i's entry, slot 2 the level-3
+// entry (built without MOVBE, so that it runs on every processor of level 2).
 #include "dispatch/Operations.h"
 #include "xcorr/CrossCorrelation.h"
 
@@ -9,13 +9,13 @@ VEXA_DISPATCH_DEFINE(int32_t, CrossCorrelationF32,
                      (const float* src1, int32_t len1, const float* src2, int32_t len2, float* dst,
                       int32_t dstLen, int32_t lowLag),
                      (src1, len1, src2, len2, dst, dstLen, lowLag), CrossCorrelationF32_L0,
-                     CrossCorrelationF32_L0, CrossCorrelationF32_L0, CrossCorrelationF32_L0,
-                     CrossCorrelationF32_L0, CrossCorrelationF32_L0, CrossCorrelationF32_L0)
+                     CrossCorrelationF32_L1, CrossCorrelationF32_L3, CrossCorrelationF32_L3,
+                     CrossCorrelationF32_L4, CrossCorrelationF32_L5, CrossCorrelationF32_L6)
 VEXA_DISPATCH_DEFINE(int32_t, CrossCorrelationF64,
                      (const double* src1, int32_t len1, const double* src2, int32_t len2,
                       double* dst, int32_t dstLen, int32_t lowLag),
                      (src1, len1, src2, len2, dst, dstLen, lowLag), CrossCorrelationF64_L0,
-                     CrossCorrelationF64_L0, CrossCorrelationF64_L0, CrossCorrelationF64_L0,
-                     CrossCorrelationF64_L0, CrossCorrelationF64_L0, CrossCorrelationF64_L0)
+                     CrossCorrelationF64_L1, CrossCorrelationF64_L3, CrossCorrelationF64_L3,
+                     CrossCorrelationF64_L4, CrossCorrelationF64_L5, CrossCorrelationF64_L6)
 
 }  // namespace vexaperf

@@ -10,8 +10,9 @@
 //     listing the seven instances for levels 0 to 6 (two slots may name the same instance).
 //     Slots 7 and 8 are null. The tables are constant data, complete at load time.
 //  3. Put each level's code in files named *_L<n>.cpp (n = 1..6): CMake compiles those with the
-//     level's instruction set (L1 -msse3, L2 -mssse3, L3 -mssse3 -mmovbe, L4 -msse4.1, L5 -mavx,
-//     L6 -mavx2 -mfma -mbmi -mbmi2). Every other file is baseline x86-64 (SSE2) code.
+//     level's instruction set (L1 -msse3, L2 -mssse3, L3 -mssse3 without MOVBE since slot 2 runs
+//     it, L4 -msse4.1, L5 -mavx, L6 -mavx2 -mfma -mbmi -mbmi2). Every other file is baseline
+//     x86-64 (SSE2) code.
 //     Code shared between levels (templates, helpers) must have internal linkage in each level
 //     file (wrap it in an anonymous namespace): an inline function with external linkage compiled
 //     for a higher level could be the copy the linker keeps for a baseline caller.

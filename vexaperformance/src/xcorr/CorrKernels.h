@@ -14,6 +14,9 @@
 
 namespace vexaperf {
 
+// The four lag-region roles, in the order above; the entries cut a window into runs of them.
+enum class CorrRole { RampDown, RampUp, FullShortFirst, FullShortSecond };
+
 #define VEXA_CORR_KERNELS(T, P, L)                                                            \
   void CorrRampDown##P##_##L(const T* a, const T* b, int32_t n, T* out, int32_t count);       \
   void CorrRampUp##P##_##L(const T* a, const T* b, int32_t n, T* out, int32_t count);         \

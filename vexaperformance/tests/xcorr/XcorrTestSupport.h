@@ -17,6 +17,7 @@
 #include "levels/Status.h"
 #include "util/AlignedAlloc.h"
 #include "vector/VectorOps.h"
+#include "xcorr/CorrKernels.h"
 #include "xcorr/CorrelationSupport.h"
 
 namespace xcorrtest {
