@@ -58,7 +58,7 @@ void BM_LevelF64(benchmark::State& state, int level, Entry<double> entry) {
   BM_Level(state, level, entry);
 }
 
-#define VEXA_LEVEL_ROWS(L)                                                                   \
+#define VEXA_LEVEL_ROWS(L)                                                                     \
   BENCHMARK_CAPTURE(BM_LevelF32, L##L, L, vexaperf::CrossCorrelationF32_L##L)->Apply(Windows); \
   BENCHMARK_CAPTURE(BM_LevelF64, L##L, L, vexaperf::CrossCorrelationF64_L##L)->Apply(Windows);
 VEXA_LEVEL_ROWS(0)

@@ -1,7 +1,6 @@
 // Level-0 support routines of the cross-correlation.
 #include "xcorr/CorrelationSupport.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "levels/Status.h"

@@ -21,14 +21,14 @@
 
 namespace vexaperf {
 
-#define VEXA_CORRELATION_SUPPORT(S)                                            \
-  int32_t RealFFTWorkSizeF32##S(const RealFFTSpecF32* spec, int32_t* out);     \
-  int32_t RealFFTWorkSizeF64##S(const RealFFTSpecF64* spec, int32_t* out);     \
-  float* AllocF32##S(int32_t n);                                               \
-  double* AllocF64##S(int32_t n);                                              \
-  int32_t ConjMultiplyPackF32##S(const float* a, float* b, int32_t n);         \
-  int32_t ConjMultiplyPackF64##S(const double* a, double* b, int32_t n);       \
-  int32_t ReverseF32##S(float* p, int32_t n);                                  \
+#define VEXA_CORRELATION_SUPPORT(S)                                        \
+  int32_t RealFFTWorkSizeF32##S(const RealFFTSpecF32* spec, int32_t* out); \
+  int32_t RealFFTWorkSizeF64##S(const RealFFTSpecF64* spec, int32_t* out); \
+  float* AllocF32##S(int32_t n);                                           \
+  double* AllocF64##S(int32_t n);                                          \
+  int32_t ConjMultiplyPackF32##S(const float* a, float* b, int32_t n);     \
+  int32_t ConjMultiplyPackF64##S(const double* a, double* b, int32_t n);   \
+  int32_t ReverseF32##S(float* p, int32_t n);                              \
   int32_t ReverseF64##S(double* p, int32_t n);
 VEXA_CORRELATION_SUPPORT()
 VEXA_CORRELATION_SUPPORT(_L1)

@@ -13,10 +13,10 @@
 
 namespace vexaperf {
 
-#define VEXA_CROSS_CORRELATION_ENTRIES(E)                                                       \
-  int32_t CrossCorrelationF32##E(const float* src1, int32_t len1, const float* src2,            \
-                                 int32_t len2, float* dst, int32_t dstLen, int32_t lowLag);     \
-  int32_t CrossCorrelationF64##E(const double* src1, int32_t len1, const double* src2,          \
+#define VEXA_CROSS_CORRELATION_ENTRIES(E)                                                          \
+  int32_t CrossCorrelationF32##E(const float* src1, int32_t len1, const float* src2, int32_t len2, \
+                                 float* dst, int32_t dstLen, int32_t lowLag);                      \
+  int32_t CrossCorrelationF64##E(const double* src1, int32_t len1, const double* src2,             \
                                  int32_t len2, double* dst, int32_t dstLen, int32_t lowLag);
 VEXA_CROSS_CORRELATION_ENTRIES(_L0)
 VEXA_CROSS_CORRELATION_ENTRIES(_L1)

@@ -5,7 +5,6 @@
 #include <emmintrin.h>
 
 #include <cstdint>
-#include <limits>
 
 #include "fft32/RealFFTEntriesF32.h"
 #include "fft64/RealFFTEntriesF64.h"

@@ -1,12 +1,11 @@
-// Level-3 (SSSE3; slot 2 of the tables runs them too) cross-correlation entries and support routines: the
-// shared entry and transform road bound to this level's kernels, real FFT and vector routines.
+// Level-3 (SSSE3; slot 2 of the tables runs them too) cross-correlation entries and support
+// routines: the shared entry and transform road bound to this level's kernels, real FFT and vector
+// routines.
 #include "dispatch/LevelTarget.h"
 #include "xcorr/CrossCorrelation.h"
 
-#include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 
 #include "fft32/RealFFTEntriesF32.h"
 #include "fft64/RealFFTEntriesF64.h"

@@ -3,10 +3,8 @@
 #include "dispatch/LevelTarget.h"
 #include "xcorr/CrossCorrelation.h"
 
-#include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 
 #include "fft32/RealFFTEntriesF32.h"
 #include "fft64/RealFFTEntriesF64.h"

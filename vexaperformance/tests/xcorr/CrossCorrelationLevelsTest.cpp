@@ -40,15 +40,17 @@ struct Row {
   int (*free)(Spec<T>*);
 };
 
-#define VEXA_ROW(T, P, level, E, S, A)                                                        \
-  Row<T> {                                                                                    \
-    level, CrossCorrelation##P##E, RealFFTWorkSize##P##S, Alloc##P##S, AlignedFree##A,      \
-        ConjMultiplyPack##P##S, Reverse##P##S, RealFFTCreate##P##S, RealFFTFree##P##S       \
+#define VEXA_ROW(T, P, level, E, S, A)                                                 \
+  Row<T> {                                                                             \
+    level, CrossCorrelation##P##E, RealFFTWorkSize##P##S, Alloc##P##S, AlignedFree##A, \
+        ConjMultiplyPack##P##S, Reverse##P##S, RealFFTCreate##P##S, RealFFTFree##P##S  \
   }
-#define VEXA_ROWS(T, P)                                                                       \
-  {VEXA_ROW(T, P, 0, _L0, , _L0), VEXA_ROW(T, P, 1, _L1, _L1, _L1),                          \
-   VEXA_ROW(T, P, 3, _L3, _L3, _L3), VEXA_ROW(T, P, 4, _L4, _L4, _L4),                       \
-   VEXA_ROW(T, P, 5, _L5, _L5, _L5), VEXA_ROW(T, P, 6, _L6, _L6, _L6)}
+#define VEXA_ROWS(T, P)                                                     \
+  {                                                                         \
+    VEXA_ROW(T, P, 0, _L0, , _L0), VEXA_ROW(T, P, 1, _L1, _L1, _L1),        \
+        VEXA_ROW(T, P, 3, _L3, _L3, _L3), VEXA_ROW(T, P, 4, _L4, _L4, _L4), \
+        VEXA_ROW(T, P, 5, _L5, _L5, _L5), VEXA_ROW(T, P, 6, _L6, _L6, _L6)  \
+  }
 
 template <typename T>
 std::vector<Row<T>> Rows() {
@@ -117,8 +119,8 @@ TYPED_TEST(Levels, DirectRoadEqualsBruteForceOnSmallIntegers) {
             for (int k = 0; k < dstLen; ++k) {
               const int p = low + k + len1 - 1;
               const T want = p >= 0 && p < len1 + len2 - 1 ? T(full[p]) : T(0);
-              ASSERT_EQ(dst[k], want) << "level " << r.level << " len1 " << len1 << " len2 "
-                                      << len2 << " low " << low << " k " << k;
+              ASSERT_EQ(dst[k], want) << "level " << r.level << " len1 " << len1 << " len2 " << len2
+                                      << " low " << low << " k " << k;
             }
             ASSERT_EQ(dst[dstLen], kGuard);
           }
@@ -156,15 +158,15 @@ TYPED_TEST(Levels, TransformRoadWithinBoundOfLongDoubleSums) {
     int road;  // 1 transform road, 0 direct, -1 either
   };
   const std::vector<Case> worked = {
-      {400, 400, 0, 384, single},   {400, 400, 0, 383, 0},     {600, 600, 0, 512, 1},
-      {600, 600, 0, 511, single},   {2000, 2000, 0, 2000, 1},  {500, 20000, 0, 20000, single},
-      {4000, 900, -3399, 3000, 1},  {6000, 2000, 0, 2000, 1},
+      {400, 400, 0, 384, single},  {400, 400, 0, 383, 0},    {600, 600, 0, 512, 1},
+      {600, 600, 0, 511, single},  {2000, 2000, 0, 2000, 1}, {500, 20000, 0, 20000, single},
+      {4000, 900, -3399, 3000, 1}, {6000, 2000, 0, 2000, 1},
   };
   struct Shape {
     int32_t len1, len2;
   };
-  const Shape shapes[] = {{1000, 1000}, {1000, 3100}, {3100, 1000},
-                          {600, 6000},  {6000, 600},  {200, 10000}, {10000, 200}};
+  const Shape shapes[] = {{1000, 1000}, {1000, 3100}, {3100, 1000}, {600, 6000},
+                          {6000, 600},  {200, 10000}, {10000, 200}};
   std::vector<Case> cases = worked;
   for (const Shape& s : shapes) {
     const int32_t A = s.len1 + s.len2 - 1;
@@ -198,9 +200,9 @@ TYPED_TEST(Levels, TransformRoadWithinBoundOfLongDoubleSums) {
         EXPECT_EQ(hooks.Calls() > 0, c.road == 1)
             << "level " << r.level << " " << c.len1 << "x" << c.len2 << " " << c.dstLen;
       }
-      const std::string what = "level " + std::to_string(r.level) + " " +
-                               std::to_string(c.len1) + "x" + std::to_string(c.len2) + " low " +
-                               std::to_string(c.low) + " len " + std::to_string(c.dstLen);
+      const std::string what = "level " + std::to_string(r.level) + " " + std::to_string(c.len1) +
+                               "x" + std::to_string(c.len2) + " low " + std::to_string(c.low) +
+                               " len " + std::to_string(c.dstLen);
       ExpectCorrelation(x, y, dst.data(), c.dstLen, c.low, full, what.c_str());
     }
   }
@@ -311,8 +313,8 @@ TYPED_TEST(Levels, TypedAllocation) {
   for (const Row<T>& r : Supported<T>()) {
     {
       xcorrtest::CountingHooks hooks;
-      for (int32_t n : {0, -1, INT32_MIN, firstTooLarge, firstTooLarge + 1, INT32_MAX,
-                        int32_t(0x40000001)})
+      for (int32_t n :
+           {0, -1, INT32_MIN, firstTooLarge, firstTooLarge + 1, INT32_MAX, int32_t(0x40000001)})
         EXPECT_EQ(r.alloc(n), nullptr) << r.level << " " << n;
       EXPECT_EQ(hooks.Calls(), 0) << r.level;
     }
@@ -347,14 +349,16 @@ TYPED_TEST(Levels, ConjugateMultiplyAcrossLevels) {
         continue;
       }
       EXPECT_EQ(b[0], a[0] * b0[0]);
-      if (n % 2 == 0) EXPECT_EQ(b[n - 1], b0[n - 1] * a[n - 1]);
+      if (n % 2 == 0) {
+        EXPECT_EQ(b[n - 1], b0[n - 1] * a[n - 1]);
+      }
       for (int32_t t = 0; t < (n - 1) / 2; ++t) {
         const T ar = a[2 * t + 1], ai = a[2 * t + 2], br = b0[2 * t + 1], bi = b0[2 * t + 2];
         const T re = std::fma(ar, br, T(ai * bi)), im = std::fma(ai, br, -T(ar * bi));
         EXPECT_EQ(b[2 * t + 1], re) << n << " pair " << t;
         EXPECT_EQ(b[2 * t + 2], im) << n << " pair " << t;
-        const T scale = std::fabs(ar * br) + std::fabs(ai * bi) + std::fabs(ar * bi) +
-                        std::fabs(ai * br);
+        const T scale =
+            std::fabs(ar * br) + std::fabs(ai * bi) + std::fabs(ar * bi) + std::fabs(ai * br);
         EXPECT_LE(std::fabs(b[2 * t + 1] - ref[2 * t + 1]), 4 * u * scale);
         EXPECT_LE(std::fabs(b[2 * t + 2] - ref[2 * t + 2]), 4 * u * scale);
       }
@@ -403,8 +407,8 @@ TYPED_TEST(Levels, ExportedFunctionMatchesNumpyAtEveryLevel) {
   const char* dtype = sizeof(T) == 4 ? "np.float32" : "np.float64";
   struct Shape {
     size_t na, nb, nd;
-  } shapes[] = {{5, 9, 12}, {300, 40, 50}, {400, 400, 384}, {600, 600, 512}, {2000, 2000, 2100},
-                {500, 20000, 20000}, {9000, 2500, 2500}};
+  } shapes[] = {{5, 9, 12},         {300, 40, 50},       {400, 400, 384},   {600, 600, 512},
+                {2000, 2000, 2100}, {500, 20000, 20000}, {9000, 2500, 2500}};
   vexatest::Numpy np;
   uint32_t seed = 9100;
   for (const Shape& s : shapes) {

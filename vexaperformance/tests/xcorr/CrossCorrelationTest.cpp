@@ -1,6 +1,7 @@
-// The level-0 cross-correlation entries on the library's own real FFT, and the dispatched
-// operation: the worked road choices, a table of length ratios and window offsets against
-// long-double direct sums, and failures of the transform road through the allocation hooks.
+// The level-0 cross-correlation entries on the library's own real FFT (the other levels and the
+// dispatched operation: CrossCorrelationLevelsTest.cpp): the worked road choices, a table of length
+// ratios and window offsets against long-double direct sums, and failures of the transform road
+// through the allocation hooks.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,8 +9,6 @@
 #include <vector>
 
 #include "XcorrTestSupport.h"
-#include "dispatch/Operations.h"
-#include "levels/LevelHook.h"
 #include "xcorr/CrossCorrelation.h"
 
 namespace vexaperf {
@@ -21,15 +20,6 @@ int32_t EntryL0(const T* a, int32_t na, const T* b, int32_t nb, T* dst, int32_t 
     return CrossCorrelationF32_L0(a, na, b, nb, dst, nd, low);
   else
     return CrossCorrelationF64_L0(a, na, b, nb, dst, nd, low);
-}
-
-template <typename T>
-int32_t Dispatched(const T* a, int32_t na, const T* b, int32_t nb, T* dst, int32_t nd,
-                   int32_t low) {
-  if constexpr (sizeof(T) == 4)
-    return CrossCorrelationF32(a, na, b, nb, dst, nd, low);
-  else
-    return CrossCorrelationF64(a, na, b, nb, dst, nd, low);
 }
 
 // |dst[k] - r(low + k)| <= 8 u log2(N) |x| |y| with N the largest transform size the road can
@@ -135,23 +125,6 @@ TYPED_TEST(CrossCorrelation, TransformRoadFailuresAreReported) {
     }
   }
   EXPECT_GE(failures, 2);  // at least the record and the data buffer
-}
-
-// The dispatched operation runs the level-0 entry at every level the processor has.
-TYPED_TEST(CrossCorrelation, DispatchedAtEveryLevel) {
-  using T = TypeParam;
-  const auto x = xcorrtest::RandomSignal<T>(900, 3), y = xcorrtest::RandomSignal<T>(700, 4);
-  std::vector<T> want(1600), got(1600);
-  ASSERT_EQ(EntryL0<T>(x.data(), 900, y.data(), 700, want.data(), 1600, -899), kStatusOk);
-  for (int32_t level = 0; level < kCpuLevelCount; ++level) {
-    if (!ProcessorSupportsLevel(level)) continue;
-    ScopedCpuLevel scope(level);
-    ASSERT_EQ(Dispatched<T>(x.data(), 900, y.data(), 700, got.data(), 1600, -899), kStatusOk);
-    EXPECT_EQ(got, want) << level;
-    EXPECT_EQ(Dispatched<T>(nullptr, 900, y.data(), 700, got.data(), 1600, 0), kStatusNullPointer);
-  }
-  EXPECT_EQ(CrossCorrelationF32Table[7], nullptr);
-  EXPECT_EQ(CrossCorrelationF64Table[8], nullptr);
 }
 
 }  // namespace
