@@ -1,10 +1,11 @@
-// Level-0 (SSE2) cross-correlation entries: direct runs computed inline, the transform road on
-// the level-0 real FFT.
+// Level-0 (SSE2) cross-correlation entries and support routines: direct runs computed inline,
+// the transform road on the level-0 real FFT.
 #include "xcorr/CrossCorrelation.h"
 
 #include <emmintrin.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "fft32/RealFFTEntriesF32.h"
 #include "fft64/RealFFTEntriesF64.h"
@@ -17,13 +18,8 @@
 namespace vexaperf {
 namespace {
 
-// Order matters: each piece uses the ones before it.
-// clang-format off
-#include "xcorr/DirectCorrelationL0.inc"
-#include "xcorr/FFTCorrelation.inc"
-#include "xcorr/CrossCorrelationEntry.inc"
 #include "xcorr/CrossCorrelationLevel.inc"
-// clang-format on
+#include "xcorr/DirectCorrelationL0.inc"
 
 struct RunnerL0 {
   template <typename T>
@@ -34,6 +30,6 @@ struct RunnerL0 {
 
 }  // namespace
 
-VEXA_DEFINE_CROSS_CORRELATION_LEVEL(_L0, , _L0, , RunnerL0)
+VEXA_CROSS_CORRELATION_LEVEL(_L0, , _L0, , 0, false, ReverseWordsF32, RunnerL0)
 
 }  // namespace vexaperf

@@ -1,6 +1,5 @@
-// Level-3 (SSSE3; slot 2 of the tables runs them too) cross-correlation entries and support
-// routines: the shared entry and transform road bound to this level's kernels, real FFT and vector
-// routines.
+// Level-3 (SSSE3 without MOVBE; slot 2 of the tables runs them too) cross-correlation entries and
+// support routines.
 #include "dispatch/LevelTarget.h"
 #include "xcorr/CrossCorrelation.h"
 
@@ -17,20 +16,9 @@
 
 namespace vexaperf {
 namespace {
-
-// Order matters: each piece uses the ones before it.
-// clang-format off
-#include "xcorr/CorrelationSupport.inc"
-#include "xcorr/FFTCorrelation.inc"
-#include "xcorr/CrossCorrelationEntry.inc"
 #include "xcorr/CrossCorrelationLevel.inc"
-// clang-format on
-
-VEXA_CORR_KERNEL_RUNNER(RunnerL3, L3)
-
 }  // namespace
 
-VEXA_DEFINE_CORRELATION_SUPPORT(_L3, 3, _L3, false, FlipInPlaceF32_L3)
-VEXA_DEFINE_CROSS_CORRELATION_LEVEL(_L3, _L3, _L3, _L3, RunnerL3)
+VEXA_CROSS_CORRELATION_KERNEL_LEVEL(3, false)
 
 }  // namespace vexaperf

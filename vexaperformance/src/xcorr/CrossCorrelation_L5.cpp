@@ -1,5 +1,4 @@
-// Level-5 (AVX) cross-correlation entries and support routines: the
-// shared entry and transform road bound to this level's kernels, real FFT and vector routines.
+// Level-5 (AVX) cross-correlation entries and support routines.
 #include "dispatch/LevelTarget.h"
 #include "xcorr/CrossCorrelation.h"
 
@@ -16,20 +15,9 @@
 
 namespace vexaperf {
 namespace {
-
-// Order matters: each piece uses the ones before it.
-// clang-format off
-#include "xcorr/CorrelationSupport.inc"
-#include "xcorr/FFTCorrelation.inc"
-#include "xcorr/CrossCorrelationEntry.inc"
 #include "xcorr/CrossCorrelationLevel.inc"
-// clang-format on
-
-VEXA_CORR_KERNEL_RUNNER(RunnerL5, L5)
-
 }  // namespace
 
-VEXA_DEFINE_CORRELATION_SUPPORT(_L5, 5, _L5, false, FlipInPlaceF32_L5)
-VEXA_DEFINE_CROSS_CORRELATION_LEVEL(_L5, _L5, _L5, _L5, RunnerL5)
+VEXA_CROSS_CORRELATION_KERNEL_LEVEL(5, false)
 
 }  // namespace vexaperf

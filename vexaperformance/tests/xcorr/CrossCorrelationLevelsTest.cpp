@@ -75,22 +75,6 @@ std::vector<Row<T>> Supported() {
   return rows;
 }
 
-// |dst[k] - r(low + k)| <= 8 u log2(N) |x| |y|, N the largest transform the road can pick.
-template <typename T>
-void ExpectCorrelation(const std::vector<T>& x, const std::vector<T>& y, const T* dst,
-                       int64_t dstLen, int64_t low, const std::vector<long double>& full,
-                       const char* what) {
-  const int64_t A = int64_t(x.size() + y.size()) - 1;
-  const long double logN = std::ceil(std::log2((long double)std::max<int64_t>(4 * A, 4)));
-  const long double bound = 8 * (std::numeric_limits<T>::epsilon() / 2) * logN *
-                            xcorrtest::Norm2(x) * xcorrtest::Norm2(y);
-  for (int64_t k = 0; k < dstLen; ++k) {
-    const int64_t p = low + k + int64_t(x.size()) - 1;
-    const long double want = p >= 0 && p < A ? full[p] : 0.0L;
-    ASSERT_LE(std::fabs((long double)dst[k] - want), bound) << what << " k " << k;
-  }
-}
-
 template <typename T>
 class Levels : public ::testing::Test {};
 using Elements = ::testing::Types<float, double>;
@@ -203,7 +187,7 @@ TYPED_TEST(Levels, TransformRoadWithinBoundOfLongDoubleSums) {
       const std::string what = "level " + std::to_string(r.level) + " " + std::to_string(c.len1) +
                                "x" + std::to_string(c.len2) + " low " + std::to_string(c.low) +
                                " len " + std::to_string(c.dstLen);
-      ExpectCorrelation(x, y, dst.data(), c.dstLen, c.low, full, what.c_str());
+      xcorrtest::ExpectCorrelation(x, y, dst.data(), c.dstLen, c.low, full, what.c_str());
     }
   }
 }

@@ -22,23 +22,16 @@ int32_t EntryL0(const T* a, int32_t na, const T* b, int32_t nb, T* dst, int32_t 
     return CrossCorrelationF64_L0(a, na, b, nb, dst, nd, low);
 }
 
-// |dst[k] - r(low + k)| <= 8 u log2(N) |x| |y| with N the largest transform size the road can
-// pick for these lengths (a direct output is far closer).
+// Every output within the transform road's bound of the long-double sums.
 template <typename T>
 void ExpectCorrelation(const std::vector<T>& x, const std::vector<T>& y, const std::vector<T>& dst,
                        int64_t low, const std::vector<long double>& full = {}) {
-  const int64_t A = int64_t(x.size() + y.size()) - 1;
-  const long double logN = std::ceil(std::log2((long double)std::max<int64_t>(4 * A, 4)));
-  const long double bound = 8 * (std::numeric_limits<T>::epsilon() / 2) * logN *
-                            xcorrtest::Norm2(x) * xcorrtest::Norm2(y);
-  const auto xl = xcorrtest::Widen(x.data(), int64_t(x.size()));
-  const auto yl = xcorrtest::Widen(y.data(), int64_t(y.size()));
-  const std::vector<long double> r = full.empty() ? xcorrtest::FullSequence(xl, yl) : full;
-  for (size_t k = 0; k < dst.size(); ++k) {
-    const int64_t p = low + int64_t(k) + int64_t(x.size()) - 1;
-    const long double want = p >= 0 && p < A ? r[p] : 0.0L;
-    ASSERT_LE(std::fabs((long double)dst[k] - want), bound) << "k " << k;
-  }
+  xcorrtest::ExpectCorrelation(
+      x, y, dst.data(), int64_t(dst.size()), low,
+      full.empty() ? xcorrtest::FullSequence(xcorrtest::Widen(x.data(), int64_t(x.size())),
+                                             xcorrtest::Widen(y.data(), int64_t(y.size())))
+                   : full,
+      "");
 }
 
 template <typename T>

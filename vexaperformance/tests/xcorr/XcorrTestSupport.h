@@ -6,9 +6,11 @@
 #include <fftw3.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -54,6 +56,22 @@ std::vector<long double> Widen(const T* p, int64_t n) {
 
 using vexatest::Norm2;
 using vexatest::RandomSignal;
+
+// |dst[k] - r(low + k)| <= 8 u log2(N) |x| |y|, N the largest transform the road can pick.
+template <typename T>
+void ExpectCorrelation(const std::vector<T>& x, const std::vector<T>& y, const T* dst,
+                       int64_t dstLen, int64_t low, const std::vector<long double>& full,
+                       const char* what) {
+  const int64_t A = int64_t(x.size() + y.size()) - 1;
+  const long double logN = std::ceil(std::log2((long double)std::max<int64_t>(4 * A, 4)));
+  const long double bound =
+      8 * (std::numeric_limits<T>::epsilon() / 2) * logN * Norm2(x) * Norm2(y);
+  for (int64_t k = 0; k < dstLen; ++k) {
+    const int64_t p = low + k + int64_t(x.size()) - 1;
+    const long double want = p >= 0 && p < A ? full[p] : 0.0L;
+    ASSERT_LE(std::fabs((long double)dst[k] - want), bound) << what << " k " << k;
+  }
+}
 
 // Allocation hooks: counts live blocks; the allocation numbered `failAt` (1-based) fails.
 class CountingHooks {
