@@ -149,13 +149,23 @@ TYPED_TEST(Levels, TransformRoadWithinBoundOfLongDoubleSums) {
   struct Shape {
     int32_t len1, len2;
   };
+#ifdef VEXA_LARGE_TESTS  // the long sweep: more shapes, window starts and lengths
+  const Shape shapes[] = {{1000, 1000},  {1000, 3100}, {3100, 1000}, {600, 6000},  {6000, 600},
+                          {200, 10000},  {10000, 200}, {3000, 9000}, {9000, 3000}, {1000, 50000},
+                          {50000, 1000}, {1, 20000},   {20000, 1},   {17, 30001},  {30001, 17}};
+  const double starts[] = {-0.3, -0.1, 0.0, 0.1, 0.4, 0.7, 0.95};
+  const double lengths[] = {0.01, 0.2, 0.5, 1.2};
+#else
   const Shape shapes[] = {{1000, 1000}, {1000, 3100}, {3100, 1000}, {600, 6000},
                           {6000, 600},  {200, 10000}, {10000, 200}};
+  const double starts[] = {-0.1, 0.0, 0.4};
+  const double lengths[] = {0.2, 1.2};
+#endif
   std::vector<Case> cases = worked;
   for (const Shape& s : shapes) {
     const int32_t A = s.len1 + s.len2 - 1;
-    for (double start : {-0.1, 0.0, 0.4}) {
-      for (double length : {0.2, 1.2}) {
+    for (double start : starts) {
+      for (double length : lengths) {
         cases.push_back({s.len1, s.len2, int32_t(start * A) - s.len1 + 1,
                          std::max(1, int32_t(length * A)), -1});
       }
