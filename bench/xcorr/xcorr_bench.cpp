@@ -58,9 +58,9 @@ void BM_LevelF64(benchmark::State& state, int level, Entry<double> entry) {
   BM_Level(state, level, entry);
 }
 
-#define VEXA_LEVEL_ROWS(L)                                                                     \
-  BENCHMARK_CAPTURE(BM_LevelF32, L##L, L, vexaperf::CrossCorrelationF32_L##L)->Apply(Windows); \
-  BENCHMARK_CAPTURE(BM_LevelF64, L##L, L, vexaperf::CrossCorrelationF64_L##L)->Apply(Windows);
+#define VEXA_LEVEL_ROWS(N)                                                                     \
+  BENCHMARK_CAPTURE(BM_LevelF32, L##N, N, vexaperf::CrossCorrelationF32_L##N)->Apply(Windows); \
+  BENCHMARK_CAPTURE(BM_LevelF64, L##N, N, vexaperf::CrossCorrelationF64_L##N)->Apply(Windows);
 VEXA_LEVEL_ROWS(0)
 VEXA_LEVEL_ROWS(1)
 VEXA_LEVEL_ROWS(3)
