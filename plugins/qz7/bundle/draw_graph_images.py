@@ -24,10 +24,10 @@ GRID_BRIGHT = (48, 104, 70)
 PANEL = (23, 26, 31)  # the settings panel around the displays
 
 SIZES = {  # width, height of each graph in the editor
-    "filter": (236, 96),
+    "filter": (188, 76),
     "envelope": (236, 96),
-    "oscillator": (100, 60),
-    "lfo": (72, 72),
+    "oscillator": (124, 120),
+    "lfo": (40, 40),
 }
 
 

@@ -16,6 +16,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "scripts"))  # the shared helpers
 from draw_graph_images import graph_images  # noqa: E402
+from write_layout import (EFFECTS_SIZE, FOOTER_SIZE, SETTINGS_PLATES, SETTINGS_SIZE,  # noqa: E402
+                          TITLE, settings_wells)
 from drawkit import S, canvas, font, mix, screw, shaded_disc  # noqa: E402
 
 PANEL_TOP = (38, 42, 49)
@@ -86,6 +88,41 @@ def panel(w, h, screws=True, seam=None):
     if screws:
         for x, y in ((9, 9), (w - 9, 9), (9, h - 9), (w - 9, h - 9)):
             screw(d, x, y)
+    return down(img, w, h)
+
+
+def sections(w, h, plates, wells):
+    """The settings view: the panel with a recessed plate under each section, its title
+    engraved in a band along the top; light plates for the sections with dark captions."""
+    img, d = layer(w, h, PANEL_BOTTOM + (255,))
+    W, H = w * S, h * S
+    gradient(d, (0, 0, W - 1, H - 1), PANEL_TOP, PANEL_BOTTOM)
+    bevel(d, (S // 2, S // 2, W - S, H - S))
+    for _, title, x, y, pw, ph, light in plates:
+        outer = (x * S, y * S, (x + pw) * S - 1, (y + ph) * S - 1)
+        d.rounded_rectangle(outer, radius=3 * S, fill=EDGE_DARK)
+        inner = (outer[0] + S, outer[1] + S, outer[2] - S, outer[3] - S)
+        if light:
+            d.rounded_rectangle(inner, radius=2 * S, fill=(150, 153, 160))
+            gradient(d, (inner[0] + S, inner[1] + TITLE * S, inner[2] - S, inner[3] - S),
+                     (164, 167, 174), (138, 141, 148))
+        else:
+            d.rounded_rectangle(inner, radius=2 * S, fill=(24, 27, 32))
+            gradient(d, (inner[0] + S, inner[1] + TITLE * S, inner[2] - S, inner[3] - S),
+                     (30, 33, 39), (20, 22, 26))
+        band = (inner[0], inner[1], inner[2], inner[1] + (TITLE - 3) * S)
+        d.rounded_rectangle(band, radius=2 * S, fill=(44, 48, 56) if not light else (92, 96, 104))
+        if title:
+            f = font(7)
+            l, t, r, b = d.textbbox((0, 0), title, font=f)
+            tx = (band[0] + band[2] - (r - l)) / 2 - l
+            ty = (band[1] + band[3] - (b - t)) / 2 - t
+            d.text((tx, ty + S // 2), title, font=f, fill=EDGE_DARK)  # engraved: shadow first
+            d.text((tx, ty), title, font=f, fill=TEXT if not light else (236, 238, 242))
+    for top, left, bottom, right in wells:
+        outer = (left * S, top * S, right * S - 1, bottom * S - 1)
+        d.rounded_rectangle(outer, radius=2 * S, fill=(12, 13, 16))
+        bevel(d, outer, light=EDGE_DARK, dark=(70, 75, 84))
     return down(img, w, h)
 
 
@@ -223,9 +260,18 @@ def topology_icons(w, h):
                "R": (90, 180, 230)}
     wire = (150, 154, 162)
 
+    # Drawn on a grid of 24 x 16 final pixels, scaled to the cell.
+    sx, sy = w / 24, h / 16
+
     def frame(n, img, d, W, H):
-        def block(x, y, kind):  # final pixels, 5 x 4
-            d.rectangle([x * S, y * S, (x + 5) * S, (y + 4) * S], fill=colours[kind],
+        def X(v):
+            return v * sx * S
+
+        def Y(v):
+            return v * sy * S
+
+        def block(x, y, kind):  # 5 x 4 grid pixels
+            d.rectangle([X(x), Y(y), X(x + 5), Y(y + 4)], fill=colours[kind],
                         outline=EDGE_DARK, width=S // 2)
         d.line([(S, H / 2), (W - S, H / 2)], fill=wire, width=S // 2)
         if n < 6:
@@ -239,10 +285,9 @@ def topology_icons(w, h):
         distortion_first = n % 2 == 0
         fx = 12 if distortion_first else 5
         for x in (fx - 2, fx + 7):
-            d.line([(x * S, 3.5 * S), (x * S, H - 3.5 * S)], fill=wire, width=S // 2)
+            d.line([(X(x), Y(3.5)), (X(x), H - Y(3.5))], fill=wire, width=S // 2)
         for y, kind in ((1.5, top), (10.5, bottom)):
-            d.line([((fx - 2) * S, (y + 2) * S), ((fx + 7) * S, (y + 2) * S)], fill=wire,
-                   width=S // 2)
+            d.line([(X(fx - 2), Y(y + 2)), (X(fx + 7), Y(y + 2))], fill=wire, width=S // 2)
             block(fx, y, kind)
         block(2 if distortion_first else 17, 6, "D")
     return strip(w, h, 14, frame)
@@ -388,14 +433,14 @@ def sync_leds(w, h):
 
 def images():
     out = {
-        1: ("Settings Background", panel(620, 330)),
-        3: ("Effects Background", panel(620, 110)),
-        5: ("Mods Background", panel(620, 330)),
+        1: ("Settings Background", sections(*SETTINGS_SIZE, SETTINGS_PLATES, settings_wells())),
+        3: ("Effects Background", panel(*EFFECTS_SIZE)),
+        5: ("Mods Background", panel(*SETTINGS_SIZE)),
         14: ("Valuebox Foreground", value_box_glass(30, 13)),
         15: ("Large Valuebox Foreground", value_box_glass(44, 13)),
-        16: ("Topology Menu Icons", topology_icons(24, 16)),
-        17: ("Topo Menu Items", cells(24, 16, 14, False)),
-        18: ("Topo Menu Selected Items", cells(24, 16, 14, True)),
+        16: ("Topology Menu Icons", topology_icons(16, 12)),
+        17: ("Topo Menu Items", cells(16, 12, 14, False)),
+        18: ("Topo Menu Selected Items", cells(16, 12, 14, True)),
         19: ("Knob", knob(34, 34, 31)),
         21: ("LFO Poly Button", key_strip(30, 12, 4, "POLY")),
         22: ("LFO Sync Button", key_strip(30, 12, 6, "SYNC")),
@@ -427,7 +472,7 @@ def images():
         56: ("Level Meter Lit", meter_segment(1, 6, True)),
         57: ("Level Meter Unlit", meter_segment(1, 6, False)),
         58: ("Sidechain Menu", menu_face(60, 13)),
-        59: ("Footer", footer(620, 20)),
+        59: ("Footer", footer(*FOOTER_SIZE)),
         60: ("Pattern Btn", pattern_step(8, 13)),
         67: ("Pattern Length Slider", length_bar(143, 5)),
         70: ("Delay Sync Well", well(64, 18)),

@@ -23,10 +23,10 @@ class ModulationPane;
 class SettingsPane : public PluginCompoundPane, public ParameterListener, public ReadoutBinder {
  public:
   static constexpr int kLayoutSet = 1029;
-  // The panels' rectangles in the layout set.
+  // The panels' rectangles in the layout set (106: the oscillator area).
   static constexpr int kModulationRect = 105, kMixerRect = 110, kFiltersRect = 102,
                        kEnvelopesRect = 104, kLFOsRect = 103, kModesRect = 107, kMasterRect = 108,
-                       kReadoutRect = 101;
+                       kReadoutRect = 101, kOscillatorsRect = 106;
 
   SettingsPane(const ParameterTable& parameters, InterfaceForPluginSubpane* layout,
                SynthKernel* kernel);

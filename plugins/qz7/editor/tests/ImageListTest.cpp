@@ -188,7 +188,8 @@ TEST(ImageList, ButtonsMenusAndStepsDrawTheirFramesFromTheBundle) {
   // The chosen cells carry the amber frame; in the filter menu, whose glyphs are grey, only
   // the chosen one has amber at all.
   const QD::Rect chosen = topology->CellRect(8);  // in the panel's coordinates
-  EXPECT_GT(Count(shot, chosen.left, chosen.top, chosen.right, chosen.bottom, Amber), 40);
+  EXPECT_GT(Count(shot, chosen.left, chosen.top, chosen.right, chosen.bottom, Amber),
+            chosen.Width() + chosen.Height());
   const QD::Rect mode = filter->CellRect(0);
   const int inMode = Count(shot, mode.left, mode.top, mode.right, mode.bottom, Amber);
   EXPECT_GT(inMode, 20);

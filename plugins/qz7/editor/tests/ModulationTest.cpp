@@ -38,11 +38,16 @@ class Modulation : public qz7::test::PanesTest {
  protected:
   void SetUp() override {
     PanesTest::SetUp();
-    // The column at the window's top-left corner.
-    layout.Set(SettingsPane::kLayoutSet, SettingsPane::kModulationRect, R(0, 0, 236, 140));
-    layout.Set(SettingsPane::kLayoutSet, SettingsPane::kReadoutRect, R(10, 160, 70, 260));
+    // The column, at its size in the bundle's layout, at the window's top-left corner; the
+    // read-out beside it.
+    const QD::Rect column =
+        layout.GetLayoutRect(SettingsPane::kLayoutSet, SettingsPane::kModulationRect);
+    layout.Set(SettingsPane::kLayoutSet, SettingsPane::kModulationRect,
+               R(0, 0, column.Height(), column.Width()));
+    layout.Set(SettingsPane::kLayoutSet, SettingsPane::kReadoutRect,
+               R(10, column.Width() + 10, 80, column.Width() + 130));
     settings = root->Adopt(std::make_unique<SettingsPane>(Table(), &layout, kernel.get()),
-                           R(0, 0, 300, 300));
+                           R(0, 0, column.Height(), column.Width() + 140));
     pane = settings->GetModulationPane();
   }
   int32_t Int(int32_t id) { return Typed<int32_t>(id).GetValue(); }
@@ -56,8 +61,16 @@ class Modulation : public qz7::test::PanesTest {
     Edit(ModSourceParamIDBase(n), source);
     Edit(ModSourceParamIDBase(n) + 1, shaper);
   }
-  // Where row n's parts lie in the window.
-  static int RowY(int n) { return 13 + 13 * n + 6; }
+  // Where row n's parts lie in the window: its middle line, and the middle of one of its
+  // parts (3000 the selection button, 3001 the source menu, 3002 the shaper menu).
+  int RowY(int n) {
+    const QD::Rect row = layout.GetLayoutRect(ModulationPane::kLayoutSet, 3000 + n);
+    return (row.top + row.bottom) / 2;
+  }
+  int PartX(int part) {
+    const QD::Rect r = layout.GetLayoutRect(ModulatorPane::kLayoutSet, part);
+    return layout.GetLayoutRect(ModulationPane::kLayoutSet, 3000).left + (r.left + r.right) / 2;
+  }
   void RunBlocks(int blocks) {
     float left[64] = {}, right[64] = {};
     float* outputs[2] = {left, right};
@@ -148,18 +161,18 @@ TEST_F(Modulation, SharedMenusListTheRoutingValues) {
 // following its property from elsewhere does not.
 TEST_F(Modulation, SelectionButtonsAndTheControllerSubmenu) {
   ASSERT_EQ(Int(kSelection), -1);
-  Drag(7, RowY(3), {});
+  Drag(PartX(3000), RowY(3), {});
   EXPECT_EQ(Int(kSelection), 3);
   EXPECT_EQ(pane->GetModulator(3)->GetSelectButton()->GetState(), 1);
-  Drag(7, RowY(5), {});
+  Drag(PartX(3000), RowY(5), {});
   EXPECT_EQ(Int(kSelection), 5);
   EXPECT_EQ(pane->GetModulator(3)->GetSelectButton()->GetState(), 0);
-  Drag(7, RowY(5), {});  // the selected button again: none
+  Drag(PartX(3000), RowY(5), {});  // the selected button again: none
   EXPECT_EQ(Int(kSelection), -1);
 
   const int n = 7;
   win::QueuePopupMenuScript({{5}, 7});
-  Press(40, RowY(n));
+  Press(PartX(3001), RowY(n));
   EXPECT_EQ(Int(ModSourceParamIDBase(n)), 4);
   EXPECT_EQ(Int(ModSourceParamIDBase(n) + 2), 7);
   EXPECT_EQ(Int(kSelection), n);
@@ -170,7 +183,7 @@ TEST_F(Modulation, SelectionButtonsAndTheControllerSubmenu) {
   Typed<int32_t>(kSelection).SetValue(-1, 0, nullptr);
   ASSERT_TRUE(pane->GetModulator(n)->GetShaperMenu()->IsVisible());
   win::QueuePopupMenuScript({{}, 11});
-  Press(100, RowY(n));
+  Press(PartX(3002), RowY(n));
   EXPECT_EQ(Int(ModSourceParamIDBase(n) + 1), 10);
   EXPECT_EQ(Int(kSelection), n);
   EXPECT_TRUE(settings->IsModulatorBipolar(n));
@@ -335,14 +348,14 @@ TEST_F(Modulation, PaneDrawsAsAPicture) {
   const Shot shot = qz7::test::DrawPanel(*settings, "qz7_modulation_pane.png");
   const auto green = [&](int x, int y) { return shot.Green(x, y); };
   // Row 2's plate is highlighted, row 0's active, row 4's neither: three greens.
-  const int x = 66;
+  const int x = PartX(3001);
   EXPECT_GT(green(x, RowY(2)), 240u);
   EXPECT_NEAR(green(x, RowY(0)), 153.0, 8.0);
   EXPECT_NEAR(green(x, RowY(4)), 101.0, 8.0);
   EXPECT_LT(shot.Red(x, RowY(4)), 60u);
   // The selected button has its dot, the others only their ring.
-  EXPECT_GT(green(7, RowY(0)), 120u);
-  EXPECT_LT(green(7, RowY(1)), 60u);
+  EXPECT_GT(green(PartX(3000), RowY(0)), 120u);
+  EXPECT_LT(green(PartX(3000), RowY(1)), 60u);
   // No shaper plate on the unrouted row.
-  EXPECT_LT(green(100, RowY(3)), 60u);
+  EXPECT_LT(green(PartX(3002), RowY(3)), 60u);
 }

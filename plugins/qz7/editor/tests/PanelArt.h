@@ -175,19 +175,4 @@ class Plate : public Panel {
   std::vector<QD::Rect> fWells;
 };
 
-// The inner layouts of the controls: knobs (1011, 1030), upright faders (1009), level
-// faders across (1010, 1026, 1043).
-inline void SetControlLayouts(FakeLayout& layout) {
-  auto set = [&layout](int s, QD::Rect pane, QD::Rect widget, QD::Rect caption) {
-    layout.Set(s, 100, pane);
-    layout.Set(s, 1000, widget);
-    layout.Set(s, 3000, caption);
-  };
-  for (int s : {1011, 1030})
-    set(s, QD::Rect(0, 0, 48, 40), QD::Rect(2, 3, 36, 37), QD::Rect(37, 0, 47, 40));
-  set(1009, QD::Rect(0, 0, 120, 52), QD::Rect(4, 19, 104, 33), QD::Rect(106, 0, 118, 52));
-  for (int s : {1010, 1026, 1043})
-    set(s, QD::Rect(0, 0, 30, 120), QD::Rect(12, 4, 26, 116), QD::Rect(1, 4, 11, 120));
-}
-
 }  // namespace qz7::test

@@ -12,6 +12,7 @@
 #include "gui/keys/KeyEvent.h"
 #include "qz7/editor/BusMenus.h"
 #include "qz7/editor/EffectPanels.h"
+#include "qz7/editor/EffectSlots.h"
 #include "qz7/editor/ModulatedPane.h"
 #include "qz7/editor/SettingsPane.h"
 #include "qz7/editor/SettingsPanels.h"
@@ -62,8 +63,6 @@ class Panels : public qz7::test::PanesTest {
   void SetUp() override {
     PanesTest::SetUp();
     qz7::test::PaintPanelIcons();
-    qz7::test::SetControlLayouts(layout);
-    layout.Set(SettingsPane::kLayoutSet, SettingsPane::kReadoutRect, R(0, 0, 60, 100));
     settings = std::make_unique<SettingsPane>(Table(), &layout, kernel.get());
     Buses(4);
   }
@@ -95,6 +94,29 @@ class Panels : public qz7::test::PanesTest {
     plate->AddChild(owned);
     return raw;
   }
+  // A pane's rectangle `id` of its layout set `set`, in the plate's (the window's) frame.
+  QD::Rect OnPlateRect(const PluginSubpane& pane, int set, int id) {
+    const QD::Rect r = layout.GetLayoutRect(set, id);
+    const QD::Rect f = pane.GetFrame();
+    return R(f.top + r.top, f.left + r.left, f.top + r.bottom, f.left + r.right);
+  }
+  // A press (and release) in the middle of that rectangle.
+  void Click(const PluginSubpane& pane, int set, int id) {
+    const QD::Rect r = OnPlateRect(pane, set, id);
+    Drag((r.left + r.right) / 2, (r.top + r.bottom) / 2, {});
+  }
+  // A press that opens the menu at that rectangle.
+  void PressMenu(const PluginSubpane& pane, int set, int id) {
+    const QD::Rect r = OnPlateRect(pane, set, id);
+    Press((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  }
+  // An effect slot's size: the effect panels lie over the whole slot.
+  QD::Rect SlotSize() { return layout.GetLayoutRect(Effect2Pane::kLayoutSet, 100); }
+  // The panel's size in the settings view.
+  QD::Rect ViewSize(int rect) {
+    const QD::Rect r = layout.GetLayoutRect(SettingsPane::kLayoutSet, rect);
+    return R(0, 0, r.Height(), r.Width());
+  }
   int32_t Int(int32_t id) { return Typed<int32_t>(id).GetValue(); }
   // A host edit: the value, then the notice the editor's poll sends.
   void Edit(int32_t id, double v) {
@@ -109,30 +131,13 @@ class Panels : public qz7::test::PanesTest {
 
 // --- Mixer ---------------------------------------------------------------------------------
 
-namespace {
-
-void MixerLayout(qz7::test::FakeLayout& layout) {
-  const int s = MixerPane::kLayoutSet;
-  layout.Set(s, 200, R(6, 8, 54, 48));
-  layout.Set(s, 201, R(6, 52, 54, 92));
-  layout.Set(s, 202, R(6, 96, 54, 136));
-  layout.Set(s, 203, R(58, 8, 88, 128));
-  layout.Set(s, 204, R(90, 8, 120, 128));
-  layout.Set(s, 4003, R(10, 142, 22, 192));
-  layout.Set(s, 4000, R(10, 142, 22, 192));
-  layout.Set(s, 4001, R(28, 142, 42, 156));
-  layout.Set(s, 4002, R(29, 160, 41, 200));
-}
-
-}  // namespace
-
 class Mixer : public Panels {
  protected:
   MixerPane* Make() {
-    MixerLayout(layout);
     auto pane = std::make_unique<MixerPane>(settings.get(), Table(), &layout, kernel.get());
-    pane->SetFrame(R(0, 0, 126, 206));
-    return OnPlate(std::move(pane), 214, 150, 20, 4, true, u"MIXER");
+    const QD::Rect size = ViewSize(SettingsPane::kMixerRect);
+    pane->SetFrame(size);
+    return OnPlate(std::move(pane), size.Width() + 8, size.Height() + 24, 20, 4, true, u"MIXER");
   }
 };
 
@@ -143,18 +148,18 @@ TEST_F(Mixer, StereoModeSwapsTheBusMenusAndEnablesThePans) {
   EXPECT_FALSE(mixer->GetBusFormatMenu()->IsVisible());
   ASSERT_EQ(mixer->GetPanSliders().size(), 2u);
   for (auto* pan : mixer->GetPanSliders()) EXPECT_FALSE(pan->IsEnabled());
-  // The stereo button: at (29 + 20 + 6, 160 + 4 + 20) in the window.
-  Drag(4 + 160 + 20, 20 + 29 + 6, {});
+  const int s = MixerPane::kLayoutSet;
+  Click(*mixer, s, 4002);  // the stereo button
   EXPECT_EQ(Int(MixerPane::kStereoMode), 1);
   EXPECT_FALSE(mixer->GetBusNumberMenu()->IsVisible());
   EXPECT_TRUE(mixer->GetBusFormatMenu()->IsVisible());
   for (auto* pan : mixer->GetPanSliders()) EXPECT_TRUE(pan->IsEnabled());
-  Drag(4 + 160 + 20, 20 + 29 + 6, {});  // and off again
+  Click(*mixer, s, 4002);  // and off again
   EXPECT_EQ(Int(MixerPane::kStereoMode), 0);
   EXPECT_TRUE(mixer->GetBusNumberMenu()->IsVisible());
   EXPECT_FALSE(mixer->GetPanSliders()[1]->IsEnabled());
   // The input switch.
-  Drag(4 + 142 + 7, 20 + 28 + 7, {});
+  Click(*mixer, s, 4001);
   EXPECT_EQ(Int(MixerPane::kInputEnable), 1);
 }
 
@@ -169,9 +174,9 @@ TEST_F(Mixer, SidechainMenuWritesNumberAndFormatInOneGesture) {
   Log log;
   Table().Find(MixerPane::kBusNumber)->AddDependent(&log);
   Table().Find(MixerPane::kBusFormat)->AddDependent(&log);
-  const int x = 4 + 160, y = 20 + 16;
+  auto open = [&] { PressMenu(*mixer, MixerPane::kLayoutSet, 4000); };
   win::QueuePopupMenuScript({{2}, 1});  // stereo pair 1: buses 2 and 3
-  Press(x, y);
+  open();
   // The editor's own settings announce no begin; the writes lie inside the gesture.
   EXPECT_EQ(log.events, (std::vector<std::string>{"16390=1", "16389=2", "end 16390", "end 16389"}));
   EXPECT_EQ(menu.GetSelection(), (std::vector<int>{2, 1}));
@@ -180,14 +185,14 @@ TEST_F(Mixer, SidechainMenuWritesNumberAndFormatInOneGesture) {
 
   log.events.clear();
   win::QueuePopupMenuScript({{1}, 3});  // mono bus D
-  Press(x, y);
+  open();
   EXPECT_EQ(Int(MixerPane::kBusFormat), 0);
   EXPECT_EQ(Int(MixerPane::kBusNumber), 3);
   EXPECT_EQ(menu.GetSelection(), (std::vector<int>{1, 3}));
 
   log.events.clear();
   win::QueuePopupMenuScript({{}, 0});  // "none": the number only
-  Press(x, y);
+  open();
   EXPECT_EQ(log.events, (std::vector<std::string>{"16389=-1", "end 16390", "end 16389"}));
   EXPECT_EQ(Int(MixerPane::kBusFormat), 0);
 
@@ -232,7 +237,7 @@ TEST_F(Mixer, FlatMenuLeavesTheFormatAndTheContextMenuRandomizesTheMixer) {
   MixerPane* mixer = Make();
   Typed<int32_t>(MixerPane::kBusFormat).SetValue(1, 0, nullptr);
   win::QueuePopupMenuScript({{}, 3});  // bus C
-  Press(4 + 160, 20 + 16);
+  PressMenu(*mixer, MixerPane::kLayoutSet, 4000);
   EXPECT_EQ(Int(MixerPane::kBusNumber), 2);
   EXPECT_EQ(Int(MixerPane::kBusFormat), 1);
   EXPECT_EQ(mixer->GetBusNumberMenu()->GetSelection(), (std::vector<int>{3}));
@@ -260,12 +265,6 @@ TEST_F(Mixer, FlatMenuLeavesTheFormatAndTheContextMenuRandomizesTheMixer) {
 // --- Envelope follower ---------------------------------------------------------------------
 
 TEST_F(Panels, FollowerMenuWritesItsOwnBusProperties) {
-  const int s = EnvFollowerPane::kLayoutSet;
-  layout.Set(s, 3000, R(4, 4, 18, 136));
-  layout.Set(s, 3001, R(26, 4, 36, 36));
-  layout.Set(s, 1000, R(25, 40, 37, 106));
-  layout.Set(s, 100, R(44, 8, 74, 128));
-  layout.Set(s, 101, R(78, 8, 108, 128));
   auto pane = std::make_unique<EnvFollowerPane>(settings.get(), Table(), &layout, kernel.get());
   pane->SetFrame(R(0, 0, 112, 140));
   auto* follower = OnPlate(std::move(pane), 148, 120, 4, 4, false, nullptr);
@@ -274,14 +273,14 @@ TEST_F(Panels, FollowerMenuWritesItsOwnBusProperties) {
   Typed<int32_t>(EnvFollowerPane::kBusFormat).SetValue(1, 0, nullptr);
   EXPECT_EQ(menu.GetSelection(), (std::vector<int>{0}));  // -1 whatever the format
   win::QueuePopupMenuScript({{2}, 1});
-  Press(4 + 60, 4 + 30);
+  PressMenu(*follower, EnvFollowerPane::kLayoutSet, 1000);
   EXPECT_EQ(Int(EnvFollowerPane::kBusFormat), 1);
   EXPECT_EQ(Int(EnvFollowerPane::kBusNumber), 2);
   EXPECT_EQ(kernel->GetEnvFollowerBusNumber(), 2);
   EXPECT_EQ(Int(MixerPane::kBusNumber), 1);
   EXPECT_EQ(menu.GetSelection(), (std::vector<int>{2, 1}));
   win::QueuePopupMenuScript({{}, 0});
-  Press(4 + 60, 4 + 30);
+  PressMenu(*follower, EnvFollowerPane::kLayoutSet, 1000);
   EXPECT_EQ(Int(EnvFollowerPane::kBusNumber), -1);
   EXPECT_EQ(Int(EnvFollowerPane::kBusFormat), 1);
   // The sliders edit the follower's attack and release.
@@ -293,31 +292,16 @@ TEST_F(Panels, FollowerMenuWritesItsOwnBusProperties) {
 
 // --- Master --------------------------------------------------------------------------------
 
-namespace {
-
-void MasterLayout(qz7::test::FakeLayout& layout) {
-  const int s = MasterPane::kLayoutSet;
-  layout.Set(s, 101, R(4, 4, 124, 56));
-  layout.Set(s, 102, R(4, 56, 124, 108));
-  layout.Set(s, 103, R(4, 108, 124, 160));
-  layout.Set(s, 107, R(4, 160, 124, 212));
-  layout.Set(s, 105, R(4, 218, 34, 338));
-  layout.Set(s, 106, R(36, 218, 66, 338));
-  layout.Set(s, 104, R(74, 222, 86, 282));
-  layout.Set(s, 108, R(74, 288, 86, 328));
-  layout.Set(s, 999, R(108, 218, 120, 338));
-}
-
-}  // namespace
-
 class Master : public Panels {
  protected:
   MasterPane* Make() {
-    MasterLayout(layout);
     auto pane = std::make_unique<MasterPane>(settings.get(), Table(), &layout, kernel.get());
-    pane->SetFrame(R(0, 0, 126, 342));
+    const QD::Rect size = ViewSize(SettingsPane::kMasterRect);
+    pane->SetFrame(size);
     // The menu's well, in the plate's frame.
-    return OnPlate(std::move(pane), 350, 150, 20, 4, true, u"MASTER", {R(94, 226, 106, 286)});
+    const QD::Rect menu = layout.GetLayoutRect(MasterPane::kLayoutSet, 104);
+    return OnPlate(std::move(pane), size.Width() + 8, size.Height() + 24, 20, 4, true, u"MASTER",
+                   {R(20 + menu.top, 4 + menu.left, 20 + menu.bottom, 4 + menu.right)});
   }
   std::string Shown(MasterPane& master) {
     return Narrow(master.GetPortamentoMenu()->GetSelectedItem()->GetLabel());
@@ -333,10 +317,10 @@ TEST_F(Master, PortamentoMenuShowsAndWritesBothProperties) {
   EXPECT_EQ(Narrow(master->GetPortamentoMenu()->GetMenu()->GetItem(2)->GetName()),
             "Constant Portamento Time Per Octave");
   EXPECT_EQ(Shown(*master), "OFF");
-  auto choose = [this](int item) {
+  auto choose = [this, master](int item) {
     vexahost::HostModel::Get().ClearRampEdits();
     win::QueuePopupMenuScript({{}, item});
-    Press(4 + 230, 20 + 80);
+    PressMenu(*master, MasterPane::kLayoutSet, 104);
     return vexahost::HostModel::Get().RampEdits();
   };
   // Both properties, each in its own gesture, Mode's begun and ended first.
@@ -374,7 +358,7 @@ TEST_F(Master, StereoDetuningFollowsStereoModeAndTheVersionIsTheLibrarys) {
   EXPECT_EQ(master->GetVersionLabel()->GetText(), FormatVersionText(VEXA_QZ7_EXPECTED_VERSION));
   EXPECT_NE(Narrow(master->GetVersionLabel()->GetText()), "0.0.0");
   const int32_t drift = Int(MasterPane::kAnalogDrift);
-  Drag(4 + 308, 20 + 80, {});
+  Click(*master, MasterPane::kLayoutSet, 108);
   EXPECT_EQ(Int(MasterPane::kAnalogDrift), 1 - drift);
   Edit(1107, -12.0);
   Edit(13, 0.4);
@@ -382,7 +366,9 @@ TEST_F(Master, StereoDetuningFollowsStereoModeAndTheVersionIsTheLibrarys) {
   Edit(0x40000002, 7.0);
   const Shot shot = qz7::test::DrawPanel(*plate, "qz7_master_pane.png");
   // The ANALOG button lit amber exactly when analog drift is on.
-  EXPECT_EQ(shot.Red(4 + 292, 20 + 80) > 180u, Int(MasterPane::kAnalogDrift) == 1);
+  const QD::Rect analog = OnPlateRect(*master, MasterPane::kLayoutSet, 108);
+  EXPECT_EQ(shot.Red(analog.left + 4, (analog.top + analog.bottom) / 2) > 180u,
+            Int(MasterPane::kAnalogDrift) == 1);
 }
 
 TEST_F(Mixer, PanelDrawsAsAPicture) {
@@ -394,43 +380,18 @@ TEST_F(Mixer, PanelDrawsAsAPicture) {
   Edit(1104, 0.3);
   EXPECT_EQ(Narrow(mixer->GetBusFormatMenu()->GetSelectedItemName()), "C + D");
   const Shot shot = qz7::test::DrawPanel(*plate, "qz7_mixer_pane.png");
-  EXPECT_EQ(shot.width, 214);
+  EXPECT_EQ(shot.width, ViewSize(SettingsPane::kMixerRect).Width() + 8);
 }
 
 // --- Delay ---------------------------------------------------------------------------------
 
-namespace {
-
-void DelayLayout(qz7::test::FakeLayout& layout) {
-  const int s = DelayPane::kLayoutSet;
-  layout.Set(s, 3003, R(0, 4, 12, 180));
-  layout.Set(s, 204, R(16, 8, 32, 68));
-  layout.Set(s, 201, R(18, 10, 30, 40));
-  layout.Set(s, 202, R(20, 46, 28, 54));
-  layout.Set(s, 203, R(20, 56, 28, 64));
-  layout.Set(s, 100, R(38, 4, 86, 44));
-  layout.Set(s, 101, R(38, 48, 86, 88));
-  layout.Set(s, 102, R(38, 92, 86, 132));
-  layout.Set(s, 106, R(38, 136, 86, 176));
-  layout.Set(s, 3001, R(0, 188, 12, 296));
-  layout.Set(s, 4001, R(16, 192, 48, 236));
-  layout.Set(s, 4000, R(18, 194, 46, 234));
-  layout.Set(s, 3000, R(50, 192, 60, 236));
-  layout.Set(s, 103, R(14, 244, 62, 284));
-  layout.Set(s, 3002, R(112, 192, 122, 284));
-  layout.Set(s, 104, R(64, 196, 112, 236));
-  layout.Set(s, 105, R(64, 244, 112, 284));
-}
-
-}  // namespace
-
 class Delay : public Panels {
  protected:
   DelayPane* Make() {
-    DelayLayout(layout);
     auto pane = std::make_unique<DelayPane>(settings.get(), Table(), &layout, kernel.get());
-    pane->SetFrame(R(0, 0, 124, 300));
-    return OnPlate(std::move(pane), 308, 150, 22, 4, false, u"EFFECT 2");
+    pane->SetFrame(SlotSize());
+    return OnPlate(std::move(pane), SlotSize().Width() + 8, SlotSize().Height() + 26, 22, 4, false,
+                   u"EFFECT 2");
   }
   // Blocks of the engine at 60 quarter notes a minute, the transport running.
   void Render(int blocks) {
@@ -460,7 +421,7 @@ TEST_F(Delay, MensuralModeSwapsTheTimeKnobs) {
     }
   }
   // The mode button: a click writes Realtime again.
-  Drag(4 + 25, 22 + 24, {});
+  Click(*delay, DelayPane::kLayoutSet, 201);
   EXPECT_EQ(Int(DelayPane::kMensuralMode), 0);
   EXPECT_TRUE(delay->GetTimeKnob(1)->IsVisible());
 }
@@ -468,11 +429,11 @@ TEST_F(Delay, MensuralModeSwapsTheTimeKnobs) {
 // Highpass sits at the top left whatever the modes' numbers; a press writes the mode there.
 TEST_F(Delay, FilterModeMenuPlacesTheModesByTheTranslator) {
   DelayPane* delay = Make();
-  IconMenuPane& menu = *delay->GetFilterMenu();
-  const struct { int x, y, mode; } cells[] = {{5, 5, 3}, {25, 5, 2}, {5, 19, 0}, {25, 19, 1}};
+  // Points inside the menu's 2 x 2 cells of 20 x 14.
+  const struct { int x, y, mode; } cells[] = {{4, 5, 3}, {24, 5, 2}, {4, 19, 0}, {24, 19, 1}};
+  const QD::Rect at = OnPlateRect(*delay, DelayPane::kLayoutSet, 4000);
   for (const auto& c : cells) {
-    const int x = 4 + 194 + c.x, y = 22 + 18 + c.y;
-    Drag(x, y, {});
+    Drag(at.left + c.x, at.top + c.y, {});
     EXPECT_EQ(Int(DelayPane::kFilterMode), c.mode) << c.x << "," << c.y;
   }
   ModeTranslator t;
@@ -510,7 +471,7 @@ TEST_F(Delay, LampsFollowTheEnginesFlagsOnIdleTicks) {
   plate->Idle();
   EXPECT_TRUE(delay->GetLed(0)->IsVisible());
   const Shot shot = qz7::test::DrawPanel(*plate, "qz7_delay_pane.png");
-  EXPECT_EQ(shot.width, 308);
+  EXPECT_EQ(shot.width, SlotSize().Width() + 8);
 
   // Realtime mode: no lamp, whatever the engine says.
   Edit(DelayPane::kMensuralMode, 0);
@@ -530,11 +491,10 @@ TEST_F(Delay, LampsFollowTheEnginesFlagsOnIdleTicks) {
 // --- Flanger and lag -----------------------------------------------------------------------
 
 TEST_F(Panels, FlangerAndLagBindTheirTableRows) {
-  const int f = FlangerPane::kLayoutSet;
-  for (int i = 0; i < 4; ++i) layout.Set(f, 100 + i, R(0, 4 + 44 * i, 48, 44 + 44 * i));
   auto flangerPane = std::make_unique<FlangerPane>(settings.get(), Table(), &layout, kernel.get());
-  flangerPane->SetFrame(R(0, 0, 48, 184));
-  auto* flanger = OnPlate(std::move(flangerPane), 192, 76, 22, 4, false, u"FLANGER");
+  flangerPane->SetFrame(SlotSize());
+  auto* flanger = OnPlate(std::move(flangerPane), SlotSize().Width() + 8, SlotSize().Height() + 26,
+                          22, 4, false, u"FLANGER");
   const int32_t ids[] = {1919, 1921, 1920, 1922};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(flanger->GetKnob(i)->GetBaseParameter()->GetID(), ids[i]);
   // The rate's slot j: Enabled 8876 + j, Value 16876 + j.
@@ -545,10 +505,6 @@ TEST_F(Panels, FlangerAndLagBindTheirTableRows) {
   Edit(1921, 0.8);
   qz7::test::DrawPanel(*plate, "qz7_flanger_pane.png");
 
-  const int s = LagPane::kLayoutSet;
-  layout.Set(s, 100, R(0, 4, 14, 136));
-  layout.Set(s, 101, R(20, 8, 50, 128));
-  layout.Set(s, 102, R(54, 8, 84, 128));
   auto lagPane = std::make_unique<LagPane>(settings.get(), Table(), &layout, kernel.get());
   lagPane->SetFrame(R(0, 0, 88, 140));
   auto* lag = OnPlate(std::move(lagPane), 148, 100, 6, 4, false, nullptr);
@@ -560,34 +516,17 @@ TEST_F(Panels, FlangerAndLagBindTheirTableRows) {
 
 // --- Modes ---------------------------------------------------------------------------------
 
-namespace {
-
-void ModesLayout(qz7::test::FakeLayout& layout) {
-  const int s = ModesPane::kLayoutSet;
-  layout.Set(s, 4009, R(4, 8, 16, 38));
-  layout.Set(s, 4000, R(4, 44, 16, 74));
-  layout.Set(s, 4002, R(22, 8, 34, 38));
-  layout.Set(s, 4001, R(22, 44, 34, 74));
-  layout.Set(s, 4003, R(40, 6, 52, 40));
-  layout.Set(s, 4004, R(40, 44, 52, 78));
-  layout.Set(s, 3000, R(58, 8, 68, 74));
-  layout.Set(s, 4005, R(70, 8, 82, 38));
-  layout.Set(s, 4006, R(70, 44, 82, 74));
-  layout.Set(s, 3001, R(4, 92, 14, 160));
-  layout.Set(s, 4008, R(18, 96, 30, 156));
-  layout.Set(s, 4007, R(36, 111, 48, 141));
-}
-
-}  // namespace
-
 class Modes : public Panels {
  protected:
   ModesPane* Make() {
-    ModesLayout(layout);
     auto pane =
         std::make_unique<ModesPane>(settings->GetReadoutPane(), Table(), &layout, kernel.get());
-    pane->SetFrame(R(0, 0, 88, 168));
-    return OnPlate(std::move(pane), 176, 114, 22, 4, false, u"MODES", {R(40, 100, 52, 160)});
+    const QD::Rect size = ViewSize(SettingsPane::kModesRect);
+    pane->SetFrame(size);
+    // The detuning menu's well, in the plate's frame.
+    const QD::Rect menu = layout.GetLayoutRect(ModesPane::kLayoutSet, 4008);
+    return OnPlate(std::move(pane), size.Width() + 8, size.Height() + 26, 22, 4, false, u"MODES",
+                   {R(22 + menu.top, 4 + menu.left, 22 + menu.bottom, 4 + menu.right)});
   }
   // Types `text` into the field and commits it.
   void Type(EditValuePane& field, const WideString& text) {
@@ -652,15 +591,15 @@ TEST_F(Modes, DetuningModeChoosesTheAmountBoxAndPolyphonyNeedsPolyWithoutLegato)
     EXPECT_EQ(modes->GetPolyphonyField()->IsEnabled(), v.enabled) << v.poly << v.legato;
   }
   // The radio buttons write the play mode; the legato button toggles.
-  Drag(4 + 8 + 5, 22 + 22 + 5, {});
+  Click(*modes, ModesPane::kLayoutSet, 4002);  // mono
   EXPECT_EQ(Int(9), 0);
-  Drag(4 + 44 + 5, 22 + 22 + 5, {});
+  Click(*modes, ModesPane::kLayoutSet, 4001);  // poly
   EXPECT_EQ(Int(9), 1);
   const int32_t legato = Int(10);
-  Drag(4 + 6 + 5, 22 + 40 + 5, {});
+  Click(*modes, ModesPane::kLayoutSet, 4003);
   EXPECT_EQ(Int(10), 1 - legato);
   Edit(2, 2);
   Edit(4, 12);
   const Shot shot = qz7::test::DrawPanel(*plate, "qz7_modes_pane.png");
-  EXPECT_EQ(shot.width, 176);
+  EXPECT_EQ(shot.width, ViewSize(SettingsPane::kModesRect).Width() + 8);
 }

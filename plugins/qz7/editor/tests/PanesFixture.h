@@ -1,7 +1,7 @@
 #pragma once
 // The editor's panes over the real synthesizer: a kernel with its engine and sound, the
-// editor's parameter table made from the synth definition, a layout of rectangles the test
-// sets, and the bundle's images the controls are drawn from.
+// editor's parameter table made from the synth definition, and the bundle's layout and
+// images the panes are placed and drawn by.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +15,7 @@
 #include "SynthDefFixture.h"
 #include "core/module/ModuleGlobals.h"
 #include "gui/bridge/BridgeInterfaces.h"
+#include "gui/layout/LayoutResource.h"
 #include "host/HostModel.h"
 #include "host/VexaAudioSystem.h"
 #include "qz7/editor/ImageList.h"
@@ -25,8 +26,13 @@
 
 namespace qz7::test {
 
-class FakeLayout final : public InterfaceForPluginSubpane {
+// The bundle's "Layout" file, as the plug-in reads it; a test may lay its own rectangles over
+// it where it needs a special geometry. A rectangle neither gives is an error, so a set the
+// file lacks fails the test that builds its pane.
+class BundleLayout final : public InterfaceForPluginSubpane {
  public:
+  BundleLayout()
+      : fFile([](const char*) { return VexaPluginFramework::MakeNarrowPathWString(QZ7_LAYOUT); }) {}
   void Set(int set, int id, const QD::Rect& r) { fRects[{set, id}] = r; }
   void RequestFocus(PluginSubpane*) override {}
   PluginSubpane* AddPaneAtLayoutRect(std::unique_ptr<PluginSubpane> pane, int set, int id,
@@ -36,31 +42,16 @@ class FakeLayout final : public InterfaceForPluginSubpane {
   }
   QD::Rect GetLayoutRect(int set, int id) override {
     auto it = fRects.find({set, id});
-    if (it == fRects.end()) throw std::out_of_range("layout rect");
-    return it->second;
+    if (it != fRects.end()) return it->second;
+    const QD::Rect r = fFile.GetRect(set, id);
+    if (r == QD::Rect()) throw std::out_of_range("layout rect");
+    return r;
   }
 
  private:
   std::map<std::pair<int, int>, QD::Rect> fRects;
+  LayoutResource fFile;
 };
-
-// The modulation pane's rectangles: its place in the settings view (off to the side, where
-// no test clicks; a test that looks at it moves it), its captions, meter and sixteen rows,
-// and the parts of a row.
-inline void SetModulationLayout(FakeLayout& layout) {
-  const auto r = [](int top, int left, int bottom, int right) {
-    return QD::Rect(static_cast<int16_t>(top), static_cast<int16_t>(left),
-                    static_cast<int16_t>(bottom), static_cast<int16_t>(right));
-  };
-  layout.Set(1029, 105, r(0, 2000, 236, 2140));
-  layout.Set(1003, 6002, r(2, 18, 11, 74));
-  layout.Set(1003, 6003, r(2, 80, 11, 136));
-  for (int i = 0; i < 16; ++i) layout.Set(1003, 3000 + i, r(13 + 13 * i, 2, 25 + 13 * i, 138));
-  layout.Set(1003, 101, r(225, 18, 231, 136));
-  layout.Set(1019, 3000, r(0, 1, 12, 13));
-  layout.Set(1019, 3001, r(1, 16, 11, 74));
-  layout.Set(1019, 3002, r(1, 78, 11, 136));
-}
 
 // The controls draw from the bundle's images, as in the plug-in.
 inline void LoadBundleImagesForTests() {
@@ -87,7 +78,6 @@ class PanesTest : public PaneWindowTest {
     RegisterKernelParameters(variant, definition);
     manager = std::make_unique<ParameterMgr>(variant, *kernel);
     LoadBundleImagesForTests();
-    SetModulationLayout(layout);
   }
   void TearDown() override {
     root.reset();
@@ -112,7 +102,7 @@ class PanesTest : public PaneWindowTest {
   std::unique_ptr<StereoZunKernel> kernel;
   VariantInfo variant{0, 0};
   std::unique_ptr<ParameterMgr> manager;
-  FakeLayout layout;
+  BundleLayout layout;
 };
 
 }  // namespace qz7::test

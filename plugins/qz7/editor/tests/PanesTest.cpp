@@ -633,10 +633,11 @@ TEST_F(ModulatedControls, IdleShowsNoLiveValueWithoutAVoiceAndTheReadoutItsNumbe
   readout.SetNumber(-3);
   EXPECT_EQ(Narrow(readout.NumberLine()->GetText()), "-3");
   // Panels join the settings view at their rectangle of its layout set.
-  layout.Set(SettingsPane::kLayoutSet, SettingsPane::kMixerRect, QD::Rect(5, 6, 70, 80));
   PluginSubpane* panel =
       settings->AddPanel(std::make_unique<PluginCompoundPane>(), SettingsPane::kMixerRect);
-  EXPECT_EQ(panel->GetFrame(), QD::Rect(5, 6, 70, 80));
+  const QD::Rect mixer = layout.GetLayoutRect(SettingsPane::kLayoutSet, SettingsPane::kMixerRect);
+  EXPECT_FALSE(mixer.IsEmpty());
+  EXPECT_EQ(panel->GetFrame(), mixer);
 }
 
 // A note played with the velocity routed past the top of a property's range: the live value

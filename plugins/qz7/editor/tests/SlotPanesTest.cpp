@@ -31,52 +31,10 @@ std::vector<std::string> Labels(const Menu& menu) {
   return out;
 }
 
-// The effects area as the bundle's background frames it: two slots of 310 x 110, the power
-// button and mode menu at each slot's top left, the effect panels over the whole slot.
-void SetEffectsLayout(FakeLayout& l) {
-  l.Set(EffectsPane::kLayoutSet, 100, R(0, 0, 110, 620));
-  l.Set(EffectsPane::kLayoutSet, 101, R(0, 0, 110, 310));
-  l.Set(EffectsPane::kLayoutSet, 102, R(0, 310, 110, 620));
-  for (int set : {Effect1Pane::kLayoutSet, Effect2Pane::kLayoutSet}) {
-    l.Set(set, 100, R(0, 0, 110, 310));
-    l.Set(set, 200, R(5, 8, 21, 24));
-    l.Set(set, 201, R(7, 28, 19, 98));
-  }
-  // A knob: 34 x 34 dial over its caption.
-  l.Set(1030, 100, R(0, 0, 46, 40));
-  l.Set(1030, 1000, R(0, 3, 34, 37));
-  l.Set(1030, 3000, R(35, 0, 45, 40));
-  // Chorus, flanger and phaser use items 100-103, the reverb 101-104.
-  for (int i = 0; i < 5; ++i)
-    l.Set(EffectKnobsPane::kLayoutSet, 100 + i, R(42, 30 + 56 * i, 88, 70 + 56 * i));
-  // The delay: times, feedback and mix on the left under the sync well, the feedback filter
-  // on the right.
-  const int d = DelayPane::kLayoutSet;
-  l.Set(d, 3003, R(8, 104, 20, 184));
-  l.Set(d, 204, R(26, 8, 42, 68));
-  l.Set(d, 201, R(28, 10, 40, 40));
-  l.Set(d, 202, R(31, 46, 37, 52));
-  l.Set(d, 203, R(31, 56, 37, 62));
-  l.Set(d, 100, R(50, 6, 96, 46));
-  l.Set(d, 101, R(50, 50, 96, 90));
-  l.Set(d, 102, R(50, 94, 96, 134));
-  l.Set(d, 106, R(50, 138, 96, 178));
-  l.Set(d, 3001, R(8, 190, 20, 304));
-  l.Set(d, 4001, R(26, 194, 58, 240));
-  l.Set(d, 4000, R(28, 196, 56, 238));
-  l.Set(d, 3000, R(60, 194, 70, 240));
-  l.Set(d, 103, R(18, 252, 64, 292));
-  l.Set(d, 104, R(64, 208, 110, 248));
-  l.Set(d, 105, R(64, 252, 110, 292));
-  l.Set(d, 3002, R(76, 186, 86, 208));
-  l.Set(SettingsPane::kLayoutSet, SettingsPane::kReadoutRect, R(0, 0, 60, 100));
-}
-
 class SlotPanes : public PanesTest {
  protected:
   void SetUp() override {
     PanesTest::SetUp();
-    SetEffectsLayout(layout);
     settings = std::make_unique<SettingsPane>(Table(), &layout, kernel.get());
   }
   void TearDown() override {
@@ -87,7 +45,23 @@ class SlotPanes : public PanesTest {
   EffectsPane* Make() {
     return root->Adopt(
         std::make_unique<EffectsPane>(settings.get(), Table(), &layout, kernel.get()),
-        R(0, 0, 110, 620));
+        layout.GetLayoutRect(EffectsPane::kLayoutSet, 100));
+  }
+  // Rectangle `id` of slot n's set (1 or 2) in the window: the effects area at the origin.
+  QD::Rect InSlot(int n, int id) {
+    const QD::Rect slot = layout.GetLayoutRect(EffectsPane::kLayoutSet, 100 + n);
+    const QD::Rect r =
+        layout.GetLayoutRect(n == 1 ? Effect1Pane::kLayoutSet : Effect2Pane::kLayoutSet, id);
+    return R(slot.top + r.top, slot.left + r.left, slot.top + r.bottom, slot.left + r.right);
+  }
+  // A press, or a press and release, in the middle of that rectangle.
+  void PressIn(int n, int id) {
+    const QD::Rect r = InSlot(n, id);
+    Press((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  }
+  void ClickIn(int n, int id) {
+    const QD::Rect r = InSlot(n, id);
+    Drag((r.left + r.right) / 2, (r.top + r.bottom) / 2, {});
   }
   int32_t Int(int32_t id) { return Typed<int32_t>(id).GetValue(); }
   // A host edit: the value, then the notice the editor's poll sends.
@@ -117,8 +91,12 @@ TEST_F(SlotPanes, EachSlotShowsThePanelOfItsModeAlone) {
   EXPECT_NE(dynamic_cast<DelayPane*>(two->GetPanel(0)), nullptr);
   EXPECT_NE(dynamic_cast<ReverbPane*>(two->GetPanel(1)), nullptr);
   // Every panel lies over the whole slot.
-  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(one->GetPanel(i)->GetFrame(), R(0, 0, 110, 310));
-  EXPECT_EQ(two->GetFrame(), R(0, 310, 110, 620));
+  const QD::Rect whole = layout.GetLayoutRect(Effect1Pane::kLayoutSet, 100);
+  EXPECT_EQ(whole.top, 0);
+  EXPECT_EQ(whole.left, 0);
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(one->GetPanel(i)->GetFrame(), whole);
+  EXPECT_EQ(two->GetFrame(), layout.GetLayoutRect(EffectsPane::kLayoutSet, 102));
+  EXPECT_EQ(two->GetFrame().left, one->GetFrame().right);
 
   const struct {
     int32_t id;
@@ -140,13 +118,13 @@ TEST_F(SlotPanes, EachSlotShowsThePanelOfItsModeAlone) {
     EXPECT_EQ(GetSelectedValue(*slot->GetModeMenu()), c.value);
   }
 
-  // From the menus: the phaser in slot 1, the reverb in slot 2 (each menu at x 28..98).
+  // From the menus: the phaser in slot 1, the reverb in slot 2.
   win::QueuePopupMenuScript({{}, 2});
-  Press(60, 12);
+  PressIn(1, 201);
   EXPECT_EQ(Int(Effect1Pane::kMode), 2);
   EXPECT_EQ(Visible(*one), (std::vector<bool>{false, false, true}));
   win::QueuePopupMenuScript({{}, 1});
-  Press(310 + 60, 12);
+  PressIn(2, 201);
   EXPECT_EQ(Int(Effect2Pane::kMode), 1);
   EXPECT_EQ(Visible(*two), (std::vector<bool>{false, true}));
   EXPECT_EQ(Int(Effect1Pane::kMode), 2);
@@ -159,16 +137,16 @@ TEST_F(SlotPanes, PowerButtonsSwitchTheirSlotAndLeaveThePanelShown) {
   EXPECT_EQ(fx->GetSlot1()->GetPowerButton()->GetState(), 0);
   EXPECT_EQ(fx->GetSlot2()->GetPowerButton()->GetState(), 1);
   Edit(Effect1Pane::kMode, 1);
-  Drag(16, 13, {});  // a click on slot 1's button
+  ClickIn(1, 200);  // a click on slot 1's button
   EXPECT_EQ(Int(Effect1Pane::kEnable), 1);
   EXPECT_EQ(Int(Effect2Pane::kEnable), 1);
-  Drag(310 + 16, 13, {});  // slot 2's button
+  ClickIn(2, 200);  // slot 2's button
   EXPECT_EQ(Int(Effect2Pane::kEnable), 0);
   EXPECT_EQ(Int(Effect1Pane::kEnable), 1);
   // Off, the slot's panel stays visible and its knobs usable.
   EXPECT_TRUE(fx->GetSlot2()->GetPanel(0)->IsVisible());
   EXPECT_TRUE(fx->GetSlot2()->GetPanel(0)->IsEnabled());
-  Drag(16, 13, {});
+  ClickIn(1, 200);
   EXPECT_EQ(Int(Effect1Pane::kEnable), 0);
   EXPECT_TRUE(fx->GetSlot1()->GetPanel(1)->IsVisible());
 }
@@ -222,15 +200,15 @@ TEST_F(SlotPanes, EffectsAreaDrawsAsPartOfTheInstrument) {
     Edit(Effect2Pane::kMode, s.mode2);
     const Shot shot = DrawPanel(*fx, s.file);
     // Slot 1's power glyph is lit green, slot 2's is not.
-    auto greenIn = [&shot](int left, int top) {
+    auto greenIn = [&shot](const QD::Rect& r) {
       int n = 0;
-      for (int y = top; y < top + 16; ++y)
-        for (int x = left; x < left + 16; ++x)
+      for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
           if (shot.Green(x, y) > 150 && shot.Red(x, y) < 120) ++n;
       return n;
     };
-    EXPECT_GT(greenIn(8, 5), 0) << s.file;
-    EXPECT_EQ(greenIn(318, 5), 0) << s.file;
+    EXPECT_GT(greenIn(InSlot(1, 200)), 0) << s.file;
+    EXPECT_EQ(greenIn(InSlot(2, 200)), 0) << s.file;
   }
 }
 

@@ -14,6 +14,7 @@
 #include "qz7/editor/ModulatedPane.h"
 #include "qz7/editor/PaneLayout.h"
 #include "qz7/editor/SettingsPane.h"
+#include "qz7/editor/SettingsPanels.h"
 #include "qz7/editor/StringCompare.h"
 #include "qz7/editor/VoicePanes.h"
 #include "qz7/model/PropertyID.h"
@@ -96,66 +97,18 @@ void PaintVoiceIcons() {
   PaintTopologyIcons();
 }
 
-// One plausible arrangement of every rectangle the panels read.
-void SetVoiceLayout(FakeLayout& l) {
-  // Controls: a fader 80 high, a knob 56 high.
-  l.Set(1014, 100, At(0, 0, 80, 40));
-  l.Set(1014, 1000, At(4, 13, 64, 27));
-  l.Set(1014, 3000, At(66, 0, 78, 40));
-  for (int set : {1011, 1030}) {
-    l.Set(set, 100, At(0, 0, 56, 50));
-    l.Set(set, 1000, At(2, 8, 36, 42));
-    l.Set(set, 3000, At(40, 0, 52, 50));
-  }
-  // Envelopes.
-  l.Set(1002, 100, At(0, 0, 210, 300));
-  for (int n = 0; n < 4; ++n) l.Set(1002, 101 + n, At(4, 200 + 24 * n, 14, 220 + 24 * n));
-  l.Set(1008, 200, At(20, 8, 116, 292));
-  for (int i = 0; i < 6; ++i) l.Set(1008, 101 + i, At(122, 14 + 48 * i, 202, 54 + 48 * i));
-  l.Set(1008, 3000, At(4, 8, 16, 100));
-  // Filters and distortion.
-  l.Set(1023, 300, At(0, 0, 210, 200));
-  l.Set(1023, 301, At(0, 204, 210, 404));
-  l.Set(1023, 101, At(0, 408, 210, 528));
-  for (int set : {1006, 1024}) {
-    l.Set(set, 7000, At(8, 8, 88, 192));
-    for (int i = 0; i < 4; ++i) {
-      l.Set(set, 101 + i, At(122, 8 + 46 * i, 202, 48 + 46 * i));
-      l.Set(set, 7001 + i, At(94, 24 + 20 * i, 102, 32 + 20 * i));
-    }
-    // Mode rectangles: 7005 low, 7006 band, 7007 high, 7008 notch pass, shown low to high.
-    const int modeX[] = {110, 130, 170, 150};
-    for (int i = 0; i < 4; ++i) l.Set(set, 7005 + i, At(94, modeX[i], 102, modeX[i] + 8));
-  }
-  l.Set(1015, 100, At(8, 6, 64, 56));
-  l.Set(1015, 101, At(8, 62, 64, 112));
-  l.Set(1015, 4000, At(100, 11, 124, 109));
-  l.Set(1015, 3000, At(128, 4, 140, 116));
-  // LFOs.
-  l.Set(1017, 100, At(0, 0, 190, 140));
-  for (int i = 0; i < 6; ++i) l.Set(1017, 101 + i, At(4, 10 + 20 * i, 16, 22 + 20 * i));
-  l.Set(1007, 101, At(60, 46, 108, 94));
-  l.Set(1007, 102, At(20, 6, 147, 133));
-  l.Set(1007, 4000, At(160, 4, 172, 62));
-  l.Set(1007, 4001, At(161, 70, 171, 92));
-  l.Set(1007, 4002, At(161, 100, 171, 122));
-  // Chorus.
-  for (int i = 0; i < 4; ++i) l.Set(1031, 100 + i, At(6, 6 + 54 * i, 62, 56 + 54 * i));
-  // Oscillators.
-  for (int i = 0; i < 3; ++i) l.Set(1001, 101 + i, At(0, 104 * i, 80, 100 + 104 * i));
-  l.Set(1004, 4003, At(6, 6, 74, 94));
-  l.Set(1001, 4000, At(86, 4, 98, 40));
-  l.Set(SettingsPane::kLayoutSet, SettingsPane::kReadoutRect, At(0, 0, 60, 100));
-}
-
 class VoicePanes : public PanesTest {
  protected:
   void SetUp() override {
     PanesTest::SetUp();
     PaintVoiceIcons();
-    SetVoiceLayout(layout);
     settings = root->Adopt(std::make_unique<SettingsPane>(Table(), &layout, kernel.get()),
                            At(0, 0, 600, 800));
+  }
+  // A panel's size in the settings view, at the window's origin.
+  R ViewFrame(int rect) {
+    const R r = layout.GetLayoutRect(SettingsPane::kLayoutSet, rect);
+    return At(0, 0, r.Height(), r.Width());
   }
   // Into the settings view, keeping the frame the pane gave itself.
   template <class P>
@@ -365,7 +318,7 @@ TEST_F(VoicePanes, EnvelopeMenusCopyAndRandomizeTheSiblings) {
 
 TEST_F(VoicePanes, FilterPanesFollowTheLayoutAndResonanceTheModeAndOrder) {
   auto* area = root->Adopt(std::make_unique<FiltersPane>(settings, Table(), &layout, kernel.get()),
-                           At(0, 0, 210, 528));
+                           ViewFrame(SettingsPane::kFiltersRect));
   FilterPane* f1 = area->GetFilter(0);
   FilterPane* f2 = area->GetFilter(1);
   const struct {
@@ -454,7 +407,7 @@ TEST_F(VoicePanes, LFOViewShowsOnePaneAndLightsItsButton) {
 
 TEST_F(VoicePanes, LFOPaneSyncSymmetryMonoAndWaveformMenu) {
   auto* area = root->Adopt(std::make_unique<LFOsPane>(settings, Table(), &layout, kernel.get()),
-                           At(0, 0, 190, 140));
+                           ViewFrame(SettingsPane::kLFOsRect));
   Set(LFOsPane::kLFOView, 1);
   LFOPane* lfo = area->GetLFO(1);
   const int32_t base = LFOParamIDBase(1);
@@ -516,7 +469,7 @@ TEST_F(VoicePanes, LFOMenusCopyTheStartPhaseOnlyAndRandomizeTheirLFO) {
 TEST_F(VoicePanes, ControlAreaHoldsThreeOscillatorsAndTheSyncButton) {
   auto* area =
       root->Adopt(std::make_unique<ControlAreaPane>(settings, Table(), &layout, kernel.get()),
-                  At(0, 0, 102, 312));
+                  ViewFrame(SettingsPane::kOscillatorsRect));
   EXPECT_EQ(area->ChildCount(), 4u);
   Set(ControlAreaPane::kOsc2Sync, 1);
   EXPECT_EQ(area->GetSyncButton()->GetState(), 1);
@@ -547,16 +500,16 @@ TEST_F(VoicePanes, EachPanelDrawsAsPartOfTheInstrument) {
   } shots[] = {
       {"qz7_envelopes.png",
        std::make_unique<EnvelopesPane>(settings, Table(), &layout, kernel.get()),
-       At(0, 0, 210, 300)},
+       ViewFrame(SettingsPane::kEnvelopesRect)},
       {"qz7_filters.png", std::make_unique<FiltersPane>(settings, Table(), &layout, kernel.get()),
-       At(0, 0, 210, 528)},
+       ViewFrame(SettingsPane::kFiltersRect)},
       {"qz7_lfos.png", std::make_unique<LFOsPane>(settings, Table(), &layout, kernel.get()),
-       At(0, 0, 190, 140)},
+       ViewFrame(SettingsPane::kLFOsRect)},
       {"qz7_chorus.png", std::make_unique<ChorusPane>(settings, Table(), &layout, kernel.get()),
-       At(0, 0, 68, 224)},
+       At(0, 0, 56, 184)},
       {"qz7_oscillators.png",
        std::make_unique<ControlAreaPane>(settings, Table(), &layout, kernel.get()),
-       At(0, 0, 102, 312)},
+       ViewFrame(SettingsPane::kOscillatorsRect)},
   };
   for (auto& s : shots) {
     auto panel = std::make_unique<Panel>();
@@ -577,6 +530,54 @@ TEST_F(VoicePanes, EachPanelDrawsAsPartOfTheInstrument) {
     EXPECT_GT(rows, shot.height / 3) << s.file;
     raw->SetVisible(false);
   }
+}
+
+// The settings view as the bundle lays it out: every panel built so far on its plate of the
+// background, none reaching past its plate or over another.
+TEST_F(VoicePanes, SettingsViewPlacesEveryPanelOnItsPlate) {
+  LoadBundleImagesForTests();  // the bundle's artwork, not the test's painted controls
+  // The view is as large as its background.
+  const auto background = GetIconSets().Get(1);
+  const R view = At(0, 0, static_cast<int>(background->CellHeight()),
+                    static_cast<int>(background->CellWidth()));
+  auto* pane = root->Adopt(std::make_unique<SettingsPane>(Table(), &layout, kernel.get()), view);
+  pane->AddPanel(std::make_unique<MixerPane>(pane, Table(), &layout, kernel.get()),
+                 SettingsPane::kMixerRect);
+  pane->AddPanel(std::make_unique<FiltersPane>(pane, Table(), &layout, kernel.get()),
+                 SettingsPane::kFiltersRect);
+  pane->AddPanel(std::make_unique<EnvelopesPane>(pane, Table(), &layout, kernel.get()),
+                 SettingsPane::kEnvelopesRect);
+  pane->AddPanel(std::make_unique<LFOsPane>(pane, Table(), &layout, kernel.get()),
+                 SettingsPane::kLFOsRect);
+  pane->AddPanel(
+      std::make_unique<ModesPane>(pane->GetReadoutPane(), Table(), &layout, kernel.get()),
+      SettingsPane::kModesRect);
+  pane->AddPanel(std::make_unique<MasterPane>(pane, Table(), &layout, kernel.get()),
+                 SettingsPane::kMasterRect);
+  pane->AddPanel(std::make_unique<ControlAreaPane>(pane, Table(), &layout, kernel.get()),
+                 SettingsPane::kOscillatorsRect);
+  // Each panel inside the view, its children inside the panel, and no two panels overlapping.
+  std::vector<R> panels;
+  for (auto it = pane->ChildrenBegin(); it != pane->ChildrenEnd(); ++it) {
+    const R f = (*it)->GetFrame();
+    EXPECT_TRUE(f.left >= 0 && f.top >= 0 && f.right <= view.right && f.bottom <= view.bottom);
+    for (const R& other : panels)
+      EXPECT_FALSE(f.left < other.right && other.left < f.right && f.top < other.bottom &&
+                   other.top < f.bottom);
+    panels.push_back(f);
+    if (auto* compound = dynamic_cast<PluginCompoundPane*>(it->get()))
+      for (auto c = compound->ChildrenBegin(); c != compound->ChildrenEnd(); ++c) {
+        const R inner = (*c)->GetFrame();
+        EXPECT_TRUE(inner.left >= 0 && inner.top >= 0 && inner.right <= f.Width() &&
+                    inner.bottom <= f.Height());
+      }
+  }
+  EXPECT_EQ(panels.size(), 8u);  // the read-out and seven panels
+  Set(FilterPane::kFilterLayout, 2);
+  Set(EnvelopeParamIDBase(0) + 3, 300);
+  Set(EnvelopeParamIDBase(0) + 4, 0.6);
+  Set(FilterParamIDBase(0) + 4, 0.6);
+  DrawPanel(*pane, "qz7_settings_view.png");
 }
 
 }  // namespace
