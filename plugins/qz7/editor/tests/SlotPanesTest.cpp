@@ -14,6 +14,7 @@
 #include "qz7/editor/SettingsPane.h"
 #include "qz7/editor/VoicePanes.h"
 #include "win/Menus.h"
+#include "win/Window.h"
 
 namespace qz7::test {
 namespace {
@@ -35,6 +36,8 @@ class SlotPanes : public PanesTest {
  protected:
   void SetUp() override {
     PanesTest::SetUp();
+    // The effects area is wider than the test window's default.
+    win::MoveWindow(window, 0, 0, 1100, 400, 0);
     settings = std::make_unique<SettingsPane>(Table(), &layout, kernel.get());
   }
   void TearDown() override {

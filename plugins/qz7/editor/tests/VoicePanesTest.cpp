@@ -505,8 +505,6 @@ TEST_F(VoicePanes, EachPanelDrawsAsPartOfTheInstrument) {
        ViewFrame(SettingsPane::kFiltersRect)},
       {"qz7_lfos.png", std::make_unique<LFOsPane>(settings, Table(), &layout, kernel.get()),
        ViewFrame(SettingsPane::kLFOsRect)},
-      {"qz7_chorus.png", std::make_unique<ChorusPane>(settings, Table(), &layout, kernel.get()),
-       At(0, 0, 56, 184)},
       {"qz7_oscillators.png",
        std::make_unique<ControlAreaPane>(settings, Table(), &layout, kernel.get()),
        ViewFrame(SettingsPane::kOscillatorsRect)},
