@@ -260,7 +260,9 @@ TEST_F(Modulation, LevelMeterShowsTheSelectedModulator) {
   const double velocity = sound.GetModulatorValue(0);
   ASSERT_NEAR(velocity, 100.0 / 127.0, 0.02);
   LevelMeterPane& meter = *pane->GetLevelMeter();
-  EXPECT_EQ(meter.GetMeter().GetSegmentCount(), (118 + 1) / 2);
+  // Two pixels a segment: (width + 1) / 2 segments fill the meter's rectangle.
+  const int width = layout.GetLayoutRect(ModulationPane::kLayoutSet, 101).Width();
+  EXPECT_EQ(meter.GetMeter().GetSegmentCount(), (width + 1) / 2);
 
   Typed<int32_t>(kSelection).SetValue(0, 0, nullptr);
   pane->Idle();

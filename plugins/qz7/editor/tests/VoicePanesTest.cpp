@@ -570,7 +570,7 @@ TEST_F(VoicePanes, SettingsViewPlacesEveryPanelOnItsPlate) {
                     inner.bottom <= f.Height());
       }
   }
-  EXPECT_EQ(panels.size(), 8u);  // the read-out and seven panels
+  EXPECT_EQ(panels.size(), 9u);  // the modulation column, the read-out and seven panels
   Set(FilterPane::kFilterLayout, 2);
   Set(EnvelopeParamIDBase(0) + 3, 300);
   Set(EnvelopeParamIDBase(0) + 4, 0.6);
