@@ -109,10 +109,10 @@ def lfos():
     # The arcs ring the round display; their frame is 127 square (centre 63.5, 63.5).
     width = 192
     lw, lh = GRAPH_SIZES["lfo"]
-    arcs = box((width - 127) // 2, 22, 127, 127)
+    arcs = box((width - 127) // 2, 28, 127, 127)
     graph = box(arcs[1] + (127 - lw) // 2, arcs[0] + (127 - lh) // 2, lw, lh)
     lfo = {101: graph, 102: arcs,
-           4000: box(28, 182, 56, 12), 4001: box(92, 182, 30, 12), 4002: box(132, 182, 30, 12)}
+           4000: box(28, 172, 56, 12), 4001: box(92, 172, 30, 12), 4002: box(132, 172, 30, 12)}
     select = {100: box(0, 0, width, 204)}
     first = (width - (5 * 22 + 14)) // 2
     for i in range(6):

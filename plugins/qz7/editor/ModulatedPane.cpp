@@ -365,12 +365,14 @@ ModulatedArcSliderPane::ModulatedArcSliderPane(const QD::Rect& frame, const ArcG
                                                SettingsPane* settingsPane,
                                                const ParameterTable& parameters,
                                                InterfaceForPluginSubpane*, SynthKernel* kernel,
-                                               std::unique_ptr<ControlScale> scale)
+                                               std::unique_ptr<ControlScale> scale,
+                                               const std::shared_ptr<Text::Style>& labelStyle)
     : ModulatedPane(spec, settingsPane, parameters, kernel) {
   SetFrame(frame);
   auto arc = std::make_unique<ModArcSliderPane>(geometry, TakeScale(std::move(scale)));
   arc->SetHelpTag(spec.helpTag);
   fArc = AddOwned(*this, std::move(arc), QD::Rect(0, 0, frame.Height(), frame.Width()));
+  if (labelStyle) AddCaption(ArcCaptionFrame(frame, geometry), 2, labelStyle);
   Listen(fArc);
   if (auto* base = MakeBaseInterface())
     Adopt(std::make_unique<ModArcSliderController>(base, fArc, 0));

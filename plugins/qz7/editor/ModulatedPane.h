@@ -178,7 +178,8 @@ class ModulatedArcSliderPane final : public ModulatedPane, public ModArcSliderLi
   ModulatedArcSliderPane(const QD::Rect& frame, const ArcGeometry& geometry,
                          const ModulatedControlSpec& spec, SettingsPane* settingsPane,
                          const ParameterTable& parameters, InterfaceForPluginSubpane* layout,
-                         SynthKernel* kernel, std::unique_ptr<ControlScale> scale = nullptr);
+                         SynthKernel* kernel, std::unique_ptr<ControlScale> scale = nullptr,
+                         const std::shared_ptr<Text::Style>& labelStyle = nullptr);
 
   void ShowModulatedValue(float value) override { fArc->ShowModulatedValue(value); }
   void SetModulationVisible(bool on) override { fArc->SetModulationVisible(on); }

@@ -6,6 +6,7 @@
 
 #include "gui/controls/KnobDrawer.h"
 #include "gui/pane/PluginCompoundPane.h"
+#include "qz7/editor/ArcSlider.h"
 #include "qz7/editor/Slider.h"
 #include "qz7/parameters/Parameter.h"
 
@@ -20,6 +21,11 @@ struct ControlLayout {
   QD::Rect widget;   // in the pane's coordinates
   QD::Rect caption;  // in the pane's coordinates
 };
+
+// Where an arc slider's caption goes in its pane of `frame`'s size: in the gap at the bottom
+// of an arc of half a turn or more; beside a shorter arc, outside it at the middle of its
+// sweep, clear of its thumb, so arcs that share one frame keep their captions apart.
+QD::Rect ArcCaptionFrame(const QD::Rect& frame, const ArcGeometry& arc);
 
 // Adds `child` to `parent` at `frame` and answers it.
 template <class W>

@@ -80,9 +80,7 @@ UnmodulatedArcSliderPane::UnmodulatedArcSliderPane(
   SetFrame(frame);
   const QD::Rect all(0, 0, frame.Height(), frame.Width());
   fArc = AddOwned(*this, std::make_unique<ArcSliderPane>(geometry, MakeScale(negate)), all);
-  // The caption sits in the arc's gap at the bottom.
-  const auto h = static_cast<int16_t>(frame.Height());
-  Finish(*fArc, QD::Rect(static_cast<int16_t>(h - 10), 0, h, frame.Width()), 2, labelStyle);
+  Finish(*fArc, ArcCaptionFrame(frame, geometry), 2, labelStyle);
   if (auto* view = MakeInterface(negate)) Adopt(std::make_unique<ArcSliderController>(view, fArc));
 }
 

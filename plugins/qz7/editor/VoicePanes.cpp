@@ -12,6 +12,7 @@
 #include "qz7/editor/FilterGraph.h"
 #include "qz7/editor/ModulatedPane.h"
 #include "qz7/editor/PaneLayout.h"
+#include "qz7/editor/PanelParts.h"
 #include "qz7/editor/Readout.h"
 #include "qz7/editor/SettingsPane.h"
 #include "qz7/editor/SharedMenus.h"
@@ -33,22 +34,6 @@ namespace HT = LocalizedStrings::kHelpTags;
 
 SoundEditing* SoundOf(SynthKernel* kernel) {
   return kernel ? dynamic_cast<SoundEditing*>(kernel->GetSoundInterface()) : nullptr;
-}
-
-std::unique_ptr<ButtonPane> IconButton(int states, int32_t iconSet, int normalBase, int pressedBase,
-                                       bool pixelHitTest = false) {
-  return std::make_unique<ButtonPane>(
-      states, std::make_unique<IconButtonDrawer>(GetIconSets().Find(iconSet), normalBase,
-                                                 pressedBase, pixelHitTest));
-}
-
-std::unique_ptr<MenuPane> TextMenu(std::shared_ptr<Menu> menu) {
-  // The shared drawer geometry of the settings view's small menus: (top, left, bottom, right).
-  const QD::Rect box(1, 10, 8, 54);
-  return std::make_unique<MenuPane>(
-      std::move(menu),
-      std::make_unique<TextMenuDrawer>(GetTinyStyleWhite(), 0, box,
-                                       std::make_shared<UpperCaseMenuItemLabeller>(1), true));
 }
 
 // A panel's own texts over one of the shared handlers, which performs the items.
@@ -210,7 +195,7 @@ EnvelopePane::EnvelopePane(int32_t n, SettingsPane* settingsPane, const Paramete
     fSliders[i] = AddOwned(*this, std::move(slider), rect(rows[i].item));
   }
 
-  auto trigger = TextMenu(GetEnvelopeTriggerMenu(n));
+  auto trigger = MakeTextMenuPane(GetEnvelopeTriggerMenu(n), GetMenuDrawerGeometry());
   trigger->SetHelpTag(&HT::kEnvTriggerMode::Get());
   fTrigger = AddOwned(*this, std::move(trigger), rect(3000));
   if (auto* mode = parameters.FindTyped<int32_t>(EnvelopeParamIDBase(n)))
@@ -503,9 +488,9 @@ LFOPane::LFOPane(int32_t n, SettingsPane* settingsPane, const ParameterTable& pa
   for (const auto& row : GetLFOArcRows()) {
     const ModulatedControlSpec spec = Resolve(row.spec, LFOSectionBases(n));
     const auto [lo, hi] = RangeOf(parameters, spec.id);
-    auto arc = std::make_unique<ModulatedArcSliderPane>(arcs, LFOArc(row.arc1, row.arc2), spec,
-                                                        settingsPane, parameters, layout, kernel,
-                                                        MakeControlScale(spec, lo, hi));
+    auto arc = std::make_unique<ModulatedArcSliderPane>(
+        arcs, LFOArc(row.arc1, row.arc2), spec, settingsPane, parameters, layout, kernel,
+        MakeControlScale(spec, lo, hi), GetLabelStyle7White());
     AddCopyHandler(*arc, fMenus, texts, section, spec.id, sound);
     auto* raw = AddOwned(*this, std::move(arc), arcs);
     if (spec.id == LFOParamIDBase(n) + 3) fSymmetry = raw;
@@ -529,8 +514,10 @@ LFOPane::LFOPane(int32_t n, SettingsPane* settingsPane, const ParameterTable& pa
     auto scale = std::make_unique<MultiSlopeControlScale>(
         lo, hi,
         std::vector<S>{{0.0001, 0.01, 1.0, 0.25}, {0.0001, 0.01, 2.0, 0.5}, {0.01, 0.1, hi, 1.0}});
-    auto arc = std::make_unique<ModulatedArcSliderPane>(
-        arcs, LFOArc(83, -60), rate, settingsPane, parameters, layout, kernel, std::move(scale));
+    // White, as the other captions: the rate's caption lies on the same dark plate.
+    auto arc = std::make_unique<ModulatedArcSliderPane>(arcs, LFOArc(83, -60), rate, settingsPane,
+                                                        parameters, layout, kernel,
+                                                        std::move(scale), GetLabelStyle7White());
     AddCopyHandler(*arc, fMenus, texts, section, rate.id, sound);
     fRate = AddOwned(*this, std::move(arc), arcs);
   }
@@ -556,7 +543,7 @@ LFOPane::LFOPane(int32_t n, SettingsPane* settingsPane, const ParameterTable& pa
     fPhase = AddOwned(*this, std::move(arc), arcs);
   }
 
-  auto mono = IconButton(2, 21, 0, 2);
+  auto mono = MakeIconButton(2, 21, 0, 2);
   mono->SetHelpTag(&HT::kLFOMono::Get());
   fMono = AddOwned(*this, std::move(mono), rect(4002));
   if (auto* p = parameters.FindTyped<int32_t>(LFOParamIDBase(n) + 5))
@@ -565,14 +552,14 @@ LFOPane::LFOPane(int32_t n, SettingsPane* settingsPane, const ParameterTable& pa
         new ShiftParameterTranslator<int32_t>(new ScalingParameterTranslator<int32_t>(p, -1), 1),
         fMono));
 
-  auto waveform = TextMenu(GetLFOWaveformMenu());
+  auto waveform = MakeTextMenuPane(GetLFOWaveformMenu(), GetMenuDrawerGeometry());
   waveform->SetHelpTag(&HT::kLFOWaveform::Get());
   fWaveformMenu = AddOwned(*this, std::move(waveform), rect(4000));
   if (auto* p = parameters.FindTyped<int32_t>(LFOParamIDBase(n)))
     Adopt(std::make_unique<MenuController>(p, fWaveformMenu));
   fWaveform = ListenTo(parameters, LFOParamIDBase(n), this);
 
-  auto sync = IconButton(3, 22, 0, 3);
+  auto sync = MakeIconButton(3, 22, 0, 3);
   sync->SetHelpTag(&HT::kLFOSyncMode::Get());
   fSync = AddOwned(*this, std::move(sync), rect(4001));
   if (auto* p = parameters.FindTyped<int32_t>(LFOParamIDBase(n) + 1)) {

@@ -3,6 +3,7 @@
 // sound, and each panel drawn to a picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -439,6 +440,46 @@ TEST_F(VoicePanes, LFOPaneSyncSymmetryMonoAndWaveformMenu) {
   EXPECT_EQ(rate->GetBaseParameter()->GetID(), base + 6);
   EXPECT_NEAR(rate->GetArc()->GetScale()->PositionToValue(0.25), 1.0, 1e-9);
   EXPECT_NEAR(rate->GetArc()->GetScale()->PositionToValue(0.5), 2.0, 1e-9);
+}
+
+// The arcs share one frame around the display: each caption sits beside its own arc, inside
+// the frame, apart from the others and off every arc's ring (the thumbs reach two pixels out).
+TEST_F(VoicePanes, LFOArcCaptionsLieBesideTheirArcsApart) {
+  auto* area = Add(std::make_unique<LFOsPane>(settings, Table(), &layout, kernel.get()));
+  LFOPane* lfo = area->GetLFO(0);
+  std::vector<std::pair<std::string, R>> captions;
+  R frame;
+  for (auto it = lfo->ChildrenBegin(); it != lfo->ChildrenEnd(); ++it) {
+    auto* arc = dynamic_cast<PluginCompoundPane*>(it->get());
+    if (!arc || arc->ChildCount() < 2) continue;
+    frame = arc->GetFrame();
+    for (auto c = arc->ChildrenBegin(); c != arc->ChildrenEnd(); ++c)
+      if (auto* label = dynamic_cast<StringPane*>(c->get()))
+        captions.emplace_back(Narrow(label->GetText()), label->GetFrame());
+  }
+  std::vector<std::string> names;
+  for (const auto& c : captions) names.push_back(c.first);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"delay", "period", "phase", "ramp", "rate", "sym"}));
+  const float cx = frame.Width() / 2.0f, cy = frame.Height() / 2.0f, ring = 29.0f + 2.0f;
+  for (size_t i = 0; i < captions.size(); ++i) {
+    const R r = captions[i].second;
+    EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= frame.Width() && r.bottom <= frame.Height())
+        << captions[i].first;
+    // The box's nearest point to the centre lies outside the ring.
+    const float nx = std::clamp(cx, static_cast<float>(r.left), static_cast<float>(r.right));
+    const float ny = std::clamp(cy, static_cast<float>(r.top), static_cast<float>(r.bottom));
+    EXPECT_GT(std::hypot(nx - cx, ny - cy), ring) << captions[i].first;
+    for (size_t j = i + 1; j < captions.size(); ++j) {
+      const R o = captions[j].second;
+      const bool apart =
+          r.right <= o.left || o.right <= r.left || r.bottom <= o.top || o.bottom <= r.top;
+      // Rate and period take turns in one place.
+      const bool turns = (captions[i].first == "rate" && captions[j].first == "period") ||
+                         (captions[i].first == "period" && captions[j].first == "rate");
+      EXPECT_TRUE(apart || turns) << captions[i].first << " / " << captions[j].first;
+    }
+  }
 }
 
 TEST_F(VoicePanes, LFOMenusCopyTheStartPhaseOnlyAndRandomizeTheirLFO) {
