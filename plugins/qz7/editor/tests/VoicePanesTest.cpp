@@ -361,20 +361,25 @@ TEST_F(VoicePanes, FilterQuantizeAndCopyMenus) {
   Set(ModulatedPane::kModulatorSelection, -1);
   EXPECT_TRUE(Labels(quantize).empty());
 
+  // A special source or shaper makes the range bipolar.
   const struct {
-    int source;  // of modulator 2
+    int source, shaper;  // of modulator 2
     float freq, amount;
-  } cases[] = {{8, 0, 6000}, {0, -6000, 12000}, {26, 0, 6000}, {5, -6000, 12000}};
+  } cases[] = {{8, -1, 0, 6000},
+               {0, -1, -6000, 12000},
+               {26, -1, 0, 6000},
+               {5, -1, -6000, 12000},
+               {0, 8, 0, 6000}};
   Set(ModulatedPane::kModulatorSelection, 2);
-  Set(ModSourceParamIDBase(2) + 1, -1);
   for (const auto& c : cases) {
     Set(ModSourceParamIDBase(2), c.source);
+    Set(ModSourceParamIDBase(2) + 1, c.shaper);
     Set(key, 0.5);
     Set(freq, 1234);
     ASSERT_EQ(Labels(quantize),
               std::vector<std::string>{"Set the modulation range for quantizing"});
     Perform(quantize, 0);
-    EXPECT_EQ(Get(freq), c.freq) << c.source;
+    EXPECT_EQ(Get(freq), c.freq) << c.source << "/" << c.shaper;
     EXPECT_EQ(Get(key), 0.0);
     EXPECT_EQ(Get(FilterSubIDBase2(1) + 16 + 2), c.amount) << c.source;
     EXPECT_EQ(Get(FilterSubIDBase1(1) + 16 + 2), 0.0);  // the slot's switch is left alone
