@@ -62,6 +62,10 @@ class PluginUIFactory {
                                                                   float height) = 0;
 };
 
+// Makes `root` the only pane of a bridge window's tree: the bridge takes its frame and the
+// window its size in pixels. Throws std::runtime_error "NULL error" without a bridge or a pane.
+void PlaceRootPane(win::HWND window, std::unique_ptr<PluginSubpane> root);
+
 class PluginSubpaneUIFactory : public PluginUIFactory {
  public:
   // Also gives the plug-in's effects their editor object.

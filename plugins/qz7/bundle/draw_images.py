@@ -424,6 +424,34 @@ def fx_order(w, h):
     return strip(w, h, 2, frame)
 
 
+def triangles(w, h):
+    # Off (pointing right), on (pointing down), then both pressed.
+    def frame(n, img, d, W, H):
+        on = n % 2 == 1
+        pressed = n >= 2
+        c = AMBER if on else (170, 174, 182)
+        if pressed:
+            c = mix(c, (0, 0, 0), 0.35)
+        m = 2 * S
+        if on:
+            d.polygon([(m, H * 0.3), (W - m, H * 0.3), (W / 2, H - m)], fill=c)
+        else:
+            d.polygon([(W * 0.3, m), (W - m, H / 2), (W * 0.3, H - m)], fill=c)
+    return strip(w, h, 4, frame)
+
+
+def bar(w, h):
+    """The patch bar: a darker plate than the panels, a light line along its foot."""
+    img, d = layer(w, h, PANEL_BOTTOM + (255,))
+    W, H = w * S, h * S
+    gradient(d, (0, 0, W - 1, H - 1), (44, 48, 56), (16, 18, 22))
+    d.line([(0, H - S), (W, H - S)], fill=EDGE_DARK, width=S)
+    d.line([(0, S // 2), (W, S // 2)], fill=EDGE_LIGHT, width=S // 2)
+    f = font(9)
+    d.text((12 * S, (H - 9 * S) / 2), "QZ7", font=f, fill=(205, 208, 214))
+    return down(img, w, h)
+
+
 def sync_leds(w, h):
     # Left dark, left lit, right dark, right lit.
     return strip(w, h, 4, lambda n, img, d, W, H: led(d, W, H, n % 2 == 1, (255, 70, 50)))
@@ -480,6 +508,10 @@ def images():
         72: ("FX Order Bkgd", fx_order(138, 16)),
         73: ("FX Block", fx_block(44, 14)),
         74: ("Bus Menu Well", well(100, 14)),
+        80: ("Triangles", triangles(12, 12)),
+        81: ("Patch Background", bar(620, 32)),
+        82: ("Save Background", panel(620, 120)),
+        83: ("Random Background", panel(620, 120)),
     }
     out.update(graph_images())
     return out

@@ -66,6 +66,10 @@ constexpr ImageListEntry kImages[] = {
     {72, "FX Order Bkgd", 2},
     {73, "FX Block", 2},
     {74, "Bus Menu Well", 1},
+    {80, "Triangles", 4},
+    {81, "Patch Background", 1},
+    {82, "Save Background", 1},
+    {83, "Random Background", 1},
 };
 
 }  // namespace

@@ -66,4 +66,11 @@ TypedParameterInterface<double>* AsDouble(ScalarParameter* parameter) {
   return nullptr;
 }
 
+TypedParameterInterface<int32_t>* AsInt(ScalarParameter* parameter) {
+  if (auto* i = dynamic_cast<TypedParameter<int32_t>*>(parameter)) return i;
+  if (auto* b = dynamic_cast<TypedParameter<bool>*>(parameter))
+    return new CastParameterTranslator<int32_t, bool>(b);
+  return nullptr;
+}
+
 }  // namespace qz7

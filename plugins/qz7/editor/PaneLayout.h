@@ -46,5 +46,7 @@ std::shared_ptr<KnobDrawer> MakeKnobDrawer();
 // A new translator showing a float or integer parameter as the widgets' double; null for no
 // parameter or one of another type.
 TypedParameterInterface<double>* AsDouble(ScalarParameter* parameter);
+// The same as an integer for an integer or switch parameter (a switch reads 0 or 1).
+TypedParameterInterface<int32_t>* AsInt(ScalarParameter* parameter);
 
 }  // namespace qz7

@@ -25,6 +25,7 @@ template class CastParameterTranslator<double, int32_t>;
 template class CastParameterTranslator<float, int32_t>;
 template class CastParameterTranslator<double, float>;
 template class CastParameterTranslator<float, float>;
+template class CastParameterTranslator<int32_t, bool>;
 
 const MultiSlopeControlScale& EnvelopeTimeScale() {
   static const MultiSlopeControlScale scale(0.0, 20000.0,

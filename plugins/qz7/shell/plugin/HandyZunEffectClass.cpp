@@ -16,6 +16,7 @@
 #include "qz7/shell/plugin/HandyZunEffectSettings.h"
 #include "qz7/shell/plugin/SettingsPresetMgr.h"
 #include "qz7/shell/plugin/SynthEffect.h"
+#include "qz7/shell/plugin/SynthPane.h"
 #include "qz7/shell/plugin/SynthProc.h"
 #include "qz7/shell/plugin/ValueTextParse.h"
 #include "qz7/shell/variant/HostParameterList.h"
@@ -224,7 +225,7 @@ SynthEffectClass* NewSynthEffectClass() {
       LocalizedStrings::kPluginName::kQZ7::Get().GetText(), 1, GetEffectParameterIDs());
   auto variant =
       std::make_unique<EffectVariantInfoTemplate<SynthEffect, SynthSettings, StereoZunKernel,
-                                                 StereoSynthProc, void>>(
+                                                 StereoSynthProc, SynthPane>>(
           kVariantKey, GetVariantHostParameterIDs());
   VEXA_QXR_Lumora::ISoundFactory* factory = VEXA_QXR_Lumora::CreateSoundFactoryGlue();
   struct Release {

@@ -1,0 +1,253 @@
+// The editor's pane tree over the real synthesizer: which panes the four views and the two
+// show settings leave visible, the kernel's editor flags taken in one idle pass, the patch
+// bar's menus and view buttons, the random view's switches against the kernel's randomize
+// flags, and the tree drawn to a picture.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "PanesFixture.h"
+#include "qz7/editor/MainPane.h"
+#include "qz7/editor/PatchPanes.h"
+#include "qz7/editor/SettingsPane.h"
+#include "qz7/shell/kernel/KernelSettings.h"
+
+using namespace qz7;
+using Modifiers = ModifierKeys::Modifiers;
+
+namespace {
+
+// The panel rectangles the test gives; every other rectangle the panels ask for is empty, so
+// the whole tree builds without the bundle's layout.
+class TreeLayout final : public InterfaceForPluginSubpane {
+ public:
+  TreeLayout() {
+    auto box = [](int x, int y, int w, int h) {
+      return QD::Rect(int16_t(y), int16_t(x), int16_t(y + h), int16_t(x + w));
+    };
+    Set(LowerPane::kLayoutSet, LowerPane::kSettingsRect, box(0, 0, 620, 330));
+    Set(LowerPane::kLayoutSet, LowerPane::kEffectsRect, box(0, 0, 620, 110));
+    Set(LowerPane::kLayoutSet, LowerPane::kSaveRect, box(0, 0, 620, 120));
+    Set(LowerPane::kLayoutSet, LowerPane::kRandomRect, box(0, 0, 620, 120));
+    Set(LowerPane::kLayoutSet, LowerPane::kModsRect, box(0, 0, 620, 300));
+    Set(PatchPane::kLayoutSet, 100, box(0, 0, 620, 32));
+    Set(PatchPane::kLayoutSet, 1, box(40, 0, 340, 32));
+    Set(PatchPane::kLayoutSet, 2, box(70, 9, 100, 14));
+    Set(PatchPane::kLayoutSet, 3, box(200, 9, 120, 14));
+    Set(PatchPane::kLayoutSet, 4, box(330, 11, 10, 10));
+    Set(PatchPane::kLayoutSet, 5, box(350, 10, 30, 12));
+    for (int i = 0; i < 4; ++i) Set(PatchPane::kLayoutSet, 10 + i, box(400 + 44 * i, 10, 40, 12));
+    Set(PatchPane::kLayoutSet, 14, box(580, 10, 12, 12));
+    for (int i = 0; i < 11; ++i) Set(RandomPane::kLayoutSet, 10 + i, box(20, 20 + 14 * i, 10, 10));
+  }
+  void Set(int set, int id, const QD::Rect& r) { fRects[{set, id}] = r; }
+  void RequestFocus(PluginSubpane*) override {}
+  PluginSubpane* AddPaneAtLayoutRect(std::unique_ptr<PluginSubpane> pane, int set, int id,
+                                     PluginCompoundPane* parent) override {
+    pane->SetFrame(GetLayoutRect(set, id));
+    return parent->AddChild(pane);
+  }
+  QD::Rect GetLayoutRect(int set, int id) override {
+    auto it = fRects.find({set, id});
+    return it == fRects.end() ? QD::Rect() : it->second;
+  }
+
+ private:
+  std::map<std::pair<int, int>, QD::Rect> fRects;
+};
+
+class Tree : public qz7::test::PanesTest {
+ protected:
+  void SetUp() override {
+    PanesTest::SetUp();
+    main = root->Adopt(std::make_unique<MainPane>(Table(), &tree, kernel.get()), QD::Rect());
+    lower = main->GetLowerPane();
+    patch = main->GetPatchPane();
+  }
+  void SetShow(int32_t id, bool on) {
+    Typed<bool>(id).SetValue(on, 0, nullptr);
+  }
+  // Visible in the window: the pane and every pane above it.
+  static bool Shown(const PluginSubpane* p) { return p->GetVisibleState() == 1; }
+
+  TreeLayout tree;
+  MainPane* main = nullptr;
+  LowerPane* lower = nullptr;
+  PatchPane* patch = nullptr;
+};
+
+struct ViewCase {
+  const char* name;
+  bool controls, effects;
+  int view;  // 0 main, 1 mods, 2 file, 3 random
+  // main group, effects, alternative group, save, random, mods, footer, toggle, selection
+  bool expected[9];
+};
+
+void ShowView(MainPane& main, int view) {
+  switch (view) {
+    case 0: main.ShowMainView(); break;
+    case 1: main.ShowModsView(); break;
+    case 2: main.ShowFileView(); break;
+    default: main.ShowRandomView(); break;
+  }
+}
+
+}  // namespace
+
+TEST_F(Tree, ViewsAndShowSettingsFollowTheTable) {
+  // Panes inside a hidden group count as not shown; the effects pane and the footer are
+  // given by their own flags, which the show settings alone set.
+  const ViewCase cases[] = {
+      {"main", true, true, 0, {1, 1, 0, 0, 0, 0, 1, 1, 1}},
+      {"main, no controls: the patch bar alone", false, true, 0, {0, 1, 0, 0, 0, 0, 0, 1, 1}},
+      {"main, no effects", true, false, 0, {1, 0, 0, 0, 0, 0, 0, 1, 1}},
+      {"mods", true, true, 1, {0, 1, 1, 0, 0, 1, 1, 0, 1}},
+      {"mods, no effects: no footer", true, false, 1, {0, 0, 1, 0, 0, 1, 0, 0, 1}},
+      {"file", true, true, 2, {0, 1, 1, 1, 0, 0, 1, 0, 0}},
+      {"random", true, true, 3, {0, 1, 1, 0, 1, 0, 1, 0, 1}},
+      {"random, no controls: no footer", false, true, 3, {0, 1, 1, 0, 1, 0, 0, 0, 1}},
+  };
+  for (const ViewCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetShow(LowerPane::kShowControls, c.controls);
+    SetShow(LowerPane::kShowEffects, c.effects);
+    ShowView(*main, c.view);
+    const bool got[9] = {Shown(lower->GetMainGroup()),
+                         lower->GetEffectsPane()->GetVisibleState() != 0,
+                         Shown(lower->GetAlternativeGroup()),
+                         Shown(lower->GetSavePane()),
+                         Shown(lower->GetRandomPane()),
+                         Shown(lower->GetModsPane()),
+                         lower->GetFooter()->GetVisibleState() != 0,
+                         Shown(patch->GetShowControlsButton()),
+                         patch->GetSelectionGroup()->IsEnabled()};
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(got[i], c.expected[i]) << "column " << i;
+    for (int v = 0; v < PatchPane::kViewCount; ++v)
+      EXPECT_EQ(patch->GetViewButton(v)->GetState(), v == c.view ? 1 : 0);
+    main->ShowMainView();
+  }
+}
+
+TEST_F(Tree, TheEditorGrowsAndShrinksWithWhatIsShown) {
+  const int bar = patch->GetFrame().Height();
+  SetShow(LowerPane::kShowControls, false);
+  EXPECT_EQ(main->GetFrame().Height(), bar);  // the patch bar alone
+  SetShow(LowerPane::kShowControls, true);
+  SetShow(LowerPane::kShowEffects, true);
+  EXPECT_EQ(main->GetFrame().Height(), bar + 330 + 110);
+  main->ShowFileView();
+  EXPECT_EQ(main->GetFrame().Height(), bar + 120 + 20);  // save view and footer
+  EXPECT_EQ(main->GetFrame().Width(), 620);
+}
+
+TEST_F(Tree, ShowControlsChangedWhileAnotherViewIsShown) {
+  // From the host while the mods view is shown: the main group comes back above it.
+  SetShow(LowerPane::kShowControls, true);
+  main->ShowModsView();
+  EXPECT_FALSE(Shown(lower->GetMainGroup()));
+  SetShow(LowerPane::kShowControls, false);
+  SetShow(LowerPane::kShowControls, true);
+  EXPECT_TRUE(Shown(lower->GetMainGroup()));
+  EXPECT_TRUE(Shown(lower->GetModsPane()));
+  EXPECT_LT(lower->GetMainGroup()->GetFrame().top, lower->GetAlternativeGroup()->GetFrame().top);
+
+  // Back in the main view the group follows the setting as it is now, not as it was.
+  for (bool before : {true, false}) {
+    SetShow(LowerPane::kShowControls, before);
+    main->ShowRandomView();
+    SetShow(LowerPane::kShowControls, !before);
+    main->ShowMainView();
+    EXPECT_EQ(Shown(lower->GetMainGroup()), !before);
+    EXPECT_FALSE(Shown(lower->GetAlternativeGroup()));
+  }
+}
+
+TEST_F(Tree, ViewButtonsAndTheTriangleSwitchDriveTheViews) {
+  patch->GetViewButton(1)->SetStateAndNotify(1, Modifiers());
+  EXPECT_TRUE(Shown(lower->GetModsPane()));
+  patch->GetViewButton(2)->SetStateAndNotify(1, Modifiers());
+  EXPECT_TRUE(Shown(lower->GetSavePane()));
+  EXPECT_FALSE(patch->GetSelectionGroup()->IsEnabled());
+  EXPECT_EQ(patch->GetViewButton(1)->GetState(), 0);
+  // A second press on the chosen view keeps it chosen.
+  patch->GetViewButton(2)->SetStateAndNotify(0, Modifiers());
+  EXPECT_EQ(patch->GetViewButton(2)->GetState(), 1);
+  patch->GetViewButton(0)->SetStateAndNotify(1, Modifiers());
+  EXPECT_TRUE(Shown(lower->GetMainGroup()));
+
+  // The triangle switch is the "Show Controls" setting.
+  patch->GetShowControlsButton()->SetStateAndNotify(0, Modifiers());
+  EXPECT_FALSE(Typed<bool>(LowerPane::kShowControls).GetValue());
+  EXPECT_FALSE(Shown(lower->GetMainGroup()));
+  patch->GetShowControlsButton()->SetStateAndNotify(1, Modifiers());
+  EXPECT_TRUE(Shown(lower->GetMainGroup()));
+}
+
+TEST_F(Tree, OneIdlePassTakesEveryKernelFlag) {
+  main->Idle();  // the flags set at the kernel's start
+  kernel->RebuildBankList();
+  kernel->RebuildProgramList();
+  kernel->SetClientNotice(1);
+  main->ShowFileView();
+  main->Idle();
+  int32_t notice = 0;
+  EXPECT_FALSE(kernel->TakeBankListChanged());
+  EXPECT_FALSE(kernel->TakeProgramListChanged());
+  EXPECT_FALSE(kernel->TakeClientNotice(notice));
+  EXPECT_EQ(patch->GetBankMenu()->GetMenu()->Count(),
+            static_cast<int>(kernel->GetBankMenuNames().size()));
+  EXPECT_EQ(patch->GetProgramMenu()->GetMenu()->Count(),
+            static_cast<int>(kernel->GetProgramMenuNames().size()));
+  EXPECT_EQ(lower->GetSavePane()->GetBankMenu()->GetMenu()->Count(),
+            static_cast<int>(kernel->GetBankMenuNames().size()));
+  EXPECT_EQ(lower->GetSavePane()->GetSlotMenu()->GetMenu()->Count(), 128);
+  EXPECT_TRUE(patch->ShowsModified());
+  EXPECT_NE(patch->GetSaveButton()->GetEnabledState(), 0);
+
+  kernel->SetClientNotice(0);
+  main->Idle();
+  EXPECT_FALSE(patch->ShowsModified());
+  EXPECT_EQ(patch->GetSaveButton()->GetEnabledState(), 0);
+  // Nothing set: an idle pass changes nothing.
+  main->Idle();
+  EXPECT_FALSE(patch->ShowsModified());
+}
+
+TEST_F(Tree, RandomSwitchesChooseTheKernelsRandomizeFlags) {
+  struct Case {
+    size_t index;
+    uint32_t flag;  // 0: a section switch, no flag
+    int32_t setting;
+  };
+  const Case cases[] = {
+      {4, 0x02, 16400}, {5, 0x04, 16401}, {6, 0x08, 16392}, {9, 0x40, 16397}, {10, 0x80, 16398},
+      {0, 0, 16391},    {1, 0, 16396},    {2, 0, 16395},    {3, 0, 16399},
+  };
+  RandomPane& random = *lower->GetRandomPane();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    ButtonPane& b = *random.GetSwitch(c.index);
+    for (int on : {1, 0}) {
+      b.SetStateAndNotify(on, Modifiers());
+      EXPECT_EQ(Typed<bool>(c.setting).GetValue(), on == 1);
+      if (c.flag) EXPECT_EQ((kernel->GetSettingsFlags() & c.flag) != 0, on == 1);
+    }
+  }
+  // The value flag is always there.
+  EXPECT_NE(kernel->GetSettingsFlags() & 0x01u, 0u);
+}
+
+TEST_F(Tree, TheTreeDrawsAsOnePanel) {
+  main->Idle();
+  const Shot shot = qz7::test::DrawPanel(*main, "qz7_main_pane.png");
+  EXPECT_EQ(shot.width, 620u);
+  main->ShowRandomView();
+  qz7::test::DrawPanel(*main, "qz7_random_view.png");
+  main->ShowFileView();
+  main->Idle();
+  qz7::test::DrawPanel(*main, "qz7_file_view.png");
+}
