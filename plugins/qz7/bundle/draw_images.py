@@ -512,6 +512,7 @@ def images():
         81: ("Patch Background", bar(620, 32)),
         82: ("Save Background", panel(620, 120)),
         83: ("Random Background", panel(620, 120)),
+        84: ("Wide Key", key_strip(64, 14, 4)),
     }
     out.update(graph_images())
     return out

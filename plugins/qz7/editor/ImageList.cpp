@@ -70,6 +70,7 @@ constexpr ImageListEntry kImages[] = {
     {81, "Patch Background", 1},
     {82, "Save Background", 1},
     {83, "Random Background", 1},
+    {84, "Wide Key", 4},
 };
 
 }  // namespace

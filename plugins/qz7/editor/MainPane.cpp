@@ -66,9 +66,9 @@ MixerPane* AddSettingsPanels(SettingsPane& settings, const ParameterTable& param
                              InterfaceForPluginSubpane* layout, SynthKernel* kernel) {
   settings.AddPanel(std::make_unique<ControlAreaPane>(&settings, parameters, layout, kernel),
                     kControlAreaRect);
-  auto* mixer = static_cast<MixerPane*>(settings.AddPanel(
-      std::make_unique<MixerPane>(&settings, parameters, layout, kernel),
-      SettingsPane::kMixerRect));
+  auto* mixer = static_cast<MixerPane*>(
+      settings.AddPanel(std::make_unique<MixerPane>(&settings, parameters, layout, kernel),
+                        SettingsPane::kMixerRect));
   settings.AddPanel(std::make_unique<FiltersPane>(&settings, parameters, layout, kernel),
                     SettingsPane::kFiltersRect);
   settings.AddPanel(std::make_unique<EnvelopesPane>(&settings, parameters, layout, kernel),

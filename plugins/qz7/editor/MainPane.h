@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "gui/layout/GridPane.h"
 #include "gui/controls/IconPane.h"
+#include "gui/layout/GridPane.h"
 #include "qz7/parameters/Parameter.h"
 
 class InterfaceForPluginSubpane;
@@ -60,8 +60,8 @@ class LowerPane final : public GridPane, public ParameterListener {
   // The editor's own rectangles: the settings view, the effects slot, the file, random and
   // mods views.
   static constexpr int kLayoutSet = 1050;
-  static constexpr int kSettingsRect = 101, kEffectsRect = 102, kSaveRect = 103,
-                       kRandomRect = 104, kModsRect = 105;
+  static constexpr int kSettingsRect = 101, kEffectsRect = 102, kSaveRect = 103, kRandomRect = 104,
+                       kModsRect = 105;
 
   LowerPane(MainPane* main, const ParameterTable& parameters, InterfaceForPluginSubpane* layout,
             SynthKernel* kernel);

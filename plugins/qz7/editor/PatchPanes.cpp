@@ -4,9 +4,9 @@
 #include <string>
 
 #include "gui/bridge/BridgeInterfaces.h"
+#include "gui/controls/IconPane.h"
 #include "gui/controls/LabelledIconButtonDrawer.h"
 #include "gui/graphics/Context.h"
-#include "gui/controls/IconPane.h"
 #include "qz7/editor/MainPane.h"
 #include "qz7/editor/PaneLayout.h"
 #include "qz7/editor/PanelParts.h"
@@ -21,7 +21,7 @@ namespace L = LocalizedStrings;
 
 namespace {
 
-constexpr int kWordKey = 28, kLEDs = 31, kMenuWell = 74, kTriangles = 80;
+constexpr int kWordKey = 28, kLEDs = 31, kMenuWell = 74, kTriangles = 80, kWideKey = 84;
 constexpr int kPatchBackground = 81, kSaveBackground = 82, kRandomBackground = 83;
 constexpr int kAmberLED = 4;  // the second LED colour's frames
 
@@ -31,19 +31,18 @@ QD::Rect LayoutRect(InterfaceForPluginSubpane* layout, int set, int id) {
 
 // `r` moved from the pane's coordinates into those of a group at `group`.
 QD::Rect Inside(const QD::Rect& r, const QD::Rect& group) {
-  return QD::Rect(static_cast<int16_t>(r.top - group.top), static_cast<int16_t>(r.left - group.left),
-                  static_cast<int16_t>(r.bottom - group.top),
-                  static_cast<int16_t>(r.right - group.left));
+  return QD::Rect(
+      static_cast<int16_t>(r.top - group.top), static_cast<int16_t>(r.left - group.left),
+      static_cast<int16_t>(r.bottom - group.top), static_cast<int16_t>(r.right - group.left));
 }
 
 // A key with its word on it: two states, lit when on.
-std::unique_ptr<ButtonPane> MakeWordButton(const WideString& word, int states) {
+std::unique_ptr<ButtonPane> MakeWordButton(const WideString& word, int states, int key = kWordKey) {
   Text::TextDrawer::Settings label = MakeHeadingLabelStyle(GetTinyStyleWhite());
   return std::make_unique<ButtonPane>(
       states, std::make_unique<LabelledIconButtonDrawer>(
                   word, std::make_unique<StandardCGStringDrawer>(label, true, 0.5f),
-                  LabelledIconButtonDrawer::Insets{}, 1, 2, 0, GetIconSets().Get(kWordKey), 0,
-                  2, 0));
+                  LabelledIconButtonDrawer::Insets{}, 1, 2, 0, GetIconSets().Get(key), 0, 2, 0));
 }
 
 // A menu in a sunken well, its text inset from the well's ends.
@@ -98,8 +97,8 @@ PatchPane::PatchPane(MainPane* main, const ParameterTable& parameters,
   fModifiedMark = AddOwned(*fSelection, MakeIconButton(2, kLEDs, kAmberLED, kAmberLED + 2),
                            Inside(rect(4), group));
   fModifiedMark->SetEnabled(false);
-  AddLabel(*fSelection, Inside(rect(22), group), L::kPatchLabels::kModified::Get().GetText(),
-           style, 0, true);
+  AddLabel(*fSelection, Inside(rect(22), group), L::kPatchLabels::kModified::Get().GetText(), style,
+           0, true);
   fSave = AddOwned(*fSelection, MakeWordButton(L::kPatchLabels::kSave::Get().GetText(), 1),
                    Inside(rect(5), group));
   fSave->SetEnabled(false);
@@ -119,7 +118,6 @@ PatchPane::PatchPane(MainPane* main, const ParameterTable& parameters,
     Adopt(std::make_unique<ButtonController>(show, fShowControls));
   AddLabel(*this, rect(23), L::kPatchLabels::kControls::Get().GetText(), style, 0, false);
 }
-
 
 void PatchPane::RebuildBankMenu() {
   if (!fKernel) return;
@@ -216,15 +214,15 @@ SavePane::SavePane(LowerPane*, const ParameterTable&, InterfaceForPluginSubpane*
   fBankMenu = AddMenuInWell(*this, std::make_shared<Menu>(), rect(2));
   fSlotMenu = AddMenuInWell(*this, std::make_shared<Menu>(), rect(3));
   AddOwned(*this, std::make_unique<IconPane>(GetIconSets().Find(kMenuWell), 0), rect(4));
-  fName = AddLabel(*this, Inside(rect(4), QD::Rect(0, -6, 0, 0)), {}, GetTinyStyleWhite(), 0,
-                   false);
+  fName =
+      AddLabel(*this, Inside(rect(4), QD::Rect(0, -6, 0, 0)), {}, GetTinyStyleWhite(), 0, false);
   fStatus = AddLabel(*this, rect(6), {}, GetTinyStyleGreen(), 0, false);
-  fSaveButton = AddOwned(*this, MakeWordButton(L::kSaveLabels::kSave::Get().GetText(), 1), rect(5));
+  fSaveButton =
+      AddOwned(*this, MakeWordButton(L::kSaveLabels::kSave::Get().GetText(), 1, kWideKey), rect(5));
   fBankMenu->AddDependent(this);
   fSlotMenu->AddDependent(this);
   fSaveButton->AddDependent(this);
 }
-
 
 void SavePane::FindFreeSlot(int32_t bank, int32_t program) {
   if (auto* definition = fKernel ? fKernel->GetDefinitionInterface() : nullptr)
@@ -265,7 +263,8 @@ void SavePane::ShowTarget() {
   WideString existing;
   auto* definition = fKernel ? fKernel->GetDefinitionInterface() : nullptr;
   const bool taken = definition && definition->GetProgramName(fBank, fProgram, existing);
-  fStatus->SetText(taken ? L::kSaveLabels::kReplaces::Get().GetText() : L::kSaveLabels::kNew::Get().GetText());
+  fStatus->SetText(taken ? L::kSaveLabels::kReplaces::Get().GetText()
+                         : L::kSaveLabels::kNew::Get().GetText());
 }
 
 const WideString& SavePane::GetStatusText() const { return fStatus->GetText(); }
@@ -320,13 +319,14 @@ RandomPane::RandomPane(LowerPane*, const ParameterTable& parameters,
     fSwitches[i] = AddOwned(*this, std::move(button), rect(10 + id));
     if (auto* p = AsInt(parameters.Find(kSettings[i])))
       Adopt(std::make_unique<ButtonController>(p, fSwitches[i]));
-    // The switches' words follow the title and the first heading in the table.
-    AddLabel(*this, rect(30 + id), L::kRandomLabels::GetTableText(id + 2), GetLabelStyle7White(), 0, true);
+    // The switches' words follow the title and the two headings in the table.
+    AddLabel(*this, rect(30 + id), L::kRandomLabels::GetTableText(id + 3), GetLabelStyle7White(), 0,
+             true);
   }
-  fRun = AddOwned(*this, MakeWordButton(L::kRandomLabels::kRun::Get().GetText(), 1), rect(5));
+  fRun = AddOwned(*this, MakeWordButton(L::kRandomLabels::kRun::Get().GetText(), 1, kWideKey),
+                  rect(5));
   fRun->AddDependent(this);
 }
-
 
 void RandomPane::StateChanged(ButtonPane* button, ModifierKeys::Modifiers) {
   if (button == fRun && fKernel) fKernel->RandomizeSections();

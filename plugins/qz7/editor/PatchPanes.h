@@ -16,15 +16,15 @@
 #include "qz7/editor/Controllers.h"
 
 namespace LocalizedStrings {
-#define QZ7_PatchLabels(S)   \
-  S(kMain, "MAIN")           \
-  S(kMods, "MODS")           \
-  S(kFile, "FILE")           \
-  S(kRandom, "RANDOM")       \
-  S(kBank, "bank")           \
-  S(kProgram, "program")     \
-  S(kModified, "edited")     \
-  S(kSave, "SAVE")           \
+#define QZ7_PatchLabels(S) \
+  S(kMain, "MAIN")         \
+  S(kMods, "MODS")         \
+  S(kFile, "FILE")         \
+  S(kRandom, "RANDOM")     \
+  S(kBank, "bank")         \
+  S(kProgram, "program")   \
+  S(kModified, "edited")   \
+  S(kSave, "SAVE")         \
   S(kControls, "controls")
 VEXA_LOCAL_INDEXED_TABLE(kPatchLabels, "Patch Labels", QZ7_PatchLabels)
 #define QZ7_SaveLabels(S)                    \
@@ -37,21 +37,21 @@ VEXA_LOCAL_INDEXED_TABLE(kPatchLabels, "Patch Labels", QZ7_PatchLabels)
   S(kReplaces, "replaces the program there") \
   S(kNew, "a free slot")
 VEXA_LOCAL_INDEXED_TABLE(kSaveLabels, "Save Labels", QZ7_SaveLabels)
-#define QZ7_RandomLabels(S)                \
-  S(kTitle, "RANDOMIZE")                   \
-  S(kSections, "sections")                 \
-  S(kOscs, "oscillators")                  \
-  S(kFilters, "filters")                   \
-  S(kLFOs, "LFOs")                         \
-  S(kEnvs, "envelopes")                    \
-  S(kValues, "what changes")               \
-  S(kModValues, "modulation amounts")      \
-  S(kModEnables, "modulation switches")    \
-  S(kPitch, "oscillator pitch")            \
-  S(kOctaves, "pitch in octaves")          \
+#define QZ7_RandomLabels(S)                 \
+  S(kTitle, "RANDOMIZE")                    \
+  S(kSections, "sections")                  \
+  S(kValues, "what changes")                \
+  S(kOscs, "oscillators")                   \
+  S(kFilters, "filters")                    \
+  S(kLFOs, "LFOs")                          \
+  S(kEnvs, "envelopes")                     \
+  S(kModValues, "modulation amounts")       \
+  S(kModEnables, "modulation switches")     \
+  S(kPitch, "oscillator pitch")             \
+  S(kOctaves, "pitch in octaves")           \
   S(kFourthsFifths, "pitch in 4ths / 5ths") \
-  S(kFilterFM, "filter FM")                \
-  S(kFilterTopo, "filter layout")          \
+  S(kFilterFM, "filter FM")                 \
+  S(kFilterTopo, "filter layout")           \
   S(kRun, "RANDOMIZE")
 VEXA_LOCAL_INDEXED_TABLE(kRandomLabels, "Random Labels", QZ7_RandomLabels)
 }  // namespace LocalizedStrings

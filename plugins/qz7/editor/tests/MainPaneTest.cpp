@@ -67,9 +67,7 @@ class Tree : public qz7::test::PanesTest {
     lower = main->GetLowerPane();
     patch = main->GetPatchPane();
   }
-  void SetShow(int32_t id, bool on) {
-    Typed<bool>(id).SetValue(on, 0, nullptr);
-  }
+  void SetShow(int32_t id, bool on) { Typed<bool>(id).SetValue(on, 0, nullptr); }
   // Visible in the window: the pane and every pane above it.
   static bool Shown(const PluginSubpane* p) { return p->GetVisibleState() == 1; }
 

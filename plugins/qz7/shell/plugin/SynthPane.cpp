@@ -88,8 +88,8 @@ SynthPane::SynthPane(HandyZunEffect& effect) : VPGEffectPane(effect) {
 
 std::unique_ptr<PluginSubpane> SynthPane::CreateRootPane(InterfaceForPluginSubpane* subpanes) {
   HandyZunEffect& effect = GetHandyEffect();
-  auto root =
-      std::make_unique<MainPane>(effect.GetParameterMgr().GetTable(), subpanes, &effect.GetKernel());
+  auto root = std::make_unique<MainPane>(effect.GetParameterMgr().GetTable(), subpanes,
+                                         &effect.GetKernel());
   fRoot = root.get();
   return root;
 }
