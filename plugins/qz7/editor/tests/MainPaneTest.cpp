@@ -137,9 +137,9 @@ TEST_F(Tree, TheEditorGrowsAndShrinksWithWhatIsShown) {
   SetShow(LowerPane::kShowControls, true);
   SetShow(LowerPane::kShowEffects, true);
   EXPECT_EQ(main->GetFrame().Height(), bar + 330 + 110);
+  EXPECT_EQ(main->GetFrame().Width(), 620);
   main->ShowFileView();
   EXPECT_EQ(main->GetFrame().Height(), bar + 120 + 20);  // save view and footer
-  EXPECT_EQ(main->GetFrame().Width(), 620);
 }
 
 TEST_F(Tree, ShowControlsChangedWhileAnotherViewIsShown) {
