@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The QZ7 plug-in through vexahost, as a user meets it: the host-version gate, the listing,
-a note rendered (aubiopitch reads its pitch, sox its silence before and release after), and a
-preset saved with values and loaded again."""
+a note rendered (aubiopitch reads its pitch, sox its silence before and release after), the
+editor and its four views, a program saved from the editor, and a preset saved with values and
+loaded again."""
 import os
 import struct
 import subprocess
@@ -99,6 +100,7 @@ with tempfile.TemporaryDirectory() as tmp:
                                     "bundle"))
     import make_factory_bank
     first = make_factory_bank.banks()[0][2][0]["settings"]
+    first_name = make_factory_bank.banks()[0][2][0]["name"]
     env = dict(os.environ, VEXA_PROGRAMDATA=os.path.join(LIB, "..", "ProgramData"))
     for var in ("VEXA_APPDATA", "VEXA_DOCUMENTS", "VEXA_PUBLIC_DOCUMENTS"):
         env[var] = os.path.join(tmp, var)
@@ -120,6 +122,69 @@ with tempfile.TemporaryDirectory() as tmp:
         check(abs(got - want) <= 1e-4 * max(1.0, abs(want)),
               "a fresh preset holds the first program's %d = %r: %r" % (ident, want,
                                                                       values.get(ident)))
+
+    # The editor as the host opens it, and the views its patch bar's buttons show: the
+    # bundle's layout file gives the sizes, the PNG's header what was drawn.
+    import xml.etree.ElementTree as ElementTree
+    bundle = os.path.join(LIB, "..", "ProgramData", "VEXA", "Plug-ins", "QZ7")
+    rects = {}
+    for rect_set in ElementTree.parse(os.path.join(bundle, "Layout.xml")).getroot():
+        for rect in rect_set:
+            top, left, bottom, right = (int(v) for v in rect.text.split(","))
+            rects[(int(rect_set.get("id")), int(rect.get("id")))] = (top, left, bottom, right)
+
+    def size(set_id, rect_id):
+        top, left, bottom, right = rects[(set_id, rect_id)]
+        return right - left, bottom - top
+
+    def png_size(path):
+        with open(path, "rb") as f:
+            header = f.read(24)
+        return struct.unpack(">II", header[16:24]) if header[:8] == b"\x89PNG\r\n\x1a\n" else None
+
+    with open(os.path.join(bundle, "Images", "Footer.png"), "rb") as f:
+        footer = struct.unpack(">II", f.read(24)[16:24])[1]
+    width, bar = size(1051, 100)
+    views = {None: ("main", size(1050, 101)[1] + size(1050, 102)[1]),
+             1: ("mods", size(1050, 105)[1] + footer), 2: ("file", size(1050, 103)[1] + footer),
+             3: ("random", size(1050, 104)[1] + footer)}
+    for button, (name, lower) in views.items():
+        events = os.path.join(tmp, name + ".events")
+        with open(events, "w") as f:
+            if button is not None:
+                top, left, bottom, right = rects[(1051, 10 + button)]
+                f.write("click %d %d\nwait 50\n" % ((left + right) // 2, (top + bottom) // 2))
+        png = os.path.join(LIB, "..", "qz7_editor_%s.png" % name)
+        shown = subprocess.run([HOST, "editor", PLUGIN, "--png", png, "--events", events],
+                               capture_output=True, text=True, env=env)
+        check(shown.returncode == 0, "editor, %s view: %s" % (name, shown.stderr))
+        check(png_size(png) == (width, bar + lower),
+              "the %s view is %r pixels, the layout says %r" % (name, png_size(png),
+                                                                (width, bar + lower)))
+
+    # Saving from the file view: the first program goes to the first free slot of its bank,
+    # a new program file named as the sound.
+    top, left, bottom, right = rects[(1051, 12)]
+    save_top, save_left, save_bottom, save_right = rects[(1052, 5)]
+    events = os.path.join(tmp, "save.events")
+    with open(events, "w") as f:
+        f.write("click %d %d\nwait 50\nclick %d %d\nwait 300\n" % (
+            (left + right) // 2, (top + bottom) // 2, (save_left + save_right) // 2,
+            bar + (save_top + save_bottom) // 2))
+    store = os.path.join(env["VEXA_APPDATA"], "VEXA", "com.vexasystems.QZ7", "QZ7.patches")
+    bank = os.path.join(store, sorted(d for d in os.listdir(store) if d.isdigit())[0])
+    before = set(os.listdir(bank))
+    saved = subprocess.run([HOST, "editor", PLUGIN, "--png", os.path.join(tmp, "save.png"),
+                            "--events", events], capture_output=True, text=True, env=env)
+    check(saved.returncode == 0, "editor, saving: " + saved.stderr)
+    added = sorted(set(os.listdir(bank)) - before)
+    taken = sorted(int(n) for n in before if n.isdigit())
+    free = next(n for n in range(128) if n not in taken)
+    check(added == [str(free)], "saved as program %r of %s, expected %d" % (added, bank, free))
+    if added:
+        text = subprocess.run(["zcat", os.path.join(bank, added[0])], capture_output=True,
+                              text=True).stdout
+        check("<Name>%s</Name>" % first_name in text, "the saved program is named %r" % first_name)
 
     preset = os.path.join(tmp, "a.vexapreset")
     saved = run("preset", "save", PLUGIN, preset, "--set", "1107=-6", "--set", "1008=1",
