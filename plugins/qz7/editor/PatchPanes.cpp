@@ -267,8 +267,6 @@ void SavePane::ShowTarget() {
                          : L::kSaveLabels::kNew::Get().GetText());
 }
 
-const WideString& SavePane::GetStatusText() const { return fStatus->GetText(); }
-
 bool SavePane::Save() {
   if (!fKernel) return false;
   WideString name = fKernel->GetCurrentProgramName();

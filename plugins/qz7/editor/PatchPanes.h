@@ -141,7 +141,6 @@ class SavePane final : public PluginCompoundPane,
   MenuPane* GetBankMenu() const { return fBankMenu; }
   MenuPane* GetSlotMenu() const { return fSlotMenu; }
   ButtonPane* GetSaveButton() const { return fSaveButton; }
-  const WideString& GetStatusText() const;
 
   void SelectionChanged(MenuPane* menu, const std::vector<int>& path,
                         ModifierKeys::Modifiers) override;
