@@ -270,7 +270,7 @@ void SavePane::ShowTarget() {
 bool SavePane::Save() {
   if (!fKernel) return false;
   WideString name = fKernel->GetCurrentProgramName();
-  if (name.empty()) name = u"Untitled";
+  if (name.empty()) name = L::kSaveLabels::kUntitled::Get().GetText();
   const bool saved = fKernel->SaveProgramAs(fBank, fProgram, name);
   if (saved) {
     // The next save goes to the next free slot.

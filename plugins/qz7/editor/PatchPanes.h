@@ -35,7 +35,8 @@ VEXA_LOCAL_INDEXED_TABLE(kPatchLabels, "Patch Labels", QZ7_PatchLabels)
   S(kFree, "(empty)")                        \
   S(kSave, "SAVE")                           \
   S(kReplaces, "replaces the program there") \
-  S(kNew, "a free slot")
+  S(kNew, "a free slot")                     \
+  S(kUntitled, "Untitled")
 VEXA_LOCAL_INDEXED_TABLE(kSaveLabels, "Save Labels", QZ7_SaveLabels)
 #define QZ7_RandomLabels(S)                 \
   S(kTitle, "RANDOMIZE")                    \
