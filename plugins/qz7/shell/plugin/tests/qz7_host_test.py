@@ -162,6 +162,24 @@ with tempfile.TemporaryDirectory() as tmp:
               "the %s view is %r pixels, the layout says %r" % (name, png_size(png),
                                                                 (width, bar + lower)))
 
+    # The patch bar's bank menu: the second bank opens at its first program, whose values the
+    # bank's own description gives.
+    top, left, bottom, right = rects[(1051, 2)]
+    events = os.path.join(tmp, "bank.events")
+    with open(events, "w") as f:
+        f.write("menu 1\nclick %d %d\nwait 300\n" % ((left + right) // 2, (top + bottom) // 2))
+    chosen = subprocess.run([HOST, "editor", PLUGIN, "--png", os.path.join(tmp, "bank.png"),
+                             "--events", events], capture_output=True, text=True, env=env)
+    check(chosen.returncode == 0, "editor, choosing a bank: " + chosen.stderr)
+    values = {int(line.split()[0]): line for line in chosen.stdout.splitlines()
+              if line.strip() and line.split()[0].lstrip("-").isdigit()}
+    for ident, want in sorted(make_factory_bank.banks()[1][2][0]["settings"].items()):
+        words = values.get(ident, "").split()
+        got = float(words[-1]) if len(words) > 1 else float("nan")
+        check(abs(got - want) <= 1e-4 * max(1.0, abs(want)),
+              "the second bank's first program sets %d = %r: %r" % (ident, want,
+                                                                   values.get(ident)))
+
     # Saving from the file view: the first program goes to the first free slot of its bank,
     # a new program file named as the sound.
     top, left, bottom, right = rects[(1051, 12)]
