@@ -255,8 +255,11 @@ void SavePane::RefreshProgramList() {
 
 void SavePane::ShowTarget() {
   const int bank = IndexOf(fBanks, fBank);
+  // Selecting announces like a choice: not taken as one here.
+  fShowing = true;
   fBankMenu->SetSelection(bank < 0 ? std::vector<int>{} : std::vector<int>{bank});
   fSlotMenu->SetSelection({fProgram});
+  fShowing = false;
   fBankMenu->Invalidate();
   fSlotMenu->Invalidate();
   fName->SetText(fKernel ? fKernel->GetCurrentProgramName() : WideString());
@@ -282,7 +285,7 @@ bool SavePane::Save() {
 
 void SavePane::SelectionChanged(MenuPane* menu, const std::vector<int>& path,
                                 ModifierKeys::Modifiers) {
-  if (path.empty()) return;
+  if (fShowing || path.empty()) return;
   const auto index = static_cast<size_t>(path.front());
   if (menu == fBankMenu && index < fBanks.size()) {
     // A bank chosen here opens at its first free slot.

@@ -162,6 +162,7 @@ class SavePane final : public PluginCompoundPane,
   std::vector<int32_t> fBanks;  // the bank menu's numbers
   int32_t fBank = 0;
   int32_t fProgram = 0;
+  bool fShowing = false;
 };
 
 // The random view: which sections a randomize run changes and which of their values, each a

@@ -204,6 +204,19 @@ with tempfile.TemporaryDirectory() as tmp:
                               text=True).stdout
         check("<Name>%s</Name>" % first_name in text, "the saved program is named %r" % first_name)
 
+    # A slot chosen from the file view's list replaces the program there.
+    slot_top, slot_left, slot_bottom, slot_right = rects[(1052, 3)]
+    with open(events, "w") as f:
+        f.write("click %d %d\nwait 50\nmenu 2\nclick %d %d\nwait 50\nclick %d %d\nwait 300\n" % (
+            (left + right) // 2, (top + bottom) // 2, (slot_left + slot_right) // 2,
+            bar + (slot_top + slot_bottom) // 2, (save_left + save_right) // 2,
+            bar + (save_top + save_bottom) // 2))
+    replaced = subprocess.run([HOST, "editor", PLUGIN, "--png", os.path.join(tmp, "save.png"),
+                               "--events", events], capture_output=True, text=True, env=env)
+    check(replaced.returncode == 0, "editor, replacing: " + replaced.stderr)
+    text = subprocess.run(["zcat", os.path.join(bank, "2")], capture_output=True, text=True).stdout
+    check("<Name>%s</Name>" % first_name in text, "program 2 is now %r" % first_name)
+
     preset = os.path.join(tmp, "a.vexapreset")
     saved = run("preset", "save", PLUGIN, preset, "--set", "1107=-6", "--set", "1008=1",
                 "--set", "1000=3", "--set", "16384=3")
