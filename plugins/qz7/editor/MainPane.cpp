@@ -3,6 +3,7 @@
 #include "gui/bridge/BridgeInterfaces.h"
 #include "gui/graphics/Context.h"
 #include "qz7/editor/EffectPanels.h"
+#include "qz7/editor/EffectSlots.h"
 #include "qz7/editor/PatchPanes.h"
 #include "qz7/editor/SettingsPane.h"
 #include "qz7/editor/SettingsPanels.h"
@@ -15,7 +16,7 @@ namespace qz7 {
 
 namespace {
 
-constexpr int kFooterImage = 59, kEffectsBackground = 3, kModsBackground = 5;
+constexpr int kFooterImage = 59, kModsBackground = 5;
 // The oscillator area's rectangle in the settings view's set.
 constexpr int kControlAreaRect = 106;
 
@@ -146,9 +147,8 @@ LowerPane::LowerPane(MainPane* main, const ParameterTable& parameters,
   settings->SetFrame(Rect(layout, kSettingsRect));
   fSettings = Append(*fMainGroup, std::move(settings));
   fMixer = AddSettingsPanels(*fSettings, parameters, layout, kernel);
-  auto effects = std::make_unique<EmptySlot>(kEffectsBackground);
-  effects->SetFrame(Rect(layout, kEffectsRect));
-  fEffects = Append(*fMainGroup, std::move(effects));
+  fEffects =
+      Append(*fMainGroup, std::make_unique<EffectsPane>(fSettings, parameters, layout, kernel));
 
   fAlternativeGroup = Append(*this, std::make_unique<GridPane>(1, 1));
   auto save = std::make_unique<SavePane>(this, parameters, layout, kernel);

@@ -14,6 +14,7 @@ class InterfaceForPluginSubpane;
 
 namespace qz7 {
 
+class EffectsPane;
 class EnvFollowerPane;
 class LowerPane;
 class MixerPane;
@@ -57,11 +58,9 @@ class MainPane final : public GridPane {
 class LowerPane final : public GridPane, public ParameterListener {
  public:
   static constexpr int32_t kShowControls = 16387, kShowEffects = 16388;
-  // The editor's own rectangles: the settings view, the effects slot, the file, random and
-  // mods views.
+  // The editor's own rectangles: the settings view, the file, random and mods views.
   static constexpr int kLayoutSet = 1050;
-  static constexpr int kSettingsRect = 101, kEffectsRect = 102, kSaveRect = 103, kRandomRect = 104,
-                       kModsRect = 105;
+  static constexpr int kSettingsRect = 101, kSaveRect = 103, kRandomRect = 104, kModsRect = 105;
 
   LowerPane(MainPane* main, const ParameterTable& parameters, InterfaceForPluginSubpane* layout,
             SynthKernel* kernel);
@@ -80,7 +79,7 @@ class LowerPane final : public GridPane, public ParameterListener {
   GridPane* GetMainGroup() const { return fMainGroup; }
   GridPane* GetAlternativeGroup() const { return fAlternativeGroup; }
   SettingsPane* GetSettingsPane() const { return fSettings; }
-  PluginSubpane* GetEffectsPane() const { return fEffects; }
+  EffectsPane* GetEffectsPane() const { return fEffects; }
   SavePane* GetSavePane() const { return fSave; }
   RandomPane* GetRandomPane() const { return fRandom; }
   PluginSubpane* GetModsPane() const { return fMods; }
@@ -97,7 +96,7 @@ class LowerPane final : public GridPane, public ParameterListener {
   MainPane* fMain;
   GridPane* fMainGroup = nullptr;
   SettingsPane* fSettings = nullptr;
-  PluginSubpane* fEffects = nullptr;
+  EffectsPane* fEffects = nullptr;
   GridPane* fAlternativeGroup = nullptr;
   SavePane* fSave = nullptr;
   RandomPane* fRandom = nullptr;

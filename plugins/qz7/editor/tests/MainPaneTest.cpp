@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PanesFixture.h"
+#include "qz7/editor/EffectSlots.h"
 #include "qz7/editor/MainPane.h"
 #include "qz7/editor/PatchPanes.h"
 #include "qz7/editor/SettingsPane.h"
@@ -29,7 +30,7 @@ class TreeLayout final : public InterfaceForPluginSubpane {
       return QD::Rect(int16_t(y), int16_t(x), int16_t(y + h), int16_t(x + w));
     };
     Set(LowerPane::kLayoutSet, LowerPane::kSettingsRect, box(0, 0, 620, 330));
-    Set(LowerPane::kLayoutSet, LowerPane::kEffectsRect, box(0, 0, 620, 110));
+    Set(EffectsPane::kLayoutSet, 100, box(0, 0, 620, 110));
     Set(LowerPane::kLayoutSet, LowerPane::kSaveRect, box(0, 0, 620, 120));
     Set(LowerPane::kLayoutSet, LowerPane::kRandomRect, box(0, 0, 620, 120));
     Set(LowerPane::kLayoutSet, LowerPane::kModsRect, box(0, 0, 620, 300));
