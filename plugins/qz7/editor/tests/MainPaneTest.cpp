@@ -133,14 +133,25 @@ TEST_F(Tree, ViewsAndShowSettingsFollowTheTable) {
 
 TEST_F(Tree, TheEditorGrowsAndShrinksWithWhatIsShown) {
   const int bar = patch->GetFrame().Height();
+  auto height = [&](int set, int id) { return tree.GetLayoutRect(set, id).Height(); };
+  const QD::Rect settings = tree.GetLayoutRect(LowerPane::kLayoutSet, LowerPane::kSettingsRect);
+  const int footer = static_cast<int>(GetIconSets().Get(59)->CellHeight());
   SetShow(LowerPane::kShowControls, false);
   EXPECT_EQ(main->GetFrame().Height(), bar);  // the patch bar alone
   SetShow(LowerPane::kShowControls, true);
   SetShow(LowerPane::kShowEffects, true);
-  EXPECT_EQ(main->GetFrame().Height(), bar + 330 + 110);
-  EXPECT_EQ(main->GetFrame().Width(), 620);
+  EXPECT_EQ(main->GetFrame().Height(),
+            bar + settings.Height() + height(EffectsPane::kLayoutSet, 100));
+  EXPECT_EQ(main->GetFrame().Width(), settings.Width());
+  SetShow(LowerPane::kShowEffects, false);
+  EXPECT_EQ(main->GetFrame().Height(), bar + settings.Height());
+  SetShow(LowerPane::kShowEffects, true);
   main->ShowFileView();
-  EXPECT_EQ(main->GetFrame().Height(), bar + 120 + 20);  // save view and footer
+  const int save = height(LowerPane::kLayoutSet, LowerPane::kSaveRect);
+  EXPECT_EQ(main->GetFrame().Height(), bar + save + footer);
+  // A show setting changed in another view applies both: the controls come back above it.
+  SetShow(LowerPane::kShowEffects, false);
+  EXPECT_EQ(main->GetFrame().Height(), bar + settings.Height() + save);
 }
 
 TEST_F(Tree, ShowControlsChangedWhileAnotherViewIsShown) {
