@@ -16,8 +16,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "scripts"))  # the shared helpers
 from draw_graph_images import graph_images  # noqa: E402
-from write_layout import (EFFECTS_SIZE, FOOTER_SIZE, SETTINGS_PLATES, SETTINGS_SIZE,  # noqa: E402
-                          TITLE, settings_wells)
+from write_layout import (EFFECTS_SIZE, FOOTER_SIZE, PATCH_HEIGHT, SETTINGS_PLATES,  # noqa: E402
+                          SETTINGS_SIZE, TITLE, VIEW_HEIGHT, settings_wells)
 from drawkit import S, canvas, font, mix, screw, shaded_disc  # noqa: E402
 
 PANEL_TOP = (38, 42, 49)
@@ -509,9 +509,9 @@ def images():
         73: ("FX Block", fx_block(44, 14)),
         74: ("Bus Menu Well", well(100, 14)),
         80: ("Triangles", triangles(12, 12)),
-        81: ("Patch Background", bar(620, 32)),
-        82: ("Save Background", panel(620, 120)),
-        83: ("Random Background", panel(620, 120)),
+        81: ("Patch Background", bar(SETTINGS_SIZE[0], PATCH_HEIGHT)),
+        82: ("Save Background", panel(SETTINGS_SIZE[0], VIEW_HEIGHT)),
+        83: ("Random Background", panel(SETTINGS_SIZE[0], VIEW_HEIGHT)),
         84: ("Wide Key", key_strip(64, 14, 4)),
     }
     out.update(graph_images())

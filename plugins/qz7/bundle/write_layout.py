@@ -212,6 +212,39 @@ def mods():
     return {1036: lag, 1039: follower, 1033: gate, 1045: order}
 
 
+# The editor's own panes: the patch bar above, the lower pane's views below it (set 1050), the
+# patch bar's controls (1051), the file view (1052) and the random view (1053).
+PATCH_HEIGHT = 32
+VIEW_HEIGHT = 120  # the file and random views
+
+
+def editor_tree():
+    w = SETTINGS_SIZE[0]
+    tree = {101: box(0, 0, *SETTINGS_SIZE), 103: box(0, 0, w, VIEW_HEIGHT),
+            104: box(0, 0, w, VIEW_HEIGHT), 105: box(0, 0, *SETTINGS_SIZE)}
+    patch = {100: box(0, 0, w, PATCH_HEIGHT), 1: box(70, 0, 560, PATCH_HEIGHT),
+             20: box(70, 10, 28, 12), 2: box(102, 9, 170, 14),
+             21: box(282, 10, 40, 12), 3: box(326, 9, 200, 14),
+             4: box(538, 11, 10, 10), 22: box(551, 10, 30, 12), 5: box(586, 10, 40, 12),
+             14: box(w - 66, 10, 12, 12), 23: box(w - 51, 10, 44, 12)}
+    for i in range(4):
+        patch[10 + i] = box(w - 262 + 46 * i, 10, 42, 12)
+    save = {1: box(16, 8, w - 32, 12),
+            20: box(16, 34, 70, 12), 2: box(92, 33, 220, 14),
+            21: box(326, 34, 40, 12), 3: box(372, 33, 240, 14),
+            22: box(16, 58, 70, 12), 4: box(92, 57, 220, 14), 6: box(372, 58, 240, 12),
+            5: box(630, 33, 64, 14)}
+    random = {1: box(16, 6, w - 32, 12), 2: box(16, 24, 200, 12), 3: box(236, 24, 440, 12),
+              5: box(700, 56, 64, 14)}
+    # Four section switches in one column, seven value switches in two.
+    places = [(24, r) for r in range(4)] + [(244, r) for r in range(4)] + \
+        [(464, r) for r in range(3)]
+    for i, (x, row) in enumerate(places):
+        random[10 + i] = box(x, 42 + 16 * row, 10, 10)
+        random[30 + i] = box(x + 14, 41 + 16 * row, 190, 12)
+    return {1050: tree, 1051: patch, 1052: save, 1053: random}
+
+
 def settings_wells():
     """Wells under the settings view's text menus, which draw no ground of their own:
     (top, left, bottom, right) in the view, one pixel around each menu."""
@@ -230,7 +263,7 @@ def settings_wells():
 def rect_sets():
     sets = {1029: settings_view()}
     for part in (controls, filters, envelopes, lfos, oscillators, modulation, mixer, master,
-                 modes, effects, mods):
+                 modes, effects, mods, editor_tree):
         for number, rects in part().items():
             if number in sets:
                 raise SystemExit(f"rectangle set {number} written twice")

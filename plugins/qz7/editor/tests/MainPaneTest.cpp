@@ -1,12 +1,10 @@
-// The editor's pane tree over the real synthesizer: which panes the four views and the two
-// show settings leave visible, the kernel's editor flags taken in one idle pass, the patch
-// bar's menus and view buttons, the random view's switches against the kernel's randomize
-// flags, and the tree drawn to a picture.
+// The editor's pane tree over the real synthesizer, laid out by the bundle's layout file: which
+// panes the four views and the two show settings leave visible, the kernel's editor flags taken
+// in one idle pass, the patch bar's view buttons and Show Controls switch, the random view's
+// switches against the kernel's randomize flags, and the tree drawn to pictures.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "PanesFixture.h"
@@ -21,50 +19,11 @@ using Modifiers = ModifierKeys::Modifiers;
 
 namespace {
 
-// The panel rectangles the test gives; every other rectangle the panels ask for is empty, so
-// the whole tree builds without the bundle's layout.
-class TreeLayout final : public InterfaceForPluginSubpane {
- public:
-  TreeLayout() {
-    auto box = [](int x, int y, int w, int h) {
-      return QD::Rect(int16_t(y), int16_t(x), int16_t(y + h), int16_t(x + w));
-    };
-    Set(LowerPane::kLayoutSet, LowerPane::kSettingsRect, box(0, 0, 620, 330));
-    Set(EffectsPane::kLayoutSet, 100, box(0, 0, 620, 110));
-    Set(LowerPane::kLayoutSet, LowerPane::kSaveRect, box(0, 0, 620, 120));
-    Set(LowerPane::kLayoutSet, LowerPane::kRandomRect, box(0, 0, 620, 120));
-    Set(LowerPane::kLayoutSet, LowerPane::kModsRect, box(0, 0, 620, 300));
-    Set(PatchPane::kLayoutSet, 100, box(0, 0, 620, 32));
-    Set(PatchPane::kLayoutSet, 1, box(40, 0, 340, 32));
-    Set(PatchPane::kLayoutSet, 2, box(70, 9, 100, 14));
-    Set(PatchPane::kLayoutSet, 3, box(200, 9, 120, 14));
-    Set(PatchPane::kLayoutSet, 4, box(330, 11, 10, 10));
-    Set(PatchPane::kLayoutSet, 5, box(350, 10, 30, 12));
-    for (int i = 0; i < 4; ++i) Set(PatchPane::kLayoutSet, 10 + i, box(400 + 44 * i, 10, 40, 12));
-    Set(PatchPane::kLayoutSet, 14, box(580, 10, 12, 12));
-    for (int i = 0; i < 11; ++i) Set(RandomPane::kLayoutSet, 10 + i, box(20, 20 + 14 * i, 10, 10));
-  }
-  void Set(int set, int id, const QD::Rect& r) { fRects[{set, id}] = r; }
-  void RequestFocus(PluginSubpane*) override {}
-  PluginSubpane* AddPaneAtLayoutRect(std::unique_ptr<PluginSubpane> pane, int set, int id,
-                                     PluginCompoundPane* parent) override {
-    pane->SetFrame(GetLayoutRect(set, id));
-    return parent->AddChild(pane);
-  }
-  QD::Rect GetLayoutRect(int set, int id) override {
-    auto it = fRects.find({set, id});
-    return it == fRects.end() ? QD::Rect() : it->second;
-  }
-
- private:
-  std::map<std::pair<int, int>, QD::Rect> fRects;
-};
-
 class Tree : public qz7::test::PanesTest {
  protected:
   void SetUp() override {
     PanesTest::SetUp();
-    main = root->Adopt(std::make_unique<MainPane>(Table(), &tree, kernel.get()), QD::Rect());
+    main = root->Adopt(std::make_unique<MainPane>(Table(), &layout, kernel.get()), QD::Rect());
     lower = main->GetLowerPane();
     patch = main->GetPatchPane();
   }
@@ -72,7 +31,6 @@ class Tree : public qz7::test::PanesTest {
   // Visible in the window: the pane and every pane above it.
   static bool Shown(const PluginSubpane* p) { return p->GetVisibleState() == 1; }
 
-  TreeLayout tree;
   MainPane* main = nullptr;
   LowerPane* lower = nullptr;
   PatchPane* patch = nullptr;
@@ -133,8 +91,8 @@ TEST_F(Tree, ViewsAndShowSettingsFollowTheTable) {
 
 TEST_F(Tree, TheEditorGrowsAndShrinksWithWhatIsShown) {
   const int bar = patch->GetFrame().Height();
-  auto height = [&](int set, int id) { return tree.GetLayoutRect(set, id).Height(); };
-  const QD::Rect settings = tree.GetLayoutRect(LowerPane::kLayoutSet, LowerPane::kSettingsRect);
+  auto height = [&](int set, int id) { return layout.GetLayoutRect(set, id).Height(); };
+  const QD::Rect settings = layout.GetLayoutRect(LowerPane::kLayoutSet, LowerPane::kSettingsRect);
   const int footer = static_cast<int>(GetIconSets().Get(59)->CellHeight());
   SetShow(LowerPane::kShowControls, false);
   EXPECT_EQ(main->GetFrame().Height(), bar);  // the patch bar alone
@@ -254,7 +212,8 @@ TEST_F(Tree, RandomSwitchesChooseTheKernelsRandomizeFlags) {
 TEST_F(Tree, TheTreeDrawsAsOnePanel) {
   main->Idle();
   const Shot shot = qz7::test::DrawPanel(*main, "qz7_main_pane.png");
-  EXPECT_EQ(shot.width, 620u);
+  EXPECT_EQ(shot.width,
+            layout.GetLayoutRect(LowerPane::kLayoutSet, LowerPane::kSettingsRect).Width());
   main->ShowRandomView();
   qz7::test::DrawPanel(*main, "qz7_random_view.png");
   main->ShowFileView();
