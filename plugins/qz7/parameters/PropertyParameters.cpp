@@ -94,7 +94,9 @@ std::unique_ptr<ParameterDef> MakeDef(IParameter* property, bool automated) {
   property->GetName(name);
   const int32_t kind = property->GetValueKind();
   const int32_t unitCode = std::is_same_v<T, float> ? 12 : 0;
-  const int32_t flags = kind == 0 ? 5 : 1;
+  // The host reads bit 0 as "stepped" and 5 as "a name per value": a continuous (float)
+  // property sets neither, or hosts offer it whole numbers only.
+  const int32_t flags = kind == 0 ? 5 : kind == 1 ? 1 : 0;
   T minimum, maximum, dflt;
   if constexpr (std::is_same_v<T, float>) {
     minimum = property->GetMin();

@@ -62,8 +62,9 @@ TEST(PropertyParameters, KindsGiveTypesFlagsAndUnitCodes) {
     int32_t unitCode;
     bool isFloat;
   };
-  for (const Case& c : {Case{2, true, 0x8001, 12, true}, Case{1, true, 0x8001, 0, false},
-                        Case{0, true, 0x8005, 0, false}, Case{2, false, 1, 12, true},
+  // Continuous properties are neither stepped (1) nor named (5) for the host.
+  for (const Case& c : {Case{2, true, 0x8000, 12, true}, Case{1, true, 0x8001, 0, false},
+                        Case{0, true, 0x8005, 0, false}, Case{2, false, 0, 12, true},
                         Case{1, false, 1, 0, false}, Case{0, false, 5, 0, false}}) {
     Property property(1203, c.kind, 0.0f, 3.7f, 1.9f);
     property.AddRef();  // the test's own

@@ -35,8 +35,9 @@ TEST(SynthParameters, EveryPropertyBecomesADefinitionOfItsKind) {
     property->AddRef();  // one for each maker
     auto a = MakeAutomationParameterDef(property);
     auto k = MakeKernelParameterDef(property);
-    ASSERT_EQ(0x8000 | (kind == 0 ? 5 : 1), a->GetHostFlags()) << id;
-    ASSERT_EQ(kind == 0 ? 5 : 1, k->GetHostFlags()) << id;
+    const int32_t flags = kind == 0 ? 5 : kind == 1 ? 1 : 0;
+    ASSERT_EQ(0x8000 | flags, a->GetHostFlags()) << id;
+    ASSERT_EQ(flags, k->GetHostFlags()) << id;
     ASSERT_EQ(isFloat ? 12 : 0, a->GetHostTypeCode()) << id;
     ASSERT_EQ(isFloat, dynamic_cast<TypedParameterDef<float>*>(k.get()) != nullptr) << id;
     ASSERT_EQ(AsStored(property->GetMin(), isFloat), a->GetMinimumAsDouble()) << id;

@@ -70,6 +70,14 @@ check("variants: 2 (0 in, 2 out)" in text, "one variant, two outputs")
 check("parameters (3758):" in text, "3758 effect-level parameters")
 check('1008  Osc 1 Enable' in text and 'at default "Off"' in text, "value texts")
 check("bypass" not in text.lower(), "no bypass")
+# Float properties (host type 12) are continuous: the host must not read them as stepped.
+floats = [line for line in text.splitlines() if ", host type 12," in line]
+check(len(floats) > 1000, "float properties listed: %d" % len(floats))
+check(all("stepped" not in line and "enumerated" not in line for line in floats),
+      "float properties continuous: %r" % [l for l in floats if "stepped" in l][:3])
+check("automated, stepped, host type 0" in next((l for l in text.splitlines()
+                                                 if l.split()[:2] == ["0", "Polyphony"]), ""),
+      "an integer property is stepped")
 
 with tempfile.TemporaryDirectory() as tmp:
     silence = os.path.join(tmp, "silence.wav")
@@ -219,14 +227,15 @@ with tempfile.TemporaryDirectory() as tmp:
 
     preset = os.path.join(tmp, "a.vexapreset")
     saved = run("preset", "save", PLUGIN, preset, "--set", "1107=-6", "--set", "1008=1",
-                "--set", "1000=3", "--set", "16384=3")
+                "--set", "1000=3", "--set", "16384=3", "--set", "13=0.25")
     check(saved.returncode == 0 and saved.stdout.startswith("saved "), "save: " + saved.stderr)
     loaded = run("preset", "load", PLUGIN, preset)
     check(loaded.returncode == 0, "load: " + loaded.stderr)
     lines = {int(line.split()[0]): line for line in loaded.stdout.splitlines()
              if line.strip() and line.split()[0].lstrip("-").isdigit()}
     for ident, value, shown in [(1107, "-6", '"-6 dB"'), (1008, "1", '"On"'),
-                                (1000, "3", '"Digital Sawtooth"'), (16384, "3", '"Show LFO 4"')]:
+                                (1000, "3", '"Digital Sawtooth"'), (16384, "3", '"Show LFO 4"'),
+                                (13, "0.25", '"25 %"')]:
         line = lines.get(ident, "")
         check((" %s  " % value) in line and line.endswith(shown), "loaded %d: %r" % (ident, line))
     # A preset of another product is refused in words.
