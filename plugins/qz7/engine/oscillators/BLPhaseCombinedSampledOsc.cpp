@@ -93,15 +93,16 @@ inline F4 Read4(const float* s, I4 i, F4 u) {
 // run is at least one frame long, even when a cycle is shorter than a frame.
 template <bool kSyncOut>
 void BLPhaseCombinedSampledOsc::RenderRuns(float* out, int32_t n, uint8_t* syncOut) {
-  const float inc = fPhaseIncrement, period = fPeriod;
-  const float inc2 = 2.0f * inc, inc3 = 3.0f * inc, inc4 = 4.0f * inc;
+  const float inc = fPhaseIncrement, period = fPeriod, width = fWidth;
   float phase = fPhase;
   const bool shared =
       fLo && fHi && fLo->Length() == fHi->Length() && fLo->Length() < (uint64_t{1} << 23);
   int32_t i = 0;
   while (i < n) {
     const int32_t left = n - i;
-    const float b0 = FractionalPart(phase + fWidth);
+    const float sum = phase + width;
+    const float b0 = FractionalPart(sum);
+    const float whole = sum - b0;  // 0 or 1: b = (a + width) - whole until b wraps
     const float k1 = PhaseCeil((1.0f - b0) * period);
     const float k2 = PhaseCeil((1.0f - phase) * period);
     const float k = k1 < k2 ? k1 : k2;
@@ -110,7 +111,7 @@ void BLPhaseCombinedSampledOsc::RenderRuns(float* out, int32_t n, uint8_t* syncO
       r = 1;
     else if (k < static_cast<float>(left))
       r = static_cast<int32_t>(k);
-    float a = phase, b = b0;
+    float a = phase;
     float* o = out + i;
     int32_t j = 0;
     if (shared) {
@@ -130,9 +131,10 @@ void BLPhaseCombinedSampledOsc::RenderRuns(float* out, int32_t n, uint8_t* syncO
         return (dl * w1 + dh * w) * gain + offset;
       };
       // Four frames at once: the same operations lane by lane, so the same samples.
-      const F4 steps = {0.0f, inc, inc2, inc3};
       for (; j + 4 <= r; j += 4) {
-        const F4 pa = a + steps, pb = b + steps;
+        const float a1 = a + inc, a2 = a1 + inc, a3 = a2 + inc;
+        const F4 pa = {a, a1, a2, a3};
+        const F4 pb = (pa + width) - whole;
         const F4 xa = length * pa, xb = length * pb;
         const I4 inside = (xa >= 0.0f) & (xa <= limit) & (xb >= 0.0f) & (xb <= limit);
         if (inside[0] & inside[1] & inside[2] & inside[3]) {
@@ -147,27 +149,16 @@ void BLPhaseCombinedSampledOsc::RenderRuns(float* out, int32_t n, uint8_t* syncO
         } else {
           for (int k = 0; k < 4; ++k) o[j + k] = value(pa[k], pb[k]);
         }
-        a += inc4;
-        b += inc4;
+        a = a3 + inc;
       }
       for (; j < r; ++j) {
-        o[j] = value(a, b);
+        o[j] = value(a, (a + width) - whole);
         a += inc;
-        b += inc;
       }
     }
-    for (; j + 4 <= r; j += 4) {
-      o[j] = ValueAt(a, b);
-      o[j + 1] = ValueAt(a + inc, b + inc);
-      o[j + 2] = ValueAt(a + inc2, b + inc2);
-      o[j + 3] = ValueAt(a + inc3, b + inc3);
-      a += inc4;
-      b += inc4;
-    }
     for (; j < r; ++j) {
-      o[j] = ValueAt(a, b);
+      o[j] = ValueAt(a, (a + width) - whole);
       a += inc;
-      b += inc;
     }
     phase = a;
     if (phase >= 1.0f) {

@@ -169,8 +169,10 @@ TEST(QZ7BLOsc, EveryRenderFollowsTheFrameRule) {
   }
 }
 
-// Frame roads carry only the phase across blocks; a cycle shorter than a frame still moves
-// on; stray phases and increments never read outside a table.
+// Every road carries only the phase across blocks, so a block cut as a host cuts it gives the
+// same samples bit for bit (runs included: else the pitch depends on the host's block size);
+// a cycle shorter than a frame still moves on; stray phases and increments never read outside
+// a table.
 TEST(QZ7BLOsc, SplitBlocksShortPeriodsAndStrayPhases) {
   const int n = 900;
   std::vector<float> fm(static_cast<size_t>(n));
@@ -178,7 +180,7 @@ TEST(QZ7BLOsc, SplitBlocksShortPeriodsAndStrayPhases) {
   std::vector<uint8_t> reset(static_cast<size_t>(n), 0);
   reset[10] = reset[500] = 1;
   for (Kind kind : {Kind::kRect, Kind::kSaw}) {
-    for (int variant : {int(kReset | kSync), int(kFM | kReset | kSync)}) {
+    for (int variant = 0; variant < 8; ++variant) {
       auto whole = Make(kind), split = Make(kind);
       for (auto* o : {whole.get(), split.get()}) {
         o->SetSampleRate(44100.0f);
