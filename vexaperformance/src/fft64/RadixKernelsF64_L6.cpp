@@ -129,6 +129,7 @@ void FirstPassRadix4(const double* src, double* B, int64_t M, const int32_t* rev
   for (int64_t j = 0; j < M / 16; ++j) {
     const int64_t p = j == 0 ? 0 : 2 * int64_t(rev[4 * j]);
     Cx x[4];
+#pragma GCC unroll 8
     for (int q = 0; q < 4; ++q) {
       const double* s = src + 2 * (p + q * quarter);
       const __m256d v0 = _mm256_loadu_pd(s), v1 = _mm256_loadu_pd(s + 4);
@@ -137,6 +138,7 @@ void FirstPassRadix4(const double* src, double* B, int64_t M, const int32_t* rev
     Cx y[4];
     Dft4<Inv>(x[0], x[1], x[2], x[3], y);
     TransposeCx(y);
+#pragma GCC unroll 8
     for (int row = 0; row < 4; ++row) StoreSplit(B + 2 * (4 * j + row * quarter), y[row]);
   }
 }
@@ -150,17 +152,20 @@ void FirstPassRadix8(const double* src, double* B, int64_t M, const int32_t* rev
   for (int64_t j = 0; j < M / 16; j += 2) {
     const int64_t p0 = j == 0 ? 0 : int64_t(rev[4 * j]), p1 = int64_t(rev[4 * (j + 1)]);
     Cx x[8];
+#pragma GCC unroll 8
     for (int q = 0; q < 8; ++q) {
       const __m256d v0 = _mm256_loadu_pd(src + 2 * (p0 + q * eighth));
       const __m256d v1 = _mm256_loadu_pd(src + 2 * (p1 + q * eighth));
       x[q] = {_mm256_unpacklo_pd(v0, v1), _mm256_unpackhi_pd(v0, v1)};
     }
     Cx t[8], y[8];
+#pragma GCC unroll 8
     for (int p = 0; p < 8; ++p) t[p] = x[kLeg[p]];
     Dft8<Inv>(t, y);
     TransposeCx(y);
     TransposeCx(y + 4);
     const int64_t at[4] = {8 * j, 8 * (j + 1), 8 * j + M / 2, 8 * (j + 1) + M / 2};
+#pragma GCC unroll 8
     for (int lane = 0; lane < 4; ++lane) {
       StoreSplit(B + 2 * at[lane], y[lane]);
       StoreSplit(B + 2 * (at[lane] + 4), y[4 + lane]);
@@ -176,9 +181,11 @@ void FirstPassChunk(const double* in, double* B) {
     _mm_prefetch(reinterpret_cast<const char*>(in + 2 * k) + 512, _MM_HINT_T0);
     _mm_prefetch(reinterpret_cast<const char*>(in + 2 * k) + 576, _MM_HINT_T0);
     __m256d v[8];
+#pragma GCC unroll 8
     for (int i = 0; i < 8; ++i) v[i] = _mm256_loadu_pd(in + 2 * k + 4 * i);
     // v[2u] = points 4u, 4u+1; v[2u+1] = points 4u+2, 4u+3: lanes u after the transposes.
     Cx c[4];
+#pragma GCC unroll 8
     for (int h = 0; h < 2; ++h) {
       const __m256d lo01 = _mm256_unpacklo_pd(v[h], v[2 + h]);
       const __m256d hi01 = _mm256_unpackhi_pd(v[h], v[2 + h]);
@@ -193,6 +200,7 @@ void FirstPassChunk(const double* in, double* B) {
     Cx y[4];
     Dft4<Inv>(c[0], c[2], c[1], c[3], y);
     TransposeCx(y);
+#pragma GCC unroll 8
     for (int u = 0; u < 4; ++u) StoreSplit(B + 2 * (k + 4 * u), y[u]);
   }
 }
@@ -214,6 +222,7 @@ void Radix4(const double* in, double* out, int64_t total, int64_t c, const doubl
       Cx y[4];
       Dft4<Inv>(a0, a1, a2, a3, y);
       double* o = out + 2 * (g + k);
+#pragma GCC unroll 8
       for (int q = 0; q < 4; ++q) {
         if constexpr (O == Out::kInterleaved)
           StoreInterleaved(o + 2 * q * c, y[q]);
@@ -234,10 +243,12 @@ void Radix8(const double* in, double* out, int64_t total, int64_t c, const doubl
       const double* p = in + 2 * (g + k);
       Cx legs[8], y[8];
       legs[0] = LoadSplit(p);
+#pragma GCC unroll 8
       for (int m = 1; m < 8; ++m)
         legs[m] = Twiddle<Inv>(LoadSplit(p + 2 * m * c), t + 8 * kBlock[m]);
       Dft8<Inv>(legs, y);
       double* o = out + 2 * (g + k);
+#pragma GCC unroll 8
       for (int q = 0; q < 8; ++q) {
         if constexpr (O == Out::kInterleaved)
           StoreInterleaved(o + 2 * q * c, y[q]);
@@ -248,53 +259,137 @@ void Radix8(const double* in, double* out, int64_t total, int64_t c, const doubl
   }
 }
 
-// The twiddled passes of one 1024-point block, from span 4; returns the span reached and moves
-// *w past the sections read.
-template <bool Inv>
-int64_t BlockPasses(double* block, int log2M, int64_t M, const double*& w) {
-  int64_t c = 4;
-  for (;;) {
-    const int64_t D = 1024 / c;
-    int radix;
-    if (D < 4)
-      break;
-    else if (log2M % 2 == 0)
-      radix = 4;
-    else if (c == 4)
-      radix = 8;
-    else if (M == 2048)
-      radix = 4;
-    else if (D >= 8)
-      radix = 8;
-    else if (M == 8192)
-      break;
-    else
-      radix = 4;
-    if (radix == 4)
-      Radix4<Inv>(block, block, 1024, c, w);
-    else
-      Radix8<Inv>(block, block, 1024, c, w);
-    w += 2 * (radix - 1) * c;
-    c *= radix;
+// Two twiddled radix-4 passes (spans c → 4c → 16c) in one sweep: each step loads the sixteen
+// blocks that the two passes combine at one position, runs the first pass's four butterflies and
+// the second's four on them (the same operations as the two passes one after the other) and
+// stores once.
+template <bool Inv, Out O = Out::kSplit>
+void Radix16(const double* in, double* out, int64_t total, int64_t c, const double* w) {
+  const double* w2 = w + 6 * c;
+  for (int64_t g = 0; g < total; g += 16 * c) {
+    for (int64_t k = 0; k < c; k += 4) {
+      Cx y[16];  // y[4 s + q]: output q of the first pass's butterfly s
+      const double* t = w + 6 * k;
+#pragma GCC unroll 8
+      for (int s = 0; s < 4; ++s) {
+        const double* p = in + 2 * (g + 4 * s * c + k);
+        const Cx a0 = LoadSplit(p);
+        const Cx a2 = Twiddle<Inv>(LoadSplit(p + 2 * c), t + 8);
+        const Cx a1 = Twiddle<Inv>(LoadSplit(p + 4 * c), t);
+        const Cx a3 = Twiddle<Inv>(LoadSplit(p + 6 * c), t + 16);
+        Dft4<Inv>(a0, a1, a2, a3, y + 4 * s);
+      }
+#pragma GCC unroll 8
+      for (int q = 0; q < 4; ++q) {
+        const double* u = w2 + 6 * (q * c + k);
+        const Cx a2 = Twiddle<Inv>(y[4 + q], u + 8);
+        const Cx a1 = Twiddle<Inv>(y[8 + q], u);
+        const Cx a3 = Twiddle<Inv>(y[12 + q], u + 16);
+        Cx z[4];
+        Dft4<Inv>(y[q], a1, a2, a3, z);
+        double* o = out + 2 * (g + q * c + k);
+#pragma GCC unroll 8
+        for (int v = 0; v < 4; ++v) {
+          if constexpr (O == Out::kInterleaved)
+            StoreInterleaved(o + 8 * v * c, z[v]);
+          else
+            StoreSplit(o + 8 * v * c, z[v]);
+        }
+      }
+    }
+  }
+}
+
+// The radices of a run of passes from span c; runs of two radix-4 passes go in one sweep. The
+// last pass writes `out` as O, the others work in place in `B`. Moves *w past the sections read;
+// returns the span reached.
+template <bool Inv, Out O>
+int64_t RunPasses(double* B, double* out, int64_t total, int64_t c, const int* radices, int count,
+                  const double*& w) {
+  for (int i = 0; i < count;) {
+    const bool pair = i + 1 < count && radices[i] == 4 && radices[i + 1] == 4;
+    const bool last = i + (pair ? 2 : 1) == count;
+    double* to = last ? out : B;
+    if (pair) {
+      if (last)
+        Radix16<Inv, O>(B, to, total, c, w);
+      else
+        Radix16<Inv>(B, to, total, c, w);
+      w += 30 * c;
+      c *= 16;
+      i += 2;
+    } else if (radices[i] == 4) {
+      if (last)
+        Radix4<Inv, O>(B, to, total, c, w);
+      else
+        Radix4<Inv>(B, to, total, c, w);
+      w += 6 * c;
+      c *= 4;
+      ++i;
+    } else {
+      if (last)
+        Radix8<Inv, O>(B, to, total, c, w);
+      else
+        Radix8<Inv>(B, to, total, c, w);
+      w += 14 * c;
+      c *= 8;
+      ++i;
+    }
   }
   return c;
 }
 
-// Passes over the whole array from span c until four sub-transforms remain.
-template <bool Inv>
-int64_t WholePasses(double* B, int log2M, int64_t M, int64_t c, const double*& w) {
-  while (M / c != 4) {
-    if (log2M % 2 == 0 || M / c == 16) {
-      Radix4<Inv>(B, B, M, c, w);
-      w += 6 * c;
-      c *= 4;
-    } else {
-      Radix8<Inv>(B, B, M, c, w);
-      w += 14 * c;
-      c *= 8;
+// The passes after the first (span 4 on) of M > 1024 points: those of a 1024-point block
+// (`inBlock` of them), then those over the whole array down to the final radix-4 pass.
+struct Schedule {
+  int radices[16];
+  int count = 0, inBlock = 0;
+  Schedule(int log2M, int64_t M) {
+    int64_t c = 4;
+    for (;;) {
+      const int64_t D = 1024 / c;
+      int radix;
+      if (D < 4)
+        break;
+      else if (log2M % 2 == 0)
+        radix = 4;
+      else if (c == 4)
+        radix = 8;
+      else if (M == 2048)
+        radix = 4;
+      else if (D >= 8)
+        radix = 8;
+      else if (M == 8192)
+        break;
+      else
+        radix = 4;
+      radices[count++] = radix;
+      c *= radix;
     }
+    inBlock = count;
+    while (M / c != 4) {
+      const int radix = log2M % 2 == 0 || M / c == 16 ? 4 : 8;
+      radices[count++] = radix;
+      c *= radix;
+    }
+    radices[count++] = 4;
   }
-  return c;
+};
+
+// The block passes on every 1024-point block of B (each reading the same records, after
+// first(b) has filled the block at b), then the whole-array passes, the last writing `out` as O.
+template <bool Inv, Out O, class First>
+void LaterPasses(double* B, double* out, int log2M, int64_t M, const double* twiddles,
+                 First first) {
+  const Schedule s(log2M, M);
+  const double* w = twiddles;
+  int64_t c = 4;
+  for (int64_t b = 0; b < M; b += 1024) {
+    first(b);
+    w = twiddles;
+    c = RunPasses<Inv, Out::kSplit>(B + 2 * b, B + 2 * b, 1024, 4, s.radices, s.inBlock, w);
+  }
+  RunPasses<Inv, O>(B, out, M, c, s.radices + s.inBlock, s.count - s.inBlock, w);
 }
 
 template <bool Inv>
@@ -313,51 +408,28 @@ void RadixKernel(const double* src, double* dst, int64_t M, const double* twiddl
       FirstPassRadix4<Inv>(src, B, M, rev);
       c = 4;
     }
+    // Radix 8 while more than eight sub-transforms remain (radix 4 at sixteen), then the last
+    // pass of radix 4 or 8 into dst.
+    int radices[8], count = 0;
     int64_t n = M / c;
     while (n != 4 && n != 8) {
-      if (n == 16) {
-        Radix4<Inv>(B, B, M, c, w);
-        w += 6 * c;
-        c *= 4;
-        n = 4;
-      } else {
-        Radix8<Inv>(B, B, M, c, w);
-        w += 14 * c;
-        c *= 8;
-        n /= 8;
-      }
+      radices[count++] = n == 16 ? 4 : 8;
+      n /= radices[count - 1];
     }
-    if (n == 8)
-      Radix8<Inv, Out::kInterleaved>(B, dst, M, c, w);
-    else
-      Radix4<Inv, Out::kInterleaved>(B, dst, M, c, w);
+    radices[count++] = int(n);
+    RunPasses<Inv, Out::kInterleaved>(B, dst, M, c, radices, count, w);
     return;
   }
   FirstPassRadix4<Inv>(src, B, M, rev);
-  int64_t c = 4;
-  const double* afterBlocks = w;
-  for (int64_t b = 0; b < M; b += 1024) {
-    afterBlocks = w;
-    c = BlockPasses<Inv>(B + 2 * b, log2M, M, afterBlocks);
-  }
-  w = afterBlocks;
-  c = WholePasses<Inv>(B, log2M, M, c, w);
-  Radix4<Inv, Out::kInterleaved>(B, dst, M, c, w);
+  LaterPasses<Inv, Out::kInterleaved>(B, dst, log2M, M, twiddles, [](int64_t) {});
 }
 
 template <bool Inv>
 void BlockKernel(double* data, int64_t d, const double* twiddles, void* work) {
   const int s = __builtin_ctzll(uint64_t(d));
   double* B = (reinterpret_cast<uintptr_t>(data) & 31) == 0 ? data : static_cast<double*>(work);
-  const double* w = twiddles;
-  int64_t c = 4;
-  for (int64_t b = 0; b < d; b += 1024) {
-    FirstPassChunk<Inv>(data + 2 * b, B + 2 * b);
-    w = twiddles;
-    c = BlockPasses<Inv>(B + 2 * b, s, d, w);
-  }
-  c = WholePasses<Inv>(B, s, d, c, w);
-  Radix4<Inv>(B, data, d, c, w);
+  LaterPasses<Inv, Out::kSplit>(B, data, s, d, twiddles,
+                                [&](int64_t b) { FirstPassChunk<Inv>(data + 2 * b, B + 2 * b); });
 }
 
 #undef VEXA_K
