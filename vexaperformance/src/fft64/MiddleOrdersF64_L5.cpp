@@ -22,9 +22,11 @@ void FirstPassGather4(const double* src, double* work, int64_t n, const int32_t*
   for (int64_t m = 0; m == 0 || table[4 * m] != 0; ++m) {
     const int64_t base = m == 0 ? 0 : 2 * int64_t(table[4 * m]);
     Quad b[4], y[4];
+#pragma GCC unroll 8
     for (int t = 0; t < 4; ++t) b[t] = LoadPoints(src + 2 * (base + t * quarter));
     Dft4<Inv>(b, y);
     Transpose(y);  // y[d]: the four results of r = base + d
+#pragma GCC unroll 8
     for (int d = 0; d < 4; ++d)
       Store<Out::kAligned>(work + 2 * (4 * m + RevQ<4>(d) * quarter), y[d]);
   }
@@ -38,6 +40,7 @@ void FirstPassGather8(const double* src, double* work, int64_t n, const int32_t*
   for (int64_t m = 0; m == 0 || table[4 * m] != 0; m += 2) {
     const int64_t base0 = m == 0 ? 0 : table[4 * m], base1 = table[4 * (m + 1)];
     Quad b[8], y[8];
+#pragma GCC unroll 8
     for (int t = 0; t < 8; ++t) {
       const double* p0 = src + 2 * (base0 + t * eighth);
       const double* p1 = src + 2 * (base1 + t * eighth);
@@ -47,6 +50,7 @@ void FirstPassGather8(const double* src, double* work, int64_t n, const int32_t*
     Transpose(y);
     Transpose(y + 4);
     const int64_t at[4] = {8 * m, 8 * m + half, 8 * (m + 1), 8 * (m + 1) + half};
+#pragma GCC unroll 8
     for (int d = 0; d < 4; ++d) {
       Store<Out::kAligned>(work + 2 * at[d], y[d]);
       Store<Out::kAligned>(work + 2 * (at[d] + 4), y[4 + d]);
