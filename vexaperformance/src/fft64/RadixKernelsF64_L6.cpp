@@ -122,12 +122,13 @@ VEXA_K void TransposeCx(Cx* y) {
 
 // First pass of the middle-order kernel, radix 4: step j gathers x[p + s + q·M/4] (s, q < 4,
 // p = 4·rev(j)) as two interleaved points a vector; lanes s = 0, 2, 1, 3 come out as rows whose
-// blocks belong at 4j + row·M/4.
+// blocks belong at 4j + row·M/4. The steps run in the order of p (= 4i, j = rev(i) = rev[4i]/2),
+// so that the loads stream.
 template <bool Inv>
 void FirstPassRadix4(const double* src, double* B, int64_t M, const int32_t* rev) {
   const int64_t quarter = M / 4;
-  for (int64_t j = 0; j < M / 16; ++j) {
-    const int64_t p = j == 0 ? 0 : 2 * int64_t(rev[4 * j]);
+  for (int64_t i = 0; i < M / 16; ++i) {
+    const int64_t p = 4 * i, j = i == 0 ? 0 : int64_t(rev[4 * i]) / 2;
     Cx x[4];
 #pragma GCC unroll 8
     for (int q = 0; q < 4; ++q) {
@@ -144,13 +145,15 @@ void FirstPassRadix4(const double* src, double* B, int64_t M, const int32_t* rev
 }
 
 // First pass, radix 8: step j reads x[p + s + q·M/8] (s < 2, q < 8, p = 2·rev(j)); two steps
-// share the four lanes (j s0, j+1 s0, j s1, j+1 s1), whose eight outputs go to 8j + s·M/2.
+// share the four lanes (j s0, j+1 s0, j s1, j+1 s1), whose eight outputs go to 8j + s·M/2. The
+// pairs of steps run in the order of p0 (= 2i, j = rev(i) = rev[4i]/2, p1 = p0 + M/16), so that
+// the loads stream.
 template <bool Inv>
 void FirstPassRadix8(const double* src, double* B, int64_t M, const int32_t* rev) {
   constexpr int kLeg[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   const int64_t eighth = M / 8;
-  for (int64_t j = 0; j < M / 16; j += 2) {
-    const int64_t p0 = j == 0 ? 0 : int64_t(rev[4 * j]), p1 = int64_t(rev[4 * (j + 1)]);
+  for (int64_t i = 0; i < M / 32; ++i) {
+    const int64_t j = i == 0 ? 0 : int64_t(rev[4 * i]) / 2, p0 = 2 * i, p1 = p0 + M / 16;
     Cx x[8];
 #pragma GCC unroll 8
     for (int q = 0; q < 8; ++q) {
