@@ -212,26 +212,36 @@ enum class Out { kSplit, kInterleaved };
 
 // Twiddled radix-4 pass (span c → 4c) over `total` points: offsets c, 2c, 3c take the power blocks
 // 2, 1, 3 of their position; the section restarts for every group.
+// A block of results to p: split-by-4, or as interleaved pairs.
+template <Out O>
+VEXA_K void Put(double* p, const Cx& z) {
+  if constexpr (O == Out::kInterleaved)
+    StoreInterleaved(p, z);
+  else
+    StoreSplit(p, z);
+}
+
+// One radix-4 butterfly of a twiddled pass on the blocks at p, p + c, p + 2c, p + 3c (points),
+// with the group of four positions at t.
+template <bool Inv>
+VEXA_K void Butterfly4(const double* p, int64_t c, const double* t, Cx* y) {
+  const Cx a0 = LoadSplit(p);
+  const Cx a2 = Twiddle<Inv>(LoadSplit(p + 2 * c), t + 8);
+  const Cx a1 = Twiddle<Inv>(LoadSplit(p + 4 * c), t);
+  const Cx a3 = Twiddle<Inv>(LoadSplit(p + 6 * c), t + 16);
+  Dft4<Inv>(a0, a1, a2, a3, y);
+}
+
 template <bool Inv, Out O = Out::kSplit>
 void Radix4(const double* in, double* out, int64_t total, int64_t c, const double* w) {
   for (int64_t g = 0; g < total; g += 4 * c) {
     const double* t = w;
     for (int64_t k = 0; k < c; k += 4, t += 24) {
-      const double* p = in + 2 * (g + k);
-      const Cx a0 = LoadSplit(p);
-      const Cx a2 = Twiddle<Inv>(LoadSplit(p + 2 * c), t + 8);
-      const Cx a1 = Twiddle<Inv>(LoadSplit(p + 4 * c), t);
-      const Cx a3 = Twiddle<Inv>(LoadSplit(p + 6 * c), t + 16);
       Cx y[4];
-      Dft4<Inv>(a0, a1, a2, a3, y);
+      Butterfly4<Inv>(in + 2 * (g + k), c, t, y);
       double* o = out + 2 * (g + k);
 #pragma GCC unroll 8
-      for (int q = 0; q < 4; ++q) {
-        if constexpr (O == Out::kInterleaved)
-          StoreInterleaved(o + 2 * q * c, y[q]);
-        else
-          StoreSplit(o + 2 * q * c, y[q]);
-      }
+      for (int q = 0; q < 4; ++q) Put<O>(o + 2 * q * c, y[q]);
     }
   }
 }
@@ -252,12 +262,7 @@ void Radix8(const double* in, double* out, int64_t total, int64_t c, const doubl
       Dft8<Inv>(legs, y);
       double* o = out + 2 * (g + k);
 #pragma GCC unroll 8
-      for (int q = 0; q < 8; ++q) {
-        if constexpr (O == Out::kInterleaved)
-          StoreInterleaved(o + 2 * q * c, y[q]);
-        else
-          StoreSplit(o + 2 * q * c, y[q]);
-      }
+      for (int q = 0; q < 8; ++q) Put<O>(o + 2 * q * c, y[q]);
     }
   }
 }
@@ -274,14 +279,7 @@ void Radix16(const double* in, double* out, int64_t total, int64_t c, const doub
       Cx y[16];  // y[4 s + q]: output q of the first pass's butterfly s
       const double* t = w + 6 * k;
 #pragma GCC unroll 8
-      for (int s = 0; s < 4; ++s) {
-        const double* p = in + 2 * (g + 4 * s * c + k);
-        const Cx a0 = LoadSplit(p);
-        const Cx a2 = Twiddle<Inv>(LoadSplit(p + 2 * c), t + 8);
-        const Cx a1 = Twiddle<Inv>(LoadSplit(p + 4 * c), t);
-        const Cx a3 = Twiddle<Inv>(LoadSplit(p + 6 * c), t + 16);
-        Dft4<Inv>(a0, a1, a2, a3, y + 4 * s);
-      }
+      for (int s = 0; s < 4; ++s) Butterfly4<Inv>(in + 2 * (g + 4 * s * c + k), c, t, y + 4 * s);
 #pragma GCC unroll 8
       for (int q = 0; q < 4; ++q) {
         const double* u = w2 + 6 * (q * c + k);
@@ -292,12 +290,7 @@ void Radix16(const double* in, double* out, int64_t total, int64_t c, const doub
         Dft4<Inv>(y[q], a1, a2, a3, z);
         double* o = out + 2 * (g + q * c + k);
 #pragma GCC unroll 8
-        for (int v = 0; v < 4; ++v) {
-          if constexpr (O == Out::kInterleaved)
-            StoreInterleaved(o + 8 * v * c, z[v]);
-          else
-            StoreSplit(o + 8 * v * c, z[v]);
-        }
+        for (int v = 0; v < 4; ++v) Put<O>(o + 8 * v * c, z[v]);
       }
     }
   }
@@ -309,35 +302,21 @@ void Radix16(const double* in, double* out, int64_t total, int64_t c, const doub
 template <bool Inv, Out O>
 int64_t RunPasses(double* B, double* out, int64_t total, int64_t c, const int* radices, int count,
                   const double*& w) {
+  using PassFn = void (*)(const double*, double*, int64_t, int64_t, const double*);
+  // Radix 4, radix 8, two radix-4 passes: in place, or the last one into out.
+  const PassFn passes[3][2] = {{Radix4<Inv>, Radix4<Inv, O>},
+                               {Radix8<Inv>, Radix8<Inv, O>},
+                               {Radix16<Inv>, Radix16<Inv, O>}};
+  constexpr int kFactor[3] = {4, 8, 16}, kSection[3] = {6, 14, 30}, kStages[3] = {1, 1, 2};
   for (int i = 0; i < count;) {
-    const bool pair = i + 1 < count && radices[i] == 4 && radices[i + 1] == 4;
-    const bool last = i + (pair ? 2 : 1) == count;
-    double* to = last ? out : B;
-    if (pair) {
-      if (last)
-        Radix16<Inv, O>(B, to, total, c, w);
-      else
-        Radix16<Inv>(B, to, total, c, w);
-      w += 30 * c;
-      c *= 16;
-      i += 2;
-    } else if (radices[i] == 4) {
-      if (last)
-        Radix4<Inv, O>(B, to, total, c, w);
-      else
-        Radix4<Inv>(B, to, total, c, w);
-      w += 6 * c;
-      c *= 4;
-      ++i;
-    } else {
-      if (last)
-        Radix8<Inv, O>(B, to, total, c, w);
-      else
-        Radix8<Inv>(B, to, total, c, w);
-      w += 14 * c;
-      c *= 8;
-      ++i;
-    }
+    const int kind = i + 1 < count && radices[i] == 4 && radices[i + 1] == 4 ? 2
+                     : radices[i] == 4                                       ? 0
+                                                                             : 1;
+    const bool last = i + kStages[kind] == count;
+    passes[kind][last](B, last ? out : B, total, c, w);
+    w += kSection[kind] * c;
+    c *= kFactor[kind];
+    i += kStages[kind];
   }
   return c;
 }
