@@ -308,10 +308,13 @@ int64_t RunPasses(double* B, double* out, int64_t total, int64_t c, const int* r
                                {Radix8<Inv>, Radix8<Inv, O>},
                                {Radix16<Inv>, Radix16<Inv, O>}};
   constexpr int kFactor[3] = {4, 8, 16}, kSection[3] = {6, 14, 30}, kStages[3] = {1, 1, 2};
+  // From span 1024 on the sixteen rows of a pair lie 16 KB apart and evict each other from the
+  // first-level cache before they are stored: such pairs run as two passes.
+  constexpr int64_t kPairSpan = 1024;
   for (int i = 0; i < count;) {
-    const int kind = i + 1 < count && radices[i] == 4 && radices[i + 1] == 4 ? 2
-                     : radices[i] == 4                                       ? 0
-                                                                             : 1;
+    const int kind = i + 1 < count && radices[i] == 4 && radices[i + 1] == 4 && c < kPairSpan ? 2
+                     : radices[i] == 4                                                        ? 0
+                                                                                              : 1;
     const bool last = i + kStages[kind] == count;
     passes[kind][last](B, last ? out : B, total, c, w);
     w += kSection[kind] * c;
