@@ -50,6 +50,10 @@ struct Routes {
 
 #define VEXA_SUFFIX
 #define VEXA_ENTRY_LEAVE() ((void)0)
-#include "fft32/RealFFTEntryMembersF32.inc"
+#define VEXA_ENTRY_PRECISION F32
+#define VEXA_ENTRY_REAL float
+#include "fftrecord/RealFFTEntryMembers.inc"
+#undef VEXA_ENTRY_REAL
+#undef VEXA_ENTRY_PRECISION
 
 }  // namespace vexaperf

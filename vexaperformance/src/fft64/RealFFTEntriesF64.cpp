@@ -53,7 +53,11 @@ struct Routes {
 
 #define VEXA_SUFFIX
 #define VEXA_ENTRY_LEAVE() ((void)0)
-#include "fft64/RealFFTEntryMembersF64.inc"
+#define VEXA_ENTRY_PRECISION F64
+#define VEXA_ENTRY_REAL double
+#include "fftrecord/RealFFTEntryMembers.inc"
+#undef VEXA_ENTRY_REAL
+#undef VEXA_ENTRY_PRECISION
 #undef VEXA_ENTRY_LEAVE
 #undef VEXA_SUFFIX
 

@@ -1,5 +1,5 @@
 // Exact results of the level-0 real FFT at its smallest orders, and the codelets of every level
-// and their tables (the entries of every level against FFTW: RealFFTLevelsF32Test.cpp).
+// and their tables (the entries of every level against FFTW: RealFFTLevelsTest.cpp).
 #include <gtest/gtest.h>
 
 #include <cmath>
