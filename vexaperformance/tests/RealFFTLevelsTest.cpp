@@ -32,113 +32,87 @@ namespace {
 
 using fftest::OffsetBuffer;
 
-#define VEXA_LEVEL_MEMBERS(Name, P) \
-  { Name##P, Name##P##_L1, Name##P##_L2, Name##P##_L3, Name##P##_L4, Name##P##_L5, Name##P##_L6 }
-#define VEXA_LEVEL_ENTRIES(P, S)                                                         \
-  {                                                                                      \
-    RealFFTForwardToPack##P##S, RealFFTForwardToCCS##P##S, RealFFTInverseFromPack##P##S, \
-        RealFFTInverseFromCCS##P##S                                                      \
-  }
-#define VEXA_PRECISION(P)                                                                          \
-  using Spec = RealFFTSpec##P;                                                                     \
-  using Entry = int (*)(const Real*, Real*, const Spec*, uint8_t*);                                \
-  static constexpr int (*kCreate[7])(Spec**, int, int, int) =                                      \
-      VEXA_LEVEL_MEMBERS(RealFFTCreate, P);                                                        \
-  static constexpr int (*kInit[7])(Spec**, int, int, int, uint8_t*, uint8_t*) =                    \
-      VEXA_LEVEL_MEMBERS(RealFFTInit, P);                                                          \
-  static constexpr int (*kGetSize[7])(int, int, int, int*, int*, int*) =                           \
-      VEXA_LEVEL_MEMBERS(RealFFTGetSize, P);                                                       \
-  static constexpr int (*kFree[7])(Spec*) = VEXA_LEVEL_MEMBERS(RealFFTFree, P);                    \
-  static constexpr Entry kEntries[7][4] = {VEXA_LEVEL_ENTRIES(P, ),    VEXA_LEVEL_ENTRIES(P, _L1), \
-                                           VEXA_LEVEL_ENTRIES(P, _L2), VEXA_LEVEL_ENTRIES(P, _L3), \
-                                           VEXA_LEVEL_ENTRIES(P, _L4), VEXA_LEVEL_ENTRIES(P, _L5), \
-                                           VEXA_LEVEL_ENTRIES(P, _L6)};                            \
-  static constexpr Entry kDispatched[4] = {                                                        \
-      DispatchRealFFTForwardToPack##P, DispatchRealFFTForwardToCCS##P,                             \
-      DispatchRealFFTInverseFromPack##P, DispatchRealFFTInverseFromCCS##P};                        \
-  static constexpr int (*kDispatchedCreate)(Spec**, int, int, int) = DispatchRealFFTCreate##P;     \
-  static constexpr int (*kDispatchedFree)(Spec*) = DispatchRealFFTFree##P;
-
-template <typename Real>
-struct Precision;
-
-// What differs between the two precisions: the members, the oracle, the offsets (multiples of
-// the element size), the record of the other precision, and each level's orders.
-template <>
-struct Precision<float> {
-  using Real = float;
-  VEXA_PRECISION(F32)
-  static constexpr const char* kFftwName = "fftwf";
-  static constexpr bool kLongDoubleOracle = false;
-  static constexpr size_t kOffsets[4] = {0, 4, 8, 16};
-  static constexpr Real kUnread = 1e30f;
-  // The first order with scratch on each route that needs it: the fused kernel, the split order
-  // and the large orders (level 0: the split decomposition from order 14).
-  static std::vector<int> ScratchOrders(int level) {
-    const std::vector<int> orders[7] = {{14},    {7, 17, 18}, {7, 18, 19}, {7, 16, 17},
-                                        {7, 19}, {8, 20},     {8, 20}};
-    return orders[level];
-  }
-  // Level 0 ends at order 28, the others at 29.
-  static constexpr int kFirstLevel = 0;
-  static int LastOrder(int level) { return level == 0 ? 28 : 29; }
-  static int OtherPrecisionRecord(RealFFTSpecF64** other) {
-    return RealFFTCreateF64(other, 4, 8, 0);
-  }
-  static void FreeOther(RealFFTSpecF64* other) { RealFFTFreeF64(other); }
-  using OtherSpec = RealFFTSpecF64;
-};
-
-template <>
-struct Precision<double> {
-  using Real = double;
-  VEXA_PRECISION(F64)
-  static constexpr const char* kFftwName = "fftw";
-  static constexpr bool kLongDoubleOracle = true;
-  static constexpr size_t kOffsets[4] = {0, 8, 16, 24};
-  static constexpr Real kUnread = 1e300;
-  // The first order with scratch on each road that needs it: the middle road (level 3 runs it
-  // without scratch, and its first large order too) and the large orders.
-  static std::vector<int> ScratchOrders(int level) {
-    const std::vector<int> orders[7] = {{12}, {7, 16}, {7, 18}, {15}, {7, 18}, {8, 19}, {8, 19}};
-    return orders[level];
-  }
-  // Level 0's double entries have their own test; level 3 ends at order 27, the others at 28.
-  static constexpr int kFirstLevel = 1;
-  static int LastOrder(int level) { return level == 3 ? 27 : 28; }
-  static int OtherPrecisionRecord(RealFFTSpecF32** other) {
-    return RealFFTCreateF32(other, 4, 8, 0);
-  }
-  static void FreeOther(RealFFTSpecF32* other) { RealFFTFreeF32(other); }
-  using OtherSpec = RealFFTSpecF32;
-};
-#undef VEXA_PRECISION
-#undef VEXA_LEVEL_ENTRIES
-#undef VEXA_LEVEL_MEMBERS
-
 #if VEXA_ENTRY_BITS == 32
 using Real = float;
-#define VEXA_SUITE(name) RealFFTF32##name
+#define VEXA_P F32
+#define VEXA_OTHER F64
 #elif VEXA_ENTRY_BITS == 64
 using Real = double;
-#define VEXA_SUITE(name) RealFFTF64##name
+#define VEXA_P F64
+#define VEXA_OTHER F32
 #else
 #error "VEXA_ENTRY_BITS must be 32 or 64"
 #endif
+
+// What differs between the two precisions besides the members' names.
+constexpr bool kSingle = sizeof(Real) == 4;
+// The oracle is FFTW one precision up; FFTW in the tested precision has its error printed.
+constexpr bool kLongDoubleOracle = !kSingle;
+constexpr const char* kFftwName = kSingle ? "fftwf" : "fftw";
+constexpr size_t kOffsets[4] = {0, sizeof(Real), 2 * sizeof(Real), kSingle ? 16 : 24};
+// A value in the spectrum slots the inverse must not read.
+constexpr Real kUnread = Real(kSingle ? 1e30 : 1e300);
+// Each level's first order with scratch on each route that needs it. Single: the fused kernel,
+// the split order and the large orders (level 0: the split decomposition from order 14). Double:
+// the middle road (level 3 runs it without scratch, and its first large order too) and the
+// large orders.
+constexpr int kScratchOrders[2][7][3] = {
+    {{14}, {7, 17, 18}, {7, 18, 19}, {7, 16, 17}, {7, 19}, {8, 20}, {8, 20}},
+    {{12}, {7, 16}, {7, 18}, {15}, {7, 18}, {8, 19}, {8, 19}}};
+// The levels and last orders of the large orders: single from level 0, which ends at order 28,
+// the others at 29; double from level 1 (level 0's entries have their own test), level 3 ending
+// at 27, the others at 28.
+constexpr int kFirstLevel = kSingle ? 0 : 1;
+[[maybe_unused]] int LastOrder(int level) {
+  return kSingle ? (level == 0 ? 28 : 29) : (level == 3 ? 27 : 28);
+}
+
+#define VEXA_CAT3_(a, b, c) a##b##c
+#define VEXA_CAT3(a, b, c) VEXA_CAT3_(a, b, c)
+#define VEXA_OWN(name, suffix) VEXA_CAT3(name, VEXA_P, suffix)
+#define VEXA_LEVELS(name)                                                            \
+  {                                                                                  \
+    VEXA_OWN(name, ), VEXA_OWN(name, _L1), VEXA_OWN(name, _L2), VEXA_OWN(name, _L3), \
+        VEXA_OWN(name, _L4), VEXA_OWN(name, _L5), VEXA_OWN(name, _L6)                \
+  }
+#define VEXA_ENTRIES(prefix, suffix)                                                               \
+  {                                                                                                \
+    VEXA_OWN(prefix##RealFFTForwardToPack, suffix), VEXA_OWN(prefix##RealFFTForwardToCCS, suffix), \
+        VEXA_OWN(prefix##RealFFTInverseFromPack, suffix),                                          \
+        VEXA_OWN(prefix##RealFFTInverseFromCCS, suffix)                                            \
+  }
+using Spec = VEXA_OWN(RealFFTSpec, );
+using OtherSpec = VEXA_CAT3(RealFFTSpec, VEXA_OTHER, );
+using Entry = int (*)(const Real*, Real*, const Spec*, uint8_t*);
+constexpr int (*kCreate[7])(Spec**, int, int, int) = VEXA_LEVELS(RealFFTCreate);
+constexpr int (*kInit[7])(Spec**, int, int, int, uint8_t*, uint8_t*) = VEXA_LEVELS(RealFFTInit);
+constexpr int (*kGetSize[7])(int, int, int, int*, int*, int*) = VEXA_LEVELS(RealFFTGetSize);
+constexpr int (*kFree[7])(Spec*) = VEXA_LEVELS(RealFFTFree);
+constexpr Entry kEntries[7][4] = {VEXA_ENTRIES(, ),    VEXA_ENTRIES(, _L1), VEXA_ENTRIES(, _L2),
+                                  VEXA_ENTRIES(, _L3), VEXA_ENTRIES(, _L4), VEXA_ENTRIES(, _L5),
+                                  VEXA_ENTRIES(, _L6)};
+constexpr Entry kDispatched[4] = VEXA_ENTRIES(Dispatch, );
+constexpr int (*kDispatchedCreate)(Spec**, int, int, int) = VEXA_OWN(DispatchRealFFTCreate, );
+constexpr int (*kDispatchedFree)(Spec*) = VEXA_OWN(DispatchRealFFTFree, );
+constexpr int (*kOtherCreate)(OtherSpec**, int, int, int) = VEXA_CAT3(RealFFTCreate, VEXA_OTHER, );
+constexpr int (*kOtherFree)(OtherSpec*) = VEXA_CAT3(RealFFTFree, VEXA_OTHER, );
+#undef VEXA_ENTRIES
+#undef VEXA_LEVELS
+#undef VEXA_OWN
+
+#define VEXA_SUITE(name) VEXA_CAT3(RealFFT, VEXA_P, name)
+
 // gtest pastes the suite's name as written: one more expansion turns VEXA_SUITE into it.
 #define VEXA_TEST(suite, name) TEST(suite, name)
 #define VEXA_TEST_P(suite, name) TEST_P(suite, name)
 #define VEXA_INSTANTIATE(prefix, suite, ...) INSTANTIATE_TEST_SUITE_P(prefix, suite, __VA_ARGS__)
-using P = Precision<Real>;
-using Spec = P::Spec;
-using Entry = P::Entry;
 
 struct Record {
   Record(int level, int order, int flag) : level(level) {
-    EXPECT_EQ(P::kCreate[level](&spec, order, flag, 0), kStatusOk);
+    EXPECT_EQ(kCreate[level](&spec, order, flag, 0), kStatusOk);
   }
   ~Record() {
-    if (spec) P::kFree[level](spec);
+    if (spec) kFree[level](spec);
   }
   Record(const Record&) = delete;
   Record& operator=(const Record&) = delete;
@@ -231,16 +205,16 @@ void CheckOrder(int level, int order) {
   const std::vector<Real> x =
       ToReal(fftest::RandomSignal<double>(size_t(N), 1000 + uint64_t(order)));
   const std::vector<long double> xl(x.begin(), x.end());
-  const auto X = fftest::ForwardOracle(xl, P::kLongDoubleOracle);
+  const auto X = fftest::ForwardOracle(xl, kLongDoubleOracle);
   const long double xNorm = fftest::Norm2(xl);
 
   std::vector<Real> ccs =
       ToReal(fftest::RandomSignal<double>(size_t(N) + 2, 2000 + uint64_t(order)));
-  ccs[1] = P::kUnread;  // the imaginary parts of bins 0 and N/2 are not read
-  if (N > 1) ccs[size_t(N) + 1] = -P::kUnread;
+  ccs[1] = kUnread;  // the imaginary parts of bins 0 and N/2 are not read
+  if (N > 1) ccs[size_t(N) + 1] = -kUnread;
   const auto H = fftest::FromCCS(ccs.data(), N);
   const std::vector<Real> packed = ToReal(fftest::ToPacked(H, N));
-  const auto y = fftest::InverseOracle(H, N, P::kLongDoubleOracle);
+  const auto y = fftest::InverseOracle(H, N, kLongDoubleOracle);
   const long double hNorm = fftest::SpectrumNorm2(H, N);
 
   for (int flag : {1, 2, 4, 8}) {
@@ -267,13 +241,13 @@ void CheckOrder(int level, int order) {
       }
       const Real* input = forward ? x.data() : kind == 2 ? packed.data() : ccs.data();
       const int turn = order + kind + flag;
-      OffsetBuffer<Real> src(inCount, P::kOffsets[turn % 4]),
-          dst(outCount, P::kOffsets[(turn / 2 + kind) % 4]);
+      OffsetBuffer<Real> src(inCount, kOffsets[turn % 4]),
+          dst(outCount, kOffsets[(turn / 2 + kind) % 4]);
       std::memcpy(src.data(), input, inCount * sizeof(Real));
       CallerWork work(s.spec->workBytes, size_t(turn * 7 % 64));
       const bool callerOutOfPlace = turn % 2 == 0;
-      ASSERT_EQ(P::kEntries[level][kind](src.data(), dst.data(), s.spec,
-                                         callerOutOfPlace ? work.data() : nullptr),
+      ASSERT_EQ(kEntries[level][kind](src.data(), dst.data(), s.spec,
+                                      callerOutOfPlace ? work.data() : nullptr),
                 kStatusOk)
           << where;
       ASSERT_TRUE(fftest::WithinTolerance(dst.data(), expect, order, forward ? xNorm : hNorm,
@@ -286,13 +260,13 @@ void CheckOrder(int level, int order) {
         const std::vector<Real> in(input, input + inCount);
         std::printf("level %d order %2d %s: our relative L2 error %.3g, %s's %.3g\n", level, order,
                     forward ? "forward" : "inverse", double(RelativeError(dst.data(), expect)),
-                    P::kFftwName, double(FftwError(in, expect, N, forward)));
+                    kFftwName, double(FftwError(in, expect, N, forward)));
       }
       if (!forward) inverseOut[kind - 2].assign(dst.data(), dst.data() + outCount);
-      OffsetBuffer<Real> both(std::max(inCount, outCount), P::kOffsets[(turn + 1) % 4]);
+      OffsetBuffer<Real> both(std::max(inCount, outCount), kOffsets[(turn + 1) % 4]);
       std::memcpy(both.data(), input, inCount * sizeof(Real));
-      ASSERT_EQ(P::kEntries[level][kind](both.data(), both.data(), s.spec,
-                                         callerOutOfPlace ? nullptr : work.data()),
+      ASSERT_EQ(kEntries[level][kind](both.data(), both.data(), s.spec,
+                                      callerOutOfPlace ? nullptr : work.data()),
                 kStatusOk)
           << where;
       ASSERT_TRUE(fftest::BitwiseEqual(both.data(), dst.data(), outCount)) << "in place, " << where;
@@ -305,8 +279,8 @@ void CheckOrder(int level, int order) {
     if (flag == 2 || flag == 4) {
       for (int kind : {0, 1}) {
         std::vector<Real> spectrum(size_t(N) + 2), back(size_t(N) + 2);
-        ASSERT_EQ(P::kEntries[level][kind](x.data(), spectrum.data(), s.spec, nullptr), kStatusOk);
-        ASSERT_EQ(P::kEntries[level][kind + 2](spectrum.data(), back.data(), s.spec, nullptr),
+        ASSERT_EQ(kEntries[level][kind](x.data(), spectrum.data(), s.spec, nullptr), kStatusOk);
+        ASSERT_EQ(kEntries[level][kind + 2](spectrum.data(), back.data(), s.spec, nullptr),
                   kStatusOk);
         // Two transforms' errors: twice the one transform's bounds.
         EXPECT_TRUE(fftest::WithinTolerance(back.data(), xl, 2 * std::max(order, 1), xNorm))
@@ -343,8 +317,8 @@ VEXA_TEST(VEXA_SUITE(Level), SmallForwardOrdersGiveLevelZerosBits) {
       Record mine(kLevel, order, flag), base(0, order, flag);
       for (int kind = 0; kind < 2; ++kind) {
         std::vector<Real> a(OutputCount(kind, N)), b(OutputCount(kind, N));
-        ASSERT_EQ(P::kEntries[kLevel][kind](x.data(), a.data(), mine.spec, nullptr), kStatusOk);
-        ASSERT_EQ(P::kEntries[0][kind](x.data(), b.data(), base.spec, nullptr), kStatusOk);
+        ASSERT_EQ(kEntries[kLevel][kind](x.data(), a.data(), mine.spec, nullptr), kStatusOk);
+        ASSERT_EQ(kEntries[0][kind](x.data(), b.data(), base.spec, nullptr), kStatusOk);
         EXPECT_TRUE(fftest::BitwiseEqual(a.data(), b.data(), a.size()))
             << "order " << order << " flag " << flag << " kind " << kind;
       }
@@ -361,15 +335,14 @@ VEXA_TEST(VEXA_SUITE(Level), StatusCodesInTheirOrder) {
   Record s(kLevel, 4, 8);
   Real src[16] = {}, dst[18];
   for (Real& v : dst) v = 7;
-  P::OtherSpec* other = nullptr;
-  ASSERT_EQ(P::OtherPrecisionRecord(&other), kStatusOk);
+  OtherSpec* other = nullptr;
+  ASSERT_EQ(kOtherCreate(&other, 4, 8, 0), kStatusOk);
   int specBytes = 0, initBytes = 0, workBytes = 0;
-  ASSERT_EQ(P::kGetSize[kLevel](4, 8, 0, &specBytes, &initBytes, &workBytes), kStatusOk);
+  ASSERT_EQ(kGetSize[kLevel](4, 8, 0, &specBytes, &initBytes, &workBytes), kStatusOk);
   std::vector<uint8_t> memory(size_t(specBytes) + 64), init(size_t(initBytes) + 64);
   Spec* freed = nullptr;
-  ASSERT_EQ(P::kInit[kLevel](&freed, 4, 8, 0, Ceil64(memory.data()), Ceil64(init.data())),
-            kStatusOk);
-  ASSERT_EQ(P::kFree[kLevel](freed), kStatusOk);
+  ASSERT_EQ(kInit[kLevel](&freed, 4, 8, 0, Ceil64(memory.data()), Ceil64(init.data())), kStatusOk);
+  ASSERT_EQ(kFree[kLevel](freed), kStatusOk);
   std::vector<const Spec*> refused = {reinterpret_cast<const Spec*>(other), freed};
   std::deque<Record> others;
   for (int level = 0; level < 7; ++level) {
@@ -378,7 +351,7 @@ VEXA_TEST(VEXA_SUITE(Level), StatusCodesInTheirOrder) {
     others.emplace_back(level, 4, 8);
     refused.push_back(others.back().spec);
   }
-  for (const Entry entry : P::kEntries[kLevel]) {
+  for (const Entry entry : kEntries[kLevel]) {
     EXPECT_EQ(entry(src, dst, nullptr, nullptr), kStatusNullPointer);
     EXPECT_EQ(entry(nullptr, nullptr, nullptr, nullptr), kStatusNullPointer);
     for (const Spec* r : refused) {
@@ -390,14 +363,15 @@ VEXA_TEST(VEXA_SUITE(Level), StatusCodesInTheirOrder) {
     EXPECT_EQ(entry(src, nullptr, s.spec, nullptr), kStatusNullPointer);
   }
   for (Real v : dst) EXPECT_EQ(v, Real(7));
-  P::FreeOther(other);
+  kOtherFree(other);
 }
 
 // A failed scratch allocation gives -9 on every route that needs scratch, with the destination
 // untouched; with a caller's buffer the same call succeeds.
 VEXA_TEST(VEXA_SUITE(Level), AllocationFailureLeavesTheOutputAlone) {
   VEXA_REQUIRE_LEVEL(kLevel);
-  for (int order : P::ScratchOrders(kLevel)) {
+  for (int order : kScratchOrders[kSingle ? 0 : 1][kLevel]) {
+    if (order == 0) break;
     Record s(kLevel, order, 8);
     ASSERT_GT(s.spec->workBytes, 0) << order;
     const int N = 1 << order;
@@ -405,13 +379,13 @@ VEXA_TEST(VEXA_SUITE(Level), AllocationFailureLeavesTheOutputAlone) {
     std::vector<Real> out(size_t(N) + 2, Real(5));
     const AllocatorHooks saved = g_allocatorHooks;
     g_allocatorHooks.allocate = [](size_t) -> void* { return nullptr; };
-    for (const Entry entry : P::kEntries[kLevel])
+    for (const Entry entry : kEntries[kLevel])
       EXPECT_EQ(entry(x.data(), out.data(), s.spec, nullptr), kStatusNoMemory) << order;
     g_allocatorHooks = saved;
     for (Real v : out) ASSERT_EQ(v, Real(5)) << order;
     std::vector<uint8_t> work(size_t(s.spec->workBytes) + 64);
     g_allocatorHooks.allocate = [](size_t) -> void* { return nullptr; };
-    const int status = P::kEntries[kLevel][1](x.data(), out.data(), s.spec, work.data());
+    const int status = kEntries[kLevel][1](x.data(), out.data(), s.spec, work.data());
     g_allocatorHooks = saved;
     EXPECT_EQ(status, kStatusOk) << order;
   }
@@ -424,29 +398,29 @@ VEXA_TEST(VEXA_SUITE(Level), AllocationFailureLeavesTheOutputAlone) {
 VEXA_TEST(VEXA_SUITE(Level), ThroughTheDispatchers) {
   ASSERT_EQ(g_cpuLevel, 0);
   Spec* zero = nullptr;
-  ASSERT_EQ(P::kDispatchedCreate(&zero, 12, 8, 0), kStatusOk);
+  ASSERT_EQ(kDispatchedCreate(&zero, 12, 8, 0), kStatusOk);
   EXPECT_EQ(RecordLayout(zero), 0);
   VEXA_REQUIRE_LEVEL(kLevel);
   {
     ScopedCpuLevel selected(kLevel);
     std::vector<Real> a(4096, Real(1)), b(4096);
     if (kLevel != 0) {
-      EXPECT_EQ(P::kDispatched[0](a.data(), b.data(), zero, nullptr), kStatusBadSpec);
+      EXPECT_EQ(kDispatched[0](a.data(), b.data(), zero, nullptr), kStatusBadSpec);
     }
     for (int order : {3, 5, 6, 7, 8, 12, 14, 16, 17, 18, 19, 20}) {
       Spec* spec = nullptr;
-      ASSERT_EQ(P::kDispatchedCreate(&spec, order, 1, 0), kStatusOk) << order;
+      ASSERT_EQ(kDispatchedCreate(&spec, order, 1, 0), kStatusOk) << order;
       EXPECT_EQ(RecordLayout(spec), RealFFTLayoutOfLevel(kLevel));
       const int N = 1 << order;
       const std::vector<Real> x =
           ToReal(fftest::RandomSignal<double>(size_t(N), 60 + uint64_t(order)));
       const std::vector<long double> xl(x.begin(), x.end());
-      auto X = fftest::ForwardOracle(xl, P::kLongDoubleOracle);
+      auto X = fftest::ForwardOracle(xl, kLongDoubleOracle);
       for (auto& c : X) c *= (long double)spec->scale;
       std::vector<Real> pack(static_cast<size_t>(N)), ccs(static_cast<size_t>(N) + 2),
           back(static_cast<size_t>(N));
-      ASSERT_EQ(P::kDispatched[0](x.data(), pack.data(), spec, nullptr), kStatusOk);
-      ASSERT_EQ(P::kDispatched[1](x.data(), ccs.data(), spec, nullptr), kStatusOk);
+      ASSERT_EQ(kDispatched[0](x.data(), pack.data(), spec, nullptr), kStatusOk);
+      ASSERT_EQ(kDispatched[1](x.data(), ccs.data(), spec, nullptr), kStatusOk);
       const long double fwdNorm = fftest::Norm2(xl);
       EXPECT_TRUE(
           fftest::WithinTolerance(pack.data(), fftest::ToPacked(X, N), order, fwdNorm, spec->scale))
@@ -456,17 +430,17 @@ VEXA_TEST(VEXA_SUITE(Level), ThroughTheDispatchers) {
           << order;
       // Flag 1 leaves the inverse unscaled: N times the samples of the scaled spectrum's source.
       const auto H = fftest::FromCCS(ccs.data(), N);
-      const auto y = fftest::InverseOracle(H, N, P::kLongDoubleOracle);
+      const auto y = fftest::InverseOracle(H, N, kLongDoubleOracle);
       const long double hNorm = fftest::SpectrumNorm2(H, N);
-      ASSERT_EQ(P::kDispatched[2](pack.data(), back.data(), spec, nullptr), kStatusOk);
+      ASSERT_EQ(kDispatched[2](pack.data(), back.data(), spec, nullptr), kStatusOk);
       EXPECT_TRUE(fftest::WithinTolerance(back.data(), y, order, hNorm)) << order;
-      ASSERT_EQ(P::kDispatched[3](ccs.data(), back.data(), spec, nullptr), kStatusOk);
+      ASSERT_EQ(kDispatched[3](ccs.data(), back.data(), spec, nullptr), kStatusOk);
       EXPECT_TRUE(fftest::WithinTolerance(back.data(), y, order, hNorm)) << order;
-      EXPECT_EQ(P::kDispatchedFree(spec), kStatusOk);
+      EXPECT_EQ(kDispatchedFree(spec), kStatusOk);
     }
   }
   EXPECT_EQ(g_cpuLevel, 0);
-  EXPECT_EQ(P::kDispatchedFree(zero), kStatusOk);
+  EXPECT_EQ(kDispatchedFree(zero), kStatusOk);
 }
 
 #else
@@ -496,7 +470,7 @@ void CheckLargeOrder(int level, int order) {
     for (int kind : {1, 0}) {
       const std::string where = "level " + std::to_string(level) + " order " +
                                 std::to_string(order) + " kind " + std::to_string(kind);
-      ASSERT_EQ(P::kEntries[level][kind](x.data(), out.data(), s.spec, nullptr), kStatusOk);
+      ASSERT_EQ(kEntries[level][kind](x.data(), out.data(), s.spec, nullptr), kStatusOk);
       long double err2 = 0, ref2 = 0, worst = 0;
       for (size_t k = 0; k <= N / 2; ++k) {
         const long double re = oracle[2 * k], im = oracle[2 * k + 1];
@@ -515,7 +489,7 @@ void CheckLargeOrder(int level, int order) {
       }
       EXPECT_LE(std::sqrt(err2 / ref2), l2Bound) << where;
       EXPECT_LE(worst, 8 * u * L * std::sqrt(xNorm2)) << where;
-      ASSERT_EQ(P::kEntries[level][kind + 2](out.data(), out.data(), s.spec, nullptr), kStatusOk);
+      ASSERT_EQ(kEntries[level][kind + 2](out.data(), out.data(), s.spec, nullptr), kStatusOk);
       const long double factor =
           s.spec->scaleInverse ? (long double)s.spec->scale * N : (long double)N;
       long double rt2 = 0, x2 = 0;
@@ -531,8 +505,8 @@ void CheckLargeOrder(int level, int order) {
 
 std::vector<std::tuple<int, int>> LargeCases() {
   std::vector<std::tuple<int, int>> cases;
-  for (int level = P::kFirstLevel; level < 7; ++level)
-    for (int order = 23; order <= P::LastOrder(level); ++order) cases.emplace_back(level, order);
+  for (int level = kFirstLevel; level < 7; ++level)
+    for (int order = 23; order <= LastOrder(level); ++order) cases.emplace_back(level, order);
   return cases;
 }
 class VEXA_SUITE(LevelLargeOrders) : public ::testing::TestWithParam<std::tuple<int, int>> {};
