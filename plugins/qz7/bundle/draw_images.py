@@ -231,14 +231,18 @@ def power(w, h):
 
 
 def pattern_step(w, h):
+    # Off and on, then the same two dimmed for a step beyond the pattern's length.
     def frame(n, img, d, W, H):
         lit = n % 2 == 1
+        dim = n >= 2
         d.rectangle([0, 0, W - 1, H - 1], fill=EDGE_DARK)
-        d.rectangle([S, S, W - 1 - S, H - 1 - S], fill=AMBER if lit else (52, 56, 63))
         if lit:
-            d.rectangle([S, S, W - 1 - S, 3 * S], fill=(255, 214, 150))
-        if n >= 2:
-            d.rectangle([S, S, W - 1 - S, H - 1 - S], outline=(255, 255, 255, 120), width=S // 2)
+            face, top = ((120, 80, 30), (150, 112, 70)) if dim else (AMBER, (255, 214, 150))
+        else:
+            face, top = ((34, 37, 42), None) if dim else ((52, 56, 63), None)
+        d.rectangle([S, S, W - 1 - S, H - 1 - S], fill=face)
+        if top:
+            d.rectangle([S, S, W - 1 - S, 3 * S], fill=top)
     return strip(w, h, 4, frame)
 
 
@@ -390,11 +394,12 @@ def menu_arrow(w, h):
 
 
 def length_bar(w, h):
-    # Frame 0 the empty travel, frame 1 the lit part: one cell per step of the pattern row.
+    # Frame 0 the empty travel, frame 1 the lit part: one cell under each 8-pixel step of the
+    # pattern row.
     def frame(n, img, d, W, H):
         d.rectangle([0, 0, W - 1, H - 1], fill=EDGE_DARK)
         for step in range(16):
-            x = step * 9 * S
+            x = step * 8 * S
             d.rectangle([x + S, S, x + 8 * S - S, H - 1 - S], fill=(40, 170, 200) if n else (30, 34, 40))
     return strip(w, h, 2, frame)
 
@@ -502,7 +507,7 @@ def images():
         58: ("Sidechain Menu", menu_face(60, 13)),
         59: ("Footer", footer(*FOOTER_SIZE)),
         60: ("Pattern Btn", pattern_step(8, 13)),
-        67: ("Pattern Length Slider", length_bar(143, 5)),
+        67: ("Pattern Length Slider", length_bar(128, 5)),
         70: ("Delay Sync Well", well(64, 18)),
         71: ("Delay Filter Menu Well", well(46, 32)),
         72: ("FX Order Bkgd", fx_order(138, 16)),

@@ -2,10 +2,15 @@
 
 #include <algorithm>
 
+#include "editvalue/EditPaneDrawer.h"
+#include "gui/controls/IconPane.h"
+#include "gui/controls/LabelledIconButtonDrawer.h"
 #include "gui/graphics/Context.h"
 #include "qz7/editor/PaneLayout.h"
 #include "qz7/editor/SharedMenus.h"
 #include "qz7/editor/StringCompare.h"
+#include "qz7/editor/ValueControllers.h"
+#include "qz7/editor/ValueText.h"
 #include "qz7/parameters/ParameterMgr.h"
 #include "qz7/shell/DataFolders.h"
 #include "qz7/shell/kernel/SynthKernel.h"
@@ -103,11 +108,24 @@ class IconButton final : public IconButtonDrawer {
 
 }  // namespace
 
+std::unique_ptr<ButtonDrawer> MakeIconButtonDrawer(int32_t iconSet, int normalBase, int pressedBase,
+                                                   int disabledBase) {
+  return std::make_unique<IconButton>(GetIconSets().Get(iconSet), normalBase, pressedBase,
+                                      disabledBase);
+}
+
 std::unique_ptr<ButtonPane> MakeIconButton(int states, int32_t iconSet, int normalBase,
                                            int pressedBase, int disabledBase) {
   return std::make_unique<ButtonPane>(
-      states, std::make_unique<IconButton>(GetIconSets().Get(iconSet), normalBase, pressedBase,
-                                           disabledBase));
+      states, MakeIconButtonDrawer(iconSet, normalBase, pressedBase, disabledBase));
+}
+
+std::unique_ptr<ButtonPane> MakeLabelledButton(const WideString& text, int32_t iconSet) {
+  return std::make_unique<ButtonPane>(
+      2, std::make_unique<LabelledIconButtonDrawer>(
+             text,
+             std::make_unique<StandardCGStringDrawer>(GetTinyStyleWhite(), 2, 1, 0, 2, 0.0f, false),
+             LabelledIconButtonDrawer::Insets{}, 0, 2, 0, GetIconSets().Get(iconSet), 0, 2, 0));
 }
 
 ButtonPane* AddBoundButton(PluginCompoundPane& parent, ControllerOwner& owner,
@@ -122,6 +140,20 @@ ButtonPane* AddBoundButton(PluginCompoundPane& parent, ControllerOwner& owner,
 
 TypedParameter<int32_t>* FindInt(const ParameterTable& parameters, int32_t id) {
   return parameters.FindTyped<int32_t>(id);
+}
+
+EditValuePane* AddValueBox(PluginCompoundPane& parent, ControllerOwner& owner,
+                           const QD::Rect& frame, int32_t wellIconSet,
+                           TypedParameterInterface<float>* view,
+                           const LocalizedStrings::HelpTag& tag) {
+  AddOwned(parent, std::make_unique<IconPane>(GetIconSets().Get(wellIconSet), 0), frame);
+  auto pane = std::make_unique<EditValuePane>(
+      std::make_shared<FramelessEditPaneDrawer>(CG::Color{0, 0, 0, 0}), GetTinyStyleGreen(), 2,
+      std::make_shared<DecimalValueFormater>(0, 1.0, 0));
+  pane->SetHelpTag(&tag);
+  EditValuePane* raw = AddOwned(parent, std::move(pane), frame);
+  if (view) owner.Adopt(std::make_unique<EditValuePaneController>(view, raw));
+  return raw;
 }
 
 void WriteAsOneEdit(TypedParameter<int32_t>& parameter, int32_t value) {

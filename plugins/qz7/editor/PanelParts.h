@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/strings/LocalStr.h"
+#include "editvalue/EditValuePane.h"
 #include "gui/controls/ButtonPane.h"
 #include "gui/menupanes/MenuPane.h"
 #include "gui/pane/PluginCompoundPane.h"
@@ -105,6 +106,11 @@ std::unique_ptr<MenuPane> MakeTextMenuPane(std::shared_ptr<Menu> menu,
 // state + `pressedBase` pressed, state + `disabledBase` disabled (-1: half alpha).
 std::unique_ptr<ButtonPane> MakeIconButton(int states, int32_t iconSet, int normalBase,
                                            int pressedBase, int disabledBase = -1);
+std::unique_ptr<ButtonDrawer> MakeIconButtonDrawer(int32_t iconSet, int normalBase, int pressedBase,
+                                                   int disabledBase = -1);
+// A two-state button with `text` in the 6-point white style over frames 0/1 (2/3 pressed)
+// of icon set `iconSet`.
+std::unique_ptr<ButtonPane> MakeLabelledButton(const WideString& text, int32_t iconSet);
 
 // Adds the button at `frame` with its help tag, bound to the integer property `id` by a
 // controller `owner` keeps (unbound when the table lacks the property).
@@ -115,6 +121,12 @@ ButtonPane* AddBoundButton(PluginCompoundPane& parent, ControllerOwner& owner,
 
 // A parameter of the table as an integer, null when it is missing or of another type.
 TypedParameter<int32_t>* FindInt(const ParameterTable& parameters, int32_t id);
+// A value box of whole numbers in the 6-point green style over the well image `wellIconSet`,
+// at `frame` with its help tag, bound to `view` (a translator is taken over; null: unbound).
+EditValuePane* AddValueBox(PluginCompoundPane& parent, ControllerOwner& owner,
+                           const QD::Rect& frame, int32_t wellIconSet,
+                           TypedParameterInterface<float>* view,
+                           const LocalizedStrings::HelpTag& tag);
 // Writes `value` as one edit made with a control: begin, the value, end, told to every
 // listener (no sender).
 void WriteAsOneEdit(TypedParameter<int32_t>& parameter, int32_t value);

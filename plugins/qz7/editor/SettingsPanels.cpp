@@ -152,16 +152,8 @@ ModesPane::ModesPane(ReadoutPane* readout, const ParameterTable& parameters,
       {4007, 4, 1.0f, HT::kUnisonDetuningAmount::Get()},
   };
   auto field = [&](const Box& b) {
-    // The box's well under its digits.
-    AddAt(*this, std::make_unique<IconPane>(GetIconSets().Get(14), 0), rect(b.rect));
-    auto pane = std::make_unique<EditValuePane>(
-        std::make_shared<FramelessEditPaneDrawer>(CG::Color{0, 0, 0, 0}), GetTinyStyleGreen(), 2,
-        std::make_shared<DecimalValueFormater>(0, 1.0, 0));
-    pane->SetHelpTag(&b.tag);
-    auto* raw = static_cast<EditValuePane*>(AddAt(*this, std::move(pane), rect(b.rect)));
     ScalarParameter* p = parameters.Find(b.id);
-    if (auto* view = BoxView(p, b.factor))
-      Adopt(std::make_unique<EditValuePaneController>(view, raw));
+    EditValuePane* raw = AddValueBox(*this, *this, rect(b.rect), 14, BoxView(p, b.factor), b.tag);
     if (p && readout) std::make_shared<ParamEnterExitAction>(p, readout)->AttachTo(*raw);
     return raw;
   };

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "gui/bridge/BridgeInterfaces.h"
-#include "gui/controls/LabelledIconButtonDrawer.h"
 #include "gui/strings/StringDrawer.h"
 #include "qz7/editor/EnvelopeGraph.h"
 #include "qz7/editor/FilterGraph.h"
@@ -633,11 +632,7 @@ ControlAreaPane::ControlAreaPane(SettingsPane* settingsPane, const ParameterTabl
   for (int32_t n = 0; n < 3; ++n)
     AddOwned(*this, std::make_unique<OscillatorPane>(n, settingsPane, parameters, *layout, kernel),
              rect(101 + n));
-  auto sync = std::make_unique<ButtonPane>(
-      2, std::make_unique<LabelledIconButtonDrawer>(
-             L::kVoicePaneLabels::kSync::Get().GetText(),
-             std::make_unique<StandardCGStringDrawer>(GetTinyStyleWhite(), 2, 1, 0, 2, 0.0f, false),
-             LabelledIconButtonDrawer::Insets{}, 0, 2, 0, GetIconSets().Find(26), 0, 2, 0));
+  auto sync = MakeLabelledButton(L::kVoicePaneLabels::kSync::Get().GetText(), 26);
   sync->SetHelpTag(&HT::kOsc2Sync::Get());
   fSync = AddOwned(*this, std::move(sync), rect(4000));
   if (auto* p = parameters.FindTyped<int32_t>(kOsc2Sync))
