@@ -28,23 +28,13 @@ int32_t ReversedPattern(int32_t pattern, int32_t length) {
   return out & 0xFFFF;
 }
 
-namespace {
-
-std::shared_ptr<Menu> ValueMenu(int32_t id) {
-  auto menu = std::make_shared<Menu>(0);
-  AddParameterValues(*menu, id);
-  return menu;
-}
-
-}  // namespace
-
 const std::shared_ptr<Menu>& GetArpeggiatorParamMenu1() {
-  static const std::shared_ptr<Menu> menu = ValueMenu(ArpeggiatorPane::kDirection);
+  static const std::shared_ptr<Menu> menu = MakeParameterValueMenu(ArpeggiatorPane::kDirection);
   return menu;
 }
 
 const std::shared_ptr<Menu>& GetArpeggiatorParamMenu2() {
-  static const std::shared_ptr<Menu> menu = ValueMenu(ArpeggiatorPane::kRange);
+  static const std::shared_ptr<Menu> menu = MakeParameterValueMenu(ArpeggiatorPane::kRange);
   return menu;
 }
 

@@ -28,23 +28,13 @@ EffectKnobsPane::EffectKnobsPane(ControlPane table, SettingsPane* settingsPane,
                          layout->GetLayoutRect(kLayoutSet, rows[i].item));
 }
 
-namespace {
-
-std::shared_ptr<Menu> ModeMenu(int32_t id) {
-  auto menu = std::make_shared<Menu>(0);
-  AddParameterValues(*menu, id);
-  return menu;
-}
-
-}  // namespace
-
 const std::shared_ptr<Menu>& GetEffect1ModeMenu() {
-  static const std::shared_ptr<Menu> menu = ModeMenu(Effect1Pane::kMode);
+  static const std::shared_ptr<Menu> menu = MakeParameterValueMenu(Effect1Pane::kMode);
   return menu;
 }
 
 const std::shared_ptr<Menu>& GetEffect2ModeMenu() {
-  static const std::shared_ptr<Menu> menu = ModeMenu(Effect2Pane::kMode);
+  static const std::shared_ptr<Menu> menu = MakeParameterValueMenu(Effect2Pane::kMode);
   return menu;
 }
 

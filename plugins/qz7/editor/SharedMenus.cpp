@@ -42,6 +42,12 @@ void AddParameterValues(Menu& menu, int32_t id) {
   }
 }
 
+std::shared_ptr<Menu> MakeParameterValueMenu(int32_t id) {
+  auto menu = std::make_shared<Menu>(0);
+  AddParameterValues(*menu, id);
+  return menu;
+}
+
 const std::shared_ptr<Menu>& GetNoteValueMenu() {
   static const std::shared_ptr<Menu> menu = [] {
     auto m = std::make_shared<Menu>(0);

@@ -18,6 +18,8 @@ namespace qz7 {
 // A property the synthesizer lacks throws std::out_of_range; no registered synthesizer
 // throws std::runtime_error.
 void AddParameterValues(Menu& menu, int32_t id);
+// A new menu holding the property's values, as AddParameterValues lists them.
+std::shared_ptr<Menu> MakeParameterValueMenu(int32_t id);
 
 // The note values in 26 rows: straight, triplet and dotted values, separators at rows 10
 // and 18. Row r shows note value NoteValueOfMenuRow(r); each item's tag is its note value.

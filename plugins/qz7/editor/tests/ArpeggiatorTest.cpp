@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "PanesFixture.h"
+#include "SlotPanesFixture.h"
 #include "qz7/editor/ArpeggiatorPane.h"
 #include "qz7/editor/PaneLayout.h"
 #include "qz7/editor/SharedMenus.h"
@@ -14,19 +14,6 @@
 
 namespace qz7::test {
 namespace {
-
-std::string Narrow(const WideString& w) { return std::string(w.begin(), w.end()); }
-
-QD::Rect R(int top, int left, int bottom, int right) {
-  return QD::Rect(static_cast<int16_t>(top), static_cast<int16_t>(left),
-                  static_cast<int16_t>(bottom), static_cast<int16_t>(right));
-}
-
-std::vector<std::string> Labels(const Menu& menu) {
-  std::vector<std::string> out;
-  for (int i = 0; i < menu.Count(); ++i) out.push_back(Narrow(menu.GetItem(i)->GetLabel()));
-  return out;
-}
 
 // The panel at the window's origin: the length bar over the sixteen steps, the menus below,
 // the value boxes and hold on the right.
@@ -51,22 +38,16 @@ void SetArpeggiatorLayout(FakeLayout& l) {
   l.Set(s, 1008, R(5, 216, 17, 250));
 }
 
-class Arpeggiator : public PanesTest {
+class Arpeggiator : public SlotPanesBase {
  protected:
   void SetUp() override {
-    PanesTest::SetUp();
+    SlotPanesBase::SetUp();
     SetArpeggiatorLayout(layout);
     auto panel = std::make_unique<Panel>();
     plate = root->Adopt(std::move(panel), R(0, 0, 80, 258));
     arp =
         AddOwned(*plate, std::make_unique<ArpeggiatorPane>(nullptr, Table(), &layout, kernel.get()),
                  R(0, 0, 80, 258));
-  }
-  int32_t Int(int32_t id) { return Typed<int32_t>(id).GetValue(); }
-  void Edit(int32_t id, double v) {
-    ScalarParameter* p = Table().Find(id);
-    p->SetValueAsEditFromDouble(v);
-    p->NotifyWithValue(0, nullptr);
   }
   int Shown() const {
     int bits = 0;
@@ -144,14 +125,7 @@ TEST_F(Arpeggiator, ThePatternMenuInvertsAndReversesWithinTheLength) {
     arp->GetPatternMenu()->Perform(c.tag);
     EXPECT_EQ(Int(ArpeggiatorPane::kPattern), c.result) << std::hex << c.pattern << " " << c.tag;
     EXPECT_EQ(Shown(), c.result) << std::hex << c.pattern << " " << c.tag;
-    const auto edits = vexahost::HostModel::Get().RampEdits();
-    if (c.result == c.pattern) {
-      EXPECT_TRUE(edits.empty());
-    } else {
-      ASSERT_FALSE(edits.empty());
-      EXPECT_EQ(edits.front(), "begin 16");
-      EXPECT_EQ(edits.back(), "end 16");
-    }
+    ExpectEdits(ArpeggiatorPane::kPattern, c.result != c.pattern);
   }
   // The step row's context menu: two items, "Invert pattern" only when it gives a pattern.
   for (int pattern : {0xFFFF, 0xFFFE}) {

@@ -7,25 +7,20 @@
 #include <tuple>
 #include <vector>
 
-#include "PanesFixture.h"
+#include "SlotPanesFixture.h"
 #include "qz7/editor/FXOrder.h"
 
 namespace qz7::test {
 namespace {
 
-QD::Rect R(int top, int left, int bottom, int right) {
-  return QD::Rect(static_cast<int16_t>(top), static_cast<int16_t>(left),
-                  static_cast<int16_t>(bottom), static_cast<int16_t>(right));
-}
-
 // The row at (20, 10) of the gate's panel; blocks 44 wide in the overlay's three cells.
 constexpr int kLeft = 10, kTop = 20;
 constexpr int kSlotLeft[3] = {1, 47, 93};
 
-class FXOrderTest : public PanesTest {
+class FXOrderTest : public SlotPanesBase {
  protected:
   void SetUp() override {
-    PanesTest::SetUp();
+    SlotPanesBase::SetUp();
     layout.Set(PatternGatePane::kLayoutSet, PatternGatePane::kOrderRect,
                R(kTop, kLeft, kTop + 16, kLeft + 138));
     for (int i = 0; i < 3; ++i)
@@ -33,12 +28,6 @@ class FXOrderTest : public PanesTest {
     gate = root->Adopt(std::make_unique<PatternGatePane>(nullptr, Table(), &layout, kernel.get()),
                        R(0, 0, 50, 160));
     order = gate->GetFXOrderPane();
-  }
-  int32_t Int(int32_t id) { return Typed<int32_t>(id).GetValue(); }
-  void Edit(int32_t id, double v) {
-    ScalarParameter* p = Table().Find(id);
-    p->SetValueAsEditFromDouble(v);
-    p->NotifyWithValue(0, nullptr);
   }
   // Window points: x within the row, the row's middle line.
   static int X(int x) { return kLeft + x; }
@@ -95,15 +84,7 @@ TEST_F(FXOrderTest, DragsReorderTheBlocksOneSlotPerMove) {
     EXPECT_EQ(Int(FXOrderPane::kEffectsLayout), c.written) << c.from << " " << c.moves.size();
     EXPECT_EQ(order->GetOrder(), c.shown) << c.from << " " << c.moves.size();
     // A drag is one edit of the layout, an unchanged order none; no block is switched.
-    const auto edits = vexahost::HostModel::Get().RampEdits();
-    if (c.written == c.from) {
-      EXPECT_TRUE(edits.empty());
-    } else {
-      ASSERT_FALSE(edits.empty());
-      EXPECT_EQ(edits.front(), "begin 1940");
-      EXPECT_EQ(edits.back(), "end 1940");
-    }
-    for (const auto& e : edits) EXPECT_NE(e.find("1940"), std::string::npos) << e;
+    ExpectEdits(FXOrderPane::kEffectsLayout, c.written != c.from);
   }
 }
 

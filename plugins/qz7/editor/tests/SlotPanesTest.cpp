@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "PanesFixture.h"
+#include "SlotPanesFixture.h"
 #include "qz7/editor/EffectPanels.h"
 #include "qz7/editor/EffectSlots.h"
 #include "qz7/editor/ModulatedPane.h"
@@ -19,23 +19,10 @@
 namespace qz7::test {
 namespace {
 
-std::string Narrow(const WideString& w) { return std::string(w.begin(), w.end()); }
-
-QD::Rect R(int top, int left, int bottom, int right) {
-  return QD::Rect(static_cast<int16_t>(top), static_cast<int16_t>(left),
-                  static_cast<int16_t>(bottom), static_cast<int16_t>(right));
-}
-
-std::vector<std::string> Labels(const Menu& menu) {
-  std::vector<std::string> out;
-  for (int i = 0; i < menu.Count(); ++i) out.push_back(Narrow(menu.GetItem(i)->GetLabel()));
-  return out;
-}
-
-class SlotPanes : public PanesTest {
+class SlotPanes : public SlotPanesBase {
  protected:
   void SetUp() override {
-    PanesTest::SetUp();
+    SlotPanesBase::SetUp();
     // The effects area is wider than the test window's default.
     win::MoveWindow(window, 0, 0, 1100, 400, 0);
     settings = std::make_unique<SettingsPane>(Table(), &layout, kernel.get());
@@ -43,7 +30,7 @@ class SlotPanes : public PanesTest {
   void TearDown() override {
     root.reset();
     settings.reset();
-    PanesTest::TearDown();
+    SlotPanesBase::TearDown();
   }
   EffectsPane* Make() {
     return root->Adopt(
@@ -65,13 +52,6 @@ class SlotPanes : public PanesTest {
   void ClickIn(int n, int id) {
     const QD::Rect r = InSlot(n, id);
     Drag((r.left + r.right) / 2, (r.top + r.bottom) / 2, {});
-  }
-  int32_t Int(int32_t id) { return Typed<int32_t>(id).GetValue(); }
-  // A host edit: the value, then the notice the editor's poll sends.
-  void Edit(int32_t id, double v) {
-    ScalarParameter* p = Table().Find(id);
-    p->SetValueAsEditFromDouble(v);
-    p->NotifyWithValue(0, nullptr);
   }
   static std::vector<bool> Visible(const EffectSlotPane& slot) {
     std::vector<bool> out;
