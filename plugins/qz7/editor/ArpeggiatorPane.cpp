@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "gui/bridge/BridgeInterfaces.h"
+#include "qz7/editor/NoteValueTranslator.h"
 #include "qz7/editor/PaneLayout.h"
 #include "qz7/editor/PanelParts.h"
 #include "qz7/editor/Readout.h"
@@ -106,8 +107,10 @@ ArpeggiatorPane::ArpeggiatorPane(ReadoutPane*, const ParameterTable& parameters,
     Adopt(std::make_unique<SliderController>(new CastParameterTranslator<double, int32_t>(fLength),
                                              fLengthSlider));
 
-  // The speed menu's rows group the note values; the note-value translator binds it.
+  // The speed menu's rows group the note values apart: a row is not a value.
   fSpeedMenu = menu(1001, GetNoteValueMenu(), HT::kArpeggiatorSpeed::Get());
+  if (auto* speed = FindInt(parameters, kSpeed))
+    Adopt(std::make_unique<MenuController>(new NoteValueTranslator(speed), fSpeedMenu));
   caption(3001, A::kSpeed::Get());
   fRangeMenu = menu(1006, GetArpeggiatorParamMenu2(), HT::kArpeggiatorRange::Get());
   bind(kRange, fRangeMenu);

@@ -147,6 +147,16 @@ TEST_F(Arpeggiator, MenusBoxesAndButtonsBindTheirProperties) {
   EXPECT_EQ(Labels(*GetArpeggiatorParamMenu2()),
             (std::vector<std::string>{"Normal", "+1 octaves", "+2 octaves", "+3 octaves"}));
   EXPECT_EQ(arp->GetSpeedMenu()->GetMenu(), GetNoteValueMenu());
+  // Speed: the menu's rows are grouped, so row and note value differ.
+  const struct { int value, row; } speeds[] = {{12, 4}, {0, 0}, {1, 11}, {23, 9}, {20, 25}};
+  for (const auto& s : speeds) {
+    Edit(ArpeggiatorPane::kSpeed, s.value);
+    EXPECT_EQ(GetSelectedValue(*arp->GetSpeedMenu()), s.row) << s.value;
+  }
+  win::QueuePopupMenuScript({{}, 12});  // "16th Triplet"
+  Press(40, 58);
+  EXPECT_EQ(Int(ArpeggiatorPane::kSpeed), 4);
+  EXPECT_EQ(Narrow(arp->GetSpeedMenu()->GetMenu()->GetItem(12)->GetLabel()), "16th Triplet");
   Edit(ArpeggiatorPane::kDirection, 2);
   Edit(ArpeggiatorPane::kRange, 3);
   EXPECT_EQ(GetSelectedValue(*arp->GetDirectionMenu()), 2);
