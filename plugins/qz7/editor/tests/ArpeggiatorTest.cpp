@@ -15,34 +15,17 @@
 namespace qz7::test {
 namespace {
 
-// The panel at the window's origin: the length bar over the sixteen steps, the menus below,
-// the value boxes and hold on the right.
+// The panel at the window's origin, as the bundle's layout places its parts: the length bar
+// over the sixteen steps, the menus below, the value boxes and hold on the right.
 constexpr int kRowLeft = 8, kRowTop = 30, kBarTop = 23;
-
-void SetArpeggiatorLayout(FakeLayout& l) {
-  const int s = ArpeggiatorPane::kLayoutSet;
-  l.Set(s, 3000, R(5, 26, 17, 120));
-  l.Set(s, 1000, R(5, 8, 17, 20));
-  l.Set(s, 1003, R(kBarTop, kRowLeft, kBarTop + 5, kRowLeft + 128));
-  l.Set(s, 1002, R(kRowTop, kRowLeft, kRowTop + 13, kRowLeft + 128));
-  l.Set(s, 1001, R(52, 8, 64, 72));
-  l.Set(s, 3001, R(65, 8, 75, 72));
-  l.Set(s, 1006, R(52, 76, 64, 140));
-  l.Set(s, 3006, R(65, 76, 75, 140));
-  l.Set(s, 1007, R(52, 146, 64, 210));
-  l.Set(s, 3007, R(65, 146, 75, 210));
-  l.Set(s, 1005, R(26, 152, 39, 196));
-  l.Set(s, 3005, R(40, 152, 50, 196));
-  l.Set(s, 1009, R(26, 206, 39, 250));
-  l.Set(s, 3002, R(40, 206, 50, 250));
-  l.Set(s, 1008, R(5, 216, 17, 250));
-}
 
 class Arpeggiator : public SlotPanesBase {
  protected:
   void SetUp() override {
     SlotPanesBase::SetUp();
-    SetArpeggiatorLayout(layout);
+    const int s = ArpeggiatorPane::kLayoutSet;
+    ASSERT_EQ(layout.GetLayoutRect(s, 1002), R(kRowTop, kRowLeft, kRowTop + 13, kRowLeft + 128));
+    ASSERT_EQ(layout.GetLayoutRect(s, 1003), R(kBarTop, kRowLeft, kBarTop + 5, kRowLeft + 128));
     auto panel = std::make_unique<Panel>();
     plate = root->Adopt(std::move(panel), R(0, 0, 80, 258));
     arp =
@@ -53,6 +36,15 @@ class Arpeggiator : public SlotPanesBase {
     int bits = 0;
     for (size_t i = 0; i < 16; ++i) bits |= arp->GetStep(i)->GetState() << i;
     return bits;
+  }
+  // A press, or a click, in the middle of rectangle `id` of the pane's set.
+  void PressIn(int id) {
+    const QD::Rect r = layout.GetLayoutRect(ArpeggiatorPane::kLayoutSet, id);
+    Press((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  }
+  void ClickIn(int id) {
+    const QD::Rect r = layout.GetLayoutRect(ArpeggiatorPane::kLayoutSet, id);
+    Drag((r.left + r.right) / 2, (r.top + r.bottom) / 2, {});
   }
   // The middle of step i in the window.
   static int StepX(int i) { return kRowLeft + 8 * i + 4; }
@@ -154,7 +146,7 @@ TEST_F(Arpeggiator, MenusBoxesAndButtonsBindTheirProperties) {
     EXPECT_EQ(GetSelectedValue(*arp->GetSpeedMenu()), s.row) << s.value;
   }
   win::QueuePopupMenuScript({{}, 12});  // "16th Triplet"
-  Press(40, 58);
+  PressIn(1001);
   EXPECT_EQ(Int(ArpeggiatorPane::kSpeed), 4);
   EXPECT_EQ(Narrow(arp->GetSpeedMenu()->GetMenu()->GetItem(12)->GetLabel()), "16th Triplet");
   Edit(ArpeggiatorPane::kDirection, 2);
@@ -162,7 +154,7 @@ TEST_F(Arpeggiator, MenusBoxesAndButtonsBindTheirProperties) {
   EXPECT_EQ(GetSelectedValue(*arp->GetDirectionMenu()), 2);
   EXPECT_EQ(GetSelectedValue(*arp->GetRangeMenu()), 3);
   win::QueuePopupMenuScript({{}, 1});
-  Press(160, 58);  // direction: "Down"
+  PressIn(1007);  // direction: "Down"
   EXPECT_EQ(Int(ArpeggiatorPane::kDirection), 1);
   Edit(ArpeggiatorPane::kDuration, 40);
   Edit(ArpeggiatorPane::kSwing, -25);
@@ -170,8 +162,8 @@ TEST_F(Arpeggiator, MenusBoxesAndButtonsBindTheirProperties) {
   EXPECT_EQ(Narrow(arp->GetSwingBox()->GetText()), "-25");
   Edit(ArpeggiatorPane::kEnable, 0);
   Edit(ArpeggiatorPane::kHold, 0);
-  Drag(14, 11, {});   // on/off
-  Drag(233, 11, {});  // hold
+  ClickIn(1000);  // on/off
+  ClickIn(1008);  // hold
   EXPECT_EQ(Int(ArpeggiatorPane::kEnable), 1);
   EXPECT_EQ(Int(ArpeggiatorPane::kHold), 1);
   EXPECT_EQ(arp->GetHoldButton()->GetState(), 1);
