@@ -165,21 +165,29 @@ FlangerPane::FlangerPane(SettingsPane* settingsPane, const ParameterTable& param
 }
 
 LagPane::LagPane(SettingsPane* settingsPane, const ParameterTable& parameters,
+                 InterfaceForPluginSubpane* layout, SynthKernel* kernel)
+    : LagPane(ReadoutOf(settingsPane), parameters, layout, kernel) {}
+
+LagPane::LagPane(ReadoutPane* readout, const ParameterTable& parameters,
                  InterfaceForPluginSubpane* layout, SynthKernel* kernel) {
   AddLabel(*this, layout->GetLayoutRect(kLayoutSet, 100), L::kLagLabels::kLag::Get().GetText(),
            GetDefaultStyle10White(), 2, false);
   int i = 0;
   for (const auto& row : GetUnmodulatedRows(ControlPane::kLag))
-    fSliders[i++] = AddOwned(
-        *this,
-        std::make_unique<UnmodulatedSliderPane>(1043, row.spec, ReadoutOf(settingsPane), parameters,
-                                                layout, kernel, GetLabelStyle7White()),
-        layout->GetLayoutRect(kLayoutSet, row.item));
+    fSliders[i++] =
+        AddOwned(*this,
+                 std::make_unique<UnmodulatedSliderPane>(1043, row.spec, readout, parameters,
+                                                         layout, kernel, GetLabelStyle7White()),
+                 layout->GetLayoutRect(kLayoutSet, row.item));
 }
 
 // --- Envelope follower ---------------------------------------------------------------------
 
 EnvFollowerPane::EnvFollowerPane(SettingsPane* settingsPane, const ParameterTable& parameters,
+                                 InterfaceForPluginSubpane* layout, SynthKernel* kernel)
+    : EnvFollowerPane(ReadoutOf(settingsPane), parameters, layout, kernel) {}
+
+EnvFollowerPane::EnvFollowerPane(ReadoutPane* readout, const ParameterTable& parameters,
                                  InterfaceForPluginSubpane* layout, SynthKernel* kernel) {
   auto rect = [layout](int id) { return layout->GetLayoutRect(kLayoutSet, id); };
   namespace E = L::kEnvFollowerLabels;
@@ -202,11 +210,11 @@ EnvFollowerPane::EnvFollowerPane(SettingsPane* settingsPane, const ParameterTabl
   AddLabel(*this, rect(3001), E::kBus::Get().GetText(), GetLabelStyle7White(), 2, false);
   int i = 0;
   for (const auto& row : GetUnmodulatedRows(ControlPane::kEnvFollower))
-    fSliders[i++] = AddOwned(
-        *this,
-        std::make_unique<UnmodulatedSliderPane>(1043, row.spec, ReadoutOf(settingsPane), parameters,
-                                                layout, kernel, GetLabelStyle7White()),
-        rect(row.item));
+    fSliders[i++] =
+        AddOwned(*this,
+                 std::make_unique<UnmodulatedSliderPane>(1043, row.spec, readout, parameters,
+                                                         layout, kernel, GetLabelStyle7White()),
+                 rect(row.item));
 }
 
 void EnvFollowerPane::RedrawBusMenus() {

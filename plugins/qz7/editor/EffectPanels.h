@@ -19,6 +19,7 @@ namespace qz7 {
 
 class ModulatedValuePane;
 class ParameterTable;
+class ReadoutPane;
 class SettingsPane;
 class SynthKernel;
 class UnmodulatedKnobPane;
@@ -94,6 +95,9 @@ class LagPane final : public PluginCompoundPane {
   static constexpr int kLayoutSet = 1036;
   LagPane(SettingsPane* settingsPane, const ParameterTable& parameters,
           InterfaceForPluginSubpane* layout, SynthKernel* kernel);
+  // In the mods view: the sliders show in its read-out.
+  LagPane(ReadoutPane* readout, const ParameterTable& parameters, InterfaceForPluginSubpane* layout,
+          SynthKernel* kernel);
   UnmodulatedSliderPane* GetSlider(int i) const { return fSliders[i]; }
 
  private:
@@ -107,6 +111,9 @@ class EnvFollowerPane final : public PluginCompoundPane, public ControllerOwner 
   static constexpr int32_t kBusNumber = 16402, kBusFormat = 16403;
 
   EnvFollowerPane(SettingsPane* settingsPane, const ParameterTable& parameters,
+                  InterfaceForPluginSubpane* layout, SynthKernel* kernel);
+  // In the mods view: the sliders show in its read-out.
+  EnvFollowerPane(ReadoutPane* readout, const ParameterTable& parameters,
                   InterfaceForPluginSubpane* layout, SynthKernel* kernel);
 
   // After the host's buses changed: both menus show the properties again.

@@ -5,9 +5,13 @@
 
 #include "gui/bridge/BridgeInterfaces.h"
 #include "gui/controls/ButtonDrawer.h"
+#include "gui/controls/IconPane.h"
 #include "gui/graphics/Context.h"
 #include "qz7/definition/ModulatableProperties.h"
+#include "qz7/editor/EffectPanels.h"
+#include "qz7/editor/FXOrder.h"
 #include "qz7/editor/LevelMeter.h"
+#include "qz7/editor/ModSourcePanes.h"
 #include "qz7/editor/PaneLayout.h"
 #include "qz7/editor/PanelParts.h"
 #include "qz7/editor/Readout.h"
@@ -352,6 +356,43 @@ void ModulationPane::SelfIdle() {
   double v = sound->GetModulatorValue(s);
   if (IsModulatorBipolar(s)) v = 0.5 * v + 0.5;
   fLevelMeter->SetLevel(0, v);
+}
+
+// --- The mods view --------------------------------------------------------------------------
+
+ModsPane::ModsPane(PluginCompoundPane* owner, const ParameterTable& parameters,
+                   InterfaceForPluginSubpane* layout, SynthKernel* kernel)
+    : fOwner(owner), fLayout(layout), fKernel(kernel) {
+  auto rect = [layout](int id) { return layout->GetLayoutRect(kLayoutSet, id); };
+  const QD::Rect frame = rect(kFrameRect);
+  SetFrame(frame);
+  AddOwned(*this, std::make_unique<IconPane>(GetIconSets().Get(kBackgroundIcons), 0),
+           QD::Rect(0, 0, frame.Height(), frame.Width()));
+  fReadout = AddOwned(*this, std::make_unique<ReadoutPane>(layout, kernel), rect(kReadoutRect));
+  auto add = [&]<class P>(std::unique_ptr<P> pane, int at) {
+    return AddOwned(*this, std::move(pane), rect(at));
+  };
+  fPatternGate = add(std::make_unique<PatternGatePane>(fReadout, parameters, layout, kernel),
+                     kPatternGateRect);
+  fTriggerSeq =
+      add(std::make_unique<TriggerSeqPane>(fReadout, parameters, layout, kernel), kTriggerSeqRect);
+  fPatternSeq =
+      add(std::make_unique<PatternSeqPane>(fReadout, parameters, layout, kernel), kPatternSeqRect);
+  fTransform =
+      add(std::make_unique<TransformPane>(fReadout, parameters, layout, kernel), kTransformRect);
+  fLag = add(std::make_unique<LagPane>(fReadout, parameters, layout, kernel), kLagRect);
+  fSampleAndHold = add(std::make_unique<SampleAndHoldPane>(fReadout, parameters, layout, kernel),
+                       kSampleAndHoldRect);
+  fQuantizer =
+      add(std::make_unique<QuantizerPane>(fReadout, parameters, layout, kernel), kQuantizerRect);
+  fEnvFollower = add(std::make_unique<EnvFollowerPane>(fReadout, parameters, layout, kernel),
+                     kEnvFollowerRect);
+}
+
+void ModsPane::RedrawBusMenus() { fEnvFollower->RedrawBusMenus(); }
+
+void ModsPane::SelfIdle() {
+  if (fKernel) fReadout->SetNumber(fKernel->SoundingNoteCount());
 }
 
 }  // namespace qz7

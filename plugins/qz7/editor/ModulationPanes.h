@@ -41,7 +41,14 @@ class InterfaceForPluginSubpane;
 namespace qz7 {
 
 class EnvFollowerPane;
+class LagPane;
 class LevelMeterPane;
+class PatternGatePane;
+class PatternSeqPane;
+class QuantizerPane;
+class SampleAndHoldPane;
+class TransformPane;
+class TriggerSeqPane;
 class ModulationPane;
 class ParameterTable;
 class ReadoutPane;
@@ -168,6 +175,52 @@ class ModulationPane final : public PluginCompoundPane, public ControllerOwner {
   LevelMeterPane* fLevelMeter = nullptr;
   TypedParameter<int32_t>* fSelection;
   RadioGroupController* fRadio = nullptr;
+};
+
+// The mods view: the read-out and the editors of the special modulation sources. Its read-out
+// counts the sounding notes.
+class ModsPane final : public PluginCompoundPane {
+ public:
+  static constexpr int kLayoutSet = 1032;
+  static constexpr int kFrameRect = 100, kReadoutRect = 104, kPatternGateRect = 102,
+                       kTriggerSeqRect = 111, kPatternSeqRect = 107, kTransformRect = 103,
+                       kLagRect = 106, kSampleAndHoldRect = 105, kQuantizerRect = 108,
+                       kEnvFollowerRect = 109, kArpeggiatorRect = 110;
+  static constexpr int32_t kBackgroundIcons = 5;
+
+  // `owner` is the pane that holds the view; it is not owned.
+  ModsPane(PluginCompoundPane* owner, const ParameterTable& parameters,
+           InterfaceForPluginSubpane* layout, SynthKernel* kernel);
+
+  // After the host's buses changed: the envelope follower's menus show their properties again.
+  void RedrawBusMenus();
+
+  PluginCompoundPane* GetOwner() const { return fOwner; }
+  ReadoutPane* GetReadoutPane() const { return fReadout; }
+  PatternGatePane* GetPatternGatePane() const { return fPatternGate; }
+  TriggerSeqPane* GetTriggerSeqPane() const { return fTriggerSeq; }
+  PatternSeqPane* GetPatternSeqPane() const { return fPatternSeq; }
+  TransformPane* GetTransformPane() const { return fTransform; }
+  LagPane* GetLagPane() const { return fLag; }
+  SampleAndHoldPane* GetSampleAndHoldPane() const { return fSampleAndHold; }
+  QuantizerPane* GetQuantizerPane() const { return fQuantizer; }
+  EnvFollowerPane* GetEnvFollowerPane() const { return fEnvFollower; }
+
+  void SelfIdle() override;
+
+ private:
+  PluginCompoundPane* fOwner;
+  InterfaceForPluginSubpane* fLayout;
+  SynthKernel* fKernel;
+  ReadoutPane* fReadout = nullptr;
+  PatternGatePane* fPatternGate = nullptr;
+  TriggerSeqPane* fTriggerSeq = nullptr;
+  PatternSeqPane* fPatternSeq = nullptr;
+  TransformPane* fTransform = nullptr;
+  LagPane* fLag = nullptr;
+  SampleAndHoldPane* fSampleAndHold = nullptr;
+  QuantizerPane* fQuantizer = nullptr;
+  EnvFollowerPane* fEnvFollower = nullptr;
 };
 
 }  // namespace qz7
