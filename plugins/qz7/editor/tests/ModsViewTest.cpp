@@ -21,15 +21,10 @@
 #include "win/Menus.h"
 
 using namespace qz7;
+using qz7::test::Narrow;
+using qz7::test::R;
 
 namespace {
-
-std::string Narrow(const WideString& w) { return std::string(w.begin(), w.end()); }
-
-QD::Rect R(int top, int left, int bottom, int right) {
-  return QD::Rect(static_cast<int16_t>(top), static_cast<int16_t>(left),
-                  static_cast<int16_t>(bottom), static_cast<int16_t>(right));
-}
 
 // Three columns on the 620 x 330 background: the pattern gate and the two sequencers; the
 // transform, the lag and sample and hold; the read-out, the quantizer and the follower.
@@ -109,26 +104,6 @@ class ModsView : public qz7::test::PanesTest {
     mods = root->Adopt(std::make_unique<ModsPane>(root.get(), Table(), &layout, kernel.get()),
                        R(0, 0, 330, 620));
   }
-  void TearDown() override {
-    root.reset();
-    vexahost::HostModel::Get().SetBuses({});
-    RebuildBusMenus(1);
-    PanesTest::TearDown();
-  }
-  // The host and the kernel both count `n` buses, "A", "B", ...
-  void Buses(int n) {
-    std::vector<std::string> names;
-    for (int i = 0; i < n; ++i) names.push_back(std::string(1, static_cast<char>('A' + i)));
-    vexahost::HostModel::Get().SetBuses(names);
-    RebuildBusMenus(1);
-    kernel->SetBusCount(n);
-  }
-  int32_t Int(int32_t id) { return Typed<int32_t>(id).GetValue(); }
-  void Edit(int32_t id, double v) {
-    ScalarParameter* p = Table().Find(id);
-    p->SetValueAsEditFromDouble(v);
-    p->NotifyWithValue(0, nullptr);
-  }
   // The window point of a rectangle's middle in a child's set.
   QD::Point Middle(int childRect, int set, int rect) {
     const QD::Rect c = layout.GetLayoutRect(ModsPane::kLayoutSet, childRect);
@@ -173,13 +148,7 @@ TEST_F(ModsView, HoldsTheSourceEditorsAndCountsTheNotes) {
   EXPECT_EQ(Narrow(readout.NumberLine()->GetText()), "0");
   for (uint8_t key : {60, 64})
     kernel->GetGlue()->SendShortMIDI(0x90, key, 100, kernel->GetSamplePosition());
-  float left[64] = {}, right[64] = {};
-  float* outputs[2] = {left, right};
-  uint8_t silent[2] = {1, 1};
-  vexahost::HostModel::Get().SetBlockLength(record.rampSet, 64);
-  for (int i = 0; i < 4; ++i)
-    kernel->ProcessBlock(outputs, silent, true, 0.0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, 0,
-                         nullptr);
+  RunBlocks(4);
   ASSERT_EQ(kernel->SoundingNoteCount(), 2);
   mods->Idle();
   EXPECT_EQ(Narrow(readout.NumberLine()->GetText()), "2");

@@ -21,14 +21,10 @@
 
 using namespace qz7;
 
+using qz7::test::Narrow;
+using qz7::test::R;
+
 namespace {
-
-std::string Narrow(const WideString& w) { return std::string(w.begin(), w.end()); }
-
-QD::Rect R(int top, int left, int bottom, int right) {
-  return QD::Rect(static_cast<int16_t>(top), static_cast<int16_t>(left),
-                  static_cast<int16_t>(bottom), static_cast<int16_t>(right));
-}
 
 constexpr int32_t kSelection = ModulationPane::kModulatorSelection;
 
@@ -50,13 +46,6 @@ class Modulation : public qz7::test::PanesTest {
                            R(0, 0, column.Height(), column.Width() + 140));
     pane = settings->GetModulationPane();
   }
-  int32_t Int(int32_t id) { return Typed<int32_t>(id).GetValue(); }
-  // A host edit of an automatable property: the value, then the notice the editor's poll sends.
-  void Edit(int32_t id, double v) {
-    ScalarParameter* p = Table().Find(id);
-    p->SetValueAsEditFromDouble(v);
-    p->NotifyWithValue(0, nullptr);
-  }
   void Route(int n, int32_t source, int32_t shaper) {
     Edit(ModSourceParamIDBase(n), source);
     Edit(ModSourceParamIDBase(n) + 1, shaper);
@@ -71,16 +60,6 @@ class Modulation : public qz7::test::PanesTest {
     const QD::Rect r = layout.GetLayoutRect(ModulatorPane::kLayoutSet, part);
     return layout.GetLayoutRect(ModulationPane::kLayoutSet, 3000).left + (r.left + r.right) / 2;
   }
-  void RunBlocks(int blocks) {
-    float left[64] = {}, right[64] = {};
-    float* outputs[2] = {left, right};
-    uint8_t silent[2] = {1, 1};
-    vexahost::HostModel::Get().SetBlockLength(record.rampSet, 64);
-    for (int i = 0; i < blocks; ++i)
-      kernel->ProcessBlock(outputs, silent, true, 0.0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, 0,
-                           nullptr);
-  }
-
   SettingsPane* settings = nullptr;
   ModulationPane* pane = nullptr;
 };
@@ -151,7 +130,9 @@ TEST_F(Modulation, SharedMenusListTheRoutingValues) {
   for (const Menu* m : {&sources, &shapers}) {
     EXPECT_EQ(m->GetSubmenu(5), &controllers);
     for (int row = 0; row < m->Count(); ++row)
-      if (row != 5) EXPECT_FALSE(m->ItemHasSubmenu(row)) << row;
+      if (row != 5) {
+        EXPECT_FALSE(m->ItemHasSubmenu(row)) << row;
+      }
   }
   EXPECT_EQ(Narrow(controllers.GetItem(0)->GetLabel()), "Mod Wheel");
 }

@@ -69,17 +69,7 @@ class Panels : public qz7::test::PanesTest {
   void TearDown() override {
     root.reset();
     settings.reset();
-    vexahost::HostModel::Get().SetBuses({});
-    RebuildBusMenus(1);
     PanesTest::TearDown();
-  }
-  // The host and the kernel both count `n` buses, "A", "B", ...
-  void Buses(int n) {
-    std::vector<std::string> names;
-    for (int i = 0; i < n; ++i) names.push_back(std::string(1, static_cast<char>('A' + i)));
-    vexahost::HostModel::Get().SetBuses(names);
-    RebuildBusMenus(1);
-    kernel->SetBusCount(n);
   }
   // A plate at the window's origin holding the pane at (top, left); light for black captions.
   template <class P>
@@ -116,13 +106,6 @@ class Panels : public qz7::test::PanesTest {
   QD::Rect ViewSize(int rect) {
     const QD::Rect r = layout.GetLayoutRect(SettingsPane::kLayoutSet, rect);
     return R(0, 0, r.Height(), r.Width());
-  }
-  int32_t Int(int32_t id) { return Typed<int32_t>(id).GetValue(); }
-  // A host edit: the value, then the notice the editor's poll sends.
-  void Edit(int32_t id, double v) {
-    ScalarParameter* p = Table().Find(id);
-    p->SetValueAsEditFromDouble(v);
-    p->NotifyWithValue(0, nullptr);
   }
 
   std::unique_ptr<SettingsPane> settings;

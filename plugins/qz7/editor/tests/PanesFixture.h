@@ -8,7 +8,9 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "PaneWindowTest.h"
 #include "PanelShot.h"
@@ -18,6 +20,7 @@
 #include "gui/layout/LayoutResource.h"
 #include "host/HostModel.h"
 #include "host/VexaAudioSystem.h"
+#include "qz7/editor/BusMenus.h"
 #include "qz7/editor/ImageList.h"
 #include "qz7/editor/SharedMenus.h"
 #include "qz7/parameters/ParameterMgr.h"
@@ -25,6 +28,12 @@
 #include "qz7/shell/kernel/StereoZunKernel.h"
 
 namespace qz7::test {
+
+inline QD::Rect R(int top, int left, int bottom, int right) {
+  return QD::Rect(static_cast<int16_t>(top), static_cast<int16_t>(left),
+                  static_cast<int16_t>(bottom), static_cast<int16_t>(right));
+}
+inline std::string Narrow(const WideString& w) { return std::string(w.begin(), w.end()); }
 
 // The bundle's "Layout" file, as the plug-in reads it; a test may lay its own rectangles over
 // it where it needs a special geometry. A rectangle neither gives is an error, so a set the
@@ -81,6 +90,8 @@ class PanesTest : public PaneWindowTest {
   }
   void TearDown() override {
     root.reset();
+    vexahost::HostModel::Get().SetBuses({});
+    RebuildBusMenus(1);
     manager.reset();
     kernel.reset();
     ZunEffectRampSet_Delete(record.rampSet);
@@ -92,6 +103,31 @@ class PanesTest : public PaneWindowTest {
     auto* p = Table().FindTyped<T>(id);
     if (!p) throw std::out_of_range("test parameter");
     return *p;
+  }
+  int32_t Int(int32_t id) const { return Typed<int32_t>(id).GetValue(); }
+  // A host edit: the value, then the notice the editor's poll sends.
+  void Edit(int32_t id, double v) const {
+    ScalarParameter* p = Table().Find(id);
+    p->SetValueAsEditFromDouble(v);
+    p->NotifyWithValue(0, nullptr);
+  }
+  // The host and the kernel both count `n` buses, "A", "B", ...
+  void Buses(int n) {
+    std::vector<std::string> names;
+    for (int i = 0; i < n; ++i) names.push_back(std::string(1, static_cast<char>('A' + i)));
+    vexahost::HostModel::Get().SetBuses(names);
+    RebuildBusMenus(1);
+    kernel->SetBusCount(n);
+  }
+  // Blocks of the engine with the transport stopped.
+  void RunBlocks(int blocks) {
+    float left[64] = {}, right[64] = {};
+    float* outputs[2] = {left, right};
+    uint8_t silent[2] = {1, 1};
+    vexahost::HostModel::Get().SetBlockLength(record.rampSet, 64);
+    for (int i = 0; i < blocks; ++i)
+      kernel->ProcessBlock(outputs, silent, true, 0.0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, 0,
+                           nullptr);
   }
   VEXA_QXR_Lumora::AnalogSynth::SndInterface& Sound() const {
     return dynamic_cast<VEXA_QXR_Lumora::AnalogSynth::SndInterface&>(*kernel->GetSoundInterface());

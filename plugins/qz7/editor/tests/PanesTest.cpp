@@ -657,13 +657,7 @@ TEST_F(ModulatedControls, IdleTickDrawsTheLiveValueWithinTheRange) {
   EXPECT_DOUBLE_EQ(fader->GetShownModulatedValue(), still);
 
   kernel->GetGlue()->SendShortMIDI(0x90, 60, 127, kernel->GetSamplePosition());
-  float left[64] = {}, right[64] = {};
-  float* outputs[2] = {left, right};
-  uint8_t silent[2] = {1, 1};
-  vexahost::HostModel::Get().SetBlockLength(record.rampSet, 64);
-  for (int i = 0; i < 4; ++i)
-    kernel->ProcessBlock(outputs, silent, true, 0.0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, 0,
-                         nullptr);
+  RunBlocks(4);
   const float live = sound.GetNoteModulation(velocity.id);
   ASSERT_GT(live, 1.0f);
   fader->Idle();
