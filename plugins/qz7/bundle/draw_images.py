@@ -16,8 +16,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "scripts"))  # the shared helpers
 from draw_graph_images import graph_images  # noqa: E402
-from write_layout import (EFFECTS_SIZE, FOOTER_SIZE, PATCH_HEIGHT, SETTINGS_PLATES,  # noqa: E402
-                          SETTINGS_SIZE, TITLE, VIEW_HEIGHT, settings_wells)
+from write_layout import (EFFECTS_SIZE, FOOTER_SIZE, MODS_PLATES, PATCH_HEIGHT,  # noqa: E402
+                          SETTINGS_PLATES, SETTINGS_SIZE, TITLE, VIEW_HEIGHT, settings_wells)
 from drawkit import S, canvas, font, mix, screw, shaded_disc  # noqa: E402
 
 PANEL_TOP = (38, 42, 49)
@@ -468,7 +468,9 @@ def images():
     out = {
         1: ("Settings Background", sections(*SETTINGS_SIZE, SETTINGS_PLATES, settings_wells())),
         3: ("Effects Background", panel(*EFFECTS_SIZE)),
-        5: ("Mods Background", panel(*SETTINGS_SIZE)),
+        5: ("Mods Background", sections(*SETTINGS_SIZE,
+                                        [(r, "", x, y, w, h, False) for r, x, y, w, h in MODS_PLATES],
+                                        [])),
         14: ("Valuebox Foreground", value_box_glass(30, 13)),
         15: ("Large Valuebox Foreground", value_box_glass(44, 13)),
         16: ("Topology Menu Icons", topology_icons(16, 12)),

@@ -257,6 +257,61 @@ def editor_tree():
     return {1050: tree, 1051: patch, 1052: save, 1053: random}
 
 
+# The mods view (image 5 "Mods Background", the settings view's size): a plate under each
+# source editor, whose title the editor writes itself in the plate's band.
+# (rect in set 1032, x, y, width, height)
+MODS_PLATES = [
+    (102, 6, 6, 330, 56),     # pattern gate and the effect order
+    (111, 6, 66, 330, 126),   # trigger sequencer
+    (107, 6, 196, 330, 206),  # pattern sequencer
+    (110, 6, 406, 330, 120),  # arpeggiator
+    (103, 342, 6, 300, 96),   # transform
+    (106, 342, 106, 300, 116),  # lag
+    (105, 342, 226, 300, 116),  # sample and hold
+    (104, 342, 346, 300, 100),  # read-out
+    (108, 648, 6, 350, 136),  # quantizer
+    (109, 648, 146, 350, 136),  # envelope follower
+]
+
+
+def mods_view():
+    """The view's frame and each editor's place on its plate, its title in the band; the lag
+    and follower panels, narrower than their plates, centred on theirs."""
+    view = {100: box(0, 0, *SETTINGS_SIZE)}
+    narrow = {106: 140, 109: 140}
+    for rect, x, y, w, h in MODS_PLATES:
+        pw = narrow.get(rect, w - 2 * EDGE)
+        view[rect] = box(x + (w - pw) // 2, y + 2, pw, h - 2 - EDGE)
+    return view
+
+
+def mod_sources():
+    """The source editors' own sets (their panes' coordinates, 8 less than their plates)."""
+    def sequencer(knobs):
+        rects = {100: box(0, 0, 322, 14), 101: box(8, 24, 100, 14), 102: box(8, 40, 100, 10)}
+        for i in range(knobs):
+            rects[103 + i] = box(130 + 46 * i, 18, 40, 46)
+        return rects
+
+    trigger = sequencer(3)
+    for i in range(16):
+        trigger[2000 + i] = box(52 + 14 * i, 86, 8, 13)
+    pattern = sequencer(2)
+    for i in range(16):
+        pattern[2000 + i] = box(33 + 16 * i, 72, 14, 110)
+    step = {100: box(0, 0, 14, 110), 1000: box(0, 0, 14, 110), 3000: box(0, 110, 14, 0)}
+    transform = {100: box(0, 0, 292, 14), 101: box(86, 24, 40, 46), 102: box(166, 24, 40, 46)}
+    snh = {100: box(76, 0, 140, 14), 101: box(131, 22, 30, 12), 102: box(86, 44, 120, 30)}
+    quantizer = {100: box(0, 0, 342, 14), 101: box(100, 60, 40, 46), 102: box(170, 70, 100, 14),
+                 103: box(170, 86, 100, 10)}
+    x0 = (342 - (11 * 18 + 8)) // 2
+    for i in range(12):
+        quantizer[2000 + i] = box(x0 + 18 * i, 26, 8, 13)
+        quantizer[2100 + i] = box(x0 + 18 * i - 5, 41, 18, 9)
+    return {1032: mods_view(), 1046: trigger, 1047: pattern, 1055: step, 1048: transform,
+            1049: snh, 1054: quantizer}
+
+
 def settings_wells():
     """Wells under the settings view's text menus, which draw no ground of their own:
     (top, left, bottom, right) in the view, one pixel around each menu."""
@@ -275,7 +330,8 @@ def settings_wells():
 def rect_sets():
     sets = {1029: settings_view()}
     for part in (controls, filters, envelopes, lfos, oscillators, modulation, mixer, master,
-                 modes, effects, mods, editor_tree):
+                 modes, effects, mods, editor_tree,
+                 mod_sources):
         for number, rects in part().items():
             if number in sets:
                 raise SystemExit(f"rectangle set {number} written twice")

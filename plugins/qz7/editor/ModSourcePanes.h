@@ -111,7 +111,7 @@ class PatternSeqPane final : public PluginCompoundPane, public ControllerOwner {
  public:
   static constexpr int kLayoutSet = 1047;
   // The step sliders' own rectangles.
-  static constexpr int kStepLayoutSet = 1051;
+  static constexpr int kStepLayoutSet = 1055;
   static constexpr int32_t kSpeed = 1123, kSwing = 1124, kLength = 1125, kFirstStep = 1126;
   PatternSeqPane(ReadoutPane* readout, const ParameterTable& parameters,
                  InterfaceForPluginSubpane* layout, SynthKernel* kernel);
@@ -165,7 +165,7 @@ class SampleAndHoldPane final : public PluginCompoundPane,
 // Twelve pitch switches (C up to B), the range in octaves and the mode.
 class QuantizerPane final : public PluginCompoundPane, public ControllerOwner {
  public:
-  static constexpr int kLayoutSet = 1050;
+  static constexpr int kLayoutSet = 1054;
   static constexpr int32_t kPitches = 1142, kRange = 1143, kMode = 1144;
   QuantizerPane(ReadoutPane* readout, const ParameterTable& parameters,
                 InterfaceForPluginSubpane* layout, SynthKernel* kernel);

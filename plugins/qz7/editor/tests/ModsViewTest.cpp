@@ -8,7 +8,6 @@
 #include <typeinfo>
 #include <vector>
 
-#include "PanelArt.h"
 #include "PanesFixture.h"
 #include "gui/controls/IconPane.h"
 #include "qz7/editor/BusMenus.h"
@@ -19,90 +18,21 @@
 #include "qz7/editor/Readout.h"
 #include "qz7/editor/UnmodulatedControls.h"
 #include "win/Menus.h"
+#include "win/Window.h"
 
 using namespace qz7;
 using qz7::test::Narrow;
 using qz7::test::R;
 
-namespace {
-
-// Three columns on the 620 x 330 background: the pattern gate and the two sequencers; the
-// transform, the lag and sample and hold; the read-out, the quantizer and the follower.
-void SetModsLayout(qz7::test::FakeLayout& layout) {
-  qz7::test::SetControlLayouts(layout);
-  const int s = ModsPane::kLayoutSet;
-  layout.Set(s, ModsPane::kFrameRect, R(0, 0, 330, 620));
-  layout.Set(s, ModsPane::kPatternGateRect, R(8, 10, 48, 250));
-  layout.Set(s, ModsPane::kTriggerSeqRect, R(54, 10, 150, 250));
-  layout.Set(s, ModsPane::kPatternSeqRect, R(156, 10, 322, 250));
-  layout.Set(s, ModsPane::kTransformRect, R(8, 262, 78, 402));
-  layout.Set(s, ModsPane::kLagRect, R(84, 262, 184, 402));
-  layout.Set(s, ModsPane::kSampleAndHoldRect, R(190, 262, 290, 402));
-  layout.Set(s, ModsPane::kReadoutRect, R(8, 414, 84, 610));
-  layout.Set(s, ModsPane::kQuantizerRect, R(90, 414, 190, 610));
-  layout.Set(s, ModsPane::kEnvFollowerRect, R(196, 414, 322, 610));
-
-  layout.Set(PatternGatePane::kLayoutSet, PatternGatePane::kOrderRect, R(18, 50, 34, 188));
-  for (int i = 0; i < 3; ++i)
-    layout.Set(FXOrderPane::kLayoutSet, 1000 + i, R(1, 1 + 46 * i, 15, 45 + 46 * i));
-
-  const auto sequencer = [&layout](int set) {
-    layout.Set(set, 100, R(0, 0, 14, 240));
-    layout.Set(set, 101, R(22, 4, 36, 104));
-    layout.Set(set, 102, R(38, 4, 48, 104));
-  };
-  sequencer(TriggerSeqPane::kLayoutSet);
-  for (int i = 0; i < 3; ++i)
-    layout.Set(TriggerSeqPane::kLayoutSet, 103 + i, R(16, 110 + 44 * i, 64, 150 + 44 * i));
-  for (int i = 0; i < 16; ++i)
-    layout.Set(TriggerSeqPane::kLayoutSet, 2000 + i, R(72, 8 + 14 * i, 85, 16 + 14 * i));
-  sequencer(PatternSeqPane::kLayoutSet);
-  for (int i = 0; i < 2; ++i)
-    layout.Set(PatternSeqPane::kLayoutSet, 103 + i, R(16, 110 + 44 * i, 64, 150 + 44 * i));
-  for (int i = 0; i < 16; ++i)
-    layout.Set(PatternSeqPane::kLayoutSet, 2000 + i, R(72, 6 + 14 * i, 158, 18 + 14 * i));
-  layout.Set(PatternSeqPane::kStepLayoutSet, 100, R(0, 0, 86, 12));
-  layout.Set(PatternSeqPane::kStepLayoutSet, 1000, R(0, 0, 86, 12));
-  layout.Set(PatternSeqPane::kStepLayoutSet, 3000, R(86, 0, 86, 12));
-
-  layout.Set(TransformPane::kLayoutSet, 100, R(0, 0, 14, 140));
-  layout.Set(TransformPane::kLayoutSet, 101, R(18, 20, 66, 60));
-  layout.Set(TransformPane::kLayoutSet, 102, R(18, 80, 66, 120));
-
-  layout.Set(LagPane::kLayoutSet, 100, R(0, 4, 14, 136));
-  layout.Set(LagPane::kLayoutSet, 101, R(22, 10, 52, 130));
-  layout.Set(LagPane::kLayoutSet, 102, R(60, 10, 90, 130));
-
-  layout.Set(SampleAndHoldPane::kLayoutSet, 100, R(0, 0, 14, 140));
-  layout.Set(SampleAndHoldPane::kLayoutSet, 101, R(24, 55, 36, 85));
-  layout.Set(SampleAndHoldPane::kLayoutSet, 102, R(50, 10, 80, 130));
-
-  layout.Set(QuantizerPane::kLayoutSet, 100, R(0, 0, 14, 196));
-  for (int i = 0; i < 12; ++i) {
-    layout.Set(QuantizerPane::kLayoutSet, 2000 + i, R(22, 14 + 14 * i, 35, 22 + 14 * i));
-    layout.Set(QuantizerPane::kLayoutSet, 2100 + i, R(37, 10 + 14 * i, 46, 26 + 14 * i));
-  }
-  layout.Set(QuantizerPane::kLayoutSet, 101, R(50, 24, 98, 64));
-  layout.Set(QuantizerPane::kLayoutSet, 102, R(58, 84, 72, 184));
-  layout.Set(QuantizerPane::kLayoutSet, 103, R(74, 84, 84, 184));
-
-  const int f = EnvFollowerPane::kLayoutSet;
-  layout.Set(f, 3000, R(0, 0, 14, 196));
-  layout.Set(f, 3001, R(20, 6, 30, 40));
-  layout.Set(f, 1000, R(18, 44, 32, 190));
-  layout.Set(f, 100, R(48, 38, 78, 158));
-  layout.Set(f, 101, R(86, 38, 116, 158));
-}
-
-}  // namespace
-
 class ModsView : public qz7::test::PanesTest {
  protected:
   void SetUp() override {
     PanesTest::SetUp();
-    SetModsLayout(layout);
+    // The view is wider and taller than the test window's default.
+    win::MoveWindow(window, 0, 0, 1010, 630, 0);
+    root->SetFrame(R(0, 0, 630, 1010));
     mods = root->Adopt(std::make_unique<ModsPane>(root.get(), Table(), &layout, kernel.get()),
-                       R(0, 0, 330, 620));
+                       layout.GetLayoutRect(ModsPane::kLayoutSet, ModsPane::kFrameRect));
   }
   // The window point of a rectangle's middle in a child's set.
   QD::Point Middle(int childRect, int set, int rect) {
@@ -135,7 +65,7 @@ TEST_F(ModsView, HoldsTheSourceEditorsAndCountsTheNotes) {
   ASSERT_EQ(mods->ChildCount(), 1 + std::size(children));
   auto it = mods->ChildrenBegin();
   EXPECT_EQ(typeid(**it), typeid(IconPane));  // the background first
-  EXPECT_EQ((*it)->GetFrame(), R(0, 0, 330, 620));
+  EXPECT_EQ((*it)->GetFrame(), R(0, 0, 620, 1004));
   for (const auto& c : children) {
     ++it;
     EXPECT_EQ(typeid(**it), c.type) << c.rect;
@@ -232,7 +162,6 @@ TEST_F(ModsView, SampleAndHoldSyncAndTransform) {
 // scale. A click switches one pitch; its mode menu lists the property's values.
 TEST_F(ModsView, QuantizerPitchesAndMode) {
   QuantizerPane& q = *mods->GetQuantizerPane();
-  mods->SetFrame(R(0, -380, 330, 240));  // the right-hand column inside the test window
   const bool major[12] = {true,  false, true,  false, true,  true,
                           false, true,  false, true,  false, true};
   for (int i = 0; i < 12; ++i) EXPECT_EQ(q.GetPitch(i)->GetState() == 1, major[i]) << i;
@@ -253,5 +182,5 @@ TEST_F(ModsView, ViewDrawsAsAPicture) {
   Typed<int32_t>(EnvFollowerPane::kBusNumber).SetValue(2, 0, nullptr);
   mods->Idle();
   const Shot shot = qz7::test::DrawPanel(*mods, "qz7_mods_pane.png");
-  EXPECT_EQ(shot.width, 620);
+  EXPECT_EQ(shot.width, 1004);
 }
