@@ -233,7 +233,7 @@ VIEW_HEIGHT = 120  # the file and random views
 def editor_tree():
     w = SETTINGS_SIZE[0]
     tree = {101: box(0, 0, *SETTINGS_SIZE), 103: box(0, 0, w, VIEW_HEIGHT),
-            104: box(0, 0, w, VIEW_HEIGHT), 105: box(0, 0, *SETTINGS_SIZE)}
+            104: box(0, 0, w, VIEW_HEIGHT)}
     patch = {100: box(0, 0, w, PATCH_HEIGHT), 1: box(70, 0, 560, PATCH_HEIGHT),
              20: box(70, 10, 28, 12), 2: box(102, 9, 170, 14),
              21: box(282, 10, 40, 12), 3: box(326, 9, 200, 14),

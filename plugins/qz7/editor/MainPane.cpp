@@ -4,6 +4,7 @@
 #include "gui/graphics/Context.h"
 #include "qz7/editor/EffectPanels.h"
 #include "qz7/editor/EffectSlots.h"
+#include "qz7/editor/ModulationPanes.h"
 #include "qz7/editor/PatchPanes.h"
 #include "qz7/editor/SettingsPane.h"
 #include "qz7/editor/SettingsPanels.h"
@@ -16,24 +17,11 @@ namespace qz7 {
 
 namespace {
 
-constexpr int kFooterImage = 59, kModsBackground = 5;
+constexpr int kFooterImage = 59;
 // The oscillator area's rectangle in the settings view's set.
 constexpr int kControlAreaRect = 106;
 
 // A view whose panels are not part of this editor yet: its place and its background.
-class EmptySlot final : public PluginCompoundPane {
- public:
-  explicit EmptySlot(int image) : fImage(image) {}
-  void DrawBeforeChildren(CG::Context& context, const QD::Rect&) override {
-    const QD::Rect& f = GetFrame();
-    if (auto background = GetIconSets().Find(fImage))
-      background->DrawFrame(context, 0, CG::Rect(0, 0, f.Width(), f.Height()));
-  }
-
- private:
-  int fImage;
-};
-
 template <class W>
 W* Append(PluginCompoundPane& parent, std::unique_ptr<W> child) {
   W* raw = child.get();
@@ -157,9 +145,8 @@ LowerPane::LowerPane(MainPane* main, const ParameterTable& parameters,
   auto random = std::make_unique<RandomPane>(this, parameters, layout, kernel);
   random->SetFrame(Rect(layout, kRandomRect));
   fRandom = Append(*fAlternativeGroup, std::move(random));
-  auto mods = std::make_unique<EmptySlot>(kModsBackground);
-  mods->SetFrame(Rect(layout, kModsRect));
-  fMods = Append(*fAlternativeGroup, std::move(mods));
+  // The mods view frames itself at its own layout set.
+  fMods = Append(*fAlternativeGroup, std::make_unique<ModsPane>(this, parameters, layout, kernel));
   fSave->SetVisible(false);
   fRandom->SetVisible(false);
 
@@ -232,7 +219,7 @@ void LowerPane::RefreshProgramNames() { fSave->RefreshProgramList(); }
 
 void LowerPane::RedrawBusMenus() {
   if (fMixer) fMixer->RedrawBusMenus();
-  if (fEnvFollower) fEnvFollower->RedrawBusMenus();
+  fMods->RedrawBusMenus();
 }
 
 }  // namespace qz7

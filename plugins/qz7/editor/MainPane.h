@@ -15,7 +15,7 @@ class InterfaceForPluginSubpane;
 namespace qz7 {
 
 class EffectsPane;
-class EnvFollowerPane;
+class ModsPane;
 class LowerPane;
 class MixerPane;
 class ParameterTable;
@@ -60,7 +60,7 @@ class LowerPane final : public GridPane, public ParameterListener {
   static constexpr int32_t kShowControls = 16387, kShowEffects = 16388;
   // The editor's own rectangles: the settings view, the file, random and mods views.
   static constexpr int kLayoutSet = 1050;
-  static constexpr int kSettingsRect = 101, kSaveRect = 103, kRandomRect = 104, kModsRect = 105;
+  static constexpr int kSettingsRect = 101, kSaveRect = 103, kRandomRect = 104;
 
   LowerPane(MainPane* main, const ParameterTable& parameters, InterfaceForPluginSubpane* layout,
             SynthKernel* kernel);
@@ -82,7 +82,7 @@ class LowerPane final : public GridPane, public ParameterListener {
   EffectsPane* GetEffectsPane() const { return fEffects; }
   SavePane* GetSavePane() const { return fSave; }
   RandomPane* GetRandomPane() const { return fRandom; }
-  PluginSubpane* GetModsPane() const { return fMods; }
+  ModsPane* GetModsPane() const { return fMods; }
   IconPane* GetFooter() const { return fFooter; }
   MixerPane* GetMixerPane() const { return fMixer; }
 
@@ -100,10 +100,9 @@ class LowerPane final : public GridPane, public ParameterListener {
   GridPane* fAlternativeGroup = nullptr;
   SavePane* fSave = nullptr;
   RandomPane* fRandom = nullptr;
-  PluginSubpane* fMods = nullptr;
+  ModsPane* fMods = nullptr;
   IconPane* fFooter = nullptr;
   MixerPane* fMixer = nullptr;
-  EnvFollowerPane* fEnvFollower = nullptr;
   ScalarParameter* fShowControls = nullptr;
   ScalarParameter* fShowEffects = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "PanesFixture.h"
 #include "qz7/editor/EffectSlots.h"
 #include "qz7/editor/MainPane.h"
+#include "qz7/editor/ModulationPanes.h"
 #include "qz7/editor/PatchPanes.h"
 #include "qz7/editor/SettingsPane.h"
 #include "qz7/shell/kernel/KernelSettings.h"

@@ -154,7 +154,7 @@ with tempfile.TemporaryDirectory() as tmp:
         footer = struct.unpack(">II", f.read(24)[16:24])[1]
     width, bar = size(1051, 100)
     views = {None: ("main", size(1050, 101)[1] + size(1000, 100)[1]),
-             1: ("mods", size(1050, 105)[1] + footer), 2: ("file", size(1050, 103)[1] + footer),
+             1: ("mods", size(1032, 100)[1] + footer), 2: ("file", size(1050, 103)[1] + footer),
              3: ("random", size(1050, 104)[1] + footer)}
     for button, (name, lower) in views.items():
         events = os.path.join(tmp, name + ".events")
