@@ -8,6 +8,7 @@
 #include "gui/controls/IconPane.h"
 #include "gui/graphics/Context.h"
 #include "qz7/definition/ModulatableProperties.h"
+#include "qz7/editor/ArpeggiatorPane.h"
 #include "qz7/editor/EffectPanels.h"
 #include "qz7/editor/FXOrder.h"
 #include "qz7/editor/LevelMeter.h"
@@ -387,6 +388,8 @@ ModsPane::ModsPane(PluginCompoundPane* owner, const ParameterTable& parameters,
       add(std::make_unique<QuantizerPane>(fReadout, parameters, layout, kernel), kQuantizerRect);
   fEnvFollower = add(std::make_unique<EnvFollowerPane>(fReadout, parameters, layout, kernel),
                      kEnvFollowerRect);
+  fArpeggiator = add(std::make_unique<ArpeggiatorPane>(fReadout, parameters, layout, kernel),
+                     kArpeggiatorRect);
 }
 
 void ModsPane::RedrawBusMenus() { fEnvFollower->RedrawBusMenus(); }

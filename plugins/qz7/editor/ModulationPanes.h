@@ -41,6 +41,7 @@ class InterfaceForPluginSubpane;
 namespace qz7 {
 
 class EnvFollowerPane;
+class ArpeggiatorPane;
 class LagPane;
 class LevelMeterPane;
 class PatternGatePane;
@@ -205,6 +206,7 @@ class ModsPane final : public PluginCompoundPane {
   SampleAndHoldPane* GetSampleAndHoldPane() const { return fSampleAndHold; }
   QuantizerPane* GetQuantizerPane() const { return fQuantizer; }
   EnvFollowerPane* GetEnvFollowerPane() const { return fEnvFollower; }
+  ArpeggiatorPane* GetArpeggiatorPane() const { return fArpeggiator; }
 
   void SelfIdle() override;
 
@@ -221,6 +223,7 @@ class ModsPane final : public PluginCompoundPane {
   SampleAndHoldPane* fSampleAndHold = nullptr;
   QuantizerPane* fQuantizer = nullptr;
   EnvFollowerPane* fEnvFollower = nullptr;
+  ArpeggiatorPane* fArpeggiator = nullptr;
 };
 
 }  // namespace qz7

@@ -10,6 +10,7 @@
 
 #include "PanesFixture.h"
 #include "gui/controls/IconPane.h"
+#include "qz7/editor/ArpeggiatorPane.h"
 #include "qz7/editor/BusMenus.h"
 #include "qz7/editor/EffectPanels.h"
 #include "qz7/editor/FXOrder.h"
@@ -61,7 +62,8 @@ TEST_F(ModsView, HoldsTheSourceEditorsAndCountsTheNotes) {
                   {ModsPane::kLagRect, typeid(LagPane)},
                   {ModsPane::kSampleAndHoldRect, typeid(SampleAndHoldPane)},
                   {ModsPane::kQuantizerRect, typeid(QuantizerPane)},
-                  {ModsPane::kEnvFollowerRect, typeid(EnvFollowerPane)}};
+                  {ModsPane::kEnvFollowerRect, typeid(EnvFollowerPane)},
+                  {ModsPane::kArpeggiatorRect, typeid(ArpeggiatorPane)}};
   ASSERT_EQ(mods->ChildCount(), 1 + std::size(children));
   auto it = mods->ChildrenBegin();
   EXPECT_EQ(typeid(**it), typeid(IconPane));  // the background first
