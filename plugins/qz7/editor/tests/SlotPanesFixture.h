@@ -10,13 +10,6 @@
 
 namespace qz7::test {
 
-inline QD::Rect R(int top, int left, int bottom, int right) {
-  return QD::Rect(static_cast<int16_t>(top), static_cast<int16_t>(left),
-                  static_cast<int16_t>(bottom), static_cast<int16_t>(right));
-}
-
-inline std::string Narrow(const WideString& w) { return std::string(w.begin(), w.end()); }
-
 inline std::vector<std::string> Labels(const Menu& menu) {
   std::vector<std::string> out;
   for (int i = 0; i < menu.Count(); ++i) out.push_back(Narrow(menu.GetItem(i)->GetLabel()));
@@ -25,13 +18,6 @@ inline std::vector<std::string> Labels(const Menu& menu) {
 
 class SlotPanesBase : public PanesTest {
  protected:
-  int32_t Int(int32_t id) { return Typed<int32_t>(id).GetValue(); }
-  // A host edit: the value, then the notice the editor's poll sends.
-  void Edit(int32_t id, double v) {
-    ScalarParameter* p = Table().Find(id);
-    p->SetValueAsEditFromDouble(v);
-    p->NotifyWithValue(0, nullptr);
-  }
   // What the host was told since the last call: one edit of `id` (begin ... end) when
   // `changed`, nothing otherwise.
   static void ExpectEdits(int32_t id, bool changed) {
