@@ -87,6 +87,15 @@ TEST(SizeTable, CeilingAndFloor) {
   }
 }
 
+// The heaps' one-read class lookup agrees with the table for every request they serve, rounded
+// to 4 or not.
+TEST(SizeTable, FineLookupMatchesCeiling) {
+  const SizeTable& t = GetGlobalSizeTable();
+  for (uint64_t n = 0; n <= 41328; ++n) {
+    ASSERT_EQ(vexaalloc::kFineClass(n), t.CeilingIndex((n + 3) & ~uint64_t{3})) << n;
+  }
+}
+
 TEST(SizeTable, BeyondTheLastClass) {
   const SizeTable& t = GetGlobalSizeTable();
   const uint64_t lastLogical = t.LogicalSize(85);

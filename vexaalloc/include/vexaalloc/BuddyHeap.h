@@ -44,6 +44,15 @@ struct BuddyBlock {
     std::memcpy(&v, bytes + 4, 8);
     return reinterpret_cast<BuddyBlock*>((v & 0xFFFFFFFF0000ull) | (v >> 48));
   }
+  // Both links with one 8-byte and one 4-byte store.
+  void SetLinks(BuddyBlock* next, BuddyBlock* prev) {
+    const auto n = reinterpret_cast<uintptr_t>(next);
+    const auto p = reinterpret_cast<uintptr_t>(prev);
+    const uint64_t low = ((n >> 16) & 0xFFFFFFFFull) | (n & 0xFFFF) << 32 | (p >> 16) << 48;
+    const uint32_t high = static_cast<uint32_t>(((p >> 32) & 0xFFFF) | (p & 0xFFFF) << 16);
+    std::memcpy(bytes, &low, 8);
+    std::memcpy(bytes + 8, &high, 4);
+  }
   void SetNext(BuddyBlock* b) { Pack(0, b); }
   void SetPrev(BuddyBlock* b) { Pack(6, b); }
   void LinkToSelf() {
@@ -87,9 +96,12 @@ class BuddyHeap {
   BuddyHeap(const BuddyHeap&) = delete;
   BuddyHeap& operator=(const BuddyHeap&) = delete;
 
-  // r: a request rounded up to a multiple of 4, at most 41328.
+  // r: a request rounded up to a multiple of 4, at most 41328 (an unrounded one has the same
+  // class).
   BuddyBlock* AllocateBlock(uint64_t r) {
-    const uint8_t c = vexaalloc::kSizeTable.CeilingIndex(r);
+    const uint8_t c = __builtin_expect(r <= vexaalloc::kFineLimit, 1)
+                          ? vexaalloc::kFineClass(r)
+                          : vexaalloc::kSizeTable.CeilingIndex(r);
     if (__builtin_expect(fStale, 0)) TrimListLimit();
     // The common case: the class's own list has a block.
     if (__builtin_expect(c < fListLimit, 1)) {
@@ -105,16 +117,27 @@ class BuddyHeap {
   }
   // The caller has cleared the block's in-use flag.
   void FreeBlock(BuddyBlock* x) {
-    const unsigned k = x->Class();
+    uint32_t meta;
+    std::memcpy(&meta, x->bytes + 12, 4);
+    FreeBlock(x, meta);
+  }
+  // The same with bytes 12-15 of x's header (reserved, class, flags, left count) as the caller
+  // has read them already: the free then needs no further read of x's header.
+  void FreeBlock(BuddyBlock* x, uint32_t meta) {
+    const unsigned k = (meta >> 8) & 0xFF;
+    const unsigned leftCount = meta >> 24;
     fBytesInUse -= vexaalloc::kSizeTable.PhysicalSize(static_cast<uint8_t>(k));
     // The common case: the buddy is live or split further, so the block just goes to the front
     // of its list. Merges and whole roots take the long way.
-    if (__builtin_expect(WholeRoot(x), 0)) {
+    // One test for both (which side a block is on is as good as random).
+    if (__builtin_expect((meta & (uint32_t{BuddyBlock::kRoot} << 16 | 0xFF000000u)) ==
+                             uint32_t{BuddyBlock::kRoot} << 16,
+                         0)) {
       Coalesce(x);
       return;
     }
     unsigned expect;
-    const BuddyBlock* b = BuddyOf(x, &expect);
+    const BuddyBlock* b = BuddyOf(x, k, leftCount, &expect);
     if (__builtin_expect((b->ClassAndFlags() & 0x1FF) == expect, 0))
       Coalesce(x);
     else
@@ -156,9 +179,11 @@ class BuddyHeap {
   // Whether a block is a left or a right buddy is as good as random, so the place and the
   // class are picked with masks rather than branches.
   static BuddyBlock* BuddyOf(BuddyBlock* x, unsigned* expect) {
-    const unsigned k = x->Class();
+    return BuddyOf(x, x->Class(), x->LeftCount(), expect);
+  }
+  static BuddyBlock* BuddyOf(BuddyBlock* x, unsigned k, unsigned leftCount, unsigned* expect) {
     const uint64_t* sizes = vexaalloc::kSizeTable.Sizes();
-    const uint64_t leftMask = uint64_t{0} - (x->LeftCount() != 0);
+    const uint64_t leftMask = uint64_t{0} - (leftCount != 0);
     const uint64_t toBuddy = (sizes[k] & leftMask) | ((uint64_t{0} - sizes[k + 1]) & ~leftMask);
     *expect = k + 1 - (2 & static_cast<unsigned>(leftMask));
     return reinterpret_cast<BuddyBlock*>(x->bytes + toBuddy);
@@ -166,20 +191,17 @@ class BuddyHeap {
   // x, on no list, goes to the front of list k (alone when it was empty: linked to itself).
   void PushDetached(BuddyBlock* x, unsigned k) {
     BuddyBlock* h = fHeads[k];
-    const uintptr_t aloneMask = uintptr_t{0} - (h == nullptr);
-    const auto xa = reinterpret_cast<uintptr_t>(x);
-    auto* a = reinterpret_cast<BuddyBlock*>(reinterpret_cast<uintptr_t>(h) | (xa & aloneMask));
-    const auto next = reinterpret_cast<uintptr_t>(a->Next());  // x's own bytes when alone
-    auto* after = reinterpret_cast<BuddyBlock*>((next & ~aloneMask) | (xa & aloneMask));
-    x->SetPrev(a);
-    x->SetNext(after);
-    after->SetPrev(x);
-    a->SetNext(x);
     fHeads[k] = x;
+    if (__builtin_expect(h != nullptr, 1)) {
+      BuddyBlock* after = h->Next();
+      x->SetLinks(after, h);
+      after->SetPrev(x);
+      h->SetNext(x);
+      return;
+    }
+    x->LinkToSelf();
     // An empty list became used: the stale mark goes and the limit covers it.
-    fStale = fStale & !aloneMask;
-    const auto need = static_cast<uint8_t>((k + 1) & aloneMask);
-    fListLimit = fListLimit < need ? need : fListLimit;
+    MarkListUsed(static_cast<uint8_t>(k));
   }
   BuddyBlock* TakeBlock(uint8_t c);
   BuddyBlock* SplitFromLarger(uint8_t a);

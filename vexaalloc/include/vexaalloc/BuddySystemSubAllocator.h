@@ -90,13 +90,17 @@ class VEXA_ALLOC_API BuddySystemSubAllocator : public Stackable<BuddySystemSubAl
     return AllocateLarge(n);
   }
   void DeallocateInline(void* p) {
-    const uint32_t tag = TagOf(p);
+    // Tag and block data in one read: the buddy block's free needs nothing else of its header
+    // but the owner.
+    const uint64_t word = HeaderWordOf(p);
+    const auto tag = static_cast<uint32_t>(word);
     auto* h = Allocation::FromPointer(p);
     if (__builtin_expect(tag == kBuddyBlockTag, 1)) {
       if (__builtin_expect(h->owner == this, 1)) {
         auto* b = reinterpret_cast<BuddyBlock*>(h);
-        b->SetInUse(false);
-        fHeap.FreeBlock(b);
+        const auto meta = static_cast<uint32_t>(word >> 32);
+        b->bytes[14] = static_cast<uint8_t>((meta >> 16) & ~uint32_t{BuddyBlock::kInUse});
+        fHeap.FreeBlock(b, meta);
       } else {
         FreeRemote(h);
       }
@@ -118,18 +122,22 @@ class VEXA_ALLOC_API BuddySystemSubAllocator : public Stackable<BuddySystemSubAl
   // Tag check: whether p was handed out by this library.
   static bool Recognise(const void* p) { return TagOf(p) != 0; }
   // The tag of an allocation of this library, or 0 for any other pointer.
-  static uint32_t TagOf(const void* p) {
+  static uint32_t TagOf(const void* p) { return static_cast<uint32_t>(HeaderWordOf(p)); }
+  // The 8 bytes in front of p (tag, then block data) for an allocation of this library, or 0
+  // for any other pointer.
+  static uint64_t HeaderWordOf(const void* p) {
     const auto a = reinterpret_cast<uintptr_t>(p);
     // Everything the library hands out is 16-byte aligned.
     if (__builtin_expect((a & 15) != 0 || a < 4096, 0)) return 0;
     // The header of a pointer at the start of a page lies on the page before, which may not be
     // mapped at all when the pointer is another allocator's.
     if (__builtin_expect((a & 4095) == 0, 0) && !CanAccessPrecedingBytes(p, 16)) return 0;
-    const uint32_t tag = ReadTag(a);
-    if (__builtin_expect(tag == kBuddyBlockTag, 1)) return tag;
+    const uint64_t word = ReadHeaderWord(a);
+    const auto tag = static_cast<uint32_t>(word);
+    if (__builtin_expect(tag == kBuddyBlockTag, 1)) return word;
     // A large block's pointer sits 32 bytes into a page-aligned chunk; checking that keeps a
     // run-time heap block whose size word happens to read like the tag from being taken for one.
-    return tag == kLargeBlockTag && LargeBlockPlaced(a) ? tag : 0;
+    return tag == kLargeBlockTag && LargeBlockPlaced(a) ? word : 0;
   }
   // Usable bytes of an allocation of this library.
   VEXA_ALLOC_HIDDEN static uint64_t UsableSize(const void* p);
@@ -151,8 +159,8 @@ class VEXA_ALLOC_API BuddySystemSubAllocator : public Stackable<BuddySystemSubAl
   VEXA_ALLOC_HIDDEN static void FreeForeign(void* p);
   // The tag in front of a 16-byte-aligned address: for a foreign pointer these are another
   // allocator's bytes (a sanitizer's red zone), so the read is not instrumented.
-  VEXA_ALLOC_NO_SANITIZE static uint32_t ReadTag(uintptr_t a) {
-    return *reinterpret_cast<const volatile uint32_t*>(a - 8);
+  VEXA_ALLOC_NO_SANITIZE static uint64_t ReadHeaderWord(uintptr_t a) {
+    return *reinterpret_cast<const volatile uint64_t*>(a - 8);
   }
   VEXA_ALLOC_HIDDEN static bool LargeBlockPlaced(uintptr_t a);
   void ConsumeIfAny() {

@@ -74,6 +74,20 @@ class SizeClasses {
 
 inline constexpr SizeClasses kSizeTable{};
 
+// The class of every request a buddy heap serves, in one read: classes are multiples of 16
+// bytes, so the class of a request n (rounded to 4 or not) is the entry (n + 31) / 16. The same
+// answers as CeilingIndex, without its second branch and the search above 1024 bytes.
+inline constexpr uint64_t kFineLimit = 41328;  // the largest root's logical size
+struct FineClasses {
+  uint8_t of[(kFineLimit + 31) / 16 + 1];
+  constexpr FineClasses() : of{} {
+    for (uint64_t i = 0; i < sizeof of; ++i)
+      of[i] = kSizeTable.CeilingIndex(i * 16 >= 16 ? i * 16 - 16 : 0);
+  }
+  constexpr uint8_t operator()(uint64_t n) const { return of[(n + 31) / 16]; }
+};
+inline constexpr FineClasses kFineClass{};
+
 }  // namespace vexaalloc
 
 // The exported table: the same fields and answers as the classes above, its operations out of
