@@ -105,9 +105,33 @@ PoolChunk* HydraGlobalPool::PopShard(unsigned shard) {
   return c;
 }
 
+// The other shards, from the one after the thread's own on. A thread that has to go to another
+// shard takes half of it (up to kStealBatch chunks) in one go and keeps the rest on its own
+// shard: they stay on the stack and in its count, and the thread's next pops find them at hand
+// instead of meeting the other threads again on their lines.
 PoolChunk* HydraGlobalPool::PopOthers(unsigned own) {
-  for (unsigned i = 1; i < kShards; ++i)
-    if (PoolChunk* c = PopShard((own + i) % kShards)) return c;
+  for (unsigned i = 1; i < kShards; ++i) {
+    const unsigned shard = (own + i) % kShards;
+    Shard& s = fShards[shard];
+    const int64_t there = s.count.load(std::memory_order_relaxed);
+    const auto want = static_cast<unsigned>(there > 2 * kStealBatch ? kStealBatch
+                                            : there > 2             ? there / 2
+                                                                    : 1);
+    unsigned taken;
+    auto* c = static_cast<PoolChunk*>(s.stack.PopBatch(want, &taken));
+    if (!c) continue;
+    s.count.fetch_sub(taken, std::memory_order_relaxed);
+    if (taken > 1) {
+      void* first = vexaalloc::LinkOf(c);
+      void* end = first;
+      while (vexaalloc::LinkOf(end)) end = vexaalloc::LinkOf(end);
+      Shard& mine = fShards[own];
+      mine.stack.PushChain(first, end);
+      mine.count.fetch_add(taken - 1, std::memory_order_relaxed);
+    }
+    c->link = nullptr;
+    return c;
+  }
   return nullptr;
 }
 

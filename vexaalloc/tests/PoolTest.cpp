@@ -246,6 +246,33 @@ TEST(GlobalPool, ChunksInAndOut) {
   EXPECT_EQ(pool.Count(), 287);
 }
 
+// Chunks that another thread gave back are taken before any untouched chunk, each once, and the
+// count follows every pop, however they are moved between the threads' parts of the stack.
+TEST(GlobalPool, ChunksGivenBackByAnotherThreadComeFirst) {
+  HydraGlobalPool pool;
+  std::vector<PoolChunk*> given;
+  std::thread([&] {
+    for (int i = 0; i < 20; ++i) given.push_back(pool.GetChunk(kPoolChunkSize));
+    for (PoolChunk* c : given) pool.ReleaseChunk(c);
+  }).join();
+  ASSERT_EQ(pool.Count(), 256);
+  std::vector<PoolChunk*> taken;
+  for (int i = 0; i < 20; ++i) {
+    taken.push_back(pool.PopChunk());
+    EXPECT_EQ(pool.Count(), 255 - i);
+  }
+  std::sort(given.begin(), given.end());
+  std::sort(taken.begin(), taken.end());
+  EXPECT_EQ(taken, given);
+  PoolChunk* untouched = pool.PopChunk();
+  ASSERT_NE(untouched, nullptr);
+  EXPECT_FALSE(std::binary_search(given.begin(), given.end(), untouched));
+  EXPECT_EQ(pool.Count(), 235);
+  pool.ReleaseChunk(untouched);
+  for (PoolChunk* c : taken) pool.ReleaseChunk(c);
+  EXPECT_EQ(pool.Count(), 256);
+}
+
 bool PageResident(const void* p) {
   unsigned char v = 0;
   void* page = reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(p) & ~uintptr_t{4095});

@@ -92,6 +92,8 @@ class VEXA_ALLOC_API HydraGlobalPool {
   void Push(PoolChunk* chunk);
   PoolChunk* TakeUntouched();
   PoolChunk* PopShard(unsigned shard);
+  // At most this many chunks move from another thread's shard to the thread's own at once.
+  static constexpr unsigned kStealBatch = 8;
   PoolChunk* PopOthers(unsigned own);
   // A standard chunk's header written over a fresh or reused mapping.
   static PoolChunk* Header(void* mapping);
