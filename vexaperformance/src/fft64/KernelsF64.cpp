@@ -9,12 +9,24 @@ namespace {
 
 using fft64::Cx;
 using fft64::Ld;
+using fft64::LdPair;
 using fft64::MulV;
 using fft64::NegHi;
 using fft64::NegLo;
+using fft64::Pair;
+using fft64::PairTwiddle;
+using fft64::Radix4Pair;
 using fft64::St;
+using fft64::StPair;
+using fft64::StPoints;
 using fft64::Swap;
+using fft64::TurnPair;
 using fft64::V;
+
+// Lane 0 from z (the point that takes no product), lane 1 from turned.
+inline Pair KeepFirst(const Pair& turned, const Pair& z) {
+  return {_mm_move_sd(turned.re, z.re), _mm_move_sd(turned.im, z.im)};
+}
 
 inline void CopyPoint(const double* src, int from, double* dst, int to) {
   _mm_storeu_pd(dst + 2 * to, _mm_loadu_pd(src + 2 * from));
@@ -49,8 +61,8 @@ void FirstPass(double* x, int n) {
     Radix4<Inverse>(x, g, g + 1, g + 2, g + 3, Ld(x, g), Ld(x, g + 1), Ld(x, g + 2), Ld(x, g + 3));
 }
 
-// One radix-4 pass of block length L: the sub-transforms at offsets 0, Q, 2Q, 3Q hold the
-// inputs of residues 0, 2, 1, 3 and take the twiddles 1, w^2j, w^j, w^3j.
+// A radix-4 pass of block length L: the sub-transforms at offsets 0, Q, 2Q, 3Q hold the inputs of
+// residues 0, 2, 1, 3 and take the twiddles 1, w^2j, w^j, w^3j.
 // A twiddle ready for one multiplication: (wr, wr) and the imaginary part with the sign of its
 // product, (-wi, wi) for w·z, (wi, -wi) for conj(w)·z. wr·z + that·swap(z) gives the same lanes
 // as MulV / MulConjV: negating a factor negates its product exactly.
@@ -66,26 +78,40 @@ inline V Turn(const Twiddle& w, V z) {
   return _mm_add_pd(_mm_mul_pd(w.re, z), _mm_mul_pd(w.im, Swap(z)));
 }
 
-// One radix-4 pass of block length L: the sub-transforms at offsets 0, Q, 2Q, 3Q hold the
-// inputs of residues 0, 2, 1, 3 and take the twiddles 1, w^2j, w^j, w^3j. Point j of every block
-// is done before point j + 1, so each twiddle is prepared once a pass.
-template <bool Inverse>
-void Radix4Pass(double* x, int n, int L, const double* twiddles) {
+// From the second radix-4 pass to the last one the array is kept as pairs (PointSseF64.h): two
+// butterflies then run side by side without a shuffle.
+// One radix-4 pass of block length L >= 32 on the paired array; the last pass (L = n) writes
+// interleaved points. Point pair (j, j + 1) of every block is done before the next pair.
+template <bool Inverse, bool Last>
+void Radix4PassPairs(double* x, int n, int L, const double* twiddles) {
   const int Q = L / 4;
   const int stride = n / L;
-  for (int b = 0; b < n; b += L) {
-    double* blk = x + 2 * b;
-    Radix4<Inverse>(blk, 0, Q, 2 * Q, 3 * Q, Ld(blk, 0), Ld(blk, Q), Ld(blk, 2 * Q),
-                    Ld(blk, 3 * Q));
-  }
-  for (int j = 1; j < Q; ++j) {
-    const double* t = twiddles + 6 * j * stride;
-    const Twiddle w1 = MakeTwiddle<Inverse>(t), w2 = MakeTwiddle<Inverse>(t + 2);
-    const Twiddle w3 = MakeTwiddle<Inverse>(t + 4);
+  const auto store = [](double* p, int j, const Pair& v) {
+    if constexpr (Last)
+      StPoints(p, j, v);
+    else
+      StPair(p, j, v);
+  };
+  for (int j = 0; j < Q; j += 2) {
+    const double* t0 = twiddles + 6 * j * stride;
+    const double* t1 = t0 + 6 * stride;
+    const Pair w1 = PairTwiddle(t0, t1), w2 = PairTwiddle(t0 + 2, t1 + 2);
+    const Pair w3 = PairTwiddle(t0 + 4, t1 + 4);
     for (int b = 0; b < n; b += L) {
       double* blk = x + 2 * b;
-      Radix4<Inverse>(blk, j, Q + j, 2 * Q + j, 3 * Q + j, Ld(blk, j), Turn(w2, Ld(blk, Q + j)),
-                      Turn(w1, Ld(blk, 2 * Q + j)), Turn(w3, Ld(blk, 3 * Q + j)));
+      const Pair z1 = LdPair(blk, Q + j), z2 = LdPair(blk, 2 * Q + j), z3 = LdPair(blk, 3 * Q + j);
+      Pair a0 = LdPair(blk, j), a1 = TurnPair<Inverse>(w2, z1), a2 = TurnPair<Inverse>(w1, z2);
+      Pair a3 = TurnPair<Inverse>(w3, z3);
+      if (j == 0) {  // point 0 of the block takes no products
+        a1 = KeepFirst(a1, z1);
+        a2 = KeepFirst(a2, z2);
+        a3 = KeepFirst(a3, z3);
+      }
+      Radix4Pair<Inverse>(a0, a1, a2, a3);
+      store(blk, j, a0);
+      store(blk, Q + j, a1);
+      store(blk, 2 * Q + j, a2);
+      store(blk, 3 * Q + j, a3);
     }
   }
 }
@@ -103,8 +129,22 @@ inline void Radix4InRegisters(V& a0, V& a1, V& a2, V& a3) {
   a3 = Inverse ? minusI : plusI;
 }
 
+// Points i and i + 1 of a block in registers, written interleaved or as a pair.
+template <bool Paired>
+inline void StoreBlock(double* blk, const V* p, int count) {
+#pragma GCC unroll 16
+  for (int i = 0; i < count; i += 2) {
+    if constexpr (Paired) {
+      StPair(blk, i, fft64::AsPair(p[i], p[i + 1]));
+    } else {
+      St(blk, i, p[i]);
+      St(blk, i + 1, p[i + 1]);
+    }
+  }
+}
+
 // FirstPass then the first radix-4 pass (L = 16), one 16-point block at a time in registers.
-template <bool Inverse>
+template <bool Inverse, bool Paired>
 void FirstTwoPasses16(double* x, int n, const double* twiddles) {
   const int stride = n / 16;
   Twiddle w[4][3];
@@ -113,9 +153,12 @@ void FirstTwoPasses16(double* x, int n, const double* twiddles) {
   for (int b = 0; b < n; b += 16) {
     double* blk = x + 2 * b;
     V p[16];
+#pragma GCC unroll 16
     for (int i = 0; i < 16; ++i) p[i] = Ld(blk, i);
+#pragma GCC unroll 16
     for (int g = 0; g < 16; g += 4) Radix4InRegisters<Inverse>(p[g], p[g + 1], p[g + 2], p[g + 3]);
     Radix4InRegisters<Inverse>(p[0], p[4], p[8], p[12]);
+#pragma GCC unroll 16
     for (int j = 1; j < 4; ++j) {
       V a1 = Turn(w[j][1], p[4 + j]), a2 = Turn(w[j][0], p[8 + j]), a3 = Turn(w[j][2], p[12 + j]);
       Radix4InRegisters<Inverse>(p[j], a1, a2, a3);
@@ -123,12 +166,12 @@ void FirstTwoPasses16(double* x, int n, const double* twiddles) {
       p[8 + j] = a2;
       p[12 + j] = a3;
     }
-    for (int i = 0; i < 16; ++i) St(blk, i, p[i]);
+    StoreBlock<Paired>(blk, p, 16);
   }
 }
 
 // FirstPass then Radix2Pass8, one 8-point block at a time in registers.
-template <bool Inverse>
+template <bool Inverse, bool Paired>
 void FirstTwoPasses8(double* x, int n, const double* twiddles) {
   const double c = twiddles[6 * (n / 8)];
   const double s = twiddles[6 * (n / 8) + 1];
@@ -137,33 +180,46 @@ void FirstTwoPasses8(double* x, int n, const double* twiddles) {
   for (int b = 0; b < n; b += 8) {
     double* blk = x + 2 * b;
     V p[8];
+#pragma GCC unroll 16
     for (int i = 0; i < 8; ++i) p[i] = Ld(blk, i);
     Radix4InRegisters<Inverse>(p[0], p[1], p[2], p[3]);
     Radix4InRegisters<Inverse>(p[4], p[5], p[6], p[7]);
     const V v[4] = {p[4], MulV(c1r, c1i, p[5]),
                     _mm_xor_pd(Swap(p[6]), Inverse ? NegLo() : NegHi()),  // ±i·z
                     MulV(c3r, c3i, p[7])};
+    V y[8];
+#pragma GCC unroll 16
     for (int j = 0; j < 4; ++j) {
-      St(blk, j, _mm_add_pd(p[j], v[j]));
-      St(blk, 4 + j, _mm_sub_pd(p[j], v[j]));
+      y[j] = _mm_add_pd(p[j], v[j]);
+      y[4 + j] = _mm_sub_pd(p[j], v[j]);
     }
+    StoreBlock<Paired>(blk, y, 8);
   }
 }
 
+// The passes after the first two run on pairs; the last one writes interleaved points again.
 template <bool Inverse>
 void Butterflies(double* x, int n, const double* twiddles) {
   if (n < 4) return;
-  int L = 16;
-  if (Log2(n) % 2 == 1) {
-    FirstTwoPasses8<Inverse>(x, n, twiddles);
-    L = 32;
-  } else if (n >= 16) {
-    FirstTwoPasses16<Inverse>(x, n, twiddles);
-    L = 64;
-  } else {
+  if (n == 4) {
     FirstPass<Inverse>(x, n);
+    return;
   }
-  for (; L <= n; L *= 4) Radix4Pass<Inverse>(x, n, L, twiddles);
+  const bool odd = Log2(n) % 2 == 1;
+  if (n <= 16) {
+    if (odd)
+      FirstTwoPasses8<Inverse, false>(x, n, twiddles);
+    else
+      FirstTwoPasses16<Inverse, false>(x, n, twiddles);
+    return;
+  }
+  int L = odd ? 32 : 64;
+  if (odd)
+    FirstTwoPasses8<Inverse, true>(x, n, twiddles);
+  else
+    FirstTwoPasses16<Inverse, true>(x, n, twiddles);
+  for (; L < n; L *= 4) Radix4PassPairs<Inverse, false>(x, n, L, twiddles);
+  Radix4PassPairs<Inverse, true>(x, n, n, twiddles);
 }
 
 }  // namespace

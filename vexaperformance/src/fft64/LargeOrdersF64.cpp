@@ -72,6 +72,92 @@ void CombinePasses(double* x, int n, int L, const double* table) {
   }
 }
 
+// Column transforms two at a time: element i of a lane array is the pair (PointSseF64.h) of two
+// neighbouring columns' values at position i, 32 bytes. The passes are those of the butterflies
+// (KernelsF64.cpp) with every lane computing what they compute for its column; the twiddles are
+// the same in both lanes.
+using fft64::Pair;
+inline Pair LdLane(const double* p, int i) { return fft64::LdPair(p, 2 * i); }
+inline void StLane(double* p, int i, const Pair& v) { fft64::StPair(p, 2 * i, v); }
+inline Pair Broadcast(const double* t) { return {_mm_set1_pd(t[0]), _mm_set1_pd(t[1])}; }
+
+template <bool Inverse>
+void LaneFirstPass(double* x, int n) {
+  for (int g = 0; g < n; g += 4) {
+    Pair a0 = LdLane(x, g), a1 = LdLane(x, g + 1), a2 = LdLane(x, g + 2), a3 = LdLane(x, g + 3);
+    fft64::Radix4Pair<Inverse>(a0, a1, a2, a3);
+    StLane(x, g, a0);
+    StLane(x, g + 1, a1);
+    StLane(x, g + 2, a2);
+    StLane(x, g + 3, a3);
+  }
+}
+
+// The radix-2 pass of 8-point blocks: factors 1, c1, ∓i, c3 with c1 = (s, ∓s) and c3 = (-s, ∓s)
+// from twiddle entry n/8, the upper sign forward.
+template <bool Inverse>
+void LaneRadix2Pass8(double* x, int n, const double* twiddles) {
+  const double c = twiddles[6 * (n / 8)];
+  const double s = twiddles[6 * (n / 8) + 1];
+  const Pair c1 = {_mm_set1_pd(c), _mm_set1_pd(Inverse ? c : -c)};
+  const Pair c3 = {_mm_set1_pd(s), _mm_set1_pd(Inverse ? -s : s)};
+  const V sign = _mm_set1_pd(-0.0);
+  for (int b = 0; b < n; b += 8) {
+    const Pair z6 = LdLane(x, b + 6);
+    const Pair v[4] = {
+        LdLane(x, b + 4), fft64::TurnPair<false>(c1, LdLane(x, b + 5)),
+        Inverse ? Pair{_mm_xor_pd(z6.im, sign), z6.re} : Pair{z6.im, _mm_xor_pd(z6.re, sign)},
+        fft64::TurnPair<false>(c3, LdLane(x, b + 7))};
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) {
+      const Pair u = LdLane(x, b + j);
+      StLane(x, b + j, {_mm_add_pd(u.re, v[j].re), _mm_add_pd(u.im, v[j].im)});
+      StLane(x, b + 4 + j, {_mm_sub_pd(u.re, v[j].re), _mm_sub_pd(u.im, v[j].im)});
+    }
+  }
+}
+
+template <bool Inverse>
+void LaneRadix4Pass(double* x, int n, int L, const double* twiddles) {
+  const int Q = L / 4;
+  const int stride = n / L;
+  for (int b = 0; b < n; b += L) {
+    Pair a0 = LdLane(x, b), a1 = LdLane(x, b + Q), a2 = LdLane(x, b + 2 * Q);
+    Pair a3 = LdLane(x, b + 3 * Q);
+    fft64::Radix4Pair<Inverse>(a0, a1, a2, a3);
+    StLane(x, b, a0);
+    StLane(x, b + Q, a1);
+    StLane(x, b + 2 * Q, a2);
+    StLane(x, b + 3 * Q, a3);
+  }
+  for (int j = 1; j < Q; ++j) {
+    const double* t = twiddles + 6 * j * stride;
+    const Pair w1 = Broadcast(t), w2 = Broadcast(t + 2), w3 = Broadcast(t + 4);
+    for (int b = j; b < n; b += L) {
+      Pair a0 = LdLane(x, b), a1 = fft64::TurnPair<Inverse>(w2, LdLane(x, b + Q));
+      Pair a2 = fft64::TurnPair<Inverse>(w1, LdLane(x, b + 2 * Q));
+      Pair a3 = fft64::TurnPair<Inverse>(w3, LdLane(x, b + 3 * Q));
+      fft64::Radix4Pair<Inverse>(a0, a1, a2, a3);
+      StLane(x, b, a0);
+      StLane(x, b + Q, a1);
+      StLane(x, b + 2 * Q, a2);
+      StLane(x, b + 3 * Q, a3);
+    }
+  }
+}
+
+// n >= 16 lane elements, bit-reversed in, natural order out.
+template <bool Inverse>
+void LaneButterflies(double* x, int n, const double* twiddles) {
+  LaneFirstPass<Inverse>(x, n);
+  int L = 16;
+  if ((31 - __builtin_clz(static_cast<unsigned>(n))) % 2 == 1) {
+    LaneRadix2Pass8<Inverse>(x, n, twiddles);
+    L = 32;
+  }
+  for (; L <= n; L *= 4) LaneRadix4Pass<Inverse>(x, n, L, twiddles);
+}
+
 // Two 1024-point blocks (the last first), each scaled after its transform, joined by one pass.
 template <bool Inverse>
 void BlockedRoad(const RealFFTSpecF64* spec, double* x, int points) {
@@ -107,24 +193,26 @@ void LargeStep(const RealFFTSpecF64* spec, double* x, int m, uint8_t* work) {
     }
   }
 
-  // Columns, four at a time: twiddle into the scratch, transform, write back in natural order.
+  // Columns, four at a time as two lane arrays of two columns each: twiddle into the scratch,
+  // transform, write back in natural order.
   double* scratch = reinterpret_cast<double*>(work);
   const double* columnFFT = spec->columnTwiddles[Depth];
   const double* tw = spec->stageTwiddles[Depth];
   for (int g = 0; g < M / 4; ++g) {
-    for (int i = 0; i < R; ++i) {
+    for (int i = 0; i < R; ++i, tw += 8) {
       const double* src = x + 2 * (static_cast<int64_t>(i) * M + 4 * g);
-      for (int k = 0; k < 4; ++k, tw += 2) {
-        const V w = _mm_loadu_pd(tw);
-        fft64::St(scratch, k * R + i,
-                  Direction<Inverse>::twiddle(_mm_unpacklo_pd(w, w), _mm_unpackhi_pd(w, w),
-                                              fft64::Ld(src, k)));
+      for (int k = 0; k < 4; k += 2) {
+        const Pair z = fft64::AsPair(fft64::Ld(src, k), fft64::Ld(src, k + 1));
+        const Pair w = fft64::PairTwiddle(tw + 2 * k, tw + 2 * k + 2);
+        StLane(scratch + 2 * k * R, i, fft64::TurnPair<Inverse>(w, z));
       }
     }
-    for (int k = 0; k < 4; ++k) Direction<Inverse>::butterflies(scratch + 2 * k * R, R, columnFFT);
+    LaneButterflies<Inverse>(scratch, R, columnFFT);
+    LaneButterflies<Inverse>(scratch + 4 * R, R, columnFFT);
     for (int q = 0; q < R; ++q) {
       double* dst = x + 2 * (static_cast<int64_t>(q) * M + 4 * g);
-      for (int k = 0; k < 4; ++k) fft64::St(dst, k, fft64::Ld(scratch, k * R + q));
+      fft64::StPoints(dst, 0, LdLane(scratch, q));
+      fft64::StPoints(dst, 2, LdLane(scratch + 4 * R, q));
     }
   }
 }

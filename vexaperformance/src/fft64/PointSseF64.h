@@ -29,4 +29,53 @@ inline void PlusMinusIV(V a, V b, V& minusI, V& plusI) {
   plusI = _mm_sub_pd(a, e);
 }
 
+// Two points a register pair: the real parts of points j and j + 1 (j even) in one register and
+// their imaginary parts in the next, in the 32 bytes the two points occupy. The lanes may also be
+// two independent transforms side by side. Each lane computes exactly what the one-point forms
+// above compute for its point.
+struct Pair {
+  V re, im;
+};
+inline Pair LdPair(const double* p, int j) {
+  return {_mm_loadu_pd(p + 2 * j), _mm_loadu_pd(p + 2 * j + 2)};
+}
+inline void StPair(double* p, int j, const Pair& v) {
+  _mm_storeu_pd(p + 2 * j, v.re);
+  _mm_storeu_pd(p + 2 * j + 2, v.im);
+}
+// Interleaved points a and b as a pair.
+inline Pair AsPair(V a, V b) { return {_mm_unpacklo_pd(a, b), _mm_unpackhi_pd(a, b)}; }
+// Points j and j + 1 written back as two interleaved points.
+inline void StPoints(double* p, int j, const Pair& v) {
+  _mm_storeu_pd(p + 2 * j, _mm_unpacklo_pd(v.re, v.im));
+  _mm_storeu_pd(p + 2 * j + 2, _mm_unpackhi_pd(v.re, v.im));
+}
+// The twiddles of two neighbouring points, from their table values (cos, -sin) at t0 and t1.
+inline Pair PairTwiddle(const double* t0, const double* t1) {
+  return AsPair(_mm_loadu_pd(t0), _mm_loadu_pd(t1));
+}
+// w·z = (wr·zr - wi·zi, wr·zi + wi·zr); conj(w)·z = (wr·zr + wi·zi, wr·zi - wi·zr).
+template <bool Conj>
+inline Pair TurnPair(const Pair& w, const Pair& z) {
+  const V rr = _mm_mul_pd(w.re, z.re), ii = _mm_mul_pd(w.im, z.im);
+  const V ri = _mm_mul_pd(w.re, z.im), ir = _mm_mul_pd(w.im, z.re);
+  if constexpr (Conj) return {_mm_add_pd(rr, ii), _mm_sub_pd(ri, ir)};
+  return {_mm_sub_pd(rr, ii), _mm_add_pd(ri, ir)};
+}
+// The radix-4 butterfly on pairs, outputs in a0..a3: a - i·b = (a.re + b.im, a.im - b.re) and
+// a + i·b = (a.re - b.im, a.im + b.re) take slots 1 and 3 forward, 3 and 1 inverse.
+template <bool Inverse>
+inline void Radix4Pair(Pair& a0, Pair& a1, Pair& a2, Pair& a3) {
+  const V s01r = _mm_add_pd(a0.re, a1.re), s01i = _mm_add_pd(a0.im, a1.im);
+  const V d01r = _mm_sub_pd(a0.re, a1.re), d01i = _mm_sub_pd(a0.im, a1.im);
+  const V s23r = _mm_add_pd(a2.re, a3.re), s23i = _mm_add_pd(a2.im, a3.im);
+  const V d23r = _mm_sub_pd(a2.re, a3.re), d23i = _mm_sub_pd(a2.im, a3.im);
+  a0 = {_mm_add_pd(s01r, s23r), _mm_add_pd(s01i, s23i)};
+  a2 = {_mm_sub_pd(s01r, s23r), _mm_sub_pd(s01i, s23i)};
+  const Pair minusI = {_mm_add_pd(d01r, d23i), _mm_sub_pd(d01i, d23r)};
+  const Pair plusI = {_mm_sub_pd(d01r, d23i), _mm_add_pd(d01i, d23r)};
+  a1 = Inverse ? plusI : minusI;
+  a3 = Inverse ? minusI : plusI;
+}
+
 }  // namespace vexaperf::fft64
