@@ -23,6 +23,12 @@ using fft64::Swap;
 using fft64::TurnPair;
 using fft64::V;
 
+// Lane 0 to point j, lane 1 to point j - 1.
+inline void StPointsDown(double* p, int j, const Pair& v) {
+  St(p, j, _mm_unpacklo_pd(v.re, v.im));
+  St(p, j - 1, _mm_unpackhi_pd(v.re, v.im));
+}
+
 // Lane 0 from z (the point that takes no product), lane 1 from turned.
 inline Pair KeepFirst(const Pair& turned, const Pair& z) {
   return {_mm_move_sd(turned.re, z.re), _mm_move_sd(turned.im, z.im)};
@@ -279,16 +285,27 @@ void RealFFTForwardRecombineF64(double* x, int h, const double* table) {
   if (h == 1) return;
   if (h < kTwoLevelRecombineHalfF64) {
     // g = t0 (B + D) + t1 (A - C), f = t1 (B + D) - t0 (A - C); p gets (C + g, f - D), q gets
-    // (A - g, f - B), with (A, B) at p and (C, D) at q.
-    for (int p = 1; p < h / 2; ++p) {
-      const int q = h - p;
-      const V ab = Ld(x, p), cd = Ld(x, q), t = _mm_loadu_pd(table + 2 * p);
+    // (A - g, f - B), with (A, B) at p and (C, D) at q. Point 1 alone, then p and p + 1 (with q
+    // and q - 1) as pairs, one register the same part of both.
+    if (h >= 4) {
+      const V ab = Ld(x, 1), cd = Ld(x, h - 1), t = _mm_loadu_pd(table + 2);
       const V u = _mm_add_pd(ab, _mm_xor_pd(cd, NegLo()));  // (A - C, B + D)
       const V t0u = _mm_mul_pd(_mm_unpacklo_pd(t, t), Swap(u));
       const V t1u = _mm_mul_pd(_mm_unpackhi_pd(t, t), u);
       const V gf = _mm_add_pd(_mm_xor_pd(t0u, NegHi()), t1u);
-      St(x, p, _mm_add_pd(gf, _mm_xor_pd(cd, NegHi())));
-      St(x, q, _mm_add_pd(_mm_xor_pd(ab, NegHi()), _mm_xor_pd(gf, NegLo())));
+      St(x, 1, _mm_add_pd(gf, _mm_xor_pd(cd, NegHi())));
+      St(x, h - 1, _mm_add_pd(_mm_xor_pd(ab, NegHi()), _mm_xor_pd(gf, NegLo())));
+    }
+    for (int p = 2; p + 1 < h / 2; p += 2) {
+      const int q = h - p;
+      const Pair a = fft64::AsPair(Ld(x, p), Ld(x, p + 1));
+      const Pair c = fft64::AsPair(Ld(x, q), Ld(x, q - 1));
+      const Pair w = PairTwiddle(table + 2 * p, table + 2 * p + 2);
+      const V amc = _mm_sub_pd(a.re, c.re), bpd = _mm_add_pd(a.im, c.im);
+      const V g = _mm_add_pd(_mm_mul_pd(w.re, bpd), _mm_mul_pd(w.im, amc));
+      const V f = _mm_sub_pd(_mm_mul_pd(w.im, bpd), _mm_mul_pd(w.re, amc));
+      StPoints(x, p, {_mm_add_pd(c.re, g), _mm_sub_pd(f, c.im)});
+      StPointsDown(x, q, {_mm_sub_pd(a.re, g), _mm_sub_pd(f, a.im)});
     }
   } else {
     const double* coarse = table + 2 * 512;
@@ -318,18 +335,29 @@ void RealFFTInverseRecombineF64(const double* src, double* dst, int halfLength, 
     return;
   }
   const int quarter = h / 2;
-  // InverseRecombineScalar's pair step, one pair a register: (p, q) = (S dr - C di, C dr + S di);
-  // k gets (sr + p, si + q), h - k gets (sr - p, q - si). Both points are read before either is
-  // written: safe in place.
-  for (int k = 1; k < quarter; ++k) {
-    const V a = Ld(src, k), b = Ld(src, h - k), t = _mm_loadu_pd(table + 2 * k);  // t = (C, S)
-    const V sv = _mm_add_pd(a, _mm_xor_pd(b, NegHi()));  // (ar + br, ai - bi)
-    const V dv = _mm_add_pd(a, _mm_xor_pd(b, NegLo()));  // (ar - br, ai + bi)
+  // InverseRecombineScalar's pair step: (p, q) = (S dr - C di, C dr + S di); k gets (sr + p,
+  // si + q), h - k gets (sr - p, q - si). Both points are read before either is written: safe in
+  // place. Point 1 alone, then k and k + 1 (with h - k and h - k - 1) one register a part.
+  if (quarter > 1) {
+    const V a = Ld(src, 1), b = Ld(src, h - 1), t = _mm_loadu_pd(table + 2);  // t = (C, S)
+    const V sv = _mm_add_pd(a, _mm_xor_pd(b, NegHi()));                       // (ar + br, ai - bi)
+    const V dv = _mm_add_pd(a, _mm_xor_pd(b, NegLo()));                       // (ar - br, ai + bi)
     const V u = _mm_mul_pd(Swap(t), _mm_unpacklo_pd(dv, dv));
     const V w = _mm_mul_pd(t, _mm_unpackhi_pd(dv, dv));
     const V pq = _mm_add_pd(u, _mm_xor_pd(w, NegLo()));
-    St(dst, k, _mm_add_pd(sv, pq));
-    St(dst, h - k, _mm_add_pd(_mm_xor_pd(sv, NegHi()), _mm_xor_pd(pq, NegLo())));
+    St(dst, 1, _mm_add_pd(sv, pq));
+    St(dst, h - 1, _mm_add_pd(_mm_xor_pd(sv, NegHi()), _mm_xor_pd(pq, NegLo())));
+  }
+  for (int k = 2; k + 1 < quarter; k += 2) {
+    const Pair x = fft64::AsPair(Ld(src, k), Ld(src, k + 1));
+    const Pair y = fft64::AsPair(Ld(src, h - k), Ld(src, h - k - 1));
+    const Pair cs = PairTwiddle(table + 2 * k, table + 2 * k + 2);
+    const V sr = _mm_add_pd(x.re, y.re), si = _mm_sub_pd(x.im, y.im);
+    const V dr = _mm_sub_pd(x.re, y.re), di = _mm_add_pd(x.im, y.im);
+    const V P = _mm_sub_pd(_mm_mul_pd(cs.im, dr), _mm_mul_pd(cs.re, di));
+    const V Q = _mm_add_pd(_mm_mul_pd(cs.re, dr), _mm_mul_pd(cs.im, di));
+    StPoints(dst, k, {_mm_add_pd(sr, P), _mm_add_pd(si, Q)});
+    StPointsDown(dst, h - k, {_mm_sub_pd(sr, P), _mm_sub_pd(Q, si)});
   }
   dst[2 * quarter] = 2.0 * src[2 * quarter];
   dst[2 * quarter + 1] = -2.0 * src[2 * quarter + 1];
