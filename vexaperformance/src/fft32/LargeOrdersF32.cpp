@@ -28,25 +28,11 @@ inline P2 TwoTwiddles(const float* table, int K, int step) {
   const float* w = table + 2 * (K * step);
   return step == 1 ? Ld2(w) : Gather2(w, w + 2 * step);
 }
-// Points k and k + 1 of row l in the column buffer, rows `rows` points long.
-inline void StoreColumns(float* work, int rows, int j, P2 v0, P2 v1) {
-  float* at = work + 2 * j;
-  _mm_storel_pi(reinterpret_cast<__m64*>(at), v0);
-  _mm_storeh_pi(reinterpret_cast<__m64*>(at + 2 * rows), v0);
-  _mm_storel_pi(reinterpret_cast<__m64*>(at + 4 * rows), v1);
-  _mm_storeh_pi(reinterpret_cast<__m64*>(at + 6 * rows), v1);
-}
-// Point k of the four rows back into one register pair.
-inline void LoadColumns(const float* work, int rows, int k, P2* v0, P2* v1) {
-  const float* at = work + 2 * k;
-  *v0 = Gather2(at, at + 2 * rows);
-  *v1 = Gather2(at + 4 * rows, at + 6 * rows);
-}
-
-// The forward column transforms of a column group four at a time: lane l of element j holds
-// column 4g + l at row j, the real parts in one register and the imaginary parts in the next (32
-// bytes an element). Each lane computes exactly what ComplexFFTButterfliesF32 computes for its
-// column, pass by pass; the twiddles are the same in all four lanes.
+// The column transforms of a column group four at a time: lane l of element j holds column
+// 4g + l at row j, the real parts in one register and the imaginary parts in the next (32 bytes an
+// element). Each lane computes exactly what ComplexFFTButterfliesF32 (forward) or
+// ComplexFFTInverseF32 (inverse) computes for its column, pass by pass; the twiddles are the same
+// in all four lanes.
 struct Lanes {
   P2 re, im;
 };
@@ -73,8 +59,13 @@ inline Lanes AddL(const Lanes& a, const Lanes& b) {
 inline Lanes SubL(const Lanes& a, const Lanes& b) {
   return {_mm_sub_ps(a.re, b.re), _mm_sub_ps(a.im, b.im)};
 }
-// q·w = (q.re w.re - q.im w.im, q.re w.im + q.im w.re).
+// Forward q·w = (q.re w.re - q.im w.im, q.re w.im + q.im w.re); inverse conj(w)·q = (w.re q.re +
+// w.im q.im, w.re q.im - w.im q.re).
+template <bool Inverse>
 inline Lanes MulL(const Lanes& q, const Lanes& w) {
+  if constexpr (Inverse)
+    return {_mm_add_ps(_mm_mul_ps(w.re, q.re), _mm_mul_ps(w.im, q.im)),
+            _mm_sub_ps(_mm_mul_ps(w.re, q.im), _mm_mul_ps(w.im, q.re))};
   return {_mm_sub_ps(_mm_mul_ps(q.re, w.re), _mm_mul_ps(q.im, w.im)),
           _mm_add_ps(_mm_mul_ps(q.re, w.im), _mm_mul_ps(q.im, w.re))};
 }
@@ -86,33 +77,48 @@ inline Lanes TurnS(const Lanes& q, P2 s) {
   return {_mm_mul_ps(s, _mm_sub_ps(q.re, q.im)), _mm_mul_ps(s, _mm_add_ps(q.re, q.im))};
 }
 inline Lanes MinusI(const Lanes& q) { return {q.im, _mm_xor_ps(q.re, _mm_set1_ps(-0.0f))}; }
-// The radix-4 outputs from q0 and the products A1..A3: (q0 + A1) ± (A2 + A3) and
-// d ∓ i·e with d = q0 - A1, e = A2 - A3, into slots 0, 2, 1, 3.
+inline Lanes PlusI(const Lanes& q) { return {_mm_xor_ps(q.im, _mm_set1_ps(-0.0f)), q.re}; }
+// The radix-4 outputs from q0 and the products A1..A3: (q0 + A1) ± (A2 + A3) into slots 0 and 2,
+// d - i·e and d + i·e (d = q0 - A1, e = A2 - A3) into slots 1 and 3 forward, 3 and 1 inverse.
+template <bool Inverse>
 inline void Radix4L(float* w, int j0, int j1, int j2, int j3, const Lanes& q0, const Lanes& A1,
                     const Lanes& A2, const Lanes& A3) {
   const Lanes s = AddL(q0, A1), d = SubL(q0, A1), u = AddL(A2, A3), e = SubL(A2, A3);
+  const Lanes minusI = {_mm_add_ps(d.re, e.im), _mm_sub_ps(d.im, e.re)};
+  const Lanes plusI = {_mm_sub_ps(d.re, e.im), _mm_add_ps(d.im, e.re)};
   StL(w, j0, AddL(s, u));
   StL(w, j2, SubL(s, u));
-  StL(w, j1, {_mm_add_ps(d.re, e.im), _mm_sub_ps(d.im, e.re)});
-  StL(w, j3, {_mm_sub_ps(d.re, e.im), _mm_add_ps(d.im, e.re)});
+  StL(w, j1, Inverse ? plusI : minusI);
+  StL(w, j3, Inverse ? minusI : plusI);
 }
 
+// The 4-point pass: the radix-4 outputs of four consecutive elements without products.
+template <bool Inverse>
 void LanePoints4(float* w, int n) {
-  for (int g = 0; g < n; g += 4) {
-    const Lanes x0 = LdL(w, g), x1 = LdL(w, g + 1), x2 = LdL(w, g + 2), x3 = LdL(w, g + 3);
-    const Lanes a = SubL(x0, x1), b = SubL(x2, x3), s01 = AddL(x0, x1), s23 = AddL(x2, x3);
-    StL(w, g, AddL(s01, s23));
-    StL(w, g + 2, SubL(s01, s23));
-    StL(w, g + 1, {_mm_add_ps(a.re, b.im), _mm_sub_ps(a.im, b.re)});
-    StL(w, g + 3, {_mm_sub_ps(a.re, b.im), _mm_add_ps(a.im, b.re)});
-  }
+  for (int g = 0; g < n; g += 4)
+    Radix4L<Inverse>(w, g, g + 1, g + 2, g + 3, LdL(w, g), LdL(w, g + 1), LdL(w, g + 2),
+                     LdL(w, g + 3));
 }
 
+// The radix-2 pass of 8-point blocks. Forward t = z0, (c (z1.re + z1.im), c (z1.im - z1.re)),
+// (z2.im, -z2.re), (s (z3.re - z3.im), s (z3.re + z3.im)); inverse t = z0, (c (z1.re - z1.im),
+// c (z1.im + z1.re)), (-z2.im, z2.re), (s (z3.re + z3.im), s (z3.im - z3.re)).
+template <bool Inverse>
 void LaneRadix2Pass8(float* w, int n, const float* table) {
   const P2 c = _mm_set1_ps(table[3 * n / 4]), s = _mm_set1_ps(table[3 * n / 4 + 1]);
   for (int b = 0; b < n; b += 8) {
-    const Lanes t[4] = {LdL(w, b + 4), TurnC(LdL(w, b + 5), c), MinusI(LdL(w, b + 6)),
-                        TurnS(LdL(w, b + 7), s)};
+    const Lanes z1 = LdL(w, b + 5), z2 = LdL(w, b + 6), z3 = LdL(w, b + 7);
+    Lanes t[4];
+    t[0] = LdL(w, b + 4);
+    if constexpr (Inverse) {
+      t[1] = {_mm_mul_ps(c, _mm_sub_ps(z1.re, z1.im)), _mm_mul_ps(c, _mm_add_ps(z1.im, z1.re))};
+      t[2] = PlusI(z2);
+      t[3] = {_mm_mul_ps(s, _mm_add_ps(z3.re, z3.im)), _mm_mul_ps(s, _mm_sub_ps(z3.im, z3.re))};
+    } else {
+      t[1] = TurnC(z1, c);
+      t[2] = MinusI(z2);
+      t[3] = TurnS(z3, s);
+    }
     for (int k = 0; k < 4; ++k) {
       const Lanes y = LdL(w, b + k);
       StL(w, b + k, AddL(y, t[k]));
@@ -121,47 +127,56 @@ void LaneRadix2Pass8(float* w, int n, const float* table) {
   }
 }
 
+// The forward 16-point pass: record n/16 only, with the products the values allow.
 void LanePass16(float* w, int n, const float* table) {
   const float* r = table + 6 * (n / 16);
   const Lanes w1 = Splat(r[0], r[1]), w3 = Splat(r[4], r[5]), w3x = Splat(r[5], r[4]);
   const P2 c2 = _mm_set1_ps(r[2]), s2 = _mm_set1_ps(r[3]);
   for (int b = 0; b < n; b += 16) {
-    Radix4L(w, b, b + 4, b + 8, b + 12, LdL(w, b), LdL(w, b + 4), LdL(w, b + 8), LdL(w, b + 12));
-    Radix4L(w, b + 1, b + 5, b + 9, b + 13, LdL(w, b + 1), TurnC(LdL(w, b + 5), c2),
-            MulL(LdL(w, b + 9), w1), MulL(LdL(w, b + 13), w3));
-    Radix4L(w, b + 2, b + 6, b + 10, b + 14, LdL(w, b + 2), MinusI(LdL(w, b + 6)),
-            TurnC(LdL(w, b + 10), c2), TurnS(LdL(w, b + 14), s2));
-    Radix4L(w, b + 3, b + 7, b + 11, b + 15, LdL(w, b + 3), TurnS(LdL(w, b + 7), s2),
-            MulL(LdL(w, b + 11), w3), MulL(LdL(w, b + 15), w3x));
+    Radix4L<false>(w, b, b + 4, b + 8, b + 12, LdL(w, b), LdL(w, b + 4), LdL(w, b + 8),
+                   LdL(w, b + 12));
+    Radix4L<false>(w, b + 1, b + 5, b + 9, b + 13, LdL(w, b + 1), TurnC(LdL(w, b + 5), c2),
+                   MulL<false>(LdL(w, b + 9), w1), MulL<false>(LdL(w, b + 13), w3));
+    Radix4L<false>(w, b + 2, b + 6, b + 10, b + 14, LdL(w, b + 2), MinusI(LdL(w, b + 6)),
+                   TurnC(LdL(w, b + 10), c2), TurnS(LdL(w, b + 14), s2));
+    Radix4L<false>(w, b + 3, b + 7, b + 11, b + 15, LdL(w, b + 3), TurnS(LdL(w, b + 7), s2),
+                   MulL<false>(LdL(w, b + 11), w3), MulL<false>(LdL(w, b + 15), w3x));
   }
 }
 
+// A radix-4 pass on groups of G = 4L elements, W1, W2, W3 from record k·n/G.
+template <bool Inverse>
 void LaneRadix4Pass(float* w, int n, int G, const float* table) {
   const int L = G / 4, stride = n / G;
   for (int b = 0; b < n; b += G)
-    Radix4L(w, b, b + L, b + 2 * L, b + 3 * L, LdL(w, b), LdL(w, b + L), LdL(w, b + 2 * L),
-            LdL(w, b + 3 * L));
+    Radix4L<Inverse>(w, b, b + L, b + 2 * L, b + 3 * L, LdL(w, b), LdL(w, b + L), LdL(w, b + 2 * L),
+                     LdL(w, b + 3 * L));
   for (int k = 1; k < L; ++k) {
     const float* t = table + 6 * (k * stride);
     const Lanes W1 = Splat(t[0], t[1]), W2 = Splat(t[2], t[3]), W3 = Splat(t[4], t[5]);
     for (int b = k; b < n; b += G)
-      Radix4L(w, b, b + L, b + 2 * L, b + 3 * L, LdL(w, b), MulL(LdL(w, b + L), W2),
-              MulL(LdL(w, b + 2 * L), W1), MulL(LdL(w, b + 3 * L), W3));
+      Radix4L<Inverse>(w, b, b + L, b + 2 * L, b + 3 * L, LdL(w, b),
+                       MulL<Inverse>(LdL(w, b + L), W2), MulL<Inverse>(LdL(w, b + 2 * L), W1),
+                       MulL<Inverse>(LdL(w, b + 3 * L), W3));
   }
 }
 
-// n = 32 to 1024 lane elements, bit-reversed in, natural order out.
+// n = 32 to 1024 lane elements, bit-reversed in, natural order out. The inverse runs its
+// 16-point pass as a general one.
+template <bool Inverse>
 void LaneButterflies(float* w, int n, const float* table) {
-  LanePoints4(w, n);
+  LanePoints4<Inverse>(w, n);
   int G;
   if ((n & 0xAAAAAAAA) != 0) {
-    LaneRadix2Pass8(w, n, table);
+    LaneRadix2Pass8<Inverse>(w, n, table);
     G = 32;
+  } else if constexpr (Inverse) {
+    G = 16;
   } else {
     LanePass16(w, n, table);
     G = 64;
   }
-  for (; G <= n; G *= 4) LaneRadix4Pass(w, n, G, table);
+  for (; G <= n; G *= 4) LaneRadix4Pass<Inverse>(w, n, G, table);
 }
 
 void ScaleIf(bool flag, float scale, float* data, int floats) {
@@ -263,9 +278,10 @@ void ComplexFFTSplitF32(const RealFFTSpecF32* spec, float* data, int index, int 
   for (int g = 0; g < N2 / 4; ++g) {
     for (int j = 0; j < N1; ++j, M += 8) {
       const float* in = data + 2 * (int64_t(j) * N2 + 4 * g);
-      StL(work, j, MulL(Deinterleave(Ld2(in), Ld2(in + 4)), Deinterleave(Ld2(M), Ld2(M + 4))));
+      StL(work, j,
+          MulL<false>(Deinterleave(Ld2(in), Ld2(in + 4)), Deinterleave(Ld2(M), Ld2(M + 4))));
     }
-    LaneButterflies(work, N1, K);
+    LaneButterflies<false>(work, N1, K);
     for (int k = 0; k < N1; ++k) StInterleaved(data + 2 * (int64_t(k) * N2 + 4 * g), LdL(work, k));
   }
 }
@@ -301,16 +317,11 @@ void ComplexFFTLargeInverseStepF32(const RealFFTSpecF32* spec, float* data, int 
   for (int g = 0; g < L / 4; ++g) {
     for (int j = 0; j < P; ++j, T += 8) {
       const float* in = data + 2 * (int64_t(j) * L + 4 * g);
-      StoreColumns(work, P, j, MulConj2(Ld2(in), Ld2(T)), MulConj2(Ld2(in + 4), Ld2(T + 4)));
+      StL(work, j,
+          MulL<true>(Deinterleave(Ld2(in), Ld2(in + 4)), Deinterleave(Ld2(T), Ld2(T + 4))));
     }
-    for (int l = 0; l < 4; ++l) ComplexFFTInverseF32(work + 2 * l * P, P, rows);
-    for (int j = 0; j < P; ++j) {
-      float* out = data + 2 * (int64_t(j) * L + 4 * g);
-      P2 v0, v1;
-      LoadColumns(work, P, j, &v0, &v1);
-      St2(out, v0);
-      St2(out + 4, v1);
-    }
+    LaneButterflies<true>(work, P, rows);
+    for (int j = 0; j < P; ++j) StInterleaved(data + 2 * (int64_t(j) * L + 4 * g), LdL(work, j));
   }
 }
 
