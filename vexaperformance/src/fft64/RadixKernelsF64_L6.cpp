@@ -122,26 +122,36 @@ VEXA_K void TransposeCx(Cx* y) {
 
 // First pass of the middle-order kernel, radix 4: step j gathers x[p + s + q·M/4] (s, q < 4,
 // p = 4·rev(j)) as two interleaved points a vector; lanes s = 0, 2, 1, 3 come out as rows whose
-// blocks belong at 4j + row·M/4. The steps run in the order of p (= 4i, j = rev(i) = rev[4i]/2),
-// so that the loads stream.
+// blocks belong at 4j + row·M/4.
+template <bool Inv>
+VEXA_K void FirstStepRadix4(const double* src, double* B, int64_t quarter, int64_t p, int64_t j) {
+  Cx x[4];
+#pragma GCC unroll 8
+  for (int q = 0; q < 4; ++q) {
+    const double* s = src + 2 * (p + q * quarter);
+    const __m256d v0 = _mm256_loadu_pd(s), v1 = _mm256_loadu_pd(s + 4);
+    x[q] = {_mm256_unpacklo_pd(v0, v1), _mm256_unpackhi_pd(v0, v1)};
+  }
+  Cx y[4];
+  Dft4<Inv>(x[0], x[1], x[2], x[3], y);
+  TransposeCx(y);
+#pragma GCC unroll 8
+  for (int row = 0; row < 4; ++row) StoreSplit(B + 2 * (4 * j + row * quarter), y[row]);
+}
+
+// Up to 2048 points the steps run in the order of p (= 4i, j = rev(i) = rev[4i]/2), so that the
+// loads stream; above, in the order of j, so that the stores stream: full-line stores to scattered
+// lines stall on every miss there, while scattered loads overlap (2.5x faster from 8192 points).
 template <bool Inv>
 void FirstPassRadix4(const double* src, double* B, int64_t M, const int32_t* rev) {
   const int64_t quarter = M / 4;
-  for (int64_t i = 0; i < M / 16; ++i) {
-    const int64_t p = 4 * i, j = i == 0 ? 0 : int64_t(rev[4 * i]) / 2;
-    Cx x[4];
-#pragma GCC unroll 8
-    for (int q = 0; q < 4; ++q) {
-      const double* s = src + 2 * (p + q * quarter);
-      const __m256d v0 = _mm256_loadu_pd(s), v1 = _mm256_loadu_pd(s + 4);
-      x[q] = {_mm256_unpacklo_pd(v0, v1), _mm256_unpackhi_pd(v0, v1)};
-    }
-    Cx y[4];
-    Dft4<Inv>(x[0], x[1], x[2], x[3], y);
-    TransposeCx(y);
-#pragma GCC unroll 8
-    for (int row = 0; row < 4; ++row) StoreSplit(B + 2 * (4 * j + row * quarter), y[row]);
+  if (M <= 2048) {
+    for (int64_t i = 0; i < M / 16; ++i)
+      FirstStepRadix4<Inv>(src, B, quarter, 4 * i, i == 0 ? 0 : int64_t(rev[4 * i]) / 2);
+    return;
   }
+  for (int64_t j = 0; j < M / 16; ++j)
+    FirstStepRadix4<Inv>(src, B, quarter, j == 0 ? 0 : 2 * int64_t(rev[4 * j]), j);
 }
 
 // First pass, radix 8: step j reads x[p + s + q·M/8] (s < 2, q < 8, p = 2·rev(j)); two steps
