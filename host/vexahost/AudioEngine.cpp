@@ -18,6 +18,17 @@
 
 namespace vexahost {
 
+int64_t LoopSource::Read(float* interleaved, int64_t frames) {
+  const size_t total = fFrames.size() / size_t(fChannels);
+  for (int64_t i = 0; i < frames; ++i) {
+    for (int32_t c = 0; c < fChannels; ++c)
+      interleaved[size_t(i) * size_t(fChannels) + size_t(c)] =
+          total ? fFrames[fAt * size_t(fChannels) + size_t(c)] : 0.0f;
+    if (total) fAt = (fAt + 1) % total;
+  }
+  return frames;
+}
+
 namespace {
 // Frames the feeding thread reads or writes at once, at least; each ring holds four pieces.
 constexpr int64_t kChunkFrames = 16384;

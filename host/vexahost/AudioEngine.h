@@ -8,6 +8,7 @@
 // behind, and nobody polls.
 #include <semaphore.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -50,6 +51,19 @@ class BlockSource {
  public:
   virtual ~BlockSource() = default;
   virtual int64_t Read(float* interleaved, int64_t frames) = 0;
+};
+
+// Frames held in memory, played round and round (silence when there are none).
+class LoopSource : public BlockSource {
+ public:
+  LoopSource(std::vector<float> frames, int32_t channels)
+      : fFrames(std::move(frames)), fChannels(std::max(channels, 1)) {}
+  int64_t Read(float* interleaved, int64_t frames) override;
+
+ private:
+  std::vector<float> fFrames;
+  int32_t fChannels;
+  size_t fAt = 0;
 };
 
 // Where the output goes, interleaved; throws to end the render.

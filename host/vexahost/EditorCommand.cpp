@@ -13,6 +13,7 @@
 #include "AudioFiles.h"
 #include "Commands.h"
 #include "EditorScript.h"
+#include "EditorSession.h"
 #include "EffectSession.h"
 #include "HostTimeOptions.h"
 #include "MidiFile.h"
@@ -31,7 +32,6 @@
 namespace vexahost {
 namespace {
 
-constexpr int kWindowX = 100, kWindowY = 100;  // where the host places the editor
 constexpr win::UINT kSetMessage = win::WM_USER + 0x100;
 constexpr size_t kMaxScript = 1 << 20;
 
@@ -44,30 +44,6 @@ struct EditorArgs {
   AutomationArgs automation;
   HostTimeArgs time;
   int dpi = 96;
-};
-
-// The host's side of a pane: takes the window and its size.
-class PaneSite : public IZunPaneSite {
- public:
-  void SizeChanged(int16_t height, int16_t width) override {
-    fWidth = width;
-    fHeight = height;
-  }
-  void AttachWindow(int32_t code, void* window, intptr_t) override {
-    if (code != kWindowCode) return;
-    fWindow = static_cast<win::HWND>(window);
-    // The host places the window and shows it.
-    win::SetWindowPos(fWindow, nullptr, kWindowX, kWindowY, 0, 0,
-                      win::SWP_NOSIZE | win::SWP_NOZORDER);
-    win::ShowWindow(fWindow, win::SW_SHOW);
-    win::SetActiveWindow(fWindow);
-    win::SetFocus(fWindow);
-  }
-  win::HWND Window() const { return fWindow; }
-
- private:
-  win::HWND fWindow = nullptr;
-  int fWidth = 0, fHeight = 0;
 };
 
 CommandLine EditorLine(EditorArgs& a) {
@@ -124,47 +100,6 @@ CommandLine EditorLine(EditorArgs& a) {
   // With audio: the host's transport and timecode while it runs.
   AddHostTimeOptions(line, a.time);
   return line;
-}
-
-// The input, held in memory and played round and round while the editor runs.
-class LoopSource : public BlockSource {
- public:
-  LoopSource(std::vector<float> frames, int32_t channels)
-      : fFrames(std::move(frames)), fChannels(std::max(channels, 1)) {}
-  int64_t Read(float* interleaved, int64_t frames) override {
-    const size_t total = fFrames.size() / size_t(fChannels);
-    for (int64_t i = 0; i < frames; ++i) {
-      for (int32_t c = 0; c < fChannels; ++c)
-        interleaved[size_t(i) * size_t(fChannels) + size_t(c)] =
-            total ? fFrames[fAt * size_t(fChannels) + size_t(c)] : 0.0f;
-      if (total) fAt = (fAt + 1) % total;
-    }
-    return frames;
-  }
-
- private:
-  std::vector<float> fFrames;
-  int32_t fChannels;
-  size_t fAt = 0;
-};
-
-// Serves the GUI thread's messages for `ms` of real time, or until `until` turns true.
-void Pump(int ms, const std::atomic<bool>* until = nullptr) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  for (;;) {
-    win::MSG msg;
-    while (win::PeekMessageW(&msg, nullptr, 0, 0, win::PM_REMOVE)) {
-      win::TranslateMessage(&msg);
-      win::DispatchMessageW(&msg);
-    }
-    HostServices::Get().RunIdleChores();  // plug-ins' idle work runs on the GUI thread
-    if (until && until->load()) return;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        end - std::chrono::steady_clock::now());
-    if (!until && left.count() <= 0) return;
-    win::MsgWaitForMultipleObjectsEx(0, nullptr, until ? 10 : win::DWORD(left.count()),
-                                     win::QS_ALLINPUT, 0);
-  }
 }
 
 // The host's own hidden window on the GUI thread. Parameter changes from the script arrive
@@ -312,20 +247,9 @@ int Run(const EditorArgs& a) {
   }
   for (auto [id, value] : a.effect.values) effect.SetValue(id, value);
 
-  VexaErrorInfo error = VexaCOM::FreshErrorInfo();
-  IZunEffectPane* rawPane = effect.Effect()->GetView(&error);
-  if (error.code != 0 || !rawPane)
-    throw CommandError("the effect has no editor: " + ErrorText(error));
-  Ref<IZunEffectPane> pane(rawPane);
-  PaneSite site;
-  pane->SetHostSite(&site);
-  struct SiteGuard {
-    IZunEffectPane* pane;
-    ~SiteGuard() { pane->SetHostSite(nullptr); }
-  } siteGuard{pane.get()};
-  pane->CreateView();
+  EditorSession editor(effect);
   // A pane may show its view only once the effect has a processor (a bridged plug-in does).
-  if (!site.Window() && !withAudio) throw CommandError("the editor made no window");
+  if (!editor.Window() && !withAudio) throw CommandError("the editor made no window");
   HostModel::Get().ClearRampEdits();
   win::ClearPopupMenuScripts();
 
@@ -345,6 +269,7 @@ int Run(const EditorArgs& a) {
   // The audio runs on the host's audio thread, paced as a sound card would, while the
   // editor plays its script: meters and read-outs move as they do in use.
   HostProcessingContext context;
+  VexaErrorInfo error = VexaCOM::FreshErrorInfo();
   Ref<IZunEffectProc> proc;
   std::unique_ptr<LoopSource> source;
   std::unique_ptr<AudioEngine> engine;
@@ -367,7 +292,6 @@ int Run(const EditorArgs& a) {
                       : midi.empty() ? int64_t(rate)
                                      : int64_t((midi.back().seconds + 1.0) * rate);
     context.blockSize = kAudioBlock;
-    error = VexaCOM::FreshErrorInfo();
     proc = Ref<IZunEffectProc>(effect.Effect()->CreateProc(&error, &context, 0));
     if (!proc) throw CommandError("cannot make the processor: " + ErrorText(error));
     config.midiPorts = PortsOf(effect.Effect());
@@ -393,29 +317,29 @@ int Run(const EditorArgs& a) {
       if (feeder.joinable()) feeder.join();
     }
   } audioGuard{engine, feeder};
-  if (!site.Window()) throw CommandError("the editor made no window");
+  if (!editor.Window()) throw CommandError("the editor made no window");
 
-  Pump(100);  // the first paint and ticks
+  ServeGuiThread(100);  // the first paint and ticks
   if (!events.empty()) {
     std::atomic<bool> done{false};
-    const EventTarget target{kWindowX, kWindowY, win::GetCurrentThreadId(), hostWindow,
+    const EventTarget target{kEditorX, kEditorY, win::GetCurrentThreadId(), hostWindow,
                              kSetMessage};
     std::thread player(PlayEditorEvents, std::cref(events), std::cref(target), std::ref(done));
-    Pump(0, &done);
+    ServeGuiThread(0, &done);
     player.join();
   }
-  Pump(200);  // the editor's poll and the refresh ticks catch up
+  ServeGuiThread(200);  // the editor's poll and the refresh ticks catch up
   // On a loaded machine the audio thread can start late; the picture is of an editor with
   // audio running, so give it a few blocks (and the editor its ticks) before taking it.
   if (engine) {
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (engine->Rendered() < 4 * kAudioBlock && !feederDone &&
            std::chrono::steady_clock::now() < giveUp)
-      Pump(50);
+      ServeGuiThread(50);
   }
   if (!refusal.empty()) throw CommandError(refusal);
   CheckMenuAnswers(events);
-  WritePng(site.Window(), a.png);
+  WritePng(editor.Window(), a.png);
   if (engine) {
     engine->Stop();
     feeder.join();
