@@ -3,15 +3,26 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "core/util/ErrorHelpers.h"
 #include "gui/event/EventUtils.h"
 #include "gui/event/MouseDraggingHandler.h"
 #include "gui/graphics/Context.h"
+#include "gui/graphics/ContextWin.h"
+#include "qz7/editor/OutlineTiles.h"
 
 namespace qz7 {
 
 namespace {
+
+// Device pixels per drawing unit; 0 when the context does not say.
+float DeviceScale(CG::Context& context) {
+  auto* window = dynamic_cast<CG::ContextWin*>(&context);
+  return window ? window->Target().GetDpi() / 96.0f : 0.0f;
+}
+
+bool Whole(float v) { return v == std::floor(v); }
 
 // Infinite values (a response with a zero) are drawn just beyond the edges, so a fill still
 // reaches the bottom and a line leaves the pane.
@@ -117,6 +128,56 @@ void GraphData::Fill(const GraphDataFunc& f) {
   for (size_t i = 0; i < fX.size(); ++i) fY[i] = f.Value(fX[i]);
 }
 
+namespace {
+
+// The pattern's first frame tiled over (0, 0, w, h) from the bottom left, clipped to the
+// outline. Clipping each tile to the outline costs far more than drawing it, and a tile whose
+// pixels the outline's edge does not reach sees the clip as all or nothing: such tiles are
+// skipped or drawn without it, with the same pixels. Without the clip a tile covers the same
+// pixels only when its corners fall on device pixels; otherwise tiles inside keep the clip too.
+void FillTiles(CG::Context& context, const CGIconSet& pattern,
+               const std::vector<CG::Point>& outline, float w, float h) {
+  const float cw = pattern.CellWidth();
+  const float ch = pattern.CellHeight();
+  if (!(cw >= 1.0f && ch >= 1.0f)) return;
+  const float scale = DeviceScale(context);
+  const CG::AffineTransform t = context.GetCTM();
+  const bool upright = scale > 0.0f && t.b == 0.0f && t.c == 0.0f && std::fabs(t.a) == 1.0f &&
+                       std::fabs(t.d) == 1.0f;
+  const bool onPixels = upright && Whole(scale) && Whole(t.tx * scale) && Whole(t.ty * scale) &&
+                        Whole(cw * scale) && Whole(ch * scale);
+  // A device pixel, and a little for the rounding of the outline on its way to the device.
+  OutlineTiles tiles(outline, upright ? 1.0 / scale + 1.0 / 64.0 : 0.0);
+  bool clipped = false;
+  auto clip = [&](bool on) {
+    if (on == clipped) return;
+    clipped = on;
+    if (!on) {
+      context.RestoreState();
+      return;
+    }
+    context.SaveState();
+    context.BeginPath();
+    context.MoveToPoint(outline.front().x, outline.front().y);
+    for (size_t i = 1; i < outline.size(); ++i) context.AddLineToPoint(outline[i].x, outline[i].y);
+    context.ClosePath();
+    context.ClipToPath();
+  };
+  for (float y = 0.0f; y < h; y += ch) {
+    tiles.StartRow(y, y + ch);
+    for (float x = 0.0f; x < w; x += cw) {
+      const OutlineTiles::Side side =
+          upright ? tiles.BoxSide(x, x + cw) : OutlineTiles::Side::kAcross;
+      if (side == OutlineTiles::Side::kOutside) continue;
+      clip(side == OutlineTiles::Side::kAcross || !onPixels);
+      pattern.DrawFrame(context, 0, CG::Rect(x, y, cw, ch));
+    }
+  }
+  clip(false);
+}
+
+}  // namespace
+
 void LinePlotStyle::Draw(CG::Context& context, const GraphPane& pane, const GraphData& data) const {
   CG::ContextStateSaver saver(context);
   if (fClipToY) {
@@ -137,37 +198,18 @@ void StrokedIconFilledPlotStyle::Draw(CG::Context& context, const GraphPane& pan
   const float h = pane.PixelHeight();
   if (fPattern) {
     // The polygon under the finite points, closed along the bottom edge.
-    CG::ContextStateSaver saver(context);
-    context.BeginPath();
-    bool first = true;
-    float firstX = 0.0f, lastX = 0.0f;
+    std::vector<CG::Point> outline;
     for (int i = 0; i < data.Count(); ++i) {
       const float x = data.X()[i];
       const float y = data.Y()[i];
       if (std::isnan(x) || std::isnan(y)) continue;
-      const float px = pane.ToPixels(x, 0.0).x;
-      const float py = PixelY(pane, y);
-      if (first) {
-        context.MoveToPoint(px, py);
-        firstX = px;
-        first = false;
-      } else {
-        context.AddLineToPoint(px, py);
-      }
-      lastX = px;
+      outline.emplace_back(pane.ToPixels(x, 0.0).x, PixelY(pane, y));
     }
-    if (!first) {
-      context.AddLineToPoint(lastX, -1.0f);
-      context.AddLineToPoint(firstX, -1.0f);
-      context.ClosePath();
-      context.ClipToPath();
-      const float cw = fPattern->CellWidth();
-      const float ch = fPattern->CellHeight();
-      if (cw >= 1.0f && ch >= 1.0f) {
-        for (float y = 0.0f; y < h; y += ch)
-          for (float x = 0.0f; x < w; x += cw)
-            fPattern->DrawFrame(context, 0, CG::Rect(x, y, cw, ch));
-      }
+    if (!outline.empty()) {
+      const float firstX = outline.front().x, lastX = outline.back().x;
+      outline.emplace_back(lastX, -1.0f);
+      outline.emplace_back(firstX, -1.0f);
+      FillTiles(context, *fPattern, outline, w, h);
     }
   }
   CG::ContextStateSaver saver(context);
@@ -270,6 +312,35 @@ GraphControlPoint* GraphPane::HitPoint(const QD::Point& p) const {
   return nullptr;
 }
 
+void GraphPane::SetPlotClipCircle(float cx, float cy, float radius) {
+  CG::Path circle;
+  circle.AddArc(cx, cy, radius, 0.0f, 2.0f * std::numbers::pi_v<float>, 0);
+  circle.CloseSubpath();
+  fPlotClip = circle;
+  fClipCircle = Circle{cx, cy, radius};
+}
+
+bool GraphPane::WithinClipCircle(const Item& item, float margin) const {
+  if (!fClipCircle) return false;
+  const Circle& c = *fClipCircle;
+  auto within = [&](float x, float y, float reach) {
+    const float limit = c.radius - reach - margin;
+    return limit > 0.0f && std::hypot(x - c.cx, y - c.cy) <= limit;
+  };
+  // A point may draw anywhere.
+  if (item.point || !item.style || !item.data) return false;
+  const float reach = item.style->Reach();
+  if (!std::isfinite(reach)) return false;
+  const GraphData& data = *item.data;
+  for (int i = 0; i < data.Count(); ++i) {
+    const float x = data.X()[i];
+    const float y = data.Y()[i];
+    if (std::isnan(x) || std::isnan(y)) continue;
+    if (!within(ToPixels(x, 0.0).x, PixelY(*this, y), reach)) return false;
+  }
+  return true;
+}
+
 void GraphPane::Draw(CG::Context& context, const QD::Rect&) {
   const CG::Rect all(0, 0, PixelWidth(), PixelHeight());
   if (fBackground) {
@@ -278,20 +349,35 @@ void GraphPane::Draw(CG::Context& context, const QD::Rect&) {
   }
   {
     CG::ContextStateSaver saver(context);
-    if (!fPlotClip.IsEmpty()) {
+    // A device pixel and a half, and the circle's flattening, are left between the clip's
+    // edge and what is drawn without it.
+    const float scale = fClipCircle ? DeviceScale(context) : 0.0f;
+    const float margin = scale > 0.0f ? 1.5f / scale + 0.25f : 0.0f;
+    bool clipped = false;
+    auto clip = [&](bool on) {
+      if (on == clipped) return;
+      clipped = on;
+      if (!on) {
+        context.RestoreState();
+        return;
+      }
+      context.SaveState();
       context.SetPath(fPlotClip);
       context.ClipToPath();
-    }
+    };
     for (const auto& item : fItems) {
+      const bool drawn = item->point ? item->point->IsVisible()
+                                     : item->visible && item->data != nullptr && item->style;
+      if (!drawn) continue;
+      clip(!fPlotClip.IsEmpty() && !(scale > 0.0f && WithinClipCircle(*item, margin)));
       if (item->point) {
-        if (item->point->IsVisible()) {
-          CG::ContextStateSaver inner(context);
-          item->point->Draw(context);
-        }
-      } else if (item->visible && item->data != nullptr && item->style) {
+        CG::ContextStateSaver inner(context);
+        item->point->Draw(context);
+      } else {
         item->style->Draw(context, *this, *item->data);
       }
     }
+    clip(false);
   }
   if (fForeground) {
     CG::ContextStateSaver saver(context);
