@@ -209,14 +209,15 @@ def mods():
     # The pattern gate's panel holds the effect order row; the row's three block cells.
     gate = {1004: box(10, 20, 138, 16)}
     order = {1000 + i: box(1 + 46 * i, 1, 44, 14) for i in range(3)}
-    # The arpeggiator: the length bar over the sixteen 8-pixel steps, the menus below them,
-    # the value boxes and hold on the right.
+    # The arpeggiator: the length bar over the sixteen 8-pixel steps, the menus below them
+    # (the speed's wide enough for its longest note value), the value boxes and hold on the
+    # right.
     arpeggiator = {
         3000: box(26, 5, 94, 12), 1000: box(8, 5, 12, 12),
         1003: box(8, 23, 128, 5), 1002: box(8, 30, 128, 13),
-        1001: box(8, 52, 64, 12), 3001: box(8, 65, 64, 10),
-        1006: box(76, 52, 64, 12), 3006: box(76, 65, 64, 10),
-        1007: box(146, 52, 64, 12), 3007: box(146, 65, 64, 10),
+        1001: box(8, 52, 110, 12), 3001: box(8, 65, 110, 10),
+        1006: box(124, 52, 76, 12), 3006: box(124, 65, 76, 10),
+        1007: box(206, 52, 76, 12), 3007: box(206, 65, 76, 10),
         1005: box(152, 26, 44, 13), 3005: box(152, 40, 44, 10),
         1009: box(206, 26, 44, 13), 3002: box(206, 40, 44, 10),
         1008: box(216, 5, 34, 12),

@@ -70,7 +70,10 @@ ArpeggiatorPane::ArpeggiatorPane(ReadoutPane*, const ParameterTable& parameters,
     AddLabel(*this, rect(id), text.GetText(), GetLabelStyle7White(), 2, false);
   };
   auto menu = [&](int id, const std::shared_ptr<Menu>& items, const L::HelpTag& tag) {
-    auto pane = MakeTextMenuPane(items, GetMenuDrawerGeometry());
+    // The text runs to the menu's right edge, so the layout's width shows the longest value.
+    MenuGeometry geometry = GetMenuDrawerGeometry();
+    geometry.right = static_cast<int16_t>(rect(id).Width() - 2);
+    auto pane = MakeTextMenuPane(items, geometry);
     pane->SetHelpTag(&tag);
     return AddOwned(*this, std::move(pane), rect(id));
   };
