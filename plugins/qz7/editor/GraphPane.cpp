@@ -24,6 +24,34 @@ float DeviceScale(CG::Context& context) {
 
 bool Whole(float v) { return v == std::floor(v); }
 
+// A clip switched on and off between draws, each time in a saved state of its own; `addPath`
+// puts the clip's path in the context.
+template <class AddPath>
+class ClipSwitch {
+ public:
+  ClipSwitch(CG::Context& context, AddPath addPath) : fContext(context), fAddPath(addPath) {}
+  ~ClipSwitch() { Set(false); }
+  ClipSwitch(const ClipSwitch&) = delete;
+  ClipSwitch& operator=(const ClipSwitch&) = delete;
+
+  void Set(bool on) {
+    if (on == fOn) return;
+    fOn = on;
+    if (!on) {
+      fContext.RestoreState();
+      return;
+    }
+    fContext.SaveState();
+    fAddPath();
+    fContext.ClipToPath();
+  }
+
+ private:
+  CG::Context& fContext;
+  AddPath fAddPath;
+  bool fOn = false;
+};
+
 // Infinite values (a response with a zero) are drawn just beyond the edges, so a fill still
 // reaches the bottom and a line leaves the pane.
 float PixelY(const GraphPane& pane, float y) {
@@ -148,32 +176,22 @@ void FillTiles(CG::Context& context, const CGIconSet& pattern,
                         Whole(cw * scale) && Whole(ch * scale);
   // A device pixel, and a little for the rounding of the outline on its way to the device.
   OutlineTiles tiles(outline, upright ? 1.0 / scale + 1.0 / 64.0 : 0.0);
-  bool clipped = false;
-  auto clip = [&](bool on) {
-    if (on == clipped) return;
-    clipped = on;
-    if (!on) {
-      context.RestoreState();
-      return;
-    }
-    context.SaveState();
+  ClipSwitch clip(context, [&] {
     context.BeginPath();
     context.MoveToPoint(outline.front().x, outline.front().y);
     for (size_t i = 1; i < outline.size(); ++i) context.AddLineToPoint(outline[i].x, outline[i].y);
     context.ClosePath();
-    context.ClipToPath();
-  };
+  });
   for (float y = 0.0f; y < h; y += ch) {
     tiles.StartRow(y, y + ch);
     for (float x = 0.0f; x < w; x += cw) {
       const OutlineTiles::Side side =
           upright ? tiles.BoxSide(x, x + cw) : OutlineTiles::Side::kAcross;
       if (side == OutlineTiles::Side::kOutside) continue;
-      clip(side == OutlineTiles::Side::kAcross || !onPixels);
+      clip.Set(side == OutlineTiles::Side::kAcross || !onPixels);
       pattern.DrawFrame(context, 0, CG::Rect(x, y, cw, ch));
     }
   }
-  clip(false);
 }
 
 }  // namespace
@@ -353,23 +371,12 @@ void GraphPane::Draw(CG::Context& context, const QD::Rect&) {
     // edge and what is drawn without it.
     const float scale = fClipCircle ? DeviceScale(context) : 0.0f;
     const float margin = scale > 0.0f ? 1.5f / scale + 0.25f : 0.0f;
-    bool clipped = false;
-    auto clip = [&](bool on) {
-      if (on == clipped) return;
-      clipped = on;
-      if (!on) {
-        context.RestoreState();
-        return;
-      }
-      context.SaveState();
-      context.SetPath(fPlotClip);
-      context.ClipToPath();
-    };
+    ClipSwitch clip(context, [&] { context.SetPath(fPlotClip); });
     for (const auto& item : fItems) {
       const bool drawn = item->point ? item->point->IsVisible()
                                      : item->visible && item->data != nullptr && item->style;
       if (!drawn) continue;
-      clip(!fPlotClip.IsEmpty() && !(scale > 0.0f && WithinClipCircle(*item, margin)));
+      clip.Set(!fPlotClip.IsEmpty() && !(scale > 0.0f && WithinClipCircle(*item, margin)));
       if (item->point) {
         CG::ContextStateSaver inner(context);
         item->point->Draw(context);
@@ -377,7 +384,6 @@ void GraphPane::Draw(CG::Context& context, const QD::Rect&) {
         item->style->Draw(context, *this, *item->data);
       }
     }
-    clip(false);
   }
   if (fForeground) {
     CG::ContextStateSaver saver(context);
