@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 #include "core/util/ErrorHelpers.h"
 #include "gui/event/EventUtils.h"
@@ -330,35 +329,6 @@ GraphControlPoint* GraphPane::HitPoint(const QD::Point& p) const {
   return nullptr;
 }
 
-void GraphPane::SetPlotClipCircle(float cx, float cy, float radius) {
-  CG::Path circle;
-  circle.AddArc(cx, cy, radius, 0.0f, 2.0f * std::numbers::pi_v<float>, 0);
-  circle.CloseSubpath();
-  fPlotClip = circle;
-  fClipCircle = Circle{cx, cy, radius};
-}
-
-bool GraphPane::WithinClipCircle(const Item& item, float margin) const {
-  if (!fClipCircle) return false;
-  const Circle& c = *fClipCircle;
-  auto within = [&](float x, float y, float reach) {
-    const float limit = c.radius - reach - margin;
-    return limit > 0.0f && std::hypot(x - c.cx, y - c.cy) <= limit;
-  };
-  // A point may draw anywhere.
-  if (item.point || !item.style || !item.data) return false;
-  const float reach = item.style->Reach();
-  if (!std::isfinite(reach)) return false;
-  const GraphData& data = *item.data;
-  for (int i = 0; i < data.Count(); ++i) {
-    const float x = data.X()[i];
-    const float y = data.Y()[i];
-    if (std::isnan(x) || std::isnan(y)) continue;
-    if (!within(ToPixels(x, 0.0).x, PixelY(*this, y), reach)) return false;
-  }
-  return true;
-}
-
 void GraphPane::Draw(CG::Context& context, const QD::Rect&) {
   const CG::Rect all(0, 0, PixelWidth(), PixelHeight());
   if (fBackground) {
@@ -367,20 +337,17 @@ void GraphPane::Draw(CG::Context& context, const QD::Rect&) {
   }
   {
     CG::ContextStateSaver saver(context);
-    // A device pixel and a half, and the circle's flattening, are left between the clip's
-    // edge and what is drawn without it.
-    const float scale = fClipCircle ? DeviceScale(context) : 0.0f;
-    const float margin = scale > 0.0f ? 1.5f / scale + 0.25f : 0.0f;
-    ClipSwitch clip(context, [&] { context.SetPath(fPlotClip); });
+    if (!fPlotClip.IsEmpty()) {
+      context.SetPath(fPlotClip);
+      context.ClipToPath();
+    }
     for (const auto& item : fItems) {
-      const bool drawn = item->point ? item->point->IsVisible()
-                                     : item->visible && item->data != nullptr && item->style;
-      if (!drawn) continue;
-      clip.Set(!fPlotClip.IsEmpty() && !(scale > 0.0f && WithinClipCircle(*item, margin)));
       if (item->point) {
-        CG::ContextStateSaver inner(context);
-        item->point->Draw(context);
-      } else {
+        if (item->point->IsVisible()) {
+          CG::ContextStateSaver inner(context);
+          item->point->Draw(context);
+        }
+      } else if (item->visible && item->data != nullptr && item->style) {
         item->style->Draw(context, *this, *item->data);
       }
     }

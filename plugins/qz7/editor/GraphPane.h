@@ -3,9 +3,7 @@
 // and under a foreground, with draggable points. Axis values map to the pane's pixels
 // through normalised coordinates (0..1 from minimum to maximum, logarithmic when asked);
 // y grows upward.
-#include <limits>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "gui/graphics/CGIconSet.h"
@@ -63,8 +61,6 @@ class GraphPlotStyle {
  public:
   virtual ~GraphPlotStyle() = default;
   virtual void Draw(CG::Context& context, const GraphPane& pane, const GraphData& data) const = 0;
-  // How far beyond its points the style draws; infinite for one that draws away from them.
-  virtual float Reach() const { return std::numeric_limits<float>::infinity(); }
 };
 
 // A line through the points; a NaN breaks it. Clipped to the y range when asked.
@@ -74,7 +70,6 @@ class LinePlotStyle final : public GraphPlotStyle {
                 bool clipToYRange = false)
       : fColour(colour), fWidth(width), fDash(std::move(dash)), fClipToY(clipToYRange) {}
   void Draw(CG::Context& context, const GraphPane& pane, const GraphData& data) const override;
-  float Reach() const override { return 0.5f * fWidth; }  // round caps and joins
 
  private:
   CG::Color fColour;
@@ -150,13 +145,7 @@ class GraphPane final : public PluginSubpane {
   void InvalidateData(const GraphData* data);
   void RedrawIfVisible();
   // The plot (data sets and points) is drawn inside this path, in the pane's drawing space.
-  void SetPlotClip(const CG::Path& path) {
-    fPlotClip = path;
-    fClipCircle.reset();
-  }
-  // The same for the circle around (cx, cy). Clipping to it costs far more than the drawing:
-  // data sets that lie well inside it are drawn without the clip, with the same pixels.
-  void SetPlotClipCircle(float cx, float cy, float radius);
+  void SetPlotClip(const CG::Path& path) { fPlotClip = path; }
   const CG::Path& GetPlotClip() const { return fPlotClip; }
 
   // Pixels per unit of normalised coordinate.
@@ -185,8 +174,6 @@ class GraphPane final : public PluginSubpane {
     bool visible = true;
   };
   Item* Find(const GraphData* data) const;
-  // Whether all that the item's data set draws lies `margin` or more inside the clip circle.
-  bool WithinClipCircle(const Item& item, float margin) const;
 
   GraphAxis fX;
   GraphAxis fY;
@@ -194,10 +181,6 @@ class GraphPane final : public PluginSubpane {
   std::unique_ptr<GraphBkgd> fForeground;
   std::vector<std::unique_ptr<Item>> fItems;
   CG::Path fPlotClip;
-  struct Circle {
-    float cx, cy, radius;
-  };
-  std::optional<Circle> fClipCircle;
 };
 
 // A 4 x 4 white square on the point's pixel. `hitMargin` grows the square for presses; a

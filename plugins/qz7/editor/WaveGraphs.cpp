@@ -72,7 +72,10 @@ void LFOGraph::FrameChanged(const QD::Rect& before) {
   WaveGraph::FrameChanged(before);
   const QD::Rect& f = GetFrame();
   const float w = f.Width(), h = f.Height();
-  fGraph->SetPlotClipCircle(w / 2.0f, h / 2.0f, w / 2.0f);
+  CG::Path circle;
+  circle.AddArc(w / 2.0f, h / 2.0f, w / 2.0f, 0.0f, 2.0f * std::numbers::pi_v<float>, 0);
+  circle.CloseSubpath();
+  fGraph->SetPlotClip(circle);
 }
 
 OscGraph::OscGraph(int32_t n, const ParameterTable& parameters, SynthKernel* kernel)

@@ -1,14 +1,11 @@
-// The graph pane's drawing shortcuts against the plain way of drawing the same thing: the
-// tiled fill that skips or leaves unclipped the tiles the outline's edge does not reach,
-// against clipping every tile to the outline; and the circle clip left off the curves well
-// inside it, against clipping them all. The pixels must match exactly, at 96, 192 and
-// 144 DPI and at whole and half-unit offsets.
+// The graph pane's tiled fill, which skips or leaves unclipped the tiles the outline's edge
+// does not reach, against clipping every tile to the outline: the pixels must match exactly,
+// at 96, 192 and 144 DPI and at whole and half-unit offsets.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -172,49 +169,6 @@ TEST(GraphDrawingTest, TiledFillMatchesClippingEveryTile) {
             Render(dpi, offset, [&](CG::Context& c) { PlainTiledFill(c, pane, data, *hatch); });
         const auto quick = Render(dpi, offset, [&](CG::Context& c) { style.Draw(c, pane, data); });
         EXPECT_TRUE(plain == quick) << curve.name << " at " << dpi << " dpi, offset " << offset;
-      }
-    }
-  }
-}
-
-TEST(GraphDrawingTest, CircleClipMatchesClippingEverything) {
-  const float cx = kWidth / 2.0f, cy = kHeight / 2.0f, r = kHeight / 2.0f;
-  CG::Path circle;
-  circle.AddArc(cx, cy, r, 0.0f, 2.0f * std::numbers::pi_v<float>, 0);
-  circle.CloseSubpath();
-  const struct {
-    Curve curve;
-    float width;
-  } cases[] = {
-      {{"small sine", [](float x) { return 0.3f * std::sin(20.0f * x); }}, 2.0f},
-      {{"wide sine", [](float x) { return 0.9f * std::sin(12.0f * x); }}, 2.0f},  // crosses it
-      // The upper half of a circle 1.5 units inside the clip's rim.
-      {{"near the rim",
-        [](float x) {
-          const float dx = 36.0f + 48.0f * x - 60.0f;
-          return std::sqrt(28.5f * 28.5f - dx * dx) / 30.0f;
-        }},
-       1.0f},
-      {{"gap", [](float x) { return x > 0.5f ? NAN : 0.2f; }}, 3.0f},
-  };
-  for (const auto& c : cases) {
-    GraphData data;
-    Fill(data, c.curve, 400);
-    // Only the middle of the x range: the part that can lie inside the circle.
-    for (int i = 0; i < data.Count(); ++i) data.X()[i] = 0.3f + 0.4f * data.X()[i];
-    GraphPane plain, quick;
-    for (GraphPane* pane : {&plain, &quick}) {
-      Frame(*pane);
-      pane->AddData(&data, std::make_unique<qz7::LinePlotStyle>(kGreen, c.width));
-    }
-    plain.SetPlotClip(circle);
-    quick.SetPlotClipCircle(cx, cy, r);
-    for (float dpi : kDpis) {
-      for (float offset : kOffsets) {
-        const QD::Rect all(0, 0, kHeight, kWidth);
-        const auto a = Render(dpi, offset, [&](CG::Context& ctx) { plain.Draw(ctx, all); });
-        const auto b = Render(dpi, offset, [&](CG::Context& ctx) { quick.Draw(ctx, all); });
-        EXPECT_TRUE(a == b) << c.curve.name << " at " << dpi << " dpi, offset " << offset;
       }
     }
   }
