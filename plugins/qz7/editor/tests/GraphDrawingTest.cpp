@@ -35,16 +35,19 @@ TEST(OutlineTilesTest, BoxesOutsideInsideAndAcross) {
     double margin, x0, x1, y0, y1;
     Side side;
   } cases[] = {
-      {&square, 0, 14, 20, 14, 20, Side::kInside},   {&square, 0, 0, 5, 0, 5, Side::kOutside},
-      {&square, 0, 35, 40, 14, 20, Side::kOutside},  // beside it, in the same row
-      {&square, 0, 5, 15, 14, 20, Side::kAcross},    {&square, 0, 11, 29, 11, 29, Side::kInside},
+      {&square, 0, 14, 20, 14, 20, Side::kInside},    // well inside
+      {&square, 0, 0, 5, 0, 5, Side::kOutside},       // below and left of it
+      {&square, 0, 35, 40, 14, 20, Side::kOutside},   // beside it, in the same row
+      {&square, 0, 5, 15, 14, 20, Side::kAcross},     // over its left edge
+      {&square, 0, 11, 29, 11, 29, Side::kInside},    // just inside
       {&square, 1.5, 11, 29, 11, 29, Side::kAcross},  // the margin reaches the edge
-      {&square, 1.5, 0, 8, 14, 20, Side::kAcross},   {&square, 1.5, 0, 7, 14, 20, Side::kOutside},
-      {&square, 0, 0, 10, 14, 20, Side::kAcross},  // touching counts
-      {&bowTie, 0, 1, 3, 8, 12, Side::kInside},    // the left lobe
-      {&bowTie, 0, 17, 19, 8, 12, Side::kInside},  // the right one
-      {&bowTie, 0, 8, 12, 1, 3, Side::kOutside},   // between the lobes, below the crossing
-      {&bowTie, 0, 8, 12, 8, 12, Side::kAcross},
+      {&square, 1.5, 0, 8.5, 14, 20, Side::kAcross},  // from outside, too
+      {&square, 1.5, 0, 7, 14, 20, Side::kOutside},   // short of it
+      {&square, 0, 0, 10, 14, 20, Side::kAcross},     // touching counts
+      {&bowTie, 0, 1, 3, 8, 12, Side::kInside},       // the left lobe
+      {&bowTie, 0, 17, 19, 8, 12, Side::kInside},     // the right one
+      {&bowTie, 0, 8, 12, 1, 3, Side::kOutside},      // between the lobes, below the crossing
+      {&bowTie, 0, 8, 12, 8, 12, Side::kAcross},      // over the crossing
   };
   for (const auto& c : cases) {
     OutlineTiles tiles(*c.outline, c.margin);
