@@ -147,6 +147,16 @@ class RunningEditor {
   std::atomic<bool> fFailed{false};
 };
 
+// The editor for one benchmark, or null with the benchmark skipped saying why.
+std::unique_ptr<RunningEditor> Open(benchmark::State& state, int dpi) {
+  try {
+    return std::make_unique<RunningEditor>(dpi);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return nullptr;
+  }
+}
+
 // The GUI thread's own processor time, which other processes' load leaves alone.
 double ThreadSeconds() {
   timespec t{};
@@ -193,8 +203,9 @@ void CheckSize(benchmark::State& state, win::HWND window, int dpi) {
 
 void BM_FullRepaint(benchmark::State& state) {
   const int dpi = int(state.range(0));
-  RunningEditor editor(dpi);
-  const win::HWND window = editor.Window();
+  const std::unique_ptr<RunningEditor> editor = Open(state, dpi);
+  if (!editor) return;
+  const win::HWND window = editor->Window();
   std::vector<double> times, cpu;
   for (auto _ : state) {
     vexahost::ServeGuiThread(0);  // what the editor and the timers queued meanwhile
@@ -205,7 +216,7 @@ void BM_FullRepaint(benchmark::State& state) {
     times.push_back(watch.Real());
     state.SetIterationTime(times.back());
   }
-  if (editor.AudioFailed()) state.SkipWithError("the audio render failed");
+  if (editor->AudioFailed()) state.SkipWithError("the audio render failed");
   Report(state, "", std::move(times));
   Report(state, "cpu_", std::move(cpu));
   CheckSize(state, window, dpi);
@@ -213,11 +224,12 @@ void BM_FullRepaint(benchmark::State& state) {
 
 void BM_IdleTick(benchmark::State& state) {
   const int dpi = int(state.range(0));
-  RunningEditor editor(dpi);
-  const win::HWND window = editor.Window();
+  const std::unique_ptr<RunningEditor> editor = Open(state, dpi);
+  if (!editor) return;
+  const win::HWND window = editor->Window();
   std::vector<double> times, cpu;
   int64_t painted = 0, ticks = 0;
-  const int64_t renderedBefore = editor.Rendered();
+  const int64_t renderedBefore = editor->Rendered();
   for (auto _ : state) {
     // The GUI thread idles for a tick's time while the audio thread renders on.
     vexahost::ServeGuiThread(0);
@@ -232,8 +244,8 @@ void BM_IdleTick(benchmark::State& state) {
     painted += dirty;
     ++ticks;
   }
-  if (editor.AudioFailed()) state.SkipWithError("the audio render failed");
-  if (editor.Rendered() == renderedBefore) state.SkipWithError("the audio did not run");
+  if (editor->AudioFailed()) state.SkipWithError("the audio render failed");
+  if (editor->Rendered() == renderedBefore) state.SkipWithError("the audio did not run");
   Report(state, "", std::move(times));
   Report(state, "cpu_", std::move(cpu));
   state.counters["painted"] = ticks ? double(painted) / double(ticks) : 0.0;
