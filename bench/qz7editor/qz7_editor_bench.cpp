@@ -193,6 +193,23 @@ void Report(benchmark::State& state, const std::string& prefix, std::vector<doub
   state.counters[prefix + "max_ms"] = 1e3 * seconds.back();
 }
 
+// Each iteration's real and processor time, for the counters at the end.
+class Samples {
+ public:
+  void Add(benchmark::State& state, const Stopwatch& watch) {
+    fCpu.push_back(watch.Thread());
+    fReal.push_back(watch.Real());
+    state.SetIterationTime(fReal.back());
+  }
+  void Report(benchmark::State& state) {
+    ::Report(state, "", std::move(fReal));
+    ::Report(state, "cpu_", std::move(fCpu));
+  }
+
+ private:
+  std::vector<double> fReal, fCpu;
+};
+
 void CheckSize(benchmark::State& state, win::HWND window, int dpi) {
   win::RECT r{};
   win::GetWindowRect(window, &r);
@@ -206,19 +223,16 @@ void BM_FullRepaint(benchmark::State& state) {
   const std::unique_ptr<RunningEditor> editor = Open(state, dpi);
   if (!editor) return;
   const win::HWND window = editor->Window();
-  std::vector<double> times, cpu;
+  Samples samples;
   for (auto _ : state) {
     vexahost::ServeGuiThread(0);  // what the editor and the timers queued meanwhile
     const Stopwatch watch;
     win::InvalidateRect(window, nullptr, 0);
     win::UpdateWindow(window);
-    cpu.push_back(watch.Thread());
-    times.push_back(watch.Real());
-    state.SetIterationTime(times.back());
+    samples.Add(state, watch);
   }
   if (editor->AudioFailed()) state.SkipWithError("the audio render failed");
-  Report(state, "", std::move(times));
-  Report(state, "cpu_", std::move(cpu));
+  samples.Report(state);
   CheckSize(state, window, dpi);
 }
 
@@ -227,7 +241,7 @@ void BM_IdleTick(benchmark::State& state) {
   const std::unique_ptr<RunningEditor> editor = Open(state, dpi);
   if (!editor) return;
   const win::HWND window = editor->Window();
-  std::vector<double> times, cpu;
+  Samples samples;
   int64_t painted = 0, ticks = 0;
   const int64_t renderedBefore = editor->Rendered();
   for (auto _ : state) {
@@ -238,16 +252,13 @@ void BM_IdleTick(benchmark::State& state) {
     win::SendMessageW(window, win::WM_USER, 0, 0);  // the refresh timer's tick
     const bool dirty = win::GetUpdateRect(window, nullptr, 0) != 0;
     win::UpdateWindow(window);
-    cpu.push_back(watch.Thread());
-    times.push_back(watch.Real());
-    state.SetIterationTime(times.back());
+    samples.Add(state, watch);
     painted += dirty;
     ++ticks;
   }
   if (editor->AudioFailed()) state.SkipWithError("the audio render failed");
   if (editor->Rendered() == renderedBefore) state.SkipWithError("the audio did not run");
-  Report(state, "", std::move(times));
-  Report(state, "cpu_", std::move(cpu));
+  samples.Report(state);
   state.counters["painted"] = ticks ? double(painted) / double(ticks) : 0.0;
   CheckSize(state, window, dpi);
 }
