@@ -21,7 +21,16 @@ struct Cx {
   __m256d re, im;
 };
 
-VEXA_K Cx LoadSplit(const double* p) { return {_mm256_loadu_pd(p), _mm256_loadu_pd(p + 4)}; }
+// Loads go through an empty asm so that each value stays in a register: otherwise the compiler
+// folds a value used twice into both instructions as two loads, and the passes are bound by their
+// loads (the kernels took up to 13 % longer).
+VEXA_K void KeepInRegisters(__m256d& a, __m256d& b) { asm("" : "+x"(a), "+x"(b)); }
+
+VEXA_K Cx LoadSplit(const double* p) {
+  __m256d re = _mm256_loadu_pd(p), im = _mm256_loadu_pd(p + 4);
+  KeepInRegisters(re, im);
+  return {re, im};
+}
 VEXA_K void StoreSplit(double* p, const Cx& z) {
   _mm256_storeu_pd(p, z.re);
   _mm256_storeu_pd(p + 4, z.im);
@@ -53,7 +62,8 @@ VEXA_K Cx TurnBack(const Cx& a, const Cx& b) {
 // x·(C + iS) forward, x·(C − iS) inverse: one product rounded, the other fused.
 template <bool Inv>
 VEXA_K Cx Twiddle(const Cx& x, const double* w) {
-  const __m256d C = _mm256_loadu_pd(w), S = _mm256_loadu_pd(w + 4);
+  __m256d C = _mm256_loadu_pd(w), S = _mm256_loadu_pd(w + 4);
+  KeepInRegisters(C, S);
   if constexpr (Inv)
     return {_mm256_fmadd_pd(S, x.im, _mm256_mul_pd(C, x.re)),
             _mm256_fnmadd_pd(S, x.re, _mm256_mul_pd(C, x.im))};
@@ -71,14 +81,14 @@ VEXA_K void Dft4(const Cx& a0, const Cx& a1, const Cx& a2, const Cx& a3, Cx* y) 
   y[3] = TurnBack<Inv>(d02, d13);
 }
 
-// 8-point DFT of legs t[p] holding residue rev3(p); output q in natural order. The (1 ∓ i)/√2
-// factors multiply sums and differences by √½.
+// 8-point DFT of legs t[p] holding residue rev3(p), output q in natural order, from the legs'
+// first sums and differences: s[i] = t[2i] + t[2i+1], d[i] = t[2i] - t[2i+1]. The passes form
+// them as each pair of legs arrives, so fewer values stay live. The (1 ∓ i)/√2 factors multiply
+// sums and differences by √½.
 template <bool Inv>
-VEXA_K void Dft8(const Cx* t, Cx* y) {
-  const Cx s01 = Add(t[0], t[1]), d01 = Sub(t[0], t[1]);
-  const Cx s23 = Add(t[2], t[3]), d23 = Sub(t[2], t[3]);
-  const Cx s45 = Add(t[4], t[5]), d45 = Sub(t[4], t[5]);
-  const Cx s67 = Add(t[6], t[7]), d67 = Sub(t[6], t[7]);
+VEXA_K void Dft8(const Cx* s, const Cx* d, Cx* y) {
+  const Cx &s01 = s[0], &d01 = d[0], &s23 = s[1], &d23 = d[1];
+  const Cx &s45 = s[2], &d45 = d[2], &s67 = s[3], &d67 = d[3];
   const Cx E0 = Add(s01, s23), E2 = Sub(s01, s23), F0 = Add(s45, s67), F2 = Sub(s45, s67);
   y[0] = Add(E0, F0);
   y[4] = Sub(E0, F0);
@@ -164,17 +174,19 @@ void FirstPassRadix8(const double* src, double* B, int64_t M, const int32_t* rev
   const int64_t eighth = M / 8;
   for (int64_t i = 0; i < M / 32; ++i) {
     const int64_t j = i == 0 ? 0 : int64_t(rev[4 * i]) / 2, p0 = 2 * i, p1 = p0 + M / 16;
-    Cx x[8];
-#pragma GCC unroll 8
-    for (int q = 0; q < 8; ++q) {
+    auto load = [&](int q) {
       const __m256d v0 = _mm256_loadu_pd(src + 2 * (p0 + q * eighth));
       const __m256d v1 = _mm256_loadu_pd(src + 2 * (p1 + q * eighth));
-      x[q] = {_mm256_unpacklo_pd(v0, v1), _mm256_unpackhi_pd(v0, v1)};
-    }
-    Cx t[8], y[8];
+      return Cx{_mm256_unpacklo_pd(v0, v1), _mm256_unpackhi_pd(v0, v1)};
+    };
+    Cx sums[4], diffs[4], y[8];
 #pragma GCC unroll 8
-    for (int p = 0; p < 8; ++p) t[p] = x[kLeg[p]];
-    Dft8<Inv>(t, y);
+    for (int i = 0; i < 4; ++i) {
+      const Cx a = load(kLeg[2 * i]), b = load(kLeg[2 * i + 1]);
+      sums[i] = Add(a, b);
+      diffs[i] = Sub(a, b);
+    }
+    Dft8<Inv>(sums, diffs, y);
     TransposeCx(y);
     TransposeCx(y + 4);
     const int64_t at[4] = {8 * j, 8 * (j + 1), 8 * j + M / 2, 8 * (j + 1) + M / 2};
@@ -264,12 +276,16 @@ void Radix8(const double* in, double* out, int64_t total, int64_t c, const doubl
     const double* t = w;
     for (int64_t k = 0; k < c; k += 4, t += 56) {
       const double* p = in + 2 * (g + k);
-      Cx legs[8], y[8];
-      legs[0] = LoadSplit(p);
+      Cx sums[4], diffs[4], y[8];
 #pragma GCC unroll 8
-      for (int m = 1; m < 8; ++m)
-        legs[m] = Twiddle<Inv>(LoadSplit(p + 2 * m * c), t + 8 * kBlock[m]);
-      Dft8<Inv>(legs, y);
+      for (int i = 0; i < 4; ++i) {
+        const Cx a =
+            i == 0 ? LoadSplit(p) : Twiddle<Inv>(LoadSplit(p + 4 * i * c), t + 8 * kBlock[2 * i]);
+        const Cx b = Twiddle<Inv>(LoadSplit(p + 2 * (2 * i + 1) * c), t + 8 * kBlock[2 * i + 1]);
+        sums[i] = Add(a, b);
+        diffs[i] = Sub(a, b);
+      }
+      Dft8<Inv>(sums, diffs, y);
       double* o = out + 2 * (g + k);
 #pragma GCC unroll 8
       for (int q = 0; q < 8; ++q) Put<O>(o + 2 * q * c, y[q]);
