@@ -293,59 +293,24 @@ void Radix8(const double* in, double* out, int64_t total, int64_t c, const doubl
   }
 }
 
-// Two twiddled radix-4 passes (spans c → 4c → 16c) in one sweep: each step loads the sixteen
-// blocks that the two passes combine at one position, runs the first pass's four butterflies and
-// the second's four on them (the same operations as the two passes one after the other) and
-// stores once.
-template <bool Inv, Out O = Out::kSplit>
-void Radix16(const double* in, double* out, int64_t total, int64_t c, const double* w) {
-  const double* w2 = w + 6 * c;
-  for (int64_t g = 0; g < total; g += 16 * c) {
-    for (int64_t k = 0; k < c; k += 4) {
-      Cx y[16];  // y[4 s + q]: output q of the first pass's butterfly s
-      const double* t = w + 6 * k;
-#pragma GCC unroll 8
-      for (int s = 0; s < 4; ++s) Butterfly4<Inv>(in + 2 * (g + 4 * s * c + k), c, t, y + 4 * s);
-#pragma GCC unroll 8
-      for (int q = 0; q < 4; ++q) {
-        const double* u = w2 + 6 * (q * c + k);
-        const Cx a2 = Twiddle<Inv>(y[4 + q], u + 8);
-        const Cx a1 = Twiddle<Inv>(y[8 + q], u);
-        const Cx a3 = Twiddle<Inv>(y[12 + q], u + 16);
-        Cx z[4];
-        Dft4<Inv>(y[q], a1, a2, a3, z);
-        double* o = out + 2 * (g + q * c + k);
-#pragma GCC unroll 8
-        for (int v = 0; v < 4; ++v) Put<O>(o + 8 * v * c, z[v]);
-      }
-    }
-  }
-}
-
-// The radices of a run of passes from span c; runs of two radix-4 passes go in one sweep. The
-// last pass writes `out` as O, the others work in place in `B`. Moves *w past the sections read;
-// returns the span reached.
+// The radices of a run of passes from span c, one sweep each: two radix-4 passes fused into one
+// sweep keep sixteen blocks live, more than the registers hold, and their spills cost more than the
+// second sweep (3 to 8 % slower in the first-level cache). The last pass writes `out` as O, the
+// others work in place in `B`. Moves *w past the sections read; returns the span reached.
 template <bool Inv, Out O>
 int64_t RunPasses(double* B, double* out, int64_t total, int64_t c, const int* radices, int count,
                   const double*& w) {
-  using PassFn = void (*)(const double*, double*, int64_t, int64_t, const double*);
-  // Radix 4, radix 8, two radix-4 passes: in place, or the last one into out.
-  const PassFn passes[3][2] = {{Radix4<Inv>, Radix4<Inv, O>},
-                               {Radix8<Inv>, Radix8<Inv, O>},
-                               {Radix16<Inv>, Radix16<Inv, O>}};
-  constexpr int kFactor[3] = {4, 8, 16}, kSection[3] = {6, 14, 30}, kStages[3] = {1, 1, 2};
-  // From span 1024 on the sixteen rows of a pair lie 16 KB apart and evict each other from the
-  // first-level cache before they are stored: such pairs run as two passes.
-  constexpr int64_t kPairSpan = 1024;
-  for (int i = 0; i < count;) {
-    const int kind = i + 1 < count && radices[i] == 4 && radices[i + 1] == 4 && c < kPairSpan ? 2
-                     : radices[i] == 4                                                        ? 0
-                                                                                              : 1;
-    const bool last = i + kStages[kind] == count;
-    passes[kind][last](B, last ? out : B, total, c, w);
-    w += kSection[kind] * c;
-    c *= kFactor[kind];
-    i += kStages[kind];
+  for (int i = 0; i < count; ++i) {
+    const bool last = i + 1 == count;
+    double* const to = last ? out : B;
+    if (radices[i] == 4) {
+      last ? Radix4<Inv, O>(B, to, total, c, w) : Radix4<Inv>(B, to, total, c, w);
+      w += 6 * c;
+    } else {
+      last ? Radix8<Inv, O>(B, to, total, c, w) : Radix8<Inv>(B, to, total, c, w);
+      w += 14 * c;
+    }
+    c *= radices[i];
   }
   return c;
 }
