@@ -6,6 +6,7 @@
 #include "fft32/ComplexMathF32.h"
 #include "fft32/ComplexSseF32.h"
 #include "fft32/KernelsF32.h"
+#include "fftrecord/ReverseBits.h"
 #include "vector/VectorOps.h"
 
 namespace vexaperf {
@@ -144,7 +145,64 @@ void RealFFTRecombineInvF32(const float* src, float* dst, int count, int /*direc
   dst[2 * quarter + 1] = src[2 * quarter + 1] * -2.0f;
 }
 
+namespace {
+
+// The 8 x 8 points of a tile (rows `stride` floats apart) in their reversed places: source row
+// hi, point lo goes to row rev3(lo), point rev3(hi) of the partner tile. Rows hi and hi + 4 land
+// side by side (rev3(hi + 4) = rev3(hi) + 1), so each output unit joins two 8-byte halves.
+// put(row, unit, value) receives the 32 units of the output tile.
+template <class Put>
+inline void ReverseTile8(const float* s, int64_t stride, Put&& put) {
+  constexpr int kRev2[4] = {0, 2, 1, 3};
+  constexpr int kRev3[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+#pragma GCC unroll 4
+  for (int hi = 0; hi < 4; ++hi) {
+    const float* a = s + hi * stride;
+    const float* c = a + 4 * stride;
+#pragma GCC unroll 4
+    for (int u = 0; u < 4; ++u) {
+      const __m128 x = _mm_loadu_ps(a + 4 * u), y = _mm_loadu_ps(c + 4 * u);
+      put(kRev3[2 * u], kRev2[hi], _mm_movelh_ps(x, y));
+      put(kRev3[2 * u + 1], kRev2[hi], _mm_movehl_ps(y, x));
+    }
+  }
+}
+
+// The tiles' order for arrays beyond the first-level cache (n >= 8192 points here). An index
+// splits into 3 high bits, k middle bits and 3 low bits; its reverse swaps and reverses the outer
+// fields and reverses the middle one, so the 64 points of tile `mid` (rows n/8 points apart) fill
+// tile rev_k(mid) of the output. Tiles go in pairs with their reverses, both read before either
+// is written (src may be dst), and each tile's cache lines are written one after the other.
+void BitReverseTiles(const float* src, float* dst, int n) {
+  const int k = __builtin_ctz(static_cast<unsigned>(n)) - 6;
+  const int64_t stride = n / 4;  // floats a row
+  auto into = [](__m128* t) { return [t](int row, int unit, __m128 v) { t[4 * row + unit] = v; }; };
+  auto store = [stride](float* d, const __m128* t) {
+#pragma GCC unroll 8
+    for (int row = 0; row < 8; ++row)
+#pragma GCC unroll 4
+      for (int u = 0; u < 4; ++u) _mm_storeu_ps(d + row * stride + 4 * u, t[4 * row + u]);
+  };
+  for (uint32_t mid = 0; mid < (1u << k); ++mid) {
+    const uint32_t rm = ReverseBits(mid, k);
+    if (rm < mid) continue;
+    __m128 a[32], b[32];
+    ReverseTile8(src + 16 * int64_t(mid), stride, into(a));
+    if (rm != mid) {
+      ReverseTile8(src + 16 * int64_t(rm), stride, into(b));
+      store(dst + 16 * int64_t(mid), b);
+    }
+    store(dst + 16 * int64_t(rm), a);
+  }
+}
+
+}  // namespace
+
 void BitReverseCopyF32(const float* src, float* dst, int n, const int32_t* t) {
+  if (n >= 8192) {
+    BitReverseTiles(src, dst, n);
+    return;
+  }
   auto put = [&](int to, int from) {
     dst[2 * to] = src[2 * from];
     dst[2 * to + 1] = src[2 * from + 1];

@@ -2,6 +2,7 @@
 
 #include "fft64/ComplexMathF64.h"
 #include "fft64/PointSseF64.h"
+#include "fftrecord/ReverseBits.h"
 #include "vector/VectorOps.h"
 
 namespace vexaperf {
@@ -230,7 +231,45 @@ void Butterflies(double* x, int n, const double* twiddles) {
 
 }  // namespace
 
+void BitReverseTilesF64(const double* src, double* dst, int n) {
+  // An index splits into 2 high bits, k middle bits and 2 low bits: the 16 points of tile `mid`
+  // (rows n/4 points apart) fill tile rev_k(mid) of the output, source row hi, point lo going to
+  // row rev2(lo), point rev2(hi). In place, tiles go in pairs with their reverses, both read
+  // before either is written. Each cache line read or written belongs to one tile.
+  static constexpr int kRev2[4] = {0, 2, 1, 3};
+  const int k = __builtin_ctz(static_cast<unsigned>(n)) - 4;
+  const int64_t stride = n / 2;  // doubles a row
+  auto load = [stride](const double* s, __m128d* t) {
+#pragma GCC unroll 4
+    for (int hi = 0; hi < 4; ++hi)
+#pragma GCC unroll 4
+      for (int lo = 0; lo < 4; ++lo)
+        t[4 * kRev2[lo] + kRev2[hi]] = _mm_loadu_pd(s + hi * stride + 2 * lo);
+  };
+  auto store = [stride](double* d, const __m128d* t) {
+#pragma GCC unroll 4
+    for (int row = 0; row < 4; ++row)
+#pragma GCC unroll 4
+      for (int j = 0; j < 4; ++j) _mm_storeu_pd(d + row * stride + 2 * j, t[4 * row + j]);
+  };
+  for (uint32_t mid = 0; mid < (1u << k); ++mid) {
+    const uint32_t rm = ReverseBits(mid, k);
+    if (src == dst && rm < mid) continue;
+    __m128d a[16], b[16];
+    load(src + 8 * int64_t(mid), a);
+    if (src == dst && rm != mid) {
+      load(src + 8 * int64_t(rm), b);
+      store(dst + 8 * int64_t(mid), b);
+    }
+    store(dst + 8 * int64_t(rm), a);
+  }
+}
+
 void BitReverseCopyF64(const double* src, double* dst, int n, const int32_t* table) {
+  if (n >= 1024) {
+    BitReverseTilesF64(src, dst, n);
+    return;
+  }
   if (n < 8) {
     CopyPoint(src, 0, dst, 0);
     CopyPoint(src, n - 1, dst, n - 1);

@@ -19,8 +19,11 @@
 
 namespace vexaperf {
 
-// Writes the bit-reversed order of src into dst (different arrays); n < 8 reads no table.
+// Writes the bit-reversed order of src into dst (different arrays); below 8 and from 1024 points
+// on it reads no table.
 void BitReverseCopyF64(const double* src, double* dst, int n, const int32_t* pairTable);
+// n >= 16 points, without the table, tile by tile; src may equal dst.
+void BitReverseTilesF64(const double* src, double* dst, int n);
 
 // Bit-reversed input, natural-order output, in place; n = 4..4096 (n = 1, 2 unchanged).
 void ComplexFFTButterfliesF64(double* x, int n, const double* twiddles);

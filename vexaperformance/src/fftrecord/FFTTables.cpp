@@ -1,6 +1,7 @@
 // Level-0 FFT tables: sine source, bit-reversal pairs, radix-4 and quarter-wave twiddles,
 // recombination tables and the tables of the large-order row/column decomposition.
 #include "fft32/KernelsF32.h"
+#include "fft64/KernelsF64.h"
 #include "fftrecord/RealFFTRecord.h"
 #include "fftrecord/TableValues.h"
 
@@ -322,6 +323,11 @@ void BitReverseInPlaceF32(float* x, int n, const int32_t* t) {
   else
     BitReverseCopyF32(x, x, n, t);
 }
-void BitReverseInPlaceF64(double* x, int n, const int32_t* t) { BitReverseInPlace(x, n, t); }
+void BitReverseInPlaceF64(double* x, int n, const int32_t* t) {
+  if (n < 4096)  // beyond the first-level cache the tiles' order is faster
+    BitReverseInPlace(x, n, t);
+  else
+    BitReverseTilesF64(x, x, n);
+}
 
 }  // namespace vexaperf
