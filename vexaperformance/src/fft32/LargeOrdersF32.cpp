@@ -80,16 +80,23 @@ inline Lanes MinusI(const Lanes& q) { return {q.im, _mm_xor_ps(q.re, _mm_set1_ps
 inline Lanes PlusI(const Lanes& q) { return {_mm_xor_ps(q.im, _mm_set1_ps(-0.0f)), q.re}; }
 // The radix-4 outputs from q0 and the products A1..A3: (q0 + A1) ± (A2 + A3) into slots 0 and 2,
 // d - i·e and d + i·e (d = q0 - A1, e = A2 - A3) into slots 1 and 3 forward, 3 and 1 inverse.
-template <bool Inverse>
-inline void Radix4L(float* w, int j0, int j1, int j2, int j3, const Lanes& q0, const Lanes& A1,
-                    const Lanes& A2, const Lanes& A3) {
+template <bool Inverse, class Put>
+__attribute__((always_inline)) inline void Radix4Out(const Lanes& q0, const Lanes& A1,
+                                                     const Lanes& A2, const Lanes& A3, Put&& put) {
   const Lanes s = AddL(q0, A1), d = SubL(q0, A1), u = AddL(A2, A3), e = SubL(A2, A3);
   const Lanes minusI = {_mm_add_ps(d.re, e.im), _mm_sub_ps(d.im, e.re)};
   const Lanes plusI = {_mm_sub_ps(d.re, e.im), _mm_add_ps(d.im, e.re)};
-  StL(w, j0, AddL(s, u));
-  StL(w, j2, SubL(s, u));
-  StL(w, j1, Inverse ? plusI : minusI);
-  StL(w, j3, Inverse ? minusI : plusI);
+  put(0, AddL(s, u));
+  put(2, SubL(s, u));
+  put(1, Inverse ? plusI : minusI);
+  put(3, Inverse ? minusI : plusI);
+}
+template <bool Inverse>
+__attribute__((always_inline)) inline void Radix4L(float* w, int j0, int j1, int j2, int j3,
+                                                   const Lanes& q0, const Lanes& A1,
+                                                   const Lanes& A2, const Lanes& A3) {
+  const int j[4] = {j0, j1, j2, j3};
+  Radix4Out<Inverse>(q0, A1, A2, A3, [&](int slot, const Lanes& v) { StL(w, j[slot], v); });
 }
 
 // The 4-point pass: the radix-4 outputs of four consecutive elements without products.
@@ -161,10 +168,29 @@ void LaneRadix4Pass(float* w, int n, int G, const float* table) {
   }
 }
 
+// The last radix-4 pass (G = n, record k) with its outputs handed to put(element, value) instead
+// of the work buffer; each butterfly reads its four elements before put receives them.
+template <bool Inverse, class Put>
+void LaneLastPass(const float* w, int n, const float* table, Put&& put) {
+  const int L = n / 4;
+  for (int k = 0; k < L; ++k) {
+    const int j[4] = {k, k + L, k + 2 * L, k + 3 * L};
+    auto out = [&](int slot, const Lanes& v) { put(j[slot], v); };
+    if (k == 0) {
+      Radix4Out<Inverse>(LdL(w, 0), LdL(w, L), LdL(w, 2 * L), LdL(w, 3 * L), out);
+      continue;
+    }
+    const float* t = table + 6 * k;
+    const Lanes W1 = Splat(t[0], t[1]), W2 = Splat(t[2], t[3]), W3 = Splat(t[4], t[5]);
+    Radix4Out<Inverse>(LdL(w, k), MulL<Inverse>(LdL(w, j[1]), W2), MulL<Inverse>(LdL(w, j[2]), W1),
+                       MulL<Inverse>(LdL(w, j[3]), W3), out);
+  }
+}
+
 // n = 32 to 1024 lane elements, bit-reversed in, natural order out. The inverse runs its
-// 16-point pass as a general one.
+// 16-point pass as a general one. Every pass but the last (G = n), which LaneLastPass runs.
 template <bool Inverse>
-void LaneButterflies(float* w, int n, const float* table) {
+void LaneButterfliesButLast(float* w, int n, const float* table) {
   LanePoints4<Inverse>(w, n);
   int G;
   if ((n & 0xAAAAAAAA) != 0) {
@@ -176,7 +202,35 @@ void LaneButterflies(float* w, int n, const float* table) {
     LanePass16(w, n, table);
     G = 64;
   }
-  for (; G <= n; G *= 4) LaneRadix4Pass<Inverse>(w, n, G, table);
+  for (; G < n; G *= 4) LaneRadix4Pass<Inverse>(w, n, G, table);
+}
+
+// The column pass of a split: for each group of four columns, the N1 elements of the group times
+// their entries of the twiddle matrix T (8 floats an element, group after group) into the work
+// buffer, the column transforms, and the results back into the rows. The last pass hands each
+// result straight to its row and gathers the next group's element of that row into the freed
+// slot: the row's cache line, just written, holds the next group's columns too (two groups a
+// 64-byte line), so the rows, 1 KB and more apart, are fetched into the first-level cache once
+// for two of these steps instead of twice.
+template <bool Inverse>
+void ColumnPass(float* data, int N1, int N2, const float* T, const float* K, float* work) {
+  auto at = [&](int j, int g) { return data + 2 * (int64_t(j) * N2 + 4 * g); };
+  auto gather = [&](int j, int g) {
+    const float* in = at(j, g);
+    const float* t = T + 8 * (int64_t(g) * N1 + j);
+    StL(work, j,
+        MulL<Inverse>(Deinterleave(Ld2(in), Ld2(in + 4)), Deinterleave(Ld2(t), Ld2(t + 4))));
+  };
+  for (int j = 0; j < N1; ++j) gather(j, 0);
+  const int groups = N2 / 4;
+  for (int g = 0; g < groups; ++g) {
+    LaneButterfliesButLast<Inverse>(work, N1, K);
+    const bool next = g + 1 < groups;
+    LaneLastPass<Inverse>(work, N1, K, [&](int j, const Lanes& v) {
+      StInterleaved(at(j, g), v);
+      if (next) gather(j, g + 1);
+    });
+  }
 }
 
 void ScaleIf(bool flag, float scale, float* data, int floats) {
@@ -273,17 +327,7 @@ void ComplexFFTSplitF32(const RealFFTSpecF32* spec, float* data, int index, int 
       ForwardBlocks(spec, row, N2);
     }
   }
-  const float* M = spec->stageTwiddles[depth];
-  const float* K = spec->columnTwiddles[depth];
-  for (int g = 0; g < N2 / 4; ++g) {
-    for (int j = 0; j < N1; ++j, M += 8) {
-      const float* in = data + 2 * (int64_t(j) * N2 + 4 * g);
-      StL(work, j,
-          MulL<false>(Deinterleave(Ld2(in), Ld2(in + 4)), Deinterleave(Ld2(M), Ld2(M + 4))));
-    }
-    LaneButterflies<false>(work, N1, K);
-    for (int k = 0; k < N1; ++k) StInterleaved(data + 2 * (int64_t(k) * N2 + 4 * g), LdL(work, k));
-  }
+  ColumnPass<false>(data, N1, N2, spec->stageTwiddles[depth], spec->columnTwiddles[depth], work);
 }
 
 void ComplexFFTLargeInverseF32(const RealFFTSpecF32* spec, const float* src, float* dst, int index,
@@ -312,17 +356,7 @@ void ComplexFFTLargeInverseStepF32(const RealFFTSpecF32* spec, float* data, int 
       ComplexFFTLargeInverseStepF32(spec, column, m, depth + 1, work);
     }
   }
-  const float* T = spec->stageTwiddles[depth];
-  const float* rows = spec->columnTwiddles[depth];
-  for (int g = 0; g < L / 4; ++g) {
-    for (int j = 0; j < P; ++j, T += 8) {
-      const float* in = data + 2 * (int64_t(j) * L + 4 * g);
-      StL(work, j,
-          MulL<true>(Deinterleave(Ld2(in), Ld2(in + 4)), Deinterleave(Ld2(T), Ld2(T + 4))));
-    }
-    LaneButterflies<true>(work, P, rows);
-    for (int j = 0; j < P; ++j) StInterleaved(data + 2 * (int64_t(j) * L + 4 * g), LdL(work, j));
-  }
+  ColumnPass<true>(data, P, L, spec->stageTwiddles[depth], spec->columnTwiddles[depth], work);
 }
 
 }  // namespace vexaperf
