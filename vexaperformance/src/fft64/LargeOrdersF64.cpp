@@ -146,16 +146,49 @@ void LaneRadix4Pass(double* x, int n, int L, const double* twiddles) {
   }
 }
 
-// n >= 16 lane elements, bit-reversed in, natural order out.
+// n >= 16 lane elements, bit-reversed in: every pass but the last (L = n), which LaneLastPass
+// runs.
 template <bool Inverse>
-void LaneButterflies(double* x, int n, const double* twiddles) {
+void LaneButterfliesButLast(double* x, int n, const double* twiddles) {
   LaneFirstPass<Inverse>(x, n);
   int L = 16;
   if ((31 - __builtin_clz(static_cast<unsigned>(n))) % 2 == 1) {
     LaneRadix2Pass8<Inverse>(x, n, twiddles);
     L = 32;
   }
-  for (; L <= n; L *= 4) LaneRadix4Pass<Inverse>(x, n, L, twiddles);
+  for (; L < n; L *= 4) LaneRadix4Pass<Inverse>(x, n, L, twiddles);
+}
+
+// The last radix-4 pass (L = n) of the two lane arrays at x and y together, natural order out:
+// put(i, a, b) receives element i of both, each butterfly's four elements read before any of
+// them is handed on.
+template <bool Inverse, class Put>
+void LaneLastPass(const double* x, const double* y, int n, const double* twiddles, Put&& put) {
+  const int Q = n / 4;
+  for (int j = 0; j < Q; ++j) {
+    Pair a[4], b[4];
+    if (j == 0) {
+#pragma GCC unroll 4
+      for (int k = 0; k < 4; ++k) {
+        a[k] = LdLane(x, k * Q);
+        b[k] = LdLane(y, k * Q);
+      }
+    } else {
+      const double* t = twiddles + 6 * j;
+      const Pair w[4] = {{}, Broadcast(t + 2), Broadcast(t), Broadcast(t + 4)};
+      a[0] = LdLane(x, j);
+      b[0] = LdLane(y, j);
+#pragma GCC unroll 3
+      for (int k = 1; k < 4; ++k) {
+        a[k] = fft64::TurnPair<Inverse>(w[k], LdLane(x, j + k * Q));
+        b[k] = fft64::TurnPair<Inverse>(w[k], LdLane(y, j + k * Q));
+      }
+    }
+    fft64::Radix4Pair<Inverse>(a[0], a[1], a[2], a[3]);
+    fft64::Radix4Pair<Inverse>(b[0], b[1], b[2], b[3]);
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) put(j + k * Q, a[k], b[k]);
+  }
 }
 
 // Two 1024-point blocks (the last first), each scaled after its transform, joined by one pass.
@@ -194,26 +227,33 @@ void LargeStep(const RealFFTSpecF64* spec, double* x, int m, uint8_t* work) {
   }
 
   // Columns, four at a time as two lane arrays of two columns each: twiddle into the scratch,
-  // transform, write back in natural order.
+  // transform, write back in natural order. The last pass writes each row's results and gathers
+  // the row's next group at once, while the row's lines are at hand (rows 4 KB apart share
+  // first-level cache sets, so little of a row stays between the steps).
   double* scratch = reinterpret_cast<double*>(work);
   const double* columnFFT = spec->columnTwiddles[Depth];
   const double* tw = spec->stageTwiddles[Depth];
+  auto gather = [&](int i, int g) {
+    const double* src = x + 2 * (static_cast<int64_t>(i) * M + 4 * g);
+    const double* t = tw + 8 * (static_cast<int64_t>(g) * R + i);
+    for (int k = 0; k < 4; k += 2) {
+      const Pair z = fft64::AsPair(fft64::Ld(src, k), fft64::Ld(src, k + 1));
+      const Pair w = fft64::PairTwiddle(t + 2 * k, t + 2 * k + 2);
+      StLane(scratch + 2 * k * R, i, fft64::TurnPair<Inverse>(w, z));
+    }
+  };
+  for (int i = 0; i < R; ++i) gather(i, 0);
   for (int g = 0; g < M / 4; ++g) {
-    for (int i = 0; i < R; ++i, tw += 8) {
-      const double* src = x + 2 * (static_cast<int64_t>(i) * M + 4 * g);
-      for (int k = 0; k < 4; k += 2) {
-        const Pair z = fft64::AsPair(fft64::Ld(src, k), fft64::Ld(src, k + 1));
-        const Pair w = fft64::PairTwiddle(tw + 2 * k, tw + 2 * k + 2);
-        StLane(scratch + 2 * k * R, i, fft64::TurnPair<Inverse>(w, z));
-      }
-    }
-    LaneButterflies<Inverse>(scratch, R, columnFFT);
-    LaneButterflies<Inverse>(scratch + 4 * R, R, columnFFT);
-    for (int q = 0; q < R; ++q) {
-      double* dst = x + 2 * (static_cast<int64_t>(q) * M + 4 * g);
-      fft64::StPoints(dst, 0, LdLane(scratch, q));
-      fft64::StPoints(dst, 2, LdLane(scratch + 4 * R, q));
-    }
+    LaneButterfliesButLast<Inverse>(scratch, R, columnFFT);
+    LaneButterfliesButLast<Inverse>(scratch + 4 * R, R, columnFFT);
+    const bool next = g + 1 < M / 4;
+    LaneLastPass<Inverse>(scratch, scratch + 4 * R, R, columnFFT,
+                          [&](int q, const Pair& a, const Pair& b) {
+                            double* dst = x + 2 * (static_cast<int64_t>(q) * M + 4 * g);
+                            fft64::StPoints(dst, 0, a);
+                            fft64::StPoints(dst, 2, b);
+                            if (next) gather(q, g + 1);
+                          });
   }
 }
 
