@@ -231,7 +231,7 @@ void Butterflies(double* x, int n, const double* twiddles) {
 
 }  // namespace
 
-void BitReverseTilesF64(const double* src, double* dst, int n) {
+__attribute__((noinline)) void BitReverseTilesF64(const double* src, double* dst, int n) {
   // An index splits into 2 high bits, k middle bits and 2 low bits: the 16 points of tile `mid`
   // (rows n/4 points apart) fill tile rev_k(mid) of the output, source row hi, point lo going to
   // row rev2(lo), point rev2(hi). In place, tiles go in pairs with their reverses, both read
