@@ -177,12 +177,6 @@ __attribute__((noinline)) void BitReverseTiles(const float* src, float* dst, int
   const int k = __builtin_ctz(static_cast<unsigned>(n)) - 6;
   const int64_t stride = n / 4;  // floats a row
   auto into = [](__m128* t) { return [t](int row, int unit, __m128 v) { t[4 * row + unit] = v; }; };
-  auto store = [stride](float* d, const __m128* t) {
-#pragma GCC unroll 8
-    for (int row = 0; row < 8; ++row)
-#pragma GCC unroll 4
-      for (int u = 0; u < 4; ++u) _mm_storeu_ps(d + row * stride + 4 * u, t[4 * row + u]);
-  };
   for (uint32_t mid = 0; mid < (1u << k); ++mid) {
     const uint32_t rm = ReverseBits(mid, k);
     if (rm < mid) continue;
@@ -190,9 +184,9 @@ __attribute__((noinline)) void BitReverseTiles(const float* src, float* dst, int
     ReverseTile8(src + 16 * int64_t(mid), stride, into(a));
     if (rm != mid) {
       ReverseTile8(src + 16 * int64_t(rm), stride, into(b));
-      store(dst + 16 * int64_t(mid), b);
+      StoreTileRows<8>(dst + 16 * int64_t(mid), stride, b);
     }
-    store(dst + 16 * int64_t(rm), a);
+    StoreTileRows<8>(dst + 16 * int64_t(rm), stride, a);
   }
 }
 

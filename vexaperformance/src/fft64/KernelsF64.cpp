@@ -246,12 +246,6 @@ __attribute__((noinline)) void BitReverseTilesF64(const double* src, double* dst
       for (int lo = 0; lo < 4; ++lo)
         t[4 * kRev2[lo] + kRev2[hi]] = _mm_loadu_pd(s + hi * stride + 2 * lo);
   };
-  auto store = [stride](double* d, const __m128d* t) {
-#pragma GCC unroll 4
-    for (int row = 0; row < 4; ++row)
-#pragma GCC unroll 4
-      for (int j = 0; j < 4; ++j) _mm_storeu_pd(d + row * stride + 2 * j, t[4 * row + j]);
-  };
   for (uint32_t mid = 0; mid < (1u << k); ++mid) {
     const uint32_t rm = ReverseBits(mid, k);
     if (src == dst && rm < mid) continue;
@@ -259,9 +253,9 @@ __attribute__((noinline)) void BitReverseTilesF64(const double* src, double* dst
     load(src + 8 * int64_t(mid), a);
     if (src == dst && rm != mid) {
       load(src + 8 * int64_t(rm), b);
-      store(dst + 8 * int64_t(mid), b);
+      StoreTileRows<4>(dst + 8 * int64_t(mid), stride, b);
     }
-    store(dst + 8 * int64_t(rm), a);
+    StoreTileRows<4>(dst + 8 * int64_t(rm), stride, a);
   }
 }
 

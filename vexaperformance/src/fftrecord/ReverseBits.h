@@ -1,5 +1,8 @@
-// The k-bit reversal of an index, for the tiled bit-reversal walks.
+// The k-bit reversal of an index and the row-by-row store of a tile, for the tiled bit-reversal
+// walks of both precisions.
 #pragma once
+
+#include <emmintrin.h>
 
 #include <cstdint>
 
@@ -12,6 +15,20 @@ inline uint32_t ReverseBits(uint32_t v, int k) {
   v = ((v >> 4) & 0x0F0F0F0Fu) | ((v & 0x0F0F0F0Fu) << 4);
   v = __builtin_bswap32(v);
   return k == 0 ? 0 : v >> (32 - k);
+}
+
+inline void StoreUnit(float* p, __m128 v) { _mm_storeu_ps(p, v); }
+inline void StoreUnit(double* p, __m128d v) { _mm_storeu_pd(p, v); }
+
+// Rows x 4 16-byte units of t, row after row, rows `stride` elements apart: each row's cache
+// line is written in one go.
+template <int Rows, class Real, class V>
+inline void StoreTileRows(Real* d, int64_t stride, const V* t) {
+  constexpr int kPerUnit = 16 / sizeof(Real);
+#pragma GCC unroll 8
+  for (int row = 0; row < Rows; ++row)
+#pragma GCC unroll 4
+    for (int u = 0; u < 4; ++u) StoreUnit(d + row * stride + kPerUnit * u, t[4 * row + u]);
 }
 
 }  // namespace vexaperf
