@@ -174,8 +174,8 @@ inline void ReverseTile8(const float* s, int64_t stride, Put&& put) {
 // tile rev_k(mid) of the output. Tiles go in pairs with their reverses, both read before either
 // is written (src may be dst), and each tile's cache lines are written one after the other.
 __attribute__((noinline)) void BitReverseTiles(const float* src, float* dst, int n) {
-  const int k = __builtin_ctz(static_cast<unsigned>(n)) - 6;
-  const int64_t stride = n / 4;  // floats a row
+  const int k = 31 - __builtin_clz(static_cast<unsigned>(n)) - 6;  // bsr, baseline
+  const int64_t stride = n / 4;                                    // floats a row
   auto into = [](__m128* t) { return [t](int row, int unit, __m128 v) { t[4 * row + unit] = v; }; };
   for (uint32_t mid = 0; mid < (1u << k); ++mid) {
     const uint32_t rm = ReverseBits(mid, k);

@@ -237,7 +237,7 @@ __attribute__((noinline)) void BitReverseTilesF64(const double* src, double* dst
   // row rev2(lo), point rev2(hi). In place, tiles go in pairs with their reverses, both read
   // before either is written. Each cache line read or written belongs to one tile.
   static constexpr int kRev2[4] = {0, 2, 1, 3};
-  const int k = __builtin_ctz(static_cast<unsigned>(n)) - 4;
+  const int k = Log2(n) - 4;
   const int64_t stride = n / 2;  // doubles a row
   auto load = [stride](const double* s, __m128d* t) {
 #pragma GCC unroll 4
