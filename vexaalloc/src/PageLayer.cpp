@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 #include <sys/mman.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -68,6 +69,11 @@ struct alignas(64) SharedSize {
 };
 SharedSize gCache[kMaxCachedPages + 1];
 alignas(64) std::atomic<uint64_t> gCachedBytes{0};
+// The least gCachedBytes since the last decay round (lowered by takes, reset by each round).
+std::atomic<uint64_t> gCachedLow{0};
+// When the last decay round ran (coarse monotonic ms), and whether one is running.
+std::atomic<uint64_t> gLastDecayMs{0};
+std::atomic<bool> gDecaying{false};
 
 struct LocalPages {
   void* heads[kMaxCachedPages + 1];
@@ -93,13 +99,32 @@ void SystemUnmap(void* m, uint64_t bytes) {
   munmap(m, bytes);
 }
 
+uint64_t CoarseMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+  return static_cast<uint64_t>(t.tv_sec) * 1000 + static_cast<uint64_t>(t.tv_nsec) / 1000000;
+}
+
 void KeepShared(void* m, uint64_t bytes, uint64_t pages) {
-  if (gCachedBytes.fetch_add(bytes, std::memory_order_relaxed) + bytes <= kPageCacheBytes) {
+  const uint64_t held = gCachedBytes.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+  if (held <= kPageCacheBytes) {
     gCache[pages].stack.Push(m);
+    if (held > kPageCacheKeepBytes) DecayPageCache();
     return;
   }
   gCachedBytes.fetch_sub(bytes, std::memory_order_relaxed);
   SystemUnmap(m, bytes);
+}
+
+// A mapping of that many pages from the shared tier, or null.
+void* TakeShared(uint64_t pages, uint64_t bytes) {
+  void* m = gCache[pages].stack.Pop();
+  if (!m) return nullptr;
+  const uint64_t held = gCachedBytes.fetch_sub(bytes, std::memory_order_relaxed) - bytes;
+  // A racy minimum: a low level seen a little too high only makes a round give back less.
+  if (held < gCachedLow.load(std::memory_order_relaxed))
+    gCachedLow.store(held, std::memory_order_relaxed);
+  return m;
 }
 
 // Thread end: what the thread kept goes to the shared tier.
@@ -169,10 +194,7 @@ void* MapPages(uint64_t bytes) {
   if (pages <= kMaxCachedPages) {
     if (void* m = TakeOwnCachedPages(bytes)) return m;
     if (gCachedBytes.load(std::memory_order_relaxed) != 0) {
-      if (void* m = gCache[pages].stack.Pop()) {
-        gCachedBytes.fetch_sub(bytes, std::memory_order_relaxed);
-        return m;
-      }
+      if (void* m = TakeShared(pages, bytes)) return m;
     }
   }
   return SystemMap(bytes);
@@ -217,9 +239,41 @@ void FlushPageCache() {
       SystemUnmap(m, pages * page);
     }
   }
+  gCachedLow.store(gCachedBytes.load(std::memory_order_relaxed), std::memory_order_relaxed);
+}
+
+uint64_t DecayPageCache(bool force) {
+  const uint64_t now = CoarseMs();
+  if (!force && now - gLastDecayMs.load(std::memory_order_relaxed) < kPageCacheDecayMs) return 0;
+  if (gDecaying.exchange(true, std::memory_order_acquire)) return 0;
+  gLastDecayMs.store(now, std::memory_order_relaxed);
+  const uint64_t low =
+      gCachedLow.exchange(gCachedBytes.load(std::memory_order_relaxed), std::memory_order_relaxed);
+  const uint64_t page = PageSize();
+  const uint64_t target = low > kPageCacheKeepBytes ? (low - kPageCacheKeepBytes + 7) / 8 : 0;
+  uint64_t given = 0;
+  // Largest mappings first (fewest system calls for the bytes), none that would take the tier
+  // below its keep level.
+  for (uint64_t pages = kMaxCachedPages; pages >= 1 && given < target; --pages) {
+    while (given < target &&
+           gCachedBytes.load(std::memory_order_relaxed) >= kPageCacheKeepBytes + pages * page) {
+      void* m = gCache[pages].stack.Pop();
+      if (!m) break;
+      gCachedBytes.fetch_sub(pages * page, std::memory_order_relaxed);
+      SystemUnmap(m, pages * page);
+      given += pages * page;
+    }
+  }
+  // What was given back is no longer there to count as unused in the next round.
+  const uint64_t held = gCachedBytes.load(std::memory_order_relaxed);
+  if (held < gCachedLow.load(std::memory_order_relaxed))
+    gCachedLow.store(held, std::memory_order_relaxed);
+  gDecaying.store(false, std::memory_order_release);
+  return given;
 }
 
 void ResetPageCacheAfterFork() {
+  gDecaying.store(false, std::memory_order_relaxed);
   for (SharedSize& s : gCache) s.stack.ResetAfterFork();
 }
 

@@ -97,10 +97,14 @@ TEST(PageCache, WhatIsOverTheBoundGoesBackAtOnce) {
   for (uint64_t held = 0; held < bound + 8 * MappingSize(n); held += MappingSize(n))
     chunks.push_back(AllocatePages(n));
   for (PoolChunk* c : chunks) FreePages(c);
-  EXPECT_EQ(vexaalloc::PageCacheBytes(), bound);
+  // A decay round (a pool thread of an earlier test, or one falling due on a release) may have
+  // given back a little of what lies above the keep level.
+  const uint64_t held = vexaalloc::PageCacheBytes();
+  EXPECT_LE(held, bound);
+  EXPECT_GT(held, bound - (bound - vexaalloc::kPageCacheKeepBytes) / 4);
   size_t mapped = 0;
   for (PoolChunk* c : chunks) mapped += PageMapped(c) ? 1 : 0;
-  EXPECT_EQ(mapped * MappingSize(n), bound);
+  EXPECT_EQ(mapped * MappingSize(n), held);
   // The first ones were kept; those that came after the cache was full were unmapped.
   EXPECT_TRUE(PageMapped(chunks.front()));
   EXPECT_FALSE(PageMapped(chunks.back()));
@@ -111,6 +115,55 @@ TEST(PageCache, WhatIsOverTheBoundGoesBackAtOnce) {
   EXPECT_FALSE(PageMapped(huge));
   vexaalloc::FlushPageCache();
   for (PoolChunk* c : chunks) EXPECT_FALSE(PageMapped(c));
+}
+
+// What stays unused in the shared part above the keep level goes back an eighth per round; a
+// round counts only what was there all through the time since the round before, and nothing at
+// or below the keep level goes.
+TEST(PageCache, WhatStaysUnusedDecays) {
+  vexaalloc::FlushPageCache();
+  const uint64_t n = 64 * 4096 - 16;  // 64 pages
+  const uint64_t size = MappingSize(n);
+  const uint64_t keep = vexaalloc::kPageCacheKeepBytes;
+  const uint64_t local = vexaalloc::kLocalPageCacheBytes;
+  // Up to the keep level: rounds give nothing back.
+  std::vector<PoolChunk*> chunks;
+  const uint64_t upToKeep = (local + keep) / size;
+  for (uint64_t held = 0; held < local + keep + (uint64_t{16} << 20); held += size)
+    chunks.push_back(AllocatePages(n));
+  for (uint64_t i = 0; i < upToKeep; ++i) FreePages(chunks[i]);
+  const uint64_t atKeep = vexaalloc::PageCacheBytes();
+  EXPECT_EQ(atKeep, upToKeep * size);
+  vexaalloc::DecayPageCache(true);
+  EXPECT_EQ(vexaalloc::DecayPageCache(true), 0u);
+  EXPECT_EQ(vexaalloc::PageCacheBytes(), atKeep);
+
+  // 16 MiB more: the first round after they came counts only what was there before them.
+  for (uint64_t i = upToKeep; i < chunks.size(); ++i) FreePages(chunks[i]);
+  EXPECT_EQ(vexaalloc::DecayPageCache(true), 0u);
+  uint64_t before = vexaalloc::PageCacheBytes();
+  EXPECT_GT(before, local + keep);
+  // Then each round gives back about an eighth of the excess, down to the keep level.
+  for (int round = 0; round < 100 && before > local + keep; ++round) {
+    const uint64_t given = vexaalloc::DecayPageCache(true);
+    const uint64_t after = vexaalloc::PageCacheBytes();
+    EXPECT_EQ(before - after, given);
+    EXPECT_LE(given, (before - local - keep) / 8 + size);
+    EXPECT_GE(after, local + keep);
+    before = after;
+  }
+  EXPECT_LT(before, local + keep + 8 * size);
+
+  // A mapping taken between two rounds lowers what the next round may count as unused.
+  std::vector<PoolChunk*> more;
+  for (int i = 0; i < 64; ++i) more.push_back(AllocatePages(n));  // the own part, then shared
+  vexaalloc::DecayPageCache(true);
+  for (PoolChunk* c : more) FreePages(c);
+  vexaalloc::DecayPageCache(true);
+  for (int i = 0; i < 64; ++i) more[i] = AllocatePages(n);
+  EXPECT_EQ(vexaalloc::DecayPageCache(true), 0u);
+  for (PoolChunk* c : more) FreePages(c);
+  vexaalloc::FlushPageCache();
 }
 
 // What a thread keeps for itself, standard chunks included, passes to the shared part when it

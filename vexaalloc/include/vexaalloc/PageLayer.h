@@ -20,15 +20,27 @@ void UnmapPages(void* mapping, uint64_t bytes);
 
 // Released mappings are kept for reuse: up to kLocalPageCacheBytes by the thread that released
 // them, then up to kPageCacheBytes shared by all threads. A mapping of more than kMaxCachedPages
-// pages is never kept.
+// pages is never kept. The shared part is large enough to carry a program through a swing in its
+// live memory without unmapping and mapping again (each unmapping stops every thread of the
+// process for a TLB shootdown); what stays unused in it above kPageCacheKeepBytes goes back to
+// the system bit by bit (DecayPageCache).
 inline constexpr uint64_t kLocalPageCacheBytes = uint64_t{2} << 20;
-inline constexpr uint64_t kPageCacheBytes = uint64_t{32} << 20;
+inline constexpr uint64_t kPageCacheBytes = uint64_t{256} << 20;
+inline constexpr uint64_t kPageCacheKeepBytes = uint64_t{32} << 20;
 inline constexpr unsigned kMaxCachedPages = 256;
+// Rounds of DecayPageCache at least this far apart (in ms) count; closer ones do nothing.
+inline constexpr unsigned kPageCacheDecayMs = 100;
 
 // Bytes held by the cache right now: the shared tier and the calling thread's own.
 uint64_t PageCacheBytes();
 // Gives every mapping in the shared tier and in the calling thread's own back to the system.
 void FlushPageCache();
+// One round of decay: of what the shared tier held above kPageCacheKeepBytes all through the
+// time since the last round (its low level), an eighth goes back to the system. The pool thread
+// runs it every round; a release to the shared tier runs it too when a round is due, so that a
+// process without the pool thread decays as well. force: run even if the last round was less
+// than kPageCacheDecayMs ago. Returns the bytes given back.
+uint64_t DecayPageCache(bool force = false);
 // In a forked child: pop locks held by threads that do not exist there are cleared.
 void ResetPageCacheAfterFork();
 
