@@ -33,6 +33,12 @@ void FreePages(PoolChunk* chunk) {
 namespace {
 // The pool shard of the calling thread, 1-based (0: not chosen yet); threads take turns.
 __thread uint8_t tPoolShard __attribute__((tls_model("initial-exec"))) = 0;
+// The pool (its id) that the thread last found dry, and the pops left that skip the other
+// shards there (see PopChunk).
+__thread uint64_t tDryPool __attribute__((tls_model("initial-exec"))) = 0;
+__thread uint8_t tSkipOthers __attribute__((tls_model("initial-exec"))) = 0;
+constexpr uint8_t kSkipOthersAfterDry = 15;
+std::atomic<uint64_t> gNextPoolId{1};
 std::atomic<unsigned> gNextPoolShard{0};
 }  // namespace
 
@@ -45,7 +51,8 @@ unsigned HydraGlobalPool::ThreadShard() {
   return s - 1;
 }
 
-HydraGlobalPool::HydraGlobalPool() : fThread(this) {
+HydraGlobalPool::HydraGlobalPool()
+    : fThread(this), fId(gNextPoolId.fetch_add(1, std::memory_order_relaxed)) {
   // One mapping for all the first chunks: one system call, and no page of it resident before a
   // chunk is taken. Each chunk is still a whole-page mapping of its own size when it is freed.
   fChunkBytes = MappingSize(kPoolChunkSize);
@@ -76,8 +83,8 @@ PoolChunk* HydraGlobalPool::TakeUntouched() {
   return nullptr;
 }
 
-void HydraGlobalPool::Push(PoolChunk* chunk) {
-  Shard& s = fShards[ThreadShard()];
+void HydraGlobalPool::PushTo(unsigned shard, PoolChunk* chunk) {
+  Shard& s = fShards[shard];
   s.stack.Push(chunk);
   s.count.fetch_add(1, std::memory_order_relaxed);
 }
@@ -137,11 +144,27 @@ PoolChunk* HydraGlobalPool::PopOthers(unsigned own) {
 
 // The thread's own shard first; then the other threads' shards, whose cache lines those threads
 // are writing; the untouched run last: a chunk that has been used already costs no new pages.
+// A look at the other shards reads seven lines that their threads keep writing. After a pop
+// that found the whole pool dry, the thread's next few pops from the same pool look only at its
+// own shard and the untouched run: a pool that has run dry stays dry for a while (threads that
+// take chunks for large blocks give them to the page cache, never back), and a pop that misses
+// a chunk another thread has just given back maps one instead, as if it had come a moment
+// earlier.
 PoolChunk* HydraGlobalPool::PopChunk() {
   const unsigned own = ThreadShard();
   if (PoolChunk* c = PopShard(own)) return c;
-  if (PoolChunk* c = PopOthers(own)) return c;
-  return TakeUntouched();
+  const bool skip = tDryPool == fId && tSkipOthers != 0;
+  if (__builtin_expect(!skip, 1)) {
+    if (PoolChunk* c = PopOthers(own)) return c;
+  } else {
+    --tSkipOthers;
+  }
+  if (PoolChunk* c = TakeUntouched()) return c;
+  if (!skip) {
+    tDryPool = fId;
+    tSkipOthers = kSkipOthersAfterDry;
+  }
+  return nullptr;
 }
 
 void HydraGlobalPool::ReleaseChunk(PoolChunk* chunk) {
@@ -151,6 +174,14 @@ void HydraGlobalPool::ReleaseChunk(PoolChunk* chunk) {
   } else {
     FreePages(chunk);
   }
+}
+
+void HydraGlobalPool::ReleaseChunkSpread(PoolChunk* chunk, unsigned index) {
+  if (!chunk) return;
+  if (chunk->size == kPoolChunkSize)
+    PushTo(index % kShards, chunk);
+  else
+    FreePages(chunk);
 }
 
 void HydraGlobalPool::StartThread() {
@@ -199,7 +230,8 @@ void HydraGlobalPoolThread::ThreadMain() {
 void HydraGlobalPoolThread::BalancePool() {
   const int64_t n = fPool->Count();
   if (n < kPoolLowWater) {
-    for (int64_t i = n; i < kPoolLowWater; ++i) fPool->ReleaseChunk(AllocatePages(kPoolChunkSize));
+    for (int64_t i = n; i < kPoolLowWater; ++i)
+      fPool->ReleaseChunkSpread(AllocatePages(kPoolChunkSize), static_cast<unsigned>(i));
   } else if (n > kPoolHighWater) {
     for (int64_t i = kPoolHighWater; i < n; ++i) FreePages(fPool->PopChunk());
   }

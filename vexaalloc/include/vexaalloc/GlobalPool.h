@@ -62,6 +62,10 @@ class VEXA_ALLOC_API HydraGlobalPool {
   PoolChunk* GetChunk(uint64_t n);
   PoolChunk* PopChunk();
   void ReleaseChunk(PoolChunk* chunk);
+  // ReleaseChunk onto the shard that the index picks rather than the calling thread's: the pool
+  // thread spreads its refills over every thread's shard, so that the threads find them at hand
+  // instead of meeting on the pool thread's.
+  void ReleaseChunkSpread(PoolChunk* chunk, unsigned index);
   // Starts the pool thread once, however many threads ask at the same moment.
   void StartThread();
 
@@ -89,7 +93,8 @@ class VEXA_ALLOC_API HydraGlobalPool {
     std::atomic<int64_t> count{0};
   };
   static unsigned ThreadShard();
-  void Push(PoolChunk* chunk);
+  void Push(PoolChunk* chunk) { PushTo(ThreadShard(), chunk); }
+  void PushTo(unsigned shard, PoolChunk* chunk);
   PoolChunk* TakeUntouched();
   PoolChunk* PopShard(unsigned shard);
   // At most this many chunks move from another thread's shard to the thread's own at once.
@@ -107,4 +112,6 @@ class VEXA_ALLOC_API HydraGlobalPool {
   uintptr_t fUntouchedEnd = 0;
   uint64_t fChunkBytes = 0;
   std::atomic<int> fStarted{0};
+  // Tells pools apart for what a thread remembers of them (see PopChunk).
+  uint64_t fId;
 };
