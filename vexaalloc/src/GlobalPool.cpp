@@ -167,14 +167,7 @@ PoolChunk* HydraGlobalPool::PopChunk() {
   return nullptr;
 }
 
-void HydraGlobalPool::ReleaseChunk(PoolChunk* chunk) {
-  if (!chunk) return;
-  if (chunk->size == kPoolChunkSize) {
-    Push(chunk);
-  } else {
-    FreePages(chunk);
-  }
-}
+void HydraGlobalPool::ReleaseChunk(PoolChunk* chunk) { ReleaseChunkSpread(chunk, ThreadShard()); }
 
 void HydraGlobalPool::ReleaseChunkSpread(PoolChunk* chunk, unsigned index) {
   if (!chunk) return;
