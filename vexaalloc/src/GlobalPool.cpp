@@ -33,12 +33,6 @@ void FreePages(PoolChunk* chunk) {
 namespace {
 // The pool shard of the calling thread, 1-based (0: not chosen yet); threads take turns.
 __thread uint8_t tPoolShard __attribute__((tls_model("initial-exec"))) = 0;
-// The pool (its id) that the thread last found dry, and the pops left that skip the other
-// shards there (see PopChunk).
-__thread uint64_t tDryPool __attribute__((tls_model("initial-exec"))) = 0;
-__thread uint8_t tSkipOthers __attribute__((tls_model("initial-exec"))) = 0;
-constexpr uint8_t kSkipOthersAfterDry = 15;
-std::atomic<uint64_t> gNextPoolId{1};
 std::atomic<unsigned> gNextPoolShard{0};
 }  // namespace
 
@@ -51,8 +45,7 @@ unsigned HydraGlobalPool::ThreadShard() {
   return s - 1;
 }
 
-HydraGlobalPool::HydraGlobalPool()
-    : fThread(this), fId(gNextPoolId.fetch_add(1, std::memory_order_relaxed)) {
+HydraGlobalPool::HydraGlobalPool() : fThread(this) {
   // One mapping for all the first chunks: one system call, and no page of it resident before a
   // chunk is taken. Each chunk is still a whole-page mapping of its own size when it is freed.
   fChunkBytes = MappingSize(kPoolChunkSize);
@@ -144,27 +137,11 @@ PoolChunk* HydraGlobalPool::PopOthers(unsigned own) {
 
 // The thread's own shard first; then the other threads' shards, whose cache lines those threads
 // are writing; the untouched run last: a chunk that has been used already costs no new pages.
-// A look at the other shards reads seven lines that their threads keep writing. After a pop
-// that found the whole pool dry, the thread's next few pops from the same pool look only at its
-// own shard and the untouched run: a pool that has run dry stays dry for a while (threads that
-// take chunks for large blocks give them to the page cache, never back), and a pop that misses
-// a chunk another thread has just given back maps one instead, as if it had come a moment
-// earlier.
 PoolChunk* HydraGlobalPool::PopChunk() {
   const unsigned own = ThreadShard();
   if (PoolChunk* c = PopShard(own)) return c;
-  const bool skip = tDryPool == fId && tSkipOthers != 0;
-  if (__builtin_expect(!skip, 1)) {
-    if (PoolChunk* c = PopOthers(own)) return c;
-  } else {
-    --tSkipOthers;
-  }
-  if (PoolChunk* c = TakeUntouched()) return c;
-  if (!skip) {
-    tDryPool = fId;
-    tSkipOthers = kSkipOthersAfterDry;
-  }
-  return nullptr;
+  if (PoolChunk* c = PopOthers(own)) return c;
+  return TakeUntouched();
 }
 
 void HydraGlobalPool::ReleaseChunk(PoolChunk* chunk) { ReleaseChunkSpread(chunk, ThreadShard()); }

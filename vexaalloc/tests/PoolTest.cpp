@@ -328,26 +328,6 @@ TEST(GlobalPool, ChunksGivenBackByAnotherThreadComeFirst) {
 
 // After a pop that found the pool dry, a thread looks at the other threads' shards again after
 // a few pops at most: a chunk given back there is found, and no chunk comes out twice.
-TEST(GlobalPool, ADryPoolIsLookedAtAgainSoon) {
-  HydraGlobalPool pool;
-  std::vector<PoolChunk*> all;
-  while (PoolChunk* c = pool.PopChunk()) all.push_back(c);
-  ASSERT_EQ(all.size(), 256u);
-  EXPECT_EQ(pool.PopChunk(), nullptr);
-  PoolChunk* back = all.back();
-  all.pop_back();
-  std::thread([&] { pool.ReleaseChunk(back); }).join();
-  EXPECT_EQ(pool.Count(), 1);
-  PoolChunk* found = nullptr;
-  for (int i = 0; i < 17 && !found; ++i) found = pool.PopChunk();
-  EXPECT_EQ(found, back);
-  EXPECT_EQ(pool.Count(), 0);
-  EXPECT_EQ(pool.PopChunk(), nullptr);
-  all.push_back(found);
-  for (PoolChunk* c : all) pool.ReleaseChunk(c);
-  EXPECT_EQ(pool.Count(), 256);
-}
-
 bool PageResident(const void* p) {
   unsigned char v = 0;
   void* page = reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(p) & ~uintptr_t{4095});

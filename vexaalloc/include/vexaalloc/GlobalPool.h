@@ -112,6 +112,4 @@ class VEXA_ALLOC_API HydraGlobalPool {
   uintptr_t fUntouchedEnd = 0;
   uint64_t fChunkBytes = 0;
   std::atomic<int> fStarted{0};
-  // Tells pools apart for what a thread remembers of them (see PopChunk).
-  uint64_t fId;
 };
