@@ -190,7 +190,7 @@ void HydraGlobalPoolThread::ThreadMain() {
     BalancePool();
     fRound = (fRound + 1) % 5;
     if (fRound == 0) ReapOrphans();
-    vexaalloc::DecayPageCache(true);
+    if (!vexaalloc::PageCacheDecayHeld()) vexaalloc::DecayPageCache(true);
     timespec ts{0, 100 * 1000 * 1000};
     while (nanosleep(&ts, &ts) != 0) {
     }

@@ -74,6 +74,7 @@ std::atomic<uint64_t> gCachedLow{0};
 // When the last decay round ran (coarse monotonic ms), and whether one is running.
 std::atomic<uint64_t> gLastDecayMs{0};
 std::atomic<bool> gDecaying{false};
+std::atomic<bool> gDecayHeld{false};
 
 struct LocalPages {
   void* heads[kMaxCachedPages + 1];
@@ -244,7 +245,9 @@ void FlushPageCache() {
 
 uint64_t DecayPageCache(bool force) {
   const uint64_t now = CoarseMs();
-  if (!force && now - gLastDecayMs.load(std::memory_order_relaxed) < kPageCacheDecayMs) return 0;
+  if (!force && (gDecayHeld.load(std::memory_order_relaxed) ||
+                 now - gLastDecayMs.load(std::memory_order_relaxed) < kPageCacheDecayMs))
+    return 0;
   if (gDecaying.exchange(true, std::memory_order_acquire)) return 0;
   gLastDecayMs.store(now, std::memory_order_relaxed);
   const uint64_t low =
@@ -271,6 +274,10 @@ uint64_t DecayPageCache(bool force) {
   gDecaying.store(false, std::memory_order_release);
   return given;
 }
+
+void HoldPageCacheDecay(bool hold) { gDecayHeld.store(hold, std::memory_order_relaxed); }
+
+bool PageCacheDecayHeld() { return gDecayHeld.load(std::memory_order_relaxed); }
 
 void ResetPageCacheAfterFork() {
   gDecaying.store(false, std::memory_order_relaxed);

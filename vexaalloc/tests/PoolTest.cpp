@@ -121,6 +121,9 @@ TEST(PageCache, WhatIsOverTheBoundGoesBackAtOnce) {
 // round counts only what was there all through the time since the round before, and nothing at
 // or below the keep level goes.
 TEST(PageCache, WhatStaysUnusedDecays) {
+  // Only this test's own rounds: a slow loop of releases or a pool thread left by an earlier
+  // test would otherwise run one in between.
+  vexaalloc::HoldPageCacheDecay(true);
   vexaalloc::FlushPageCache();
   const uint64_t n = 64 * 4096 - 16;  // 64 pages
   const uint64_t size = MappingSize(n);
@@ -164,6 +167,7 @@ TEST(PageCache, WhatStaysUnusedDecays) {
   EXPECT_EQ(vexaalloc::DecayPageCache(true), 0u);
   for (PoolChunk* c : more) FreePages(c);
   vexaalloc::FlushPageCache();
+  vexaalloc::HoldPageCacheDecay(false);
 }
 
 // What a thread keeps for itself, standard chunks included, passes to the shared part when it

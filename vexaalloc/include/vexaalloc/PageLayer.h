@@ -41,6 +41,10 @@ void FlushPageCache();
 // process without the pool thread decays as well. force: run even if the last round was less
 // than kPageCacheDecayMs ago. Returns the bytes given back.
 uint64_t DecayPageCache(bool force = false);
+// While held, only forced rounds run, and the pool thread runs none (tests that count what each
+// round gives back).
+void HoldPageCacheDecay(bool hold);
+bool PageCacheDecayHeld();
 // In a forked child: pop locks held by threads that do not exist there are cleared.
 void ResetPageCacheAfterFork();
 
