@@ -335,34 +335,48 @@ void Radix4Pairs(float* data, int n, int L, const float* tw) {
   const int stride = n / (4 * L);
   auto prepare = [](P2 w) { return Inverse ? fft32::PrepareMulConj(w) : fft32::PrepareMul(w); };
   auto turn = [](P2 z, const fft32::Turn2& t) { return Inverse ? MulConj2(z, t) : Mul2(z, t); };
+  auto butterflies = [&](float* p0, const fft32::Turn2& t1, const fft32::Turn2& t2,
+                         const fft32::Turn2& t3, bool first) {
+    float* p1 = p0 + 2 * L;
+    float* p2 = p1 + 2 * L;
+    float* p3 = p2 + 2 * L;
+    const P2 q1 = Ld2(p1), q2 = Ld2(p2), q3 = Ld2(p3);
+    P2 A1 = turn(q1, t1), A2 = turn(q2, t2), A3 = turn(q3, t3);
+    if (first) {
+      A1 = fft32::FirstSecond(q1, A1);
+      A2 = fft32::FirstSecond(q2, A2);
+      A3 = fft32::FirstSecond(q3, A3);
+    }
+    const P2 q0 = Ld2(p0);
+    const P2 s = _mm_add_ps(q0, A1), d = _mm_sub_ps(q0, A1);
+    const P2 u = _mm_add_ps(A2, A3), e = _mm_sub_ps(A2, A3);
+    P2 minusI, plusI;
+    fft32::PlusMinusI2(d, e, minusI, plusI);
+    St2(p0, _mm_add_ps(s, u));
+    St2(p1, Inverse ? plusI : minusI);
+    St2(p2, _mm_sub_ps(s, u));
+    St2(p3, Inverse ? minusI : plusI);
+  };
+  if (stride == 1) {
+    // The last pass: one group, each pair's twiddles used once. Entries k and k + 1 (six floats
+    // each) are twelve consecutive floats: three loads and a shuffle per twiddle pair.
+    for (int k = 0; k < L; k += 2) {
+      const float* w = tw + 6 * k;
+      const P2 r0 = Ld2(w), r1 = Ld2(w + 4), r2 = Ld2(w + 8);
+      const fft32::Turn2 t1 = prepare(_mm_shuffle_ps(r0, r2, _MM_SHUFFLE(1, 0, 3, 2)));
+      const fft32::Turn2 t2 = prepare(fft32::FirstSecond(r0, r1));
+      const fft32::Turn2 t3 = prepare(fft32::FirstSecond(r1, r2));
+      butterflies(data + 2 * k, t1, t2, t3, k == 0);
+    }
+    return;
+  }
   for (int k = 0; k < L; k += 2) {
     const float* w = tw + 6 * (k * stride);
     const float* v = tw + 6 * ((k + 1) * stride);
     const fft32::Turn2 t1 = prepare(Gather2(w + 2, v + 2));
     const fft32::Turn2 t2 = prepare(Gather2(w, v));
     const fft32::Turn2 t3 = prepare(Gather2(w + 4, v + 4));
-    for (int b = 0; b < n; b += 4 * L) {
-      float* p0 = data + 2 * (b + k);
-      float* p1 = p0 + 2 * L;
-      float* p2 = p1 + 2 * L;
-      float* p3 = p2 + 2 * L;
-      const P2 q1 = Ld2(p1), q2 = Ld2(p2), q3 = Ld2(p3);
-      P2 A1 = turn(q1, t1), A2 = turn(q2, t2), A3 = turn(q3, t3);
-      if (k == 0) {
-        A1 = fft32::FirstSecond(q1, A1);
-        A2 = fft32::FirstSecond(q2, A2);
-        A3 = fft32::FirstSecond(q3, A3);
-      }
-      const P2 q0 = Ld2(p0);
-      const P2 s = _mm_add_ps(q0, A1), d = _mm_sub_ps(q0, A1);
-      const P2 u = _mm_add_ps(A2, A3), e = _mm_sub_ps(A2, A3);
-      P2 minusI, plusI;
-      fft32::PlusMinusI2(d, e, minusI, plusI);
-      St2(p0, _mm_add_ps(s, u));
-      St2(p1, Inverse ? plusI : minusI);
-      St2(p2, _mm_sub_ps(s, u));
-      St2(p3, Inverse ? minusI : plusI);
-    }
+    for (int b = 0; b < n; b += 4 * L) butterflies(data + 2 * (b + k), t1, t2, t3, k == 0);
   }
 }
 
@@ -376,8 +390,8 @@ inline void Forward4x2Regs(P2& q0, P2& q1, P2& q2, P2& q3, P2 A1, P2 A2, P2 A3) 
 }
 
 // Even orders: the 4-point pass, then radix 4 on 16-point blocks, one block at a time in
-// registers. Row r of a block holds the points k + 4r, k = 0..3, in p[2r] (k = 0, 1) and
-// p[2r + 1] (k = 2, 3): each lane pair takes its own point's products, the other point's lanes
+// registers. Row r of a block holds the points k + 4r, k = 0..3, in p(2r) (k = 0, 1) and
+// p(2r + 1) (k = 2, 3): each lane pair takes its own point's products, the other point's lanes
 // are computed and dropped.
 void FirstPassesEven(float* data, int n, const float* tw) {
   const float* r = tw + 6 * (n / 16);
@@ -395,18 +409,19 @@ void FirstPassesEven(float* data, int n, const float* tw) {
   };
   for (int b = 0; b < n; b += 16) {
     float* x = data + 2 * b;
-    P2 p[8];
-    for (int i = 0; i < 8; ++i) p[i] = Ld2(x + 4 * i);
-    Points4Regs<false>(p[0], p[1], p[2], p[3]);
-    Points4Regs<false>(p[4], p[5], p[6], p[7]);
-    Forward4x2Regs(p[0], p[2], p[4], p[6], fft32::FirstSecond(p[2], turnC(p[2])),
-                   fft32::FirstSecond(p[4], Mul2(p[4], w1)),
-                   fft32::FirstSecond(p[6], Mul2(p[6], w3)));
-    Forward4x2Regs(p[1], p[3], p[5], p[7],
-                   fft32::FirstSecond(_mm_xor_ps(fft32::SwapParts(p[3]), negIm), turnS(p[3])),
-                   fft32::FirstSecond(turnC(p[5]), Mul2(p[5], w3)),
-                   fft32::FirstSecond(turnS(p[7]), Mul2(p[7], w3x)));
-    for (int i = 0; i < 8; ++i) St2(x + 4 * i, p[i]);
+    // Named registers, not an array: an array kept its slots on the stack and stored every
+    // result twice.
+    P2 p0 = Ld2(x), p1 = Ld2(x + 4), p2 = Ld2(x + 8), p3 = Ld2(x + 12);
+    P2 p4 = Ld2(x + 16), p5 = Ld2(x + 20), p6 = Ld2(x + 24), p7 = Ld2(x + 28);
+    Points4Regs<false>(p0, p1, p2, p3);
+    Points4Regs<false>(p4, p5, p6, p7);
+    Forward4x2Regs(p0, p2, p4, p6, fft32::FirstSecond(p2, turnC(p2)),
+                   fft32::FirstSecond(p4, Mul2(p4, w1)), fft32::FirstSecond(p6, Mul2(p6, w3)));
+    Forward4x2Regs(
+        p1, p3, p5, p7, fft32::FirstSecond(_mm_xor_ps(fft32::SwapParts(p3), negIm), turnS(p3)),
+        fft32::FirstSecond(turnC(p5), Mul2(p5, w3)), fft32::FirstSecond(turnS(p7), Mul2(p7, w3x)));
+    St2(x, p0), St2(x + 4, p1), St2(x + 8, p2), St2(x + 12, p3);
+    St2(x + 16, p4), St2(x + 20, p5), St2(x + 24, p6), St2(x + 28, p7);
   }
 }
 
@@ -433,16 +448,19 @@ void InverseFirstPassesEven(float* data, int M, const float* tw) {
   }
   for (int b = 0; b < M; b += 16) {
     float* x = data + 2 * b;
-    P2 p[8];
-    for (int i = 0; i < 8; ++i) p[i] = Ld2(x + 4 * i);
-    Points4Regs<true>(p[0], p[1], p[2], p[3]);
-    Points4Regs<true>(p[4], p[5], p[6], p[7]);
-    Inverse4x2Regs(p[0], p[2], p[4], p[6], fft32::FirstSecond(p[2], MulConj2(p[2], t[0][0])),
-                   fft32::FirstSecond(p[4], MulConj2(p[4], t[0][1])),
-                   fft32::FirstSecond(p[6], MulConj2(p[6], t[0][2])));
-    Inverse4x2Regs(p[1], p[3], p[5], p[7], MulConj2(p[3], t[1][0]), MulConj2(p[5], t[1][1]),
-                   MulConj2(p[7], t[1][2]));
-    for (int i = 0; i < 8; ++i) St2(x + 4 * i, p[i]);
+    // Named registers, not an array: an array kept its slots on the stack and stored every
+    // result twice.
+    P2 p0 = Ld2(x), p1 = Ld2(x + 4), p2 = Ld2(x + 8), p3 = Ld2(x + 12);
+    P2 p4 = Ld2(x + 16), p5 = Ld2(x + 20), p6 = Ld2(x + 24), p7 = Ld2(x + 28);
+    Points4Regs<true>(p0, p1, p2, p3);
+    Points4Regs<true>(p4, p5, p6, p7);
+    Inverse4x2Regs(p0, p2, p4, p6, fft32::FirstSecond(p2, MulConj2(p2, t[0][0])),
+                   fft32::FirstSecond(p4, MulConj2(p4, t[0][1])),
+                   fft32::FirstSecond(p6, MulConj2(p6, t[0][2])));
+    Inverse4x2Regs(p1, p3, p5, p7, MulConj2(p3, t[1][0]), MulConj2(p5, t[1][1]),
+                   MulConj2(p7, t[1][2]));
+    St2(x, p0), St2(x + 4, p1), St2(x + 8, p2), St2(x + 12, p3);
+    St2(x + 16, p4), St2(x + 20, p5), St2(x + 24, p6), St2(x + 28, p7);
   }
 }
 
