@@ -252,6 +252,38 @@ void JoinRun(float* P, float* Q, int from, int quarter, const float* table, int 
   }
 }
 
+// Two joins in one sweep: 128 points K from `from` on of the four quarters (B points apart) of
+// a 4B-point run. The first join (entries `step` apart) pairs quarters 0, 1 and 2, 3, exactly as
+// JoinRun with P, Q = quarters 0, 1 and again 2, 3; the second (entries step / 2 apart) pairs
+// quarters 0, 2 and 1, 3, exactly as JoinRun over 2B points. Each point sees the same operations
+// in the same order as with two separate sweeps; the data is read and written once.
+template <bool Inverse>
+void JoinRunTwice(float* x, int B, int from, const float* table, int step) {
+  const int quarter = from < B / 2 ? 0 : B / 2;
+  auto turn = [](P2 z, P2 w) { return Inverse ? MulConj2(z, w) : Mul2(z, w); };
+  auto quarterTurn = [](P2 t) {
+    return _mm_xor_ps(fft32::SwapParts(t), Inverse ? fft32::NegRe() : fft32::NegIm());
+  };
+  float* x1 = x + 2 * B;
+  float* x2 = x1 + 2 * B;
+  float* x3 = x2 + 2 * B;
+  for (int K = from; K < from + 128; K += 2) {
+    const P2 w = TwoTwiddles(table, K - quarter, step);
+    P2 t = turn(Ld2(x1 + 2 * K), w), u = turn(Ld2(x3 + 2 * K), w);
+    if (quarter > 0) t = quarterTurn(t), u = quarterTurn(u);
+    const P2 p = Ld2(x + 2 * K), r = Ld2(x2 + 2 * K);
+    const P2 a0 = _mm_add_ps(p, t), a1 = _mm_sub_ps(p, t);
+    const P2 a2 = _mm_add_ps(r, u), a3 = _mm_sub_ps(r, u);
+    // Second join: points K and B + K of the 2B-point halves, the entry of K for both.
+    const P2 v = TwoTwiddles(table, K, step / 2);
+    const P2 t2 = turn(a2, v), t3 = quarterTurn(turn(a3, v));
+    St2(x + 2 * K, _mm_add_ps(a0, t2));
+    St2(x2 + 2 * K, _mm_sub_ps(a0, t2));
+    St2(x1 + 2 * K, _mm_add_ps(a1, t3));
+    St2(x3 + 2 * K, _mm_sub_ps(a1, t3));
+  }
+}
+
 // Block route: 1024-point pieces, last to first, then the radix-2 joins.
 void ForwardBlocks(const RealFFTSpecF32* spec, float* data, int n) {
   for (int piece = n - 1024; piece >= 0; piece -= 1024) {
@@ -274,7 +306,14 @@ void InverseBlocks(const RealFFTSpecF32* spec, float* data, int n) {
 void ComplexFFTCombineF32(float* data, int a, int b, const float* table) {
   const int nb = a / b;
   if (nb <= 1) return;
-  for (int B = b, c = nb; B < a; B *= 2, c /= 2) {
+  int B = b, c = nb;
+  // Two joins a sweep while two are left.
+  for (; 4 * B <= a; B *= 4, c /= 4) {
+    for (int i = 0; i < B / 128; ++i)
+      for (int base = 0; base < a; base += 4 * B)
+        JoinRunTwice<false>(data + 2 * base, B, 128 * i, table, c / 2);
+  }
+  for (; B < a; B *= 2, c /= 2) {
     for (int i = 0; i < B / 256; ++i) {
       for (int base = 0; base < a; base += 2 * B) {
         float* P = data + 2 * base;
@@ -287,7 +326,13 @@ void ComplexFFTCombineF32(float* data, int a, int b, const float* table) {
 }
 
 void ComplexFFTInvRadix2PassesF32(float* data, int total, int block, const float* table) {
-  for (int a = total / block, B = block; a >= 2; a /= 2, B *= 2) {
+  int a = total / block, B = block;
+  for (; a >= 4; a /= 4, B *= 4) {
+    for (int chunk = 0; chunk < B / 128; ++chunk)
+      for (int base = 0; base < total; base += 4 * B)
+        JoinRunTwice<true>(data + 2 * base, B, 128 * chunk, table, a / 2);
+  }
+  for (; a >= 2; a /= 2, B *= 2) {
     for (int chunk = 0; chunk < B / 256; ++chunk) {
       for (int p = 0; p < a / 2; ++p) {
         float* E = data + 2 * (2 * p) * B;
