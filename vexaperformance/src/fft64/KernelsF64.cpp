@@ -150,9 +150,23 @@ inline void StoreBlock(double* blk, const V* p, int count) {
   }
 }
 
-// FirstPass then the first radix-4 pass (L = 16), one 16-point block at a time in registers.
+// Point i of block b of the bit-reversed array: src[rev(b) + rev(i)·n/B] for blocks of B points,
+// rev(b) the reversal of the block number over log2(n/B) bits.
+struct Gather {
+  const double* src;  // null: the block is read where it lies
+  int blockBits;
+  int step;  // n/B points
+  template <int B>
+  const double* Base(int b) const {
+    return src + 2 * ReverseBits(static_cast<uint32_t>(b / B), blockBits);
+  }
+};
+
+// FirstPass then the first radix-4 pass (L = 16), one 16-point block at a time in registers;
+// with g.src the block is gathered from the natural-order source.
 template <bool Inverse, bool Paired>
-void FirstTwoPasses16(double* x, int n, const double* twiddles) {
+void FirstTwoPasses16(double* x, int n, const double* twiddles, Gather g = {}) {
+  static constexpr int kRev4[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
   const int stride = n / 16;
   Twiddle w[4][3];
   for (int j = 1; j < 4; ++j)
@@ -160,10 +174,16 @@ void FirstTwoPasses16(double* x, int n, const double* twiddles) {
   for (int b = 0; b < n; b += 16) {
     double* blk = x + 2 * b;
     V p[16];
+    if (g.src != nullptr) {
+      const double* base = g.Base<16>(b);
 #pragma GCC unroll 16
-    for (int i = 0; i < 16; ++i) p[i] = Ld(blk, i);
+      for (int i = 0; i < 16; ++i) p[i] = Ld(base, kRev4[i] * g.step);
+    } else {
 #pragma GCC unroll 16
-    for (int g = 0; g < 16; g += 4) Radix4InRegisters<Inverse>(p[g], p[g + 1], p[g + 2], p[g + 3]);
+      for (int i = 0; i < 16; ++i) p[i] = Ld(blk, i);
+    }
+#pragma GCC unroll 16
+    for (int i = 0; i < 16; i += 4) Radix4InRegisters<Inverse>(p[i], p[i + 1], p[i + 2], p[i + 3]);
     Radix4InRegisters<Inverse>(p[0], p[4], p[8], p[12]);
 #pragma GCC unroll 16
     for (int j = 1; j < 4; ++j) {
@@ -177,9 +197,11 @@ void FirstTwoPasses16(double* x, int n, const double* twiddles) {
   }
 }
 
-// FirstPass then Radix2Pass8, one 8-point block at a time in registers.
+// FirstPass then Radix2Pass8, one 8-point block at a time in registers; with g.src the block is
+// gathered from the natural-order source.
 template <bool Inverse, bool Paired>
-void FirstTwoPasses8(double* x, int n, const double* twiddles) {
+void FirstTwoPasses8(double* x, int n, const double* twiddles, Gather g = {}) {
+  static constexpr int kRev3[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   const double c = twiddles[6 * (n / 8)];
   const double s = twiddles[6 * (n / 8) + 1];
   const V c1r = _mm_set1_pd(c), c1i = _mm_set1_pd(Inverse ? c : -c);
@@ -187,8 +209,14 @@ void FirstTwoPasses8(double* x, int n, const double* twiddles) {
   for (int b = 0; b < n; b += 8) {
     double* blk = x + 2 * b;
     V p[8];
-#pragma GCC unroll 16
-    for (int i = 0; i < 8; ++i) p[i] = Ld(blk, i);
+    if (g.src != nullptr) {
+      const double* base = g.Base<8>(b);
+#pragma GCC unroll 8
+      for (int i = 0; i < 8; ++i) p[i] = Ld(base, kRev3[i] * g.step);
+    } else {
+#pragma GCC unroll 8
+      for (int i = 0; i < 8; ++i) p[i] = Ld(blk, i);
+    }
     Radix4InRegisters<Inverse>(p[0], p[1], p[2], p[3]);
     Radix4InRegisters<Inverse>(p[4], p[5], p[6], p[7]);
     const V v[4] = {p[4], MulV(c1r, c1i, p[5]),
@@ -205,8 +233,9 @@ void FirstTwoPasses8(double* x, int n, const double* twiddles) {
 }
 
 // The passes after the first two run on pairs; the last one writes interleaved points again.
+// With src (n > 16), x receives the bit-reversed order of src on the way into the first passes.
 template <bool Inverse>
-void Butterflies(double* x, int n, const double* twiddles) {
+void Butterflies(double* x, int n, const double* twiddles, const double* src = nullptr) {
   if (n < 4) return;
   if (n == 4) {
     FirstPass<Inverse>(x, n);
@@ -222,9 +251,9 @@ void Butterflies(double* x, int n, const double* twiddles) {
   }
   int L = odd ? 32 : 64;
   if (odd)
-    FirstTwoPasses8<Inverse, true>(x, n, twiddles);
+    FirstTwoPasses8<Inverse, true>(x, n, twiddles, {src, Log2(n) - 3, n / 8});
   else
-    FirstTwoPasses16<Inverse, true>(x, n, twiddles);
+    FirstTwoPasses16<Inverse, true>(x, n, twiddles, {src, Log2(n) - 4, n / 16});
   for (; L < n; L *= 4) Radix4PassPairs<Inverse, false>(x, n, L, twiddles);
   Radix4PassPairs<Inverse, true>(x, n, n, twiddles);
 }
@@ -299,6 +328,16 @@ void BitReverseCopyF64(const double* src, double* dst, int n, const int32_t* tab
 
 void ComplexFFTButterfliesF64(double* x, int n, const double* twiddles) {
   Butterflies<false>(x, n, twiddles);
+}
+
+void ComplexFFTButterfliesFromF64(const double* src, double* dst, int n, const int32_t* pairTable,
+                                  const double* twiddles) {
+  if (n <= 16) {
+    BitReverseCopyF64(src, dst, n, pairTable);
+    Butterflies<false>(dst, n, twiddles);
+    return;
+  }
+  Butterflies<false>(dst, n, twiddles, src);
 }
 
 void ComplexFFTInvButterfliesF64(double* x, int n, const double* twiddles) {

@@ -28,6 +28,10 @@ void BitReverseTilesF64(const double* src, double* dst, int n);
 // Bit-reversed input, natural-order output, in place; n = 4..4096 (n = 1, 2 unchanged).
 void ComplexFFTButterfliesF64(double* x, int n, const double* twiddles);
 void ComplexFFTInvButterfliesF64(double* x, int n, const double* twiddles);
+// BitReverseCopyF64 then ComplexFFTButterfliesF64 on dst, the same values; from 32 points on the
+// first passes read their points straight from src (different arrays) and the copy disappears.
+void ComplexFFTButterfliesFromF64(const double* src, double* dst, int n, const int32_t* pairTable,
+                                  const double* twiddles);
 
 // -8 null x, -6 count < 1; 1.0 touches nothing; ±0.0 stores +0.0; else multiplies. 0 on success.
 int32_t MultiplyConstInPlaceF64(double factor, double* x, int count);

@@ -25,11 +25,12 @@ struct Routes {
   }
   static void ForwardMiddle(const double* src, double* dst, int h, const RealFFTSpecF64* spec,
                             uint8_t* /*work*/) {
-    if (src == dst)
+    if (src == dst) {
       BitReverseInPlaceF64(dst, h, spec->bitReversal);
-    else
-      BitReverseCopyF64(src, dst, h, spec->bitReversal);
-    ComplexFFTButterfliesF64(dst, h, spec->twiddles);
+      ComplexFFTButterfliesF64(dst, h, spec->twiddles);
+    } else {
+      ComplexFFTButterfliesFromF64(src, dst, h, spec->bitReversal, spec->twiddles);
+    }
   }
   static void InverseMiddle(double* dst, int h, const RealFFTSpecF64* spec, uint8_t* /*work*/) {
     BitReverseInPlaceF64(dst, h, spec->bitReversal);
