@@ -156,17 +156,26 @@ struct Gather {
   const double* src;  // null: the block is read where it lies
   int blockBits;
   int step;  // n/B points
-  template <int B>
-  const double* Base(int b) const {
-    return src + 2 * ReverseBits(static_cast<uint32_t>(b / B), blockBits);
-  }
 };
+
+// The B points (8 or 16) of the block at point b into p.
+template <int B>
+inline void LoadBlock(V* p, const double* x, int b, const Gather& g) {
+  constexpr int kBits = B == 16 ? 4 : 3;
+  if (g.src != nullptr) {
+    const double* base = g.src + 2 * ReverseBits(static_cast<uint32_t>(b / B), g.blockBits);
+#pragma GCC unroll 16
+    for (int i = 0; i < B; ++i) p[i] = Ld(base, static_cast<int>(ReverseBits(i, kBits)) * g.step);
+  } else {
+#pragma GCC unroll 16
+    for (int i = 0; i < B; ++i) p[i] = Ld(x, b + i);
+  }
+}
 
 // FirstPass then the first radix-4 pass (L = 16), one 16-point block at a time in registers;
 // with g.src the block is gathered from the natural-order source.
 template <bool Inverse, bool Paired>
 void FirstTwoPasses16(double* x, int n, const double* twiddles, Gather g = {}) {
-  static constexpr int kRev4[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
   const int stride = n / 16;
   Twiddle w[4][3];
   for (int j = 1; j < 4; ++j)
@@ -174,14 +183,7 @@ void FirstTwoPasses16(double* x, int n, const double* twiddles, Gather g = {}) {
   for (int b = 0; b < n; b += 16) {
     double* blk = x + 2 * b;
     V p[16];
-    if (g.src != nullptr) {
-      const double* base = g.Base<16>(b);
-#pragma GCC unroll 16
-      for (int i = 0; i < 16; ++i) p[i] = Ld(base, kRev4[i] * g.step);
-    } else {
-#pragma GCC unroll 16
-      for (int i = 0; i < 16; ++i) p[i] = Ld(blk, i);
-    }
+    LoadBlock<16>(p, x, b, g);
 #pragma GCC unroll 16
     for (int i = 0; i < 16; i += 4) Radix4InRegisters<Inverse>(p[i], p[i + 1], p[i + 2], p[i + 3]);
     Radix4InRegisters<Inverse>(p[0], p[4], p[8], p[12]);
@@ -201,7 +203,6 @@ void FirstTwoPasses16(double* x, int n, const double* twiddles, Gather g = {}) {
 // gathered from the natural-order source.
 template <bool Inverse, bool Paired>
 void FirstTwoPasses8(double* x, int n, const double* twiddles, Gather g = {}) {
-  static constexpr int kRev3[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   const double c = twiddles[6 * (n / 8)];
   const double s = twiddles[6 * (n / 8) + 1];
   const V c1r = _mm_set1_pd(c), c1i = _mm_set1_pd(Inverse ? c : -c);
@@ -209,14 +210,7 @@ void FirstTwoPasses8(double* x, int n, const double* twiddles, Gather g = {}) {
   for (int b = 0; b < n; b += 8) {
     double* blk = x + 2 * b;
     V p[8];
-    if (g.src != nullptr) {
-      const double* base = g.Base<8>(b);
-#pragma GCC unroll 8
-      for (int i = 0; i < 8; ++i) p[i] = Ld(base, kRev3[i] * g.step);
-    } else {
-#pragma GCC unroll 8
-      for (int i = 0; i < 8; ++i) p[i] = Ld(blk, i);
-    }
+    LoadBlock<8>(p, x, b, g);
     Radix4InRegisters<Inverse>(p[0], p[1], p[2], p[3]);
     Radix4InRegisters<Inverse>(p[4], p[5], p[6], p[7]);
     const V v[4] = {p[4], MulV(c1r, c1i, p[5]),
