@@ -153,16 +153,16 @@ inline void StoreBlock(double* blk, const V* p, int count) {
 // Point i of block b of the bit-reversed array: src[rev(b) + rev(i)·n/B] for blocks of B points,
 // rev(b) the reversal of the block number over log2(n/B) bits.
 struct Gather {
-  const double* src;  // null: the block is read where it lies
+  const double* src;
   int blockBits;
   int step;  // n/B points
 };
 
 // The B points (8 or 16) of the block at point b into p.
-template <int B>
+template <int B, bool Gathered>
 inline void LoadBlock(V* p, const double* x, int b, const Gather& g) {
   constexpr int kBits = B == 16 ? 4 : 3;
-  if (g.src != nullptr) {
+  if constexpr (Gathered) {
     const double* base = g.src + 2 * ReverseBits(static_cast<uint32_t>(b / B), g.blockBits);
 #pragma GCC unroll 16
     for (int i = 0; i < B; ++i) p[i] = Ld(base, static_cast<int>(ReverseBits(i, kBits)) * g.step);
@@ -173,8 +173,8 @@ inline void LoadBlock(V* p, const double* x, int b, const Gather& g) {
 }
 
 // FirstPass then the first radix-4 pass (L = 16), one 16-point block at a time in registers;
-// with g.src the block is gathered from the natural-order source.
-template <bool Inverse, bool Paired>
+// Gathered: the block comes from the natural-order source g.src.
+template <bool Inverse, bool Paired, bool Gathered = false>
 void FirstTwoPasses16(double* x, int n, const double* twiddles, Gather g = {}) {
   const int stride = n / 16;
   Twiddle w[4][3];
@@ -183,7 +183,7 @@ void FirstTwoPasses16(double* x, int n, const double* twiddles, Gather g = {}) {
   for (int b = 0; b < n; b += 16) {
     double* blk = x + 2 * b;
     V p[16];
-    LoadBlock<16>(p, x, b, g);
+    LoadBlock<16, Gathered>(p, x, b, g);
 #pragma GCC unroll 16
     for (int i = 0; i < 16; i += 4) Radix4InRegisters<Inverse>(p[i], p[i + 1], p[i + 2], p[i + 3]);
     Radix4InRegisters<Inverse>(p[0], p[4], p[8], p[12]);
@@ -199,9 +199,9 @@ void FirstTwoPasses16(double* x, int n, const double* twiddles, Gather g = {}) {
   }
 }
 
-// FirstPass then Radix2Pass8, one 8-point block at a time in registers; with g.src the block is
+// FirstPass then Radix2Pass8, one 8-point block at a time in registers; Gathered: the block is
 // gathered from the natural-order source.
-template <bool Inverse, bool Paired>
+template <bool Inverse, bool Paired, bool Gathered = false>
 void FirstTwoPasses8(double* x, int n, const double* twiddles, Gather g = {}) {
   const double c = twiddles[6 * (n / 8)];
   const double s = twiddles[6 * (n / 8) + 1];
@@ -210,7 +210,7 @@ void FirstTwoPasses8(double* x, int n, const double* twiddles, Gather g = {}) {
   for (int b = 0; b < n; b += 8) {
     double* blk = x + 2 * b;
     V p[8];
-    LoadBlock<8>(p, x, b, g);
+    LoadBlock<8, Gathered>(p, x, b, g);
     Radix4InRegisters<Inverse>(p[0], p[1], p[2], p[3]);
     Radix4InRegisters<Inverse>(p[4], p[5], p[6], p[7]);
     const V v[4] = {p[4], MulV(c1r, c1i, p[5]),
@@ -244,10 +244,14 @@ void Butterflies(double* x, int n, const double* twiddles, const double* src = n
     return;
   }
   int L = odd ? 32 : 64;
-  if (odd)
-    FirstTwoPasses8<Inverse, true>(x, n, twiddles, {src, Log2(n) - 3, n / 8});
+  if (src != nullptr && odd)
+    FirstTwoPasses8<Inverse, true, true>(x, n, twiddles, {src, Log2(n) - 3, n / 8});
+  else if (src != nullptr)
+    FirstTwoPasses16<Inverse, true, true>(x, n, twiddles, {src, Log2(n) - 4, n / 16});
+  else if (odd)
+    FirstTwoPasses8<Inverse, true>(x, n, twiddles);
   else
-    FirstTwoPasses16<Inverse, true>(x, n, twiddles, {src, Log2(n) - 4, n / 16});
+    FirstTwoPasses16<Inverse, true>(x, n, twiddles);
   for (; L < n; L *= 4) Radix4PassPairs<Inverse, false>(x, n, L, twiddles);
   Radix4PassPairs<Inverse, true>(x, n, n, twiddles);
 }
