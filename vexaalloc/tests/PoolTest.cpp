@@ -330,8 +330,6 @@ TEST(GlobalPool, ChunksGivenBackByAnotherThreadComeFirst) {
   EXPECT_EQ(pool.Count(), 256);
 }
 
-// After a pop that found the pool dry, a thread looks at the other threads' shards again after
-// a few pops at most: a chunk given back there is found, and no chunk comes out twice.
 bool PageResident(const void* p) {
   unsigned char v = 0;
   void* page = reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(p) & ~uintptr_t{4095});
