@@ -145,6 +145,73 @@ void RealFFTRecombineInvF32(const float* src, float* dst, int count, int /*direc
   dst[2 * quarter + 1] = src[2 * quarter + 1] * -2.0f;
 }
 
+// Up to this many points the fused walk below is faster than recombining and then reversing
+// (beyond the first-level cache its scattered stores are not).
+constexpr int kFusedReversalPoints = 1 << 12;
+
+void RealFFTRecombineInvReversedF32(const float* src, float* dst, int count, const float* table,
+                                    const int32_t* bitReversal) {
+  if (src == dst || count < 16 || count > kFusedReversalPoints) {
+    RealFFTRecombineInvF32(src, dst, count, -1, table);
+    BitReverseInPlaceF32(dst, count, bitReversal);
+    return;
+  }
+  // Pairs r, n - r and h - r, h + r (h = n/2) a register: their outputs fill the 16-byte units
+  // at rev(r) (points r, r + h) and rev(h - r) (points h - r, n - r). Point 0 is in place.
+  const int h = count / 2, bits = 31 - __builtin_clz(static_cast<unsigned>(count));  // bsr
+  auto pair = [&](int k, int to) {  // the pair k, n - k into the unit at `to`
+    const int m = count - k;
+    const float Zr = src[2 * k], Zi = src[2 * k + 1], Yr = src[2 * m], Yi = src[2 * m + 1];
+    const float t0 = table[2 * k], t1 = table[2 * k + 1];
+    const float Sr = Zr + Yr, Si = Zi - Yi, Dr = Zr - Yr, Di = Zi + Yi;
+    const float c = t1 * Dr - t0 * Di;
+    const float e = t0 * Dr + t1 * Di;
+    dst[2 * to] = Sr + c;
+    dst[2 * to + 1] = Si + e;
+    dst[2 * to + 2] = Sr - c;
+    dst[2 * to + 3] = e - Si;
+  };
+  auto two = [](const float* a, const float* b) {
+    const __m128d lo = _mm_load_sd(reinterpret_cast<const double*>(a));
+    return _mm_castpd_ps(_mm_loadh_pd(lo, reinterpret_cast<const double*>(b)));
+  };
+  // rev(h - r) = rev(h - 1) ^ rev(r - 1) = (n - 2) ^ rev(r - 1).
+  const uint32_t mirror = static_cast<uint32_t>(count) - 2;
+  auto step = [&](int r, uint32_t rev, uint32_t revBefore) {
+    const __m128 z = two(src + 2 * r, src + 2 * (h - r));
+    const __m128 y = two(src + 2 * (count - r), src + 2 * (h + r));
+    const __m128 t = two(table + 2 * r, table + 2 * (h - r));
+    const __m128 S = _mm_add_ps(z, _mm_xor_ps(y, NegIm()));  // (Zr + Yr, Zi - Yi)
+    const __m128 D = _mm_add_ps(z, _mm_xor_ps(y, NegRe()));  // (Zr - Yr, Zi + Yi)
+    // (c, e) = (t1 Dr - t0 Di, t0 Dr + t1 Di)
+    const __m128 U = _mm_mul_ps(fft32::SwapParts(t), DupRe(D));
+    const __m128 W = _mm_mul_ps(t, DupIm(D));
+    const __m128 ce = _mm_add_ps(U, _mm_xor_ps(W, NegRe()));
+    const __m128 a = _mm_add_ps(S, ce);  // points r, h - r
+    const __m128 b = _mm_add_ps(_mm_xor_ps(S, NegIm()), _mm_xor_ps(ce, NegRe()));  // n - r, h + r
+    _mm_storeu_ps(dst + 2 * rev, _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 2, 1, 0)));
+    _mm_storeu_ps(dst + 2 * (mirror ^ revBefore), _mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 0, 3, 2)));
+  };
+  // r = 4q + j: rev(r) = rev(4q) + rev(j), rev(1) = n/2, rev(2) = n/4, rev(3) = 3n/4.
+  const uint32_t r1 = static_cast<uint32_t>(h), r2 = r1 / 2, r3 = r1 + r2;
+  step(1, r1, 0);
+  step(2, r2, r1);
+  step(3, r3, r2);
+  uint32_t last = r3;  // rev(4q - 1)
+  for (int q = 1; q < h / 8; ++q) {
+    const uint32_t base = ReverseBits(static_cast<uint32_t>(q), bits - 2);
+    const int r = 4 * q;
+    step(r, base, last);
+    step(r + 1, base | r1, base);
+    step(r + 2, base | r2, base | r1);
+    step(r + 3, base | r3, base | r2);
+    last = base | r3;
+  }
+  pair(h / 2, 2);              // points h/2 and 3h/2: rev(h/2) = 2
+  dst[2] = src[2 * h] * 2.0f;  // point h: rev(h) = 1
+  dst[3] = src[2 * h + 1] * -2.0f;
+}
+
 namespace {
 
 // The 8 x 8 points of a tile (rows `stride` floats apart) in their reversed places: source row
@@ -310,13 +377,46 @@ inline void Radix2Regs(P2& y01, P2& y23, P2& z01, P2& z23, P2 vc, P2 vs) {
   y23 = _mm_add_ps(y23, t23);
 }
 
+// Where the first passes read their blocks of 2^Bits points: in place, or from the natural-order
+// input whose bit-reversed copy the block would be: point j of block q is input point
+// rev(q) + rev(j) n / 2^Bits. pair(y, j) gives the register of the block's points 2j and 2j + 1.
+struct InPlace {
+  const float* at(float* x, int /*b*/) const { return x; }
+  P2 pair(const float* y, int j) const { return Ld2(y + 4 * j); }
+};
+template <int Bits>
+struct Reversed {
+  // The blocks of the reversed copy of n points from point `offset` on.
+  Reversed(const float* input, int n, int offset = 0)
+      : src(input),
+        outer(31 - __builtin_clz(static_cast<unsigned>(n)) - Bits),  // bsr, baseline
+        spacing(n >> (Bits - 1)),
+        first(offset) {}
+  const float* at(float* /*x*/, int b) const {
+    return src + 2 * ReverseBits(static_cast<uint32_t>(first + b) >> Bits, outer);
+  }
+  P2 pair(const float* y, int j) const {
+    return Gather2(y + spacing * Rev(2 * j), y + spacing * Rev(2 * j + 1));
+  }
+  static constexpr int Rev(int j) {
+    int r = 0;
+    for (int i = 0; i < Bits; ++i) r |= ((j >> i) & 1) << (Bits - 1 - i);
+    return r;
+  }
+  const float* src;
+  int outer;    // bits of the block number
+  int spacing;  // floats from input point rev(q) to rev(q) + n / 2^Bits
+  int first;
+};
+
 // Odd orders: the 4-point pass and the radix-2 pass, one 8-point block at a time in registers.
-template <bool Inverse>
-void FirstPassesOdd(float* data, int n, float c, float s) {
+template <bool Inverse, class From = InPlace>
+void FirstPassesOdd(float* data, int n, float c, float s, const From& from = {}) {
   const P2 vc = _mm_set1_ps(c), vs = _mm_set1_ps(s);
   for (int b = 0; b < n; b += 8) {
     float* x = data + 2 * b;
-    P2 p0 = Ld2(x), p1 = Ld2(x + 4), p2 = Ld2(x + 8), p3 = Ld2(x + 12);
+    const float* y = from.at(x, b);
+    P2 p0 = from.pair(y, 0), p1 = from.pair(y, 1), p2 = from.pair(y, 2), p3 = from.pair(y, 3);
     Points4Regs<Inverse>(p0, p1, p2, p3);
     Radix2Regs<Inverse>(p0, p1, p2, p3, vc, vs);
     St2(x, p0);
@@ -393,7 +493,8 @@ inline void Forward4x2Regs(P2& q0, P2& q1, P2& q2, P2& q3, P2 A1, P2 A2, P2 A3) 
 // registers. Row r of a block holds the points k + 4r, k = 0..3, in p(2r) (k = 0, 1) and
 // p(2r + 1) (k = 2, 3): each lane pair takes its own point's products, the other point's lanes
 // are computed and dropped.
-void FirstPassesEven(float* data, int n, const float* tw) {
+template <class From = InPlace>
+void FirstPassesEven(float* data, int n, const float* tw, const From& from = {}) {
   const float* r = tw + 6 * (n / 16);
   const P2 w1 = _mm_setr_ps(r[0], r[1], r[0], r[1]);   // (c1, s1)
   const P2 w3 = _mm_setr_ps(r[4], r[5], r[4], r[5]);   // (c3, s3)
@@ -411,8 +512,9 @@ void FirstPassesEven(float* data, int n, const float* tw) {
     float* x = data + 2 * b;
     // Named registers, not an array: an array kept its slots on the stack and stored every
     // result twice.
-    P2 p0 = Ld2(x), p1 = Ld2(x + 4), p2 = Ld2(x + 8), p3 = Ld2(x + 12);
-    P2 p4 = Ld2(x + 16), p5 = Ld2(x + 20), p6 = Ld2(x + 24), p7 = Ld2(x + 28);
+    const float* y = from.at(x, b);
+    P2 p0 = from.pair(y, 0), p1 = from.pair(y, 1), p2 = from.pair(y, 2), p3 = from.pair(y, 3);
+    P2 p4 = from.pair(y, 4), p5 = from.pair(y, 5), p6 = from.pair(y, 6), p7 = from.pair(y, 7);
     Points4Regs<false>(p0, p1, p2, p3);
     Points4Regs<false>(p4, p5, p6, p7);
     Forward4x2Regs(p0, p2, p4, p6, fft32::FirstSecond(p2, turnC(p2)),
@@ -466,6 +568,27 @@ void InverseFirstPassesEven(float* data, int M, const float* tw) {
 
 }  // namespace
 
+namespace {
+
+// The forward passes after the copy: first passes as the order's parity gives (Reversed<3> for
+// odd orders, Reversed<4> for even ones), then radix 4.
+template <class From>
+void ForwardPasses(float* data, int n, const float* tw, const From& from) {
+  const bool oddOrder = (static_cast<unsigned>(n) & 0xAAAAAAAAu) == 0 ? false : true;
+  // n AND 0xAAAAAAAA is non-zero exactly for odd log2 n; n >= 8 here.
+  int G;
+  if (oddOrder) {
+    FirstPassesOdd<false>(data, n, tw[3 * n / 4], tw[3 * n / 4 + 1], from);
+    G = 32;
+  } else {
+    FirstPassesEven(data, n, tw, from);
+    G = 64;
+  }
+  for (; G <= n && G <= (oddOrder ? 2048 : 4096); G *= 4) Radix4Pairs<false>(data, n, G / 4, tw);
+}
+
+}  // namespace
+
 // Fewer than four points: nothing to do, and nothing read (the 4-point pass would read past
 // one or two points).
 void ComplexFFTButterfliesF32(float* data, int n, const float* tw) {
@@ -482,17 +605,27 @@ void ComplexFFTButterfliesF32(float* data, int n, const float* tw) {
     Store(x + 6, {a.re - bb.im, a.im + bb.re});
     return;
   }
-  const bool oddOrder = (static_cast<unsigned>(n) & 0xAAAAAAAAu) == 0 ? false : true;
-  // n AND 0xAAAAAAAA is non-zero exactly for odd log2 n; n >= 8 here.
-  int G;
-  if (oddOrder) {
-    FirstPassesOdd<false>(data, n, tw[3 * n / 4], tw[3 * n / 4 + 1]);
-    G = 32;
+  ForwardPasses(data, n, tw, InPlace{});
+}
+
+void ComplexFFTButterfliesReversingF32(const float* src, float* dst, int n, const float* tw,
+                                       const int32_t* bitReversal) {
+  if (src == dst || n < 16) {
+    if (src == dst)
+      BitReverseInPlaceF32(dst, n, bitReversal);
+    else
+      BitReverseCopyF32(src, dst, n, bitReversal);
+    ComplexFFTButterfliesF32(dst, n, tw);
+  } else if ((static_cast<unsigned>(n) & 0xAAAAAAAAu) != 0) {
+    ForwardPasses(dst, n, tw, Reversed<3>(src, n));
   } else {
-    FirstPassesEven(data, n, tw);
-    G = 64;
+    ForwardPasses(dst, n, tw, Reversed<4>(src, n));
   }
-  for (; G <= n && G <= (oddOrder ? 2048 : 4096); G *= 4) Radix4Pairs<false>(data, n, G / 4, tw);
+}
+
+void ComplexFFTBlockReversingF32(const float* src, float* block, int offset, int total,
+                                 const float* tw) {
+  ForwardPasses(block, 1024, tw, Reversed<4>(src, total, offset));
 }
 
 void ComplexFFTInverseF32(float* data, int M, const float* tw) {

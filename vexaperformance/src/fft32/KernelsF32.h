@@ -14,7 +14,17 @@ void RealFFTRecombineF32(float* data, int n, const float* table);
 void RealFFTRecombineInvF32(const float* src, float* dst, int count, int direction,
                             const float* table);
 void BitReverseCopyF32(const float* src, float* dst, int n, const int32_t* table);
+// The inverse recombination with its output in bit-reversed order.
+void RealFFTRecombineInvReversedF32(const float* src, float* dst, int count, const float* table,
+                                    const int32_t* bitReversal);
 void ComplexFFTButterfliesF32(float* data, int n, const float* twiddles);
+// The bit-reversed copy of src into dst (src may be dst) and the butterflies.
+void ComplexFFTButterfliesReversingF32(const float* src, float* dst, int n, const float* twiddles,
+                                       const int32_t* bitReversal);
+// The butterflies of the 1024-point block at `offset` of the bit-reversed copy of src (total
+// points), written to block.
+void ComplexFFTBlockReversingF32(const float* src, float* block, int offset, int total,
+                                 const float* twiddles);
 void ComplexFFTInverseF32(float* data, int n, const float* twiddles);
 
 // ---- Scaling and recombination of levels 1 to 3 ------------------------------------------------

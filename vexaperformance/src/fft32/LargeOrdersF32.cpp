@@ -285,9 +285,14 @@ void JoinRunTwice(float* x, int B, int from, const float* table, int step) {
 }
 
 // Block route: 1024-point pieces, last to first, then the radix-2 joins.
-void ForwardBlocks(const RealFFTSpecF32* spec, float* data, int n) {
+// src: the input in natural order, read by the blocks' first passes (no separate bit reversal),
+// or null when data is already bit-reversed.
+void ForwardBlocks(const RealFFTSpecF32* spec, float* data, int n, const float* src = nullptr) {
   for (int piece = n - 1024; piece >= 0; piece -= 1024) {
-    ComplexFFTButterfliesF32(data + 2 * piece, 1024, spec->twiddles);
+    if (src)
+      ComplexFFTBlockReversingF32(src, data + 2 * piece, piece, n, spec->twiddles);
+    else
+      ComplexFFTButterfliesF32(data + 2 * piece, 1024, spec->twiddles);
     ScaleIf(spec->scaleForward != 0, spec->scale, data + 2 * piece, 2048);
   }
   ComplexFFTCombineF32(data, n, 1024, spec->blockTwiddles);
@@ -347,6 +352,10 @@ void ComplexFFTInvRadix2PassesF32(float* data, int total, int block, const float
 void ComplexFFTLargeF32(const RealFFTSpecF32* spec, const float* src, float* dst, int index,
                         float* work) {
   const int n = 1 << index;
+  if (SplitOrderF32(index) == 0 && src != dst) {
+    ForwardBlocks(spec, dst, n, src);
+    return;
+  }
   if (src != dst)
     BitReverseCopyF32(src, dst, n, spec->bitReversal);
   else
@@ -380,10 +389,15 @@ void ComplexFFTLargeInverseF32(const RealFFTSpecF32* spec, const float* src, flo
   const int n = 1 << index;
   if (src != dst) std::memcpy(dst, src, size_t(n) * 8);
   BitReverseInPlaceF32(dst, n, spec->bitReversal);
+  ComplexFFTLargeInverseReversedF32(spec, dst, index, work);
+}
+
+void ComplexFFTLargeInverseReversedF32(const RealFFTSpecF32* spec, float* data, int index,
+                                       float* work) {
   if (SplitOrderF32(index) != 0)
-    ComplexFFTLargeInverseStepF32(spec, dst, index, 0, work);
+    ComplexFFTLargeInverseStepF32(spec, data, index, 0, work);
   else
-    InverseBlocks(spec, dst, n);
+    InverseBlocks(spec, data, 1 << index);
 }
 
 void ComplexFFTLargeInverseStepF32(const RealFFTSpecF32* spec, float* data, int index, int depth,

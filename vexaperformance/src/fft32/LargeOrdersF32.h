@@ -14,6 +14,9 @@ void ComplexFFTSplitF32(const RealFFTSpecF32* spec, float* data, int index, int 
 void ComplexFFTCombineF32(float* data, int a, int b, const float* table);
 void ComplexFFTLargeInverseF32(const RealFFTSpecF32* spec, const float* src, float* dst, int index,
                                float* work);
+// The same, data already in bit-reversed order.
+void ComplexFFTLargeInverseReversedF32(const RealFFTSpecF32* spec, float* data, int index,
+                                       float* work);
 void ComplexFFTLargeInverseStepF32(const RealFFTSpecF32* spec, float* data, int index, int depth,
                                    float* work);
 void ComplexFFTInvRadix2PassesF32(float* data, int total, int block, const float* table);

@@ -19,14 +19,10 @@ struct Routes {
   static void Release(void* p) { AlignedFree_L0(p); }
   static void ForwardKernel(const float* src, float* dst, int n, const RealFFTSpecF32* spec,
                             float* /*work*/) {
-    if (src == dst)
-      BitReverseInPlaceF32(dst, n, spec->bitReversal);
-    else
-      BitReverseCopyF32(src, dst, n, spec->bitReversal);
-    ComplexFFTButterfliesF32(dst, n, spec->twiddles);
+    ComplexFFTButterfliesReversingF32(src, dst, n, spec->twiddles, spec->bitReversal);
   }
+  // The inverse routes take their input in bit-reversed order from InverseRecombine.
   static void InverseKernel(float* dst, int n, const RealFFTSpecF32* spec, float* /*work*/) {
-    BitReverseInPlaceF32(dst, n, spec->bitReversal);
     ComplexFFTInverseF32(dst, n, spec->twiddles);
   }
   static void ForwardLarge(const RealFFTSpecF32* spec, const float* src, float* dst, int m,
@@ -34,7 +30,7 @@ struct Routes {
     ComplexFFTLargeF32(spec, src, dst, m, work);
   }
   static void InverseLarge(const RealFFTSpecF32* spec, float* dst, int m, float* work) {
-    ComplexFFTLargeInverseF32(spec, dst, dst, m, work);
+    ComplexFFTLargeInverseReversedF32(spec, dst, m, work);
   }
   static void Scale(float factor, float* data, int count) {
     MultiplyConstInPlaceF32(factor, data, count);
@@ -42,8 +38,11 @@ struct Routes {
   static void Recombine(float* data, int n, const float* table) {
     RealFFTRecombineF32(data, n, table);
   }
-  static void InverseRecombine(const float* src, float* dst, int n, const float* table) {
-    RealFFTRecombineInvF32(src, dst, n, -1, table);
+  static void InverseRecombine(const float* src, float* dst, int n, const RealFFTSpecF32* spec) {
+    if (n > 1 << (kHalfLast - 1))  // past the codelets
+      RealFFTRecombineInvReversedF32(src, dst, n, spec->recombineInverse, spec->bitReversal);
+    else
+      RealFFTRecombineInvF32(src, dst, n, -1, spec->recombineInverse);
   }
 };
 }  // namespace
