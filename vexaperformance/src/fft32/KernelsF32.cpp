@@ -426,46 +426,67 @@ void FirstPassesOdd(float* data, int n, float c, float s, const From& from = {})
   }
 }
 
+// One radix-4 butterfly pair: points k, k + 1 at p0 and L, 2L, 3L points on (twiddles t1..t3),
+// the outputs in o0..o3. The first pair (k = 0) keeps point 0 untwiddled in its lanes 0 and 1;
+// its product with the table's entry 0 is computed and dropped.
+template <bool Inverse>
+inline void Radix4Regs(const float* p0, int L, const fft32::Turn2& t1, const fft32::Turn2& t2,
+                       const fft32::Turn2& t3, bool first, P2& o0, P2& o1, P2& o2, P2& o3) {
+  auto turn = [](P2 z, const fft32::Turn2& t) { return Inverse ? MulConj2(z, t) : Mul2(z, t); };
+  const float* p1 = p0 + 2 * L;
+  const float* p2 = p1 + 2 * L;
+  const float* p3 = p2 + 2 * L;
+  const P2 q1 = Ld2(p1), q2 = Ld2(p2), q3 = Ld2(p3);
+  P2 A1 = turn(q1, t1), A2 = turn(q2, t2), A3 = turn(q3, t3);
+  if (first) {
+    A1 = fft32::FirstSecond(q1, A1);
+    A2 = fft32::FirstSecond(q2, A2);
+    A3 = fft32::FirstSecond(q3, A3);
+  }
+  const P2 q0 = Ld2(p0);
+  const P2 s = _mm_add_ps(q0, A1), d = _mm_sub_ps(q0, A1);
+  const P2 u = _mm_add_ps(A2, A3), e = _mm_sub_ps(A2, A3);
+  P2 minusI, plusI;
+  fft32::PlusMinusI2(d, e, minusI, plusI);
+  o0 = _mm_add_ps(s, u);
+  o1 = Inverse ? plusI : minusI;
+  o2 = _mm_sub_ps(s, u);
+  o3 = Inverse ? minusI : plusI;
+}
+
+// The twiddles of pair k of the last pass (one group): entries k and k + 1 (six floats each) are
+// twelve consecutive floats, three loads and a shuffle per twiddle pair.
+template <bool Inverse>
+inline void LastPassTwiddles(const float* tw, int k, fft32::Turn2& t1, fft32::Turn2& t2,
+                             fft32::Turn2& t3) {
+  auto prepare = [](P2 w) { return Inverse ? fft32::PrepareMulConj(w) : fft32::PrepareMul(w); };
+  const float* w = tw + 6 * k;
+  const P2 r0 = Ld2(w), r1 = Ld2(w + 4), r2 = Ld2(w + 8);
+  t1 = prepare(_mm_shuffle_ps(r0, r2, _MM_SHUFFLE(1, 0, 3, 2)));
+  t2 = prepare(fft32::FirstSecond(r0, r1));
+  t3 = prepare(fft32::FirstSecond(r1, r2));
+}
+
 // One radix-4 pass on groups of 4L points, forward (products w·z) or inverse (conj(w)·z):
 // points k and k + 1 of each group (L even), the twiddles of a pair prepared once for all
-// groups. The first pair keeps point 0 untwiddled in its lanes 0 and 1; its product with the
-// table's entry 0 is computed and dropped.
+// groups.
 template <bool Inverse>
 void Radix4Pairs(float* data, int n, int L, const float* tw) {
   const int stride = n / (4 * L);
   auto prepare = [](P2 w) { return Inverse ? fft32::PrepareMulConj(w) : fft32::PrepareMul(w); };
-  auto turn = [](P2 z, const fft32::Turn2& t) { return Inverse ? MulConj2(z, t) : Mul2(z, t); };
   auto butterflies = [&](float* p0, const fft32::Turn2& t1, const fft32::Turn2& t2,
                          const fft32::Turn2& t3, bool first) {
-    float* p1 = p0 + 2 * L;
-    float* p2 = p1 + 2 * L;
-    float* p3 = p2 + 2 * L;
-    const P2 q1 = Ld2(p1), q2 = Ld2(p2), q3 = Ld2(p3);
-    P2 A1 = turn(q1, t1), A2 = turn(q2, t2), A3 = turn(q3, t3);
-    if (first) {
-      A1 = fft32::FirstSecond(q1, A1);
-      A2 = fft32::FirstSecond(q2, A2);
-      A3 = fft32::FirstSecond(q3, A3);
-    }
-    const P2 q0 = Ld2(p0);
-    const P2 s = _mm_add_ps(q0, A1), d = _mm_sub_ps(q0, A1);
-    const P2 u = _mm_add_ps(A2, A3), e = _mm_sub_ps(A2, A3);
-    P2 minusI, plusI;
-    fft32::PlusMinusI2(d, e, minusI, plusI);
-    St2(p0, _mm_add_ps(s, u));
-    St2(p1, Inverse ? plusI : minusI);
-    St2(p2, _mm_sub_ps(s, u));
-    St2(p3, Inverse ? minusI : plusI);
+    P2 o0, o1, o2, o3;
+    Radix4Regs<Inverse>(p0, L, t1, t2, t3, first, o0, o1, o2, o3);
+    St2(p0, o0);
+    St2(p0 + 2 * L, o1);
+    St2(p0 + 4 * L, o2);
+    St2(p0 + 6 * L, o3);
   };
-  if (stride == 1) {
-    // The last pass: one group, each pair's twiddles used once. Entries k and k + 1 (six floats
-    // each) are twelve consecutive floats: three loads and a shuffle per twiddle pair.
+  if (stride == 1) {  // the last pass: one group, each pair's twiddles used once
     for (int k = 0; k < L; k += 2) {
-      const float* w = tw + 6 * k;
-      const P2 r0 = Ld2(w), r1 = Ld2(w + 4), r2 = Ld2(w + 8);
-      const fft32::Turn2 t1 = prepare(_mm_shuffle_ps(r0, r2, _MM_SHUFFLE(1, 0, 3, 2)));
-      const fft32::Turn2 t2 = prepare(fft32::FirstSecond(r0, r1));
-      const fft32::Turn2 t3 = prepare(fft32::FirstSecond(r1, r2));
+      fft32::Turn2 t1, t2, t3;
+      LastPassTwiddles<Inverse>(tw, k, t1, t2, t3);
       butterflies(data + 2 * k, t1, t2, t3, k == 0);
     }
     return;
@@ -571,9 +592,9 @@ void InverseFirstPassesEven(float* data, int M, const float* tw) {
 namespace {
 
 // The forward passes after the copy: first passes as the order's parity gives (Reversed<3> for
-// odd orders, Reversed<4> for even ones), then radix 4.
+// odd orders, Reversed<4> for even ones), then radix 4; all but the last pass when !last.
 template <class From>
-void ForwardPasses(float* data, int n, const float* tw, const From& from) {
+void ForwardPasses(float* data, int n, const float* tw, const From& from, bool last = true) {
   const bool oddOrder = (static_cast<unsigned>(n) & 0xAAAAAAAAu) == 0 ? false : true;
   // n AND 0xAAAAAAAA is non-zero exactly for odd log2 n; n >= 8 here.
   int G;
@@ -584,7 +605,8 @@ void ForwardPasses(float* data, int n, const float* tw, const From& from) {
     FirstPassesEven(data, n, tw, from);
     G = 64;
   }
-  for (; G <= n && G <= (oddOrder ? 2048 : 4096); G *= 4) Radix4Pairs<false>(data, n, G / 4, tw);
+  const int end = last ? n : n / 4;
+  for (; G <= end && G <= (oddOrder ? 2048 : 4096); G *= 4) Radix4Pairs<false>(data, n, G / 4, tw);
 }
 
 }  // namespace
@@ -626,6 +648,40 @@ void ComplexFFTButterfliesReversingF32(const float* src, float* dst, int n, cons
 void ComplexFFTBlockReversingF32(const float* src, float* block, int offset, int total,
                                  const float* tw) {
   ForwardPasses(block, 1024, tw, Reversed<4>(src, total, offset));
+}
+
+void ComplexFFTTwoBlocksJoinedF32(const float* src, float* data, const float* tw,
+                                  const float* joinTable) {
+  for (int piece = 1024; piece >= 0; piece -= 1024) {
+    if (src)
+      ForwardPasses(data + 2 * piece, 1024, tw, Reversed<4>(src, 2048, piece), false);
+    else
+      ForwardPasses(data + 2 * piece, 1024, tw, InPlace{}, false);
+  }
+  // Pair k of the last pass of both blocks (points k + jL, k + 1 + jL), then the join of those
+  // points: P +- t, t = Q times the entry of K (K = k + jL below 512) or of K - 512 turned a
+  // further quarter, (t.im, -t.re).
+  constexpr int L = 256;
+  float* P = data;
+  float* Q = data + 2 * 1024;
+  auto join = [](float* p, float* q, P2 a, P2 b, P2 w, bool quarter) {
+    P2 t = Mul2(b, w);
+    if (quarter) t = _mm_xor_ps(fft32::SwapParts(t), fft32::NegIm());
+    St2(p, _mm_add_ps(a, t));
+    St2(q, _mm_sub_ps(a, t));
+  };
+  for (int k = 0; k < L; k += 2) {
+    fft32::Turn2 t1, t2, t3;
+    LastPassTwiddles<false>(tw, k, t1, t2, t3);
+    P2 a0, a1, a2, a3, b0, b1, b2, b3;
+    Radix4Regs<false>(P + 2 * k, L, t1, t2, t3, k == 0, a0, a1, a2, a3);
+    Radix4Regs<false>(Q + 2 * k, L, t1, t2, t3, k == 0, b0, b1, b2, b3);
+    const P2 w0 = Ld2(joinTable + 2 * k), w1 = Ld2(joinTable + 2 * (k + L));
+    join(P + 2 * k, Q + 2 * k, a0, b0, w0, false);
+    join(P + 2 * (k + L), Q + 2 * (k + L), a1, b1, w1, false);
+    join(P + 2 * (k + 2 * L), Q + 2 * (k + 2 * L), a2, b2, w0, true);
+    join(P + 2 * (k + 3 * L), Q + 2 * (k + 3 * L), a3, b3, w1, true);
+  }
 }
 
 void ComplexFFTInverseF32(float* data, int M, const float* tw) {

@@ -25,6 +25,11 @@ void ComplexFFTButterfliesReversingF32(const float* src, float* dst, int n, cons
 // points), written to block.
 void ComplexFFTBlockReversingF32(const float* src, float* block, int offset, int total,
                                  const float* twiddles);
+// The block route of 2048 points, unscaled: both 1024-point blocks (from src's bit-reversed copy,
+// or from data already in that order when src is null) and their radix-2 join (joinTable: the
+// quarter-wave twiddles of 2048 points); the last pass of the blocks and the join in one sweep.
+void ComplexFFTTwoBlocksJoinedF32(const float* src, float* data, const float* twiddles,
+                                  const float* joinTable);
 void ComplexFFTInverseF32(float* data, int n, const float* twiddles);
 
 // ---- Scaling and recombination of levels 1 to 3 ------------------------------------------------

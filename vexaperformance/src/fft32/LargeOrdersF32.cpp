@@ -288,6 +288,10 @@ void JoinRunTwice(float* x, int B, int from, const float* table, int step) {
 // src: the input in natural order, read by the blocks' first passes (no separate bit reversal),
 // or null when data is already bit-reversed.
 void ForwardBlocks(const RealFFTSpecF32* spec, float* data, int n, const float* src = nullptr) {
+  if (n == 2048 && spec->scaleForward == 0) {
+    ComplexFFTTwoBlocksJoinedF32(src, data, spec->twiddles, spec->blockTwiddles);
+    return;
+  }
   for (int piece = n - 1024; piece >= 0; piece -= 1024) {
     if (src)
       ComplexFFTBlockReversingF32(src, data + 2 * piece, piece, n, spec->twiddles);

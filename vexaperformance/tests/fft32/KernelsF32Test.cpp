@@ -1,10 +1,11 @@
 // The level-0 complex kernels on their own, over every size they take, against a complex DFT by
 // FFTW in double precision: the radix kernel and the inverse middle-order transform (4 to 4096
 // points, tables built for the size), the bit-reversal copy, and the radix-2 joins of 1024-point
-// blocks in both directions.
+// blocks in both directions; the fused bit-reversing forms against their two steps.
 #include <fftw3.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <vector>
@@ -158,6 +159,45 @@ TEST(KernelsF32, RadixTwoJoinsOfBlocks) {
       ASSERT_TRUE(fftest::WithinTolerance(a.data(), Dft(z, sign), m, fftest::Norm2(z)))
           << "n " << n << " sign " << sign;
     }
+  }
+}
+
+// The fused forms (the forward passes reading their input in bit-reversed order, the inverse
+// recombination writing it) give the bits of the copy and the kernel one after the other, and
+// leave their input and the bytes around the output alone.
+TEST(KernelsF32, ReversingFormsMatchTheirTwoSteps) {
+  for (int m = 3; m <= 13; ++m) {
+    const int n = 1 << m;
+    Tables t(std::min(m, 10));  // the kernels' twiddles
+    std::vector<int32_t> list(size_t(n) / 4 + 32);
+    BuildBitReversalTable(m, reinterpret_cast<uint8_t*>(list.data()));
+    const std::vector<float> z = Floats(size_t(2 * n), 700 + uint64_t(m));
+    const std::vector<float> table = Floats(size_t(n), 800 + uint64_t(m));  // any values do
+    fftest::OffsetBuffer<float> src(z.size(), 8), got(z.size(), 0);
+    std::copy(z.begin(), z.end(), src.data());
+    std::vector<float> want(z.size(), 0.0f);
+    // Inverse recombination; point 0 is the caller's.
+    std::fill(got.data(), got.data() + z.size(), -1.0f);
+    want[0] = got[0] = 3.0f;
+    want[1] = got[1] = 5.0f;
+    RealFFTRecombineInvF32(src.data(), want.data(), n, -1, table.data());
+    BitReverseInPlaceF32(want.data(), n, list.data());
+    RealFFTRecombineInvReversedF32(src.data(), got.data(), n, table.data(), list.data());
+    ASSERT_TRUE(fftest::BitwiseEqual(got.data(), want.data(), z.size())) << "inverse, n " << n;
+    // Forward: the kernel route to 1024 points, 1024-point blocks of larger copies.
+    BitReverseCopyF32(src.data(), want.data(), n, list.data());
+    if (n <= 1024) {
+      ComplexFFTButterfliesF32(want.data(), n, t.tw.data());
+      ComplexFFTButterfliesReversingF32(src.data(), got.data(), n, t.tw.data(), list.data());
+    } else {
+      for (int piece = 0; piece < n; piece += 1024) {
+        ComplexFFTButterfliesF32(want.data() + 2 * piece, 1024, t.tw.data());
+        ComplexFFTBlockReversingF32(src.data(), got.data() + 2 * piece, piece, n, t.tw.data());
+      }
+    }
+    ASSERT_TRUE(fftest::BitwiseEqual(got.data(), want.data(), z.size())) << "forward, n " << n;
+    ASSERT_TRUE(fftest::BitwiseEqual(src.data(), z.data(), z.size()));
+    ASSERT_TRUE(src.GuardsIntact() && got.GuardsIntact());
   }
 }
 
