@@ -87,40 +87,76 @@ inline V Turn(const Twiddle& w, V z) {
 
 // From the second radix-4 pass to the last one the array is kept as pairs (PointSseF64.h): two
 // butterflies then run side by side without a shuffle.
-// One radix-4 pass of block length L >= 32 on the paired array; the last pass (L = n) writes
-// interleaved points. Point pair (j, j + 1) of every block is done before the next pair.
-template <bool Inverse, bool Last>
+// Points j and j + 1 of every block of a middle pass (length L = 4Q), twiddle pairs w = (w^j,
+// w^2j, w^3j) of both points. First: j = 0, whose point 0 takes no products. It has a loop of its
+// own: with the test in the common loop the compiler kept every input alive past its product for
+// the lane fix-up and spilled the twiddles.
+template <bool Inverse, bool First>
+inline void Radix4Column(double* x, int n, int L, int j, const Pair* w) {
+  const int Q = L / 4;
+  for (int b = j; b < n; b += L) {
+    double* blk = x + 2 * b;
+    const Pair z1 = LdPair(blk, Q), z2 = LdPair(blk, 2 * Q), z3 = LdPair(blk, 3 * Q);
+    Pair a0 = LdPair(blk, 0), a1 = TurnPair<Inverse>(w[1], z1);
+    Pair a2 = TurnPair<Inverse>(w[0], z2), a3 = TurnPair<Inverse>(w[2], z3);
+    if constexpr (First) {
+      a1 = KeepFirst(a1, z1);
+      a2 = KeepFirst(a2, z2);
+      a3 = KeepFirst(a3, z3);
+    }
+    Radix4Pair<Inverse>(a0, a1, a2, a3);
+    StPair(blk, 0, a0);
+    StPair(blk, Q, a1);
+    StPair(blk, 2 * Q, a2);
+    StPair(blk, 3 * Q, a3);
+  }
+}
+
+// One radix-4 pass of block length L >= 32 on the paired array, not the last one. Point pair
+// (j, j + 1) of every block is done before the next pair.
+template <bool Inverse>
 void Radix4PassPairs(double* x, int n, int L, const double* twiddles) {
   const int Q = L / 4;
   const int stride = n / L;
-  const auto store = [](double* p, int j, const Pair& v) {
-    if constexpr (Last)
-      StPoints(p, j, v);
-    else
-      StPair(p, j, v);
-  };
   for (int j = 0; j < Q; j += 2) {
     const double* t0 = twiddles + 6 * j * stride;
     const double* t1 = t0 + 6 * stride;
-    const Pair w1 = PairTwiddle(t0, t1), w2 = PairTwiddle(t0 + 2, t1 + 2);
-    const Pair w3 = PairTwiddle(t0 + 4, t1 + 4);
-    for (int b = 0; b < n; b += L) {
-      double* blk = x + 2 * b;
-      const Pair z1 = LdPair(blk, Q + j), z2 = LdPair(blk, 2 * Q + j), z3 = LdPair(blk, 3 * Q + j);
-      Pair a0 = LdPair(blk, j), a1 = TurnPair<Inverse>(w2, z1), a2 = TurnPair<Inverse>(w1, z2);
-      Pair a3 = TurnPair<Inverse>(w3, z3);
-      if (j == 0) {  // point 0 of the block takes no products
-        a1 = KeepFirst(a1, z1);
-        a2 = KeepFirst(a2, z2);
-        a3 = KeepFirst(a3, z3);
-      }
-      Radix4Pair<Inverse>(a0, a1, a2, a3);
-      store(blk, j, a0);
-      store(blk, Q + j, a1);
-      store(blk, 2 * Q + j, a2);
-      store(blk, 3 * Q + j, a3);
-    }
+    const Pair tw[3] = {PairTwiddle(t0, t1), PairTwiddle(t0 + 2, t1 + 2),
+                        PairTwiddle(t0 + 4, t1 + 4)};
+    if (j == 0)
+      Radix4Column<Inverse, true>(x, n, L, j, tw);
+    else
+      Radix4Column<Inverse, false>(x, n, L, j, tw);
   }
+}
+
+// Points j and j + 1 of the last pass (L = n, one block), written interleaved; First as above.
+template <bool Inverse, bool First>
+inline void Radix4LastColumn(double* x, int Q, int j, const double* twiddles) {
+  const double* t0 = twiddles + 6 * j;
+  const double* t1 = t0 + 6;
+  const Pair w1 = PairTwiddle(t0, t1), w2 = PairTwiddle(t0 + 2, t1 + 2);
+  const Pair w3 = PairTwiddle(t0 + 4, t1 + 4);
+  const Pair z1 = LdPair(x, Q + j), z2 = LdPair(x, 2 * Q + j), z3 = LdPair(x, 3 * Q + j);
+  Pair a0 = LdPair(x, j), a1 = TurnPair<Inverse>(w2, z1), a2 = TurnPair<Inverse>(w1, z2);
+  Pair a3 = TurnPair<Inverse>(w3, z3);
+  if constexpr (First) {
+    a1 = KeepFirst(a1, z1);
+    a2 = KeepFirst(a2, z2);
+    a3 = KeepFirst(a3, z3);
+  }
+  Radix4Pair<Inverse>(a0, a1, a2, a3);
+  StPoints(x, j, a0);
+  StPoints(x, Q + j, a1);
+  StPoints(x, 2 * Q + j, a2);
+  StPoints(x, 3 * Q + j, a3);
+}
+
+template <bool Inverse>
+void Radix4LastPass(double* x, int n, const double* twiddles) {
+  const int Q = n / 4;
+  Radix4LastColumn<Inverse, true>(x, Q, 0, twiddles);
+  for (int j = 2; j < Q; j += 2) Radix4LastColumn<Inverse, false>(x, Q, j, twiddles);
 }
 
 // The radix-4 butterfly on registers: outputs replace their inputs' slots, as Radix4 stores them.
@@ -252,8 +288,8 @@ void Butterflies(double* x, int n, const double* twiddles, const double* src = n
     FirstTwoPasses8<Inverse, true>(x, n, twiddles);
   else
     FirstTwoPasses16<Inverse, true>(x, n, twiddles);
-  for (; L < n; L *= 4) Radix4PassPairs<Inverse, false>(x, n, L, twiddles);
-  Radix4PassPairs<Inverse, true>(x, n, n, twiddles);
+  for (; L < n; L *= 4) Radix4PassPairs<Inverse>(x, n, L, twiddles);
+  Radix4LastPass<Inverse>(x, n, twiddles);
 }
 
 }  // namespace
