@@ -131,14 +131,13 @@ void Radix4PassPairs(double* x, int n, int L, const double* twiddles) {
 }
 
 // Points j and j + 1 of the last pass (L = n, one block), written interleaved; First as above.
+// p points at point j, the quarters are q doubles apart, t at twiddle entry j.
 template <bool Inverse, bool First>
-inline void Radix4LastColumn(double* x, int Q, int j, const double* twiddles) {
-  const double* t0 = twiddles + 6 * j;
-  const double* t1 = t0 + 6;
-  const Pair w1 = PairTwiddle(t0, t1), w2 = PairTwiddle(t0 + 2, t1 + 2);
-  const Pair w3 = PairTwiddle(t0 + 4, t1 + 4);
-  const Pair z1 = LdPair(x, Q + j), z2 = LdPair(x, 2 * Q + j), z3 = LdPair(x, 3 * Q + j);
-  Pair a0 = LdPair(x, j), a1 = TurnPair<Inverse>(w2, z1), a2 = TurnPair<Inverse>(w1, z2);
+inline void Radix4LastColumn(double* p, int64_t q, const double* t) {
+  const Pair w1 = PairTwiddle(t, t + 6), w2 = PairTwiddle(t + 2, t + 8);
+  const Pair w3 = PairTwiddle(t + 4, t + 10);
+  const Pair z1 = LdPair(p + q, 0), z2 = LdPair(p + 2 * q, 0), z3 = LdPair(p + 3 * q, 0);
+  Pair a0 = LdPair(p, 0), a1 = TurnPair<Inverse>(w2, z1), a2 = TurnPair<Inverse>(w1, z2);
   Pair a3 = TurnPair<Inverse>(w3, z3);
   if constexpr (First) {
     a1 = KeepFirst(a1, z1);
@@ -146,17 +145,18 @@ inline void Radix4LastColumn(double* x, int Q, int j, const double* twiddles) {
     a3 = KeepFirst(a3, z3);
   }
   Radix4Pair<Inverse>(a0, a1, a2, a3);
-  StPoints(x, j, a0);
-  StPoints(x, Q + j, a1);
-  StPoints(x, 2 * Q + j, a2);
-  StPoints(x, 3 * Q + j, a3);
+  StPoints(p, 0, a0);
+  StPoints(p + q, 0, a1);
+  StPoints(p + 2 * q, 0, a2);
+  StPoints(p + 3 * q, 0, a3);
 }
 
 template <bool Inverse>
 void Radix4LastPass(double* x, int n, const double* twiddles) {
-  const int Q = n / 4;
-  Radix4LastColumn<Inverse, true>(x, Q, 0, twiddles);
-  for (int j = 2; j < Q; j += 2) Radix4LastColumn<Inverse, false>(x, Q, j, twiddles);
+  const int64_t q = n / 2;  // doubles a quarter
+  Radix4LastColumn<Inverse, true>(x, q, twiddles);
+  const double* t = twiddles + 12;
+  for (double* p = x + 4; p < x + q; p += 4, t += 12) Radix4LastColumn<Inverse, false>(p, q, t);
 }
 
 // The radix-4 butterfly on registers: outputs replace their inputs' slots, as Radix4 stores them.
