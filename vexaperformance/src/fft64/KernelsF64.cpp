@@ -87,6 +87,24 @@ inline V Turn(const Twiddle& w, V z) {
 
 // From the second radix-4 pass to the last one the array is kept as pairs (PointSseF64.h): two
 // butterflies then run side by side without a shuffle.
+// The butterfly of a pass after the second on point pairs: a1..a3 come in untwiddled and take
+// w2, w1, w3 (lane 0 none when First: j = 0 takes no products), then all four leave as the
+// pass's outputs.
+template <bool Inverse, bool First>
+inline void TwiddledRadix4Pair(Pair& a0, Pair& a1, Pair& a2, Pair& a3, const Pair& w1,
+                               const Pair& w2, const Pair& w3) {
+  const Pair z1 = a1, z2 = a2, z3 = a3;
+  a1 = TurnPair<Inverse>(w2, z1);
+  a2 = TurnPair<Inverse>(w1, z2);
+  a3 = TurnPair<Inverse>(w3, z3);
+  if constexpr (First) {
+    a1 = KeepFirst(a1, z1);
+    a2 = KeepFirst(a2, z2);
+    a3 = KeepFirst(a3, z3);
+  }
+  Radix4Pair<Inverse>(a0, a1, a2, a3);
+}
+
 // Points j and j + 1 of every block of a middle pass (length L = 4Q), twiddle pairs w = (w^j,
 // w^2j, w^3j) of both points. First: j = 0, whose point 0 takes no products. It has a loop of its
 // own: with the test in the common loop the compiler kept every input alive past its product for
@@ -96,15 +114,8 @@ inline void Radix4Column(double* x, int n, int L, int j, const Pair* w) {
   const int Q = L / 4;
   for (int b = j; b < n; b += L) {
     double* blk = x + 2 * b;
-    const Pair z1 = LdPair(blk, Q), z2 = LdPair(blk, 2 * Q), z3 = LdPair(blk, 3 * Q);
-    Pair a0 = LdPair(blk, 0), a1 = TurnPair<Inverse>(w[1], z1);
-    Pair a2 = TurnPair<Inverse>(w[0], z2), a3 = TurnPair<Inverse>(w[2], z3);
-    if constexpr (First) {
-      a1 = KeepFirst(a1, z1);
-      a2 = KeepFirst(a2, z2);
-      a3 = KeepFirst(a3, z3);
-    }
-    Radix4Pair<Inverse>(a0, a1, a2, a3);
+    Pair a0 = LdPair(blk, 0), a1 = LdPair(blk, Q), a2 = LdPair(blk, 2 * Q), a3 = LdPair(blk, 3 * Q);
+    TwiddledRadix4Pair<Inverse, First>(a0, a1, a2, a3, w[0], w[1], w[2]);
     StPair(blk, 0, a0);
     StPair(blk, Q, a1);
     StPair(blk, 2 * Q, a2);
@@ -134,17 +145,10 @@ void Radix4PassPairs(double* x, int n, int L, const double* twiddles) {
 // p points at point j, the quarters are q doubles apart, t at twiddle entry j.
 template <bool Inverse, bool First>
 inline void Radix4LastColumn(double* p, int64_t q, const double* t) {
-  const Pair w1 = PairTwiddle(t, t + 6), w2 = PairTwiddle(t + 2, t + 8);
-  const Pair w3 = PairTwiddle(t + 4, t + 10);
-  const Pair z1 = LdPair(p + q, 0), z2 = LdPair(p + 2 * q, 0), z3 = LdPair(p + 3 * q, 0);
-  Pair a0 = LdPair(p, 0), a1 = TurnPair<Inverse>(w2, z1), a2 = TurnPair<Inverse>(w1, z2);
-  Pair a3 = TurnPair<Inverse>(w3, z3);
-  if constexpr (First) {
-    a1 = KeepFirst(a1, z1);
-    a2 = KeepFirst(a2, z2);
-    a3 = KeepFirst(a3, z3);
-  }
-  Radix4Pair<Inverse>(a0, a1, a2, a3);
+  Pair a0 = LdPair(p, 0), a1 = LdPair(p + q, 0), a2 = LdPair(p + 2 * q, 0);
+  Pair a3 = LdPair(p + 3 * q, 0);
+  TwiddledRadix4Pair<Inverse, First>(a0, a1, a2, a3, PairTwiddle(t, t + 6),
+                                     PairTwiddle(t + 2, t + 8), PairTwiddle(t + 4, t + 10));
   StPoints(p, 0, a0);
   StPoints(p + q, 0, a1);
   StPoints(p + 2 * q, 0, a2);
