@@ -212,16 +212,55 @@ inline void LoadBlock(V* p, const double* x, int b, const Gather& g) {
   }
 }
 
+// The order in which the first passes visit their blocks of B points, and where each goes:
+// body(b, out) computes the block at point b into out.
+// InOrder: block after block, each written where it stands.
+struct InOrder {
+  template <int B, class Body>
+  static void Run(double* x, int n, Body&& body) {
+    for (int b = 0; b < n; b += B) body(b, x + 2 * b);
+  }
+};
+// GroupsInPlace: x holds natural order and the blocks gather their bit-reversed points from x
+// itself. An index splits into log2(B) high bits, `mid` middle bits and log2(B) low bits; the B
+// blocks with middle bits M read exactly the points that the blocks with middle bits rev(M)
+// overwrite. So the group of M goes to a buffer, the group of rev(M) is then computed in place,
+// and the buffer is copied to its place (M = rev(M): buffer, then copy).
+struct GroupsInPlace {
+  template <int B, class Body>
+  static void Run(double* x, int n, Body&& body) {
+    constexpr int kBits = B == 16 ? 4 : 3;
+    const int mid = Log2(n) - 2 * kBits;
+    alignas(16) double buffer[2 * B * B];
+    for (uint32_t M = 0; M < (1u << mid); ++M) {
+      const uint32_t partner = ReverseBits(M, mid);
+      if (partner < M) continue;
+      for (int hi = 0; hi < B; ++hi)
+        body(B * static_cast<int>((hi << mid) | M), buffer + 2 * B * hi);
+      if (partner != M) {
+        for (int hi = 0; hi < B; ++hi) {
+          const int b = B * static_cast<int>((hi << mid) | partner);
+          body(b, x + 2 * b);
+        }
+      }
+      for (int hi = 0; hi < B; ++hi) {
+        const int b = B * static_cast<int>((hi << mid) | M);
+        for (int i = 0; i < 2 * B; i += 2)
+          _mm_storeu_pd(x + 2 * b + i, _mm_load_pd(buffer + 2 * B * hi + i));
+      }
+    }
+  }
+};
+
 // FirstPass then the first radix-4 pass (L = 16), one 16-point block at a time in registers;
 // Gathered: the block comes from the natural-order source g.src.
-template <bool Inverse, bool Paired, bool Gathered = false>
+template <bool Inverse, bool Paired, bool Gathered = false, class Walk = InOrder>
 void FirstTwoPasses16(double* x, int n, const double* twiddles, Gather g = {}) {
   const int stride = n / 16;
   Twiddle w[4][3];
   for (int j = 1; j < 4; ++j)
     for (int k = 0; k < 3; ++k) w[j][k] = MakeTwiddle<Inverse>(twiddles + 6 * j * stride + 2 * k);
-  for (int b = 0; b < n; b += 16) {
-    double* blk = x + 2 * b;
+  Walk::template Run<16>(x, n, [&](int b, double* blk) {
     V p[16];
     LoadBlock<16, Gathered>(p, x, b, g);
 #pragma GCC unroll 16
@@ -236,19 +275,18 @@ void FirstTwoPasses16(double* x, int n, const double* twiddles, Gather g = {}) {
       p[12 + j] = a3;
     }
     StoreBlock<Paired>(blk, p, 16);
-  }
+  });
 }
 
 // FirstPass then Radix2Pass8, one 8-point block at a time in registers; Gathered: the block is
 // gathered from the natural-order source.
-template <bool Inverse, bool Paired, bool Gathered = false>
+template <bool Inverse, bool Paired, bool Gathered = false, class Walk = InOrder>
 void FirstTwoPasses8(double* x, int n, const double* twiddles, Gather g = {}) {
   const double c = twiddles[6 * (n / 8)];
   const double s = twiddles[6 * (n / 8) + 1];
   const V c1r = _mm_set1_pd(c), c1i = _mm_set1_pd(Inverse ? c : -c);
   const V c3r = _mm_set1_pd(s), c3i = _mm_set1_pd(Inverse ? -s : s);
-  for (int b = 0; b < n; b += 8) {
-    double* blk = x + 2 * b;
+  Walk::template Run<8>(x, n, [&](int b, double* blk) {
     V p[8];
     LoadBlock<8, Gathered>(p, x, b, g);
     Radix4InRegisters<Inverse>(p[0], p[1], p[2], p[3]);
@@ -263,11 +301,13 @@ void FirstTwoPasses8(double* x, int n, const double* twiddles, Gather g = {}) {
       y[4 + j] = _mm_sub_pd(p[j], v[j]);
     }
     StoreBlock<Paired>(blk, y, 8);
-  }
+  });
 }
 
 // The passes after the first two run on pairs; the last one writes interleaved points again.
-// With src (n > 16), x receives the bit-reversed order of src on the way into the first passes.
+// With src (n > 16), x receives the bit-reversed order of src on the way into the first passes;
+// src = x: x holds natural order and is reversed in place on the way (n >= 128, n >= 256 when
+// log2(n) is even).
 template <bool Inverse>
 void Butterflies(double* x, int n, const double* twiddles, const double* src = nullptr) {
   if (n < 4) return;
@@ -284,7 +324,11 @@ void Butterflies(double* x, int n, const double* twiddles, const double* src = n
     return;
   }
   int L = odd ? 32 : 64;
-  if (src != nullptr && odd)
+  if (src == x && odd)
+    FirstTwoPasses8<Inverse, true, true, GroupsInPlace>(x, n, twiddles, {x, Log2(n) - 3, n / 8});
+  else if (src == x)
+    FirstTwoPasses16<Inverse, true, true, GroupsInPlace>(x, n, twiddles, {x, Log2(n) - 4, n / 16});
+  else if (src != nullptr && odd)
     FirstTwoPasses8<Inverse, true, true>(x, n, twiddles, {src, Log2(n) - 3, n / 8});
   else if (src != nullptr)
     FirstTwoPasses16<Inverse, true, true>(x, n, twiddles, {src, Log2(n) - 4, n / 16});
@@ -364,8 +408,28 @@ void BitReverseCopyF64(const double* src, double* dst, int n, const int32_t* tab
   } while (*e / 2 > 0);
 }
 
+namespace {
+
+template <bool Inverse>
+void ButterfliesNatural(double* x, int n, const int32_t* pairTable, const double* twiddles) {
+  const int m = Log2(n);
+  if (m < (m % 2 == 1 ? 6 : 8)) {  // no middle bits for the groups
+    BitReverseInPlaceF64(x, n, pairTable);
+    Butterflies<Inverse>(x, n, twiddles);
+    return;
+  }
+  Butterflies<Inverse>(x, n, twiddles, x);
+}
+
+}  // namespace
+
 void ComplexFFTButterfliesF64(double* x, int n, const double* twiddles) {
   Butterflies<false>(x, n, twiddles);
+}
+
+void ComplexFFTButterfliesNaturalF64(double* x, int n, const int32_t* pairTable,
+                                     const double* twiddles) {
+  ButterfliesNatural<false>(x, n, pairTable, twiddles);
 }
 
 void ComplexFFTButterfliesFromF64(const double* src, double* dst, int n, const int32_t* pairTable,
@@ -380,6 +444,11 @@ void ComplexFFTButterfliesFromF64(const double* src, double* dst, int n, const i
 
 void ComplexFFTInvButterfliesF64(double* x, int n, const double* twiddles) {
   Butterflies<true>(x, n, twiddles);
+}
+
+void ComplexFFTInvButterfliesNaturalF64(double* x, int n, const int32_t* pairTable,
+                                        const double* twiddles) {
+  ButterfliesNatural<true>(x, n, pairTable, twiddles);
 }
 
 int32_t MultiplyConstInPlaceF64(double factor, double* x, int count) {

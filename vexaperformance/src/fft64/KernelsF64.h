@@ -28,6 +28,13 @@ void BitReverseTilesF64(const double* src, double* dst, int n);
 // Bit-reversed input, natural-order output, in place; n = 4..4096 (n = 1, 2 unchanged).
 void ComplexFFTButterfliesF64(double* x, int n, const double* twiddles);
 void ComplexFFTInvButterfliesF64(double* x, int n, const double* twiddles);
+// BitReverseInPlaceF64 then the butterflies of the direction, the same values; from 128 points on
+// (256 when log2(n) is even) the first passes gather their points from x itself, a group of
+// blocks at a time.
+void ComplexFFTButterfliesNaturalF64(double* x, int n, const int32_t* pairTable,
+                                     const double* twiddles);
+void ComplexFFTInvButterfliesNaturalF64(double* x, int n, const int32_t* pairTable,
+                                        const double* twiddles);
 // BitReverseCopyF64 then ComplexFFTButterfliesF64 on dst, the same values; from 32 points on the
 // first passes read their points straight from src (different arrays) and the copy disappears.
 void ComplexFFTButterfliesFromF64(const double* src, double* dst, int n, const int32_t* pairTable,

@@ -26,15 +26,13 @@ struct Routes {
   static void ForwardMiddle(const double* src, double* dst, int h, const RealFFTSpecF64* spec,
                             uint8_t* /*work*/) {
     if (src == dst) {
-      BitReverseInPlaceF64(dst, h, spec->bitReversal);
-      ComplexFFTButterfliesF64(dst, h, spec->twiddles);
+      ComplexFFTButterfliesNaturalF64(dst, h, spec->bitReversal, spec->twiddles);
     } else {
       ComplexFFTButterfliesFromF64(src, dst, h, spec->bitReversal, spec->twiddles);
     }
   }
   static void InverseMiddle(double* dst, int h, const RealFFTSpecF64* spec, uint8_t* /*work*/) {
-    BitReverseInPlaceF64(dst, h, spec->bitReversal);
-    ComplexFFTInvButterfliesF64(dst, h, spec->twiddles);
+    ComplexFFTInvButterfliesNaturalF64(dst, h, spec->bitReversal, spec->twiddles);
   }
   static void ForwardLarge(const RealFFTSpecF64* spec, const double* src, double* dst, int m,
                            uint8_t* work) {
