@@ -18,7 +18,7 @@ PoolChunk* AllocatePages(uint64_t n) {
   void* m = vexaalloc::MapPages(size);
   if (!m) return nullptr;
   auto* chunk = static_cast<PoolChunk*>(m);
-  chunk->link = nullptr;
+  vexaalloc::StoreLink(chunk, nullptr);
   chunk->size = n;
   return chunk;
 }
@@ -61,7 +61,7 @@ HydraGlobalPool::HydraGlobalPool() : fThread(this) {
 
 PoolChunk* HydraGlobalPool::Header(void* mapping) {
   auto* c = static_cast<PoolChunk*>(mapping);
-  c->link = nullptr;
+  vexaalloc::StoreLink(c, nullptr);
   c->size = kPoolChunkSize;
   return c;
 }
@@ -122,14 +122,14 @@ PoolChunk* HydraGlobalPool::PopOthers(unsigned own) {
     if (!c) continue;
     s.count.fetch_sub(taken, std::memory_order_relaxed);
     if (taken > 1) {
-      void* first = vexaalloc::LinkOf(c);
+      void* first = vexaalloc::LoadLink(c);
       void* end = first;
-      while (vexaalloc::LinkOf(end)) end = vexaalloc::LinkOf(end);
+      while (void* next = vexaalloc::LoadLink(end)) end = next;
       Shard& mine = fShards[own];
       mine.stack.PushChain(first, end);
       mine.count.fetch_add(taken - 1, std::memory_order_relaxed);
     }
-    c->link = nullptr;
+    vexaalloc::StoreLink(c, nullptr);
     return c;
   }
   return nullptr;
@@ -166,7 +166,6 @@ void HydraGlobalPool::StartThread() {
 }
 
 void HydraGlobalPool::ResetAfterFork() {
-  for (Shard& s : fShards) s.stack.ResetAfterFork();
   fThread.ForgetThreadAfterFork();
   fStarted.store(0, std::memory_order_relaxed);
 }

@@ -7,6 +7,7 @@
 
 #include <atomic>
 
+#include "vexaalloc/GlobalPool.h"
 #include "vexaalloc/Stacks.h"
 
 namespace vexaalloc {
@@ -100,6 +101,67 @@ void SystemUnmap(void* m, uint64_t bytes) {
   munmap(m, bytes);
 }
 
+// ---- standard ranges ----
+// A standard chunk's range is never given back to the system while the process runs: a pool
+// pop may still read the link of a chunk that another thread has taken meanwhile, whatever
+// became of it. Its pages are given back instead (a read then finds zeros) and the range waits
+// for the next standard mapping, before a fresh one. Waiting ranges are kept in small nodes
+// (in pages that are never unmapped either), so that no page of theirs becomes resident again.
+
+struct RangeNode {
+  void* link;
+  void* range;
+};
+static_assert(sizeof(RangeNode) == 16);
+TaggedStack gRanges;
+TaggedStack gFreeNodes;
+std::atomic<int64_t> gWaitingRanges{0};
+
+bool IsStandard(uint64_t bytes) { return bytes == MappingSize(kPoolChunkSize); }
+
+RangeNode* NewNode() {
+  if (void* n = gFreeNodes.Pop()) return static_cast<RangeNode*>(n);
+  const uint64_t page = PageSize();
+  void* m = mmap(nullptr, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (m == MAP_FAILED) return nullptr;
+  auto* nodes = static_cast<RangeNode*>(m);
+  const uint64_t count = page / sizeof(RangeNode);
+  for (uint64_t i = 1; i + 1 < count; ++i) StoreLink(&nodes[i], &nodes[i + 1]);
+  gFreeNodes.PushChain(&nodes[1], &nodes[count - 1]);
+  return nodes;
+}
+
+// The standard range goes back without its pages, to wait for reuse.
+void Retire(void* m, uint64_t bytes) {
+  Record(reinterpret_cast<uint64_t>(m), bytes, false);
+  madvise(m, bytes, MADV_DONTNEED);
+  // Without a node the range stays as it is: mapped, not resident, not reused.
+  RangeNode* node = NewNode();
+  if (!node) return;
+  node->range = m;
+  gRanges.Push(node);
+  gWaitingRanges.fetch_add(1, std::memory_order_relaxed);
+}
+
+void* ReuseRange(uint64_t bytes) {
+  if (gWaitingRanges.load(std::memory_order_relaxed) <= 0) return nullptr;
+  auto* node = static_cast<RangeNode*>(gRanges.Pop());
+  if (!node) return nullptr;
+  gWaitingRanges.fetch_sub(1, std::memory_order_relaxed);
+  void* m = node->range;
+  gFreeNodes.Push(node);
+  Record(reinterpret_cast<uint64_t>(m), bytes, true);
+  return m;
+}
+
+// Back to the system: a standard range keeps its addresses, any other mapping goes entirely.
+void GiveBack(void* m, uint64_t bytes) {
+  if (IsStandard(bytes))
+    Retire(m, bytes);
+  else
+    SystemUnmap(m, bytes);
+}
+
 uint64_t CoarseMs() {
   timespec t{};
   clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
@@ -114,7 +176,7 @@ void KeepShared(void* m, uint64_t bytes, uint64_t pages) {
     return;
   }
   gCachedBytes.fetch_sub(bytes, std::memory_order_relaxed);
-  SystemUnmap(m, bytes);
+  GiveBack(m, bytes);
 }
 
 // A mapping of that many pages from the shared tier, or null.
@@ -137,7 +199,7 @@ void EndLocal(void* p) {
   const uint64_t page = PageSize();
   for (uint64_t pages = 1; pages <= kMaxCachedPages; ++pages)
     while (void* m = local->heads[pages]) {
-      local->heads[pages] = LinkOf(m);
+      local->heads[pages] = LoadLink(m);
       KeepShared(m, pages * page, pages);
     }
   munmap(local, sizeof(LocalPages));
@@ -184,7 +246,7 @@ static void* TakeOwnCachedPages(uint64_t bytes) {
   if (pages > kMaxCachedPages || !local) return nullptr;
   void* m = local->heads[pages];
   if (m) {
-    local->heads[pages] = LinkOf(m);
+    local->heads[pages] = LoadLink(m);
     local->bytes -= bytes;
   }
   return m;
@@ -196,6 +258,9 @@ void* MapPages(uint64_t bytes) {
     if (void* m = TakeOwnCachedPages(bytes)) return m;
     if (gCachedBytes.load(std::memory_order_relaxed) != 0) {
       if (void* m = TakeShared(pages, bytes)) return m;
+    }
+    if (IsStandard(bytes)) {
+      if (void* m = ReuseRange(bytes)) return m;
     }
   }
   return SystemMap(bytes);
@@ -211,7 +276,7 @@ void UnmapPages(void* m, uint64_t bytes) {
   // mappings again for its next ones without meeting other threads.
   if (LocalPages* local = Local()) {
     if (local->bytes + bytes <= kLocalPageCacheBytes) {
-      LinkOf(m) = local->heads[pages];
+      StoreLink(m, local->heads[pages]);
       local->heads[pages] = m;
       local->bytes += bytes;
       return;
@@ -230,14 +295,14 @@ void FlushPageCache() {
   for (uint64_t pages = 1; pages <= kMaxCachedPages; ++pages) {
     if (LocalPages* local = tLocal) {
       while (void* m = local->heads[pages]) {
-        local->heads[pages] = LinkOf(m);
+        local->heads[pages] = LoadLink(m);
         local->bytes -= pages * page;
-        SystemUnmap(m, pages * page);
+        GiveBack(m, pages * page);
       }
     }
     while (void* m = gCache[pages].stack.Pop()) {
       gCachedBytes.fetch_sub(pages * page, std::memory_order_relaxed);
-      SystemUnmap(m, pages * page);
+      GiveBack(m, pages * page);
     }
   }
   gCachedLow.store(gCachedBytes.load(std::memory_order_relaxed), std::memory_order_relaxed);
@@ -263,7 +328,7 @@ uint64_t DecayPageCache(bool force) {
       void* m = gCache[pages].stack.Pop();
       if (!m) break;
       gCachedBytes.fetch_sub(pages * page, std::memory_order_relaxed);
-      SystemUnmap(m, pages * page);
+      GiveBack(m, pages * page);
       given += pages * page;
     }
   }

@@ -22,4 +22,75 @@ void SharedStack::LockPop() {
   }
 }
 
+// ---- TaggedStack ----
+// The 16-byte exchange is compiled inline (cmpxchg16b: this file is built with -mcx16), never
+// through libatomic's locks.
+
+namespace {
+using Pair = unsigned __int128;
+
+Pair Pack(void* top, uint64_t pops) {
+  return static_cast<Pair>(pops) << 64 | reinterpret_cast<uintptr_t>(top);
+}
+
+bool Exchange(void* head, void* top, uint64_t pops, void* newTop, uint64_t newPops) {
+  return __sync_bool_compare_and_swap(static_cast<Pair*>(head), Pack(top, pops),
+                                      Pack(newTop, newPops));
+}
+}  // namespace
+
+// The two halves are read one after the other; an exchange on a torn pair fails.
+void TaggedStack::ReadHead(void** top, uint64_t* pops) const {
+  *pops = __atomic_load_n(&fPops, __ATOMIC_ACQUIRE);
+  *top = __atomic_load_n(&fTop, __ATOMIC_ACQUIRE);
+}
+
+void TaggedStack::PushChain(void* first, void* end) {
+  for (;;) {
+    void* top;
+    uint64_t pops;
+    ReadHead(&top, &pops);
+    StoreLink(end, top);
+    if (Exchange(this, top, pops, first, pops)) return;
+  }
+}
+
+// Between reading the pop count and the exchange no pop has happened if the count is unchanged,
+// and then no push either (a push leaves a different entry on top, and only a pop brings the old
+// one back): the link read in between is the link of an entry that was on the stack.
+void* TaggedStack::Pop() {
+  for (;;) {
+    void* top;
+    uint64_t pops;
+    ReadHead(&top, &pops);
+    if (!top) return nullptr;
+    if (Exchange(this, top, pops, LoadLink(top), pops + 1)) return top;
+  }
+}
+
+void* TaggedStack::PopBatch(unsigned max, unsigned* taken) {
+  for (;;) {
+    void* top;
+    uint64_t pops;
+    ReadHead(&top, &pops);
+    if (!top) {
+      *taken = 0;
+      return nullptr;
+    }
+    // Links read from entries that have left the stack meanwhile are of no use but harmless
+    // (null or another entry's address); the exchange then fails.
+    void* end = top;
+    unsigned n = 1;
+    for (void* next = LoadLink(end); n < max && next; next = LoadLink(end)) {
+      end = next;
+      ++n;
+    }
+    if (Exchange(this, top, pops, LoadLink(end), pops + 1)) {
+      StoreLink(end, nullptr);
+      *taken = n;
+      return top;
+    }
+  }
+}
+
 }  // namespace vexaalloc

@@ -22,6 +22,27 @@ bool PageMapped(const void* p) {
   return mincore(page, 4096, &v) == 0;
 }
 
+bool PageResident(const void* p) {
+  unsigned char v = 0;
+  void* page = reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(p) & ~uintptr_t{4095});
+  return mincore(page, 4096, &v) == 0 && (v & 1) != 0;
+}
+
+// Given back to the system: a standard chunk's range stays mapped (a pool pop may still read
+// it) but holds no resident page and is no longer the library's; any other mapping is gone.
+void ExpectGivenBack(const PoolChunk* c, uint64_t bytes) {
+  const auto* p = reinterpret_cast<const uint8_t*>(c);
+  if (bytes != MappingSize(kPoolChunkSize)) {
+    EXPECT_FALSE(PageMapped(p));
+    return;
+  }
+  for (uint64_t off = 0; off < bytes; off += 4096) {
+    EXPECT_TRUE(PageMapped(p + off));
+    EXPECT_FALSE(PageResident(p + off));
+  }
+  EXPECT_FALSE(vexaalloc::InOurMapping(reinterpret_cast<uintptr_t>(p)));
+}
+
 TEST(PageChunks, MappingSizes) {
   ASSERT_EQ(sysconf(_SC_PAGESIZE), 4096);
   EXPECT_EQ(MappingSize(kPoolChunkSize), 53248u);
@@ -83,8 +104,42 @@ TEST(PageCache, ReleasedMappingsAreReusedBySize) {
     FreePages(other);
     FreePages(again);
     vexaalloc::FlushPageCache();
-    EXPECT_FALSE(PageMapped(a));
+    ExpectGivenBack(a, MappingSize(c.n));
   }
+}
+
+// A standard chunk's range that went back to the system stays readable (zeros), and the next
+// standard chunk that the caches cannot serve takes it again before a fresh mapping; no other
+// size ever gets it.
+TEST(PageCache, StandardRangesStayReadableAndComeBackFirst) {
+  vexaalloc::FlushPageCache();
+  PoolChunk* a = AllocatePages(kPoolChunkSize);
+  ASSERT_NE(a, nullptr);
+  std::memset(a->Usable(), 0xA5, kPoolChunkSize);
+  a->link = a;
+  FreePages(a);
+  vexaalloc::FlushPageCache();
+  ExpectGivenBack(a, 53248);
+  EXPECT_EQ(vexaalloc::PageCacheBytes(), 0u);
+  const auto* bytes = reinterpret_cast<const volatile uint8_t*>(a);
+  for (uint64_t off = 0; off < 53248; off += 509) EXPECT_EQ(bytes[off], 0);
+  PoolChunk* odd = AllocatePages(kPoolChunkSize + 1);
+  PoolChunk* small = AllocatePages(kPoolChunkSize - 4096);
+  EXPECT_NE(odd, a);
+  EXPECT_NE(small, a);
+  PoolChunk* again = AllocatePages(kPoolChunkSize);
+  EXPECT_EQ(again, a);
+  EXPECT_EQ(again->link, nullptr);
+  EXPECT_EQ(again->size, kPoolChunkSize);
+  EXPECT_TRUE(vexaalloc::InOurMapping(reinterpret_cast<uintptr_t>(again) + 53247));
+  std::memset(again->Usable(), 0x5A, kPoolChunkSize);
+  FreePages(odd);
+  FreePages(small);
+  FreePages(again);
+  vexaalloc::FlushPageCache();
+  ExpectGivenBack(odd, 57344);
+  ExpectGivenBack(small, 49152);
+  ExpectGivenBack(again, 53248);
 }
 
 // Past its bound the cache gives mappings back at once, and mappings of more than its largest
@@ -328,12 +383,6 @@ TEST(GlobalPool, ChunksGivenBackByAnotherThreadComeFirst) {
   pool.ReleaseChunk(untouched);
   for (PoolChunk* c : taken) pool.ReleaseChunk(c);
   EXPECT_EQ(pool.Count(), 256);
-}
-
-bool PageResident(const void* p) {
-  unsigned char v = 0;
-  void* page = reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(p) & ~uintptr_t{4095});
-  return mincore(page, 4096, &v) == 0 && (v & 1) != 0;
 }
 
 // The first chunks cost no resident page until they are taken, and a taken one only the pages

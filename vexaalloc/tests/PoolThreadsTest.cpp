@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "vexaalloc/GlobalPool.h"
+#include "vexaalloc/PageLayer.h"
 
 namespace {
 
@@ -87,6 +89,95 @@ TEST(GlobalPoolThreads, PopPushTrimStorm) {
   EXPECT_EQ(pool.Count(), 0);
   for (PoolChunk* c : all) pool.ReleaseChunk(c);
   EXPECT_EQ(pool.Count(), onStack);
+}
+
+// Pops take no lock: eight threads pop (their own part of the stack and, when it runs dry, the
+// others'), push, and give chunks to the page layer as large blocks do, while the page layer
+// gives standard ranges back to the system and hands them out again. Each chunk is claimed with
+// an exchange on its first usable word: no chunk is ever held by two threads, and at the end
+// every chunk that went onto the stack and did not come off is still there, once.
+TEST(GlobalPoolThreads, LockFreePopsWhileRangesGoBack) {
+  HydraGlobalPool pool;
+  std::atomic<bool> stop{false};
+  std::atomic<int64_t> pushed{0}, popped{0}, twice{0};
+  auto claim = [&](PoolChunk* c, uint64_t id) {
+    auto* word = reinterpret_cast<uint64_t*>(c->Usable());
+    if (__atomic_exchange_n(word, id, __ATOMIC_ACQ_REL) != 0) twice.fetch_add(1);
+  };
+  auto unclaim = [&](PoolChunk* c, uint64_t id) {
+    auto* word = reinterpret_cast<uint64_t*>(c->Usable());
+    if (__atomic_exchange_n(word, 0, __ATOMIC_ACQ_REL) != id) twice.fetch_add(1);
+  };
+  auto worker = [&](uint64_t id) {
+    std::mt19937 rng(static_cast<unsigned>(id));
+    std::vector<PoolChunk*> held;
+    auto take = [&] {
+      PoolChunk* c = pool.PopChunk();
+      if (c)
+        popped.fetch_add(1, std::memory_order_relaxed);
+      else
+        c = AllocatePages(kPoolChunkSize);
+      ASSERT_NE(c, nullptr);
+      ASSERT_EQ(c->size, kPoolChunkSize);
+      claim(c, id);
+      std::memset(c->Usable() + 8, static_cast<int>(id), 120);
+      held.push_back(c);
+    };
+    while (!stop.load(std::memory_order_relaxed)) {
+      const unsigned op = rng() % 16;
+      if (op < 7 || held.empty()) {
+        take();
+      } else if (op < 14) {
+        const size_t at = rng() % held.size();
+        PoolChunk* c = held[at];
+        held[at] = held.back();
+        held.pop_back();
+        for (int i = 8; i < 128; ++i) ASSERT_EQ(c->Usable()[i], static_cast<uint8_t>(id));
+        unclaim(c, id);
+        if (op < 10) {
+          pushed.fetch_add(1, std::memory_order_relaxed);
+          pool.ReleaseChunk(c);
+        } else {
+          FreePages(c);  // a large block's chunk goes to the page layer
+        }
+      } else if (op == 14) {
+        // Standard ranges go back to the system.
+        if (rng() % 2) vexaalloc::FlushPageCache();
+      } else {
+        vexaalloc::DecayPageCache(true);
+      }
+      if (held.size() > 12) {
+        for (PoolChunk* c : held) {
+          unclaim(c, id);
+          pushed.fetch_add(1, std::memory_order_relaxed);
+          pool.ReleaseChunk(c);
+        }
+        held.clear();
+      }
+    }
+    for (PoolChunk* c : held) {
+      unclaim(c, id);
+      pushed.fetch_add(1, std::memory_order_relaxed);
+      pool.ReleaseChunk(c);
+    }
+  };
+  std::vector<std::thread> threads;
+  for (uint64_t i = 1; i <= 8; ++i) threads.emplace_back(worker, i);
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  stop = true;
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(twice.load(), 0);
+  EXPECT_GT(popped.load(), 1000);
+  // 256 first chunks, plus what went on, less what came off.
+  const int64_t expected = 256 + pushed.load() - popped.load();
+  EXPECT_EQ(pool.Count(), expected);
+  std::vector<PoolChunk*> all;
+  while (PoolChunk* c = pool.PopChunk()) all.push_back(c);
+  EXPECT_EQ(static_cast<int64_t>(all.size()), expected);
+  std::sort(all.begin(), all.end());
+  EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end());
+  for (PoolChunk* c : all) pool.ReleaseChunk(c);
+  vexaalloc::FlushPageCache();
 }
 
 TEST(GlobalPoolThreads, ThreadStartsOnceUnderARace) {

@@ -17,6 +17,12 @@ bool PageMapped(const void* p) {
   return mincore(page, 4096, &v) == 0;
 }
 
+bool PageResident(const void* p) {
+  unsigned char v = 0;
+  void* page = reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(p) & ~uintptr_t{4095});
+  return mincore(page, 4096, &v) == 0 && (v & 1) != 0;
+}
+
 uint32_t TagOf(const void* p) {
   uint32_t tag;
   std::memcpy(&tag, static_cast<const uint8_t*>(p) - 8, 4);
@@ -84,7 +90,9 @@ TEST_F(SubAllocatorTest, BuddyAndLargeBoundaries) {
   EXPECT_EQ(again, odd);
   sub->Deallocate(again);
   vexaalloc::FlushPageCache();
-  EXPECT_FALSE(PageMapped(large));
+  // The standard chunk's range stays reserved for the next standard chunk, without its pages.
+  EXPECT_FALSE(PageResident(large));
+  EXPECT_FALSE(vexaalloc::InOurMapping(reinterpret_cast<uintptr_t>(large)));
   EXPECT_FALSE(PageMapped(odd));
   sub->Deallocate(top);
   // (TearDown expects 256: the large block's standard chunk was unmapped; put one back.)

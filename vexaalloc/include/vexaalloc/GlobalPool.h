@@ -86,10 +86,11 @@ class VEXA_ALLOC_API HydraGlobalPool {
   // The stack is kept in shards, each with its count on a cache line of its own: a thread
   // returns chunks to its own shard and takes from it first, so threads that take and return
   // chunks at the same time do not meet on one line. A pop looks at every shard before it
-  // reports the stack empty.
+  // reports the stack empty. Pops take no lock: a standard chunk's range stays readable after
+  // it leaves the stack, whatever becomes of the chunk (see the page layer).
   static constexpr unsigned kShards = 8;
   struct alignas(64) Shard {
-    vexaalloc::SharedStack stack;
+    vexaalloc::TaggedStack stack;
     std::atomic<int64_t> count{0};
   };
   static unsigned ThreadShard();

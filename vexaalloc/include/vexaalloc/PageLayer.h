@@ -9,13 +9,16 @@ namespace vexaalloc {
 
 uint64_t PageSize();
 
-// Read-write pages from the system (or from the cache of released ones); null when refused.
+// Read-write pages from the system (or from the cache of released ones, or, for a standard
+// chunk, a range whose pages went back earlier); null when refused.
 void* MapPages(uint64_t bytes);
 // Fresh pages from the system, never from the cache; null when refused.
 void* MapFreshPages(uint64_t bytes);
 // Gives pages straight back to the system, past the cache.
 void UnmapFreshPages(void* mapping, uint64_t bytes);
-// Keeps the mapping for reuse while the cache is below its bound; unmaps it otherwise.
+// Keeps the mapping for reuse while the cache is below its bound; unmaps it otherwise. A
+// standard chunk's mapping is never unmapped: only its pages go back to the system, and its
+// range stays readable (zeros) until a later standard mapping takes it again.
 void UnmapPages(void* mapping, uint64_t bytes);
 
 // Released mappings are kept for reuse: up to kLocalPageCacheBytes by the thread that released

@@ -9,6 +9,15 @@ namespace vexaalloc {
 
 inline void*& LinkOf(void* entry) { return *static_cast<void**>(entry); }
 
+// The link of an entry that a TaggedStack pop may still read after another thread took it: such
+// links are written and read as relaxed atomics.
+inline void* LoadLink(void* entry) {
+  return __atomic_load_n(static_cast<void**>(entry), __ATOMIC_RELAXED);
+}
+inline void StoreLink(void* entry, void* link) {
+  __atomic_store_n(static_cast<void**>(entry), link, __ATOMIC_RELAXED);
+}
+
 // Any thread pushes; one thread at a time pops (the owner). With a single consumer an entry cannot
 // leave the stack and come back between a pop's read of the head and its exchange, so there is no
 // ABA, and an entry is never freed while a pop reads its link.
@@ -51,7 +60,7 @@ class alignas(16) SharedStack {
     if (!fHead.load(std::memory_order_relaxed)) return nullptr;
     LockPop();
     void* head = fHead.load(std::memory_order_acquire);
-    while (head && !fHead.compare_exchange_weak(head, LinkOf(head), std::memory_order_acquire,
+    while (head && !fHead.compare_exchange_weak(head, LoadLink(head), std::memory_order_acquire,
                                                 std::memory_order_acquire)) {
     }
     fPopLock.store(false, std::memory_order_release);
@@ -72,18 +81,18 @@ class alignas(16) SharedStack {
     while (head) {
       end = head;
       n = 1;
-      while (n < max && LinkOf(end)) {
-        end = LinkOf(end);
+      while (n < max && LoadLink(end)) {
+        end = LoadLink(end);
         ++n;
       }
-      rest = LinkOf(end);
+      rest = LoadLink(end);
       if (fHead.compare_exchange_weak(head, rest, std::memory_order_acquire,
                                       std::memory_order_acquire))
         break;
     }
     fPopLock.store(false, std::memory_order_release);
     if (!head) return nullptr;
-    LinkOf(end) = nullptr;
+    StoreLink(end, nullptr);
     *taken = n;
     return head;
   }
@@ -91,7 +100,7 @@ class alignas(16) SharedStack {
   void PushChain(void* first, void* end) {
     void* head = fHead.load(std::memory_order_relaxed);
     do {
-      LinkOf(end) = head;
+      StoreLink(end, head);
     } while (!fHead.compare_exchange_weak(head, first, std::memory_order_release,
                                           std::memory_order_relaxed));
   }
@@ -104,6 +113,30 @@ class alignas(16) SharedStack {
 
   std::atomic<void*> fHead{nullptr};
   std::atomic<bool> fPopLock{false};
+};
+
+// Any thread pushes and pops, without a lock. A pop may read the link of an entry that another
+// thread has just taken off (and is using, or has given back), so the memory of every entry must
+// stay readable for as long as the process runs: the page layer never unmaps a standard chunk's
+// range. The head carries a count of pops, so an exchange made on a stale head or link fails even
+// when the same entry is back on top. Links are written with StoreLink.
+class alignas(16) TaggedStack {
+ public:
+  void Push(void* entry) { PushChain(entry, entry); }
+  // Pushes a chain of entries (first to end, linked through their links) at once.
+  void PushChain(void* first, void* end);
+  void* Pop();
+  // Takes up to max entries (at least 1) from the top at once, as a chain ended by null; *taken
+  // says how many.
+  void* PopBatch(unsigned max, unsigned* taken);
+  bool Empty() const { return __atomic_load_n(&fTop, __ATOMIC_RELAXED) == nullptr; }
+
+ private:
+  void ReadHead(void** top, uint64_t* pops) const;
+
+  // Exchanged together as 16 bytes.
+  void* fTop = nullptr;
+  uint64_t fPops = 0;
 };
 
 }  // namespace vexaalloc
