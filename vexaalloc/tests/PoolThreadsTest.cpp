@@ -36,6 +36,16 @@ int ThreadsSettledAt(int expected) {
   return n;
 }
 
+// Eight workers, numbered from 1, until the time is up.
+template <class Worker>
+void RunWorkers(Worker& worker, std::atomic<bool>& stop, std::chrono::seconds time) {
+  std::vector<std::thread> threads;
+  for (int i = 1; i <= 8; ++i) threads.emplace_back(worker, i);
+  std::this_thread::sleep_for(time);
+  stop = true;
+  for (auto& t : threads) t.join();
+}
+
 // Eight threads pop, push, unmap and map chunks while the pool is trimmed and refilled. Every
 // chunk a thread holds is stamped and checked: two threads never hold the same chunk, and no pop
 // reads a chunk that another thread has already unmapped.
@@ -75,11 +85,7 @@ TEST(GlobalPoolThreads, PopPushTrimStorm) {
     }
     for (PoolChunk* c : held) pool.ReleaseChunk(c);
   };
-  std::vector<std::thread> threads;
-  for (int i = 1; i <= 8; ++i) threads.emplace_back(worker, i);
-  std::this_thread::sleep_for(std::chrono::seconds(3));
-  stop = true;
-  for (auto& t : threads) t.join();
+  RunWorkers(worker, stop, std::chrono::seconds(3));
   EXPECT_GT(popped.load(), 1000);
   // The count matches the stack once everything is quiet.
   int64_t onStack = 0;
@@ -108,9 +114,18 @@ TEST(GlobalPoolThreads, LockFreePopsWhileRangesGoBack) {
     auto* word = reinterpret_cast<uint64_t*>(c->Usable());
     if (__atomic_exchange_n(word, 0, __ATOMIC_ACQ_REL) != id) twice.fetch_add(1);
   };
-  auto worker = [&](uint64_t id) {
-    std::mt19937 rng(static_cast<unsigned>(id));
+  auto worker = [&](int n) {
+    const auto id = static_cast<uint64_t>(n);
+    std::mt19937 rng(static_cast<unsigned>(n));
     std::vector<PoolChunk*> held;
+    auto releaseAll = [&] {
+      for (PoolChunk* c : held) {
+        unclaim(c, id);
+        pushed.fetch_add(1, std::memory_order_relaxed);
+        pool.ReleaseChunk(c);
+      }
+      held.clear();
+    };
     auto take = [&] {
       PoolChunk* c = pool.PopChunk();
       if (c)
@@ -146,26 +161,11 @@ TEST(GlobalPoolThreads, LockFreePopsWhileRangesGoBack) {
       } else {
         vexaalloc::DecayPageCache(true);
       }
-      if (held.size() > 12) {
-        for (PoolChunk* c : held) {
-          unclaim(c, id);
-          pushed.fetch_add(1, std::memory_order_relaxed);
-          pool.ReleaseChunk(c);
-        }
-        held.clear();
-      }
+      if (held.size() > 12) releaseAll();
     }
-    for (PoolChunk* c : held) {
-      unclaim(c, id);
-      pushed.fetch_add(1, std::memory_order_relaxed);
-      pool.ReleaseChunk(c);
-    }
+    releaseAll();
   };
-  std::vector<std::thread> threads;
-  for (uint64_t i = 1; i <= 8; ++i) threads.emplace_back(worker, i);
-  std::this_thread::sleep_for(std::chrono::seconds(2));
-  stop = true;
-  for (auto& t : threads) t.join();
+  RunWorkers(worker, stop, std::chrono::seconds(2));
   EXPECT_EQ(twice.load(), 0);
   EXPECT_GT(popped.load(), 1000);
   // 256 first chunks, plus what went on, less what came off.
