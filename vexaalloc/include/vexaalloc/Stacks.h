@@ -66,36 +66,6 @@ class alignas(16) SharedStack {
     fPopLock.store(false, std::memory_order_release);
     return head;
   }
-  // Takes up to max entries (at least 1) from the top at once, as a chain linked through
-  // LinkOf and ended by null; *taken says how many.
-  void* PopBatch(unsigned max, unsigned* taken) {
-    *taken = 0;
-    if (!fHead.load(std::memory_order_relaxed)) return nullptr;
-    LockPop();
-    void* head = fHead.load(std::memory_order_acquire);
-    void* end = nullptr;  // last entry taken
-    void* rest = nullptr;
-    unsigned n = 0;
-    // Entries below the head stay on the stack while the lock is held (only poppers take
-    // entries off), so their links can be read.
-    while (head) {
-      end = head;
-      n = 1;
-      while (n < max && LoadLink(end)) {
-        end = LoadLink(end);
-        ++n;
-      }
-      rest = LoadLink(end);
-      if (fHead.compare_exchange_weak(head, rest, std::memory_order_acquire,
-                                      std::memory_order_acquire))
-        break;
-    }
-    fPopLock.store(false, std::memory_order_release);
-    if (!head) return nullptr;
-    StoreLink(end, nullptr);
-    *taken = n;
-    return head;
-  }
   // Pushes a chain of entries (first to end, linked through LinkOf) at once.
   void PushChain(void* first, void* end) {
     void* head = fHead.load(std::memory_order_relaxed);
