@@ -149,8 +149,93 @@ void RealFFTRecombineInvF32(const float* src, float* dst, int count, int /*direc
 // (beyond the first-level cache its scattered stores are not).
 constexpr int kFusedReversalPoints = 1 << 12;
 
+namespace {
+
+// The inverse recombination of two pairs a register: z the points k, k' and y their mirrors n - k,
+// n - k' lane for lane, t the entries of k and k'. a receives the points k, k' and b the points
+// n - k, n - k' (the scalar pair's operations lane for lane).
+inline void RecombineInvTwo(__m128 z, __m128 y, __m128 t, __m128& a, __m128& b) {
+  const __m128 S = _mm_add_ps(z, _mm_xor_ps(y, NegIm()));  // (Zr + Yr, Zi - Yi)
+  const __m128 D = _mm_add_ps(z, _mm_xor_ps(y, NegRe()));  // (Zr - Yr, Zi + Yi)
+  // (c, e) = (t1 Dr - t0 Di, t0 Dr + t1 Di)
+  const __m128 U = _mm_mul_ps(fft32::SwapParts(t), DupRe(D));
+  const __m128 W = _mm_mul_ps(t, DupIm(D));
+  const __m128 ce = _mm_add_ps(U, _mm_xor_ps(W, NegRe()));
+  a = _mm_add_ps(S, ce);
+  b = _mm_add_ps(_mm_xor_ps(S, NegIm()), _mm_xor_ps(ce, NegRe()));
+}
+
+// The inverse recombination into bit-reversed order for arrays beyond the first-level cache
+// (count < kTwoLevelPoints, count >= 128, src != dst). The output goes in 16-byte units: unit
+// rev(r), r < h = n/2, holds points r and r + h. Points r, r + 1 (r even) and their partners h - r,
+// h - r - 1 fill the units rev(r), rev(r + 1), rev(h - r), rev(h - r - 1) from six 16-byte loads.
+// An index splits into 3 high bits, k middle and 3 low bits; walking r tile by tile (the 32 points
+// r < h of a middle value) reads and writes the same 2 x 16 cache lines of source and output for
+// a whole tile: rev maps the tile of a middle value onto the tile of its reverse.
+void RecombineInvTiles(const float* src, float* dst, int n, const float* table) {
+  const int h = n / 2, bits = 31 - __builtin_clz(static_cast<unsigned>(n));  // bsr
+  const int k = bits - 6, tiles = 1 << k, row = n / 8;
+  const uint32_t flip = static_cast<uint32_t>(n) - 2;  // rev(h - 1 - r) = flip ^ rev(r)
+  constexpr uint32_t kRev3[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  auto unit = [dst](uint32_t at, __m128 v) { _mm_storeu_ps(dst + 2 * at, v); };
+  // r even, rev(r) and rev(r - 1) given.
+  auto four = [&](int r, uint32_t revR, uint32_t revBefore) __attribute__((always_inline)) {
+    const int m = h - r - 1;
+    __m128 a1, b1, a2, b2;
+    RecombineInvTwo(_mm_loadu_ps(src + 2 * r), fft32::SwapValues(_mm_loadu_ps(src + 2 * (n - r - 1))),
+                    _mm_loadu_ps(table + 2 * r), a1, b1);  // points r, r + 1; n - r, n - r - 1
+    RecombineInvTwo(fft32::SwapValues(_mm_loadu_ps(src + 2 * m)), _mm_loadu_ps(src + 2 * (h + r)),
+                    fft32::SwapValues(_mm_loadu_ps(table + 2 * m)), a2,
+                    b2);  // points h - r, h - r - 1; h + r, h + r + 1
+    unit(revR, _mm_movelh_ps(a1, b2));
+    unit(revR + static_cast<uint32_t>(h), _mm_movehl_ps(b2, a1));
+    unit(flip ^ revBefore, _mm_movelh_ps(a2, b1));
+    unit(flip ^ revR, _mm_movehl_ps(b1, a2));
+  };
+  for (int mid = 0; mid < tiles / 2; ++mid) {
+    const uint32_t column = ReverseBits(static_cast<uint32_t>(mid), k) * 8;
+    for (int hi = 0; hi < 4; ++hi) {
+      const int base = hi * row + 8 * mid;
+      const uint32_t col = column + kRev3[hi];
+      if (base == 0) {
+        // Points 1, h - 1 and their partners; point 0 is the caller's, point h is doubled.
+        __m128 a, b;
+        const __m128 z = _mm_castpd_ps(_mm_loadh_pd(
+            _mm_load_sd(reinterpret_cast<const double*>(src + 2)),
+            reinterpret_cast<const double*>(src + 2 * (h - 1))));
+        const __m128 y = _mm_castpd_ps(_mm_loadh_pd(
+            _mm_load_sd(reinterpret_cast<const double*>(src + 2 * (n - 1))),
+            reinterpret_cast<const double*>(src + 2 * (h + 1))));
+        const __m128 t = _mm_castpd_ps(_mm_loadh_pd(
+            _mm_load_sd(reinterpret_cast<const double*>(table + 2)),
+            reinterpret_cast<const double*>(table + 2 * (h - 1))));
+        RecombineInvTwo(z, y, t, a, b);  // a: points 1, h - 1; b: n - 1, h + 1
+        unit(static_cast<uint32_t>(h), _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 2, 1, 0)));
+        unit(flip, _mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 0, 3, 2)));
+        dst[2] = src[2 * h] * 2.0f;
+        dst[3] = src[2 * h + 1] * -2.0f;
+      } else {
+        four(base, col, ReverseBits(static_cast<uint32_t>(base - 1), bits));
+      }
+      for (int lo = 2; lo < 8; lo += 2)
+        four(base + lo, kRev3[lo] * row + col, kRev3[lo - 1] * row + col);
+    }
+  }
+  // The points of the middle tile with low bits 0 and their partners (the same tile).
+  for (int hi = 0; hi < 2; ++hi) {
+    const uint32_t r = static_cast<uint32_t>(hi * row + 4 * tiles);
+    four(static_cast<int>(r), ReverseBits(r, bits), ReverseBits(r - 1, bits));
+  }
+}
+
+}  // namespace
+
 void RealFFTRecombineInvReversedF32(const float* src, float* dst, int count, const float* table,
                                     const int32_t* bitReversal) {
+  if (src != dst && count > kFusedReversalPoints && count < kTwoLevelPoints) {
+    RecombineInvTiles(src, dst, count, table);
+    return;
+  }
   if (src == dst || count < 16 || count > kFusedReversalPoints) {
     RealFFTRecombineInvF32(src, dst, count, -1, table);
     BitReverseInPlaceF32(dst, count, bitReversal);

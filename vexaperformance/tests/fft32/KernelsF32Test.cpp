@@ -164,9 +164,10 @@ TEST(KernelsF32, RadixTwoJoinsOfBlocks) {
 
 // The fused forms (the forward passes reading their input in bit-reversed order, the inverse
 // recombination writing it) give the bits of the copy and the kernel one after the other, and
-// leave their input and the bytes around the output alone.
+// leave their input and the bytes around the output alone. The inverse recombination walks tiles
+// from 8192 points up to the single-level table's last size (2^17).
 TEST(KernelsF32, ReversingFormsMatchTheirTwoSteps) {
-  for (int m = 3; m <= 13; ++m) {
+  for (int m = 3; m <= 17; ++m) {
     const int n = 1 << m;
     Tables t(std::min(m, 10));  // the kernels' twiddles
     std::vector<int32_t> list(size_t(n) / 4 + 32);
