@@ -155,8 +155,9 @@ namespace {
 // n - k' lane for lane, t the entries of k and k'. a receives the points k, k' and b the points
 // n - k, n - k' (the scalar pair's operations lane for lane).
 inline void RecombineInvTwo(__m128 z, __m128 y, __m128 t, __m128& a, __m128& b) {
-  const __m128 S = _mm_add_ps(z, _mm_xor_ps(y, NegIm()));  // (Zr + Yr, Zi - Yi)
-  const __m128 D = _mm_add_ps(z, _mm_xor_ps(y, NegRe()));  // (Zr - Yr, Zi + Yi)
+  const __m128 conj = _mm_xor_ps(y, NegIm());
+  const __m128 S = _mm_add_ps(z, conj);  // (Zr + Yr, Zi - Yi)
+  const __m128 D = _mm_sub_ps(z, conj);  // (Zr - Yr, Zi + Yi): x - (-y) is x + y
   // (c, e) = (t1 Dr - t0 Di, t0 Dr + t1 Di)
   const __m128 U = _mm_mul_ps(fft32::SwapParts(t), DupRe(D));
   const __m128 W = _mm_mul_ps(t, DupIm(D));
@@ -217,6 +218,7 @@ void RecombineInvTiles(const float* src, float* dst, int n, const float* table) 
       } else {
         four(base, col, ReverseBits(static_cast<uint32_t>(base - 1), bits));
       }
+#pragma GCC unroll 3
       for (int lo = 2; lo < 8; lo += 2)
         four(base + lo, kRev3[lo] * row + col, kRev3[lo - 1] * row + col);
     }
