@@ -179,15 +179,16 @@ void RecombineInvTiles(const float* src, float* dst, int n, const float* table) 
   const uint32_t flip = static_cast<uint32_t>(n) - 2;  // rev(h - 1 - r) = flip ^ rev(r)
   constexpr uint32_t kRev3[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   auto unit = [dst](uint32_t at, __m128 v) { _mm_storeu_ps(dst + 2 * at, v); };
-  // r even, rev(r) and rev(r - 1) given.
+  // The units of points r, r + 1 (r even) and their partners, given rev(r) and rev(r - 1).
   auto four = [&](int r, uint32_t revR, uint32_t revBefore) __attribute__((always_inline)) {
     const int m = h - r - 1;
     __m128 a1, b1, a2, b2;
-    RecombineInvTwo(_mm_loadu_ps(src + 2 * r), fft32::SwapValues(_mm_loadu_ps(src + 2 * (n - r - 1))),
-                    _mm_loadu_ps(table + 2 * r), a1, b1);  // points r, r + 1; n - r, n - r - 1
-    RecombineInvTwo(fft32::SwapValues(_mm_loadu_ps(src + 2 * m)), _mm_loadu_ps(src + 2 * (h + r)),
-                    fft32::SwapValues(_mm_loadu_ps(table + 2 * m)), a2,
-                    b2);  // points h - r, h - r - 1; h + r, h + r + 1
+    // a1, b1: points r, r + 1 and n - r, n - r - 1; a2, b2: h - r, h - r - 1 and h + r, h + r + 1.
+    auto back = [](const float* p) { return fft32::SwapValues(_mm_loadu_ps(p)); };
+    RecombineInvTwo(_mm_loadu_ps(src + 2 * r), back(src + 2 * (n - r - 1)),
+                    _mm_loadu_ps(table + 2 * r), a1, b1);
+    RecombineInvTwo(back(src + 2 * m), _mm_loadu_ps(src + 2 * (h + r)), back(table + 2 * m), a2,
+                    b2);
     unit(revR, _mm_movelh_ps(a1, b2));
     unit(revR + static_cast<uint32_t>(h), _mm_movehl_ps(b2, a1));
     unit(flip ^ revBefore, _mm_movelh_ps(a2, b1));
@@ -200,16 +201,14 @@ void RecombineInvTiles(const float* src, float* dst, int n, const float* table) 
       const uint32_t col = column + kRev3[hi];
       if (base == 0) {
         // Points 1, h - 1 and their partners; point 0 is the caller's, point h is doubled.
+        auto two = [](const float* p, const float* q) {
+          const __m128d lo = _mm_load_sd(reinterpret_cast<const double*>(p));
+          return _mm_castpd_ps(_mm_loadh_pd(lo, reinterpret_cast<const double*>(q)));
+        };
         __m128 a, b;
-        const __m128 z = _mm_castpd_ps(_mm_loadh_pd(
-            _mm_load_sd(reinterpret_cast<const double*>(src + 2)),
-            reinterpret_cast<const double*>(src + 2 * (h - 1))));
-        const __m128 y = _mm_castpd_ps(_mm_loadh_pd(
-            _mm_load_sd(reinterpret_cast<const double*>(src + 2 * (n - 1))),
-            reinterpret_cast<const double*>(src + 2 * (h + 1))));
-        const __m128 t = _mm_castpd_ps(_mm_loadh_pd(
-            _mm_load_sd(reinterpret_cast<const double*>(table + 2)),
-            reinterpret_cast<const double*>(table + 2 * (h - 1))));
+        const __m128 z = two(src + 2, src + 2 * (h - 1)),
+                     y = two(src + 2 * (n - 1), src + 2 * (h + 1));
+        const __m128 t = two(table + 2, table + 2 * (h - 1));
         RecombineInvTwo(z, y, t, a, b);  // a: points 1, h - 1; b: n - 1, h + 1
         unit(static_cast<uint32_t>(h), _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 2, 1, 0)));
         unit(flip, _mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 0, 3, 2)));
