@@ -401,6 +401,7 @@ using fft32::Store;
 using fft32::Gather2;
 using fft32::Ld2;
 using fft32::Mul2;
+using fft32::MulConj2;
 using fft32::P2;
 using fft32::St2;
 
@@ -736,6 +737,56 @@ void ComplexFFTBlockReversingF32(const float* src, float* block, int offset, int
   ForwardPasses(block, 1024, tw, Reversed<4>(src, total, offset));
 }
 
+namespace {
+
+// The last radix-4 pass of both 1024-point blocks of data and their radix-2 join, in one sweep:
+// pair k of the last pass of both blocks (points k + jL, k + 1 + jL), then the join of those
+// points: P +- t, t = Q times the entry of K (K = k + jL below 512; conjugated inverse) or of
+// K - 512 turned a further quarter, (t.im, -t.re) forward, (-t.im, t.re) inverse. Each point sees
+// the operations of Radix4Pairs' last pass and of the join one after the other.
+template <bool Inverse>
+void LastPassesJoined(float* data, const float* tw, const float* joinTable) {
+  constexpr int L = 256;
+  float* P = data;
+  float* Q = data + 2 * 1024;
+  auto join = [](float* p, float* q, P2 a, P2 b, P2 w, bool quarter) {
+    P2 t = Inverse ? MulConj2(b, w) : Mul2(b, w);
+    if (quarter)
+      t = _mm_xor_ps(fft32::SwapParts(t), Inverse ? fft32::NegRe() : fft32::NegIm());
+    St2(p, _mm_add_ps(a, t));
+    St2(q, _mm_sub_ps(a, t));
+  };
+  for (int k = 0; k < L; k += 2) {
+    fft32::Turn2 t1, t2, t3;
+    LastPassTwiddles<Inverse>(tw, k, t1, t2, t3);
+    P2 a0, a1, a2, a3, b0, b1, b2, b3;
+    Radix4Regs<Inverse>(P + 2 * k, L, t1, t2, t3, k == 0, a0, a1, a2, a3);
+    Radix4Regs<Inverse>(Q + 2 * k, L, t1, t2, t3, k == 0, b0, b1, b2, b3);
+    const P2 w0 = Ld2(joinTable + 2 * k), w1 = Ld2(joinTable + 2 * (k + L));
+    join(P + 2 * k, Q + 2 * k, a0, b0, w0, false);
+    join(P + 2 * (k + L), Q + 2 * (k + L), a1, b1, w1, false);
+    join(P + 2 * (k + 2 * L), Q + 2 * (k + 2 * L), a2, b2, w0, true);
+    join(P + 2 * (k + 3 * L), Q + 2 * (k + 3 * L), a3, b3, w1, true);
+  }
+}
+
+// The inverse passes of M >= 8 points in bit-reversed order; all but the last pass when !last.
+void InversePasses(float* data, int M, const float* tw, bool last = true) {
+  int L;
+  const bool oddOrder = (static_cast<unsigned>(M) & 0xAAAAAAAAu) != 0;
+  if (oddOrder) {
+    FirstPassesOdd<true>(data, M, tw[3 * M / 4], tw[3 * M / 4 + 1]);
+    L = 8;
+  } else {
+    InverseFirstPassesEven(data, M, tw);
+    L = 16;
+  }
+  const int end = last ? M : M / 4;
+  for (; 4 * L <= end; L *= 4) Radix4Pairs<true>(data, M, L, tw);
+}
+
+}  // namespace
+
 void ComplexFFTTwoBlocksJoinedF32(const float* src, float* data, const float* tw,
                                   const float* joinTable) {
   for (int piece = 1024; piece >= 0; piece -= 1024) {
@@ -744,30 +795,12 @@ void ComplexFFTTwoBlocksJoinedF32(const float* src, float* data, const float* tw
     else
       ForwardPasses(data + 2 * piece, 1024, tw, InPlace{}, false);
   }
-  // Pair k of the last pass of both blocks (points k + jL, k + 1 + jL), then the join of those
-  // points: P +- t, t = Q times the entry of K (K = k + jL below 512) or of K - 512 turned a
-  // further quarter, (t.im, -t.re).
-  constexpr int L = 256;
-  float* P = data;
-  float* Q = data + 2 * 1024;
-  auto join = [](float* p, float* q, P2 a, P2 b, P2 w, bool quarter) {
-    P2 t = Mul2(b, w);
-    if (quarter) t = _mm_xor_ps(fft32::SwapParts(t), fft32::NegIm());
-    St2(p, _mm_add_ps(a, t));
-    St2(q, _mm_sub_ps(a, t));
-  };
-  for (int k = 0; k < L; k += 2) {
-    fft32::Turn2 t1, t2, t3;
-    LastPassTwiddles<false>(tw, k, t1, t2, t3);
-    P2 a0, a1, a2, a3, b0, b1, b2, b3;
-    Radix4Regs<false>(P + 2 * k, L, t1, t2, t3, k == 0, a0, a1, a2, a3);
-    Radix4Regs<false>(Q + 2 * k, L, t1, t2, t3, k == 0, b0, b1, b2, b3);
-    const P2 w0 = Ld2(joinTable + 2 * k), w1 = Ld2(joinTable + 2 * (k + L));
-    join(P + 2 * k, Q + 2 * k, a0, b0, w0, false);
-    join(P + 2 * (k + L), Q + 2 * (k + L), a1, b1, w1, false);
-    join(P + 2 * (k + 2 * L), Q + 2 * (k + 2 * L), a2, b2, w0, true);
-    join(P + 2 * (k + 3 * L), Q + 2 * (k + 3 * L), a3, b3, w1, true);
-  }
+  LastPassesJoined<false>(data, tw, joinTable);
+}
+
+void ComplexFFTTwoBlocksJoinedInvF32(float* data, const float* tw, const float* joinTable) {
+  for (int piece = 1024; piece >= 0; piece -= 1024) InversePasses(data + 2 * piece, 1024, tw, false);
+  LastPassesJoined<true>(data, tw, joinTable);
 }
 
 void ComplexFFTInverseF32(float* data, int M, const float* tw) {
@@ -783,16 +816,7 @@ void ComplexFFTInverseF32(float* data, int M, const float* tw) {
     Store(x + 6, {bb.re + d.im, bb.im - d.re});
     return;
   }
-  int L;
-  const bool oddOrder = (static_cast<unsigned>(M) & 0xAAAAAAAAu) != 0;  // M >= 8 here
-  if (oddOrder) {
-    FirstPassesOdd<true>(data, M, tw[3 * M / 4], tw[3 * M / 4 + 1]);
-    L = 8;
-  } else {
-    InverseFirstPassesEven(data, M, tw);
-    L = 16;
-  }
-  for (; 4 * L <= M; L *= 4) Radix4Pairs<true>(data, M, L, tw);
+  InversePasses(data, M, tw);
 }
 
 }  // namespace vexaperf

@@ -30,6 +30,9 @@ void ComplexFFTBlockReversingF32(const float* src, float* block, int offset, int
 // quarter-wave twiddles of 2048 points); the last pass of the blocks and the join in one sweep.
 void ComplexFFTTwoBlocksJoinedF32(const float* src, float* data, const float* twiddles,
                                   const float* joinTable);
+// The inverse of the block route of 2048 points in bit-reversed order, unscaled, in place: both
+// blocks' passes and their radix-2 join, the last pass and the join in one sweep.
+void ComplexFFTTwoBlocksJoinedInvF32(float* data, const float* twiddles, const float* joinTable);
 void ComplexFFTInverseF32(float* data, int n, const float* twiddles);
 
 // ---- Scaling and recombination of levels 1 to 3 ------------------------------------------------

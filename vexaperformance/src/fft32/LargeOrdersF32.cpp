@@ -303,6 +303,10 @@ void ForwardBlocks(const RealFFTSpecF32* spec, float* data, int n, const float* 
 }
 
 void InverseBlocks(const RealFFTSpecF32* spec, float* data, int n) {
+  if (n == 2048 && spec->scaleInverse == 0) {
+    ComplexFFTTwoBlocksJoinedInvF32(data, spec->twiddles, spec->blockTwiddles);
+    return;
+  }
   for (int piece = n - 1024; piece >= 0; piece -= 1024) {
     ComplexFFTInverseF32(data + 2 * piece, 1024, spec->twiddles);
     ScaleIf(spec->scaleInverse != 0, spec->scale, data + 2 * piece, 2048);

@@ -1,7 +1,7 @@
 // The level-0 complex kernels on their own, over every size they take, against a complex DFT by
 // FFTW in double precision: the radix kernel and the inverse middle-order transform (4 to 4096
 // points, tables built for the size), the bit-reversal copy, and the radix-2 joins of 1024-point
-// blocks in both directions; the fused bit-reversing forms against their two steps.
+// blocks in both directions; the fused bit-reversing and joined forms against their steps.
 #include <fftw3.h>
 #include <gtest/gtest.h>
 
@@ -199,6 +199,45 @@ TEST(KernelsF32, ReversingFormsMatchTheirTwoSteps) {
     ASSERT_TRUE(fftest::BitwiseEqual(got.data(), want.data(), z.size())) << "forward, n " << n;
     ASSERT_TRUE(fftest::BitwiseEqual(src.data(), z.data(), z.size()));
     ASSERT_TRUE(src.GuardsIntact() && got.GuardsIntact());
+  }
+}
+
+// The 2048-point block route with the blocks' last pass and the join in one sweep gives the bits
+// of the blocks and the join run one after the other, both directions, forward also from the
+// natural-order input.
+TEST(KernelsF32, TwoBlocksJoinedMatchTheirSteps) {
+  constexpr int m = 11, n = 1 << m;
+  Tables t10(10), tm(m);
+  std::vector<float> quarter(size_t(n) / 2 + 64);
+  BuildQuarterWaveTwiddlesF32(m, tm.sine.data(), m, reinterpret_cast<uint8_t*>(quarter.data()));
+  const std::vector<float> z = Floats(size_t(2 * n), 900);
+  for (int sign : {-1, +1}) {
+    for (bool fromInput : {false, true}) {
+      if (sign > 0 && fromInput) continue;
+      std::vector<float> want(z);
+      BitReverseInPlaceF32(want.data(), n, tm.bits.data());
+      fftest::OffsetBuffer<float> got(z.size(), 4);
+      std::copy(fromInput ? z.begin() : want.begin(), fromInput ? z.end() : want.end(),
+                got.data());
+      for (int piece = 0; piece < n; piece += 1024) {
+        if (sign < 0)
+          ComplexFFTButterfliesF32(want.data() + 2 * piece, 1024, t10.tw.data());
+        else
+          ComplexFFTInverseF32(want.data() + 2 * piece, 1024, t10.tw.data());
+      }
+      if (sign < 0) {
+        ComplexFFTCombineF32(want.data(), n, 1024, quarter.data());
+        const std::vector<float> in(got.data(), got.data() + z.size());
+        ComplexFFTTwoBlocksJoinedF32(fromInput ? in.data() : nullptr, got.data(), t10.tw.data(),
+                                     quarter.data());
+      } else {
+        ComplexFFTInvRadix2PassesF32(want.data(), n, 1024, quarter.data());
+        ComplexFFTTwoBlocksJoinedInvF32(got.data(), t10.tw.data(), quarter.data());
+      }
+      ASSERT_TRUE(fftest::BitwiseEqual(got.data(), want.data(), z.size()))
+          << "sign " << sign << " from input " << fromInput;
+      ASSERT_TRUE(got.GuardsIntact());
+    }
   }
 }
 
