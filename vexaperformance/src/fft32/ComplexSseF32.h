@@ -37,17 +37,18 @@ inline P2 MulConj2(P2 v, P2 w) {
   const P2 w0 = DupRe(w), w1 = DupIm(w);
   return _mm_add_ps(_mm_mul_ps(w0, v), _mm_xor_ps(_mm_mul_ps(w1, SwapParts(v)), NegIm()));
 }
-// A twiddle pair prepared once for many products. Forward: w and its swapped parts with the
-// first negated, so that DupRe(v)·w + DupIm(v)·ws equals Mul2(v, w) lane for lane (negating a
-// factor negates its product exactly). Inverse: DupRe(w) and DupIm(w) with the second lane of
-// each value negated, so that w0·v + w1·SwapParts(v) equals MulConj2(v, w).
+// A twiddle pair prepared once for many products: DupRe(w) and DupIm(w) with one lane of each
+// value negated, so that w0·v + w1·SwapParts(v) takes one shuffle of v. Forward the first lane:
+// (w0 v.re - w1 v.im, w0 v.im + w1 v.re) equals Mul2(v, w) lane for lane (negating a factor
+// negates its product exactly, and the imaginary part's two terms, added in the other order, give
+// the same sum). Inverse the second lane: w0·v + w1·SwapParts(v) equals MulConj2(v, w).
 struct Turn2 {
   P2 a, b;
 };
-inline Turn2 PrepareMul(P2 w) { return {w, _mm_xor_ps(SwapParts(w), NegRe())}; }
+inline Turn2 PrepareMul(P2 w) { return {DupRe(w), _mm_xor_ps(DupIm(w), NegRe())}; }
 inline Turn2 PrepareMulConj(P2 w) { return {DupRe(w), _mm_xor_ps(DupIm(w), NegIm())}; }
 inline P2 Mul2(P2 v, const Turn2& w) {
-  return _mm_add_ps(_mm_mul_ps(DupRe(v), w.a), _mm_mul_ps(DupIm(v), w.b));
+  return _mm_add_ps(_mm_mul_ps(w.a, v), _mm_mul_ps(w.b, SwapParts(v)));
 }
 inline P2 MulConj2(P2 v, const Turn2& w) {
   return _mm_add_ps(_mm_mul_ps(w.a, v), _mm_mul_ps(w.b, SwapParts(v)));

@@ -554,38 +554,51 @@ inline void LastPassTwiddles(const float* tw, int k, fft32::Turn2& t1, fft32::Tu
   t3 = prepare(fft32::FirstSecond(r1, r2));
 }
 
+// The butterfly pair at p0 (points L apart), its outputs stored in place.
+template <bool Inverse, bool First>
+__attribute__((always_inline)) inline void StoreRadix4(float* p0, int L, const fft32::Turn2& t1,
+                                                       const fft32::Turn2& t2,
+                                                       const fft32::Turn2& t3) {
+  P2 o0, o1, o2, o3;
+  Radix4Regs<Inverse>(p0, L, t1, t2, t3, First, o0, o1, o2, o3);
+  St2(p0, o0);
+  St2(p0 + 2 * L, o1);
+  St2(p0 + 4 * L, o2);
+  St2(p0 + 6 * L, o3);
+}
+
+// Points k and k + 1 of each group of a radix-4 pass (entries `stride` apart), the twiddles
+// prepared once for all groups.
+template <bool Inverse, bool First>
+__attribute__((always_inline)) inline void Radix4Column(float* data, int n, int L, int k,
+                                                        int stride, const float* tw) {
+  auto prepare = [](P2 w) { return Inverse ? fft32::PrepareMulConj(w) : fft32::PrepareMul(w); };
+  const float* w = tw + 6 * (k * stride);
+  const float* v = tw + 6 * ((k + 1) * stride);
+  const fft32::Turn2 t1 = prepare(Gather2(w + 2, v + 2));
+  const fft32::Turn2 t2 = prepare(Gather2(w, v));
+  const fft32::Turn2 t3 = prepare(Gather2(w + 4, v + 4));
+  for (int b = 0; b < n; b += 4 * L) StoreRadix4<Inverse, First>(data + 2 * (b + k), L, t1, t2, t3);
+}
+
 // One radix-4 pass on groups of 4L points, forward (products w·z) or inverse (conj(w)·z):
-// points k and k + 1 of each group (L even), the twiddles of a pair prepared once for all
-// groups.
+// points k and k + 1 of each group (L even). The k = 0 column runs on its own, so that no loop
+// tests k.
 template <bool Inverse>
 void Radix4Pairs(float* data, int n, int L, const float* tw) {
   const int stride = n / (4 * L);
-  auto prepare = [](P2 w) { return Inverse ? fft32::PrepareMulConj(w) : fft32::PrepareMul(w); };
-  auto butterflies = [&](float* p0, const fft32::Turn2& t1, const fft32::Turn2& t2,
-                         const fft32::Turn2& t3, bool first) {
-    P2 o0, o1, o2, o3;
-    Radix4Regs<Inverse>(p0, L, t1, t2, t3, first, o0, o1, o2, o3);
-    St2(p0, o0);
-    St2(p0 + 2 * L, o1);
-    St2(p0 + 4 * L, o2);
-    St2(p0 + 6 * L, o3);
-  };
   if (stride == 1) {  // the last pass: one group, each pair's twiddles used once
-    for (int k = 0; k < L; k += 2) {
-      fft32::Turn2 t1, t2, t3;
+    fft32::Turn2 t1, t2, t3;
+    LastPassTwiddles<Inverse>(tw, 0, t1, t2, t3);
+    StoreRadix4<Inverse, true>(data, L, t1, t2, t3);
+    for (int k = 2; k < L; k += 2) {
       LastPassTwiddles<Inverse>(tw, k, t1, t2, t3);
-      butterflies(data + 2 * k, t1, t2, t3, k == 0);
+      StoreRadix4<Inverse, false>(data + 2 * k, L, t1, t2, t3);
     }
     return;
   }
-  for (int k = 0; k < L; k += 2) {
-    const float* w = tw + 6 * (k * stride);
-    const float* v = tw + 6 * ((k + 1) * stride);
-    const fft32::Turn2 t1 = prepare(Gather2(w + 2, v + 2));
-    const fft32::Turn2 t2 = prepare(Gather2(w, v));
-    const fft32::Turn2 t3 = prepare(Gather2(w + 4, v + 4));
-    for (int b = 0; b < n; b += 4 * L) butterflies(data + 2 * (b + k), t1, t2, t3, k == 0);
-  }
+  Radix4Column<Inverse, true>(data, n, L, 0, stride, tw);
+  for (int k = 2; k < L; k += 2) Radix4Column<Inverse, false>(data, n, L, k, stride, tw);
 }
 
 // Forward4x2 on registers: outputs replace the inputs' slots.
