@@ -284,8 +284,10 @@ void RealFFTRecombineInvReversedF32(const float* src, float* dst, int count, con
   step(2, r2, r1);
   step(3, r3, r2);
   uint32_t last = r3;  // rev(4q - 1)
+  uint32_t base = 0;   // rev(4q) = rev_{bits - 2}(q): from q - 1 to q its top ctz(q) + 1 bits flip
   for (int q = 1; q < h / 8; ++q) {
-    const uint32_t base = ReverseBits(static_cast<uint32_t>(q), bits - 2);
+    const uint32_t flip = static_cast<uint32_t>(q ^ (q - 1));  // bits 0 to ctz(q)
+    base ^= flip << (bits - 3 - (31 - __builtin_clz(flip)));   // bsr, baseline (not tzcnt)
     const int r = 4 * q;
     step(r, base, last);
     step(r + 1, base | r1, base);
@@ -449,14 +451,8 @@ inline void Radix2Regs(P2& y01, P2& y23, P2& z01, P2& z23, P2 vc, P2 vs) {
       _mm_mul_ps(vc, _mm_add_ps(z01, _mm_xor_ps(fft32::SwapParts(z01), Inverse ? negRe : negIm)));
   const P2 t01 = fft32::FirstSecond(z01, t1);
   const P2 t2 = _mm_xor_ps(fft32::SwapParts(z23), Inverse ? negRe : negIm);
-  P2 t3;
-  if constexpr (Inverse) {
-    t3 = _mm_mul_ps(vs, _mm_add_ps(z23, _mm_xor_ps(fft32::SwapParts(z23), negIm)));
-  } else {
-    const P2 re = _mm_shuffle_ps(z23, z23, _MM_SHUFFLE(2, 2, 2, 2));
-    const P2 im = _mm_shuffle_ps(z23, z23, _MM_SHUFFLE(3, 3, 3, 3));
-    t3 = _mm_mul_ps(vs, _mm_add_ps(re, _mm_xor_ps(im, negRe)));
-  }
+  // Forward z3.re + z3.im is formed as z3.im + z3.re, the same value.
+  const P2 t3 = _mm_mul_ps(vs, _mm_add_ps(z23, _mm_xor_ps(fft32::SwapParts(z23), Inverse ? negIm : negRe)));
   const P2 t23 = fft32::FirstSecond(t2, t3);
   z01 = _mm_sub_ps(y01, t01);
   z23 = _mm_sub_ps(y23, t23);
@@ -479,8 +475,17 @@ struct Reversed {
         outer(31 - __builtin_clz(static_cast<unsigned>(n)) - Bits),  // bsr, baseline
         spacing(n >> (Bits - 1)),
         first(offset) {}
-  const float* at(float* /*x*/, int b) const {
-    return src + 2 * ReverseBits(static_cast<uint32_t>(first + b) >> Bits, outer);
+  // The block at b, for b = 0, 2^Bits, 2^(Bits + 1)... in turn: from block q - 1 to block q
+  // the bits 0 to ctz(q) of the number flip, the top ctz(q) + 1 bits of its reversal.
+  const float* at(float* /*x*/, int b) {
+    const uint32_t q = static_cast<uint32_t>(first + b) >> Bits;
+    if (b == 0) {
+      rev = ReverseBits(q, outer);
+    } else {
+      const uint32_t flip = q ^ (q - 1);                        // bits 0 to ctz(q)
+      rev ^= flip << (outer - 1 - (31 - __builtin_clz(flip)));  // bsr, baseline (not tzcnt)
+    }
+    return src + 2 * rev;
   }
   P2 pair(const float* y, int j) const {
     return Gather2(y + spacing * Rev(2 * j), y + spacing * Rev(2 * j + 1));
@@ -494,11 +499,13 @@ struct Reversed {
   int outer;    // bits of the block number
   int spacing;  // floats from input point rev(q) to rev(q) + n / 2^Bits
   int first;
+  uint32_t rev = 0;  // the reversal of the last block's number
 };
 
 // Odd orders: the 4-point pass and the radix-2 pass, one 8-point block at a time in registers.
 template <bool Inverse, class From = InPlace>
-void FirstPassesOdd(float* data, int n, float c, float s, const From& from = {}) {
+// `from` by value: a copy the stores cannot alias stays in registers.
+void FirstPassesOdd(float* data, int n, float c, float s, From from = {}) {
   const P2 vc = _mm_set1_ps(c), vs = _mm_set1_ps(s);
   for (int b = 0; b < n; b += 8) {
     float* x = data + 2 * b;
@@ -615,19 +622,20 @@ inline void Forward4x2Regs(P2& q0, P2& q1, P2& q2, P2& q3, P2 A1, P2 A2, P2 A3) 
 // p(2r + 1) (k = 2, 3): each lane pair takes its own point's products, the other point's lanes
 // are computed and dropped.
 template <class From = InPlace>
-void FirstPassesEven(float* data, int n, const float* tw, const From& from = {}) {
+void FirstPassesEven(float* data, int n, const float* tw, From from = {}) {
   const float* r = tw + 6 * (n / 16);
-  const P2 w1 = _mm_setr_ps(r[0], r[1], r[0], r[1]);   // (c1, s1)
-  const P2 w3 = _mm_setr_ps(r[4], r[5], r[4], r[5]);   // (c3, s3)
-  const P2 w3x = _mm_setr_ps(r[5], r[4], r[5], r[4]);  // (s3, c3)
+  const fft32::Turn2 w1 = fft32::PrepareMul(_mm_setr_ps(r[0], r[1], r[0], r[1]));   // (c1, s1)
+  const fft32::Turn2 w3 = fft32::PrepareMul(_mm_setr_ps(r[4], r[5], r[4], r[5]));   // (c3, s3)
+  const fft32::Turn2 w3x = fft32::PrepareMul(_mm_setr_ps(r[5], r[4], r[5], r[4]));  // (s3, c3)
   const P2 c2 = _mm_set1_ps(r[2]), s2 = _mm_set1_ps(r[3]);
   const P2 negRe = fft32::NegRe(), negIm = fft32::NegIm();
-  // (c2 (re + im), c2 (im - re)) and (s2 (re - im), s2 (re + im)).
+  // (c2 (re + im), c2 (im - re)) and (s2 (re - im), s2 (re + im)), the latter's second sum with
+  // its terms in the other order (the same value).
   auto turnC = [&](P2 q) {
     return _mm_mul_ps(c2, _mm_add_ps(q, _mm_xor_ps(fft32::SwapParts(q), negIm)));
   };
   auto turnS = [&](P2 q) {
-    return _mm_mul_ps(s2, _mm_add_ps(DupRe(q), _mm_xor_ps(DupIm(q), negRe)));
+    return _mm_mul_ps(s2, _mm_add_ps(q, _mm_xor_ps(fft32::SwapParts(q), negRe)));
   };
   for (int b = 0; b < n; b += 16) {
     float* x = data + 2 * b;
