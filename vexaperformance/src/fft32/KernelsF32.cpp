@@ -549,16 +549,25 @@ inline void Radix4Regs(const float* p0, int L, const fft32::Turn2& t1, const fft
 }
 
 // The twiddles of pair k of the last pass (one group): entries k and k + 1 (six floats each) are
-// twelve consecutive floats, three loads and a shuffle per twiddle pair.
+// twelve consecutive floats, three loads; each prepared twiddle pair (as PrepareMul or
+// PrepareMulConj) takes its real and its imaginary parts with one shuffle each.
 template <bool Inverse>
 inline void LastPassTwiddles(const float* tw, int k, fft32::Turn2& t1, fft32::Turn2& t2,
                              fft32::Turn2& t3) {
-  auto prepare = [](P2 w) { return Inverse ? fft32::PrepareMulConj(w) : fft32::PrepareMul(w); };
+  const P2 sign = Inverse ? fft32::NegIm() : fft32::NegRe();
   const float* w = tw + 6 * k;
   const P2 r0 = Ld2(w), r1 = Ld2(w + 4), r2 = Ld2(w + 8);
-  t1 = prepare(_mm_shuffle_ps(r0, r2, _MM_SHUFFLE(1, 0, 3, 2)));
-  t2 = prepare(fft32::FirstSecond(r0, r1));
-  t3 = prepare(fft32::FirstSecond(r1, r2));
+  // The parts of the entries' values at lanes 0, 1 of a and lanes 2, 3 of b.
+  auto prepare = [&](P2 a, P2 b, int lane) -> fft32::Turn2 {
+    if (lane == 2)
+      return {_mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 2, 2)),
+              _mm_xor_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 3, 3)), sign)};
+    return {_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 2, 0, 0)),
+            _mm_xor_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 3, 1, 1)), sign)};
+  };
+  t1 = prepare(r0, r2, 2);  // lanes 2, 3 of r0 and 0, 1 of r2
+  t2 = prepare(r0, r1, 0);  // lanes 0, 1 of r0 and 2, 3 of r1
+  t3 = prepare(r1, r2, 0);
 }
 
 // The butterfly pair at p0 (points L apart), its outputs stored in place.
