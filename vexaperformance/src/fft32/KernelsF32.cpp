@@ -800,6 +800,49 @@ void LastPassesJoined(float* data, const float* tw, const float* joinTable) {
   }
 }
 
+// The last radix-4 pass of the four 1024-point blocks of data and both radix-2 joins (as
+// JoinRunTwice of the large orders: the first pairs blocks 0, 1 and 2, 3 with the entries two
+// apart, the second the halves with consecutive entries), in one sweep: pair k of the last pass
+// of the four blocks, then both joins of its points k + jL.
+template <bool Inverse>
+void LastPassesJoinedTwice(float* data, const float* tw, const float* joinTable) {
+  constexpr int L = 256, B = 1024;
+  float* x0 = data;
+  float* x1 = x0 + 2 * B;
+  float* x2 = x1 + 2 * B;
+  float* x3 = x2 + 2 * B;
+  auto turn = [](P2 z, P2 w) { return Inverse ? MulConj2(z, w) : Mul2(z, w); };
+  auto quarterTurn = [](P2 t) {
+    return _mm_xor_ps(fft32::SwapParts(t), Inverse ? fft32::NegRe() : fft32::NegIm());
+  };
+  for (int k = 0; k < L; k += 2) {
+    fft32::Turn2 t1, t2, t3;
+    LastPassTwiddles<Inverse>(tw, k, t1, t2, t3);
+    P2 o[4][4];
+#pragma GCC unroll 4
+    for (int m = 0; m < 4; ++m)
+      Radix4Regs<Inverse>(data + 2 * (m * B + k), L, t1, t2, t3, k == 0, o[m][0], o[m][1],
+                          o[m][2], o[m][3]);
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) {
+      const int K = k + j * L;
+      const int entry = j >= 2 ? K - B / 2 : K;  // the first join's second half turns a quarter
+      const P2 w = Gather2(joinTable + 4 * entry, joinTable + 4 * entry + 4);
+      P2 t = turn(o[1][j], w), u = turn(o[3][j], w);
+      if (j >= 2) t = quarterTurn(t), u = quarterTurn(u);
+      const P2 p = o[0][j], r = o[2][j];
+      const P2 a0 = _mm_add_ps(p, t), a1 = _mm_sub_ps(p, t);
+      const P2 a2 = _mm_add_ps(r, u), a3 = _mm_sub_ps(r, u);
+      const P2 v = Ld2(joinTable + 2 * K);
+      const P2 v2 = turn(a2, v), v3 = quarterTurn(turn(a3, v));
+      St2(x0 + 2 * K, _mm_add_ps(a0, v2));
+      St2(x2 + 2 * K, _mm_sub_ps(a0, v2));
+      St2(x1 + 2 * K, _mm_add_ps(a1, v3));
+      St2(x3 + 2 * K, _mm_sub_ps(a1, v3));
+    }
+  }
+}
+
 // The inverse passes of M >= 8 points in bit-reversed order; all but the last pass when !last.
 void InversePasses(float* data, int M, const float* tw, bool last = true) {
   int L;
@@ -831,6 +874,22 @@ void ComplexFFTTwoBlocksJoinedF32(const float* src, float* data, const float* tw
 void ComplexFFTTwoBlocksJoinedInvF32(float* data, const float* tw, const float* joinTable) {
   for (int piece = 1024; piece >= 0; piece -= 1024) InversePasses(data + 2 * piece, 1024, tw, false);
   LastPassesJoined<true>(data, tw, joinTable);
+}
+
+void ComplexFFTFourBlocksJoinedF32(const float* src, float* data, const float* tw,
+                                   const float* joinTable) {
+  for (int piece = 3072; piece >= 0; piece -= 1024) {
+    if (src)
+      ForwardPasses(data + 2 * piece, 1024, tw, Reversed<4>(src, 4096, piece), false);
+    else
+      ForwardPasses(data + 2 * piece, 1024, tw, InPlace{}, false);
+  }
+  LastPassesJoinedTwice<false>(data, tw, joinTable);
+}
+
+void ComplexFFTFourBlocksJoinedInvF32(float* data, const float* tw, const float* joinTable) {
+  for (int piece = 3072; piece >= 0; piece -= 1024) InversePasses(data + 2 * piece, 1024, tw, false);
+  LastPassesJoinedTwice<true>(data, tw, joinTable);
 }
 
 void ComplexFFTInverseF32(float* data, int M, const float* tw) {

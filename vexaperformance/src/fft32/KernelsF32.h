@@ -33,6 +33,12 @@ void ComplexFFTTwoBlocksJoinedF32(const float* src, float* data, const float* tw
 // The inverse of the block route of 2048 points in bit-reversed order, unscaled, in place: both
 // blocks' passes and their radix-2 join, the last pass and the join in one sweep.
 void ComplexFFTTwoBlocksJoinedInvF32(float* data, const float* twiddles, const float* joinTable);
+// The block routes of 4096 points, unscaled, forward (src as above) and inverse: the four
+// blocks and both radix-2 joins (joinTable: the quarter-wave twiddles of 4096 points), the
+// blocks' last pass and both joins in one sweep.
+void ComplexFFTFourBlocksJoinedF32(const float* src, float* data, const float* twiddles,
+                                   const float* joinTable);
+void ComplexFFTFourBlocksJoinedInvF32(float* data, const float* twiddles, const float* joinTable);
 void ComplexFFTInverseF32(float* data, int n, const float* twiddles);
 
 // ---- Scaling and recombination of levels 1 to 3 ------------------------------------------------

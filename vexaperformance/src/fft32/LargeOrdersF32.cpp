@@ -292,6 +292,10 @@ void ForwardBlocks(const RealFFTSpecF32* spec, float* data, int n, const float* 
     ComplexFFTTwoBlocksJoinedF32(src, data, spec->twiddles, spec->blockTwiddles);
     return;
   }
+  if (n == 4096 && spec->scaleForward == 0) {
+    ComplexFFTFourBlocksJoinedF32(src, data, spec->twiddles, spec->blockTwiddles);
+    return;
+  }
   for (int piece = n - 1024; piece >= 0; piece -= 1024) {
     if (src)
       ComplexFFTBlockReversingF32(src, data + 2 * piece, piece, n, spec->twiddles);
@@ -305,6 +309,10 @@ void ForwardBlocks(const RealFFTSpecF32* spec, float* data, int n, const float* 
 void InverseBlocks(const RealFFTSpecF32* spec, float* data, int n) {
   if (n == 2048 && spec->scaleInverse == 0) {
     ComplexFFTTwoBlocksJoinedInvF32(data, spec->twiddles, spec->blockTwiddles);
+    return;
+  }
+  if (n == 4096 && spec->scaleInverse == 0) {
+    ComplexFFTFourBlocksJoinedInvF32(data, spec->twiddles, spec->blockTwiddles);
     return;
   }
   for (int piece = n - 1024; piece >= 0; piece -= 1024) {

@@ -202,41 +202,50 @@ TEST(KernelsF32, ReversingFormsMatchTheirTwoSteps) {
   }
 }
 
-// The 2048-point block route with the blocks' last pass and the join in one sweep gives the bits
-// of the blocks and the join run one after the other, both directions, forward also from the
-// natural-order input.
-TEST(KernelsF32, TwoBlocksJoinedMatchTheirSteps) {
-  constexpr int m = 11, n = 1 << m;
-  Tables t10(10), tm(m);
-  std::vector<float> quarter(size_t(n) / 2 + 64);
-  BuildQuarterWaveTwiddlesF32(m, tm.sine.data(), m, reinterpret_cast<uint8_t*>(quarter.data()));
-  const std::vector<float> z = Floats(size_t(2 * n), 900);
-  for (int sign : {-1, +1}) {
-    for (bool fromInput : {false, true}) {
-      if (sign > 0 && fromInput) continue;
-      std::vector<float> want(z);
-      BitReverseInPlaceF32(want.data(), n, tm.bits.data());
-      fftest::OffsetBuffer<float> got(z.size(), 4);
-      std::copy(fromInput ? z.begin() : want.begin(), fromInput ? z.end() : want.end(),
-                got.data());
-      for (int piece = 0; piece < n; piece += 1024) {
-        if (sign < 0)
-          ComplexFFTButterfliesF32(want.data() + 2 * piece, 1024, t10.tw.data());
-        else
-          ComplexFFTInverseF32(want.data() + 2 * piece, 1024, t10.tw.data());
-      }
-      if (sign < 0) {
-        ComplexFFTCombineF32(want.data(), n, 1024, quarter.data());
+// The 2048- and 4096-point block routes with the blocks' last pass and the joins in one sweep
+// give the bits of the blocks and the joins run one after the other, both directions, forward
+// also from the natural-order input.
+TEST(KernelsF32, JoinedBlocksMatchTheirSteps) {
+  Tables t10(10);
+  for (int m : {11, 12}) {
+    const int n = 1 << m;
+    Tables tm(m);
+    std::vector<float> quarter(size_t(n) / 2 + 64);
+    BuildQuarterWaveTwiddlesF32(m, tm.sine.data(), m, reinterpret_cast<uint8_t*>(quarter.data()));
+    const std::vector<float> z = Floats(size_t(2 * n), 900 + uint64_t(m));
+    for (int sign : {-1, +1}) {
+      for (bool fromInput : {false, true}) {
+        if (sign > 0 && fromInput) continue;
+        std::vector<float> want(z);
+        BitReverseInPlaceF32(want.data(), n, tm.bits.data());
+        fftest::OffsetBuffer<float> got(z.size(), 4);
+        std::copy(fromInput ? z.begin() : want.begin(), fromInput ? z.end() : want.end(),
+                  got.data());
+        for (int piece = 0; piece < n; piece += 1024) {
+          if (sign < 0)
+            ComplexFFTButterfliesF32(want.data() + 2 * piece, 1024, t10.tw.data());
+          else
+            ComplexFFTInverseF32(want.data() + 2 * piece, 1024, t10.tw.data());
+        }
         const std::vector<float> in(got.data(), got.data() + z.size());
-        ComplexFFTTwoBlocksJoinedF32(fromInput ? in.data() : nullptr, got.data(), t10.tw.data(),
-                                     quarter.data());
-      } else {
-        ComplexFFTInvRadix2PassesF32(want.data(), n, 1024, quarter.data());
-        ComplexFFTTwoBlocksJoinedInvF32(got.data(), t10.tw.data(), quarter.data());
+        const float* src = fromInput ? in.data() : nullptr;
+        if (sign < 0) {
+          ComplexFFTCombineF32(want.data(), n, 1024, quarter.data());
+          if (m == 11)
+            ComplexFFTTwoBlocksJoinedF32(src, got.data(), t10.tw.data(), quarter.data());
+          else
+            ComplexFFTFourBlocksJoinedF32(src, got.data(), t10.tw.data(), quarter.data());
+        } else {
+          ComplexFFTInvRadix2PassesF32(want.data(), n, 1024, quarter.data());
+          if (m == 11)
+            ComplexFFTTwoBlocksJoinedInvF32(got.data(), t10.tw.data(), quarter.data());
+          else
+            ComplexFFTFourBlocksJoinedInvF32(got.data(), t10.tw.data(), quarter.data());
+        }
+        ASSERT_TRUE(fftest::BitwiseEqual(got.data(), want.data(), z.size()))
+            << "n " << n << " sign " << sign << " from input " << fromInput;
+        ASSERT_TRUE(got.GuardsIntact());
       }
-      ASSERT_TRUE(fftest::BitwiseEqual(got.data(), want.data(), z.size()))
-          << "sign " << sign << " from input " << fromInput;
-      ASSERT_TRUE(got.GuardsIntact());
     }
   }
 }
