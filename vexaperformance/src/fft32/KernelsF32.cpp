@@ -452,7 +452,8 @@ inline void Radix2Regs(P2& y01, P2& y23, P2& z01, P2& z23, P2 vc, P2 vs) {
   const P2 t01 = fft32::FirstSecond(z01, t1);
   const P2 t2 = _mm_xor_ps(fft32::SwapParts(z23), Inverse ? negRe : negIm);
   // Forward z3.re + z3.im is formed as z3.im + z3.re, the same value.
-  const P2 t3 = _mm_mul_ps(vs, _mm_add_ps(z23, _mm_xor_ps(fft32::SwapParts(z23), Inverse ? negIm : negRe)));
+  const P2 t3 =
+      _mm_mul_ps(vs, _mm_add_ps(z23, _mm_xor_ps(fft32::SwapParts(z23), Inverse ? negIm : negRe)));
   const P2 t23 = fft32::FirstSecond(t2, t3);
   z01 = _mm_sub_ps(y01, t01);
   z23 = _mm_sub_ps(y23, t23);
@@ -781,8 +782,7 @@ void LastPassesJoined(float* data, const float* tw, const float* joinTable) {
   float* Q = data + 2 * 1024;
   auto join = [](float* p, float* q, P2 a, P2 b, P2 w, bool quarter) {
     P2 t = Inverse ? MulConj2(b, w) : Mul2(b, w);
-    if (quarter)
-      t = _mm_xor_ps(fft32::SwapParts(t), Inverse ? fft32::NegRe() : fft32::NegIm());
+    if (quarter) t = _mm_xor_ps(fft32::SwapParts(t), Inverse ? fft32::NegRe() : fft32::NegIm());
     St2(p, _mm_add_ps(a, t));
     St2(q, _mm_sub_ps(a, t));
   };
@@ -821,8 +821,8 @@ void LastPassesJoinedTwice(float* data, const float* tw, const float* joinTable)
     P2 o[4][4];
 #pragma GCC unroll 4
     for (int m = 0; m < 4; ++m)
-      Radix4Regs<Inverse>(data + 2 * (m * B + k), L, t1, t2, t3, k == 0, o[m][0], o[m][1],
-                          o[m][2], o[m][3]);
+      Radix4Regs<Inverse>(data + 2 * (m * B + k), L, t1, t2, t3, k == 0, o[m][0], o[m][1], o[m][2],
+                          o[m][3]);
 #pragma GCC unroll 4
     for (int j = 0; j < 4; ++j) {
       const int K = k + j * L;
@@ -872,7 +872,8 @@ void ComplexFFTTwoBlocksJoinedF32(const float* src, float* data, const float* tw
 }
 
 void ComplexFFTTwoBlocksJoinedInvF32(float* data, const float* tw, const float* joinTable) {
-  for (int piece = 1024; piece >= 0; piece -= 1024) InversePasses(data + 2 * piece, 1024, tw, false);
+  for (int piece = 1024; piece >= 0; piece -= 1024)
+    InversePasses(data + 2 * piece, 1024, tw, false);
   LastPassesJoined<true>(data, tw, joinTable);
 }
 
@@ -888,7 +889,8 @@ void ComplexFFTFourBlocksJoinedF32(const float* src, float* data, const float* t
 }
 
 void ComplexFFTFourBlocksJoinedInvF32(float* data, const float* tw, const float* joinTable) {
-  for (int piece = 3072; piece >= 0; piece -= 1024) InversePasses(data + 2 * piece, 1024, tw, false);
+  for (int piece = 3072; piece >= 0; piece -= 1024)
+    InversePasses(data + 2 * piece, 1024, tw, false);
   LastPassesJoinedTwice<true>(data, tw, joinTable);
 }
 
