@@ -858,39 +858,43 @@ void InversePasses(float* data, int M, const float* tw, bool last = true) {
   for (; 4 * L <= end; L *= 4) Radix4Pairs<true>(data, M, L, tw);
 }
 
+// All passes but the last of the 1024-point blocks of `total` points, last block first: forward
+// from src's bit-reversed copy (or from data already in that order when src is null), inverse
+// in place.
+void ForwardBlocksButLast(const float* src, float* data, int total, const float* tw) {
+  for (int piece = total - 1024; piece >= 0; piece -= 1024) {
+    if (src)
+      ForwardPasses(data + 2 * piece, 1024, tw, Reversed<4>(src, total, piece), false);
+    else
+      ForwardPasses(data + 2 * piece, 1024, tw, InPlace{}, false);
+  }
+}
+void InverseBlocksButLast(float* data, int total, const float* tw) {
+  for (int piece = total - 1024; piece >= 0; piece -= 1024)
+    InversePasses(data + 2 * piece, 1024, tw, false);
+}
+
 }  // namespace
 
 void ComplexFFTTwoBlocksJoinedF32(const float* src, float* data, const float* tw,
                                   const float* joinTable) {
-  for (int piece = 1024; piece >= 0; piece -= 1024) {
-    if (src)
-      ForwardPasses(data + 2 * piece, 1024, tw, Reversed<4>(src, 2048, piece), false);
-    else
-      ForwardPasses(data + 2 * piece, 1024, tw, InPlace{}, false);
-  }
+  ForwardBlocksButLast(src, data, 2048, tw);
   LastPassesJoined<false>(data, tw, joinTable);
 }
 
 void ComplexFFTTwoBlocksJoinedInvF32(float* data, const float* tw, const float* joinTable) {
-  for (int piece = 1024; piece >= 0; piece -= 1024)
-    InversePasses(data + 2 * piece, 1024, tw, false);
+  InverseBlocksButLast(data, 2048, tw);
   LastPassesJoined<true>(data, tw, joinTable);
 }
 
 void ComplexFFTFourBlocksJoinedF32(const float* src, float* data, const float* tw,
                                    const float* joinTable) {
-  for (int piece = 3072; piece >= 0; piece -= 1024) {
-    if (src)
-      ForwardPasses(data + 2 * piece, 1024, tw, Reversed<4>(src, 4096, piece), false);
-    else
-      ForwardPasses(data + 2 * piece, 1024, tw, InPlace{}, false);
-  }
+  ForwardBlocksButLast(src, data, 4096, tw);
   LastPassesJoinedTwice<false>(data, tw, joinTable);
 }
 
 void ComplexFFTFourBlocksJoinedInvF32(float* data, const float* tw, const float* joinTable) {
-  for (int piece = 3072; piece >= 0; piece -= 1024)
-    InversePasses(data + 2 * piece, 1024, tw, false);
+  InverseBlocksButLast(data, 4096, tw);
   LastPassesJoinedTwice<true>(data, tw, joinTable);
 }
 
