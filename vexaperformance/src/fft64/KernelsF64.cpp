@@ -253,10 +253,12 @@ struct GroupsInPlace {
 };
 
 // FirstPass then the first radix-4 pass (L = 16), one 16-point block at a time in registers;
-// Gathered: the block comes from the natural-order source g.src.
+// Gathered: the block comes from the natural-order source g.src. twiddles is the table of
+// tablePoints (0: n) points, n a multiple of it when blocks of that size are transformed apart.
 template <bool Inverse, bool Paired, bool Gathered = false, class Walk = InOrder>
-void FirstTwoPasses16(double* x, int n, const double* twiddles, Gather g = {}) {
-  const int stride = n / 16;
+void FirstTwoPasses16(double* x, int n, const double* twiddles, Gather g = {},
+                      int tablePoints = 0) {
+  const int stride = (tablePoints != 0 ? tablePoints : n) / 16;
   Twiddle w[4][3];
   for (int j = 1; j < 4; ++j)
     for (int k = 0; k < 3; ++k) w[j][k] = MakeTwiddle<Inverse>(twiddles + 6 * j * stride + 2 * k);
@@ -279,11 +281,13 @@ void FirstTwoPasses16(double* x, int n, const double* twiddles, Gather g = {}) {
 }
 
 // FirstPass then Radix2Pass8, one 8-point block at a time in registers; Gathered: the block is
-// gathered from the natural-order source.
+// gathered from the natural-order source; tablePoints as above.
 template <bool Inverse, bool Paired, bool Gathered = false, class Walk = InOrder>
-void FirstTwoPasses8(double* x, int n, const double* twiddles, Gather g = {}) {
-  const double c = twiddles[6 * (n / 8)];
-  const double s = twiddles[6 * (n / 8) + 1];
+void FirstTwoPasses8(double* x, int n, const double* twiddles, Gather g = {},
+                     int tablePoints = 0) {
+  const int eighth = (tablePoints != 0 ? tablePoints : n) / 8;
+  const double c = twiddles[6 * eighth];
+  const double s = twiddles[6 * eighth + 1];
   const V c1r = _mm_set1_pd(c), c1i = _mm_set1_pd(Inverse ? c : -c);
   const V c3r = _mm_set1_pd(s), c3i = _mm_set1_pd(Inverse ? -s : s);
   Walk::template Run<8>(x, n, [&](int b, double* blk) {
@@ -302,6 +306,14 @@ void FirstTwoPasses8(double* x, int n, const double* twiddles, Gather g = {}) {
     }
     StoreBlock<Paired>(blk, y, 8);
   });
+}
+
+// The radix-4 passes from block length L on, on the paired array; the last one writes
+// interleaved points again.
+template <bool Inverse>
+void LaterPasses(double* x, int n, int L, const double* twiddles) {
+  for (; L < n; L *= 4) Radix4PassPairs<Inverse>(x, n, L, twiddles);
+  Radix4LastPass<Inverse>(x, n, twiddles);
 }
 
 // The passes after the first two run on pairs; the last one writes interleaved points again.
@@ -336,8 +348,25 @@ void Butterflies(double* x, int n, const double* twiddles, const double* src = n
     FirstTwoPasses8<Inverse, true>(x, n, twiddles);
   else
     FirstTwoPasses16<Inverse, true>(x, n, twiddles);
-  for (; L < n; L *= 4) Radix4PassPairs<Inverse>(x, n, L, twiddles);
-  Radix4LastPass<Inverse>(x, n, twiddles);
+  LaterPasses<Inverse>(x, n, L, twiddles);
+}
+
+// The first passes of every block of `block` points over the whole bit-reversed order of src
+// (src may be x: gathered in place, n >= 256), then each block's later passes.
+template <bool Inverse>
+void BlocksFrom(const double* src, double* x, int n, int block, const double* twiddles) {
+  const int m = Log2(n);
+  const bool odd = Log2(block) % 2 == 1;
+  if (src == x && odd)
+    FirstTwoPasses8<Inverse, true, true, GroupsInPlace>(x, n, twiddles, {x, m - 3, n / 8}, block);
+  else if (src == x)
+    FirstTwoPasses16<Inverse, true, true, GroupsInPlace>(x, n, twiddles, {x, m - 4, n / 16},
+                                                         block);
+  else if (odd)
+    FirstTwoPasses8<Inverse, true, true>(x, n, twiddles, {src, m - 3, n / 8}, block);
+  else
+    FirstTwoPasses16<Inverse, true, true>(x, n, twiddles, {src, m - 4, n / 16}, block);
+  for (int b = 0; b < n; b += block) LaterPasses<Inverse>(x + 2 * b, block, odd ? 32 : 64, twiddles);
 }
 
 }  // namespace
@@ -440,6 +469,16 @@ void ComplexFFTButterfliesFromF64(const double* src, double* dst, int n, const i
     return;
   }
   Butterflies<false>(dst, n, twiddles, src);
+}
+
+void ComplexFFTBlocksFromF64(const double* src, double* x, int n, int block,
+                             const double* twiddles) {
+  BlocksFrom<false>(src, x, n, block, twiddles);
+}
+
+void ComplexFFTInvBlocksFromF64(const double* src, double* x, int n, int block,
+                                const double* twiddles) {
+  BlocksFrom<true>(src, x, n, block, twiddles);
 }
 
 void ComplexFFTInvButterfliesF64(double* x, int n, const double* twiddles) {

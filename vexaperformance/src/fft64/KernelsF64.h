@@ -39,6 +39,14 @@ void ComplexFFTInvButterfliesNaturalF64(double* x, int n, const int32_t* pairTab
 // first passes read their points straight from src (different arrays) and the copy disappears.
 void ComplexFFTButterfliesFromF64(const double* src, double* dst, int n, const int32_t* pairTable,
                                   const double* twiddles);
+// The bit reversal of n points from src into x (BitReverseCopyF64, or BitReverseInPlaceF64 when
+// src is x) then the butterflies of the direction on each block of `block` points (twiddles: the
+// table of `block` points), the same values; the first passes of all blocks gather their points
+// from src, in place a group of blocks at a time. 32 <= block < n; n >= 256 in place.
+void ComplexFFTBlocksFromF64(const double* src, double* x, int n, int block,
+                             const double* twiddles);
+void ComplexFFTInvBlocksFromF64(const double* src, double* x, int n, int block,
+                                const double* twiddles);
 
 // -8 null x, -6 count < 1; 1.0 touches nothing; ±0.0 stores +0.0; else multiplies. 0 on success.
 int32_t MultiplyConstInPlaceF64(double factor, double* x, int count);

@@ -257,18 +257,30 @@ void LargeStep(const RealFFTSpecF64* spec, double* x, int m, uint8_t* work) {
   }
 }
 
+// BlockedRoad on the bit-reversed order of src, which the blocks' first passes read themselves.
+template <bool Inverse>
+void BlockedRoadFrom(const RealFFTSpecF64* spec, const double* src, double* dst, int points) {
+  if constexpr (Inverse)
+    ComplexFFTInvBlocksFromF64(src, dst, points, kLeafPoints, spec->twiddles);
+  else
+    ComplexFFTBlocksFromF64(src, dst, points, kLeafPoints, spec->twiddles);
+  for (int b = 0; b < points; b += kLeafPoints) ScaleLeaf<Inverse>(spec, dst + 2 * b, kLeafPoints);
+  CombinePasses<Inverse>(dst, points, kLeafPoints, spec->blockTwiddles);
+}
+
 template <bool Inverse>
 void LargeTransform(const RealFFTSpecF64* spec, const double* src, double* dst, int m,
                     uint8_t* work) {
   const int n = 1 << m;
+  if (SplitOrderF64(m) == 0) {
+    BlockedRoadFrom<Inverse>(spec, src, dst, n);
+    return;
+  }
   if (src == dst)
     BitReverseInPlaceF64(dst, n, spec->bitReversal);
   else
     BitReverseCopyF64(src, dst, n, spec->bitReversal);
-  if (SplitOrderF64(m) != 0)
-    LargeStep<Inverse, 0>(spec, dst, m, work);
-  else
-    BlockedRoad<Inverse>(spec, dst, n);
+  LargeStep<Inverse, 0>(spec, dst, m, work);
 }
 
 template <bool Inverse>

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "FFTOracleF64.h"
 
@@ -131,6 +132,49 @@ TEST_P(ButterfliesF64, MatchTheDftOfTheUnreversedInput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSizes, ButterfliesF64, ::testing::Range(2, 13));
+
+// The forms that read the natural order themselves against their two steps, a bit reversal
+// then the butterflies (of each block), bit for bit, in place and from another array.
+TEST(ButterfliesF64, GatheringFormsEqualTheirTwoSteps) {
+  struct Case {
+    int m, blockOrder;  // blockOrder 0: one block, the plain forms
+  };
+  for (const Case c : {Case{5, 0}, Case{6, 0}, Case{7, 0}, Case{8, 0}, Case{11, 0}, Case{12, 0},
+                       Case{8, 5}, Case{9, 6}, Case{11, 10}, Case{11, 9}, Case{12, 10}}) {
+    const int n = 1 << c.m, block = c.blockOrder != 0 ? 1 << c.blockOrder : n;
+    const auto table = PairTable(c.m);
+    const auto twiddles = Radix4Table(block);
+    const auto x = fft64test::Signal(2 * n, 3 + c.m);
+    for (bool inverse : {false, true}) {
+      std::vector<double> expected = x;
+      BitReverseInPlaceF64(expected.data(), n, table.data());
+      for (int b = 0; b < n; b += block) {
+        if (inverse)
+          ComplexFFTInvButterfliesF64(expected.data() + 2 * b, block, twiddles.data());
+        else
+          ComplexFFTButterfliesF64(expected.data() + 2 * b, block, twiddles.data());
+      }
+      std::vector<double> inPlace = x, copied(2 * n, std::nan(""));
+      if (c.blockOrder != 0) {
+        auto run = inverse ? ComplexFFTInvBlocksFromF64 : ComplexFFTBlocksFromF64;
+        run(inPlace.data(), inPlace.data(), n, block, twiddles.data());
+        run(x.data(), copied.data(), n, block, twiddles.data());
+      } else {
+        auto natural = inverse ? ComplexFFTInvButterfliesNaturalF64 : ComplexFFTButterfliesNaturalF64;
+        natural(inPlace.data(), n, table.data(), twiddles.data());
+        if (inverse) {
+          copied = inPlace;  // the inverse has no out-of-place form
+        } else {
+          ComplexFFTButterfliesFromF64(x.data(), copied.data(), n, table.data(), twiddles.data());
+        }
+      }
+      const std::string at = "n=" + std::to_string(n) + " block " + std::to_string(block) +
+                             (inverse ? " inverse" : " forward");
+      EXPECT_TRUE(fft64test::BitwiseEqual(expected.data(), inPlace.data(), 2 * n)) << at;
+      EXPECT_TRUE(fft64test::BitwiseEqual(expected.data(), copied.data(), 2 * n)) << at;
+    }
+  }
+}
 
 TEST(ButterfliesF64, OneAndTwoPointsAreLeftAlone) {
   double x[4] = {1, 2, 3, 4};
