@@ -352,9 +352,9 @@ void Butterflies(double* x, int n, const double* twiddles, const double* src = n
 }
 
 // The first passes of every block of `block` points over the whole bit-reversed order of src
-// (src may be x: gathered in place, n >= 256), then each block's later passes.
+// (src may be x: gathered in place, n >= 256), then each block's passes but the last.
 template <bool Inverse>
-void BlocksFrom(const double* src, double* x, int n, int block, const double* twiddles) {
+void BlocksFirstPasses(const double* src, double* x, int n, int block, const double* twiddles) {
   const int m = Log2(n);
   const bool odd = Log2(block) % 2 == 1;
   if (src == x && odd)
@@ -366,7 +366,63 @@ void BlocksFrom(const double* src, double* x, int n, int block, const double* tw
     FirstTwoPasses8<Inverse, true, true>(x, n, twiddles, {src, m - 3, n / 8}, block);
   else
     FirstTwoPasses16<Inverse, true, true>(x, n, twiddles, {src, m - 4, n / 16}, block);
-  for (int b = 0; b < n; b += block) LaterPasses<Inverse>(x + 2 * b, block, odd ? 32 : 64, twiddles);
+  for (int b = 0; b < n; b += block)
+    for (int L = odd ? 32 : 64; L < block; L *= 4)
+      Radix4PassPairs<Inverse>(x + 2 * b, block, L, twiddles);
+}
+
+template <bool Inverse>
+void BlocksFrom(const double* src, double* x, int n, int block, const double* twiddles) {
+  BlocksFirstPasses<Inverse>(src, x, n, block, twiddles);
+  for (int b = 0; b < n; b += block) Radix4LastPass<Inverse>(x + 2 * b, block, twiddles);
+}
+
+// The last radix-4 pass of the two blocks of L points at x and y = x + 2L, and the radix-2 pass
+// that joins them into one transform of 2L points (ComplexFFTCombinePassesF64's values: point t
+// of the second block turned by join[t] for t < L/2, by join[t - L/2] and then ∓i beyond), one
+// column pair of both blocks at a time, in registers.
+template <bool Inverse>
+void LastPassJoined(double* x, int L, const double* twiddles, const double* join) {
+  const int Q = L / 4;
+  const int64_t q = 2 * Q;  // doubles a quarter
+  double* y = x + 2 * L;
+  const V sign = _mm_set1_pd(-0.0);
+  for (int j = 0; j < Q; j += 2) {
+    const double* t = twiddles + 6 * j;
+    const Pair w1 = PairTwiddle(t, t + 6), w2 = PairTwiddle(t + 2, t + 8);
+    const Pair w3 = PairTwiddle(t + 4, t + 10);
+    Pair a[4], b[4];
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) {
+      a[k] = LdPair(x + 2 * j + k * q, 0);
+      b[k] = LdPair(y + 2 * j + k * q, 0);
+    }
+    if (j == 0) {
+      TwiddledRadix4Pair<Inverse, true>(a[0], a[1], a[2], a[3], w1, w2, w3);
+      TwiddledRadix4Pair<Inverse, true>(b[0], b[1], b[2], b[3], w1, w2, w3);
+    } else {
+      TwiddledRadix4Pair<Inverse, false>(a[0], a[1], a[2], a[3], w1, w2, w3);
+      TwiddledRadix4Pair<Inverse, false>(b[0], b[1], b[2], b[3], w1, w2, w3);
+    }
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) {
+      const int p = j + k * Q;  // the first of the two points
+      const double* e = join + 2 * (k < 2 ? p : p - 2 * Q);
+      Pair v = TurnPair<Inverse>(PairTwiddle(e, e + 2), b[k]);
+      // A further quarter turn: -i forward (im, -re), +i inverse (-im, re).
+      if (k >= 2)
+        v = Inverse ? Pair{_mm_xor_pd(v.im, sign), v.re} : Pair{v.im, _mm_xor_pd(v.re, sign)};
+      StPoints(x, p, {_mm_add_pd(a[k].re, v.re), _mm_add_pd(a[k].im, v.im)});
+      StPoints(y, p, {_mm_sub_pd(a[k].re, v.re), _mm_sub_pd(a[k].im, v.im)});
+    }
+  }
+}
+
+template <bool Inverse>
+void BlocksJoined(const double* src, double* x, int n, const double* twiddles,
+                  const double* join) {
+  BlocksFirstPasses<Inverse>(src, x, n, n / 2, twiddles);
+  LastPassJoined<Inverse>(x, n / 2, twiddles, join);
 }
 
 }  // namespace
@@ -479,6 +535,16 @@ void ComplexFFTBlocksFromF64(const double* src, double* x, int n, int block,
 void ComplexFFTInvBlocksFromF64(const double* src, double* x, int n, int block,
                                 const double* twiddles) {
   BlocksFrom<true>(src, x, n, block, twiddles);
+}
+
+void ComplexFFTBlocksJoinedF64(const double* src, double* x, int n, const double* twiddles,
+                               const double* joinTable) {
+  BlocksJoined<false>(src, x, n, twiddles, joinTable);
+}
+
+void ComplexFFTInvBlocksJoinedF64(const double* src, double* x, int n, const double* twiddles,
+                                  const double* joinTable) {
+  BlocksJoined<true>(src, x, n, twiddles, joinTable);
 }
 
 void ComplexFFTInvButterfliesF64(double* x, int n, const double* twiddles) {

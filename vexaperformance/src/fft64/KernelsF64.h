@@ -47,6 +47,14 @@ void ComplexFFTBlocksFromF64(const double* src, double* x, int n, int block,
                              const double* twiddles);
 void ComplexFFTInvBlocksFromF64(const double* src, double* x, int n, int block,
                                 const double* twiddles);
+// ComplexFFT(Inv)BlocksFromF64 on two blocks of n/2 points (n >= 256), then the radix-2 pass
+// that joins them (ComplexFFTCombinePassesF64 and its inverse with L = n/2, joinTable the
+// quarter-wave table of n points), the same values; the blocks' last pass and the join run
+// together.
+void ComplexFFTBlocksJoinedF64(const double* src, double* x, int n, const double* twiddles,
+                               const double* joinTable);
+void ComplexFFTInvBlocksJoinedF64(const double* src, double* x, int n, const double* twiddles,
+                                  const double* joinTable);
 
 // -8 null x, -6 count < 1; 1.0 touches nothing; ±0.0 stores +0.0; else multiplies. 0 on success.
 int32_t MultiplyConstInPlaceF64(double factor, double* x, int count);

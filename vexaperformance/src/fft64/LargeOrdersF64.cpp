@@ -260,6 +260,14 @@ void LargeStep(const RealFFTSpecF64* spec, double* x, int m, uint8_t* work) {
 // BlockedRoad on the bit-reversed order of src, which the blocks' first passes read themselves.
 template <bool Inverse>
 void BlockedRoadFrom(const RealFFTSpecF64* spec, const double* src, double* dst, int points) {
+  if (points == 2 * kLeafPoints && !Direction<Inverse>::scaled(spec)) {
+    // Nothing to scale between the blocks' last pass and the join: they run together.
+    if constexpr (Inverse)
+      ComplexFFTInvBlocksJoinedF64(src, dst, points, spec->twiddles, spec->blockTwiddles);
+    else
+      ComplexFFTBlocksJoinedF64(src, dst, points, spec->twiddles, spec->blockTwiddles);
+    return;
+  }
   if constexpr (Inverse)
     ComplexFFTInvBlocksFromF64(src, dst, points, kLeafPoints, spec->twiddles);
   else

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "FFTOracleF64.h"
+#include "fft64/LargeOrdersF64.h"
 
 namespace vexaperf {
 namespace {
@@ -140,7 +141,7 @@ TEST(ButterfliesF64, GatheringFormsEqualTheirTwoSteps) {
     int m, blockOrder;  // blockOrder 0: one block, the plain forms
   };
   for (const Case c : {Case{5, 0}, Case{6, 0}, Case{7, 0}, Case{8, 0}, Case{11, 0}, Case{12, 0},
-                       Case{8, 5}, Case{9, 6}, Case{11, 10}, Case{11, 9}, Case{12, 10}}) {
+                       Case{8, 5}, Case{8, 7}, Case{9, 8}, Case{11, 10}, Case{11, 9}, Case{12, 10}}) {
     const int n = 1 << c.m, block = c.blockOrder != 0 ? 1 << c.blockOrder : n;
     const auto table = PairTable(c.m);
     const auto twiddles = Radix4Table(block);
@@ -172,6 +173,23 @@ TEST(ButterfliesF64, GatheringFormsEqualTheirTwoSteps) {
                              (inverse ? " inverse" : " forward");
       EXPECT_TRUE(fft64test::BitwiseEqual(expected.data(), inPlace.data(), 2 * n)) << at;
       EXPECT_TRUE(fft64test::BitwiseEqual(expected.data(), copied.data(), 2 * n)) << at;
+      if (block != n / 2) continue;
+      // Two blocks: their last pass run together with the radix-2 join.
+      std::vector<double> join;
+      for (int t = 0; t < n / 4; ++t) {
+        join.push_back(static_cast<double>(std::cos(2 * kPi * t / n)));
+        join.push_back(static_cast<double>(-std::sin(2 * kPi * t / n)));
+      }
+      if (inverse)
+        ComplexFFTRadix2CombineF64(expected.data(), n, block, join.data());
+      else
+        ComplexFFTCombinePassesF64(expected.data(), n, block, join.data());
+      inPlace = x;
+      auto joined = inverse ? ComplexFFTInvBlocksJoinedF64 : ComplexFFTBlocksJoinedF64;
+      joined(inPlace.data(), inPlace.data(), n, twiddles.data(), join.data());
+      joined(x.data(), copied.data(), n, twiddles.data(), join.data());
+      EXPECT_TRUE(fft64test::BitwiseEqual(expected.data(), inPlace.data(), 2 * n)) << at << " joined";
+      EXPECT_TRUE(fft64test::BitwiseEqual(expected.data(), copied.data(), 2 * n)) << at << " joined";
     }
   }
 }
