@@ -283,8 +283,7 @@ void FirstTwoPasses16(double* x, int n, const double* twiddles, Gather g = {},
 // FirstPass then Radix2Pass8, one 8-point block at a time in registers; Gathered: the block is
 // gathered from the natural-order source; tablePoints as above.
 template <bool Inverse, bool Paired, bool Gathered = false, class Walk = InOrder>
-void FirstTwoPasses8(double* x, int n, const double* twiddles, Gather g = {},
-                     int tablePoints = 0) {
+void FirstTwoPasses8(double* x, int n, const double* twiddles, Gather g = {}, int tablePoints = 0) {
   const int eighth = (tablePoints != 0 ? tablePoints : n) / 8;
   const double c = twiddles[6 * eighth];
   const double s = twiddles[6 * eighth + 1];
@@ -360,8 +359,7 @@ void BlocksFirstPasses(const double* src, double* x, int n, int block, const dou
   if (src == x && odd)
     FirstTwoPasses8<Inverse, true, true, GroupsInPlace>(x, n, twiddles, {x, m - 3, n / 8}, block);
   else if (src == x)
-    FirstTwoPasses16<Inverse, true, true, GroupsInPlace>(x, n, twiddles, {x, m - 4, n / 16},
-                                                         block);
+    FirstTwoPasses16<Inverse, true, true, GroupsInPlace>(x, n, twiddles, {x, m - 4, n / 16}, block);
   else if (odd)
     FirstTwoPasses8<Inverse, true, true>(x, n, twiddles, {src, m - 3, n / 8}, block);
   else
@@ -419,8 +417,7 @@ void LastPassJoined(double* x, int L, const double* twiddles, const double* join
 }
 
 template <bool Inverse>
-void BlocksJoined(const double* src, double* x, int n, const double* twiddles,
-                  const double* join) {
+void BlocksJoined(const double* src, double* x, int n, const double* twiddles, const double* join) {
   BlocksFirstPasses<Inverse>(src, x, n, n / 2, twiddles);
   LastPassJoined<Inverse>(x, n / 2, twiddles, join);
 }

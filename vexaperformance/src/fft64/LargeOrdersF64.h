@@ -17,7 +17,8 @@
 namespace vexaperf {
 
 // Forward DFT of 2^m points from src into dst (src may be dst), scaled when the record's
-// forward-scaling flag is set.
+// forward-scaling flag is set. At m = 11 (two joined blocks) there is no bit-reversal pass: the
+// blocks' first passes gather their points.
 void ComplexFFTLargeForwardF64(const RealFFTSpecF64* spec, const double* src, double* dst, int m,
                                uint8_t* work);
 void ComplexFFTLargeStepF64(const RealFFTSpecF64* spec, double* x, int m, int depth, uint8_t* work);

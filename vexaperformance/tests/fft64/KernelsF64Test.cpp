@@ -140,8 +140,9 @@ TEST(ButterfliesF64, GatheringFormsEqualTheirTwoSteps) {
   struct Case {
     int m, blockOrder;  // blockOrder 0: one block, the plain forms
   };
-  for (const Case c : {Case{5, 0}, Case{6, 0}, Case{7, 0}, Case{8, 0}, Case{11, 0}, Case{12, 0},
-                       Case{8, 5}, Case{8, 7}, Case{9, 8}, Case{11, 10}, Case{11, 9}, Case{12, 10}}) {
+  for (const Case c :
+       {Case{5, 0}, Case{6, 0}, Case{7, 0}, Case{8, 0}, Case{11, 0}, Case{12, 0}, Case{8, 5},
+        Case{8, 7}, Case{9, 8}, Case{11, 10}, Case{11, 9}, Case{12, 10}}) {
     const int n = 1 << c.m, block = c.blockOrder != 0 ? 1 << c.blockOrder : n;
     const auto table = PairTable(c.m);
     const auto twiddles = Radix4Table(block);
@@ -161,7 +162,8 @@ TEST(ButterfliesF64, GatheringFormsEqualTheirTwoSteps) {
         run(inPlace.data(), inPlace.data(), n, block, twiddles.data());
         run(x.data(), copied.data(), n, block, twiddles.data());
       } else {
-        auto natural = inverse ? ComplexFFTInvButterfliesNaturalF64 : ComplexFFTButterfliesNaturalF64;
+        auto natural =
+            inverse ? ComplexFFTInvButterfliesNaturalF64 : ComplexFFTButterfliesNaturalF64;
         natural(inPlace.data(), n, table.data(), twiddles.data());
         if (inverse) {
           copied = inPlace;  // the inverse has no out-of-place form
@@ -188,8 +190,10 @@ TEST(ButterfliesF64, GatheringFormsEqualTheirTwoSteps) {
       auto joined = inverse ? ComplexFFTInvBlocksJoinedF64 : ComplexFFTBlocksJoinedF64;
       joined(inPlace.data(), inPlace.data(), n, twiddles.data(), join.data());
       joined(x.data(), copied.data(), n, twiddles.data(), join.data());
-      EXPECT_TRUE(fft64test::BitwiseEqual(expected.data(), inPlace.data(), 2 * n)) << at << " joined";
-      EXPECT_TRUE(fft64test::BitwiseEqual(expected.data(), copied.data(), 2 * n)) << at << " joined";
+      EXPECT_TRUE(fft64test::BitwiseEqual(expected.data(), inPlace.data(), 2 * n))
+          << at << " joined";
+      EXPECT_TRUE(fft64test::BitwiseEqual(expected.data(), copied.data(), 2 * n))
+          << at << " joined";
     }
   }
 }
