@@ -3,6 +3,7 @@
 #include "fft64/ComplexMathF64.h"
 #include "fft64/KernelsF64.h"
 #include "fft64/PointSseF64.h"
+#include "fftrecord/ReverseBits.h"
 
 namespace vexaperf {
 namespace {
@@ -207,6 +208,9 @@ void BlockedRoad(const RealFFTSpecF64* spec, double* x, int points) {
 constexpr int kDepths = 3;
 
 template <bool Inverse, int Depth>
+void Columns(const RealFFTSpecF64* spec, double* x, int m, uint8_t* work);
+
+template <bool Inverse, int Depth>
 void LargeStep(const RealFFTSpecF64* spec, double* x, int m, uint8_t* work) {
   const int r = SplitOrderF64(m);
   const int rowOrder = m - r;
@@ -225,11 +229,166 @@ void LargeStep(const RealFFTSpecF64* spec, double* x, int m, uint8_t* work) {
       BlockedRoad<Inverse>(spec, row, M);
     }
   }
+  Columns<Inverse, Depth>(spec, x, m, work);
+}
 
-  // Columns, four at a time as two lane arrays of two columns each: twiddle into the scratch,
-  // transform, write back in natural order. The last pass writes each row's results and gathers
-  // the row's next group at once, while the row's lines are at hand (rows 4 KB apart share
-  // first-level cache sets, so little of a row stays between the steps).
+// Steps of 2^m points whose rows have 32 to 256 points and come straight from a source apart
+// from the array, with no bit-reversal pass: a batch of rows gets its inputs written to their
+// bit-reversed places and is transformed while the rows are in the first-level cache. A batch
+// reads neighbouring columns, so each cache line and page of the source serves several rows.
+inline bool RowsGather(int m) {
+  const int r = SplitOrderF64(m);
+  return r >= 3 && m - r >= 5 && m - r <= 8;
+}
+
+inline double* RowOfColumn(double* x, int c, int r, int M) {
+  return x + 2 * static_cast<int64_t>(ReverseBits(static_cast<uint32_t>(c), r)) * M;
+}
+
+template <bool Inverse>
+void TransformRow(const RealFFTSpecF64* spec, double* row, int M) {
+  Direction<Inverse>::butterflies(row, M, spec->twiddles);
+  ScaleLeaf<Inverse>(spec, row, M);
+}
+
+// The first step from the natural-order src (RowsGather(m)): row rev(c) takes the inputs c,
+// c + R, c + 2R, ...; eight columns a batch: for each k the batch's eight neighbouring points
+// kR + c0 .. kR + c0 + 7 (two cache lines) go to its eight rows.
+template <bool Inverse>
+void GatheredStep(const RealFFTSpecF64* spec, const double* src, double* x, int m, uint8_t* work) {
+  constexpr int kBatch = 8;
+  const int r = SplitOrderF64(m);
+  const int rowOrder = m - r;
+  const int R = 1 << r;
+  const int M = 1 << rowOrder;
+  // Row rev(c0 + j) = rev(c0) + rev3(j)·R/8 for c0 a multiple of 8: the row of column c0 + j
+  // lies kRev3[j]·apart doubles after the batch's first.
+  static constexpr int kRev3[kBatch] = {0, 4, 2, 6, 1, 5, 3, 7};
+  const int64_t apart = 2 * static_cast<int64_t>(R / kBatch) * M;
+  for (int c0 = 0; c0 < R; c0 += kBatch) {
+    double* const first = RowOfColumn(x, c0, r, M);
+    const double* line = src + 2 * c0;
+    for (int k = 0; k < M; ++k, line += 2 * R) {
+      double* const to = first + 2 * ReverseBits(static_cast<uint32_t>(k), rowOrder);
+#pragma GCC unroll 8
+      for (int j = 0; j < kBatch; ++j) fft64::St(to + kRev3[j] * apart, 0, fft64::Ld(line, j));
+    }
+    for (int j = 0; j < kBatch; ++j) TransformRow<Inverse>(spec, first + j * apart, M);
+  }
+  Columns<Inverse, 0>(spec, x, m, work);
+}
+
+// Points p and h - p (0 < p < h/2) of the inverse recombination (RealFFTInverseRecombineF64's
+// values) into lo and hi.
+inline void InverseRecombinePoint(const double* src, int h, int p, const double* table, double* lo,
+                                  double* hi) {
+  const V a = fft64::Ld(src, p), b = fft64::Ld(src, h - p);
+  const V t = _mm_loadu_pd(table + 2 * p);                    // (C, S)
+  const V sv = _mm_add_pd(a, _mm_xor_pd(b, fft64::NegHi()));  // (ar + br, ai - bi)
+  const V dv = _mm_add_pd(a, _mm_xor_pd(b, fft64::NegLo()));  // (ar - br, ai + bi)
+  const V u = _mm_mul_pd(fft64::Swap(t), _mm_unpacklo_pd(dv, dv));
+  const V w = _mm_mul_pd(t, _mm_unpackhi_pd(dv, dv));
+  const V pq = _mm_add_pd(u, _mm_xor_pd(w, fft64::NegLo()));  // (S dr - C di, C dr + S di)
+  _mm_storeu_pd(lo, _mm_add_pd(sv, pq));
+  _mm_storeu_pd(hi, _mm_add_pd(_mm_xor_pd(sv, fft64::NegHi()), _mm_xor_pd(pq, fft64::NegLo())));
+}
+
+// InverseRecombinePoint for points p and p + 1 at once (p + 1 < h/2), one register a part: p and
+// p + 1 into lo0 and lo1, h - p and h - p - 1 into hi0 and hi1.
+inline void InverseRecombinePair(const double* src, int h, int p, const double* table, double* lo0,
+                                 double* lo1, double* hi0, double* hi1) {
+  const Pair x = fft64::AsPair(fft64::Ld(src, p), fft64::Ld(src, p + 1));
+  const Pair y = fft64::AsPair(fft64::Ld(src, h - p), fft64::Ld(src, h - p - 1));
+  const Pair cs = fft64::PairTwiddle(table + 2 * p, table + 2 * p + 2);
+  const V sr = _mm_add_pd(x.re, y.re), si = _mm_sub_pd(x.im, y.im);
+  const V dr = _mm_sub_pd(x.re, y.re), di = _mm_add_pd(x.im, y.im);
+  const V P = _mm_sub_pd(_mm_mul_pd(cs.im, dr), _mm_mul_pd(cs.re, di));
+  const V Q = _mm_add_pd(_mm_mul_pd(cs.re, dr), _mm_mul_pd(cs.im, di));
+  const V loRe = _mm_add_pd(sr, P), loIm = _mm_add_pd(si, Q);
+  const V hiRe = _mm_sub_pd(sr, P), hiIm = _mm_sub_pd(Q, si);
+  _mm_storeu_pd(lo0, _mm_unpacklo_pd(loRe, loIm));
+  _mm_storeu_pd(lo1, _mm_unpackhi_pd(loRe, loIm));
+  _mm_storeu_pd(hi0, _mm_unpacklo_pd(hiRe, hiIm));
+  _mm_storeu_pd(hi1, _mm_unpackhi_pd(hiRe, hiIm));
+}
+
+// The inverse recombination of h = 2^m points from src (head-packed, points 1 .. h-1; point 0,
+// the merged DC and Nyquist terms, already in dst) fused with the first step (RowsGather(m),
+// m <= 13, src apart from dst). Column c (points c + kR) pairs with column
+// R - c: point c + kR with point (R - c) + (M - 1 - k)R, so a batch of four columns and their
+// partners fills eight rows at bit-reversed places (rev(M - 1 - k) = M - 1 - rev(k)). Column 0
+// pairs k with M - k and holds the middle point h/2; column R/2 pairs with itself.
+void InverseRecombinedStep(const RealFFTSpecF64* spec, const double* src, double* dst, int m,
+                           uint8_t* work) {
+  constexpr int kBatch = 4;
+  const int r = SplitOrderF64(m);
+  const int rowOrder = m - r;
+  const int R = 1 << r;
+  const int M = 1 << rowOrder;
+  const int h = 1 << m;
+  const double* table = spec->recombineInverse;
+  auto rev = [rowOrder](int k) {
+    return static_cast<int>(ReverseBits(static_cast<uint32_t>(k), rowOrder));
+  };
+
+  double* const row0 = dst;  // point 0 stays where it is: rev(0) = 0
+  for (int k = 1; k < M / 2; ++k)
+    InverseRecombinePoint(src, h, k * R, table, row0 + 2 * rev(k), row0 + 2 * rev(M - k));
+  row0[2] = 2.0 * src[h];  // rev(M/2) = 1
+  row0[3] = -2.0 * src[h + 1];
+  TransformRow<true>(spec, row0, M);
+
+  double* const middle = RowOfColumn(dst, R / 2, r, M);
+  for (int k = 0; k < M / 2; ++k) {
+    const int to = rev(k);
+    InverseRecombinePoint(src, h, k * R + R / 2, table, middle + 2 * to, middle + 2 * (M - 1 - to));
+  }
+  TransformRow<true>(spec, middle, M);
+
+  for (int c0 = 1; c0 < R / 2; c0 += kBatch) {
+    const int count = c0 + kBatch <= R / 2 ? kBatch : R / 2 - c0;
+    double* rows[kBatch];
+    double* partners[kBatch];
+    for (int j = 0; j < count; ++j) {
+      rows[j] = RowOfColumn(dst, c0 + j, r, M);
+      partners[j] = RowOfColumn(dst, R - c0 - j, r, M);
+    }
+    for (int k = 0; k < M / 2; ++k) {
+      const int to = rev(k), mirror = M - 1 - to;
+      // Columns c, c + 1 side by side, then their partners R - c - 1, R - c.
+      for (int j = 0; j < count; j += 2) {
+        const int c = c0 + j;
+        if (j + 1 < count) {
+          InverseRecombinePair(src, h, k * R + c, table, rows[j] + 2 * to, rows[j + 1] + 2 * to,
+                               partners[j] + 2 * mirror, partners[j + 1] + 2 * mirror);
+          InverseRecombinePair(src, h, k * R + R - c - 1, table, partners[j + 1] + 2 * to,
+                               partners[j] + 2 * to, rows[j + 1] + 2 * mirror,
+                               rows[j] + 2 * mirror);
+        } else {
+          InverseRecombinePoint(src, h, k * R + c, table, rows[j] + 2 * to,
+                                partners[j] + 2 * mirror);
+          InverseRecombinePoint(src, h, k * R + R - c, table, partners[j] + 2 * to,
+                                rows[j] + 2 * mirror);
+        }
+      }
+    }
+    for (int j = 0; j < count; ++j) {
+      TransformRow<true>(spec, rows[j], M);
+      TransformRow<true>(spec, partners[j], M);
+    }
+  }
+  Columns<true, 0>(spec, dst, m, work);
+}
+
+// Columns, four at a time as two lane arrays of two columns each: twiddle into the scratch,
+// transform, write back in natural order. The last pass writes each row's results and gathers
+// the row's next group at once, while the row's lines are at hand (rows 4 KB apart share
+// first-level cache sets, so little of a row stays between the steps).
+template <bool Inverse, int Depth>
+void Columns(const RealFFTSpecF64* spec, double* x, int m, uint8_t* work) {
+  const int r = SplitOrderF64(m);
+  const int R = 1 << r;
+  const int M = 1 << (m - r);
   double* scratch = reinterpret_cast<double*>(work);
   const double* columnFFT = spec->columnTwiddles[Depth];
   const double* tw = spec->stageTwiddles[Depth];
@@ -284,6 +443,10 @@ void LargeTransform(const RealFFTSpecF64* spec, const double* src, double* dst, 
     BlockedRoadFrom<Inverse>(spec, src, dst, n);
     return;
   }
+  if (src != dst && RowsGather(m)) {
+    GatheredStep<Inverse>(spec, src, dst, m, work);
+    return;
+  }
   if (src == dst)
     BitReverseInPlaceF64(dst, n, spec->bitReversal);
   else
@@ -325,6 +488,20 @@ void RealFFTInverseLargeOrderF64(const RealFFTSpecF64* spec, const double* src, 
 void RealFFTInverseLargeOrderStepF64(const RealFFTSpecF64* spec, double* data, int m, int depth,
                                      uint8_t* work) {
   LargeStepAt<true>(spec, data, m, depth, work);
+}
+
+void RealFFTInverseLargeFromF64(const RealFFTSpecF64* spec, const double* src, double* dst, int m,
+                                uint8_t* work) {
+  // The fused form reads the source a batch of columns at a time; from 2^14 points on (source
+  // and destination beyond the second-level cache) those reads cost what the bit-reversal pass
+  // saves.
+  constexpr int kFusedInverseLast = 13;
+  if (src != dst && RowsGather(m) && m <= kFusedInverseLast) {
+    InverseRecombinedStep(spec, src, dst, m, work);
+    return;
+  }
+  RealFFTInverseRecombineF64(src, dst, 1 << m, -1, spec->recombineInverse);
+  LargeTransform<true>(spec, dst, dst, m, work);
 }
 
 void ComplexFFTRadix2CombineF64(double* data, int total, int blockLength, const double* table) {

@@ -1,8 +1,10 @@
 // Level-0 complex transforms of 2^m points (m >= 11) behind the real transforms of order 12 and
-// up. The whole array is bit-reversed once; it is then split into R = 2^split(m) rows of M points
-// (a four-step decomposition): rows are transformed where they lie (radix-4 butterflies up to
-// 1024 points, otherwise one level deeper or two 1024-point blocks joined by a radix-2 pass),
-// then every group of four columns is twiddled and transformed through the work buffer.
+// up. The whole array is bit-reversed once (rows of up to 256 points read their inputs in natural
+// order instead when the source is apart from the destination); it is then split into R =
+// 2^split(m) rows of M points (a four-step decomposition): rows are transformed where they lie
+// (radix-4 butterflies up to 1024 points, otherwise one level deeper or two 1024-point blocks
+// joined by a radix-2 pass), then every group of four columns is twiddled and transformed through
+// the work buffer.
 //
 // Record tables read: bitReversal (all n points), twiddles (radix-4 table of the leaf size, or of
 // 1024 points where blocks are joined), blockTwiddles (quarter-wave table of the joined row),
@@ -30,6 +32,12 @@ void ComplexFFTCombinePassesF64(double* x, int n, int L, const double* quarterTa
 // record's inverse-scaling flag is set.
 void RealFFTInverseLargeOrderF64(const RealFFTSpecF64* spec, const double* src, double* dst, int m,
                                  uint8_t* work);
+// The inverse recombination of 2^m points from src (RealFFTInverseRecombineF64; dst's first
+// two values hold the merged DC and Nyquist terms) and then RealFFTInverseLargeOrderF64 in place
+// on dst, the same values; with src apart from dst and m 12 or 13 the recombined points go
+// straight to the first step's rows, with no bit-reversal pass.
+void RealFFTInverseLargeFromF64(const RealFFTSpecF64* spec, const double* src, double* dst, int m,
+                                uint8_t* work);
 void RealFFTInverseLargeOrderStepF64(const RealFFTSpecF64* spec, double* data, int m, int depth,
                                      uint8_t* work);
 void ComplexFFTRadix2CombineF64(double* data, int total, int blockLength, const double* table);

@@ -38,8 +38,9 @@ struct Routes {
                            uint8_t* work) {
     ComplexFFTLargeForwardF64(spec, src, dst, m, work);
   }
-  static void InverseLarge(const RealFFTSpecF64* spec, double* dst, int m, uint8_t* work) {
-    RealFFTInverseLargeOrderF64(spec, dst, dst, m, work);
+  static void InverseLarge(const RealFFTSpecF64* spec, const double* recombineFrom, double* dst,
+                           int m, uint8_t* work) {
+    RealFFTInverseLargeFromF64(spec, recombineFrom, dst, m, work);
   }
   static void Recombine(double* data, int h, const double* table) {
     RealFFTForwardRecombineF64(data, h, table);
