@@ -619,27 +619,10 @@ void RealFFTInverseRecombineF64(const double* src, double* dst, int halfLength, 
   // InverseRecombineScalar's pair step: (p, q) = (S dr - C di, C dr + S di); k gets (sr + p,
   // si + q), h - k gets (sr - p, q - si). Both points are read before either is written: safe in
   // place. Point 1 alone, then k and k + 1 (with h - k and h - k - 1) one register a part.
-  if (quarter > 1) {
-    const V a = Ld(src, 1), b = Ld(src, h - 1), t = _mm_loadu_pd(table + 2);  // t = (C, S)
-    const V sv = _mm_add_pd(a, _mm_xor_pd(b, NegHi()));                       // (ar + br, ai - bi)
-    const V dv = _mm_add_pd(a, _mm_xor_pd(b, NegLo()));                       // (ar - br, ai + bi)
-    const V u = _mm_mul_pd(Swap(t), _mm_unpacklo_pd(dv, dv));
-    const V w = _mm_mul_pd(t, _mm_unpackhi_pd(dv, dv));
-    const V pq = _mm_add_pd(u, _mm_xor_pd(w, NegLo()));
-    St(dst, 1, _mm_add_pd(sv, pq));
-    St(dst, h - 1, _mm_add_pd(_mm_xor_pd(sv, NegHi()), _mm_xor_pd(pq, NegLo())));
-  }
-  for (int k = 2; k + 1 < quarter; k += 2) {
-    const Pair x = fft64::AsPair(Ld(src, k), Ld(src, k + 1));
-    const Pair y = fft64::AsPair(Ld(src, h - k), Ld(src, h - k - 1));
-    const Pair cs = PairTwiddle(table + 2 * k, table + 2 * k + 2);
-    const V sr = _mm_add_pd(x.re, y.re), si = _mm_sub_pd(x.im, y.im);
-    const V dr = _mm_sub_pd(x.re, y.re), di = _mm_add_pd(x.im, y.im);
-    const V P = _mm_sub_pd(_mm_mul_pd(cs.im, dr), _mm_mul_pd(cs.re, di));
-    const V Q = _mm_add_pd(_mm_mul_pd(cs.re, dr), _mm_mul_pd(cs.im, di));
-    StPoints(dst, k, {_mm_add_pd(sr, P), _mm_add_pd(si, Q)});
-    StPointsDown(dst, h - k, {_mm_sub_pd(sr, P), _mm_sub_pd(Q, si)});
-  }
+  if (quarter > 1) fft64::InverseRecombinePoint(src, h, 1, table, dst + 2, dst + 2 * (h - 1));
+  for (int k = 2; k + 1 < quarter; k += 2)
+    fft64::InverseRecombinePair(src, h, k, table, dst + 2 * k, dst + 2 * k + 2, dst + 2 * (h - k),
+                                dst + 2 * (h - k - 1));
   dst[2 * quarter] = 2.0 * src[2 * quarter];
   dst[2 * quarter + 1] = -2.0 * src[2 * quarter + 1];
 }

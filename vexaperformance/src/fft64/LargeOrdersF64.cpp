@@ -278,40 +278,6 @@ void GatheredStep(const RealFFTSpecF64* spec, const double* src, double* x, int 
   Columns<Inverse, 0>(spec, x, m, work);
 }
 
-// Points p and h - p (0 < p < h/2) of the inverse recombination (RealFFTInverseRecombineF64's
-// values) into lo and hi.
-inline void InverseRecombinePoint(const double* src, int h, int p, const double* table, double* lo,
-                                  double* hi) {
-  const V a = fft64::Ld(src, p), b = fft64::Ld(src, h - p);
-  const V t = _mm_loadu_pd(table + 2 * p);                    // (C, S)
-  const V sv = _mm_add_pd(a, _mm_xor_pd(b, fft64::NegHi()));  // (ar + br, ai - bi)
-  const V dv = _mm_add_pd(a, _mm_xor_pd(b, fft64::NegLo()));  // (ar - br, ai + bi)
-  const V u = _mm_mul_pd(fft64::Swap(t), _mm_unpacklo_pd(dv, dv));
-  const V w = _mm_mul_pd(t, _mm_unpackhi_pd(dv, dv));
-  const V pq = _mm_add_pd(u, _mm_xor_pd(w, fft64::NegLo()));  // (S dr - C di, C dr + S di)
-  _mm_storeu_pd(lo, _mm_add_pd(sv, pq));
-  _mm_storeu_pd(hi, _mm_add_pd(_mm_xor_pd(sv, fft64::NegHi()), _mm_xor_pd(pq, fft64::NegLo())));
-}
-
-// InverseRecombinePoint for points p and p + 1 at once (p + 1 < h/2), one register a part: p and
-// p + 1 into lo0 and lo1, h - p and h - p - 1 into hi0 and hi1.
-inline void InverseRecombinePair(const double* src, int h, int p, const double* table, double* lo0,
-                                 double* lo1, double* hi0, double* hi1) {
-  const Pair x = fft64::AsPair(fft64::Ld(src, p), fft64::Ld(src, p + 1));
-  const Pair y = fft64::AsPair(fft64::Ld(src, h - p), fft64::Ld(src, h - p - 1));
-  const Pair cs = fft64::PairTwiddle(table + 2 * p, table + 2 * p + 2);
-  const V sr = _mm_add_pd(x.re, y.re), si = _mm_sub_pd(x.im, y.im);
-  const V dr = _mm_sub_pd(x.re, y.re), di = _mm_add_pd(x.im, y.im);
-  const V P = _mm_sub_pd(_mm_mul_pd(cs.im, dr), _mm_mul_pd(cs.re, di));
-  const V Q = _mm_add_pd(_mm_mul_pd(cs.re, dr), _mm_mul_pd(cs.im, di));
-  const V loRe = _mm_add_pd(sr, P), loIm = _mm_add_pd(si, Q);
-  const V hiRe = _mm_sub_pd(sr, P), hiIm = _mm_sub_pd(Q, si);
-  _mm_storeu_pd(lo0, _mm_unpacklo_pd(loRe, loIm));
-  _mm_storeu_pd(lo1, _mm_unpackhi_pd(loRe, loIm));
-  _mm_storeu_pd(hi0, _mm_unpacklo_pd(hiRe, hiIm));
-  _mm_storeu_pd(hi1, _mm_unpackhi_pd(hiRe, hiIm));
-}
-
 // The inverse recombination of h = 2^m points from src (head-packed, points 1 .. h-1; point 0,
 // the merged DC and Nyquist terms, already in dst) fused with the first step (RowsGather(m),
 // m <= 13, src apart from dst). Column c (points c + kR) pairs with column
@@ -333,7 +299,7 @@ void InverseRecombinedStep(const RealFFTSpecF64* spec, const double* src, double
 
   double* const row0 = dst;  // point 0 stays where it is: rev(0) = 0
   for (int k = 1; k < M / 2; ++k)
-    InverseRecombinePoint(src, h, k * R, table, row0 + 2 * rev(k), row0 + 2 * rev(M - k));
+    fft64::InverseRecombinePoint(src, h, k * R, table, row0 + 2 * rev(k), row0 + 2 * rev(M - k));
   row0[2] = 2.0 * src[h];  // rev(M/2) = 1
   row0[3] = -2.0 * src[h + 1];
   TransformRow<true>(spec, row0, M);
@@ -341,7 +307,8 @@ void InverseRecombinedStep(const RealFFTSpecF64* spec, const double* src, double
   double* const middle = RowOfColumn(dst, R / 2, r, M);
   for (int k = 0; k < M / 2; ++k) {
     const int to = rev(k);
-    InverseRecombinePoint(src, h, k * R + R / 2, table, middle + 2 * to, middle + 2 * (M - 1 - to));
+    fft64::InverseRecombinePoint(src, h, k * R + R / 2, table, middle + 2 * to,
+                                 middle + 2 * (M - 1 - to));
   }
   TransformRow<true>(spec, middle, M);
 
@@ -359,16 +326,17 @@ void InverseRecombinedStep(const RealFFTSpecF64* spec, const double* src, double
       for (int j = 0; j < count; j += 2) {
         const int c = c0 + j;
         if (j + 1 < count) {
-          InverseRecombinePair(src, h, k * R + c, table, rows[j] + 2 * to, rows[j + 1] + 2 * to,
-                               partners[j] + 2 * mirror, partners[j + 1] + 2 * mirror);
-          InverseRecombinePair(src, h, k * R + R - c - 1, table, partners[j + 1] + 2 * to,
-                               partners[j] + 2 * to, rows[j + 1] + 2 * mirror,
-                               rows[j] + 2 * mirror);
+          fft64::InverseRecombinePair(src, h, k * R + c, table, rows[j] + 2 * to,
+                                      rows[j + 1] + 2 * to, partners[j] + 2 * mirror,
+                                      partners[j + 1] + 2 * mirror);
+          fft64::InverseRecombinePair(src, h, k * R + R - c - 1, table, partners[j + 1] + 2 * to,
+                                      partners[j] + 2 * to, rows[j + 1] + 2 * mirror,
+                                      rows[j] + 2 * mirror);
         } else {
-          InverseRecombinePoint(src, h, k * R + c, table, rows[j] + 2 * to,
-                                partners[j] + 2 * mirror);
-          InverseRecombinePoint(src, h, k * R + R - c, table, partners[j] + 2 * to,
-                                rows[j] + 2 * mirror);
+          fft64::InverseRecombinePoint(src, h, k * R + c, table, rows[j] + 2 * to,
+                                       partners[j] + 2 * mirror);
+          fft64::InverseRecombinePoint(src, h, k * R + R - c, table, partners[j] + 2 * to,
+                                       rows[j] + 2 * mirror);
         }
       }
     }

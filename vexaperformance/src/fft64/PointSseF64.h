@@ -78,4 +78,38 @@ inline void Radix4Pair(Pair& a0, Pair& a1, Pair& a2, Pair& a3) {
   a3 = Inverse ? minusI : plusI;
 }
 
+// Points p and h - p (0 < p < h/2) of the inverse recombination (RealFFTInverseRecombineF64's
+// values) into lo and hi.
+inline void InverseRecombinePoint(const double* src, int h, int p, const double* table, double* lo,
+                                  double* hi) {
+  const V a = Ld(src, p), b = Ld(src, h - p);
+  const V t = _mm_loadu_pd(table + 2 * p);             // (C, S)
+  const V sv = _mm_add_pd(a, _mm_xor_pd(b, NegHi()));  // (ar + br, ai - bi)
+  const V dv = _mm_add_pd(a, _mm_xor_pd(b, NegLo()));  // (ar - br, ai + bi)
+  const V u = _mm_mul_pd(Swap(t), _mm_unpacklo_pd(dv, dv));
+  const V w = _mm_mul_pd(t, _mm_unpackhi_pd(dv, dv));
+  const V pq = _mm_add_pd(u, _mm_xor_pd(w, NegLo()));  // (S dr - C di, C dr + S di)
+  _mm_storeu_pd(lo, _mm_add_pd(sv, pq));
+  _mm_storeu_pd(hi, _mm_add_pd(_mm_xor_pd(sv, NegHi()), _mm_xor_pd(pq, NegLo())));
+}
+
+// InverseRecombinePoint for points p and p + 1 at once (p + 1 < h/2), one register a part: p and
+// p + 1 into lo0 and lo1, h - p and h - p - 1 into hi0 and hi1.
+inline void InverseRecombinePair(const double* src, int h, int p, const double* table, double* lo0,
+                                 double* lo1, double* hi0, double* hi1) {
+  const Pair x = AsPair(Ld(src, p), Ld(src, p + 1));
+  const Pair y = AsPair(Ld(src, h - p), Ld(src, h - p - 1));
+  const Pair cs = PairTwiddle(table + 2 * p, table + 2 * p + 2);
+  const V sr = _mm_add_pd(x.re, y.re), si = _mm_sub_pd(x.im, y.im);
+  const V dr = _mm_sub_pd(x.re, y.re), di = _mm_add_pd(x.im, y.im);
+  const V P = _mm_sub_pd(_mm_mul_pd(cs.im, dr), _mm_mul_pd(cs.re, di));
+  const V Q = _mm_add_pd(_mm_mul_pd(cs.re, dr), _mm_mul_pd(cs.im, di));
+  const V loRe = _mm_add_pd(sr, P), loIm = _mm_add_pd(si, Q);
+  const V hiRe = _mm_sub_pd(sr, P), hiIm = _mm_sub_pd(Q, si);
+  _mm_storeu_pd(lo0, _mm_unpacklo_pd(loRe, loIm));
+  _mm_storeu_pd(lo1, _mm_unpackhi_pd(loRe, loIm));
+  _mm_storeu_pd(hi0, _mm_unpacklo_pd(hiRe, hiIm));
+  _mm_storeu_pd(hi1, _mm_unpackhi_pd(hiRe, hiIm));
+}
+
 }  // namespace vexaperf::fft64
