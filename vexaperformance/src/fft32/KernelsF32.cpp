@@ -3,6 +3,8 @@
 // transform.
 #include <emmintrin.h>
 
+#include <type_traits>
+
 #include "fft32/ComplexMathF32.h"
 #include "fft32/ComplexSseF32.h"
 #include "fft32/KernelsF32.h"
@@ -36,6 +38,10 @@ int MultiplyConstInPlaceF32(float factor, float* data, int count) {
   for (; i < count; ++i) data[i] = data[i] * factor;
   return kStatusOk;
 }
+
+// The kernel sizes (complex points) that run split lanes between their first and last pass;
+// below, no pass lies between them.
+constexpr int kSplitFirst = 128, kSplitLast = 1024;
 
 // Fine and coarse tables take over from 2^18 complex points (real order 19).
 constexpr int kTwoLevelPoints = 1 << 18;
@@ -503,8 +509,20 @@ struct Reversed {
   uint32_t rev = 0;  // the reversal of the last block's number
 };
 
+// How the first passes store points 4c to 4c + 3 (two registers of two points): as they are, or
+// split, the four real parts and then the four imaginary parts (the split routes below).
+struct PairsOut {
+  static void Put(float* x, P2 a, P2 b) { St2(x, a), St2(x + 4, b); }
+};
+struct SplitOut {
+  static void Put(float* x, P2 a, P2 b) {
+    St2(x, _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
+    St2(x + 4, _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+  }
+};
+
 // Odd orders: the 4-point pass and the radix-2 pass, one 8-point block at a time in registers.
-template <bool Inverse, class From = InPlace>
+template <bool Inverse, class From = InPlace, class Out = PairsOut>
 // `from` by value: a copy the stores cannot alias stays in registers.
 void FirstPassesOdd(float* data, int n, float c, float s, From from = {}) {
   const P2 vc = _mm_set1_ps(c), vs = _mm_set1_ps(s);
@@ -514,10 +532,8 @@ void FirstPassesOdd(float* data, int n, float c, float s, From from = {}) {
     P2 p0 = from.pair(y, 0), p1 = from.pair(y, 1), p2 = from.pair(y, 2), p3 = from.pair(y, 3);
     Points4Regs<Inverse>(p0, p1, p2, p3);
     Radix2Regs<Inverse>(p0, p1, p2, p3, vc, vs);
-    St2(x, p0);
-    St2(x + 4, p1);
-    St2(x + 8, p2);
-    St2(x + 12, p3);
+    Out::Put(x, p0, p1);
+    Out::Put(x + 8, p2, p3);
   }
 }
 
@@ -631,7 +647,7 @@ inline void Forward4x2Regs(P2& q0, P2& q1, P2& q2, P2& q3, P2 A1, P2 A2, P2 A3) 
 // registers. Row r of a block holds the points k + 4r, k = 0..3, in p(2r) (k = 0, 1) and
 // p(2r + 1) (k = 2, 3): each lane pair takes its own point's products, the other point's lanes
 // are computed and dropped.
-template <class From = InPlace>
+template <class From = InPlace, class Out = PairsOut>
 void FirstPassesEven(float* data, int n, const float* tw, From from = {}) {
   const float* r = tw + 6 * (n / 16);
   const fft32::Turn2 w1 = fft32::PrepareMul(_mm_setr_ps(r[0], r[1], r[0], r[1]));   // (c1, s1)
@@ -661,8 +677,8 @@ void FirstPassesEven(float* data, int n, const float* tw, From from = {}) {
     Forward4x2Regs(
         p1, p3, p5, p7, fft32::FirstSecond(_mm_xor_ps(fft32::SwapParts(p3), negIm), turnS(p3)),
         fft32::FirstSecond(turnC(p5), Mul2(p5, w3)), fft32::FirstSecond(turnS(p7), Mul2(p7, w3x)));
-    St2(x, p0), St2(x + 4, p1), St2(x + 8, p2), St2(x + 12, p3);
-    St2(x + 16, p4), St2(x + 20, p5), St2(x + 24, p6), St2(x + 28, p7);
+    Out::Put(x, p0, p1), Out::Put(x + 8, p2, p3);
+    Out::Put(x + 16, p4, p5), Out::Put(x + 24, p6, p7);
   }
 }
 
@@ -677,6 +693,7 @@ inline void Inverse4x2Regs(P2& B0, P2& q1, P2& q2, P2& q3, P2 T1, P2 T2, P2 T3) 
 
 // Inverse, even orders: the 4-point pass, then the radix-4 pass of L = 4 on 16-point blocks, one
 // block at a time in registers (rows as in FirstPassesEven).
+template <class Out = PairsOut>
 void InverseFirstPassesEven(float* data, int M, const float* tw) {
   const int stride = M / 16;
   fft32::Turn2 t[2][3];
@@ -700,9 +717,193 @@ void InverseFirstPassesEven(float* data, int M, const float* tw) {
                    fft32::FirstSecond(p6, MulConj2(p6, t[0][2])));
     Inverse4x2Regs(p1, p3, p5, p7, MulConj2(p3, t[1][0]), MulConj2(p5, t[1][1]),
                    MulConj2(p7, t[1][2]));
-    St2(x, p0), St2(x + 4, p1), St2(x + 8, p2), St2(x + 12, p3);
-    St2(x + 16, p4), St2(x + 20, p5), St2(x + 24, p6), St2(x + 28, p7);
+    Out::Put(x, p0, p1), Out::Put(x + 8, p2, p3);
+    Out::Put(x + 16, p4, p5), Out::Put(x + 24, p6, p7);
   }
+}
+
+// ---- Split lanes -------------------------------------------------------------------------------
+// From the first passes' stores to the last pass's loads the split routes keep each run of four
+// points 4c to 4c + 3 as its four real parts and then its four imaginary parts. A radix-4
+// butterfly then takes four columns a register pair without a shuffle: a product is four
+// multiplications and two additions lane for lane, a turn by -i or +i a renaming and the sign of
+// an addition. Each lane computes what the pair forms above compute for its point: Mul2 and
+// MulConj2 of a prepared twiddle add w1·v's swapped part with one factor negated, the same value
+// as subtracting the product, and PlusMinusI2 adds or subtracts (v.im, -v.re), the same values
+// as subtracting or adding v.re.
+struct Split4 {
+  P2 re, im;
+};
+inline Split4 LdS(const float* p) { return {Ld2(p), Ld2(p + 4)}; }
+inline void StS(float* p, const Split4& v) { St2(p, v.re), St2(p + 4, v.im); }
+// The four points interleaved again, as the pair forms leave them.
+inline void StPairs(float* p, const Split4& v) {
+  St2(p, _mm_unpacklo_ps(v.re, v.im)), St2(p + 4, _mm_unpackhi_ps(v.re, v.im));
+}
+
+// One twiddle for four columns: its real and imaginary parts.
+struct TurnS {
+  P2 c, s;
+};
+
+// Forward w·v = (c v.re - s v.im, c v.im + s v.re); inverse conj(w)·v = (c v.re + s v.im,
+// c v.im - s v.re).
+template <bool Inverse>
+inline Split4 TurnSplit(const Split4& v, const TurnS& w) {
+  const P2 cr = _mm_mul_ps(w.c, v.re), ci = _mm_mul_ps(w.c, v.im);
+  const P2 sr = _mm_mul_ps(w.s, v.re), si = _mm_mul_ps(w.s, v.im);
+  if constexpr (Inverse) return {_mm_add_ps(cr, si), _mm_sub_ps(ci, sr)};
+  return {_mm_sub_ps(cr, si), _mm_add_ps(ci, sr)};
+}
+
+// The twiddles of four columns from their table entries e0..e3 (six floats each: the entries of
+// the second, first and third point).
+inline void SplitTwiddles(const float* e0, const float* e1, const float* e2, const float* e3,
+                          TurnS& t1, TurnS& t2, TurnS& t3) {
+  const P2 a0 = Ld2(e0), a1 = Ld2(e1), a2 = Ld2(e2), a3 = Ld2(e3);
+  auto parts = [](P2 lo, P2 hi) -> TurnS {  // (two values, two values) into parts
+    return {_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0)),
+            _mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1))};
+  };
+  t2 = parts(_mm_movelh_ps(a0, a1), _mm_movelh_ps(a2, a3));
+  t1 = parts(_mm_movehl_ps(a1, a0), _mm_movehl_ps(a3, a2));
+  t3 = parts(Gather2(e0 + 4, e1 + 4), Gather2(e2 + 4, e3 + 4));
+}
+
+// The radix-4 butterflies of columns k to k + 3 (points L apart from p0), as Radix4Regs. First:
+// column k = 0 keeps its point untwiddled in lane 0.
+template <bool Inverse, bool First>
+__attribute__((always_inline)) inline void Radix4Split(const float* p0, int L, const TurnS& t1,
+                                                       const TurnS& t2, const TurnS& t3, Split4& o0,
+                                                       Split4& o1, Split4& o2, Split4& o3) {
+  const Split4 q1 = LdS(p0 + 2 * L), q2 = LdS(p0 + 4 * L), q3 = LdS(p0 + 6 * L);
+  Split4 A1 = TurnSplit<Inverse>(q1, t1), A2 = TurnSplit<Inverse>(q2, t2),
+         A3 = TurnSplit<Inverse>(q3, t3);
+  if constexpr (First) {
+    auto keep = [](Split4& a, const Split4& q) {
+      a.re = _mm_move_ss(a.re, q.re);
+      a.im = _mm_move_ss(a.im, q.im);
+    };
+    keep(A1, q1), keep(A2, q2), keep(A3, q3);
+  }
+  const Split4 q0 = LdS(p0);
+  const P2 sr = _mm_add_ps(q0.re, A1.re), si = _mm_add_ps(q0.im, A1.im);
+  const P2 dr = _mm_sub_ps(q0.re, A1.re), di = _mm_sub_ps(q0.im, A1.im);
+  const P2 ur = _mm_add_ps(A2.re, A3.re), ui = _mm_add_ps(A2.im, A3.im);
+  const P2 er = _mm_sub_ps(A2.re, A3.re), ei = _mm_sub_ps(A2.im, A3.im);
+  o0 = {_mm_add_ps(sr, ur), _mm_add_ps(si, ui)};
+  o2 = {_mm_sub_ps(sr, ur), _mm_sub_ps(si, ui)};
+  const Split4 minusI{_mm_add_ps(dr, ei), _mm_sub_ps(di, er)};  // d - i e
+  const Split4 plusI{_mm_sub_ps(dr, ei), _mm_add_ps(di, er)};   // d + i e
+  o1 = Inverse ? plusI : minusI;
+  o3 = Inverse ? minusI : plusI;
+}
+
+// Columns k to k + 3 of every group of a radix-4 pass between split stores (twiddle entries
+// `stride` apart), the twiddles prepared once for all groups.
+template <bool Inverse, bool First>
+__attribute__((always_inline)) inline void SplitColumn(float* data, int n, int L, int k, int stride,
+                                                       const float* tw) {
+  auto entry = [&](int j) { return tw + 6 * ((k + j) * stride); };
+  TurnS t1, t2, t3;
+  SplitTwiddles(entry(0), entry(1), entry(2), entry(3), t1, t2, t3);
+  for (int b = 0; b < n; b += 4 * L) {
+    float* p = data + 2 * (b + k);
+    Split4 o0, o1, o2, o3;
+    Radix4Split<Inverse, First>(p, L, t1, t2, t3, o0, o1, o2, o3);
+    StS(p, o0), StS(p + 2 * L, o1), StS(p + 4 * L, o2), StS(p + 6 * L, o3);
+  }
+}
+
+// A radix-4 pass on groups of 4L points (L >= 4, not the last), split in and out.
+template <bool Inverse>
+void Radix4SplitPass(float* data, int n, int L, const float* tw) {
+  const int stride = n / (4 * L);
+  SplitColumn<Inverse, true>(data, n, L, 0, stride, tw);
+  for (int k = 4; k < L; k += 4) SplitColumn<Inverse, false>(data, n, L, k, stride, tw);
+}
+
+// The last radix-4 pass (one group of n = 4L points), split in, pairs out.
+template <bool Inverse>
+void Radix4SplitLastPass(float* data, int L, const float* tw) {
+  auto column = [&](int k, auto first) __attribute__((always_inline)) {
+    const float* e = tw + 6 * k;
+    TurnS t1, t2, t3;
+    SplitTwiddles(e, e + 6, e + 12, e + 18, t1, t2, t3);
+    float* p = data + 2 * k;
+    Split4 o0, o1, o2, o3;
+    Radix4Split<Inverse, decltype(first)::value>(p, L, t1, t2, t3, o0, o1, o2, o3);
+    StPairs(p, o0), StPairs(p + 2 * L, o1), StPairs(p + 4 * L, o2), StPairs(p + 6 * L, o3);
+  };
+  column(0, std::true_type{});
+  for (int k = 4; k < L; k += 4) column(k, std::false_type{});
+}
+
+// All passes of n points (128 to 1024) with split lanes between the first and the last: forward
+// from `from` (the first passes' source), inverse in place from bit-reversed order; when !last,
+// all but the last pass, the data left split.
+template <bool Inverse, class From>
+void SplitPasses(float* data, int n, const float* tw, From from, bool last = true) {
+  int L;
+  if ((static_cast<unsigned>(n) & 0xAAAAAAAAu) != 0) {  // odd order
+    FirstPassesOdd<Inverse, From, SplitOut>(data, n, tw[3 * n / 4], tw[3 * n / 4 + 1], from);
+    L = 8;
+  } else {
+    if constexpr (Inverse)
+      InverseFirstPassesEven<SplitOut>(data, n, tw);
+    else
+      FirstPassesEven<From, SplitOut>(data, n, tw, from);
+    L = 16;
+  }
+  for (; 4 * L < n; L *= 4) Radix4SplitPass<Inverse>(data, n, L, tw);
+  if (last) Radix4SplitLastPass<Inverse>(data, L, tw);
+}
+
+// The last radix-4 pass of both split 1024-point blocks of data and their radix-2 join, in one
+// sweep: columns k to k + 3 of the last pass of both blocks (points k + jL...), then the join of
+// those points: P +- t, t = Q times the entry of K (K = k + jL below 512; conjugated inverse) or
+// of K - 512 turned a further quarter. Each point sees the operations of the last pass and of
+// the join one after the other.
+template <bool Inverse>
+void SplitLastPassesJoined(float* data, const float* tw, const float* joinTable) {
+  constexpr int L = 256;
+  float* P = data;
+  float* Q = data + 2 * 1024;
+  auto entries = [](const float* w) -> TurnS {
+    const P2 lo = Ld2(w), hi = Ld2(w + 4);
+    return {_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0)),
+            _mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1))};
+  };
+  // a +- t; the quarter turn (t.im, -t.re) forward, (-t.im, t.re) inverse, by renaming.
+  auto join = [](float* p, float* q, const Split4& a, const Split4& b, const TurnS& w, bool quarter)
+      __attribute__((always_inline)) {
+    const Split4 t = TurnSplit<Inverse>(b, w);
+    if (!quarter) {
+      StPairs(p, {_mm_add_ps(a.re, t.re), _mm_add_ps(a.im, t.im)});
+      StPairs(q, {_mm_sub_ps(a.re, t.re), _mm_sub_ps(a.im, t.im)});
+    } else if (!Inverse) {
+      StPairs(p, {_mm_add_ps(a.re, t.im), _mm_sub_ps(a.im, t.re)});
+      StPairs(q, {_mm_sub_ps(a.re, t.im), _mm_add_ps(a.im, t.re)});
+    } else {
+      StPairs(p, {_mm_sub_ps(a.re, t.im), _mm_add_ps(a.im, t.re)});
+      StPairs(q, {_mm_add_ps(a.re, t.im), _mm_sub_ps(a.im, t.re)});
+    }
+  };
+  auto column = [&](int k, auto first) __attribute__((always_inline)) {
+    const float* e = tw + 6 * k;
+    TurnS t1, t2, t3;
+    SplitTwiddles(e, e + 6, e + 12, e + 18, t1, t2, t3);
+    Split4 a0, a1, a2, a3, b0, b1, b2, b3;
+    Radix4Split<Inverse, decltype(first)::value>(P + 2 * k, L, t1, t2, t3, a0, a1, a2, a3);
+    Radix4Split<Inverse, decltype(first)::value>(Q + 2 * k, L, t1, t2, t3, b0, b1, b2, b3);
+    const TurnS w0 = entries(joinTable + 2 * k), w1 = entries(joinTable + 2 * (k + L));
+    join(P + 2 * k, Q + 2 * k, a0, b0, w0, false);
+    join(P + 2 * (k + L), Q + 2 * (k + L), a1, b1, w1, false);
+    join(P + 2 * (k + 2 * L), Q + 2 * (k + 2 * L), a2, b2, w0, true);
+    join(P + 2 * (k + 3 * L), Q + 2 * (k + 3 * L), a3, b3, w1, true);
+  };
+  column(0, std::true_type{});
+  for (int k = 4; k < L; k += 4) column(k, std::false_type{});
 }
 
 }  // namespace
@@ -756,11 +957,23 @@ void ComplexFFTButterfliesReversingF32(const float* src, float* dst, int n, cons
     else
       BitReverseCopyF32(src, dst, n, bitReversal);
     ComplexFFTButterfliesF32(dst, n, tw);
+  } else if (n >= kSplitFirst && n <= kSplitLast) {
+    if ((static_cast<unsigned>(n) & 0xAAAAAAAAu) != 0)
+      SplitPasses<false>(dst, n, tw, Reversed<3>(src, n));
+    else
+      SplitPasses<false>(dst, n, tw, Reversed<4>(src, n));
   } else if ((static_cast<unsigned>(n) & 0xAAAAAAAAu) != 0) {
     ForwardPasses(dst, n, tw, Reversed<3>(src, n));
   } else {
     ForwardPasses(dst, n, tw, Reversed<4>(src, n));
   }
+}
+
+void ComplexFFTInverseSplitF32(float* data, int M, const float* tw) {
+  if (M >= kSplitFirst && M <= kSplitLast)
+    SplitPasses<true>(data, M, tw, InPlace{});
+  else
+    ComplexFFTInverseF32(data, M, tw);
 }
 
 void ComplexFFTBlockReversingF32(const float* src, float* block, int offset, int total,
@@ -769,36 +982,6 @@ void ComplexFFTBlockReversingF32(const float* src, float* block, int offset, int
 }
 
 namespace {
-
-// The last radix-4 pass of both 1024-point blocks of data and their radix-2 join, in one sweep:
-// pair k of the last pass of both blocks (points k + jL, k + 1 + jL), then the join of those
-// points: P +- t, t = Q times the entry of K (K = k + jL below 512; conjugated inverse) or of
-// K - 512 turned a further quarter, (t.im, -t.re) forward, (-t.im, t.re) inverse. Each point sees
-// the operations of Radix4Pairs' last pass and of the join one after the other.
-template <bool Inverse>
-void LastPassesJoined(float* data, const float* tw, const float* joinTable) {
-  constexpr int L = 256;
-  float* P = data;
-  float* Q = data + 2 * 1024;
-  auto join = [](float* p, float* q, P2 a, P2 b, P2 w, bool quarter) {
-    P2 t = Inverse ? MulConj2(b, w) : Mul2(b, w);
-    if (quarter) t = _mm_xor_ps(fft32::SwapParts(t), Inverse ? fft32::NegRe() : fft32::NegIm());
-    St2(p, _mm_add_ps(a, t));
-    St2(q, _mm_sub_ps(a, t));
-  };
-  for (int k = 0; k < L; k += 2) {
-    fft32::Turn2 t1, t2, t3;
-    LastPassTwiddles<Inverse>(tw, k, t1, t2, t3);
-    P2 a0, a1, a2, a3, b0, b1, b2, b3;
-    Radix4Regs<Inverse>(P + 2 * k, L, t1, t2, t3, k == 0, a0, a1, a2, a3);
-    Radix4Regs<Inverse>(Q + 2 * k, L, t1, t2, t3, k == 0, b0, b1, b2, b3);
-    const P2 w0 = Ld2(joinTable + 2 * k), w1 = Ld2(joinTable + 2 * (k + L));
-    join(P + 2 * k, Q + 2 * k, a0, b0, w0, false);
-    join(P + 2 * (k + L), Q + 2 * (k + L), a1, b1, w1, false);
-    join(P + 2 * (k + 2 * L), Q + 2 * (k + 2 * L), a2, b2, w0, true);
-    join(P + 2 * (k + 3 * L), Q + 2 * (k + 3 * L), a3, b3, w1, true);
-  }
-}
 
 // The last radix-4 pass of the four 1024-point blocks of data and both radix-2 joins (as
 // JoinRunTwice of the large orders: the first pairs blocks 0, 1 and 2, 3 with the entries two
@@ -876,15 +1059,22 @@ void InverseBlocksButLast(float* data, int total, const float* tw) {
 
 }  // namespace
 
+// Both blocks split between their first and their last pass.
 void ComplexFFTTwoBlocksJoinedF32(const float* src, float* data, const float* tw,
                                   const float* joinTable) {
-  ForwardBlocksButLast(src, data, 2048, tw);
-  LastPassesJoined<false>(data, tw, joinTable);
+  for (int piece = 1024; piece >= 0; piece -= 1024) {
+    if (src)
+      SplitPasses<false>(data + 2 * piece, 1024, tw, Reversed<4>(src, 2048, piece), false);
+    else
+      SplitPasses<false>(data + 2 * piece, 1024, tw, InPlace{}, false);
+  }
+  SplitLastPassesJoined<false>(data, tw, joinTable);
 }
 
 void ComplexFFTTwoBlocksJoinedInvF32(float* data, const float* tw, const float* joinTable) {
-  InverseBlocksButLast(data, 2048, tw);
-  LastPassesJoined<true>(data, tw, joinTable);
+  for (int piece = 1024; piece >= 0; piece -= 1024)
+    SplitPasses<true>(data + 2 * piece, 1024, tw, InPlace{}, false);
+  SplitLastPassesJoined<true>(data, tw, joinTable);
 }
 
 void ComplexFFTFourBlocksJoinedF32(const float* src, float* data, const float* tw,

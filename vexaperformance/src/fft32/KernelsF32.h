@@ -40,6 +40,8 @@ void ComplexFFTFourBlocksJoinedF32(const float* src, float* data, const float* t
                                    const float* joinTable);
 void ComplexFFTFourBlocksJoinedInvF32(float* data, const float* twiddles, const float* joinTable);
 void ComplexFFTInverseF32(float* data, int n, const float* twiddles);
+// ComplexFFTInverseF32's results by the route of the kernel orders (the same bits).
+void ComplexFFTInverseSplitF32(float* data, int n, const float* twiddles);
 
 // ---- Scaling and recombination of levels 1 to 3 ------------------------------------------------
 // The level's own table layouts (split lanes at levels 1 and 3, swapped pairs at level 2). The

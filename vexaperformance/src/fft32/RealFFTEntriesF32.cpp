@@ -23,7 +23,7 @@ struct Routes {
   }
   // The inverse routes take their input in bit-reversed order from InverseRecombine.
   static void InverseKernel(float* dst, int n, const RealFFTSpecF32* spec, float* /*work*/) {
-    ComplexFFTInverseF32(dst, n, spec->twiddles);
+    ComplexFFTInverseSplitF32(dst, n, spec->twiddles);
   }
   static void ForwardLarge(const RealFFTSpecF32* spec, const float* src, float* dst, int m,
                            float* work) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <vector>
 
 #include "FFTHarness.h"
@@ -199,6 +200,77 @@ TEST(KernelsF32, ReversingFormsMatchTheirTwoSteps) {
     ASSERT_TRUE(fftest::BitwiseEqual(got.data(), want.data(), z.size())) << "forward, n " << n;
     ASSERT_TRUE(fftest::BitwiseEqual(src.data(), z.data(), z.size()));
     ASSERT_TRUE(src.GuardsIntact() && got.GuardsIntact());
+  }
+}
+
+// Equal bits, or NaN both: where the pair forms add a negated operand the split-lane forms
+// subtract, the same value, but a NaN may come out with the other sign.
+::testing::AssertionResult SameValues(const float* a, const float* b, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    if (std::isnan(a[i]) && std::isnan(b[i])) continue;
+    if (std::memcmp(&a[i], &b[i], sizeof(float)) != 0)
+      return ::testing::AssertionFailure() << "at " << i << ": " << a[i] << " vs " << b[i];
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The routes that keep split lanes between their first and last pass (the kernel sizes 128 to
+// 1024, forward from the natural-order input, inverse in place; the 2048-point joined blocks)
+// give the values of the pair forms run step by step. Inputs: random, with zeros of both signs,
+// and with infinities, which tell a column-0 point left alone from one turned by the entry (1, 0)
+// (inf times 0 is NaN).
+TEST(KernelsF32, SplitRoutesMatchThePairForms) {
+  Tables t10(10);
+  for (int m = 3; m <= 11; ++m) {
+    const int n = 1 << m;
+    Tables t(m);
+    std::vector<float> quarter(size_t(n) / 2 + 64);
+    if (m == 11)
+      BuildQuarterWaveTwiddlesF32(m, t.sine.data(), m, reinterpret_cast<uint8_t*>(quarter.data()));
+    for (int input = 0; input < 3; ++input) {
+      std::vector<float> z = Floats(size_t(2 * n), 1100 + uint64_t(m));
+      for (size_t i = 0; input == 1 && i < z.size(); ++i)
+        if (i % 3 != 0) z[i] = i % 3 == 1 ? 0.0f : -0.0f;
+      if (input == 2) {  // at reversed places 16 and n / 2: twiddled points in column 0
+        z[size_t(2 * Rev(16 % n, m))] = INFINITY;
+        z[3] = -INFINITY;
+      }
+      std::vector<float> want(z.size());
+      BitReverseCopyF32(z.data(), want.data(), n, t.bits.data());
+      const std::vector<float> reversed(want);
+      fftest::OffsetBuffer<float> got(z.size(), 4);
+      for (int sign : {-1, +1}) {
+        want = reversed;
+        if (m < 11) {
+          if (sign < 0) {
+            ComplexFFTButterfliesF32(want.data(), n, t.tw.data());
+            ComplexFFTButterfliesReversingF32(z.data(), got.data(), n, t.tw.data(), t.bits.data());
+          } else {
+            ComplexFFTInverseF32(want.data(), n, t.tw.data());
+            std::copy(reversed.begin(), reversed.end(), got.data());
+            ComplexFFTInverseSplitF32(got.data(), n, t.tw.data());
+          }
+        } else {
+          for (int piece = 0; piece < n; piece += 1024) {
+            if (sign < 0)
+              ComplexFFTButterfliesF32(want.data() + 2 * piece, 1024, t10.tw.data());
+            else
+              ComplexFFTInverseF32(want.data() + 2 * piece, 1024, t10.tw.data());
+          }
+          std::copy(reversed.begin(), reversed.end(), got.data());
+          if (sign < 0) {
+            ComplexFFTCombineF32(want.data(), n, 1024, quarter.data());
+            ComplexFFTTwoBlocksJoinedF32(z.data(), got.data(), t10.tw.data(), quarter.data());
+          } else {
+            ComplexFFTInvRadix2PassesF32(want.data(), n, 1024, quarter.data());
+            ComplexFFTTwoBlocksJoinedInvF32(got.data(), t10.tw.data(), quarter.data());
+          }
+        }
+        ASSERT_TRUE(SameValues(got.data(), want.data(), z.size()))
+            << "n " << n << " sign " << sign << " input " << input;
+        ASSERT_TRUE(got.GuardsIntact());
+      }
+    }
   }
 }
 
