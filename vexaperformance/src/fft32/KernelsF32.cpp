@@ -823,13 +823,42 @@ void Radix4SplitPass(float* data, int n, int L, const float* tw) {
   for (int k = 4; k < L; k += 4) SplitColumn<Inverse, false>(data, n, L, k, stride, tw);
 }
 
-// The last radix-4 pass (one group of n = 4L points), split in, pairs out.
+// The last pass's twiddles of the split kernel sizes, already split: for each size (L = 32 to
+// 256 columns) and each four columns k, the parts of their entries, t1, t2 and t3 (24 floats). The
+// records of these sizes hold the radix-4 tables read from the constant sine table, so the values
+// are those tables' own; built once, at load, from the same builder and constant table.
+struct LastPassSplitTwiddles {
+  static constexpr int kFirst = 5;  // log2 of the smallest L
+  alignas(16) float parts[4][6 * 256];
+  LastPassSplitTwiddles() {
+    alignas(64) float table[6 * (256 + 1)];
+    for (int b = 0; b < 4; ++b) {
+      const int L = 1 << (kFirst + b);
+      BuildRadix4TwiddlesF32(kFirst + b + 2, kSineTable1024F32, 10,
+                             reinterpret_cast<uint8_t*>(table));
+      for (int k = 0; k < L; k += 4) {
+        const float* e = table + 6 * k;
+        TurnS t[3];
+        SplitTwiddles(e, e + 6, e + 12, e + 18, t[0], t[1], t[2]);
+        for (int i = 0; i < 3; ++i) {
+          _mm_store_ps(parts[b] + 6 * k + 8 * i, t[i].c);
+          _mm_store_ps(parts[b] + 6 * k + 8 * i + 4, t[i].s);
+        }
+      }
+    }
+  }
+};
+const LastPassSplitTwiddles kLastPassSplit;
+
+// The last radix-4 pass (one group of n = 4L points, L = 32 to 256), split in, pairs out.
 template <bool Inverse>
-void Radix4SplitLastPass(float* data, int L, const float* tw) {
+void Radix4SplitLastPass(float* data, int L) {
+  const float* parts =
+      kLastPassSplit.parts[31 - __builtin_clz(static_cast<unsigned>(L)) - kLastPassSplit.kFirst];
   auto column = [&](int k, auto first) __attribute__((always_inline)) {
-    const float* e = tw + 6 * k;
-    TurnS t1, t2, t3;
-    SplitTwiddles(e, e + 6, e + 12, e + 18, t1, t2, t3);
+    const float* w = parts + 6 * k;
+    const TurnS t1{_mm_load_ps(w), _mm_load_ps(w + 4)}, t2{_mm_load_ps(w + 8), _mm_load_ps(w + 12)},
+        t3{_mm_load_ps(w + 16), _mm_load_ps(w + 20)};
     float* p = data + 2 * k;
     Split4 o0, o1, o2, o3;
     Radix4Split<Inverse, decltype(first)::value>(p, L, t1, t2, t3, o0, o1, o2, o3);
@@ -856,7 +885,7 @@ void SplitPasses(float* data, int n, const float* tw, From from, bool last = tru
     L = 16;
   }
   for (; 4 * L < n; L *= 4) Radix4SplitPass<Inverse>(data, n, L, tw);
-  if (last) Radix4SplitLastPass<Inverse>(data, L, tw);
+  if (last) Radix4SplitLastPass<Inverse>(data, L);
 }
 
 // The last radix-4 pass of both split 1024-point blocks of data and their radix-2 join, in one
