@@ -799,14 +799,55 @@ __attribute__((always_inline)) inline void Radix4Split(const float* p0, int L, c
   o3 = Inverse ? minusI : plusI;
 }
 
-// Columns k to k + 3 of every group of a radix-4 pass between split stores (twiddle entries
-// `stride` apart), the twiddles prepared once for all groups.
+// The split twiddles of four columns k to k + 3 (24 floats: t1, t2 and t3, parts c then s).
+inline void LoadSplitTwiddles(const float* w, TurnS& t1, TurnS& t2, TurnS& t3) {
+  t1 = {_mm_load_ps(w), _mm_load_ps(w + 4)};
+  t2 = {_mm_load_ps(w + 8), _mm_load_ps(w + 12)};
+  t3 = {_mm_load_ps(w + 16), _mm_load_ps(w + 20)};
+}
+
+// The radix-4 twiddles of the passes of L = 8 to 256 columns, already split: for each L the
+// entries of columns 0 to L - 1 of the table of 4L points, four columns a run of 24 floats. A pass
+// of L columns on n points reads entries k n / 4L of the n-point table; when that table is read
+// from the constant sine table (the records of 128 to 1024 complex points), those are the entries
+// k of the 4L-point table, bit for bit. Built once, at load, by the same builder.
+struct SplitTwiddleTables {
+  static constexpr int kFirst = 8, kLast = 256;  // columns
+  alignas(16) float parts[6 * (2 * kLast - kFirst)];
+  SplitTwiddleTables() {
+    alignas(64) float table[6 * (kLast + 1)];
+    for (int L = kFirst; L <= kLast; L *= 2) {
+      BuildRadix4TwiddlesF32(31 - __builtin_clz(static_cast<unsigned>(4 * L)), kSineTable1024F32,
+                             10, reinterpret_cast<uint8_t*>(table));
+      float* out = parts + 6 * (L - kFirst);
+      for (int k = 0; k < L; k += 4) {
+        const float* e = table + 6 * k;
+        TurnS t[3];
+        SplitTwiddles(e, e + 6, e + 12, e + 18, t[0], t[1], t[2]);
+        for (int i = 0; i < 3; ++i) {
+          _mm_store_ps(out + 6 * k + 8 * i, t[i].c);
+          _mm_store_ps(out + 6 * k + 8 * i + 4, t[i].s);
+        }
+      }
+    }
+  }
+  const float* Columns(int L) const { return parts + 6 * (L - kFirst); }
+};
+const SplitTwiddleTables kSplitTwiddles;
+
+// Columns k to k + 3 of every group of a radix-4 pass between split stores, the twiddles
+// prepared once for all groups: from `split` (kSplitTwiddles' run of the pass) when given, else
+// from the entries `stride` apart.
 template <bool Inverse, bool First>
 __attribute__((always_inline)) inline void SplitColumn(float* data, int n, int L, int k, int stride,
-                                                       const float* tw) {
-  auto entry = [&](int j) { return tw + 6 * ((k + j) * stride); };
+                                                       const float* tw, const float* split) {
   TurnS t1, t2, t3;
-  SplitTwiddles(entry(0), entry(1), entry(2), entry(3), t1, t2, t3);
+  if (split) {
+    LoadSplitTwiddles(split + 6 * k, t1, t2, t3);
+  } else {
+    auto entry = [&](int j) { return tw + 6 * ((k + j) * stride); };
+    SplitTwiddles(entry(0), entry(1), entry(2), entry(3), t1, t2, t3);
+  }
   for (int b = 0; b < n; b += 4 * L) {
     float* p = data + 2 * (b + k);
     Split4 o0, o1, o2, o3;
@@ -815,50 +856,22 @@ __attribute__((always_inline)) inline void SplitColumn(float* data, int n, int L
   }
 }
 
-// A radix-4 pass on groups of 4L points (L >= 4, not the last), split in and out.
+// A radix-4 pass on groups of 4L points (L >= 8, not the last), split in and out.
 template <bool Inverse>
-void Radix4SplitPass(float* data, int n, int L, const float* tw) {
+void Radix4SplitPass(float* data, int n, int L, const float* tw, const float* split) {
   const int stride = n / (4 * L);
-  SplitColumn<Inverse, true>(data, n, L, 0, stride, tw);
-  for (int k = 4; k < L; k += 4) SplitColumn<Inverse, false>(data, n, L, k, stride, tw);
+  SplitColumn<Inverse, true>(data, n, L, 0, stride, tw, split);
+  for (int k = 4; k < L; k += 4) SplitColumn<Inverse, false>(data, n, L, k, stride, tw, split);
 }
 
-// The last pass's twiddles of the split kernel sizes, already split: for each size (L = 32 to
-// 256 columns) and each four columns k, the parts of their entries, t1, t2 and t3 (24 floats). The
-// records of these sizes hold the radix-4 tables read from the constant sine table, so the values
-// are those tables' own; built once, at load, from the same builder and constant table.
-struct LastPassSplitTwiddles {
-  static constexpr int kFirst = 5;  // log2 of the smallest L
-  alignas(16) float parts[4][6 * 256];
-  LastPassSplitTwiddles() {
-    alignas(64) float table[6 * (256 + 1)];
-    for (int b = 0; b < 4; ++b) {
-      const int L = 1 << (kFirst + b);
-      BuildRadix4TwiddlesF32(kFirst + b + 2, kSineTable1024F32, 10,
-                             reinterpret_cast<uint8_t*>(table));
-      for (int k = 0; k < L; k += 4) {
-        const float* e = table + 6 * k;
-        TurnS t[3];
-        SplitTwiddles(e, e + 6, e + 12, e + 18, t[0], t[1], t[2]);
-        for (int i = 0; i < 3; ++i) {
-          _mm_store_ps(parts[b] + 6 * k + 8 * i, t[i].c);
-          _mm_store_ps(parts[b] + 6 * k + 8 * i + 4, t[i].s);
-        }
-      }
-    }
-  }
-};
-const LastPassSplitTwiddles kLastPassSplit;
-
-// The last radix-4 pass (one group of n = 4L points, L = 32 to 256), split in, pairs out.
+// The last radix-4 pass (one group of n = 4L points, L = 32 to 256), split in, pairs out; the
+// twiddles from kSplitTwiddles.
 template <bool Inverse>
 void Radix4SplitLastPass(float* data, int L) {
-  const float* parts =
-      kLastPassSplit.parts[31 - __builtin_clz(static_cast<unsigned>(L)) - kLastPassSplit.kFirst];
+  const float* split = kSplitTwiddles.Columns(L);
   auto column = [&](int k, auto first) __attribute__((always_inline)) {
-    const float* w = parts + 6 * k;
-    const TurnS t1{_mm_load_ps(w), _mm_load_ps(w + 4)}, t2{_mm_load_ps(w + 8), _mm_load_ps(w + 12)},
-        t3{_mm_load_ps(w + 16), _mm_load_ps(w + 20)};
+    TurnS t1, t2, t3;
+    LoadSplitTwiddles(split + 6 * k, t1, t2, t3);
     float* p = data + 2 * k;
     Split4 o0, o1, o2, o3;
     Radix4Split<Inverse, decltype(first)::value>(p, L, t1, t2, t3, o0, o1, o2, o3);
@@ -869,8 +882,10 @@ void Radix4SplitLastPass(float* data, int L) {
 }
 
 // All passes of n points (128 to 1024) with split lanes between the first and the last: forward
-// from `from` (the first passes' source), inverse in place from bit-reversed order; when !last,
-// all but the last pass, the data left split.
+// from `from` (the first passes' source), inverse in place from bit-reversed order. With `last`,
+// tw is the table read from the constant sine table and the radix-4 passes take kSplitTwiddles;
+// without, all but the last pass, from tw (a 1024-point block of a record with its own sine
+// table), the data left split.
 template <bool Inverse, class From>
 void SplitPasses(float* data, int n, const float* tw, From from, bool last = true) {
   int L;
@@ -884,7 +899,8 @@ void SplitPasses(float* data, int n, const float* tw, From from, bool last = tru
       FirstPassesEven<From, SplitOut>(data, n, tw, from);
     L = 16;
   }
-  for (; 4 * L < n; L *= 4) Radix4SplitPass<Inverse>(data, n, L, tw);
+  for (; 4 * L < n; L *= 4)
+    Radix4SplitPass<Inverse>(data, n, L, tw, last ? kSplitTwiddles.Columns(L) : nullptr);
   if (last) Radix4SplitLastPass<Inverse>(data, L);
 }
 
