@@ -833,10 +833,14 @@ struct SplitTwiddleTables {
   }
   const float* Columns(int L) const { return parts + 6 * (L - kFirst); }
 };
-const SplitTwiddleTables kSplitTwiddles;
+// Made on first use: a transform run from another file's static constructor must not find it empty.
+const SplitTwiddleTables& SplitTables() {
+  static const SplitTwiddleTables tables;
+  return tables;
+}
 
 // Columns k to k + 3 of every group of a radix-4 pass between split stores, the twiddles
-// prepared once for all groups: from `split` (kSplitTwiddles' run of the pass) when given, else
+// prepared once for all groups: from `split` (SplitTables()' run of the pass) when given, else
 // from the entries `stride` apart.
 template <bool Inverse, bool First>
 __attribute__((always_inline)) inline void SplitColumn(float* data, int n, int L, int k, int stride,
@@ -865,10 +869,10 @@ void Radix4SplitPass(float* data, int n, int L, const float* tw, const float* sp
 }
 
 // The last radix-4 pass (one group of n = 4L points, L = 32 to 256), split in, pairs out; the
-// twiddles from kSplitTwiddles.
+// twiddles from SplitTables().
 template <bool Inverse>
 void Radix4SplitLastPass(float* data, int L) {
-  const float* split = kSplitTwiddles.Columns(L);
+  const float* split = SplitTables().Columns(L);
   auto column = [&](int k, auto first) __attribute__((always_inline)) {
     TurnS t1, t2, t3;
     LoadSplitTwiddles(split + 6 * k, t1, t2, t3);
@@ -883,7 +887,7 @@ void Radix4SplitLastPass(float* data, int L) {
 
 // All passes of n points (128 to 1024) with split lanes between the first and the last: forward
 // from `from` (the first passes' source), inverse in place from bit-reversed order. With `last`,
-// tw is the table read from the constant sine table and the radix-4 passes take kSplitTwiddles;
+// tw is the table read from the constant sine table and the radix-4 passes take SplitTables();
 // without, all but the last pass, from tw (a 1024-point block of a record with its own sine
 // table), the data left split.
 template <bool Inverse, class From>
@@ -900,7 +904,7 @@ void SplitPasses(float* data, int n, const float* tw, From from, bool last = tru
     L = 16;
   }
   for (; 4 * L < n; L *= 4)
-    Radix4SplitPass<Inverse>(data, n, L, tw, last ? kSplitTwiddles.Columns(L) : nullptr);
+    Radix4SplitPass<Inverse>(data, n, L, tw, last ? SplitTables().Columns(L) : nullptr);
   if (last) Radix4SplitLastPass<Inverse>(data, L);
 }
 
