@@ -194,16 +194,15 @@ inline void StoreBlock(double* blk, const V* p, int count) {
 // rev(b) the reversal of the block number over log2(n/B) bits.
 struct Gather {
   const double* src;
-  int blockBits;
   int step;  // n/B points
 };
 
-// The B points (8 or 16) of the block at point b into p.
+// The B points (8 or 16) of the block at point b into p; rev: the reversal of its number.
 template <int B, bool Gathered>
-inline void LoadBlock(V* p, const double* x, int b, const Gather& g) {
+inline void LoadBlock(V* p, const double* x, int b, uint32_t rev, const Gather& g) {
   constexpr int kBits = B == 16 ? 4 : 3;
   if constexpr (Gathered) {
-    const double* base = g.src + 2 * ReverseBits(static_cast<uint32_t>(b / B), g.blockBits);
+    const double* base = g.src + 2 * rev;
 #pragma GCC unroll 16
     for (int i = 0; i < B; ++i) p[i] = Ld(base, static_cast<int>(ReverseBits(i, kBits)) * g.step);
   } else {
@@ -213,21 +212,37 @@ inline void LoadBlock(V* p, const double* x, int b, const Gather& g) {
 }
 
 // The order in which the first passes visit their blocks of B points, and where each goes:
-// body(b, out) computes the block at point b into out.
-// InOrder: block after block, each written where it stands.
+// body(b, out, rev) computes the block at point b into out, rev the reversal of its number b/B
+// over log2(n/B) bits, which the walks follow without reversing every number.
+// InOrder: block after block, each written where it stands. From number q - 1 to q the bits 0 to
+// ctz(q) flip, and so do the top ctz(q) + 1 bits of the reversal.
+// Reversed: whether the body reads rev (else the plain loop: without it, GCC lays that loop out
+// better).
 struct InOrder {
-  template <int B, class Body>
+  template <int B, bool Reversed, class Body>
   static void Run(double* x, int n, Body&& body) {
-    for (int b = 0; b < n; b += B) body(b, x + 2 * b);
+    if constexpr (!Reversed) {
+      for (int b = 0; b < n; b += B) body(b, x + 2 * b, 0u);
+      return;
+    }
+    const int count = n / B, bits = Log2(count);
+    uint32_t rev = 0;
+    for (int q = 0;;) {
+      body(B * q, x + 2 * B * q, rev);
+      if (++q == count) break;
+      const uint32_t flip = static_cast<uint32_t>(q ^ (q - 1));  // below 2^bits
+      rev ^= flip << (bits - 1 - Log2(static_cast<int>(flip)));  // bsr, baseline (not tzcnt)
+    }
   }
 };
 // GroupsInPlace: x holds natural order and the blocks gather their bit-reversed points from x
 // itself. An index splits into log2(B) high bits, `mid` middle bits and log2(B) low bits; the B
 // blocks with middle bits M read exactly the points that the blocks with middle bits rev(M)
 // overwrite. So the group of M goes to a buffer, the group of rev(M) is then computed in place,
-// and the buffer is copied to its place (M = rev(M): buffer, then copy).
+// and the buffer is copied to its place (M = rev(M): buffer, then copy). The number (hi, M)
+// reverses to (rev(M), rev(hi)).
 struct GroupsInPlace {
-  template <int B, class Body>
+  template <int B, bool /*Reversed*/, class Body>
   static void Run(double* x, int n, Body&& body) {
     constexpr int kBits = B == 16 ? 4 : 3;
     const int mid = Log2(n) - 2 * kBits;
@@ -236,11 +251,12 @@ struct GroupsInPlace {
       const uint32_t partner = ReverseBits(M, mid);
       if (partner < M) continue;
       for (int hi = 0; hi < B; ++hi)
-        body(B * static_cast<int>((hi << mid) | M), buffer + 2 * B * hi);
+        body(B * static_cast<int>((hi << mid) | M), buffer + 2 * B * hi,
+             (partner << kBits) | ReverseBits(hi, kBits));
       if (partner != M) {
         for (int hi = 0; hi < B; ++hi) {
           const int b = B * static_cast<int>((hi << mid) | partner);
-          body(b, x + 2 * b);
+          body(b, x + 2 * b, (M << kBits) | ReverseBits(hi, kBits));
         }
       }
       for (int hi = 0; hi < B; ++hi) {
@@ -262,9 +278,9 @@ void FirstTwoPasses16(double* x, int n, const double* twiddles, Gather g = {},
   Twiddle w[4][3];
   for (int j = 1; j < 4; ++j)
     for (int k = 0; k < 3; ++k) w[j][k] = MakeTwiddle<Inverse>(twiddles + 6 * j * stride + 2 * k);
-  Walk::template Run<16>(x, n, [&](int b, double* blk) {
+  Walk::template Run<16, Gathered>(x, n, [&](int b, double* blk, uint32_t rev) {
     V p[16];
-    LoadBlock<16, Gathered>(p, x, b, g);
+    LoadBlock<16, Gathered>(p, x, b, rev, g);
 #pragma GCC unroll 16
     for (int i = 0; i < 16; i += 4) Radix4InRegisters<Inverse>(p[i], p[i + 1], p[i + 2], p[i + 3]);
     Radix4InRegisters<Inverse>(p[0], p[4], p[8], p[12]);
@@ -289,9 +305,9 @@ void FirstTwoPasses8(double* x, int n, const double* twiddles, Gather g = {}, in
   const double s = twiddles[6 * eighth + 1];
   const V c1r = _mm_set1_pd(c), c1i = _mm_set1_pd(Inverse ? c : -c);
   const V c3r = _mm_set1_pd(s), c3i = _mm_set1_pd(Inverse ? -s : s);
-  Walk::template Run<8>(x, n, [&](int b, double* blk) {
+  Walk::template Run<8, Gathered>(x, n, [&](int b, double* blk, uint32_t rev) {
     V p[8];
-    LoadBlock<8, Gathered>(p, x, b, g);
+    LoadBlock<8, Gathered>(p, x, b, rev, g);
     Radix4InRegisters<Inverse>(p[0], p[1], p[2], p[3]);
     Radix4InRegisters<Inverse>(p[4], p[5], p[6], p[7]);
     const V v[4] = {p[4], MulV(c1r, c1i, p[5]),
@@ -336,13 +352,13 @@ void Butterflies(double* x, int n, const double* twiddles, const double* src = n
   }
   int L = odd ? 32 : 64;
   if (src == x && odd)
-    FirstTwoPasses8<Inverse, true, true, GroupsInPlace>(x, n, twiddles, {x, Log2(n) - 3, n / 8});
+    FirstTwoPasses8<Inverse, true, true, GroupsInPlace>(x, n, twiddles, {x, n / 8});
   else if (src == x)
-    FirstTwoPasses16<Inverse, true, true, GroupsInPlace>(x, n, twiddles, {x, Log2(n) - 4, n / 16});
+    FirstTwoPasses16<Inverse, true, true, GroupsInPlace>(x, n, twiddles, {x, n / 16});
   else if (src != nullptr && odd)
-    FirstTwoPasses8<Inverse, true, true>(x, n, twiddles, {src, Log2(n) - 3, n / 8});
+    FirstTwoPasses8<Inverse, true, true>(x, n, twiddles, {src, n / 8});
   else if (src != nullptr)
-    FirstTwoPasses16<Inverse, true, true>(x, n, twiddles, {src, Log2(n) - 4, n / 16});
+    FirstTwoPasses16<Inverse, true, true>(x, n, twiddles, {src, n / 16});
   else if (odd)
     FirstTwoPasses8<Inverse, true>(x, n, twiddles);
   else
@@ -354,16 +370,15 @@ void Butterflies(double* x, int n, const double* twiddles, const double* src = n
 // (src may be x: gathered in place, n >= 256), then each block's passes but the last.
 template <bool Inverse>
 void BlocksFirstPasses(const double* src, double* x, int n, int block, const double* twiddles) {
-  const int m = Log2(n);
   const bool odd = Log2(block) % 2 == 1;
   if (src == x && odd)
-    FirstTwoPasses8<Inverse, true, true, GroupsInPlace>(x, n, twiddles, {x, m - 3, n / 8}, block);
+    FirstTwoPasses8<Inverse, true, true, GroupsInPlace>(x, n, twiddles, {x, n / 8}, block);
   else if (src == x)
-    FirstTwoPasses16<Inverse, true, true, GroupsInPlace>(x, n, twiddles, {x, m - 4, n / 16}, block);
+    FirstTwoPasses16<Inverse, true, true, GroupsInPlace>(x, n, twiddles, {x, n / 16}, block);
   else if (odd)
-    FirstTwoPasses8<Inverse, true, true>(x, n, twiddles, {src, m - 3, n / 8}, block);
+    FirstTwoPasses8<Inverse, true, true>(x, n, twiddles, {src, n / 8}, block);
   else
-    FirstTwoPasses16<Inverse, true, true>(x, n, twiddles, {src, m - 4, n / 16}, block);
+    FirstTwoPasses16<Inverse, true, true>(x, n, twiddles, {src, n / 16}, block);
   for (int b = 0; b < n; b += block)
     for (int L = odd ? 32 : 64; L < block; L *= 4)
       Radix4PassPairs<Inverse>(x + 2 * b, block, L, twiddles);
