@@ -251,9 +251,93 @@ void TransformRow(const RealFFTSpecF64* spec, double* row, int M) {
   ScaleLeaf<Inverse>(spec, row, M);
 }
 
+// Two rows of a batch side by side, one lane each (a lane array: element e is point e of both
+// rows as a pair), kept in the two rows' own memory: even elements at point e of row a, odd ones
+// at point e - 1 of row b. The last pass then writes points j and j + 1 of both rows exactly where
+// it has just read elements j and j + 1, so the rows need no buffer. Every radix-4 pass (L >= 16)
+// pairs elements of one parity, the ones L apart 2L doubles apart.
+struct RowLanes {
+  double* a;
+  double* b;
+  double* at(int e) const { return ((e & 1) != 0 ? b : a) + 2 * (e & ~1); }
+};
+
+// A radix-4 pass of block length L (16 <= L < M) over the batch's lane arrays, the butterflies
+// of the row butterflies (KernelsF64.cpp) lane by lane; each twiddle is broadcast once for all
+// of them.
+template <bool Inverse>
+void RowLanesRadix4Pass(const RowLanes* lanes, int count, int M, int L, const double* twiddles) {
+  const int Q = L / 4;
+  for (int j = 0; j < Q; ++j) {
+    const double* t = twiddles + 6 * j * (M / L);
+    const Pair w1 = Broadcast(t), w2 = Broadcast(t + 2), w3 = Broadcast(t + 4);
+    for (int p = 0; p < count; ++p) {
+      double* const end = lanes[p].at(j) + 2 * M;
+      for (double* e = lanes[p].at(j); e < end; e += 2 * L) {
+        Pair a0 = fft64::LdPair(e, 0), a1 = fft64::LdPair(e, Q), a2 = fft64::LdPair(e, 2 * Q);
+        Pair a3 = fft64::LdPair(e, 3 * Q);
+        if (j != 0) {  // j = 0 takes no products
+          a1 = fft64::TurnPair<Inverse>(w2, a1);
+          a2 = fft64::TurnPair<Inverse>(w1, a2);
+          a3 = fft64::TurnPair<Inverse>(w3, a3);
+        }
+        fft64::Radix4Pair<Inverse>(a0, a1, a2, a3);
+        fft64::StPair(e, 0, a0);
+        fft64::StPair(e, Q, a1);
+        fft64::StPair(e, 2 * Q, a2);
+        fft64::StPair(e, 3 * Q, a3);
+      }
+    }
+  }
+}
+
+// The last radix-4 pass (L = M) of the lane arrays, elements j and j + 1 at a time, written back
+// as interleaved points of the two rows (times scale when scaled).
+template <bool Inverse>
+void RowLanesLastPass(const RowLanes* lanes, int count, int M, const double* twiddles,
+                      const double* scale) {
+  const int Q = M / 4;
+  const V factor = scale != nullptr ? _mm_set1_pd(*scale) : _mm_setzero_pd();
+  auto out = [&](double* to, V v) { fft64::St(to, 0, scale != nullptr ? _mm_mul_pd(v, factor) : v); };
+  for (int j = 0; j < Q; j += 2) {
+    const double* t = twiddles + 6 * j;
+    // Slots 1, 2, 3 take w^2j, w^j, w^3j; row 0 of w for element j, row 1 for element j + 1.
+    const Pair w[2][3] = {{Broadcast(t + 2), Broadcast(t), Broadcast(t + 4)},
+                          {Broadcast(t + 8), Broadcast(t + 6), Broadcast(t + 10)}};
+    for (int p = 0; p < count; ++p) {
+      double* const a = lanes[p].a + 2 * j;
+      double* const b = lanes[p].b + 2 * j;
+      Pair x[4], y[4];
+#pragma GCC unroll 4
+      for (int k = 0; k < 4; ++k) {
+        x[k] = fft64::LdPair(a, k * Q);
+        y[k] = fft64::LdPair(b, k * Q);
+      }
+#pragma GCC unroll 3
+      for (int k = 1; k < 4; ++k) {
+        if (j != 0) x[k] = fft64::TurnPair<Inverse>(w[0][k - 1], x[k]);
+        y[k] = fft64::TurnPair<Inverse>(w[1][k - 1], y[k]);
+      }
+      fft64::Radix4Pair<Inverse>(x[0], x[1], x[2], x[3]);
+      fft64::Radix4Pair<Inverse>(y[0], y[1], y[2], y[3]);
+#pragma GCC unroll 4
+      for (int k = 0; k < 4; ++k) {
+        double* const ta = a + 2 * k * Q;
+        double* const tb = b + 2 * k * Q;
+        out(ta, _mm_unpacklo_pd(x[k].re, x[k].im));
+        out(ta + 2, _mm_unpacklo_pd(y[k].re, y[k].im));
+        out(tb, _mm_unpackhi_pd(x[k].re, x[k].im));
+        out(tb + 2, _mm_unpackhi_pd(y[k].re, y[k].im));
+      }
+    }
+  }
+}
+
 // The first step from the natural-order src (RowsGather(m)): row rev(c) takes the inputs c,
 // c + R, c + 2R, ...; eight columns a batch: for each k the batch's eight neighbouring points
-// kR + c0 .. kR + c0 + 7 (two cache lines) go to its eight rows.
+// kR + c0 .. kR + c0 + 7 (two cache lines) go to its eight rows. Rows of an even order run as
+// lane arrays of two rows (RowLanes): the first pass is done on the way in, every later pass
+// on split real and imaginary parts, with no shuffle until the last pass interleaves.
 template <bool Inverse>
 void GatheredStep(const RealFFTSpecF64* spec, const double* src, double* x, int m, uint8_t* work) {
   constexpr int kBatch = 8;
@@ -265,15 +349,48 @@ void GatheredStep(const RealFFTSpecF64* spec, const double* src, double* x, int 
   // lies kRev3[j]·apart doubles after the batch's first.
   static constexpr int kRev3[kBatch] = {0, 4, 2, 6, 1, 5, 3, 7};
   const int64_t apart = 2 * static_cast<int64_t>(R / kBatch) * M;
+  const bool lanes = rowOrder % 2 == 0;
+  // The last pass scales as it writes, unless the factor is one MultiplyConstInPlaceF64 treats
+  // apart.
+  const bool scaled = Direction<Inverse>::scaled(spec);
+  const bool scaleInPass = scaled && spec->scale != 1.0 && spec->scale != 0.0;
   for (int c0 = 0; c0 < R; c0 += kBatch) {
     double* const first = RowOfColumn(x, c0, r, M);
     const double* line = src + 2 * c0;
-    for (int k = 0; k < M; ++k, line += 2 * R) {
-      double* const to = first + 2 * ReverseBits(static_cast<uint32_t>(k), rowOrder);
+    if (!lanes) {
+      for (int k = 0; k < M; ++k, line += 2 * R) {
+        double* const to = first + 2 * ReverseBits(static_cast<uint32_t>(k), rowOrder);
 #pragma GCC unroll 8
-      for (int j = 0; j < kBatch; ++j) fft64::St(to + kRev3[j] * apart, 0, fft64::Ld(line, j));
+        for (int j = 0; j < kBatch; ++j) fft64::St(to + kRev3[j] * apart, 0, fft64::Ld(line, j));
+      }
+      for (int j = 0; j < kBatch; ++j) TransformRow<Inverse>(spec, first + j * apart, M);
+      continue;
     }
-    for (int j = 0; j < kBatch; ++j) TransformRow<Inverse>(spec, first + j * apart, M);
+    RowLanes rows[kBatch / 2];
+    for (int p = 0; p < kBatch / 2; ++p)
+      rows[p] = {first + kRev3[2 * p] * apart, first + kRev3[2 * p + 1] * apart};
+    // Group g = rev(k) (k < M/4) of the first pass holds the inputs k, k + M/2, k + M/4,
+    // k + 3M/4: four lines of the source.
+    const int64_t quarter = 2 * static_cast<int64_t>(R) * (M / 4);  // doubles
+    for (int k = 0; k < M / 4; ++k, line += 2 * R) {
+      const int g = static_cast<int>(ReverseBits(static_cast<uint32_t>(k), rowOrder));
+      const double* in[4] = {line, line + 2 * quarter, line + quarter, line + 3 * quarter};
+#pragma GCC unroll 4
+      for (int p = 0; p < kBatch / 2; ++p) {
+        Pair a[4];
+#pragma GCC unroll 4
+        for (int i = 0; i < 4; ++i) a[i] = fft64::AsPair(fft64::Ld(in[i], 2 * p), fft64::Ld(in[i], 2 * p + 1));
+        fft64::Radix4Pair<Inverse>(a[0], a[1], a[2], a[3]);
+#pragma GCC unroll 4
+        for (int i = 0; i < 4; ++i) fft64::StPair(rows[p].at(g + i), 0, a[i]);
+      }
+    }
+    for (int L = 16; L < M; L *= 4)
+      RowLanesRadix4Pass<Inverse>(rows, kBatch / 2, M, L, spec->twiddles);
+    RowLanesLastPass<Inverse>(rows, kBatch / 2, M, spec->twiddles,
+                              scaleInPass ? &spec->scale : nullptr);
+    if (scaled && !scaleInPass)
+      for (int j = 0; j < kBatch; ++j) ScaleLeaf<Inverse>(spec, first + j * apart, M);
   }
   Columns<Inverse, 0>(spec, x, m, work);
 }

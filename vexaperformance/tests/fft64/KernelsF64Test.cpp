@@ -313,5 +313,37 @@ TEST_P(RecombineOrders, MatchTheOracle) {
 
 INSTANTIATE_TEST_SUITE_P(Orders, RecombineOrders, ::testing::Values(3, 4, 6, 9, 12, 17, 18, 19));
 
+// The large step from a source apart from the destination (rows filled and transformed a batch
+// at a time, inverse recombination fused in where it is) against the in-place road (a bit
+// reversal, then rows and columns where they lie), bit for bit, plain and scaled, both
+// directions, on the level-0 record.
+TEST(LargeStepF64, FromASourceEqualsInPlace) {
+  for (int m = 12; m <= 15; ++m) {
+    for (const int flag : {kScaleNone, kScaleBothBySqrtN}) {
+      RealFFTSpecF64* spec = nullptr;
+      ASSERT_EQ(RealFFTCreateF64(&spec, m + 1, flag, 0), 0);
+      const int n = 1 << m;
+      std::vector<uint8_t> work(spec->workBytes + 64);
+      uint8_t* w = work.data() + (64 - reinterpret_cast<uintptr_t>(work.data()) % 64) % 64;
+      const auto x = fft64test::Signal(2 * n, 7 + m);
+      const std::string at = "m=" + std::to_string(m) + " flag " + std::to_string(flag);
+      using Run = void (*)(const RealFFTSpecF64*, const double*, double*, int, uint8_t*);
+      const Run runs[3] = {ComplexFFTLargeForwardF64, RealFFTInverseLargeOrderF64,
+                           RealFFTInverseLargeFromF64};
+      for (int k = 0; k < 3; ++k) {
+        std::vector<double> inPlace = x, apart(2 * n, std::nan(""));
+        // The recombining form reads the merged DC and Nyquist terms from the destination.
+        apart[0] = x[0];
+        apart[1] = x[1];
+        runs[k](spec, inPlace.data(), inPlace.data(), m, w);
+        runs[k](spec, x.data(), apart.data(), m, w);
+        EXPECT_TRUE(fft64test::BitwiseEqual(inPlace.data(), apart.data(), 2 * n))
+            << at << " route " << k;
+      }
+      RealFFTFreeF64(spec);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vexaperf
