@@ -232,13 +232,13 @@ void LargeStep(const RealFFTSpecF64* spec, double* x, int m, uint8_t* work) {
   Columns<Inverse, Depth>(spec, x, m, work);
 }
 
-// Steps of 2^m points whose rows have 32 to 256 points and come straight from a source apart
+// Steps of 2^m points whose rows have 64 or 256 points and come straight from a source apart
 // from the array, with no bit-reversal pass: a batch of rows gets its inputs written to their
 // bit-reversed places and is transformed while the rows are in the first-level cache. A batch
 // reads neighbouring columns, so each cache line and page of the source serves several rows.
 inline bool RowsGather(int m) {
   const int r = SplitOrderF64(m);
-  return r >= 3 && m - r >= 5 && m - r <= 8;
+  return r >= 3 && (m - r == 6 || m - r == 8);
 }
 
 inline double* RowOfColumn(double* x, int c, int r, int M) {
@@ -333,11 +333,27 @@ void RowLanesLastPass(const RowLanes* lanes, int count, int M, const double* twi
   }
 }
 
+// Every pass after the first of rows held as lane arrays, scaled as the record asks: by the last
+// pass as it writes, unless the factor is one MultiplyConstInPlaceF64 treats apart.
+template <bool Inverse>
+void RowLanesLaterPasses(const RealFFTSpecF64* spec, const RowLanes* lanes, int count, int M) {
+  for (int L = 16; L < M; L *= 4) RowLanesRadix4Pass<Inverse>(lanes, count, M, L, spec->twiddles);
+  const bool scaled = Direction<Inverse>::scaled(spec);
+  const bool inPass = scaled && spec->scale != 1.0 && spec->scale != 0.0;
+  RowLanesLastPass<Inverse>(lanes, count, M, spec->twiddles, inPass ? &spec->scale : nullptr);
+  if (scaled && !inPass) {
+    for (int p = 0; p < count; ++p) {
+      ScaleLeaf<Inverse>(spec, lanes[p].a, M);
+      ScaleLeaf<Inverse>(spec, lanes[p].b, M);
+    }
+  }
+}
+
 // The first step from the natural-order src (RowsGather(m)): row rev(c) takes the inputs c,
 // c + R, c + 2R, ...; eight columns a batch: for each k the batch's eight neighbouring points
-// kR + c0 .. kR + c0 + 7 (two cache lines) go to its eight rows. Rows of an even order run as
-// lane arrays of two rows (RowLanes): the first pass is done on the way in, every later pass
-// on split real and imaginary parts, with no shuffle until the last pass interleaves.
+// kR + c0 .. kR + c0 + 7 (two cache lines) go to its eight rows, held as lane arrays of two
+// rows (RowLanes): the first pass is done on the way in, every later pass on split real and
+// imaginary parts, with no shuffle until the last pass interleaves.
 template <bool Inverse>
 void GatheredStep(const RealFFTSpecF64* spec, const double* src, double* x, int m, uint8_t* work) {
   constexpr int kBatch = 8;
@@ -349,23 +365,9 @@ void GatheredStep(const RealFFTSpecF64* spec, const double* src, double* x, int 
   // lies kRev3[j]·apart doubles after the batch's first.
   static constexpr int kRev3[kBatch] = {0, 4, 2, 6, 1, 5, 3, 7};
   const int64_t apart = 2 * static_cast<int64_t>(R / kBatch) * M;
-  const bool lanes = rowOrder % 2 == 0;
-  // The last pass scales as it writes, unless the factor is one MultiplyConstInPlaceF64 treats
-  // apart.
-  const bool scaled = Direction<Inverse>::scaled(spec);
-  const bool scaleInPass = scaled && spec->scale != 1.0 && spec->scale != 0.0;
   for (int c0 = 0; c0 < R; c0 += kBatch) {
     double* const first = RowOfColumn(x, c0, r, M);
     const double* line = src + 2 * c0;
-    if (!lanes) {
-      for (int k = 0; k < M; ++k, line += 2 * R) {
-        double* const to = first + 2 * ReverseBits(static_cast<uint32_t>(k), rowOrder);
-#pragma GCC unroll 8
-        for (int j = 0; j < kBatch; ++j) fft64::St(to + kRev3[j] * apart, 0, fft64::Ld(line, j));
-      }
-      for (int j = 0; j < kBatch; ++j) TransformRow<Inverse>(spec, first + j * apart, M);
-      continue;
-    }
     RowLanes rows[kBatch / 2];
     for (int p = 0; p < kBatch / 2; ++p)
       rows[p] = {first + kRev3[2 * p] * apart, first + kRev3[2 * p + 1] * apart};
@@ -379,18 +381,14 @@ void GatheredStep(const RealFFTSpecF64* spec, const double* src, double* x, int 
       for (int p = 0; p < kBatch / 2; ++p) {
         Pair a[4];
 #pragma GCC unroll 4
-        for (int i = 0; i < 4; ++i) a[i] = fft64::AsPair(fft64::Ld(in[i], 2 * p), fft64::Ld(in[i], 2 * p + 1));
+        for (int i = 0; i < 4; ++i)
+          a[i] = fft64::AsPair(fft64::Ld(in[i], 2 * p), fft64::Ld(in[i], 2 * p + 1));
         fft64::Radix4Pair<Inverse>(a[0], a[1], a[2], a[3]);
 #pragma GCC unroll 4
         for (int i = 0; i < 4; ++i) fft64::StPair(rows[p].at(g + i), 0, a[i]);
       }
     }
-    for (int L = 16; L < M; L *= 4)
-      RowLanesRadix4Pass<Inverse>(rows, kBatch / 2, M, L, spec->twiddles);
-    RowLanesLastPass<Inverse>(rows, kBatch / 2, M, spec->twiddles,
-                              scaleInPass ? &spec->scale : nullptr);
-    if (scaled && !scaleInPass)
-      for (int j = 0; j < kBatch; ++j) ScaleLeaf<Inverse>(spec, first + j * apart, M);
+    RowLanesLaterPasses<Inverse>(spec, rows, kBatch / 2, M);
   }
   Columns<Inverse, 0>(spec, x, m, work);
 }
@@ -437,29 +435,50 @@ void InverseRecombinedStep(const RealFFTSpecF64* spec, const double* src, double
       rows[j] = RowOfColumn(dst, c0 + j, r, M);
       partners[j] = RowOfColumn(dst, R - c0 - j, r, M);
     }
-    for (int k = 0; k < M / 2; ++k) {
-      const int to = rev(k), mirror = M - 1 - to;
-      // Columns c, c + 1 side by side, then their partners R - c - 1, R - c.
-      for (int j = 0; j < count; j += 2) {
-        const int c = c0 + j;
-        if (j + 1 < count) {
-          fft64::InverseRecombinePair(src, h, k * R + c, table, rows[j] + 2 * to,
-                                      rows[j + 1] + 2 * to, partners[j] + 2 * mirror,
-                                      partners[j + 1] + 2 * mirror);
-          fft64::InverseRecombinePair(src, h, k * R + R - c - 1, table, partners[j + 1] + 2 * to,
-                                      partners[j] + 2 * to, rows[j + 1] + 2 * mirror,
-                                      rows[j] + 2 * mirror);
-        } else {
-          fft64::InverseRecombinePoint(src, h, k * R + c, table, rows[j] + 2 * to,
-                                       partners[j] + 2 * mirror);
-          fft64::InverseRecombinePoint(src, h, k * R + R - c, table, partners[j] + 2 * to,
-                                       rows[j] + 2 * mirror);
+    // Columns c, c + 1 (j, j + 1) as one lane array, their partners R - c, R - c - 1 as
+    // another; an odd column left over goes alone, a point a register.
+    const int pairs = count / 2;
+    RowLanes lanes[kBatch];
+    for (int q = 0; q < pairs; ++q) {
+      lanes[2 * q] = {rows[2 * q], rows[2 * q + 1]};
+      lanes[2 * q + 1] = {partners[2 * q], partners[2 * q + 1]};
+    }
+    // The first pass on the way in. Group rev(k) (k < M/4) of a lane array holds the values of
+    // k and k + M/4 and the partners of k' + M/4 and k', k' = M/4 - 1 - k; the four
+    // recombinations that give them give group rev(k') = M - 4 - rev(k) of the partners' array.
+    for (int k = 0; k < M / 4; ++k) {
+      const int kk = M / 4 - 1 - k;
+      const int g = rev(k), gg = M - 4 - g;
+      for (int q = 0; q < pairs; ++q) {
+        const int c = c0 + 2 * q;
+        Pair p[4], o[4];  // p: group g of the columns' array, o: group gg of the partners'
+        fft64::InverseRecombineLanes(src, h, k * R + c, table, p[0], o[3]);
+        fft64::InverseRecombineLanes(src, h, (k + M / 4) * R + c, table, p[2], o[1]);
+        fft64::InverseRecombineLanes<true>(src, h, (kk + M / 4) * R + R - c - 1, table, o[2], p[1]);
+        fft64::InverseRecombineLanes<true>(src, h, kk * R + R - c - 1, table, o[0], p[3]);
+        fft64::Radix4Pair<true>(p[0], p[1], p[2], p[3]);
+        fft64::Radix4Pair<true>(o[0], o[1], o[2], o[3]);
+#pragma GCC unroll 4
+        for (int i = 0; i < 4; ++i) {
+          fft64::StPair(lanes[2 * q].at(g + i), 0, p[i]);
+          fft64::StPair(lanes[2 * q + 1].at(gg + i), 0, o[i]);
         }
       }
     }
-    for (int j = 0; j < count; ++j) {
-      TransformRow<true>(spec, rows[j], M);
-      TransformRow<true>(spec, partners[j], M);
+    if (count % 2 != 0) {
+      const int j = count - 1;
+      for (int k = 0; k < M / 2; ++k) {
+        const int to = rev(k), mirror = M - 1 - to;
+        fft64::InverseRecombinePoint(src, h, k * R + c0 + j, table, rows[j] + 2 * to,
+                                     partners[j] + 2 * mirror);
+        fft64::InverseRecombinePoint(src, h, k * R + R - c0 - j, table, partners[j] + 2 * to,
+                                     rows[j] + 2 * mirror);
+      }
+    }
+    RowLanesLaterPasses<true>(spec, lanes, 2 * pairs, M);
+    if (count % 2 != 0) {
+      TransformRow<true>(spec, rows[count - 1], M);
+      TransformRow<true>(spec, partners[count - 1], M);
     }
   }
   Columns<true, 0>(spec, dst, m, work);
