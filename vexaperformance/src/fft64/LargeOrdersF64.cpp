@@ -94,26 +94,33 @@ void LaneFirstPass(double* x, int n) {
   }
 }
 
-// The radix-2 pass of 8-point blocks: factors 1, c1, ∓i, c3 with c1 = (s, ∓s) and c3 = (-s, ∓s)
-// from twiddle entry n/8, the upper sign forward.
+// The first pass and the radix-2 pass of 8-point blocks together, a block in registers: factors
+// 1, c1, ∓i, c3 with c1 = (s, ∓s) and c3 = (-s, ∓s) from twiddle entry n/8, the upper sign
+// forward.
 template <bool Inverse>
-void LaneRadix2Pass8(double* x, int n, const double* twiddles) {
+void LaneFirstPasses8(double* x, int n, const double* twiddles) {
   const double c = twiddles[6 * (n / 8)];
   const double s = twiddles[6 * (n / 8) + 1];
   const Pair c1 = {_mm_set1_pd(c), _mm_set1_pd(Inverse ? c : -c)};
   const Pair c3 = {_mm_set1_pd(s), _mm_set1_pd(Inverse ? -s : s)};
   const V sign = _mm_set1_pd(-0.0);
   for (int b = 0; b < n; b += 8) {
-    const Pair z6 = LdLane(x, b + 6);
-    const Pair v[4] = {
-        LdLane(x, b + 4), fft64::TurnPair<false>(c1, LdLane(x, b + 5)),
-        Inverse ? Pair{_mm_xor_pd(z6.im, sign), z6.re} : Pair{z6.im, _mm_xor_pd(z6.re, sign)},
-        fft64::TurnPair<false>(c3, LdLane(x, b + 7))};
+    Pair u[4], z[4];
 #pragma GCC unroll 4
     for (int j = 0; j < 4; ++j) {
-      const Pair u = LdLane(x, b + j);
-      StLane(x, b + j, {_mm_add_pd(u.re, v[j].re), _mm_add_pd(u.im, v[j].im)});
-      StLane(x, b + 4 + j, {_mm_sub_pd(u.re, v[j].re), _mm_sub_pd(u.im, v[j].im)});
+      u[j] = LdLane(x, b + j);
+      z[j] = LdLane(x, b + 4 + j);
+    }
+    fft64::Radix4Pair<Inverse>(u[0], u[1], u[2], u[3]);
+    fft64::Radix4Pair<Inverse>(z[0], z[1], z[2], z[3]);
+    const Pair v[4] = {z[0], fft64::TurnPair<false>(c1, z[1]),
+                       Inverse ? Pair{_mm_xor_pd(z[2].im, sign), z[2].re}
+                               : Pair{z[2].im, _mm_xor_pd(z[2].re, sign)},
+                       fft64::TurnPair<false>(c3, z[3])};
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) {
+      StLane(x, b + j, {_mm_add_pd(u[j].re, v[j].re), _mm_add_pd(u[j].im, v[j].im)});
+      StLane(x, b + 4 + j, {_mm_sub_pd(u[j].re, v[j].re), _mm_sub_pd(u[j].im, v[j].im)});
     }
   }
 }
@@ -151,11 +158,12 @@ void LaneRadix4Pass(double* x, int n, int L, const double* twiddles) {
 // runs.
 template <bool Inverse>
 void LaneButterfliesButLast(double* x, int n, const double* twiddles) {
-  LaneFirstPass<Inverse>(x, n);
   int L = 16;
   if ((31 - __builtin_clz(static_cast<unsigned>(n))) % 2 == 1) {
-    LaneRadix2Pass8<Inverse>(x, n, twiddles);
+    LaneFirstPasses8<Inverse>(x, n, twiddles);
     L = 32;
+  } else {
+    LaneFirstPass<Inverse>(x, n);
   }
   for (; L < n; L *= 4) LaneRadix4Pass<Inverse>(x, n, L, twiddles);
 }
