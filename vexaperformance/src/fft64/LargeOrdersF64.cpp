@@ -280,8 +280,8 @@ void RowLanesRadix4Pass(const RowLanes* lanes, int count, int M, int L, const do
     const double* t = twiddles + 6 * j * (M / L);
     const Pair w1 = Broadcast(t), w2 = Broadcast(t + 2), w3 = Broadcast(t + 4);
     for (int p = 0; p < count; ++p) {
-      double* const end = lanes[p].at(j) + 2 * M;
-      for (double* e = lanes[p].at(j); e < end; e += 2 * L) {
+      for (int b = 0; b < M; b += L) {
+        double* const e = lanes[p].at(j) + 2 * b;
         Pair a0 = fft64::LdPair(e, 0), a1 = fft64::LdPair(e, Q), a2 = fft64::LdPair(e, 2 * Q);
         Pair a3 = fft64::LdPair(e, 3 * Q);
         if (j != 0) {  // j = 0 takes no products
