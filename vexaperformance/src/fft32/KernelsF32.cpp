@@ -1153,4 +1153,18 @@ void ComplexFFTInverseF32(float* data, int M, const float* tw) {
   InversePasses(data, M, tw);
 }
 
+void ComplexFFTFirstPassesF32(float* data, int n, const float* tw, bool inverse) {
+  const bool oddOrder = (static_cast<unsigned>(n) & 0xAAAAAAAAu) != 0;
+  if (oddOrder) {
+    if (inverse)
+      FirstPassesOdd<true>(data, n, tw[3 * n / 4], tw[3 * n / 4 + 1]);
+    else
+      FirstPassesOdd<false>(data, n, tw[3 * n / 4], tw[3 * n / 4 + 1]);
+  } else if (inverse) {
+    InverseFirstPassesEven(data, n, tw);
+  } else {
+    FirstPassesEven(data, n, tw);
+  }
+}
+
 }  // namespace vexaperf

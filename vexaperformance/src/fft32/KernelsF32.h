@@ -42,6 +42,10 @@ void ComplexFFTFourBlocksJoinedInvF32(float* data, const float* twiddles, const 
 void ComplexFFTInverseF32(float* data, int n, const float* twiddles);
 // ComplexFFTInverseF32's results by the route of the kernel orders (the same bits).
 void ComplexFFTInverseSplitF32(float* data, int n, const float* twiddles);
+// The first passes alone of n >= 16 points in bit-reversed order, in place: the 4-point pass and
+// the radix-2 pass of 8-point blocks (odd orders) or the 16-point radix-4 pass (even orders); the
+// radix-4 passes from 32 or 64 points on are the caller's.
+void ComplexFFTFirstPassesF32(float* data, int n, const float* twiddles, bool inverse);
 
 // ---- Scaling and recombination of levels 1 to 3 ------------------------------------------------
 // The level's own table layouts (split lanes at levels 1 and 3, swapped pairs at level 2). The

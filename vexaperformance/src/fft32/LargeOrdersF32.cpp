@@ -151,16 +151,34 @@ void LanePass16(float* w, int n, const float* table) {
   }
 }
 
+// Where the lane passes take the three twiddles of record e: splat from the table as they go, or
+// splat once for the whole column pass (every pass reads records below n/4).
+struct SplatAsNeeded {
+  const float* table;
+  void get(int e, Lanes& W1, Lanes& W2, Lanes& W3) const {
+    const float* t = table + 6 * e;
+    W1 = Splat(t[0], t[1]), W2 = Splat(t[2], t[3]), W3 = Splat(t[4], t[5]);
+  }
+};
+struct Presplat {
+  const Lanes (*s)[3];
+  void get(int e, Lanes& W1, Lanes& W2, Lanes& W3) const {
+    W1 = s[e][0], W2 = s[e][1], W3 = s[e][2];
+  }
+};
+// Up to this many column elements the pass splats its twiddles once (a few KB on the stack).
+constexpr int kPresplatElements = 128;
+
 // A radix-4 pass on groups of G = 4L elements, W1, W2, W3 from record k·n/G.
-template <bool Inverse>
-void LaneRadix4Pass(float* w, int n, int G, const float* table) {
+template <bool Inverse, class Tw>
+void LaneRadix4Pass(float* w, int n, int G, const Tw& tw) {
   const int L = G / 4, stride = n / G;
   for (int b = 0; b < n; b += G)
     Radix4L<Inverse>(w, b, b + L, b + 2 * L, b + 3 * L, LdL(w, b), LdL(w, b + L), LdL(w, b + 2 * L),
                      LdL(w, b + 3 * L));
   for (int k = 1; k < L; ++k) {
-    const float* t = table + 6 * (k * stride);
-    const Lanes W1 = Splat(t[0], t[1]), W2 = Splat(t[2], t[3]), W3 = Splat(t[4], t[5]);
+    Lanes W1, W2, W3;
+    tw.get(k * stride, W1, W2, W3);
     for (int b = k; b < n; b += G)
       Radix4L<Inverse>(w, b, b + L, b + 2 * L, b + 3 * L, LdL(w, b),
                        MulL<Inverse>(LdL(w, b + L), W2), MulL<Inverse>(LdL(w, b + 2 * L), W1),
@@ -170,8 +188,8 @@ void LaneRadix4Pass(float* w, int n, int G, const float* table) {
 
 // The last radix-4 pass (G = n, record k) with its outputs handed to put(element, value) instead
 // of the work buffer; each butterfly reads its four elements before put receives them.
-template <bool Inverse, class Put>
-void LaneLastPass(const float* w, int n, const float* table, Put&& put) {
+template <bool Inverse, class Tw, class Put>
+void LaneLastPass(const float* w, int n, const Tw& tw, Put&& put) {
   const int L = n / 4;
   for (int k = 0; k < L; ++k) {
     const int j[4] = {k, k + L, k + 2 * L, k + 3 * L};
@@ -180,8 +198,8 @@ void LaneLastPass(const float* w, int n, const float* table, Put&& put) {
       Radix4Out<Inverse>(LdL(w, 0), LdL(w, L), LdL(w, 2 * L), LdL(w, 3 * L), out);
       continue;
     }
-    const float* t = table + 6 * k;
-    const Lanes W1 = Splat(t[0], t[1]), W2 = Splat(t[2], t[3]), W3 = Splat(t[4], t[5]);
+    Lanes W1, W2, W3;
+    tw.get(k, W1, W2, W3);
     Radix4Out<Inverse>(LdL(w, k), MulL<Inverse>(LdL(w, j[1]), W2), MulL<Inverse>(LdL(w, j[2]), W1),
                        MulL<Inverse>(LdL(w, j[3]), W3), out);
   }
@@ -189,8 +207,8 @@ void LaneLastPass(const float* w, int n, const float* table, Put&& put) {
 
 // n = 32 to 1024 lane elements, bit-reversed in, natural order out. The inverse runs its
 // 16-point pass as a general one. Every pass but the last (G = n), which LaneLastPass runs.
-template <bool Inverse>
-void LaneButterfliesButLast(float* w, int n, const float* table) {
+template <bool Inverse, class Tw>
+void LaneButterfliesButLast(float* w, int n, const float* table, const Tw& tw) {
   LanePoints4<Inverse>(w, n);
   int G;
   if ((n & 0xAAAAAAAA) != 0) {
@@ -202,7 +220,73 @@ void LaneButterfliesButLast(float* w, int n, const float* table) {
     LanePass16(w, n, table);
     G = 64;
   }
-  for (; G < n; G *= 4) LaneRadix4Pass<Inverse>(w, n, G, table);
+  for (; G < n; G *= 4) LaneRadix4Pass<Inverse>(w, n, G, tw);
+}
+
+// Rows of kSplitRowPoints points in split lanes. After the first passes (interleaved, in place)
+// the two radix-4 passes work on quads of four consecutive points k..k + 3, each quad's real parts
+// in its first 16 bytes and its imaginary parts in the next 16 (the quad's own 32 bytes): the
+// products need no shuffle and the turns by -i and +i are renamings. The first of these passes
+// splits its quads as it loads them; the column pass gathers them as they are. Each lane computes
+// exactly what Radix4Pairs computes for its point.
+constexpr int kSplitRowPoints = 256;
+
+// The parts of the twiddles of a quad of butterflies (points L, 2L, 3L on from k..k + 3): the
+// entry's second, first and third values, as the interleaved pass applies them. Quads 0-3: the
+// pass of L = 16 (entries 4k), 4-19: the last pass (entries k).
+struct SplitRowTwiddles {
+  Lanes w[20][3];
+};
+void PrepareSplitRow(const float* table, SplitRowTwiddles& t) {
+  auto quad = [table](Lanes* out, int k0, int stride) {
+    alignas(16) float f[6][4];
+    for (int l = 0; l < 4; ++l) {
+      const float* e = table + 6 * ((k0 + l) * stride);
+      constexpr int kPart[6] = {2, 3, 0, 1, 4, 5};
+      for (int i = 0; i < 6; ++i) f[i][l] = e[kPart[i]];
+    }
+    for (int i = 0; i < 3; ++i) out[i] = {_mm_load_ps(f[2 * i]), _mm_load_ps(f[2 * i + 1])};
+  };
+  for (int q = 0; q < 4; ++q) quad(t.w[q], 4 * q, 4);
+  for (int q = 0; q < 16; ++q) quad(t.w[4 + q], 4 * q, 1);
+}
+
+inline Lanes LdQuad(const float* p) { return {_mm_loadu_ps(p), _mm_loadu_ps(p + 4)}; }
+inline void StQuad(float* p, const Lanes& v) {
+  _mm_storeu_ps(p, v.re);
+  _mm_storeu_ps(p + 4, v.im);
+}
+
+// The butterfly quad at x (points L apart); Interleaved: its inputs not yet split. The quad of
+// k = 0 keeps point 0 untwiddled (lane 0), as the interleaved pass does.
+template <bool Inverse, bool Interleaved>
+__attribute__((always_inline)) inline void SplitRadix4(float* x, int L, const Lanes* w,
+                                                       bool first) {
+  auto load = [&](int j) {
+    const float* p = x + 2 * j * L;
+    if constexpr (Interleaved) return Deinterleave(Ld2(p), Ld2(p + 4));
+    return LdQuad(p);
+  };
+  const Lanes q0 = load(0), q1 = load(1), q2 = load(2), q3 = load(3);
+  Lanes A1 = MulL<Inverse>(q1, w[0]), A2 = MulL<Inverse>(q2, w[1]), A3 = MulL<Inverse>(q3, w[2]);
+  if (first) {
+    auto keep0 = [](const Lanes& a, const Lanes& q) {
+      return Lanes{_mm_move_ss(a.re, q.re), _mm_move_ss(a.im, q.im)};
+    };
+    A1 = keep0(A1, q1), A2 = keep0(A2, q2), A3 = keep0(A3, q3);
+  }
+  Radix4Out<Inverse>(q0, A1, A2, A3,
+                     [&](int slot, const Lanes& v) { StQuad(x + 2 * slot * L, v); });
+}
+
+// The transform of a row in bit-reversed order, its outputs in split quads.
+template <bool Inverse>
+void SplitRow(float* row, const SplitRowTwiddles& t, const float* table) {
+  ComplexFFTFirstPassesF32(row, kSplitRowPoints, table, Inverse);
+  for (int b = 0; b < kSplitRowPoints; b += 64)
+    for (int q = 0; q < 4; ++q)
+      SplitRadix4<Inverse, true>(row + 2 * (b + 4 * q), 16, t.w[q], q == 0);
+  for (int q = 0; q < 16; ++q) SplitRadix4<Inverse, false>(row + 8 * q, 64, t.w[4 + q], q == 0);
 }
 
 // The column pass of a split: for each group of four columns, the N1 elements of the group times
@@ -212,24 +296,34 @@ void LaneButterfliesButLast(float* w, int n, const float* table) {
 // slot: the row's cache line, just written, holds the next group's columns too (two groups a
 // 64-byte line), so the rows, 1 KB and more apart, are fetched into the first-level cache once
 // for two of these steps instead of twice.
-template <bool Inverse>
+// SplitRows: the rows hold split quads (SplitRow's output), gathered without shuffles.
+template <bool Inverse, bool SplitRows>
 void ColumnPass(float* data, int N1, int N2, const float* T, const float* K, float* work) {
   auto at = [&](int j, int g) { return data + 2 * (int64_t(j) * N2 + 4 * g); };
   auto gather = [&](int j, int g) {
     const float* in = at(j, g);
     const float* t = T + 8 * (int64_t(g) * N1 + j);
-    StL(work, j,
-        MulL<Inverse>(Deinterleave(Ld2(in), Ld2(in + 4)), Deinterleave(Ld2(t), Ld2(t + 4))));
+    const Lanes x = SplitRows ? LdQuad(in) : Deinterleave(Ld2(in), Ld2(in + 4));
+    StL(work, j, MulL<Inverse>(x, Deinterleave(Ld2(t), Ld2(t + 4))));
   };
   for (int j = 0; j < N1; ++j) gather(j, 0);
   const int groups = N2 / 4;
-  for (int g = 0; g < groups; ++g) {
-    LaneButterfliesButLast<Inverse>(work, N1, K);
-    const bool next = g + 1 < groups;
-    LaneLastPass<Inverse>(work, N1, K, [&](int j, const Lanes& v) {
-      StInterleaved(at(j, g), v);
-      if (next) gather(j, g + 1);
-    });
+  auto groupsWith = [&](const auto& tw) {
+    for (int g = 0; g < groups; ++g) {
+      LaneButterfliesButLast<Inverse>(work, N1, K, tw);
+      const bool next = g + 1 < groups;
+      LaneLastPass<Inverse>(work, N1, tw, [&](int j, const Lanes& v) {
+        StInterleaved(at(j, g), v);
+        if (next) gather(j, g + 1);
+      });
+    }
+  };
+  if (N1 <= kPresplatElements) {
+    Lanes splat[kPresplatElements / 4][3];
+    for (int e = 0; e < N1 / 4; ++e) SplatAsNeeded{K}.get(e, splat[e][0], splat[e][1], splat[e][2]);
+    groupsWith(Presplat{splat});
+  } else {
+    groupsWith(SplatAsNeeded{K});
   }
 }
 
@@ -324,6 +418,15 @@ void InverseBlocks(const RealFFTSpecF32* spec, float* data, int n) {
 
 }  // namespace
 
+void ComplexFFTRowSplitF32(float* row, const float* twiddles, bool inverse) {
+  SplitRowTwiddles t;
+  PrepareSplitRow(twiddles, t);
+  if (inverse)
+    SplitRow<true>(row, t, twiddles);
+  else
+    SplitRow<false>(row, t, twiddles);
+}
+
 void ComplexFFTCombineF32(float* data, int a, int b, const float* table) {
   const int nb = a / b;
   if (nb <= 1) return;
@@ -386,9 +489,15 @@ void ComplexFFTSplitF32(const RealFFTSpecF32* spec, float* data, int index, int 
                         float* work) {
   const int s = SplitOrderF32(index);
   const int N1 = 1 << s, sub = index - s, N2 = 1 << sub;
+  const bool splitRows = N2 == kSplitRowPoints;
+  SplitRowTwiddles rowTwiddles;
+  if (splitRows) PrepareSplitRow(spec->twiddles, rowTwiddles);
   for (int r = 0; r < N1; ++r) {
     float* row = data + 2 * int64_t(r) * N2;
-    if (sub <= 10) {
+    if (splitRows) {
+      SplitRow<false>(row, rowTwiddles, spec->twiddles);
+      ScaleIf(spec->scaleForward != 0, spec->scale, row, 2 * N2);
+    } else if (sub <= 10) {
       ComplexFFTButterfliesF32(row, N2, spec->twiddles);
       ScaleIf(spec->scaleForward != 0, spec->scale, row, 2 * N2);
     } else if (SplitOrderF32(sub) != 0) {
@@ -397,7 +506,12 @@ void ComplexFFTSplitF32(const RealFFTSpecF32* spec, float* data, int index, int 
       ForwardBlocks(spec, row, N2);
     }
   }
-  ColumnPass<false>(data, N1, N2, spec->stageTwiddles[depth], spec->columnTwiddles[depth], work);
+  if (splitRows)
+    ColumnPass<false, true>(data, N1, N2, spec->stageTwiddles[depth], spec->columnTwiddles[depth],
+                            work);
+  else
+    ColumnPass<false, false>(data, N1, N2, spec->stageTwiddles[depth], spec->columnTwiddles[depth],
+                             work);
 }
 
 void ComplexFFTLargeInverseF32(const RealFFTSpecF32* spec, const float* src, float* dst, int index,
@@ -420,9 +534,15 @@ void ComplexFFTLargeInverseStepF32(const RealFFTSpecF32* spec, float* data, int 
                                    float* work) {
   const int c = SplitOrderF32(index);
   const int m = index - c, L = 1 << m, P = 1 << c;
+  const bool splitRows = L == kSplitRowPoints;
+  SplitRowTwiddles rowTwiddles;
+  if (splitRows) PrepareSplitRow(spec->twiddles, rowTwiddles);
   for (int j = 0; j < P; ++j) {
     float* column = data + 2 * int64_t(j) * L;
-    if (m <= 10) {
+    if (splitRows) {
+      SplitRow<true>(column, rowTwiddles, spec->twiddles);
+      ScaleIf(spec->scaleInverse != 0, spec->scale, column, 2 * L);
+    } else if (m <= 10) {
       ComplexFFTInverseF32(column, L, spec->twiddles);
       ScaleIf(spec->scaleInverse != 0, spec->scale, column, 2 * L);
     } else if (SplitOrderF32(m) == 0) {
@@ -431,7 +551,12 @@ void ComplexFFTLargeInverseStepF32(const RealFFTSpecF32* spec, float* data, int 
       ComplexFFTLargeInverseStepF32(spec, column, m, depth + 1, work);
     }
   }
-  ColumnPass<true>(data, P, L, spec->stageTwiddles[depth], spec->columnTwiddles[depth], work);
+  if (splitRows)
+    ColumnPass<true, true>(data, P, L, spec->stageTwiddles[depth], spec->columnTwiddles[depth],
+                           work);
+  else
+    ColumnPass<true, false>(data, P, L, spec->stageTwiddles[depth], spec->columnTwiddles[depth],
+                            work);
 }
 
 }  // namespace vexaperf

@@ -20,6 +20,10 @@ void ComplexFFTLargeInverseReversedF32(const RealFFTSpecF32* spec, float* data, 
 void ComplexFFTLargeInverseStepF32(const RealFFTSpecF32* spec, float* data, int index, int depth,
                                    float* work);
 void ComplexFFTInvRadix2PassesF32(float* data, int total, int block, const float* table);
+// A 256-point row of the split route, bit-reversed in (twiddles: the radix-4 table of 256
+// points): the values of ComplexFFTButterfliesF32 (ComplexFFTInverseF32 when inverse), left in
+// quads of four points, the quad's real parts and then its imaginary parts.
+void ComplexFFTRowSplitF32(float* row, const float* twiddles, bool inverse);
 
 // Levels 1 to 3: 2^17 .. 2^28 points (level 2 from 2^18, level 3 from 2^16) by the level's record
 // of that order. The entries leave dst in natural order, interleaved, scaled once when the record

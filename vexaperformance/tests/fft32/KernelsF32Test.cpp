@@ -322,6 +322,39 @@ TEST(KernelsF32, JoinedBlocksMatchTheirSteps) {
   }
 }
 
+// The split-lane form of the 256-point rows of the large orders gives the bits of the interleaved
+// passes in both directions, once its quads are interleaved again; zeros of both signs and
+// infinities included, since the first quad keeps point 0 untwiddled where a product by the
+// entry 1 + 0i could turn a zero's sign or an infinity into NaN.
+TEST(KernelsF32, SplitRowMatchesTheInterleavedPasses) {
+  constexpr int n = 256;
+  Tables t(8);
+  std::vector<float> special = Floats(2 * n, 1200);
+  for (size_t i = 0; i < special.size(); i += 3) special[i] = (i / 3) % 2 ? -0.0f : 0.0f;
+  special[0] = -0.0f;
+  special[17] = INFINITY;
+  for (const std::vector<float>& z : {Floats(2 * n, 1100), special}) {
+    for (bool inverse : {false, true}) {
+      std::vector<float> want(z);
+      if (inverse)
+        ComplexFFTInverseF32(want.data(), n, t.tw.data());
+      else
+        ComplexFFTButterfliesF32(want.data(), n, t.tw.data());
+      fftest::OffsetBuffer<float> got(z.size(), 4);
+      std::copy(z.begin(), z.end(), got.data());
+      ComplexFFTRowSplitF32(got.data(), t.tw.data(), inverse);
+      std::vector<float> joined(z.size());
+      for (int q = 0; q < n / 4; ++q)
+        for (int l = 0; l < 4; ++l)
+          for (int part = 0; part < 2; ++part)
+            joined[size_t(2 * (4 * q + l) + part)] = got[size_t(8 * q + 4 * part + l)];
+      ASSERT_TRUE(fftest::BitwiseEqual(joined.data(), want.data(), z.size()))
+          << "inverse " << inverse;
+      ASSERT_TRUE(got.GuardsIntact());
+    }
+  }
+}
+
 #endif
 
 }  // namespace
