@@ -1153,6 +1153,11 @@ void ComplexFFTInverseF32(float* data, int M, const float* tw) {
   InversePasses(data, M, tw);
 }
 
+void ComplexFFTBlockFirstPassesF32(const float* src, float* block, int offset, int total,
+                                   const float* tw) {
+  FirstPassesEven(block, 1024, tw, Reversed<4>(src, total, offset));
+}
+
 void ComplexFFTFirstPassesF32(float* data, int n, const float* tw, bool inverse) {
   const bool oddOrder = (static_cast<unsigned>(n) & 0xAAAAAAAAu) != 0;
   if (oddOrder) {

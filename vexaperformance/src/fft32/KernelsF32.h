@@ -46,6 +46,10 @@ void ComplexFFTInverseSplitF32(float* data, int n, const float* twiddles);
 // the radix-2 pass of 8-point blocks (odd orders) or the 16-point radix-4 pass (even orders); the
 // radix-4 passes from 32 or 64 points on are the caller's.
 void ComplexFFTFirstPassesF32(float* data, int n, const float* twiddles, bool inverse);
+// The forward first passes of the 1024-point block at `offset` of the bit-reversed copy of src
+// (total points), written to block.
+void ComplexFFTBlockFirstPassesF32(const float* src, float* block, int offset, int total,
+                                   const float* twiddles);
 
 // ---- Scaling and recombination of levels 1 to 3 ------------------------------------------------
 // The level's own table layouts (split lanes at levels 1 and 3, swapped pairs at level 2). The

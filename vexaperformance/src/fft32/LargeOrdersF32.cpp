@@ -2,6 +2,7 @@
 // 1024-point blocks joined with radix-2 passes or by a row/column split with its column pass
 // four columns at a time in the work buffer. Scaling is applied once, to each leaf row or block.
 #include <cstring>
+#include <type_traits>
 
 #include "fft32/ComplexMathF32.h"
 #include "fft32/ComplexSseF32.h"
@@ -223,32 +224,54 @@ void LaneButterfliesButLast(float* w, int n, const float* table, const Tw& tw) {
   for (; G < n; G *= 4) LaneRadix4Pass<Inverse>(w, n, G, tw);
 }
 
-// Rows of kSplitRowPoints points in split lanes. After the first passes (interleaved, in place)
-// the two radix-4 passes work on quads of four consecutive points k..k + 3, each quad's real parts
-// in its first 16 bytes and its imaginary parts in the next 16 (the quad's own 32 bytes): the
-// products need no shuffle and the turns by -i and +i are renamings. The first of these passes
-// splits its quads as it loads them; the column pass gathers them as they are. Each lane computes
+// Split lanes: after the first passes (interleaved, in place) the radix-4 passes of 16 and 64
+// (and the last pass of 256 in a 1024-point block) work on quads of four consecutive points
+// k..k + 3, each quad's real parts in its first 16 bytes and its imaginary parts in the next 16
+// (the quad's own 32 bytes): the products need no shuffle and the turns by -i and +i are
+// renamings. The first of these passes splits its quads as it loads them; the column pass gathers
+// them as they are, the joins of the block route interleave them as they store. Each lane computes
 // exactly what Radix4Pairs computes for its point.
 constexpr int kSplitRowPoints = 256;
 
 // The parts of the twiddles of a quad of butterflies (points L, 2L, 3L on from k..k + 3): the
-// entry's second, first and third values, as the interleaved pass applies them. Quads 0-3: the
-// pass of L = 16 (entries 4k), 4-19: the last pass (entries k).
-struct SplitRowTwiddles {
+// entry's second, first and third values, as the interleaved pass applies them; entries
+// (k0 + l)·stride.
+void SplitQuad(const float* table, int k0, int stride, Lanes* out) {
+  if (stride == 1) {
+    // Entries e0..e3, six floats each, 24 consecutive floats: r0 = e0[0..3], r1 = e0[4, 5]
+    // e1[0, 1], r2 = e1[2..5], r3..r5 alike for e2, e3.
+    const float* e = table + 6 * k0;
+    const P2 r0 = Ld2(e), r1 = Ld2(e + 4), r2 = Ld2(e + 8);
+    const P2 r3 = Ld2(e + 12), r4 = Ld2(e + 16), r5 = Ld2(e + 20);
+    auto parts = [](P2 ab, P2 cd) -> Lanes {  // (a_i a_i' b_i b_i'), (c.. d..): values i, i'
+      return {_mm_shuffle_ps(ab, cd, _MM_SHUFFLE(2, 0, 2, 0)),
+              _mm_shuffle_ps(ab, cd, _MM_SHUFFLE(3, 1, 3, 1))};
+    };
+    out[1] = parts(_mm_shuffle_ps(r0, r1, _MM_SHUFFLE(3, 2, 1, 0)),
+                   _mm_shuffle_ps(r3, r4, _MM_SHUFFLE(3, 2, 1, 0)));
+    out[0] = parts(_mm_shuffle_ps(r0, r2, _MM_SHUFFLE(1, 0, 3, 2)),
+                   _mm_shuffle_ps(r3, r5, _MM_SHUFFLE(1, 0, 3, 2)));
+    out[2] = parts(_mm_shuffle_ps(r1, r2, _MM_SHUFFLE(3, 2, 1, 0)),
+                   _mm_shuffle_ps(r4, r5, _MM_SHUFFLE(3, 2, 1, 0)));
+    return;
+  }
+  alignas(16) float f[6][4];
+  for (int l = 0; l < 4; ++l) {
+    const float* e = table + 6 * ((k0 + l) * stride);
+    constexpr int kPart[6] = {2, 3, 0, 1, 4, 5};
+    for (int i = 0; i < 6; ++i) f[i][l] = e[kPart[i]];
+  }
+  for (int i = 0; i < 3; ++i) out[i] = {_mm_load_ps(f[2 * i]), _mm_load_ps(f[2 * i + 1])};
+}
+
+// The twiddle quads of the passes of 16 and 64 in n = 256 or 1024 points: quads 0-3 the pass of
+// 16 (entries n/64·k), 4-19 the pass of 64 (entries n/256·k).
+struct SplitTwiddles {
   Lanes w[20][3];
 };
-void PrepareSplitRow(const float* table, SplitRowTwiddles& t) {
-  auto quad = [table](Lanes* out, int k0, int stride) {
-    alignas(16) float f[6][4];
-    for (int l = 0; l < 4; ++l) {
-      const float* e = table + 6 * ((k0 + l) * stride);
-      constexpr int kPart[6] = {2, 3, 0, 1, 4, 5};
-      for (int i = 0; i < 6; ++i) f[i][l] = e[kPart[i]];
-    }
-    for (int i = 0; i < 3; ++i) out[i] = {_mm_load_ps(f[2 * i]), _mm_load_ps(f[2 * i + 1])};
-  };
-  for (int q = 0; q < 4; ++q) quad(t.w[q], 4 * q, 4);
-  for (int q = 0; q < 16; ++q) quad(t.w[4 + q], 4 * q, 1);
+void PrepareSplit(const float* table, int n, SplitTwiddles& t) {
+  for (int q = 0; q < 4; ++q) SplitQuad(table, 4 * q, n / 64, t.w[q]);
+  for (int q = 0; q < 16; ++q) SplitQuad(table, 4 * q, n / 256, t.w[4 + q]);
 }
 
 inline Lanes LdQuad(const float* p) { return {_mm_loadu_ps(p), _mm_loadu_ps(p + 4)}; }
@@ -257,11 +280,12 @@ inline void StQuad(float* p, const Lanes& v) {
   _mm_storeu_ps(p + 4, v.im);
 }
 
-// The butterfly quad at x (points L apart); Interleaved: its inputs not yet split. The quad of
-// k = 0 keeps point 0 untwiddled (lane 0), as the interleaved pass does.
-template <bool Inverse, bool Interleaved>
-__attribute__((always_inline)) inline void SplitRadix4(float* x, int L, const Lanes* w,
-                                                       bool first) {
+// The butterfly quad at x (points L apart), its outputs to put(slot, value); Interleaved: its
+// inputs not yet split. The quad of k = 0 keeps point 0 untwiddled (lane 0), as the interleaved
+// pass does.
+template <bool Inverse, bool Interleaved, class Put>
+__attribute__((always_inline)) inline void SplitRadix4(const float* x, int L, const Lanes* w,
+                                                       bool first, Put&& put) {
   auto load = [&](int j) {
     const float* p = x + 2 * j * L;
     if constexpr (Interleaved) return Deinterleave(Ld2(p), Ld2(p + 4));
@@ -275,18 +299,91 @@ __attribute__((always_inline)) inline void SplitRadix4(float* x, int L, const La
     };
     A1 = keep0(A1, q1), A2 = keep0(A2, q2), A3 = keep0(A3, q3);
   }
-  Radix4Out<Inverse>(q0, A1, A2, A3,
-                     [&](int slot, const Lanes& v) { StQuad(x + 2 * slot * L, v); });
+  Radix4Out<Inverse>(q0, A1, A2, A3, put);
+}
+template <bool Inverse, bool Interleaved>
+__attribute__((always_inline)) inline void SplitRadix4InPlace(float* x, int L, const Lanes* w,
+                                                              bool first) {
+  SplitRadix4<Inverse, Interleaved>(x, L, w, first,
+                                    [&](int slot, const Lanes& v) { StQuad(x + 2 * slot * L, v); });
 }
 
-// The transform of a row in bit-reversed order, its outputs in split quads.
+// The passes of 16 and 64 over n points (256 or 1024), after the first passes: a quad's column
+// through all groups with its twiddles in registers, the quads one at a time (unrolled, the
+// compiler kept several in flight and spilled).
 template <bool Inverse>
-void SplitRow(float* row, const SplitRowTwiddles& t, const float* table) {
+void SplitPasses(float* x, int n, const SplitTwiddles& t) {
+  auto pass = [&](auto interleaved, int L, const Lanes(*w)[3]) {
+    constexpr bool kInterleaved = decltype(interleaved)::value;
+    for (int b = 0; b < n; b += 4 * L)
+      SplitRadix4InPlace<Inverse, kInterleaved>(x + 2 * b, L, w[0], true);
+#pragma GCC unroll 1
+    for (int q = 1; q < L / 4; ++q)
+      for (int b = 0; b < n; b += 4 * L)
+        SplitRadix4InPlace<Inverse, kInterleaved>(x + 2 * (b + 4 * q), L, w[q], false);
+  };
+  pass(std::true_type{}, 16, t.w);
+  pass(std::false_type{}, 64, t.w + 4);
+}
+
+// The transform of a row of kSplitRowPoints in bit-reversed order, its outputs in split quads.
+template <bool Inverse>
+void SplitRow(float* row, const SplitTwiddles& t, const float* table) {
   ComplexFFTFirstPassesF32(row, kSplitRowPoints, table, Inverse);
-  for (int b = 0; b < kSplitRowPoints; b += 64)
-    for (int q = 0; q < 4; ++q)
-      SplitRadix4<Inverse, true>(row + 2 * (b + 4 * q), 16, t.w[q], q == 0);
-  for (int q = 0; q < 16; ++q) SplitRadix4<Inverse, false>(row + 8 * q, 64, t.w[4 + q], q == 0);
+  SplitPasses<Inverse>(row, kSplitRowPoints, t);
+}
+
+// Four interleaved values at p, their entries `step` values apart, as lanes.
+inline Lanes LdStrided(const float* p, int step) {
+  if (step == 1) return Deinterleave(Ld2(p), Ld2(p + 4));
+  return Deinterleave(Gather2(p, p + 2 * step), Gather2(p + 4 * step, p + 6 * step));
+}
+
+// The block route of 4096 points on split lanes, unscaled: the four 1024-point blocks' passes
+// but the last (from src's bit-reversed copy, forward, when src is given) and their last pass
+// with both radix-2 joins in one sweep, as LastPassesJoinedTwice: each point sees the operations
+// of the interleaved route in the same order; the joins store interleaved.
+template <bool Inverse>
+void FourBlocksSplit(const float* src, float* data, const float* tw, const float* joinTable) {
+  constexpr int L = 256, B = 1024;
+  SplitTwiddles t;
+  PrepareSplit(tw, B, t);
+  for (int piece = 4096 - B; piece >= 0; piece -= B) {
+    float* block = data + 2 * piece;
+    if (src)
+      ComplexFFTBlockFirstPassesF32(src, block, piece, 4096, tw);
+    else
+      ComplexFFTFirstPassesF32(block, B, tw, Inverse);
+    SplitPasses<Inverse>(block, B, t);
+  }
+  auto turn = [](const Lanes& z, const Lanes& w) { return MulL<Inverse>(z, w); };
+  auto quarterTurn = [](const Lanes& v) { return Inverse ? PlusI(v) : MinusI(v); };
+  for (int k = 0; k < L; k += 4) {
+    Lanes w[3];
+    SplitQuad(tw, k, 1, w);
+    Lanes o[4][4];
+#pragma GCC unroll 4
+    for (int m = 0; m < 4; ++m)
+      SplitRadix4<Inverse, false>(data + 2 * (m * B + k), L, w, k == 0,
+                                  [&](int slot, const Lanes& v) { o[m][slot] = v; });
+    // The first join's entries: 2K for K below 512, 2(K - 512) above (turned a quarter more).
+    const Lanes first[2] = {LdStrided(joinTable + 4 * k, 2), LdStrided(joinTable + 4 * (k + L), 2)};
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) {
+      const int K = k + j * L;
+      Lanes t1 = turn(o[1][j], first[j & 1]), u = turn(o[3][j], first[j & 1]);
+      if (j >= 2) t1 = quarterTurn(t1), u = quarterTurn(u);
+      const Lanes p = o[0][j], r = o[2][j];
+      const Lanes a0 = AddL(p, t1), a1 = SubL(p, t1);
+      const Lanes a2 = AddL(r, u), a3 = SubL(r, u);
+      const Lanes v = LdStrided(joinTable + 2 * K, 1);
+      const Lanes v2 = turn(a2, v), v3 = quarterTurn(turn(a3, v));
+      StInterleaved(data + 2 * K, AddL(a0, v2));
+      StInterleaved(data + 2 * (2 * B + K), SubL(a0, v2));
+      StInterleaved(data + 2 * (B + K), AddL(a1, v3));
+      StInterleaved(data + 2 * (3 * B + K), SubL(a1, v3));
+    }
+  }
 }
 
 // The column pass of a split: for each group of four columns, the N1 elements of the group times
@@ -387,7 +484,7 @@ void ForwardBlocks(const RealFFTSpecF32* spec, float* data, int n, const float* 
     return;
   }
   if (n == 4096 && spec->scaleForward == 0) {
-    ComplexFFTFourBlocksJoinedF32(src, data, spec->twiddles, spec->blockTwiddles);
+    ComplexFFTFourBlocksSplitF32(src, data, spec->twiddles, spec->blockTwiddles);
     return;
   }
   for (int piece = n - 1024; piece >= 0; piece -= 1024) {
@@ -406,7 +503,7 @@ void InverseBlocks(const RealFFTSpecF32* spec, float* data, int n) {
     return;
   }
   if (n == 4096 && spec->scaleInverse == 0) {
-    ComplexFFTFourBlocksJoinedInvF32(data, spec->twiddles, spec->blockTwiddles);
+    ComplexFFTFourBlocksSplitInvF32(data, spec->twiddles, spec->blockTwiddles);
     return;
   }
   for (int piece = n - 1024; piece >= 0; piece -= 1024) {
@@ -419,12 +516,20 @@ void InverseBlocks(const RealFFTSpecF32* spec, float* data, int n) {
 }  // namespace
 
 void ComplexFFTRowSplitF32(float* row, const float* twiddles, bool inverse) {
-  SplitRowTwiddles t;
-  PrepareSplitRow(twiddles, t);
+  SplitTwiddles t;
+  PrepareSplit(twiddles, kSplitRowPoints, t);
   if (inverse)
     SplitRow<true>(row, t, twiddles);
   else
     SplitRow<false>(row, t, twiddles);
+}
+
+void ComplexFFTFourBlocksSplitF32(const float* src, float* data, const float* twiddles,
+                                  const float* joinTable) {
+  FourBlocksSplit<false>(src, data, twiddles, joinTable);
+}
+void ComplexFFTFourBlocksSplitInvF32(float* data, const float* twiddles, const float* joinTable) {
+  FourBlocksSplit<true>(nullptr, data, twiddles, joinTable);
 }
 
 void ComplexFFTCombineF32(float* data, int a, int b, const float* table) {
@@ -490,8 +595,8 @@ void ComplexFFTSplitF32(const RealFFTSpecF32* spec, float* data, int index, int 
   const int s = SplitOrderF32(index);
   const int N1 = 1 << s, sub = index - s, N2 = 1 << sub;
   const bool splitRows = N2 == kSplitRowPoints;
-  SplitRowTwiddles rowTwiddles;
-  if (splitRows) PrepareSplitRow(spec->twiddles, rowTwiddles);
+  SplitTwiddles rowTwiddles;
+  if (splitRows) PrepareSplit(spec->twiddles, kSplitRowPoints, rowTwiddles);
   for (int r = 0; r < N1; ++r) {
     float* row = data + 2 * int64_t(r) * N2;
     if (splitRows) {
@@ -535,8 +640,8 @@ void ComplexFFTLargeInverseStepF32(const RealFFTSpecF32* spec, float* data, int 
   const int c = SplitOrderF32(index);
   const int m = index - c, L = 1 << m, P = 1 << c;
   const bool splitRows = L == kSplitRowPoints;
-  SplitRowTwiddles rowTwiddles;
-  if (splitRows) PrepareSplitRow(spec->twiddles, rowTwiddles);
+  SplitTwiddles rowTwiddles;
+  if (splitRows) PrepareSplit(spec->twiddles, kSplitRowPoints, rowTwiddles);
   for (int j = 0; j < P; ++j) {
     float* column = data + 2 * int64_t(j) * L;
     if (splitRows) {

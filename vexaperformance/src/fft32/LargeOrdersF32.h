@@ -24,6 +24,11 @@ void ComplexFFTInvRadix2PassesF32(float* data, int total, int block, const float
 // points): the values of ComplexFFTButterfliesF32 (ComplexFFTInverseF32 when inverse), left in
 // quads of four points, the quad's real parts and then its imaginary parts.
 void ComplexFFTRowSplitF32(float* row, const float* twiddles, bool inverse);
+// The block routes of 4096 points as ComplexFFTFourBlocksJoinedF32 and
+// ComplexFFTFourBlocksJoinedInvF32 (the same bits), their passes from 16 points on in split lanes.
+void ComplexFFTFourBlocksSplitF32(const float* src, float* data, const float* twiddles,
+                                  const float* joinTable);
+void ComplexFFTFourBlocksSplitInvF32(float* data, const float* twiddles, const float* joinTable);
 
 // Levels 1 to 3: 2^17 .. 2^28 points (level 2 from 2^18, level 3 from 2^16) by the level's record
 // of that order. The entries leave dst in natural order, interleaved, scaled once when the record

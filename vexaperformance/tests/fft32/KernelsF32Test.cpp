@@ -275,8 +275,8 @@ TEST(KernelsF32, SplitRoutesMatchThePairForms) {
 }
 
 // The 2048- and 4096-point block routes with the blocks' last pass and the joins in one sweep
-// give the bits of the blocks and the joins run one after the other, both directions, forward
-// also from the natural-order input.
+// (4096 points also on split lanes) give the bits of the blocks and the joins run one after the
+// other, both directions, forward also from the natural-order input.
 TEST(KernelsF32, JoinedBlocksMatchTheirSteps) {
   Tables t10(10);
   for (int m : {11, 12}) {
@@ -301,22 +301,34 @@ TEST(KernelsF32, JoinedBlocksMatchTheirSteps) {
         }
         const std::vector<float> in(got.data(), got.data() + z.size());
         const float* src = fromInput ? in.data() : nullptr;
+        // 4096 points: the interleaved and the split-lane forms.
+        fftest::OffsetBuffer<float> split(z.size(), 4);
+        std::copy(got.data(), got.data() + z.size(), split.data());
         if (sign < 0) {
           ComplexFFTCombineF32(want.data(), n, 1024, quarter.data());
-          if (m == 11)
+          if (m == 11) {
             ComplexFFTTwoBlocksJoinedF32(src, got.data(), t10.tw.data(), quarter.data());
-          else
+          } else {
             ComplexFFTFourBlocksJoinedF32(src, got.data(), t10.tw.data(), quarter.data());
+            ComplexFFTFourBlocksSplitF32(src, split.data(), t10.tw.data(), quarter.data());
+          }
         } else {
           ComplexFFTInvRadix2PassesF32(want.data(), n, 1024, quarter.data());
-          if (m == 11)
+          if (m == 11) {
             ComplexFFTTwoBlocksJoinedInvF32(got.data(), t10.tw.data(), quarter.data());
-          else
+          } else {
             ComplexFFTFourBlocksJoinedInvF32(got.data(), t10.tw.data(), quarter.data());
+            ComplexFFTFourBlocksSplitInvF32(split.data(), t10.tw.data(), quarter.data());
+          }
         }
         ASSERT_TRUE(fftest::BitwiseEqual(got.data(), want.data(), z.size()))
             << "n " << n << " sign " << sign << " from input " << fromInput;
         ASSERT_TRUE(got.GuardsIntact());
+        if (m == 12) {
+          ASSERT_TRUE(fftest::BitwiseEqual(split.data(), want.data(), z.size()))
+              << "split, sign " << sign << " from input " << fromInput;
+          ASSERT_TRUE(split.GuardsIntact());
+        }
       }
     }
   }
