@@ -424,6 +424,18 @@ void ColumnPass(float* data, int N1, int N2, const float* T, const float* K, flo
   }
 }
 
+// The column pass of depth `depth`, from rows of split quads when splitRows.
+template <bool Inverse>
+void Columns(const RealFFTSpecF32* spec, float* data, int N1, int N2, int depth, bool splitRows,
+             float* work) {
+  const float* T = spec->stageTwiddles[depth];
+  const float* K = spec->columnTwiddles[depth];
+  if (splitRows)
+    ColumnPass<Inverse, true>(data, N1, N2, T, K, work);
+  else
+    ColumnPass<Inverse, false>(data, N1, N2, T, K, work);
+}
+
 void ScaleIf(bool flag, float scale, float* data, int floats) {
   if (flag) MultiplyConstInPlaceF32(scale, data, floats);
 }
@@ -611,12 +623,7 @@ void ComplexFFTSplitF32(const RealFFTSpecF32* spec, float* data, int index, int 
       ForwardBlocks(spec, row, N2);
     }
   }
-  if (splitRows)
-    ColumnPass<false, true>(data, N1, N2, spec->stageTwiddles[depth], spec->columnTwiddles[depth],
-                            work);
-  else
-    ColumnPass<false, false>(data, N1, N2, spec->stageTwiddles[depth], spec->columnTwiddles[depth],
-                             work);
+  Columns<false>(spec, data, N1, N2, depth, splitRows, work);
 }
 
 void ComplexFFTLargeInverseF32(const RealFFTSpecF32* spec, const float* src, float* dst, int index,
@@ -656,12 +663,7 @@ void ComplexFFTLargeInverseStepF32(const RealFFTSpecF32* spec, float* data, int 
       ComplexFFTLargeInverseStepF32(spec, column, m, depth + 1, work);
     }
   }
-  if (splitRows)
-    ColumnPass<true, true>(data, P, L, spec->stageTwiddles[depth], spec->columnTwiddles[depth],
-                           work);
-  else
-    ColumnPass<true, false>(data, P, L, spec->stageTwiddles[depth], spec->columnTwiddles[depth],
-                            work);
+  Columns<true>(spec, data, P, L, depth, splitRows, work);
 }
 
 }  // namespace vexaperf
