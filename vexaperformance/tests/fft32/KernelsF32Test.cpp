@@ -345,7 +345,8 @@ TEST(KernelsF32, SplitRowMatchesTheInterleavedPasses) {
   for (size_t i = 0; i < special.size(); i += 3) special[i] = (i / 3) % 2 ? -0.0f : 0.0f;
   special[0] = -0.0f;
   special[17] = INFINITY;
-  for (const std::vector<float>& z : {Floats(2 * n, 1100), special}) {
+  const std::vector<float> negativeZeros(2 * n, -0.0f);
+  for (const std::vector<float>& z : {Floats(2 * n, 1100), special, negativeZeros}) {
     for (bool inverse : {false, true}) {
       std::vector<float> want(z);
       if (inverse)
