@@ -646,15 +646,10 @@ void ComplexFFTLargeInverseStepF32(const RealFFTSpecF32* spec, float* data, int 
                                    float* work) {
   const int c = SplitOrderF32(index);
   const int m = index - c, L = 1 << m, P = 1 << c;
-  const bool splitRows = L == kSplitRowPoints;
-  SplitTwiddles rowTwiddles;
-  if (splitRows) PrepareSplit(spec->twiddles, kSplitRowPoints, rowTwiddles);
+  // The rows stay interleaved: on split lanes the inverse rows measured no faster.
   for (int j = 0; j < P; ++j) {
     float* column = data + 2 * int64_t(j) * L;
-    if (splitRows) {
-      SplitRow<true>(column, rowTwiddles, spec->twiddles);
-      ScaleIf(spec->scaleInverse != 0, spec->scale, column, 2 * L);
-    } else if (m <= 10) {
+    if (m <= 10) {
       ComplexFFTInverseF32(column, L, spec->twiddles);
       ScaleIf(spec->scaleInverse != 0, spec->scale, column, 2 * L);
     } else if (SplitOrderF32(m) == 0) {
@@ -663,7 +658,7 @@ void ComplexFFTLargeInverseStepF32(const RealFFTSpecF32* spec, float* data, int 
       ComplexFFTLargeInverseStepF32(spec, column, m, depth + 1, work);
     }
   }
-  Columns<true>(spec, data, P, L, depth, splitRows, work);
+  Columns<true>(spec, data, P, L, depth, false, work);
 }
 
 }  // namespace vexaperf
