@@ -409,9 +409,6 @@ void GatheredStep(const RealFFTSpecF64* spec, const double* src, double* x, int 
 // R - c: point c + kR with point (R - c) + (M - 1 - k)R, so a batch of four columns and their
 // partners fills eight rows at bit-reversed places (rev(M - 1 - k) = M - 1 - rev(k)). Column 0
 // pairs k with M - k and holds the middle point h/2; column R/2 pairs with itself.
-// Lanes: columns c, c + 1 as one lane array of two rows (RowLanes), their partners R - c,
-// R - c - 1 as another, the first pass done as they are filled.
-template <bool Lanes>
 void InverseRecombinedStep(const RealFFTSpecF64* spec, const double* src, double* dst, int m,
                            uint8_t* work) {
   constexpr int kBatch = 4;
@@ -448,43 +445,10 @@ void InverseRecombinedStep(const RealFFTSpecF64* spec, const double* src, double
       rows[j] = RowOfColumn(dst, c0 + j, r, M);
       partners[j] = RowOfColumn(dst, R - c0 - j, r, M);
     }
-    // Columns not in lane arrays are written as points, two a register, an odd one alone.
-    const int pairs = Lanes ? count / 2 : 0;
-    if constexpr (Lanes) {
-      RowLanes lanes[kBatch];
-      for (int q = 0; q < pairs; ++q) {
-        lanes[2 * q] = {rows[2 * q], rows[2 * q + 1]};
-        lanes[2 * q + 1] = {partners[2 * q], partners[2 * q + 1]};
-      }
-      // The first pass on the way in. Group rev(k) (k < M/4) of a lane array holds the values of
-      // k and k + M/4 and the partners of k' + M/4 and k', k' = M/4 - 1 - k; the four
-      // recombinations that give them give group rev(k') = M - 4 - rev(k) of the partners' array.
-      for (int k = 0; k < M / 4; ++k) {
-        const int kk = M / 4 - 1 - k;
-        const int g = rev(k), gg = M - 4 - g;
-        for (int q = 0; q < pairs; ++q) {
-          const int c = c0 + 2 * q;
-          Pair p[4], o[4];  // p: group g of the columns' array, o: group gg of the partners'
-          fft64::InverseRecombineLanes(src, h, k * R + c, table, p[0], o[3]);
-          fft64::InverseRecombineLanes(src, h, (k + M / 4) * R + c, table, p[2], o[1]);
-          fft64::InverseRecombineLanes<true>(src, h, (kk + M / 4) * R + R - c - 1, table, o[2],
-                                             p[1]);
-          fft64::InverseRecombineLanes<true>(src, h, kk * R + R - c - 1, table, o[0], p[3]);
-          fft64::Radix4Pair<true>(p[0], p[1], p[2], p[3]);
-          fft64::Radix4Pair<true>(o[0], o[1], o[2], o[3]);
-#pragma GCC unroll 4
-          for (int i = 0; i < 4; ++i) {
-            fft64::StPair(lanes[2 * q].at(g + i), 0, p[i]);
-            fft64::StPair(lanes[2 * q + 1].at(gg + i), 0, o[i]);
-          }
-        }
-      }
-      RowLanesLaterPasses<true>(spec, lanes, 2 * pairs, M);
-    }
     for (int k = 0; k < M / 2; ++k) {
       const int to = rev(k), mirror = M - 1 - to;
       // Columns c, c + 1 side by side, then their partners R - c - 1, R - c.
-      for (int j = 2 * pairs; j < count; j += 2) {
+      for (int j = 0; j < count; j += 2) {
         const int c = c0 + j;
         if (j + 1 < count) {
           fft64::InverseRecombinePair(src, h, k * R + c, table, rows[j] + 2 * to,
@@ -501,7 +465,7 @@ void InverseRecombinedStep(const RealFFTSpecF64* spec, const double* src, double
         }
       }
     }
-    for (int j = 2 * pairs; j < count; ++j) {
+    for (int j = 0; j < count; ++j) {
       TransformRow<true>(spec, rows[j], M);
       TransformRow<true>(spec, partners[j], M);
     }
@@ -626,11 +590,9 @@ void RealFFTInverseLargeFromF64(const RealFFTSpecF64* spec, const double* src, d
   // saves.
   constexpr int kFusedInverseLast = 13;
   if (src != dst && RowsGather(m) && m <= kFusedInverseLast) {
-    // At 2^12 points the lane arrays were 3-4 % slower.
-    if (m >= 13)
-      InverseRecombinedStep<true>(spec, src, dst, m, work);
-    else
-      InverseRecombinedStep<false>(spec, src, dst, m, work);
+    // Recombining into split-lane rows with the first pass on the way in measured slower here
+    // at 2^12 and 2^13 points: the columns are written as points.
+    InverseRecombinedStep(spec, src, dst, m, work);
     return;
   }
   RealFFTInverseRecombineF64(src, dst, 1 << m, -1, spec->recombineInverse);

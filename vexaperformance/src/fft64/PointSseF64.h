@@ -93,34 +93,23 @@ inline void InverseRecombinePoint(const double* src, int h, int p, const double*
   _mm_storeu_pd(hi, _mm_add_pd(_mm_xor_pd(sv, NegHi()), _mm_xor_pd(pq, NegLo())));
 }
 
-// InverseRecombinePoint for points p and p + 1 at once (p + 1 < h/2), lane 0 point p and lane 1
-// point p + 1 (Swapped: lane 0 point p + 1, lane 1 point p): lo receives the values of the points,
-// hi those of their partners h - p and h - p - 1.
-template <bool Swapped = false>
-inline void InverseRecombineLanes(const double* src, int h, int p, const double* table, Pair& lo,
-                                  Pair& hi) {
-  const int p0 = Swapped ? p + 1 : p, p1 = Swapped ? p : p + 1;
-  const Pair x = AsPair(Ld(src, p0), Ld(src, p1));
-  const Pair y = AsPair(Ld(src, h - p0), Ld(src, h - p1));
-  const Pair cs = PairTwiddle(table + 2 * p0, table + 2 * p1);
+// InverseRecombinePoint for points p and p + 1 at once (p + 1 < h/2), one register a part: p and
+// p + 1 into lo0 and lo1, h - p and h - p - 1 into hi0 and hi1.
+inline void InverseRecombinePair(const double* src, int h, int p, const double* table, double* lo0,
+                                 double* lo1, double* hi0, double* hi1) {
+  const Pair x = AsPair(Ld(src, p), Ld(src, p + 1));
+  const Pair y = AsPair(Ld(src, h - p), Ld(src, h - p - 1));
+  const Pair cs = PairTwiddle(table + 2 * p, table + 2 * p + 2);
   const V sr = _mm_add_pd(x.re, y.re), si = _mm_sub_pd(x.im, y.im);
   const V dr = _mm_sub_pd(x.re, y.re), di = _mm_add_pd(x.im, y.im);
   const V P = _mm_sub_pd(_mm_mul_pd(cs.im, dr), _mm_mul_pd(cs.re, di));
   const V Q = _mm_add_pd(_mm_mul_pd(cs.re, dr), _mm_mul_pd(cs.im, di));
-  lo = {_mm_add_pd(sr, P), _mm_add_pd(si, Q)};
-  hi = {_mm_sub_pd(sr, P), _mm_sub_pd(Q, si)};
-}
-
-// InverseRecombineLanes written as points: p and p + 1 into lo0 and lo1, h - p and h - p - 1
-// into hi0 and hi1.
-inline void InverseRecombinePair(const double* src, int h, int p, const double* table, double* lo0,
-                                 double* lo1, double* hi0, double* hi1) {
-  Pair lo, hi;
-  InverseRecombineLanes(src, h, p, table, lo, hi);
-  _mm_storeu_pd(lo0, _mm_unpacklo_pd(lo.re, lo.im));
-  _mm_storeu_pd(lo1, _mm_unpackhi_pd(lo.re, lo.im));
-  _mm_storeu_pd(hi0, _mm_unpacklo_pd(hi.re, hi.im));
-  _mm_storeu_pd(hi1, _mm_unpackhi_pd(hi.re, hi.im));
+  const V loRe = _mm_add_pd(sr, P), loIm = _mm_add_pd(si, Q);
+  const V hiRe = _mm_sub_pd(sr, P), hiIm = _mm_sub_pd(Q, si);
+  _mm_storeu_pd(lo0, _mm_unpacklo_pd(loRe, loIm));
+  _mm_storeu_pd(lo1, _mm_unpackhi_pd(loRe, loIm));
+  _mm_storeu_pd(hi0, _mm_unpacklo_pd(hiRe, hiIm));
+  _mm_storeu_pd(hi1, _mm_unpackhi_pd(hiRe, hiIm));
 }
 
 }  // namespace vexaperf::fft64
