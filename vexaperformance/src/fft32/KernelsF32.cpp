@@ -8,6 +8,7 @@
 #include "fft32/ComplexMathF32.h"
 #include "fft32/ComplexSseF32.h"
 #include "fft32/KernelsF32.h"
+#include "fft32/SplitLanesF32.h"
 #include "fftrecord/ReverseBits.h"
 #include "vector/VectorOps.h"
 
@@ -406,12 +407,19 @@ using fft32::C2;
 using fft32::Load;
 using fft32::Store;
 
+using fft32::Deinterleave;
 using fft32::Gather2;
+using fft32::Lanes;
 using fft32::Ld2;
+using fft32::LdQuad;
 using fft32::Mul2;
 using fft32::MulConj2;
+using fft32::MulL;
 using fft32::P2;
+using fft32::SplitRadix4;
 using fft32::St2;
+using fft32::StInterleaved;
+using fft32::StQuad;
 
 // The 4-point pass on two blocks at once: lanes of one register hold the same point of the
 // blocks at b and b + 4. Forward: outputs s01 + s23, a - i bb, s01 - s23, a + i bb with a = x0 -
@@ -515,10 +523,7 @@ struct PairsOut {
   static void Put(float* x, P2 a, P2 b) { St2(x, a), St2(x + 4, b); }
 };
 struct SplitOut {
-  static void Put(float* x, P2 a, P2 b) {
-    St2(x, _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
-    St2(x + 4, _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
-  }
+  static void Put(float* x, P2 a, P2 b) { StQuad(x, Deinterleave(a, b)); }
 };
 
 // Odd orders: the 4-point pass and the radix-2 pass, one 8-point block at a time in registers.
@@ -724,86 +729,23 @@ void InverseFirstPassesEven(float* data, int M, const float* tw) {
 
 // ---- Split lanes -------------------------------------------------------------------------------
 // From the first passes' stores to the last pass's loads the split routes keep each run of four
-// points 4c to 4c + 3 as its four real parts and then its four imaginary parts. A radix-4
-// butterfly then takes four columns a register pair without a shuffle: a product is four
-// multiplications and two additions lane for lane, a turn by -i or +i a renaming and the sign of
-// an addition. Each lane computes what the pair forms above compute for its point: Mul2 and
-// MulConj2 of a prepared twiddle add w1·v's swapped part with one factor negated, the same value
-// as subtracting the product, and PlusMinusI2 adds or subtracts (v.im, -v.re), the same values
-// as subtracting or adding v.re.
-struct Split4 {
-  P2 re, im;
-};
-inline Split4 LdS(const float* p) { return {Ld2(p), Ld2(p + 4)}; }
-inline void StS(float* p, const Split4& v) { St2(p, v.re), St2(p + 4, v.im); }
-// The four points interleaved again, as the pair forms leave them.
-inline void StPairs(float* p, const Split4& v) {
-  St2(p, _mm_unpacklo_ps(v.re, v.im)), St2(p + 4, _mm_unpackhi_ps(v.re, v.im));
-}
-
-// One twiddle for four columns: its real and imaginary parts.
-struct TurnS {
-  P2 c, s;
-};
-
-// Forward w·v = (c v.re - s v.im, c v.im + s v.re); inverse conj(w)·v = (c v.re + s v.im,
-// c v.im - s v.re).
-template <bool Inverse>
-inline Split4 TurnSplit(const Split4& v, const TurnS& w) {
-  const P2 cr = _mm_mul_ps(w.c, v.re), ci = _mm_mul_ps(w.c, v.im);
-  const P2 sr = _mm_mul_ps(w.s, v.re), si = _mm_mul_ps(w.s, v.im);
-  if constexpr (Inverse) return {_mm_add_ps(cr, si), _mm_sub_ps(ci, sr)};
-  return {_mm_sub_ps(cr, si), _mm_add_ps(ci, sr)};
-}
+// points 4c to 4c + 3 as its four real parts and then its four imaginary parts (SplitLanesF32.h).
 
 // The twiddles of four columns from their table entries e0..e3 (six floats each: the entries of
 // the second, first and third point).
 inline void SplitTwiddles(const float* e0, const float* e1, const float* e2, const float* e3,
-                          TurnS& t1, TurnS& t2, TurnS& t3) {
+                          Lanes* t) {
   const P2 a0 = Ld2(e0), a1 = Ld2(e1), a2 = Ld2(e2), a3 = Ld2(e3);
-  auto parts = [](P2 lo, P2 hi) -> TurnS {  // (two values, two values) into parts
-    return {_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0)),
-            _mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1))};
-  };
-  t2 = parts(_mm_movelh_ps(a0, a1), _mm_movelh_ps(a2, a3));
-  t1 = parts(_mm_movehl_ps(a1, a0), _mm_movehl_ps(a3, a2));
-  t3 = parts(Gather2(e0 + 4, e1 + 4), Gather2(e2 + 4, e3 + 4));
+  auto parts = [](P2 lo, P2 hi) { return Deinterleave(lo, hi); };  // two values, two values
+  t[1] = parts(_mm_movelh_ps(a0, a1), _mm_movelh_ps(a2, a3));
+  t[0] = parts(_mm_movehl_ps(a1, a0), _mm_movehl_ps(a3, a2));
+  t[2] = parts(Gather2(e0 + 4, e1 + 4), Gather2(e2 + 4, e3 + 4));
 }
 
-// The radix-4 butterflies of columns k to k + 3 (points L apart from p0), as Radix4Regs. First:
-// column k = 0 keeps its point untwiddled in lane 0.
-template <bool Inverse, bool First>
-__attribute__((always_inline)) inline void Radix4Split(const float* p0, int L, const TurnS& t1,
-                                                       const TurnS& t2, const TurnS& t3, Split4& o0,
-                                                       Split4& o1, Split4& o2, Split4& o3) {
-  const Split4 q1 = LdS(p0 + 2 * L), q2 = LdS(p0 + 4 * L), q3 = LdS(p0 + 6 * L);
-  Split4 A1 = TurnSplit<Inverse>(q1, t1), A2 = TurnSplit<Inverse>(q2, t2),
-         A3 = TurnSplit<Inverse>(q3, t3);
-  if constexpr (First) {
-    auto keep = [](Split4& a, const Split4& q) {
-      a.re = _mm_move_ss(a.re, q.re);
-      a.im = _mm_move_ss(a.im, q.im);
-    };
-    keep(A1, q1), keep(A2, q2), keep(A3, q3);
-  }
-  const Split4 q0 = LdS(p0);
-  const P2 sr = _mm_add_ps(q0.re, A1.re), si = _mm_add_ps(q0.im, A1.im);
-  const P2 dr = _mm_sub_ps(q0.re, A1.re), di = _mm_sub_ps(q0.im, A1.im);
-  const P2 ur = _mm_add_ps(A2.re, A3.re), ui = _mm_add_ps(A2.im, A3.im);
-  const P2 er = _mm_sub_ps(A2.re, A3.re), ei = _mm_sub_ps(A2.im, A3.im);
-  o0 = {_mm_add_ps(sr, ur), _mm_add_ps(si, ui)};
-  o2 = {_mm_sub_ps(sr, ur), _mm_sub_ps(si, ui)};
-  const Split4 minusI{_mm_add_ps(dr, ei), _mm_sub_ps(di, er)};  // d - i e
-  const Split4 plusI{_mm_sub_ps(dr, ei), _mm_add_ps(di, er)};   // d + i e
-  o1 = Inverse ? plusI : minusI;
-  o3 = Inverse ? minusI : plusI;
-}
-
-// The split twiddles of four columns k to k + 3 (24 floats: t1, t2 and t3, parts c then s).
-inline void LoadSplitTwiddles(const float* w, TurnS& t1, TurnS& t2, TurnS& t3) {
-  t1 = {_mm_load_ps(w), _mm_load_ps(w + 4)};
-  t2 = {_mm_load_ps(w + 8), _mm_load_ps(w + 12)};
-  t3 = {_mm_load_ps(w + 16), _mm_load_ps(w + 20)};
+// The split twiddles of four columns k to k + 3 (24 floats: t[0], t[1] and t[2], real parts
+// then imaginary parts).
+inline void LoadSplitTwiddles(const float* w, Lanes* t) {
+  for (int i = 0; i < 3; ++i) t[i] = {_mm_load_ps(w + 8 * i), _mm_load_ps(w + 8 * i + 4)};
 }
 
 // The radix-4 twiddles of the passes of L = 8 to 256 columns, already split: for each L the
@@ -822,11 +764,11 @@ struct SplitTwiddleTables {
       float* out = parts + 6 * (L - kFirst);
       for (int k = 0; k < L; k += 4) {
         const float* e = table + 6 * k;
-        TurnS t[3];
-        SplitTwiddles(e, e + 6, e + 12, e + 18, t[0], t[1], t[2]);
+        Lanes t[3];
+        SplitTwiddles(e, e + 6, e + 12, e + 18, t);
         for (int i = 0; i < 3; ++i) {
-          _mm_store_ps(out + 6 * k + 8 * i, t[i].c);
-          _mm_store_ps(out + 6 * k + 8 * i + 4, t[i].s);
+          _mm_store_ps(out + 6 * k + 8 * i, t[i].re);
+          _mm_store_ps(out + 6 * k + 8 * i + 4, t[i].im);
         }
       }
     }
@@ -845,18 +787,17 @@ const SplitTwiddleTables& SplitTables() {
 template <bool Inverse, bool First>
 __attribute__((always_inline)) inline void SplitColumn(float* data, int n, int L, int k, int stride,
                                                        const float* tw, const float* split) {
-  TurnS t1, t2, t3;
+  Lanes t[3];
   if (split) {
-    LoadSplitTwiddles(split + 6 * k, t1, t2, t3);
+    LoadSplitTwiddles(split + 6 * k, t);
   } else {
     auto entry = [&](int j) { return tw + 6 * ((k + j) * stride); };
-    SplitTwiddles(entry(0), entry(1), entry(2), entry(3), t1, t2, t3);
+    SplitTwiddles(entry(0), entry(1), entry(2), entry(3), t);
   }
   for (int b = 0; b < n; b += 4 * L) {
     float* p = data + 2 * (b + k);
-    Split4 o0, o1, o2, o3;
-    Radix4Split<Inverse, First>(p, L, t1, t2, t3, o0, o1, o2, o3);
-    StS(p, o0), StS(p + 2 * L, o1), StS(p + 4 * L, o2), StS(p + 6 * L, o3);
+    SplitRadix4<Inverse, false>(p, L, t, First,
+                                [&](int slot, const Lanes& v) { StQuad(p + 2 * slot * L, v); });
   }
 }
 
@@ -874,12 +815,12 @@ template <bool Inverse>
 void Radix4SplitLastPass(float* data, int L) {
   const float* split = SplitTables().Columns(L);
   auto column = [&](int k, auto first) __attribute__((always_inline)) {
-    TurnS t1, t2, t3;
-    LoadSplitTwiddles(split + 6 * k, t1, t2, t3);
+    Lanes t[3];
+    LoadSplitTwiddles(split + 6 * k, t);
     float* p = data + 2 * k;
-    Split4 o0, o1, o2, o3;
-    Radix4Split<Inverse, decltype(first)::value>(p, L, t1, t2, t3, o0, o1, o2, o3);
-    StPairs(p, o0), StPairs(p + 2 * L, o1), StPairs(p + 4 * L, o2), StPairs(p + 6 * L, o3);
+    SplitRadix4<Inverse, false>(p, L, t, decltype(first)::value, [&](int slot, const Lanes& v) {
+      StInterleaved(p + 2 * slot * L, v);
+    });
   };
   column(0, std::true_type{});
   for (int k = 4; k < L; k += 4) column(k, std::false_type{});
@@ -918,38 +859,36 @@ void SplitLastPassesJoined(float* data, const float* tw, const float* joinTable)
   constexpr int L = 256;
   float* P = data;
   float* Q = data + 2 * 1024;
-  auto entries = [](const float* w) -> TurnS {
-    const P2 lo = Ld2(w), hi = Ld2(w + 4);
-    return {_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0)),
-            _mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1))};
-  };
+  auto entries = [](const float* w) { return Deinterleave(Ld2(w), Ld2(w + 4)); };
   // a +- t; the quarter turn (t.im, -t.re) forward, (-t.im, t.re) inverse, by renaming.
-  auto join = [](float* p, float* q, const Split4& a, const Split4& b, const TurnS& w, bool quarter)
+  auto join = [](float* p, float* q, const Lanes& a, const Lanes& b, const Lanes& w, bool quarter)
       __attribute__((always_inline)) {
-    const Split4 t = TurnSplit<Inverse>(b, w);
+    const Lanes t = MulL<Inverse>(b, w);
     if (!quarter) {
-      StPairs(p, {_mm_add_ps(a.re, t.re), _mm_add_ps(a.im, t.im)});
-      StPairs(q, {_mm_sub_ps(a.re, t.re), _mm_sub_ps(a.im, t.im)});
+      StInterleaved(p, {_mm_add_ps(a.re, t.re), _mm_add_ps(a.im, t.im)});
+      StInterleaved(q, {_mm_sub_ps(a.re, t.re), _mm_sub_ps(a.im, t.im)});
     } else if (!Inverse) {
-      StPairs(p, {_mm_add_ps(a.re, t.im), _mm_sub_ps(a.im, t.re)});
-      StPairs(q, {_mm_sub_ps(a.re, t.im), _mm_add_ps(a.im, t.re)});
+      StInterleaved(p, {_mm_add_ps(a.re, t.im), _mm_sub_ps(a.im, t.re)});
+      StInterleaved(q, {_mm_sub_ps(a.re, t.im), _mm_add_ps(a.im, t.re)});
     } else {
-      StPairs(p, {_mm_sub_ps(a.re, t.im), _mm_add_ps(a.im, t.re)});
-      StPairs(q, {_mm_add_ps(a.re, t.im), _mm_sub_ps(a.im, t.re)});
+      StInterleaved(p, {_mm_sub_ps(a.re, t.im), _mm_add_ps(a.im, t.re)});
+      StInterleaved(q, {_mm_add_ps(a.re, t.im), _mm_sub_ps(a.im, t.re)});
     }
   };
   auto column = [&](int k, auto first) __attribute__((always_inline)) {
     const float* e = tw + 6 * k;
-    TurnS t1, t2, t3;
-    SplitTwiddles(e, e + 6, e + 12, e + 18, t1, t2, t3);
-    Split4 a0, a1, a2, a3, b0, b1, b2, b3;
-    Radix4Split<Inverse, decltype(first)::value>(P + 2 * k, L, t1, t2, t3, a0, a1, a2, a3);
-    Radix4Split<Inverse, decltype(first)::value>(Q + 2 * k, L, t1, t2, t3, b0, b1, b2, b3);
-    const TurnS w0 = entries(joinTable + 2 * k), w1 = entries(joinTable + 2 * (k + L));
-    join(P + 2 * k, Q + 2 * k, a0, b0, w0, false);
-    join(P + 2 * (k + L), Q + 2 * (k + L), a1, b1, w1, false);
-    join(P + 2 * (k + 2 * L), Q + 2 * (k + 2 * L), a2, b2, w0, true);
-    join(P + 2 * (k + 3 * L), Q + 2 * (k + 3 * L), a3, b3, w1, true);
+    Lanes t[3];
+    SplitTwiddles(e, e + 6, e + 12, e + 18, t);
+    Lanes a[4], b[4];
+    SplitRadix4<Inverse, false>(P + 2 * k, L, t, decltype(first)::value,
+                                [&](int slot, const Lanes& v) { a[slot] = v; });
+    SplitRadix4<Inverse, false>(Q + 2 * k, L, t, decltype(first)::value,
+                                [&](int slot, const Lanes& v) { b[slot] = v; });
+    const Lanes w0 = entries(joinTable + 2 * k), w1 = entries(joinTable + 2 * (k + L));
+    join(P + 2 * k, Q + 2 * k, a[0], b[0], w0, false);
+    join(P + 2 * (k + L), Q + 2 * (k + L), a[1], b[1], w1, false);
+    join(P + 2 * (k + 2 * L), Q + 2 * (k + 2 * L), a[2], b[2], w0, true);
+    join(P + 2 * (k + 3 * L), Q + 2 * (k + 3 * L), a[3], b[3], w1, true);
   };
   column(0, std::true_type{});
   for (int k = 4; k < L; k += 4) column(k, std::false_type{});

@@ -8,21 +8,32 @@
 #include "fft32/ComplexSseF32.h"
 #include "fft32/KernelsF32.h"
 #include "fft32/LargeOrdersF32.h"
+#include "fft32/SplitLanesF32.h"
 
 namespace vexaperf {
 namespace {
 
+using fft32::AddL;
 using fft32::C2;
+using fft32::Deinterleave;
 using fft32::Gather2;
+using fft32::Lanes;
 using fft32::Ld2;
+using fft32::LdQuad;
 using fft32::Load;
 using fft32::Mul;
 using fft32::Mul2;
 using fft32::MulConj;
 using fft32::MulConj2;
+using fft32::MulL;
 using fft32::P2;
+using fft32::Radix4Out;
+using fft32::SplitRadix4;
 using fft32::St2;
+using fft32::StInterleaved;
 using fft32::Store;
+using fft32::StQuad;
+using fft32::SubL;
 
 // The twiddle of point K and of point K + 1, `step` complex values apart in the table.
 inline P2 TwoTwiddles(const float* table, int K, int step) {
@@ -34,42 +45,9 @@ inline P2 TwoTwiddles(const float* table, int K, int step) {
 // element). Each lane computes exactly what ComplexFFTButterfliesF32 (forward) or
 // ComplexFFTInverseF32 (inverse) computes for its column, pass by pass; the twiddles are the same
 // in all four lanes.
-struct Lanes {
-  P2 re, im;
-};
-inline Lanes LdL(const float* w, int j) {
-  return {_mm_loadu_ps(w + 8 * j), _mm_loadu_ps(w + 8 * j + 4)};
-}
-inline void StL(float* w, int j, const Lanes& v) {
-  _mm_storeu_ps(w + 8 * j, v.re);
-  _mm_storeu_ps(w + 8 * j + 4, v.im);
-}
-// Four interleaved complex values (a: values 0, 1; b: values 2, 3) as lanes, and back.
-inline Lanes Deinterleave(P2 a, P2 b) {
-  return {_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)),
-          _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))};
-}
-inline void StInterleaved(float* p, const Lanes& v) {
-  St2(p, _mm_unpacklo_ps(v.re, v.im));
-  St2(p + 4, _mm_unpackhi_ps(v.re, v.im));
-}
+inline Lanes LdL(const float* w, int j) { return LdQuad(w + 8 * j); }
+inline void StL(float* w, int j, const Lanes& v) { StQuad(w + 8 * j, v); }
 inline Lanes Splat(float re, float im) { return {_mm_set1_ps(re), _mm_set1_ps(im)}; }
-inline Lanes AddL(const Lanes& a, const Lanes& b) {
-  return {_mm_add_ps(a.re, b.re), _mm_add_ps(a.im, b.im)};
-}
-inline Lanes SubL(const Lanes& a, const Lanes& b) {
-  return {_mm_sub_ps(a.re, b.re), _mm_sub_ps(a.im, b.im)};
-}
-// Forward q·w = (q.re w.re - q.im w.im, q.re w.im + q.im w.re); inverse conj(w)·q = (w.re q.re +
-// w.im q.im, w.re q.im - w.im q.re).
-template <bool Inverse>
-inline Lanes MulL(const Lanes& q, const Lanes& w) {
-  if constexpr (Inverse)
-    return {_mm_add_ps(_mm_mul_ps(w.re, q.re), _mm_mul_ps(w.im, q.im)),
-            _mm_sub_ps(_mm_mul_ps(w.re, q.im), _mm_mul_ps(w.im, q.re))};
-  return {_mm_sub_ps(_mm_mul_ps(q.re, w.re), _mm_mul_ps(q.im, w.im)),
-          _mm_add_ps(_mm_mul_ps(q.re, w.im), _mm_mul_ps(q.im, w.re))};
-}
 // (c (re + im), c (im - re)) and (s (re - im), s (re + im)).
 inline Lanes TurnC(const Lanes& q, P2 c) {
   return {_mm_mul_ps(c, _mm_add_ps(q.re, q.im)), _mm_mul_ps(c, _mm_sub_ps(q.im, q.re))};
@@ -79,19 +57,6 @@ inline Lanes TurnS(const Lanes& q, P2 s) {
 }
 inline Lanes MinusI(const Lanes& q) { return {q.im, _mm_xor_ps(q.re, _mm_set1_ps(-0.0f))}; }
 inline Lanes PlusI(const Lanes& q) { return {_mm_xor_ps(q.im, _mm_set1_ps(-0.0f)), q.re}; }
-// The radix-4 outputs from q0 and the products A1..A3: (q0 + A1) ± (A2 + A3) into slots 0 and 2,
-// d - i·e and d + i·e (d = q0 - A1, e = A2 - A3) into slots 1 and 3 forward, 3 and 1 inverse.
-template <bool Inverse, class Put>
-__attribute__((always_inline)) inline void Radix4Out(const Lanes& q0, const Lanes& A1,
-                                                     const Lanes& A2, const Lanes& A3, Put&& put) {
-  const Lanes s = AddL(q0, A1), d = SubL(q0, A1), u = AddL(A2, A3), e = SubL(A2, A3);
-  const Lanes minusI = {_mm_add_ps(d.re, e.im), _mm_sub_ps(d.im, e.re)};
-  const Lanes plusI = {_mm_sub_ps(d.re, e.im), _mm_add_ps(d.im, e.re)};
-  put(0, AddL(s, u));
-  put(2, SubL(s, u));
-  put(1, Inverse ? plusI : minusI);
-  put(3, Inverse ? minusI : plusI);
-}
 template <bool Inverse>
 __attribute__((always_inline)) inline void Radix4L(float* w, int j0, int j1, int j2, int j3,
                                                    const Lanes& q0, const Lanes& A1,
@@ -243,10 +208,8 @@ void SplitQuad(const float* table, int k0, int stride, Lanes* out) {
     const float* e = table + 6 * k0;
     const P2 r0 = Ld2(e), r1 = Ld2(e + 4), r2 = Ld2(e + 8);
     const P2 r3 = Ld2(e + 12), r4 = Ld2(e + 16), r5 = Ld2(e + 20);
-    auto parts = [](P2 ab, P2 cd) -> Lanes {  // (a_i a_i' b_i b_i'), (c.. d..): values i, i'
-      return {_mm_shuffle_ps(ab, cd, _MM_SHUFFLE(2, 0, 2, 0)),
-              _mm_shuffle_ps(ab, cd, _MM_SHUFFLE(3, 1, 3, 1))};
-    };
+    // (a_i a_i' b_i b_i'), (c.. d..): values i, i'
+    auto parts = [](P2 ab, P2 cd) { return Deinterleave(ab, cd); };
     out[1] = parts(_mm_shuffle_ps(r0, r1, _MM_SHUFFLE(3, 2, 1, 0)),
                    _mm_shuffle_ps(r3, r4, _MM_SHUFFLE(3, 2, 1, 0)));
     out[0] = parts(_mm_shuffle_ps(r0, r2, _MM_SHUFFLE(1, 0, 3, 2)),
@@ -274,33 +237,6 @@ void PrepareSplit(const float* table, int n, SplitTwiddles& t) {
   for (int q = 0; q < 16; ++q) SplitQuad(table, 4 * q, n / 256, t.w[4 + q]);
 }
 
-inline Lanes LdQuad(const float* p) { return {_mm_loadu_ps(p), _mm_loadu_ps(p + 4)}; }
-inline void StQuad(float* p, const Lanes& v) {
-  _mm_storeu_ps(p, v.re);
-  _mm_storeu_ps(p + 4, v.im);
-}
-
-// The butterfly quad at x (points L apart), its outputs to put(slot, value); Interleaved: its
-// inputs not yet split. The quad of k = 0 keeps point 0 untwiddled (lane 0), as the interleaved
-// pass does.
-template <bool Inverse, bool Interleaved, class Put>
-__attribute__((always_inline)) inline void SplitRadix4(const float* x, int L, const Lanes* w,
-                                                       bool first, Put&& put) {
-  auto load = [&](int j) {
-    const float* p = x + 2 * j * L;
-    if constexpr (Interleaved) return Deinterleave(Ld2(p), Ld2(p + 4));
-    return LdQuad(p);
-  };
-  const Lanes q0 = load(0), q1 = load(1), q2 = load(2), q3 = load(3);
-  Lanes A1 = MulL<Inverse>(q1, w[0]), A2 = MulL<Inverse>(q2, w[1]), A3 = MulL<Inverse>(q3, w[2]);
-  if (first) {
-    auto keep0 = [](const Lanes& a, const Lanes& q) {
-      return Lanes{_mm_move_ss(a.re, q.re), _mm_move_ss(a.im, q.im)};
-    };
-    A1 = keep0(A1, q1), A2 = keep0(A2, q2), A3 = keep0(A3, q3);
-  }
-  Radix4Out<Inverse>(q0, A1, A2, A3, put);
-}
 template <bool Inverse, bool Interleaved>
 __attribute__((always_inline)) inline void SplitRadix4InPlace(float* x, int L, const Lanes* w,
                                                               bool first) {
