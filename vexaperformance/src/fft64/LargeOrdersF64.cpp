@@ -215,7 +215,8 @@ void BlockedRoad(const RealFFTSpecF64* spec, double* x, int points) {
 // recursion can index past them.
 constexpr int kDepths = 3;
 
-template <bool Inverse, int Depth>
+// PairedRows: the rows hold their points as pairs (RowLanesLastPass) rather than interleaved.
+template <bool Inverse, int Depth, bool PairedRows = false>
 void Columns(const RealFFTSpecF64* spec, double* x, int m, uint8_t* work);
 
 template <bool Inverse, int Depth>
@@ -300,7 +301,8 @@ void RowLanesRadix4Pass(const RowLanes* lanes, int count, int M, int L, const do
 }
 
 // The last radix-4 pass (L = M) of the lane arrays, elements j and j + 1 at a time, written back
-// as interleaved points of the two rows (times scale when scaled).
+// to the two rows (times scale when scaled) as pairs: the real parts of points j and j + 1, then
+// their imaginary parts, the layout the column step's lane arrays take.
 template <bool Inverse>
 void RowLanesLastPass(const RowLanes* lanes, int count, int M, const double* twiddles,
                       const double* scale) {
@@ -334,10 +336,10 @@ void RowLanesLastPass(const RowLanes* lanes, int count, int M, const double* twi
       for (int k = 0; k < 4; ++k) {
         double* const ta = a + 2 * k * Q;
         double* const tb = b + 2 * k * Q;
-        out(ta, _mm_unpacklo_pd(x[k].re, x[k].im));
-        out(ta + 2, _mm_unpacklo_pd(y[k].re, y[k].im));
-        out(tb, _mm_unpackhi_pd(x[k].re, x[k].im));
-        out(tb + 2, _mm_unpackhi_pd(y[k].re, y[k].im));
+        out(ta, _mm_unpacklo_pd(x[k].re, y[k].re));
+        out(ta + 2, _mm_unpacklo_pd(x[k].im, y[k].im));
+        out(tb, _mm_unpackhi_pd(x[k].re, y[k].re));
+        out(tb + 2, _mm_unpackhi_pd(x[k].im, y[k].im));
       }
     }
   }
@@ -363,7 +365,7 @@ void RowLanesLaterPasses(const RealFFTSpecF64* spec, const RowLanes* lanes, int 
 // c + R, c + 2R, ...; eight columns a batch: for each k the batch's eight neighbouring points
 // kR + c0 .. kR + c0 + 7 (two cache lines) go to its eight rows, held as lane arrays of two
 // rows (RowLanes): the first pass is done on the way in, every later pass on split real and
-// imaginary parts, with no shuffle until the last pass interleaves.
+// imaginary parts, with no shuffle until the last pass sorts them into pairs of points.
 template <bool Inverse>
 void GatheredStep(const RealFFTSpecF64* spec, const double* src, double* x, int m, uint8_t* work) {
   constexpr int kBatch = 8;
@@ -400,7 +402,7 @@ void GatheredStep(const RealFFTSpecF64* spec, const double* src, double* x, int 
     }
     RowLanesLaterPasses<Inverse>(spec, rows, kBatch / 2, M);
   }
-  Columns<Inverse, 0>(spec, x, m, work);
+  Columns<Inverse, 0, true>(spec, x, m, work);
 }
 
 // The inverse recombination of h = 2^m points from src (head-packed, points 1 .. h-1; point 0,
@@ -477,7 +479,7 @@ void InverseRecombinedStep(const RealFFTSpecF64* spec, const double* src, double
 // transform, write back in natural order. The last pass writes each row's results and gathers
 // the row's next group at once, while the row's lines are at hand (rows 4 KB apart share
 // first-level cache sets, so little of a row stays between the steps).
-template <bool Inverse, int Depth>
+template <bool Inverse, int Depth, bool PairedRows>
 void Columns(const RealFFTSpecF64* spec, double* x, int m, uint8_t* work) {
   const int r = SplitOrderF64(m);
   const int R = 1 << r;
@@ -489,7 +491,8 @@ void Columns(const RealFFTSpecF64* spec, double* x, int m, uint8_t* work) {
     const double* src = x + 2 * (static_cast<int64_t>(i) * M + 4 * g);
     const double* t = tw + 8 * (static_cast<int64_t>(g) * R + i);
     for (int k = 0; k < 4; k += 2) {
-      const Pair z = fft64::AsPair(fft64::Ld(src, k), fft64::Ld(src, k + 1));
+      const Pair z = PairedRows ? fft64::LdPair(src, k)
+                                : fft64::AsPair(fft64::Ld(src, k), fft64::Ld(src, k + 1));
       const Pair w = fft64::PairTwiddle(t + 2 * k, t + 2 * k + 2);
       StLane(scratch + 2 * k * R, i, fft64::TurnPair<Inverse>(w, z));
     }
