@@ -141,26 +141,35 @@ void Radix4PassPairs(double* x, int n, int L, const double* twiddles) {
   }
 }
 
-// Points j and j + 1 of the last pass (L = n, one block), written interleaved; First as above.
-// p points at point j, the quarters are q doubles apart, t at twiddle entry j.
-template <bool Inverse, bool First>
+// Points j and j + 1 of the last pass (L = n, one block), written interleaved (as a pair when
+// PairedOut); First as above. p points at point j, the quarters are q doubles apart, t at twiddle
+// entry j.
+template <bool Inverse, bool First, bool PairedOut = false>
 inline void Radix4LastColumn(double* p, int64_t q, const double* t) {
   Pair a0 = LdPair(p, 0), a1 = LdPair(p + q, 0), a2 = LdPair(p + 2 * q, 0);
   Pair a3 = LdPair(p + 3 * q, 0);
   TwiddledRadix4Pair<Inverse, First>(a0, a1, a2, a3, PairTwiddle(t, t + 6),
                                      PairTwiddle(t + 2, t + 8), PairTwiddle(t + 4, t + 10));
-  StPoints(p, 0, a0);
-  StPoints(p + q, 0, a1);
-  StPoints(p + 2 * q, 0, a2);
-  StPoints(p + 3 * q, 0, a3);
+  if constexpr (PairedOut) {
+    StPair(p, 0, a0);
+    StPair(p + q, 0, a1);
+    StPair(p + 2 * q, 0, a2);
+    StPair(p + 3 * q, 0, a3);
+  } else {
+    StPoints(p, 0, a0);
+    StPoints(p + q, 0, a1);
+    StPoints(p + 2 * q, 0, a2);
+    StPoints(p + 3 * q, 0, a3);
+  }
 }
 
-template <bool Inverse>
+template <bool Inverse, bool PairedOut = false>
 void Radix4LastPass(double* x, int n, const double* twiddles) {
   const int64_t q = n / 2;  // doubles a quarter
-  Radix4LastColumn<Inverse, true>(x, q, twiddles);
+  Radix4LastColumn<Inverse, true, PairedOut>(x, q, twiddles);
   const double* t = twiddles + 12;
-  for (double* p = x + 4; p < x + q; p += 4, t += 12) Radix4LastColumn<Inverse, false>(p, q, t);
+  for (double* p = x + 4; p < x + q; p += 4, t += 12)
+    Radix4LastColumn<Inverse, false, PairedOut>(p, q, t);
 }
 
 // The radix-4 butterfly on registers: outputs replace their inputs' slots, as Radix4 stores them.
@@ -324,18 +333,18 @@ void FirstTwoPasses8(double* x, int n, const double* twiddles, Gather g = {}, in
 }
 
 // The radix-4 passes from block length L on, on the paired array; the last one writes
-// interleaved points again.
-template <bool Inverse>
+// interleaved points again unless PairedOut.
+template <bool Inverse, bool PairedOut = false>
 void LaterPasses(double* x, int n, int L, const double* twiddles) {
   for (; L < n; L *= 4) Radix4PassPairs<Inverse>(x, n, L, twiddles);
-  Radix4LastPass<Inverse>(x, n, twiddles);
+  Radix4LastPass<Inverse, PairedOut>(x, n, twiddles);
 }
 
-// The passes after the first two run on pairs; the last one writes interleaved points again.
-// With src (n > 16), x receives the bit-reversed order of src on the way into the first passes;
-// src = x: x holds natural order and is reversed in place on the way (n >= 128, n >= 256 when
-// log2(n) is even).
-template <bool Inverse>
+// The passes after the first two run on pairs; the last one writes interleaved points again
+// (pairs when PairedOut, n > 16). With src (n > 16), x receives the bit-reversed order of src on
+// the way into the first passes; src = x: x holds natural order and is reversed in place on the
+// way (n >= 128, n >= 256 when log2(n) is even).
+template <bool Inverse, bool PairedOut = false>
 void Butterflies(double* x, int n, const double* twiddles, const double* src = nullptr) {
   if (n < 4) return;
   if (n == 4) {
@@ -363,7 +372,7 @@ void Butterflies(double* x, int n, const double* twiddles, const double* src = n
     FirstTwoPasses8<Inverse, true>(x, n, twiddles);
   else
     FirstTwoPasses16<Inverse, true>(x, n, twiddles);
-  LaterPasses<Inverse>(x, n, L, twiddles);
+  LaterPasses<Inverse, PairedOut>(x, n, L, twiddles);
 }
 
 // The first passes of every block of `block` points over the whole bit-reversed order of src
@@ -561,6 +570,14 @@ void ComplexFFTInvBlocksJoinedF64(const double* src, double* x, int n, const dou
 
 void ComplexFFTInvButterfliesF64(double* x, int n, const double* twiddles) {
   Butterflies<true>(x, n, twiddles);
+}
+
+void ComplexFFTButterfliesPairedF64(double* x, int n, const double* twiddles) {
+  Butterflies<false, true>(x, n, twiddles);
+}
+
+void ComplexFFTInvButterfliesPairedF64(double* x, int n, const double* twiddles) {
+  Butterflies<true, true>(x, n, twiddles);
 }
 
 void ComplexFFTInvButterfliesNaturalF64(double* x, int n, const int32_t* pairTable,

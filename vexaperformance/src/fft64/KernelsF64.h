@@ -28,6 +28,10 @@ void BitReverseTilesF64(const double* src, double* dst, int n);
 // Bit-reversed input, natural-order output, in place; n = 4..4096 (n = 1, 2 unchanged).
 void ComplexFFTButterfliesF64(double* x, int n, const double* twiddles);
 void ComplexFFTInvButterfliesF64(double* x, int n, const double* twiddles);
+// The same values for n = 32..4096, written as pairs of points (PointSseF64.h: the real parts of
+// points j and j + 1, then their imaginary parts, j even).
+void ComplexFFTButterfliesPairedF64(double* x, int n, const double* twiddles);
+void ComplexFFTInvButterfliesPairedF64(double* x, int n, const double* twiddles);
 // BitReverseInPlaceF64 then the butterflies of the direction, the same values; from 128 points on
 // (256 when log2(n) is even) the first passes gather their points from x itself, a group of
 // blocks at a time.

@@ -24,6 +24,13 @@ struct Direction {
     else
       ComplexFFTButterfliesF64(x, n, twiddles);
   }
+  // The same, n >= 32, written as pairs of points, which the column step gathers unshuffled.
+  static void pairedButterflies(double* x, int n, const double* twiddles) {
+    if constexpr (Inverse)
+      ComplexFFTInvButterfliesPairedF64(x, n, twiddles);
+    else
+      ComplexFFTButterfliesPairedF64(x, n, twiddles);
+  }
   // w·z forward, conj(w)·z inverse: one table of forward-signed values serves both. w comes
   // as its parts broadcast.
   static V twiddle(V wr, V wi, V z) {
@@ -200,6 +207,16 @@ void LaneLastPass(const double* x, const double* y, int n, const double* twiddle
   }
 }
 
+// Paired: written as pairs of points (M >= 32).
+template <bool Inverse, bool Paired = false>
+void TransformRow(const RealFFTSpecF64* spec, double* row, int M) {
+  if constexpr (Paired)
+    Direction<Inverse>::pairedButterflies(row, M, spec->twiddles);
+  else
+    Direction<Inverse>::butterflies(row, M, spec->twiddles);
+  ScaleLeaf<Inverse>(spec, row, M);
+}
+
 // Two 1024-point blocks (the last first), each scaled after its transform, joined by one pass.
 template <bool Inverse>
 void BlockedRoad(const RealFFTSpecF64* spec, double* x, int points) {
@@ -215,7 +232,8 @@ void BlockedRoad(const RealFFTSpecF64* spec, double* x, int points) {
 // recursion can index past them.
 constexpr int kDepths = 3;
 
-// PairedRows: the rows hold their points as pairs (RowLanesLastPass) rather than interleaved.
+// PairedRows: the rows hold their points as pairs (RowLanesLastPass, the paired butterflies)
+// rather than interleaved.
 template <bool Inverse, int Depth, bool PairedRows = false>
 void Columns(const RealFFTSpecF64* spec, double* x, int m, uint8_t* work);
 
@@ -226,12 +244,18 @@ void LargeStep(const RealFFTSpecF64* spec, double* x, int m, uint8_t* work) {
   const int R = 1 << r;
   const int M = 1 << rowOrder;
 
-  // Row i holds, bit-reversed, the inputs congruent to rev(i) modulo R.
+  // Row i holds, bit-reversed, the inputs congruent to rev(i) modulo R. Rows of a leaf's size
+  // come out as pairs of points.
+  if (M <= kLeafPoints && M >= 32) {
+    for (int i = 0; i < R; ++i)
+      TransformRow<Inverse, true>(spec, x + 2 * static_cast<int64_t>(i) * M, M);
+    Columns<Inverse, Depth, true>(spec, x, m, work);
+    return;
+  }
   for (int i = 0; i < R; ++i) {
     double* row = x + 2 * static_cast<int64_t>(i) * M;
     if (M <= kLeafPoints) {
-      Direction<Inverse>::butterflies(row, M, spec->twiddles);
-      ScaleLeaf<Inverse>(spec, row, M);
+      TransformRow<Inverse>(spec, row, M);
     } else if (SplitOrderF64(rowOrder) != 0) {
       if constexpr (Depth + 1 < kDepths) LargeStep<Inverse, Depth + 1>(spec, row, rowOrder, work);
     } else {
@@ -252,12 +276,6 @@ inline bool RowsGather(int m) {
 
 inline double* RowOfColumn(double* x, int c, int r, int M) {
   return x + 2 * static_cast<int64_t>(ReverseBits(static_cast<uint32_t>(c), r)) * M;
-}
-
-template <bool Inverse>
-void TransformRow(const RealFFTSpecF64* spec, double* row, int M) {
-  Direction<Inverse>::butterflies(row, M, spec->twiddles);
-  ScaleLeaf<Inverse>(spec, row, M);
 }
 
 // Two rows of a batch side by side, one lane each (a lane array: element e is point e of both
@@ -429,7 +447,7 @@ void InverseRecombinedStep(const RealFFTSpecF64* spec, const double* src, double
     fft64::InverseRecombinePoint(src, h, k * R, table, row0 + 2 * rev(k), row0 + 2 * rev(M - k));
   row0[2] = 2.0 * src[h];  // rev(M/2) = 1
   row0[3] = -2.0 * src[h + 1];
-  TransformRow<true>(spec, row0, M);
+  TransformRow<true, true>(spec, row0, M);
 
   double* const middle = RowOfColumn(dst, R / 2, r, M);
   for (int k = 0; k < M / 2; ++k) {
@@ -437,7 +455,7 @@ void InverseRecombinedStep(const RealFFTSpecF64* spec, const double* src, double
     fft64::InverseRecombinePoint(src, h, k * R + R / 2, table, middle + 2 * to,
                                  middle + 2 * (M - 1 - to));
   }
-  TransformRow<true>(spec, middle, M);
+  TransformRow<true, true>(spec, middle, M);
 
   for (int c0 = 1; c0 < R / 2; c0 += kBatch) {
     const int count = c0 + kBatch <= R / 2 ? kBatch : R / 2 - c0;
@@ -468,11 +486,11 @@ void InverseRecombinedStep(const RealFFTSpecF64* spec, const double* src, double
       }
     }
     for (int j = 0; j < count; ++j) {
-      TransformRow<true>(spec, rows[j], M);
-      TransformRow<true>(spec, partners[j], M);
+      TransformRow<true, true>(spec, rows[j], M);
+      TransformRow<true, true>(spec, partners[j], M);
     }
   }
-  Columns<true, 0>(spec, dst, m, work);
+  Columns<true, 0, true>(spec, dst, m, work);
 }
 
 // Columns, four at a time as two lane arrays of two columns each: twiddle into the scratch,
