@@ -1,5 +1,9 @@
 #include "fft64/LargeOrdersF64.h"
 
+#include <cstdint>
+#include <mutex>
+#include <new>
+
 #include "fft64/ComplexMathF64.h"
 #include "fft64/KernelsF64.h"
 #include "fft64/PointSseF64.h"
@@ -493,6 +497,34 @@ void InverseRecombinedStep(const RealFFTSpecF64* spec, const double* src, double
   Columns<true, 0, true>(spec, dst, m, work);
 }
 
+// The first step's inter-stage twiddles (stageTwiddles[0]) for 2^12 to 2^15 points with the
+// values of each two neighbouring columns as a pair, real parts then imaginary parts, as the
+// column step's lane arrays take them: a copy of the record's table made on first use. The
+// table is a function of the order alone (every record of the order builds it from the same
+// sine-table values), so one copy serves every record. Null outside those orders or when the
+// copy could not be allocated.
+const double* PairedStageTwiddles(const RealFFTSpecF64* spec, int m) {
+  constexpr int kFirst = 12, kLast = 15;
+  if (m < kFirst || m > kLast) return nullptr;
+  static std::once_flag made[kLast - kFirst + 1];
+  static const double* copies[kLast - kFirst + 1] = {};
+  std::call_once(made[m - kFirst], [spec, m] {
+    const double* table = spec->stageTwiddles[0];
+    const int64_t count = 2 * (int64_t{1} << m);  // four values of every column group and row
+    // Aligned as the record's tables: a row's four values fill one cache line.
+    double* copy = new (std::align_val_t{64}, std::nothrow) double[count];
+    if (copy == nullptr) return;
+    for (int64_t e = 0; e < count; e += 4) {
+      copy[e] = table[e];
+      copy[e + 1] = table[e + 2];
+      copy[e + 2] = table[e + 1];
+      copy[e + 3] = table[e + 3];
+    }
+    copies[m - kFirst] = copy;
+  });
+  return copies[m - kFirst];
+}
+
 // Columns, four at a time as two lane arrays of two columns each: twiddle into the scratch,
 // transform, write back in natural order. The last pass writes each row's results and gathers
 // the row's next group at once, while the row's lines are at hand (rows 4 KB apart share
@@ -504,14 +536,16 @@ void Columns(const RealFFTSpecF64* spec, double* x, int m, uint8_t* work) {
   const int M = 1 << (m - r);
   double* scratch = reinterpret_cast<double*>(work);
   const double* columnFFT = spec->columnTwiddles[Depth];
-  const double* tw = spec->stageTwiddles[Depth];
+  const double* const paired = Depth == 0 ? PairedStageTwiddles(spec, m) : nullptr;
+  const double* tw = paired != nullptr ? paired : spec->stageTwiddles[Depth];
   auto gather = [&](int i, int g) {
     const double* src = x + 2 * (static_cast<int64_t>(i) * M + 4 * g);
     const double* t = tw + 8 * (static_cast<int64_t>(g) * R + i);
     for (int k = 0; k < 4; k += 2) {
       const Pair z = PairedRows ? fft64::LdPair(src, k)
                                 : fft64::AsPair(fft64::Ld(src, k), fft64::Ld(src, k + 1));
-      const Pair w = fft64::PairTwiddle(t + 2 * k, t + 2 * k + 2);
+      const Pair w =
+          paired != nullptr ? fft64::LdPair(t, k) : fft64::PairTwiddle(t + 2 * k, t + 2 * k + 2);
       StLane(scratch + 2 * k * R, i, fft64::TurnPair<Inverse>(w, z));
     }
   };

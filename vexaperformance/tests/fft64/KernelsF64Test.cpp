@@ -198,6 +198,33 @@ TEST(ButterfliesF64, GatheringFormsEqualTheirTwoSteps) {
   }
 }
 
+// The forms that leave their output as pairs of points (real parts of points j and j + 1, then
+// their imaginary parts) hold exactly the interleaved forms' values.
+TEST(ButterfliesF64, PairedFormsHoldTheInterleavedValues) {
+  for (int m = 5; m <= 12; ++m) {
+    const int n = 1 << m;
+    const auto twiddles = Radix4Table(n);
+    const auto x = fft64test::Signal(2 * n, 11 + m);
+    for (bool inverse : {false, true}) {
+      std::vector<double> expected = x, paired = x;
+      (inverse ? ComplexFFTInvButterfliesF64 : ComplexFFTButterfliesF64)(expected.data(), n,
+                                                                         twiddles.data());
+      (inverse ? ComplexFFTInvButterfliesPairedF64 : ComplexFFTButterfliesPairedF64)(
+          paired.data(), n, twiddles.data());
+      std::vector<double> points(2 * n);
+      for (int j = 0; j < n; j += 2) {
+        const double* p = paired.data() + 2 * j;
+        points[2 * j] = p[0];
+        points[2 * j + 1] = p[2];
+        points[2 * j + 2] = p[1];
+        points[2 * j + 3] = p[3];
+      }
+      EXPECT_TRUE(fft64test::BitwiseEqual(expected.data(), points.data(), 2 * n))
+          << "n=" << n << (inverse ? " inverse" : " forward");
+    }
+  }
+}
+
 TEST(ButterfliesF64, OneAndTwoPointsAreLeftAlone) {
   double x[4] = {1, 2, 3, 4};
   ComplexFFTButterfliesF64(x, 2, nullptr);
