@@ -525,6 +525,57 @@ const double* PairedStageTwiddles(const RealFFTSpecF64* spec, int m) {
   return copies[m - kFirst];
 }
 
+// The column step's input: points 4g + k and 4g + k + 1 of row i (k = 0, 2) as a pair, times
+// their inter-stage twiddles (from PairedStageTwiddles when there is a copy): element i of lane
+// array k / 2 of group g.
+template <bool Inverse, bool PairedRows>
+struct ColumnInput {
+  const double* x;
+  const double* tw;
+  bool pairedTwiddles;
+  int R, M;
+  Pair at(int i, int g, int k) const {
+    const double* src = x + 2 * (static_cast<int64_t>(i) * M + 4 * g);
+    const double* t = tw + 8 * (static_cast<int64_t>(g) * R + i);
+    const Pair z = PairedRows ? fft64::LdPair(src, k)
+                              : fft64::AsPair(fft64::Ld(src, k), fft64::Ld(src, k + 1));
+    const Pair w =
+        pairedTwiddles ? fft64::LdPair(t, k) : fft64::PairTwiddle(t + 2 * k, t + 2 * k + 2);
+    return fft64::TurnPair<Inverse>(w, z);
+  }
+};
+
+// Columns of sixteen rows: each group is gathered on its own, the columns' first radix-4 pass
+// done on the way in, four rows at a time. With more rows the gather inside the last pass (the
+// rows' lines at hand, Columns) measured faster.
+template <bool Inverse, bool PairedRows>
+[[gnu::noinline]] void ColumnsOfSixteen(const ColumnInput<Inverse, PairedRows>& in, double* x,
+                                        double* scratch, const double* columnFFT) {
+  constexpr int R = 16;
+  const int M = in.M;
+  for (int g = 0; g < M / 4; ++g) {
+    for (int a = 0; a < R; a += 4) {
+#pragma GCC unroll 2
+      for (int k = 0; k < 4; k += 2) {
+        Pair v0 = in.at(a, g, k), v1 = in.at(a + 1, g, k), v2 = in.at(a + 2, g, k);
+        Pair v3 = in.at(a + 3, g, k);
+        fft64::Radix4Pair<Inverse>(v0, v1, v2, v3);
+        double* lanes = scratch + 2 * k * R;
+        StLane(lanes, a, v0);
+        StLane(lanes, a + 1, v1);
+        StLane(lanes, a + 2, v2);
+        StLane(lanes, a + 3, v3);
+      }
+    }
+    LaneLastPass<Inverse>(scratch, scratch + 4 * R, R, columnFFT,
+                          [&](int q, const Pair& a, const Pair& b) {
+                            double* dst = x + 2 * (static_cast<int64_t>(q) * M + 4 * g);
+                            fft64::StPoints(dst, 0, a);
+                            fft64::StPoints(dst, 2, b);
+                          });
+  }
+}
+
 // Columns, four at a time as two lane arrays of two columns each: twiddle into the scratch,
 // transform, write back in natural order. The last pass writes each row's results and gathers
 // the row's next group at once, while the row's lines are at hand (rows 4 KB apart share
@@ -537,48 +588,15 @@ void Columns(const RealFFTSpecF64* spec, double* x, int m, uint8_t* work) {
   double* scratch = reinterpret_cast<double*>(work);
   const double* columnFFT = spec->columnTwiddles[Depth];
   const double* const paired = Depth == 0 ? PairedStageTwiddles(spec, m) : nullptr;
-  const double* tw = paired != nullptr ? paired : spec->stageTwiddles[Depth];
-  // Points 4g + k and 4g + k + 1 of row i (k = 0, 2) as a pair, twiddled: element i of lane
-  // array k / 2.
-  auto twiddled = [&](int i, int g, int k) {
-    const double* src = x + 2 * (static_cast<int64_t>(i) * M + 4 * g);
-    const double* t = tw + 8 * (static_cast<int64_t>(g) * R + i);
-    const Pair z = PairedRows ? fft64::LdPair(src, k)
-                              : fft64::AsPair(fft64::Ld(src, k), fft64::Ld(src, k + 1));
-    const Pair w =
-        paired != nullptr ? fft64::LdPair(t, k) : fft64::PairTwiddle(t + 2 * k, t + 2 * k + 2);
-    return fft64::TurnPair<Inverse>(w, z);
-  };
-  auto gather = [&](int i, int g) {
-    for (int k = 0; k < 4; k += 2) StLane(scratch + 2 * k * R, i, twiddled(i, g, k));
-  };
+  const ColumnInput<Inverse, PairedRows> in = {
+      x, paired != nullptr ? paired : spec->stageTwiddles[Depth], paired != nullptr, R, M};
   if (R == 16) {
-    // Sixteen rows: each group is gathered on its own, the columns' first radix-4 pass done on
-    // the way in, four rows at a time. With more rows the gather inside the last pass (the
-    // rows' lines at hand) measured faster.
-    for (int g = 0; g < M / 4; ++g) {
-      for (int a = 0; a < R; a += 4) {
-#pragma GCC unroll 2
-        for (int k = 0; k < 4; k += 2) {
-          Pair v0 = twiddled(a, g, k), v1 = twiddled(a + 1, g, k), v2 = twiddled(a + 2, g, k);
-          Pair v3 = twiddled(a + 3, g, k);
-          fft64::Radix4Pair<Inverse>(v0, v1, v2, v3);
-          double* lanes = scratch + 2 * k * R;
-          StLane(lanes, a, v0);
-          StLane(lanes, a + 1, v1);
-          StLane(lanes, a + 2, v2);
-          StLane(lanes, a + 3, v3);
-        }
-      }
-      LaneLastPass<Inverse>(scratch, scratch + 4 * R, R, columnFFT,
-                            [&](int q, const Pair& a, const Pair& b) {
-                              double* dst = x + 2 * (static_cast<int64_t>(q) * M + 4 * g);
-                              fft64::StPoints(dst, 0, a);
-                              fft64::StPoints(dst, 2, b);
-                            });
-    }
+    ColumnsOfSixteen(in, x, scratch, columnFFT);
     return;
   }
+  auto gather = [&](int i, int g) {
+    for (int k = 0; k < 4; k += 2) StLane(scratch + 2 * k * R, i, in.at(i, g, k));
+  };
   for (int i = 0; i < R; ++i) gather(i, 0);
   for (int g = 0; g < M / 4; ++g) {
     LaneButterfliesButLast<Inverse>(scratch, R, columnFFT);
