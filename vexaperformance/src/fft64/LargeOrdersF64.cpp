@@ -505,7 +505,8 @@ void InverseRecombinedStep(const RealFFTSpecF64* spec, const double* src, double
 // copy could not be allocated.
 const double* PairedStageTwiddles(const RealFFTSpecF64* spec, int m) {
   constexpr int kFirst = 12, kLast = 15;
-  if (m < kFirst || m > kLast) return nullptr;
+  // Only the record's own first step: its table is the one of 2^m points.
+  if (m < kFirst || m > kLast || m != spec->order - 1) return nullptr;
   static std::once_flag made[kLast - kFirst + 1];
   static const double* copies[kLast - kFirst + 1] = {};
   std::call_once(made[m - kFirst], [spec, m] {
