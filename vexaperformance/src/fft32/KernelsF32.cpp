@@ -53,10 +53,38 @@ using fft32::DupRe;
 using fft32::NegIm;
 using fft32::NegRe;
 
+namespace {
+
+using fft32::Lanes;
+
+// Four interleaved complex values from p in lanes 0 to 3 (Forth) or 3 to 0 (Back).
+inline Lanes LanesForth(const float* p) {
+  return fft32::Deinterleave(_mm_loadu_ps(p), _mm_loadu_ps(p + 4));
+}
+inline Lanes LanesBack(const float* p) {
+  const __m128 a = _mm_loadu_ps(p), b = _mm_loadu_ps(p + 4);
+  return {_mm_shuffle_ps(b, a, _MM_SHUFFLE(0, 2, 0, 2)),
+          _mm_shuffle_ps(b, a, _MM_SHUFFLE(1, 3, 1, 3))};
+}
+}  // namespace
+
 void RealFFTRecombineF32(float* Z, int n, const float* table) {
   if (n <= 1) return;
   if (n < kTwoLevelPoints) {
     int k = 1;
+    // Pairs k + j and their mirrors n - k - j in lanes j = 0 to 3, the scalar steps below lane for
+    // lane.
+    for (; k + 3 < n / 2; k += 4) {
+      float* b = Z + 2 * (n - k - 3);
+      const Lanes a = LanesForth(Z + 2 * k), y = LanesBack(b), w = LanesForth(table + 2 * k);
+      const __m128 s = _mm_sub_ps(a.re, y.re), t = _mm_add_ps(a.im, y.im);
+      const __m128 p = _mm_add_ps(_mm_mul_ps(w.re, t), _mm_mul_ps(w.im, s));
+      const __m128 q = _mm_sub_ps(_mm_mul_ps(w.im, t), _mm_mul_ps(w.re, s));
+      fft32::StInterleaved(Z + 2 * k, {_mm_add_ps(y.re, p), _mm_sub_ps(q, y.im)});
+      const __m128 hr = _mm_sub_ps(a.re, p), hi = _mm_sub_ps(q, a.im);  // lane j: point n - k - j
+      _mm_storeu_ps(b, fft32::SwapValues(_mm_unpackhi_ps(hr, hi)));
+      _mm_storeu_ps(b + 4, fft32::SwapValues(_mm_unpacklo_ps(hr, hi)));
+    }
     // Pairs k, k + 1 and their mirrors n - k - 1, n - k, two complex values a register.
     for (; k + 1 < n / 2; k += 2) {
       float* a = Z + 2 * k;
@@ -157,6 +185,18 @@ void RealFFTRecombineInvF32(const float* src, float* dst, int count, int /*direc
 constexpr int kFusedReversalPoints = 1 << 12;
 
 namespace {
+
+// The inverse recombination's pair formula lane for lane: z the points k, y their partners n - k,
+// t the entries of k; low receives the points k, high the points n - k.
+inline void RecombineInvLanes(const Lanes& z, const Lanes& y, const Lanes& t, Lanes& low,
+                              Lanes& high) {
+  const __m128 Sr = _mm_add_ps(z.re, y.re), Si = _mm_sub_ps(z.im, y.im);
+  const __m128 Dr = _mm_sub_ps(z.re, y.re), Di = _mm_add_ps(z.im, y.im);
+  const __m128 c = _mm_sub_ps(_mm_mul_ps(t.im, Dr), _mm_mul_ps(t.re, Di));
+  const __m128 e = _mm_add_ps(_mm_mul_ps(t.re, Dr), _mm_mul_ps(t.im, Di));
+  low = {_mm_add_ps(Sr, c), _mm_add_ps(Si, e)};
+  high = {_mm_sub_ps(Sr, c), _mm_sub_ps(e, Si)};
+}
 
 // The inverse recombination of two pairs a register: z the points k, k' and y their mirrors n - k,
 // n - k' lane for lane, t the entries of k and k'. a receives the points k, k' and b the points
@@ -290,17 +330,38 @@ void RealFFTRecombineInvReversedF32(const float* src, float* dst, int count, con
   step(1, r1, 0);
   step(2, r2, r1);
   step(3, r3, r2);
-  uint32_t last = r3;  // rev(4q - 1)
-  uint32_t base = 0;   // rev(4q) = rev_{bits - 2}(q): from q - 1 to q its top ctz(q) + 1 bits flip
+  // rev(4q) has its top two bits clear, so rev(4q + j) = rev(4q) + rev(j), and n - 2 ^ rev(4q)
+  // has them set: rev(h - 4q - j) = (n - 2 ^ rev(4q + j - 1)) is that minus rev(j - 1) (j = 2,
+  // 3), or the previous q's minus rev(3) (j = 0).
+  const ptrdiff_t o1 = 2 * ptrdiff_t(r1), o2 = 2 * ptrdiff_t(r2), o3 = o1 + o2;
+  float* mirrorAt = dst + 2 * ptrdiff_t(mirror);  // unit n - 2 ^ rev(4q - 4), rev(0) = 0
+  uint32_t base = 0;  // rev(4q) = rev_{bits - 2}(q): from q - 1 to q its top ctz(q) + 1 bits flip
   for (int q = 1; q < h / 8; ++q) {
     const uint32_t flip = static_cast<uint32_t>(q ^ (q - 1));  // bits 0 to ctz(q)
     base ^= flip << (bits - 3 - (31 - __builtin_clz(flip)));   // bsr, baseline (not tzcnt)
+    // Lanes j = 0 to 3: the pairs r + j, n - r - j (a) and h - r - j, h + r + j (b); the units
+    // rev(r + j) take points r + j and h + r + j, the units rev(h - r - j) points h - r - j and
+    // n - r - j.
     const int r = 4 * q;
-    step(r, base, last);
-    step(r + 1, base | r1, base);
-    step(r + 2, base | r2, base | r1);
-    step(r + 3, base | r3, base | r2);
-    last = base | r3;
+    Lanes lowA, highA, lowB, highB;
+    RecombineInvLanes(LanesForth(src + 2 * r), LanesBack(src + 2 * (count - r - 3)),
+                      LanesForth(table + 2 * r), lowA, highA);
+    RecombineInvLanes(LanesBack(src + 2 * (h - r - 3)), LanesForth(src + 2 * (h + r)),
+                      LanesBack(table + 2 * (h - r - 3)), lowB, highB);
+    auto units = [](const Lanes& x, const Lanes& y, float* at0, float* at1, float* at2, float* at3)
+        __attribute__((always_inline)) {
+      const __m128 x01 = _mm_unpacklo_ps(x.re, x.im), x23 = _mm_unpackhi_ps(x.re, x.im);
+      const __m128 y01 = _mm_unpacklo_ps(y.re, y.im), y23 = _mm_unpackhi_ps(y.re, y.im);
+      _mm_storeu_ps(at0, _mm_movelh_ps(x01, y01));
+      _mm_storeu_ps(at1, _mm_movehl_ps(y01, x01));
+      _mm_storeu_ps(at2, _mm_movelh_ps(x23, y23));
+      _mm_storeu_ps(at3, _mm_movehl_ps(y23, x23));
+    };
+    float* const at = dst + 2 * ptrdiff_t(base);
+    float* const before = mirrorAt;
+    mirrorAt = dst + 2 * ptrdiff_t(mirror ^ base);
+    units(lowA, highB, at, at + o1, at + o2, at + o3);
+    units(lowB, highA, before - o3, mirrorAt, mirrorAt - o1, mirrorAt - o2);
   }
   pair(h / 2, 2);              // points h/2 and 3h/2: rev(h/2) = 2
   dst[2] = src[2 * h] * 2.0f;  // point h: rev(h) = 1
