@@ -809,11 +809,12 @@ inline void LoadSplitTwiddles(const float* w, Lanes* t) {
   for (int i = 0; i < 3; ++i) t[i] = {_mm_load_ps(w + 8 * i), _mm_load_ps(w + 8 * i + 4)};
 }
 
-// The radix-4 twiddles of the passes of L = 8 to 256 columns, already split: for each L the
-// entries of columns 0 to L - 1 of the table of 4L points, four columns a run of 24 floats. A pass
-// of L columns on n points reads entries k n / 4L of the n-point table; when that table is read
-// from the constant sine table (the records of 128 to 1024 complex points), those are the entries
-// k of the 4L-point table, bit for bit. Built once, at load, by the same builder.
+// The radix-4 twiddles of the passes of L = 8 to 256 columns, already split, four columns a run of
+// 24 floats. A pass of L columns on n points reads entries k n / 4L of the n-point table.
+// Default: the entries k of the 4L-point tables read from the constant sine table, bit for bit
+// the entries k n / 4L of the records of 128 to 1024 complex points, which read that table too.
+// From a 1024-point table: its entries k 256 / L (the blocks of the 2048-point record, whose table
+// comes from its own sine table). Built by the records' builders, so the same values.
 struct SplitTwiddleTables {
   static constexpr int kFirst = 8, kLast = 256;  // columns
   alignas(16) float parts[6 * (2 * kLast - kFirst)];
@@ -822,23 +823,43 @@ struct SplitTwiddleTables {
     for (int L = kFirst; L <= kLast; L *= 2) {
       BuildRadix4TwiddlesF32(31 - __builtin_clz(static_cast<unsigned>(4 * L)), kSineTable1024F32,
                              10, reinterpret_cast<uint8_t*>(table));
-      float* out = parts + 6 * (L - kFirst);
-      for (int k = 0; k < L; k += 4) {
-        const float* e = table + 6 * k;
-        Lanes t[3];
-        SplitTwiddles(e, e + 6, e + 12, e + 18, t);
-        for (int i = 0; i < 3; ++i) {
-          _mm_store_ps(out + 6 * k + 8 * i, t[i].re);
-          _mm_store_ps(out + 6 * k + 8 * i + 4, t[i].im);
-        }
+      Split(table, 1, L);
+    }
+  }
+  explicit SplitTwiddleTables(const float* table1024) {
+    for (int L = kFirst; L <= kLast; L *= 2) Split(table1024, kLast / L, L);
+  }
+  const float* Columns(int L) const { return parts + 6 * (L - kFirst); }
+
+ private:
+  void Split(const float* table, int stride, int L) {
+    float* out = parts + 6 * (L - kFirst);
+    for (int k = 0; k < L; k += 4) {
+      auto entry = [&](int j) { return table + 6 * ((k + j) * stride); };
+      Lanes t[3];
+      SplitTwiddles(entry(0), entry(1), entry(2), entry(3), t);
+      for (int i = 0; i < 3; ++i) {
+        _mm_store_ps(out + 6 * k + 8 * i, t[i].re);
+        _mm_store_ps(out + 6 * k + 8 * i + 4, t[i].im);
       }
     }
   }
-  const float* Columns(int L) const { return parts + 6 * (L - kFirst); }
 };
 // Made on first use: a transform run from another file's static constructor must not find it empty.
 const SplitTwiddleTables& SplitTables() {
   static const SplitTwiddleTables tables;
+  return tables;
+}
+// The split copy of the 2048-point record's block table: its sine table of order 12 and its
+// radix-4 table of 1024 points, built as the record builds them.
+const SplitTwiddleTables& SplitTables2048() {
+  static const SplitTwiddleTables tables = [] {
+    alignas(64) float sine[(1 << 12) / 4 + 16];
+    alignas(64) float table[6 * (1024 / 4 + 1) + 16];
+    BuildSineTableF32(12, reinterpret_cast<uint8_t*>(sine));
+    BuildRadix4TwiddlesF32(10, sine, 12, reinterpret_cast<uint8_t*>(table));
+    return SplitTwiddleTables(table);
+  }();
   return tables;
 }
 
@@ -891,9 +912,10 @@ void Radix4SplitLastPass(float* data, int L) {
 // from `from` (the first passes' source), inverse in place from bit-reversed order. With `last`,
 // tw is the table read from the constant sine table and the radix-4 passes take SplitTables();
 // without, all but the last pass, from tw (a 1024-point block of a record with its own sine
-// table), the data left split.
+// table) or from `blocks`, tw's split copy, when given; the data left split.
 template <bool Inverse, class From>
-void SplitPasses(float* data, int n, const float* tw, From from, bool last = true) {
+void SplitPasses(float* data, int n, const float* tw, From from, bool last = true,
+                 const SplitTwiddleTables* blocks = nullptr) {
   int L;
   if ((static_cast<unsigned>(n) & 0xAAAAAAAAu) != 0) {  // odd order
     FirstPassesOdd<Inverse, From, SplitOut>(data, n, tw[3 * n / 4], tw[3 * n / 4 + 1], from);
@@ -906,7 +928,10 @@ void SplitPasses(float* data, int n, const float* tw, From from, bool last = tru
     L = 16;
   }
   for (; 4 * L < n; L *= 4)
-    Radix4SplitPass<Inverse>(data, n, L, tw, last ? SplitTables().Columns(L) : nullptr);
+    Radix4SplitPass<Inverse>(data, n, L, tw,
+                             last     ? SplitTables().Columns(L)
+                             : blocks ? blocks->Columns(L)
+                                      : nullptr);
   if (last) Radix4SplitLastPass<Inverse>(data, L);
 }
 
@@ -914,9 +939,10 @@ void SplitPasses(float* data, int n, const float* tw, From from, bool last = tru
 // sweep: columns k to k + 3 of the last pass of both blocks (points k + jL...), then the join of
 // those points: P +- t, t = Q times the entry of K (K = k + jL below 512; conjugated inverse) or
 // of K - 512 turned a further quarter. Each point sees the operations of the last pass and of
-// the join one after the other.
+// the join one after the other. The twiddles from tw, or from its split copy `blocks` when given.
 template <bool Inverse>
-void SplitLastPassesJoined(float* data, const float* tw, const float* joinTable) {
+void SplitLastPassesJoined(float* data, const float* tw, const float* joinTable,
+                           const SplitTwiddleTables* blocks) {
   constexpr int L = 256;
   float* P = data;
   float* Q = data + 2 * 1024;
@@ -937,9 +963,13 @@ void SplitLastPassesJoined(float* data, const float* tw, const float* joinTable)
     }
   };
   auto column = [&](int k, auto first) __attribute__((always_inline)) {
-    const float* e = tw + 6 * k;
     Lanes t[3];
-    SplitTwiddles(e, e + 6, e + 12, e + 18, t);
+    if (blocks) {
+      LoadSplitTwiddles(blocks->Columns(L) + 6 * k, t);
+    } else {
+      const float* e = tw + 6 * k;
+      SplitTwiddles(e, e + 6, e + 12, e + 18, t);
+    }
     Lanes a[4], b[4];
     SplitRadix4<Inverse, false>(P + 2 * k, L, t, decltype(first)::value,
                                 [&](int slot, const Lanes& v) { a[slot] = v; });
@@ -1110,20 +1140,23 @@ void InverseBlocksButLast(float* data, int total, const float* tw) {
 
 // Both blocks split between their first and their last pass.
 void ComplexFFTTwoBlocksJoinedF32(const float* src, float* data, const float* tw,
-                                  const float* joinTable) {
+                                  const float* joinTable, bool recordTable) {
+  const SplitTwiddleTables* blocks = recordTable ? &SplitTables2048() : nullptr;
   for (int piece = 1024; piece >= 0; piece -= 1024) {
     if (src)
-      SplitPasses<false>(data + 2 * piece, 1024, tw, Reversed<4>(src, 2048, piece), false);
+      SplitPasses<false>(data + 2 * piece, 1024, tw, Reversed<4>(src, 2048, piece), false, blocks);
     else
-      SplitPasses<false>(data + 2 * piece, 1024, tw, InPlace{}, false);
+      SplitPasses<false>(data + 2 * piece, 1024, tw, InPlace{}, false, blocks);
   }
-  SplitLastPassesJoined<false>(data, tw, joinTable);
+  SplitLastPassesJoined<false>(data, tw, joinTable, blocks);
 }
 
-void ComplexFFTTwoBlocksJoinedInvF32(float* data, const float* tw, const float* joinTable) {
+void ComplexFFTTwoBlocksJoinedInvF32(float* data, const float* tw, const float* joinTable,
+                                     bool recordTable) {
+  const SplitTwiddleTables* blocks = recordTable ? &SplitTables2048() : nullptr;
   for (int piece = 1024; piece >= 0; piece -= 1024)
-    SplitPasses<true>(data + 2 * piece, 1024, tw, InPlace{}, false);
-  SplitLastPassesJoined<true>(data, tw, joinTable);
+    SplitPasses<true>(data + 2 * piece, 1024, tw, InPlace{}, false, blocks);
+  SplitLastPassesJoined<true>(data, tw, joinTable, blocks);
 }
 
 void ComplexFFTFourBlocksJoinedF32(const float* src, float* data, const float* tw,

@@ -28,11 +28,14 @@ void ComplexFFTBlockReversingF32(const float* src, float* block, int offset, int
 // The block route of 2048 points, unscaled: both 1024-point blocks (from src's bit-reversed copy,
 // or from data already in that order when src is null) and their radix-2 join (joinTable: the
 // quarter-wave twiddles of 2048 points); the last pass of the blocks and the join in one sweep.
+// recordTable: twiddles is the block table of the level-0 record of 2048 points (built from its
+// sine table of order 12), whose split copy the radix-4 passes then read.
 void ComplexFFTTwoBlocksJoinedF32(const float* src, float* data, const float* twiddles,
-                                  const float* joinTable);
+                                  const float* joinTable, bool recordTable = false);
 // The inverse of the block route of 2048 points in bit-reversed order, unscaled, in place: both
 // blocks' passes and their radix-2 join, the last pass and the join in one sweep.
-void ComplexFFTTwoBlocksJoinedInvF32(float* data, const float* twiddles, const float* joinTable);
+void ComplexFFTTwoBlocksJoinedInvF32(float* data, const float* twiddles, const float* joinTable,
+                                     bool recordTable = false);
 // The block routes of 4096 points, unscaled, forward (src as above) and inverse: the four
 // blocks and both radix-2 joins (joinTable: the quarter-wave twiddles of 4096 points), the
 // blocks' last pass and both joins in one sweep.

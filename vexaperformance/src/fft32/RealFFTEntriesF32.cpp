@@ -25,12 +25,19 @@ struct Routes {
   static void InverseKernel(float* dst, int n, const RealFFTSpecF32* spec, float* /*work*/) {
     ComplexFFTInverseSplitF32(dst, n, spec->twiddles);
   }
+  // 2048 complex points unscaled: the block route, on the split copy of the record's table.
   static void ForwardLarge(const RealFFTSpecF32* spec, const float* src, float* dst, int m,
                            float* work) {
-    ComplexFFTLargeF32(spec, src, dst, m, work);
+    if (m == 11 && spec->scaleForward == 0 && src != dst)
+      ComplexFFTTwoBlocksJoinedF32(src, dst, spec->twiddles, spec->blockTwiddles, true);
+    else
+      ComplexFFTLargeF32(spec, src, dst, m, work);
   }
   static void InverseLarge(const RealFFTSpecF32* spec, float* dst, int m, float* work) {
-    ComplexFFTLargeInverseReversedF32(spec, dst, m, work);
+    if (m == 11 && spec->scaleInverse == 0)
+      ComplexFFTTwoBlocksJoinedInvF32(dst, spec->twiddles, spec->blockTwiddles, true);
+    else
+      ComplexFFTLargeInverseReversedF32(spec, dst, m, work);
   }
   static void Scale(float factor, float* data, int count) {
     MultiplyConstInPlaceF32(factor, data, count);
