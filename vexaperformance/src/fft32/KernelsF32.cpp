@@ -198,6 +198,38 @@ inline void RecombineInvLanes(const Lanes& z, const Lanes& y, const Lanes& t, La
   high = {_mm_sub_ps(Sr, c), _mm_sub_ps(e, Si)};
 }
 
+// Lane j of x and of y side by side in the 16-byte unit at at_j.
+__attribute__((always_inline)) inline void StUnits(const Lanes& x, const Lanes& y, float* at0,
+                                                   float* at1, float* at2, float* at3) {
+  const __m128 x01 = _mm_unpacklo_ps(x.re, x.im), x23 = _mm_unpackhi_ps(x.re, x.im);
+  const __m128 y01 = _mm_unpacklo_ps(y.re, y.im), y23 = _mm_unpackhi_ps(y.re, y.im);
+  _mm_storeu_ps(at0, _mm_movelh_ps(x01, y01));
+  _mm_storeu_ps(at1, _mm_movehl_ps(y01, x01));
+  _mm_storeu_ps(at2, _mm_movelh_ps(x23, y23));
+  _mm_storeu_ps(at3, _mm_movehl_ps(y23, x23));
+}
+
+// The inverse pairs r..r + 3 with their mirrors n - r - j, and h - r - j with h + r + j (h = n/2,
+// 4 <= r, r % 4 == 0), into bit-reversed order: the unit at rev(r + j) (rev1..rev4) gets points
+// r + j and h + r + j, the unit at flip ^ rev(r + j - 1) = rev(h - r - j) (rev0..rev3) points
+// h - r - j and n - r - j (flip = n - 2).
+__attribute__((always_inline)) inline void RecombineInvQuad(const float* src, float* dst, int n,
+                                                            const float* table, int r,
+                                                            uint32_t rev0, uint32_t rev1,
+                                                            uint32_t rev2, uint32_t rev3,
+                                                            uint32_t rev4) {
+  const int h = n / 2;
+  const uint32_t flip = static_cast<uint32_t>(n) - 2;
+  auto at = [dst](uint32_t u) { return dst + 2 * size_t(u); };
+  Lanes lowA, highA, lowB, highB;
+  RecombineInvLanes(LanesForth(src + 2 * r), LanesBack(src + 2 * (n - r - 3)),
+                    LanesForth(table + 2 * r), lowA, highA);
+  RecombineInvLanes(LanesBack(src + 2 * (h - r - 3)), LanesForth(src + 2 * (h + r)),
+                    LanesBack(table + 2 * (h - r - 3)), lowB, highB);
+  StUnits(lowA, highB, at(rev1), at(rev2), at(rev3), at(rev4));
+  StUnits(lowB, highA, at(flip ^ rev0), at(flip ^ rev1), at(flip ^ rev2), at(flip ^ rev3));
+}
+
 // The inverse recombination of two pairs a register: z the points k, k' and y their mirrors n - k,
 // n - k' lane for lane, t the entries of k and k'. a receives the points k, k' and b the points
 // n - k, n - k' (the scalar pair's operations lane for lane).
@@ -215,8 +247,9 @@ inline void RecombineInvTwo(__m128 z, __m128 y, __m128 t, __m128& a, __m128& b) 
 
 // The inverse recombination into bit-reversed order for arrays beyond the first-level cache
 // (count < kTwoLevelPoints, count >= 128, src != dst). The output goes in 16-byte units: unit
-// rev(r), r < h = n/2, holds points r and r + h. Points r, r + 1 (r even) and their partners h - r,
-// h - r - 1 fill the units rev(r), rev(r + 1), rev(h - r), rev(h - r - 1) from six 16-byte loads.
+// rev(r), r < h = n/2, holds points r and r + h. Points r..r + 3 (r a multiple of 4) and their
+// partners h - r..h - r - 3 fill their units four pairs a step on split lanes (RecombineInvQuad);
+// r = 2, 3 take the pair form.
 // An index splits into 3 high bits, k middle and 3 low bits; walking r tile by tile (the 32 points
 // r < h of a middle value) reads and writes the same 2 x 16 cache lines of source and output for
 // a whole tile: rev maps the tile of a middle value onto the tile of its reverse.
@@ -261,12 +294,14 @@ void RecombineInvTiles(const float* src, float* dst, int n, const float* table) 
         unit(flip, _mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 0, 3, 2)));
         dst[2] = src[2 * h] * 2.0f;
         dst[3] = src[2 * h + 1] * -2.0f;
+        four(2, kRev3[2] * row + col, kRev3[1] * row + col);
       } else {
-        four(base, col, ReverseBits(static_cast<uint32_t>(base - 1), bits));
+        RecombineInvQuad(src, dst, n, table, base,
+                         ReverseBits(static_cast<uint32_t>(base - 1), bits), col,
+                         kRev3[1] * row + col, kRev3[2] * row + col, kRev3[3] * row + col);
       }
-#pragma GCC unroll 3
-      for (int lo = 2; lo < 8; lo += 2)
-        four(base + lo, kRev3[lo] * row + col, kRev3[lo - 1] * row + col);
+      RecombineInvQuad(src, dst, n, table, base + 4, kRev3[3] * row + col, kRev3[4] * row + col,
+                       kRev3[5] * row + col, kRev3[6] * row + col, kRev3[7] * row + col);
     }
   }
   // The points of the middle tile with low bits 0 and their partners (the same tile).
@@ -348,20 +383,11 @@ void RealFFTRecombineInvReversedF32(const float* src, float* dst, int count, con
                       LanesForth(table + 2 * r), lowA, highA);
     RecombineInvLanes(LanesBack(src + 2 * (h - r - 3)), LanesForth(src + 2 * (h + r)),
                       LanesBack(table + 2 * (h - r - 3)), lowB, highB);
-    auto units = [](const Lanes& x, const Lanes& y, float* at0, float* at1, float* at2, float* at3)
-        __attribute__((always_inline)) {
-      const __m128 x01 = _mm_unpacklo_ps(x.re, x.im), x23 = _mm_unpackhi_ps(x.re, x.im);
-      const __m128 y01 = _mm_unpacklo_ps(y.re, y.im), y23 = _mm_unpackhi_ps(y.re, y.im);
-      _mm_storeu_ps(at0, _mm_movelh_ps(x01, y01));
-      _mm_storeu_ps(at1, _mm_movehl_ps(y01, x01));
-      _mm_storeu_ps(at2, _mm_movelh_ps(x23, y23));
-      _mm_storeu_ps(at3, _mm_movehl_ps(y23, x23));
-    };
     float* const at = dst + 2 * ptrdiff_t(base);
     float* const before = mirrorAt;
     mirrorAt = dst + 2 * ptrdiff_t(mirror ^ base);
-    units(lowA, highB, at, at + o1, at + o2, at + o3);
-    units(lowB, highA, before - o3, mirrorAt, mirrorAt - o1, mirrorAt - o2);
+    StUnits(lowA, highB, at, at + o1, at + o2, at + o3);
+    StUnits(lowB, highA, before - o3, mirrorAt, mirrorAt - o1, mirrorAt - o2);
   }
   pair(h / 2, 2);              // points h/2 and 3h/2: rev(h/2) = 2
   dst[2] = src[2 * h] * 2.0f;  // point h: rev(h) = 1
@@ -792,17 +818,6 @@ void InverseFirstPassesEven(float* data, int M, const float* tw) {
 // From the first passes' stores to the last pass's loads the split routes keep each run of four
 // points 4c to 4c + 3 as its four real parts and then its four imaginary parts (SplitLanesF32.h).
 
-// The twiddles of four columns from their table entries e0..e3 (six floats each: the entries of
-// the second, first and third point).
-inline void SplitTwiddles(const float* e0, const float* e1, const float* e2, const float* e3,
-                          Lanes* t) {
-  const P2 a0 = Ld2(e0), a1 = Ld2(e1), a2 = Ld2(e2), a3 = Ld2(e3);
-  auto parts = [](P2 lo, P2 hi) { return Deinterleave(lo, hi); };  // two values, two values
-  t[1] = parts(_mm_movelh_ps(a0, a1), _mm_movelh_ps(a2, a3));
-  t[0] = parts(_mm_movehl_ps(a1, a0), _mm_movehl_ps(a3, a2));
-  t[2] = parts(Gather2(e0 + 4, e1 + 4), Gather2(e2 + 4, e3 + 4));
-}
-
 // The split twiddles of four columns k to k + 3 (24 floats: t[0], t[1] and t[2], real parts
 // then imaginary parts).
 inline void LoadSplitTwiddles(const float* w, Lanes* t) {
@@ -837,7 +852,7 @@ struct SplitTwiddleTables {
     for (int k = 0; k < L; k += 4) {
       auto entry = [&](int j) { return table + 6 * ((k + j) * stride); };
       Lanes t[3];
-      SplitTwiddles(entry(0), entry(1), entry(2), entry(3), t);
+      fft32::SplitEntries(entry(0), entry(1), entry(2), entry(3), t);
       for (int i = 0; i < 3; ++i) {
         _mm_store_ps(out + 6 * k + 8 * i, t[i].re);
         _mm_store_ps(out + 6 * k + 8 * i + 4, t[i].im);
@@ -874,7 +889,7 @@ __attribute__((always_inline)) inline void SplitColumn(float* data, int n, int L
     LoadSplitTwiddles(split + 6 * k, t);
   } else {
     auto entry = [&](int j) { return tw + 6 * ((k + j) * stride); };
-    SplitTwiddles(entry(0), entry(1), entry(2), entry(3), t);
+    fft32::SplitEntries(entry(0), entry(1), entry(2), entry(3), t);
   }
   for (int b = 0; b < n; b += 4 * L) {
     float* p = data + 2 * (b + k);
@@ -968,7 +983,7 @@ void SplitLastPassesJoined(float* data, const float* tw, const float* joinTable,
       LoadSplitTwiddles(blocks->Columns(L) + 6 * k, t);
     } else {
       const float* e = tw + 6 * k;
-      SplitTwiddles(e, e + 6, e + 12, e + 18, t);
+      fft32::SplitEntries(e, e + 6, e + 12, e + 18, t);
     }
     Lanes a[4], b[4];
     SplitRadix4<Inverse, false>(P + 2 * k, L, t, decltype(first)::value,

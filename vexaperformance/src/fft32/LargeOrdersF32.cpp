@@ -201,30 +201,9 @@ constexpr int kSplitRowPoints = 256;
 // The parts of the twiddles of a quad of butterflies (points L, 2L, 3L on from k..k + 3): the
 // entry's second, first and third values, as the interleaved pass applies them; entries
 // (k0 + l)·stride.
-void SplitQuad(const float* table, int k0, int stride, Lanes* out) {
-  if (stride == 1) {
-    // Entries e0..e3, six floats each, 24 consecutive floats: r0 = e0[0..3], r1 = e0[4, 5]
-    // e1[0, 1], r2 = e1[2..5], r3..r5 alike for e2, e3.
-    const float* e = table + 6 * k0;
-    const P2 r0 = Ld2(e), r1 = Ld2(e + 4), r2 = Ld2(e + 8);
-    const P2 r3 = Ld2(e + 12), r4 = Ld2(e + 16), r5 = Ld2(e + 20);
-    // (a_i a_i' b_i b_i'), (c.. d..): values i, i'
-    auto parts = [](P2 ab, P2 cd) { return Deinterleave(ab, cd); };
-    out[1] = parts(_mm_shuffle_ps(r0, r1, _MM_SHUFFLE(3, 2, 1, 0)),
-                   _mm_shuffle_ps(r3, r4, _MM_SHUFFLE(3, 2, 1, 0)));
-    out[0] = parts(_mm_shuffle_ps(r0, r2, _MM_SHUFFLE(1, 0, 3, 2)),
-                   _mm_shuffle_ps(r3, r5, _MM_SHUFFLE(1, 0, 3, 2)));
-    out[2] = parts(_mm_shuffle_ps(r1, r2, _MM_SHUFFLE(3, 2, 1, 0)),
-                   _mm_shuffle_ps(r4, r5, _MM_SHUFFLE(3, 2, 1, 0)));
-    return;
-  }
-  alignas(16) float f[6][4];
-  for (int l = 0; l < 4; ++l) {
-    const float* e = table + 6 * ((k0 + l) * stride);
-    constexpr int kPart[6] = {2, 3, 0, 1, 4, 5};
-    for (int i = 0; i < 6; ++i) f[i][l] = e[kPart[i]];
-  }
-  for (int i = 0; i < 3; ++i) out[i] = {_mm_load_ps(f[2 * i]), _mm_load_ps(f[2 * i + 1])};
+inline void SplitQuad(const float* table, int k0, int stride, Lanes* out) {
+  auto entry = [&](int l) { return table + 6 * ((k0 + l) * stride); };
+  fft32::SplitEntries(entry(0), entry(1), entry(2), entry(3), out);
 }
 
 // The twiddle quads of the passes of 16 and 64 in n = 256 or 1024 points: quads 0-3 the pass of

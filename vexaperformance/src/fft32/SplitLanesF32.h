@@ -32,6 +32,15 @@ inline void StInterleaved(float* p, const Lanes& v) {
   St2(p, _mm_unpacklo_ps(v.re, v.im));
   St2(p + 4, _mm_unpackhi_ps(v.re, v.im));
 }
+// The twiddles of four columns from their radix-4 table entries e0..e3 (six floats each: the
+// entries of the second, first and third point), as the interleaved passes apply them.
+inline void SplitEntries(const float* e0, const float* e1, const float* e2, const float* e3,
+                         Lanes* t) {
+  const P2 a0 = Ld2(e0), a1 = Ld2(e1), a2 = Ld2(e2), a3 = Ld2(e3);
+  t[1] = Deinterleave(_mm_movelh_ps(a0, a1), _mm_movelh_ps(a2, a3));
+  t[0] = Deinterleave(_mm_movehl_ps(a1, a0), _mm_movehl_ps(a3, a2));
+  t[2] = Deinterleave(Gather2(e0 + 4, e1 + 4), Gather2(e2 + 4, e3 + 4));
+}
 inline Lanes AddL(const Lanes& a, const Lanes& b) {
   return {_mm_add_ps(a.re, b.re), _mm_add_ps(a.im, b.im)};
 }

@@ -398,6 +398,58 @@ TEST(KernelsF32, SplitRowMatchesTheInterleavedPasses) {
   }
 }
 
+// The recombinations take four pairs a step on split lanes: the forward one gives the bits of the
+// scalar pair's operations, the inverse one into bit-reversed order those of the pair form
+// followed by the bit reversal (up to 4096 points walked in order, larger by tiles). Inputs:
+// random, zeros of both signs, infinities.
+TEST(KernelsF32, QuadRecombinationsMatchThePairForms) {
+  for (int m = 5; m <= 16; ++m) {
+    const int n = 1 << m;
+    std::vector<int32_t> list(size_t(n) / 4 + 32);
+    BuildBitReversalTable(m, reinterpret_cast<uint8_t*>(list.data()));
+    const std::vector<float> table = Floats(size_t(n) + 2, 1300 + uint64_t(m));  // any values do
+    for (int input = 0; input < 3; ++input) {
+      std::vector<float> z = Floats(size_t(2 * n + 2), 1400 + uint64_t(m));
+      for (size_t i = 0; input == 1 && i < z.size(); ++i)
+        if (i % 3 != 0) z[i] = i % 3 == 1 ? 0.0f : -0.0f;
+      if (input == 2) {
+        z[6] = INFINITY;                         // point 3
+        z[size_t(2 * (n - 5) + 1)] = -INFINITY;  // point n - 5
+        z[size_t(n + 8)] = INFINITY;             // point n/2 + 4
+      }
+      // Forward, in place: pairs k and n - k, k = 1 .. n/2 - 1, then point n/2 conjugated.
+      std::vector<float> want(z);
+      for (int k = 1; k < n / 2; ++k) {
+        float* a = want.data() + 2 * k;
+        float* b = want.data() + 2 * (n - k);
+        const float ar = a[0], ai = a[1], br = b[0], bi = b[1];
+        const float A = table[size_t(2 * k)], B = table[size_t(2 * k + 1)];
+        const float s = ar - br, t = ai + bi;
+        const float p = A * t + B * s, q = B * t - A * s;
+        a[0] = br + p;
+        a[1] = q - bi;
+        b[0] = ar - p;
+        b[1] = q - ai;
+      }
+      want[size_t(n + 1)] = -want[size_t(n + 1)];
+      fftest::OffsetBuffer<float> got(z.size(), 4);
+      std::copy(z.begin(), z.end(), got.data());
+      RealFFTRecombineF32(got.data(), n, table.data());
+      ASSERT_TRUE(SameValues(got.data(), want.data(), z.size()))
+          << "forward, n " << n << " input " << input;
+      // Inverse into bit-reversed order; point 0 is the caller's.
+      std::fill(want.begin(), want.end(), -1.0f);
+      std::fill(got.data(), got.data() + z.size(), -1.0f);
+      RealFFTRecombineInvF32(z.data(), want.data(), n, -1, table.data());
+      BitReverseInPlaceF32(want.data(), n, list.data());
+      RealFFTRecombineInvReversedF32(z.data(), got.data(), n, table.data(), list.data());
+      ASSERT_TRUE(SameValues(got.data(), want.data(), size_t(2 * n)))
+          << "inverse, n " << n << " input " << input;
+      ASSERT_TRUE(got.GuardsIntact());
+    }
+  }
+}
+
 #endif
 
 }  // namespace
