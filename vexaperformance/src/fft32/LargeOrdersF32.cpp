@@ -73,30 +73,33 @@ void LanePoints4(float* w, int n) {
                      LdL(w, g + 3));
 }
 
-// The radix-2 pass of 8-point blocks. Forward t = z0, (c (z1.re + z1.im), c (z1.im - z1.re)),
-// (z2.im, -z2.re), (s (z3.re - z3.im), s (z3.re + z3.im)); inverse t = z0, (c (z1.re - z1.im),
-// c (z1.im + z1.re)), (-z2.im, z2.re), (s (z3.re + z3.im), s (z3.im - z3.re)).
+// The 4-point pass and the radix-2 pass of 8-point blocks in one sweep: the second 4-point
+// transform z of a block turned in registers, the first one's outputs y joined with it as they
+// come, y ± t. Forward t = z0, (c (z1.re + z1.im), c (z1.im - z1.re)), (z2.im, -z2.re),
+// (s (z3.re - z3.im), s (z3.re + z3.im)); inverse t = z0, (c (z1.re - z1.im), c (z1.im + z1.re)),
+// (-z2.im, z2.re), (s (z3.re + z3.im), s (z3.im - z3.re)).
 template <bool Inverse>
-void LaneRadix2Pass8(float* w, int n, const float* table) {
+void LanePoints8(float* w, int n, const float* table) {
   const P2 c = _mm_set1_ps(table[3 * n / 4]), s = _mm_set1_ps(table[3 * n / 4 + 1]);
   for (int b = 0; b < n; b += 8) {
-    const Lanes z1 = LdL(w, b + 5), z2 = LdL(w, b + 6), z3 = LdL(w, b + 7);
     Lanes t[4];
-    t[0] = LdL(w, b + 4);
+    Radix4Out<Inverse>(LdL(w, b + 4), LdL(w, b + 5), LdL(w, b + 6), LdL(w, b + 7),
+                       [&](int slot, const Lanes& z) { t[slot] = z; });
     if constexpr (Inverse) {
+      const Lanes z1 = t[1], z3 = t[3];
       t[1] = {_mm_mul_ps(c, _mm_sub_ps(z1.re, z1.im)), _mm_mul_ps(c, _mm_add_ps(z1.im, z1.re))};
-      t[2] = PlusI(z2);
+      t[2] = PlusI(t[2]);
       t[3] = {_mm_mul_ps(s, _mm_add_ps(z3.re, z3.im)), _mm_mul_ps(s, _mm_sub_ps(z3.im, z3.re))};
     } else {
-      t[1] = TurnC(z1, c);
-      t[2] = MinusI(z2);
-      t[3] = TurnS(z3, s);
+      t[1] = TurnC(t[1], c);
+      t[2] = MinusI(t[2]);
+      t[3] = TurnS(t[3], s);
     }
-    for (int k = 0; k < 4; ++k) {
-      const Lanes y = LdL(w, b + k);
-      StL(w, b + k, AddL(y, t[k]));
-      StL(w, b + 4 + k, SubL(y, t[k]));
-    }
+    Radix4Out<Inverse>(LdL(w, b), LdL(w, b + 1), LdL(w, b + 2), LdL(w, b + 3),
+                       [&](int k, const Lanes& y) {
+                         StL(w, b + k, AddL(y, t[k]));
+                         StL(w, b + 4 + k, SubL(y, t[k]));
+                       });
   }
 }
 
@@ -175,16 +178,18 @@ void LaneLastPass(const float* w, int n, const Tw& tw, Put&& put) {
 // 16-point pass as a general one. Every pass but the last (G = n), which LaneLastPass runs.
 template <bool Inverse, class Tw>
 void LaneButterfliesButLast(float* w, int n, const float* table, const Tw& tw) {
-  LanePoints4<Inverse>(w, n);
   int G;
   if ((n & 0xAAAAAAAA) != 0) {
-    LaneRadix2Pass8<Inverse>(w, n, table);
+    LanePoints8<Inverse>(w, n, table);
     G = 32;
-  } else if constexpr (Inverse) {
-    G = 16;
   } else {
-    LanePass16(w, n, table);
-    G = 64;
+    LanePoints4<Inverse>(w, n);
+    if constexpr (Inverse) {
+      G = 16;
+    } else {
+      LanePass16(w, n, table);
+      G = 64;
+    }
   }
   for (; G < n; G *= 4) LaneRadix4Pass<Inverse>(w, n, G, tw);
 }
