@@ -1220,4 +1220,13 @@ void ComplexFFTFirstPassesF32(float* data, int n, const float* tw, bool inverse)
   }
 }
 
+void PrepareLevel0CopiesF32(const RealFFTSpecF32* spec) {
+  const int order = spec->order;
+  if (order >= 2 && order <= 12) {
+    const int n = 1 << (order - 1);
+    if (n >= kSplitFirst && n <= kSplitLast) SplitTables();
+    if (order == 12) SplitTables2048();
+  }
+}
+
 }  // namespace vexaperf

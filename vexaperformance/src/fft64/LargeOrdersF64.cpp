@@ -707,4 +707,8 @@ void ComplexFFTRadix2CombineF64(double* data, int total, int blockLength, const 
   CombinePasses<true>(data, total, blockLength, table);
 }
 
+void PrepareLevel0CopiesF64(const RealFFTSpecF64* spec) {
+  PairedStageTwiddles(spec, spec->order - 1);
+}
+
 }  // namespace vexaperf

@@ -64,6 +64,7 @@ struct Precision<float> {
   static uint8_t* inv(int o, const float* T, int s, uint8_t* p) {
     return BuildInverseRecombineF32(o, T, s, p);
   }
+  static void prepareLevel0(const RealFFTSpecF32* r) { PrepareLevel0CopiesF32(r); }
   static float inverseN(int order) { return 1.0f / float(int64_t(1) << order); }
   static float inverseSqrtN(int order) {
     return float(1.0 / std::sqrt(double(int64_t(1) << order)));
@@ -89,6 +90,7 @@ struct Precision<double> {
   static uint8_t* inv(int o, const double* T, int s, uint8_t* p) {
     return BuildInverseRecombineF64(o, T, s, p);
   }
+  static void prepareLevel0(const RealFFTSpecF64* r) { PrepareLevel0CopiesF64(r); }
   static double inverseN(int order) { return 1.0 / double(int64_t(1) << order); }
   static double inverseSqrtN(int order) { return 1.0 / std::sqrt(double(int64_t(1) << order)); }
 };
@@ -223,6 +225,7 @@ int Init(int level, RealFFTSpec<Real>** spec, int order, int flag, int hint, uin
   next = P::fwd(order, T, s, next);
   rec->recombineInverse = reinterpret_cast<Real*>(next);
   P::inv(order, T, s, next);
+  if (level == 0) P::prepareLevel0(rec);
   *spec = rec;
   return kStatusOk;
 }

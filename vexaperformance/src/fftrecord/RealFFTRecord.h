@@ -203,6 +203,12 @@ uint8_t* BuildLargeOrderLevelF32(RealFFTSpecF32* spec, int m, const float* T, in
 uint8_t* BuildLargeOrderLevelF64(RealFFTSpecF64* spec, int m, const double* T, int s, int depth,
                                  uint8_t* out, uint8_t* scratch);
 
+// Level 0's private copies of record tables (twiddles in the layouts its kernels load), made
+// when a record is set up so that no transform has to make them: the first call on an audio
+// thread must not pay for it.
+void PrepareLevel0CopiesF32(const RealFFTSpecF32* spec);
+void PrepareLevel0CopiesF64(const RealFFTSpecF64* spec);
+
 // Reservations of the large-order tables of complex order m (m >= 11) for the size query.
 void LargeOrderSizeF32(int m, int* specBytes, int* initBytes, int* workBytes);
 void LargeOrderSizeF64(int m, int* specBytes, int* initBytes, int* workBytes);
