@@ -1,5 +1,7 @@
 #include "fft64/KernelsF64.h"
 
+#include <array>
+
 #include "fft64/ComplexMathF64.h"
 #include "fft64/PointSseF64.h"
 #include "fftrecord/ReverseBits.h"
@@ -141,15 +143,29 @@ void Radix4PassPairs(double* x, int n, int L, const double* twiddles) {
   }
 }
 
-// Points j and j + 1 of the last pass (L = n, one block), written interleaved (as a pair when
-// PairedOut); First as above. p points at point j, the quarters are q doubles apart, t at twiddle
-// entry j.
-template <bool Inverse, bool First, bool PairedOut = false>
+// The twiddle pairs of points j and j + 1 of the last pass: from the table's entries j and j + 1
+// (t at entry j), or Split: from their 12 doubles already split (SplitTables' layout).
+template <bool Split>
+inline void LastTwiddles(const double* t, Pair& w1, Pair& w2, Pair& w3) {
+  if constexpr (Split) {
+    w1 = {_mm_load_pd(t), _mm_load_pd(t + 2)};
+    w2 = {_mm_load_pd(t + 4), _mm_load_pd(t + 6)};
+    w3 = {_mm_load_pd(t + 8), _mm_load_pd(t + 10)};
+  } else {
+    w1 = PairTwiddle(t, t + 6), w2 = PairTwiddle(t + 2, t + 8), w3 = PairTwiddle(t + 4, t + 10);
+  }
+}
+
+// Points j and j + 1 of the last pass (L = n, one block), written interleaved, or PairedOut: as
+// a pair; First as above. p points at point j, the quarters are q doubles apart, t at the
+// twiddles of j (LastTwiddles).
+template <bool Inverse, bool First, bool Split, bool PairedOut>
 inline void Radix4LastColumn(double* p, int64_t q, const double* t) {
   Pair a0 = LdPair(p, 0), a1 = LdPair(p + q, 0), a2 = LdPair(p + 2 * q, 0);
   Pair a3 = LdPair(p + 3 * q, 0);
-  TwiddledRadix4Pair<Inverse, First>(a0, a1, a2, a3, PairTwiddle(t, t + 6),
-                                     PairTwiddle(t + 2, t + 8), PairTwiddle(t + 4, t + 10));
+  Pair w1, w2, w3;
+  LastTwiddles<Split>(t, w1, w2, w3);
+  TwiddledRadix4Pair<Inverse, First>(a0, a1, a2, a3, w1, w2, w3);
   if constexpr (PairedOut) {
     StPair(p, 0, a0);
     StPair(p + q, 0, a1);
@@ -163,13 +179,15 @@ inline void Radix4LastColumn(double* p, int64_t q, const double* t) {
   }
 }
 
-template <bool Inverse, bool PairedOut = false>
+// twiddles: the table of n points, or Split: its last-pass entries split (SplitTables).
+// Both hold 12 doubles a column pair.
+template <bool Inverse, bool Split = false, bool PairedOut = false>
 void Radix4LastPass(double* x, int n, const double* twiddles) {
   const int64_t q = n / 2;  // doubles a quarter
-  Radix4LastColumn<Inverse, true, PairedOut>(x, q, twiddles);
+  Radix4LastColumn<Inverse, true, Split, PairedOut>(x, q, twiddles);
   const double* t = twiddles + 12;
   for (double* p = x + 4; p < x + q; p += 4, t += 12)
-    Radix4LastColumn<Inverse, false, PairedOut>(p, q, t);
+    Radix4LastColumn<Inverse, false, Split, PairedOut>(p, q, t);
 }
 
 // The radix-4 butterfly on registers: outputs replace their inputs' slots, as Radix4 stores them.
@@ -212,6 +230,9 @@ inline void LoadBlock(V* p, const double* x, int b, uint32_t rev, const Gather& 
   constexpr int kBits = B == 16 ? 4 : 3;
   if constexpr (Gathered) {
     const double* base = g.src + 2 * rev;
+    // The base as a pointer of its own: each load is then one instruction (base + offset), where
+    // GCC otherwise folds the source into every offset with an extra lea.
+    asm("" : "+r"(base));
 #pragma GCC unroll 16
     for (int i = 0; i < B; ++i) p[i] = Ld(base, static_cast<int>(ReverseBits(i, kBits)) * g.step);
   } else {
@@ -250,6 +271,14 @@ struct InOrder {
 // overwrite. So the group of M goes to a buffer, the group of rev(M) is then computed in place,
 // and the buffer is copied to its place (M = rev(M): buffer, then copy). The number (hi, M)
 // reverses to (rev(M), rev(hi)).
+// The reversals of hi are read from a table: computed, they cost a block a dozen instructions.
+template <int Bits>
+inline constexpr auto kReversedHigh = [] {
+  std::array<uint8_t, 1 << Bits> r{};
+  for (int v = 0; v < (1 << Bits); ++v)
+    for (int i = 0; i < Bits; ++i) r[v] |= static_cast<uint8_t>(((v >> i) & 1) << (Bits - 1 - i));
+  return r;
+}();
 struct GroupsInPlace {
   template <int B, bool /*Reversed*/, class Body>
   static void Run(double* x, int n, Body&& body) {
@@ -261,11 +290,11 @@ struct GroupsInPlace {
       if (partner < M) continue;
       for (int hi = 0; hi < B; ++hi)
         body(B * static_cast<int>((hi << mid) | M), buffer + 2 * B * hi,
-             (partner << kBits) | ReverseBits(hi, kBits));
+             (partner << kBits) | kReversedHigh<kBits>[hi]);
       if (partner != M) {
         for (int hi = 0; hi < B; ++hi) {
           const int b = B * static_cast<int>((hi << mid) | partner);
-          body(b, x + 2 * b, (M << kBits) | ReverseBits(hi, kBits));
+          body(b, x + 2 * b, (M << kBits) | kReversedHigh<kBits>[hi]);
         }
       }
       for (int hi = 0; hi < B; ++hi) {
@@ -333,19 +362,25 @@ void FirstTwoPasses8(double* x, int n, const double* twiddles, Gather g = {}, in
 }
 
 // The radix-4 passes from block length L on, on the paired array; the last one writes
-// interleaved points again unless PairedOut.
+// interleaved points again (PairedOut: pairs), its twiddles from lastSplit when given
+// (SplitTables).
 template <bool Inverse, bool PairedOut = false>
-void LaterPasses(double* x, int n, int L, const double* twiddles) {
+void LaterPasses(double* x, int n, int L, const double* twiddles, const double* lastSplit) {
   for (; L < n; L *= 4) Radix4PassPairs<Inverse>(x, n, L, twiddles);
-  Radix4LastPass<Inverse, PairedOut>(x, n, twiddles);
+  if (lastSplit != nullptr)
+    Radix4LastPass<Inverse, true, PairedOut>(x, n, lastSplit);
+  else
+    Radix4LastPass<Inverse, false, PairedOut>(x, n, twiddles);
 }
 
-// The passes after the first two run on pairs; the last one writes interleaved points again
-// (pairs when PairedOut, n > 16). With src (n > 16), x receives the bit-reversed order of src on
-// the way into the first passes; src = x: x holds natural order and is reversed in place on the
-// way (n >= 128, n >= 256 when log2(n) is even).
-template <bool Inverse, bool PairedOut = false>
-void Butterflies(double* x, int n, const double* twiddles, const double* src = nullptr) {
+// The passes after the first two run on pairs; the last one writes interleaved points again.
+// With src (n > 16), x receives the bit-reversed order of src on the way into the first passes;
+// src = x: x holds natural order and is reversed in place on the way (n >= 128, n >= 256 when
+// log2(n) is even). MaySplit: lastSplit is read, the last pass's twiddles split (n > 16) or none
+// (without, the plain routes keep their code). PairedOut (n > 16): the last pass leaves pairs.
+template <bool Inverse, bool PairedOut = false, bool MaySplit = false>
+void Butterflies(double* x, int n, const double* twiddles, const double* src = nullptr,
+                 const double* lastSplit = nullptr) {
   if (n < 4) return;
   if (n == 4) {
     FirstPass<Inverse>(x, n);
@@ -372,7 +407,7 @@ void Butterflies(double* x, int n, const double* twiddles, const double* src = n
     FirstTwoPasses8<Inverse, true>(x, n, twiddles);
   else
     FirstTwoPasses16<Inverse, true>(x, n, twiddles);
-  LaterPasses<Inverse, PairedOut>(x, n, L, twiddles);
+  LaterPasses<Inverse, PairedOut>(x, n, L, twiddles, MaySplit ? lastSplit : nullptr);
 }
 
 // The first passes of every block of `block` points over the whole bit-reversed order of src
@@ -516,36 +551,98 @@ void BitReverseCopyF64(const double* src, double* dst, int n, const int32_t* tab
 
 namespace {
 
-template <bool Inverse>
-void ButterfliesNatural(double* x, int n, const int32_t* pairTable, const double* twiddles) {
+template <bool Inverse, bool PairedOut = false>
+void ButterfliesNatural(double* x, int n, const int32_t* pairTable, const double* twiddles,
+                        const double* lastSplit) {
   const int m = Log2(n);
   if (m < (m % 2 == 1 ? 6 : 8)) {  // no middle bits for the groups
     BitReverseInPlaceF64(x, n, pairTable);
-    Butterflies<Inverse>(x, n, twiddles);
+    Butterflies<Inverse, PairedOut, true>(x, n, twiddles, nullptr, lastSplit);
     return;
   }
-  Butterflies<Inverse>(x, n, twiddles, x);
+  Butterflies<Inverse, PairedOut, true>(x, n, twiddles, x, lastSplit);
 }
 
+// Split copies of the tables of the level-0 records of h = 64 to 1024 complex points (real orders
+// 7 to 11), made by the record's own builders from the sine table its Init reads (the constant
+// one up to order 10, the one built for order 11), so every value is the record's, bit for bit.
+// The last pass: entries j < h/4 of the radix-4 table, two columns a run of 12 doubles (the real
+// parts of w^j and w^(j+1), their imaginary parts, the same for w^2j and w^3j: the pairs
+// LastTwiddles forms from the table). The recombinations: entries p and p + 1 (p even) as their
+// first parts then their second parts.
+struct SplitTables {
+  static constexpr int kFirst = 64, kLast = 1024;
+  alignas(16) double lastPass[3 * (2 * kLast - kFirst) / 2];
+  alignas(16) double forward[2 * kLast - kFirst];
+  alignas(16) double inverse[2 * kLast - kFirst];
+  SplitTables() {
+    constexpr int kSineOrder = 11;  // the real order of 1024 complex points
+    alignas(64) uint8_t sine[8 * ((1 << kSineOrder) / 4 + 1) + 64];
+    alignas(64) double table[6 * (kLast / 4 + 1) + 8];
+    BuildSineTableF64(kSineOrder, sine);
+    for (int h = kFirst; h <= kLast; h *= 2) {
+      const int order = Log2(h) + 1, s = order < kSineOrder ? 10 : kSineOrder;
+      const double* T = order < kSineOrder ? kSineTable1024F64 : reinterpret_cast<double*>(sine);
+      auto* at = reinterpret_cast<uint8_t*>(table);
+      BuildRadix4TwiddlesF64(order - 1, T, s, at);
+      double* out = lastPass + 3 * (h - kFirst) / 2;
+      for (int j = 0; j < h / 4; j += 2)
+        for (int k = 0; k < 6; ++k) {
+          out[6 * j + 2 * k] = table[6 * j + k];
+          out[6 * j + 2 * k + 1] = table[6 * j + 6 + k];
+        }
+      BuildForwardRecombineF64(order, T, s, at);
+      SplitEntries(table, forward + (h - kFirst), h / 2);
+      BuildInverseRecombineF64(order, T, s, at);
+      SplitEntries(table, inverse + (h - kFirst), h / 2);
+    }
+  }
+  static void SplitEntries(const double* table, double* out, int count) {
+    for (int p = 0; p < count; p += 2) {
+      out[2 * p] = table[2 * p];
+      out[2 * p + 1] = table[2 * p + 2];
+      out[2 * p + 2] = table[2 * p + 1];
+      out[2 * p + 3] = table[2 * p + 3];
+    }
+  }
+};
+
 }  // namespace
+
+RecordSplitTablesF64 SplitTablesOfRecordF64(int h) {
+  // Made on first use: a transform run from another file's static constructor finds them filled.
+  static const SplitTables tables;
+  if (h < SplitTables::kFirst || h > SplitTables::kLast) return {};
+  return {tables.lastPass + 3 * (h - SplitTables::kFirst) / 2,
+          tables.forward + (h - SplitTables::kFirst), tables.inverse + (h - SplitTables::kFirst)};
+}
 
 void ComplexFFTButterfliesF64(double* x, int n, const double* twiddles) {
   Butterflies<false>(x, n, twiddles);
 }
 
 void ComplexFFTButterfliesNaturalF64(double* x, int n, const int32_t* pairTable,
-                                     const double* twiddles) {
-  ButterfliesNatural<false>(x, n, pairTable, twiddles);
+                                     const double* twiddles, const double* lastSplit) {
+  ButterfliesNatural<false>(x, n, pairTable, twiddles, lastSplit);
 }
 
 void ComplexFFTButterfliesFromF64(const double* src, double* dst, int n, const int32_t* pairTable,
-                                  const double* twiddles) {
+                                  const double* twiddles, const double* lastSplit) {
   if (n <= 16) {
     BitReverseCopyF64(src, dst, n, pairTable);
     Butterflies<false>(dst, n, twiddles);
     return;
   }
-  Butterflies<false>(dst, n, twiddles, src);
+  Butterflies<false, false, true>(dst, n, twiddles, src, lastSplit);
+}
+
+void ComplexFFTButterfliesPairedFromF64(const double* src, double* dst, int n,
+                                        const int32_t* pairTable, const double* twiddles,
+                                        const double* lastSplit) {
+  if (src == dst)
+    ButterfliesNatural<false, true>(dst, n, pairTable, twiddles, lastSplit);
+  else
+    Butterflies<false, true, true>(dst, n, twiddles, src, lastSplit);
 }
 
 void ComplexFFTBlocksFromF64(const double* src, double* x, int n, int block,
@@ -581,8 +678,8 @@ void ComplexFFTInvButterfliesPairedF64(double* x, int n, const double* twiddles)
 }
 
 void ComplexFFTInvButterfliesNaturalF64(double* x, int n, const int32_t* pairTable,
-                                        const double* twiddles) {
-  ButterfliesNatural<true>(x, n, pairTable, twiddles);
+                                        const double* twiddles, const double* lastSplit) {
+  ButterfliesNatural<true>(x, n, pairTable, twiddles, lastSplit);
 }
 
 int32_t MultiplyConstInPlaceF64(double factor, double* x, int count) {
@@ -594,31 +691,43 @@ int32_t MultiplyConstInPlaceF64(double factor, double* x, int count) {
   return 0;
 }
 
+namespace {
+
+// The forward recombination's steps: g = t0 (B + D) + t1 (A - C), f = t1 (B + D) - t0 (A - C);
+// p gets (C + g, f - D), q gets (A - g, f - B), with (A, B) at p and (C, D) at q.
+// Point 1 from ab (A, B) and cd (C, D), point h - 1 with it; t: table entry 1.
+inline void ForwardRecombineOne(double* x, int h, V ab, V cd, V t) {
+  const V u = _mm_add_pd(ab, _mm_xor_pd(cd, NegLo()));  // (A - C, B + D)
+  const V t0u = _mm_mul_pd(_mm_unpacklo_pd(t, t), Swap(u));
+  const V t1u = _mm_mul_pd(_mm_unpackhi_pd(t, t), u);
+  const V gf = _mm_add_pd(_mm_xor_pd(t0u, NegHi()), t1u);
+  St(x, 1, _mm_add_pd(gf, _mm_xor_pd(cd, NegHi())));
+  St(x, h - 1, _mm_add_pd(_mm_xor_pd(ab, NegHi()), _mm_xor_pd(gf, NegLo())));
+}
+
+// Points p and p + 1 (a) with q and q - 1 (c), q = h - p, one register the same part of both; w
+// their table entries as a pair.
+inline void ForwardRecombinePair(double* x, int p, int q, const Pair& a, const Pair& c,
+                                 const Pair& w) {
+  const V amc = _mm_sub_pd(a.re, c.re), bpd = _mm_add_pd(a.im, c.im);
+  const V g = _mm_add_pd(_mm_mul_pd(w.re, bpd), _mm_mul_pd(w.im, amc));
+  const V f = _mm_sub_pd(_mm_mul_pd(w.im, bpd), _mm_mul_pd(w.re, amc));
+  StPoints(x, p, {_mm_add_pd(c.re, g), _mm_sub_pd(f, c.im)});
+  StPointsDown(x, q, {_mm_sub_pd(a.re, g), _mm_sub_pd(f, a.im)});
+}
+
+}  // namespace
+
 void RealFFTForwardRecombineF64(double* x, int h, const double* table) {
   if (h == 1) return;
   if (h < kTwoLevelRecombineHalfF64) {
-    // g = t0 (B + D) + t1 (A - C), f = t1 (B + D) - t0 (A - C); p gets (C + g, f - D), q gets
-    // (A - g, f - B), with (A, B) at p and (C, D) at q. Point 1 alone, then p and p + 1 (with q
-    // and q - 1) as pairs, one register the same part of both.
-    if (h >= 4) {
-      const V ab = Ld(x, 1), cd = Ld(x, h - 1), t = _mm_loadu_pd(table + 2);
-      const V u = _mm_add_pd(ab, _mm_xor_pd(cd, NegLo()));  // (A - C, B + D)
-      const V t0u = _mm_mul_pd(_mm_unpacklo_pd(t, t), Swap(u));
-      const V t1u = _mm_mul_pd(_mm_unpackhi_pd(t, t), u);
-      const V gf = _mm_add_pd(_mm_xor_pd(t0u, NegHi()), t1u);
-      St(x, 1, _mm_add_pd(gf, _mm_xor_pd(cd, NegHi())));
-      St(x, h - 1, _mm_add_pd(_mm_xor_pd(ab, NegHi()), _mm_xor_pd(gf, NegLo())));
-    }
+    // Point 1 alone, then p and p + 1 (with q and q - 1) as pairs.
+    if (h >= 4) ForwardRecombineOne(x, h, Ld(x, 1), Ld(x, h - 1), _mm_loadu_pd(table + 2));
     for (int p = 2; p + 1 < h / 2; p += 2) {
       const int q = h - p;
-      const Pair a = fft64::AsPair(Ld(x, p), Ld(x, p + 1));
-      const Pair c = fft64::AsPair(Ld(x, q), Ld(x, q - 1));
-      const Pair w = PairTwiddle(table + 2 * p, table + 2 * p + 2);
-      const V amc = _mm_sub_pd(a.re, c.re), bpd = _mm_add_pd(a.im, c.im);
-      const V g = _mm_add_pd(_mm_mul_pd(w.re, bpd), _mm_mul_pd(w.im, amc));
-      const V f = _mm_sub_pd(_mm_mul_pd(w.im, bpd), _mm_mul_pd(w.re, amc));
-      StPoints(x, p, {_mm_add_pd(c.re, g), _mm_sub_pd(f, c.im)});
-      StPointsDown(x, q, {_mm_sub_pd(a.re, g), _mm_sub_pd(f, a.im)});
+      ForwardRecombinePair(x, p, q, fft64::AsPair(Ld(x, p), Ld(x, p + 1)),
+                           fft64::AsPair(Ld(x, q), Ld(x, q - 1)),
+                           PairTwiddle(table + 2 * p, table + 2 * p + 2));
     }
   } else {
     const double* coarse = table + 2 * 512;
@@ -640,6 +749,51 @@ void RealFFTForwardRecombineF64(double* x, int h, const double* table) {
   x[h + 1] = -x[h + 1];
 }
 
+void RealFFTForwardRecombinePairedF64(double* x, int h, const double* split) {
+  // Each step reads the pairs its points lie in before it writes them interleaved; point q - 1's
+  // store covers the imaginary half of the pair (q - 2, q - 1), so that pair is read one step
+  // early and carried to the next, where it holds that step's q and q + 1.
+  const Pair first = LdPair(x, 0);
+  Pair carried = LdPair(x, h - 2);
+  const double re = x[0], im = x[2];
+  x[0] = re + im;
+  x[1] = re - im;
+  const Pair t01 = LdPair(split, 0);
+  ForwardRecombineOne(x, h, _mm_unpackhi_pd(first.re, first.im),
+                      _mm_unpackhi_pd(carried.re, carried.im), _mm_unpackhi_pd(t01.re, t01.im));
+  for (int p = 2; p + 1 < h / 2; p += 2) {
+    const int q = h - p;
+    const Pair below = LdPair(x, q - 2);  // points q - 2, q - 1
+    // Points q and q - 1: lane 0 of the pair at q, lane 1 of the pair below.
+    const Pair c = {_mm_move_sd(below.re, carried.re), _mm_move_sd(below.im, carried.im)};
+    ForwardRecombinePair(x, p, q, LdPair(x, p), c, LdPair(split, p));
+    carried = below;
+  }
+  // Point h/2: its real part is in place, its imaginary part goes negated beside it.
+  x[h + 1] = -_mm_cvtsd_f64(carried.im);
+}
+
+namespace {
+
+// RealFFTInverseRecombineF64 below the two-level tables: the pairs' entries from split (entries p
+// and p + 1 as their first parts then their second parts) when Split, else from table.
+template <bool Split>
+void InverseRecombineMiddle(const double* src, double* dst, int h, const double* table,
+                            const double* split) {
+  const int quarter = h / 2;
+  // InverseRecombineScalar's pair step: (p, q) = (S dr - C di, C dr + S di); k gets (sr + p,
+  // si + q), h - k gets (sr - p, q - si). Both points are read before either is written: safe in
+  // place. Point 1 alone, then k and k + 1 (with h - k and h - k - 1) one register a part.
+  if (quarter > 1) fft64::InverseRecombinePoint(src, h, 1, table, dst + 2, dst + 2 * (h - 1));
+  for (int k = 2; k + 1 < quarter; k += 2)
+    fft64::InverseRecombinePair<Split>(src, h, k, Split ? split : table, dst + 2 * k,
+                                       dst + 2 * k + 2, dst + 2 * (h - k), dst + 2 * (h - k - 1));
+  dst[2 * quarter] = 2.0 * src[2 * quarter];
+  dst[2 * quarter + 1] = -2.0 * src[2 * quarter + 1];
+}
+
+}  // namespace
+
 void RealFFTInverseRecombineF64(const double* src, double* dst, int halfLength, int /*direction*/,
                                 const double* table) {
   const int h = halfLength;
@@ -647,16 +801,12 @@ void RealFFTInverseRecombineF64(const double* src, double* dst, int halfLength, 
     InverseRecombineScalar(src, dst, h, table, kTwoLevelRecombineHalfF64);
     return;
   }
-  const int quarter = h / 2;
-  // InverseRecombineScalar's pair step: (p, q) = (S dr - C di, C dr + S di); k gets (sr + p,
-  // si + q), h - k gets (sr - p, q - si). Both points are read before either is written: safe in
-  // place. Point 1 alone, then k and k + 1 (with h - k and h - k - 1) one register a part.
-  if (quarter > 1) fft64::InverseRecombinePoint(src, h, 1, table, dst + 2, dst + 2 * (h - 1));
-  for (int k = 2; k + 1 < quarter; k += 2)
-    fft64::InverseRecombinePair(src, h, k, table, dst + 2 * k, dst + 2 * k + 2, dst + 2 * (h - k),
-                                dst + 2 * (h - k - 1));
-  dst[2 * quarter] = 2.0 * src[2 * quarter];
-  dst[2 * quarter + 1] = -2.0 * src[2 * quarter + 1];
+  InverseRecombineMiddle<false>(src, dst, h, table, nullptr);
+}
+
+void RealFFTInverseRecombineSplitF64(const double* src, double* dst, int h, const double* table,
+                                     const double* split) {
+  InverseRecombineMiddle<true>(src, dst, h, table, split);
 }
 
 }  // namespace vexaperf

@@ -34,15 +34,31 @@ void ComplexFFTButterfliesPairedF64(double* x, int n, const double* twiddles);
 void ComplexFFTInvButterfliesPairedF64(double* x, int n, const double* twiddles);
 // BitReverseInPlaceF64 then the butterflies of the direction, the same values; from 128 points on
 // (256 when log2(n) is even) the first passes gather their points from x itself, a group of
-// blocks at a time.
+// blocks at a time. lastSplit (n >= 32): SplitTablesOfRecordF64(n).lastPass when twiddles is a
+// record's table of n points, for the last pass to read; null reads twiddles alone.
 void ComplexFFTButterfliesNaturalF64(double* x, int n, const int32_t* pairTable,
-                                     const double* twiddles);
+                                     const double* twiddles, const double* lastSplit = nullptr);
 void ComplexFFTInvButterfliesNaturalF64(double* x, int n, const int32_t* pairTable,
-                                        const double* twiddles);
+                                        const double* twiddles, const double* lastSplit = nullptr);
 // BitReverseCopyF64 then ComplexFFTButterfliesF64 on dst, the same values; from 32 points on the
 // first passes read their points straight from src (different arrays) and the copy disappears.
+// lastSplit as above.
 void ComplexFFTButterfliesFromF64(const double* src, double* dst, int n, const int32_t* pairTable,
-                                  const double* twiddles);
+                                  const double* twiddles, const double* lastSplit = nullptr);
+// ComplexFFTButterfliesFromF64 (src != dst) or ComplexFFTButterfliesNaturalF64 (src == dst), the
+// same values, left as point pairs: points j and j + 1 (j even) as their two real parts then their
+// two imaginary parts, in the 32 bytes the points take. n >= 32.
+void ComplexFFTButterfliesPairedFromF64(const double* src, double* dst, int n,
+                                        const int32_t* pairTable, const double* twiddles,
+                                        const double* lastSplit);
+// Split copies of the tables of the level-0 record of h = 64 to 1024 complex points (real orders
+// 7 to 11), values bit for bit the record's: all null for other h.
+struct RecordSplitTablesF64 {
+  const double* lastPass = nullptr;  // the last radix-4 pass's twiddles, as lastSplit above
+  const double* forward = nullptr;   // the forward recombination's, as the paired one reads them
+  const double* inverse = nullptr;  // the inverse recombination's (RealFFTInverseRecombineSplitF64)
+};
+RecordSplitTablesF64 SplitTablesOfRecordF64(int h);
 // The bit reversal of n points from src into x (BitReverseCopyF64, or BitReverseInPlaceF64 when
 // src is x) then the butterflies of the direction on each block of `block` points (twiddles: the
 // table of `block` points), the same values; the first passes of all blocks gather their points
@@ -66,12 +82,21 @@ int32_t MultiplyConstInPlaceF64(double factor, double* x, int count);
 // Positions 2..2h-1 of x: the complex points Z[1..h-1] of the h-point DFT of the signal read as
 // complex pairs become R1, I1, ..., R(h-1), I(h-1) of its real spectrum. Positions 0, 1 untouched.
 void RealFFTForwardRecombineF64(double* x, int h, const double* table);
+// The DC/Nyquist split of Z[0] (R0 + R(N/2), R0 - R(N/2) from its two parts) then
+// RealFFTForwardRecombineF64, the same values, from Z as ComplexFFTButterfliesPairedFromF64 leaves
+// it; the result interleaved; split: SplitTablesOfRecordF64(h).forward of the record's table. 64 <=
+// h <= 1024.
+void RealFFTForwardRecombinePairedF64(double* x, int h, const double* split);
 
 // Positions 2..2h-1 of the head-packed spectrum in src become, in dst, twice the h-point complex
 // spectrum whose inverse is the signal read as complex pairs. src may be dst; positions 0 and 1
 // are neither read nor written. direction is always -1 and not read.
 void RealFFTInverseRecombineF64(const double* src, double* dst, int halfLength, int direction,
                                 const double* table);
+// The same values with the entries of the pairs from split, SplitTablesOfRecordF64(h).inverse
+// when table is the record's; 64 <= h <= 1024.
+void RealFFTInverseRecombineSplitF64(const double* src, double* dst, int h, const double* table,
+                                     const double* split);
 
 // Point count from which the recombination tables take their two-level form (h = 2^17).
 inline constexpr int kTwoLevelRecombineHalfF64 = 1 << 17;

@@ -94,12 +94,14 @@ inline void InverseRecombinePoint(const double* src, int h, int p, const double*
 }
 
 // InverseRecombinePoint for points p and p + 1 at once (p + 1 < h/2), one register a part: p and
-// p + 1 into lo0 and lo1, h - p and h - p - 1 into hi0 and hi1.
+// p + 1 into lo0 and lo1, h - p and h - p - 1 into hi0 and hi1. Split: table holds entries p and
+// p + 1 as their first parts then their second parts, at 2p.
+template <bool Split = false>
 inline void InverseRecombinePair(const double* src, int h, int p, const double* table, double* lo0,
                                  double* lo1, double* hi0, double* hi1) {
   const Pair x = AsPair(Ld(src, p), Ld(src, p + 1));
   const Pair y = AsPair(Ld(src, h - p), Ld(src, h - p - 1));
-  const Pair cs = PairTwiddle(table + 2 * p, table + 2 * p + 2);
+  const Pair cs = Split ? LdPair(table, p) : PairTwiddle(table + 2 * p, table + 2 * p + 2);
   const V sr = _mm_add_pd(x.re, y.re), si = _mm_sub_pd(x.im, y.im);
   const V dr = _mm_sub_pd(x.re, y.re), di = _mm_add_pd(x.im, y.im);
   const V P = _mm_sub_pd(_mm_mul_pd(cs.im, dr), _mm_mul_pd(cs.re, di));

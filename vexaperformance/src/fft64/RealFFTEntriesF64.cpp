@@ -25,14 +25,12 @@ struct Routes {
   }
   static void ForwardMiddle(const double* src, double* dst, int h, const RealFFTSpecF64* spec,
                             uint8_t* /*work*/) {
-    if (src == dst) {
-      ComplexFFTButterfliesNaturalF64(dst, h, spec->bitReversal, spec->twiddles);
-    } else {
-      ComplexFFTButterfliesFromF64(src, dst, h, spec->bitReversal, spec->twiddles);
-    }
+    ComplexFFTButterfliesPairedFromF64(src, dst, h, spec->bitReversal, spec->twiddles,
+                                       SplitTablesOfRecordF64(h).lastPass);
   }
   static void InverseMiddle(double* dst, int h, const RealFFTSpecF64* spec, uint8_t* /*work*/) {
-    ComplexFFTInvButterfliesNaturalF64(dst, h, spec->bitReversal, spec->twiddles);
+    ComplexFFTInvButterfliesNaturalF64(dst, h, spec->bitReversal, spec->twiddles,
+                                       SplitTablesOfRecordF64(h).lastPass);
   }
   static void ForwardLarge(const RealFFTSpecF64* spec, const double* src, double* dst, int m,
                            uint8_t* work) {
@@ -45,8 +43,15 @@ struct Routes {
   static void Recombine(double* data, int h, const double* table) {
     RealFFTForwardRecombineF64(data, h, table);
   }
+  // Only after ForwardMiddle: h = 64 to 1024.
+  static void RecombinePaired(double* data, int h, const double* /*table*/) {
+    RealFFTForwardRecombinePairedF64(data, h, SplitTablesOfRecordF64(h).forward);
+  }
   static void InverseRecombine(const double* src, double* dst, int h, const double* table) {
-    RealFFTInverseRecombineF64(src, dst, h, -1, table);
+    if (const double* split = SplitTablesOfRecordF64(h).inverse; split != nullptr)
+      RealFFTInverseRecombineSplitF64(src, dst, h, table, split);
+    else
+      RealFFTInverseRecombineF64(src, dst, h, -1, table);
   }
 };
 }  // namespace

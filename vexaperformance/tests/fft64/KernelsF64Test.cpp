@@ -164,7 +164,7 @@ TEST(ButterfliesF64, GatheringFormsEqualTheirTwoSteps) {
       } else {
         auto natural =
             inverse ? ComplexFFTInvButterfliesNaturalF64 : ComplexFFTButterfliesNaturalF64;
-        natural(inPlace.data(), n, table.data(), twiddles.data());
+        natural(inPlace.data(), n, table.data(), twiddles.data(), nullptr);
         if (inverse) {
           copied = inPlace;  // the inverse has no out-of-place form
         } else {
@@ -222,6 +222,76 @@ TEST(ButterfliesF64, PairedFormsHoldTheInterleavedValues) {
       EXPECT_TRUE(fft64test::BitwiseEqual(expected.data(), points.data(), 2 * n))
           << "n=" << n << (inverse ? " inverse" : " forward");
     }
+  }
+}
+
+// The record's tables split (the last pass's, both recombinations'), and the forward left as pairs
+// with the recombination that reads them: the middle orders' records, their tables as the entries
+// pass them, against the interleaved steps bit for bit; special values in the input.
+TEST(ButterfliesF64, SplitTwiddlesAndPairedForwardEqualTheInterleavedSteps) {
+  for (int order = 7; order <= 11; ++order) {
+    RealFFTSpecF64* spec = nullptr;
+    ASSERT_EQ(RealFFTCreateF64(&spec, order, 8, 0), 0);
+    const int n = 1 << (order - 1);
+    const RecordSplitTablesF64 tables = SplitTablesOfRecordF64(n);
+    const double* split = tables.lastPass;
+    ASSERT_NE(split, nullptr) << n;
+    for (const bool special : {false, true})
+      for (bool inverse : {false, true}) {
+        auto x = fft64test::Signal(2 * n, order);
+        if (special) {
+          x[6] = std::numeric_limits<double>::infinity();
+          x[2 * n - 3] = -0.0;
+        }
+        auto natural =
+            inverse ? ComplexFFTInvButterfliesNaturalF64 : ComplexFFTButterfliesNaturalF64;
+        std::vector<double> plain = x, viaSplit = x;
+        natural(plain.data(), n, spec->bitReversal, spec->twiddles, nullptr);
+        natural(viaSplit.data(), n, spec->bitReversal, spec->twiddles, split);
+        const std::string at = "n=" + std::to_string(n) + (inverse ? " inverse" : " forward") +
+                               (special ? " special" : "");
+        EXPECT_TRUE(fft64test::BitwiseEqual(plain.data(), viaSplit.data(), 2 * n)) << at;
+        if (inverse) {
+          std::vector<double> expected(2 * n), got(2 * n);
+          RealFFTInverseRecombineF64(x.data(), expected.data(), n, -1, spec->recombineInverse);
+          RealFFTInverseRecombineSplitF64(x.data(), got.data(), n, spec->recombineInverse,
+                                          tables.inverse);
+          EXPECT_TRUE(fft64test::BitwiseEqual(expected.data() + 2, got.data() + 2, 2 * n - 2))
+              << at << " inverse recombination";
+          continue;
+        }
+        std::vector<double> from(2 * n, std::nan(""));
+        ComplexFFTButterfliesFromF64(x.data(), from.data(), n, spec->bitReversal, spec->twiddles,
+                                     split);
+        EXPECT_TRUE(fft64test::BitwiseEqual(plain.data(), from.data(), 2 * n)) << at << " from";
+        // Pairs, in place and from the source: points j, j + 1 as re, re, im, im.
+        std::vector<double> paired = x, pairedFrom(2 * n, std::nan(""));
+        ComplexFFTButterfliesPairedFromF64(paired.data(), paired.data(), n, spec->bitReversal,
+                                           spec->twiddles, split);
+        ComplexFFTButterfliesPairedFromF64(x.data(), pairedFrom.data(), n, spec->bitReversal,
+                                           spec->twiddles, nullptr);
+        EXPECT_TRUE(fft64test::BitwiseEqual(paired.data(), pairedFrom.data(), 2 * n)) << at;
+        std::vector<double> points(2 * n);
+        for (int j = 0; j < n; j += 2)
+          for (int k = 0; k < 2; ++k) {
+            points[2 * (j + k)] = paired[2 * j + k];
+            points[2 * (j + k) + 1] = paired[2 * j + 2 + k];
+          }
+        EXPECT_TRUE(fft64test::BitwiseEqual(plain.data(), points.data(), 2 * n)) << at << " pairs";
+        // The recombination from pairs against the DC split and the interleaved recombination.
+        const double re = plain[0], im = plain[1];
+        plain[0] = re + im;
+        plain[1] = re - im;
+        RealFFTForwardRecombineF64(plain.data(), n, spec->recombineForward);
+        RealFFTForwardRecombinePairedF64(paired.data(), n, tables.forward);
+        EXPECT_TRUE(fft64test::BitwiseEqual(plain.data(), paired.data(), 2 * n))
+            << at << " recombined";
+      }
+    RealFFTFreeF64(spec);
+  }
+  for (const int h : {32, 2048}) {
+    const RecordSplitTablesF64 none = SplitTablesOfRecordF64(h);
+    EXPECT_TRUE(none.lastPass == nullptr && none.forward == nullptr && none.inverse == nullptr);
   }
 }
 
