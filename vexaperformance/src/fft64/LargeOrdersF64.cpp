@@ -709,6 +709,8 @@ void ComplexFFTRadix2CombineF64(double* data, int total, int blockLength, const 
 
 void PrepareLevel0CopiesF64(const RealFFTSpecF64* spec) {
   PairedStageTwiddles(spec, spec->order - 1);
+  // The middle orders' split copies (real orders 7 to 11).
+  if (spec->order >= 7 && spec->order <= 11) SplitTablesOfRecordF64(1 << (spec->order - 1));
 }
 
 }  // namespace vexaperf
