@@ -687,7 +687,11 @@ int32_t MultiplyConstInPlaceF64(double factor, double* x, int count) {
   if (count < 1) return -6;
   if (factor == 1.0) return 0;
   if (factor == 0.0) return ZeroF64(x, count);  // +0.0 even over infinities and NaNs
-  for (int i = 0; i < count; ++i) x[i] *= factor;
+  // Two products a register: each element still gets its one product.
+  const V f = _mm_set1_pd(factor);
+  int i = 0;
+  for (; i + 1 < count; i += 2) _mm_storeu_pd(x + i, _mm_mul_pd(_mm_loadu_pd(x + i), f));
+  if (i < count) x[i] *= factor;
   return 0;
 }
 

@@ -321,6 +321,14 @@ TEST(MultiplyConstInPlaceF64, ChecksAndSpecialFactors) {
   EXPECT_EQ(x[1], 1.0);
   EXPECT_EQ(x[2], inf) << "count respected";
 
+  // An odd count: its last element is scaled too, the one after it is not.
+  double z[4] = {1.5, -2, 0.1, 7};
+  EXPECT_EQ(MultiplyConstInPlaceF64(3.0, z, 3), 0);
+  EXPECT_EQ(z[0], 4.5);
+  EXPECT_EQ(z[1], -6.0);
+  EXPECT_EQ(z[2], 0.1 * 3.0);
+  EXPECT_EQ(z[3], 7.0);
+
   for (double zero : {0.0, -0.0}) {
     double y[5] = {1.5, -2, inf, nan, -0.0};
     EXPECT_EQ(MultiplyConstInPlaceF64(zero, y, 5), 0);
