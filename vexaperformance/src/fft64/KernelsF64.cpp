@@ -592,17 +592,9 @@ struct SplitTables {
           out[6 * j + 2 * k + 1] = table[6 * j + 6 + k];
         }
       BuildForwardRecombineF64(order, T, s, at);
-      SplitEntries(table, forward + (h - kFirst), h / 2);
+      CopyAsPairsF64(table, forward + (h - kFirst), h);
       BuildInverseRecombineF64(order, T, s, at);
-      SplitEntries(table, inverse + (h - kFirst), h / 2);
-    }
-  }
-  static void SplitEntries(const double* table, double* out, int count) {
-    for (int p = 0; p < count; p += 2) {
-      out[2 * p] = table[2 * p];
-      out[2 * p + 1] = table[2 * p + 2];
-      out[2 * p + 2] = table[2 * p + 1];
-      out[2 * p + 3] = table[2 * p + 3];
+      CopyAsPairsF64(table, inverse + (h - kFirst), h);
     }
   }
 };

@@ -79,6 +79,17 @@ void ComplexFFTInvBlocksJoinedF64(const double* src, double* x, int n, const dou
 // -8 null x, -6 count < 1; 1.0 touches nothing; ±0.0 stores +0.0; else multiplies. 0 on success.
 int32_t MultiplyConstInPlaceF64(double factor, double* x, int count);
 
+// A table of complex values copied with each two neighbours as a pair, real parts then imaginary
+// parts (the layout the paired kernels load); `doubles` is a multiple of 4.
+inline void CopyAsPairsF64(const double* table, double* out, int64_t doubles) {
+  for (int64_t e = 0; e < doubles; e += 4) {
+    out[e] = table[e];
+    out[e + 1] = table[e + 2];
+    out[e + 2] = table[e + 1];
+    out[e + 3] = table[e + 3];
+  }
+}
+
 // Positions 2..2h-1 of x: the complex points Z[1..h-1] of the h-point DFT of the signal read as
 // complex pairs become R1, I1, ..., R(h-1), I(h-1) of its real spectrum. Positions 0, 1 untouched.
 void RealFFTForwardRecombineF64(double* x, int h, const double* table);

@@ -515,12 +515,7 @@ const double* PairedStageTwiddles(const RealFFTSpecF64* spec, int m) {
     // Aligned as the record's tables: a row's four values fill one cache line.
     double* copy = new (std::align_val_t{64}, std::nothrow) double[count];
     if (copy == nullptr) return;
-    for (int64_t e = 0; e < count; e += 4) {
-      copy[e] = table[e];
-      copy[e + 1] = table[e + 2];
-      copy[e + 2] = table[e + 1];
-      copy[e + 3] = table[e + 3];
-    }
+    CopyAsPairsF64(table, copy, count);
     copies[m - kFirst] = copy;
   });
   return copies[m - kFirst];
