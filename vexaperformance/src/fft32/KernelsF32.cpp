@@ -3,6 +3,7 @@
 // transform.
 #include <emmintrin.h>
 
+#include <initializer_list>
 #include <type_traits>
 
 #include "fft32/ComplexMathF32.h"
@@ -1218,6 +1219,171 @@ void ComplexFFTFirstPassesF32(float* data, int n, const float* tw, bool inverse)
   } else {
     FirstPassesEven(data, n, tw);
   }
+}
+
+// ---- The inverse 4-point pass inside the tile walk -------------------------------------------
+// In bit-reversed order the run of four at rev(p) (p < h/2, h = n/2) holds points p, p + h,
+// p + h/2 and p + 3h/2 (rev(h) = 1, rev(h/2) = 2): the inverse recombination forms them in the
+// pairs of r and r + h/2 of one tile walk step, so the rows' 4-point pass can run on them before
+// they are stored. Radix4Out<true> of a run's four points computes, lane for lane, what
+// Points4Regs<true> computes for that run.
+
+namespace {
+
+// One run of four point by point, the scalar pair formula (RecombineInvLanes' operations): point
+// 0 as the caller left it in dst, point h doubled.
+void RecombineInvRunPoints4(const float* src, float* dst, int n, const float* table, int p) {
+  const int h = n / 2, bits = 31 - __builtin_clz(static_cast<unsigned>(n));  // bsr
+  auto point = [&](int k) -> C2 {
+    if (k == 0) return {dst[0], dst[1]};
+    if (k == h) return {src[2 * h] * 2.0f, src[2 * h + 1] * -2.0f};
+    const int lo = k < h ? k : n - k;
+    const C2 z = Load(src + 2 * lo), y = Load(src + 2 * (n - lo)), t = Load(table + 2 * lo);
+    const float Sr = z.re + y.re, Si = z.im - y.im, Dr = z.re - y.re, Di = z.im + y.im;
+    const float c = t.im * Dr - t.re * Di, e = t.re * Dr + t.im * Di;
+    return k < h ? C2{Sr + c, Si + e} : C2{Sr - c, e - Si};
+  };
+  const C2 x0 = point(p), x1 = point(p + h), x2 = point(p + h / 2), x3 = point(p + h / 2 + h);
+  const C2 a{x0.re + x1.re, x0.im + x1.im}, bb{x0.re - x1.re, x0.im - x1.im};
+  const C2 c{x2.re + x3.re, x2.im + x3.im}, d{x2.re - x3.re, x2.im - x3.im};
+  float* o = dst + 2 * size_t(ReverseBits(static_cast<uint32_t>(p), bits));
+  Store(o, {a.re + c.re, a.im + c.im});
+  Store(o + 2, {bb.re - d.im, bb.im + d.re});
+  Store(o + 4, {a.re - c.re, a.im - c.im});
+  Store(o + 6, {bb.re + d.im, bb.im - d.re});
+}
+
+// The pairs r..r + 3 and r + h/2..r + h/2 + 3 with their partners (RecombineInvQuad's lanes, r
+// and r + h/2 both of the tile of r) are the eight runs p = r + j at rev(r + j) and p = h/2 - r - j
+// at rev(h/2 - r - j) (lanes j = 0 to 3). Their places, as floats: up, up + 4R, up + 2R, up + 6R
+// and down0, down, down - 4R, down - 2R (R = n/4 floats: the low bits of r are the top bits of
+// rev(r)).
+__attribute__((always_inline)) inline void RecombineInvRunsPoints4(const float* src, int n,
+                                                                   const float* table, int r,
+                                                                   float* up, float* down0,
+                                                                   float* down, ptrdiff_t R) {
+  const int h = n / 2;
+  auto pairs = [&](int s, Lanes& lowA, Lanes& highA, Lanes& lowB, Lanes& highB)
+      __attribute__((always_inline)) {
+    RecombineInvLanes(LanesForth(src + 2 * s), LanesBack(src + 2 * (n - s - 3)),
+                      LanesForth(table + 2 * s), lowA, highA);
+    RecombineInvLanes(LanesBack(src + 2 * (h - s - 3)), LanesForth(src + 2 * (h + s)),
+                      LanesBack(table + 2 * (h - s - 3)), lowB, highB);
+  };
+  // A: points r + j (low) and n - r - j (high); B: h - r - j and h + r + j; C, D: the same of
+  // r + h/2.
+  Lanes lowA, highA, lowB, highB, lowC, highC, lowD, highD;
+  pairs(r, lowA, highA, lowB, highB);
+  pairs(r + h / 2, lowC, highC, lowD, highD);
+  // The run's four points in units 0 (points 0, 1) and 2 (points 2, 3) of each place.
+  auto runs = [&](const Lanes& x0, const Lanes& x1, const Lanes& x2, const Lanes& x3, float* a0,
+                  float* a1, float* a2, float* a3) __attribute__((always_inline)) {
+    Lanes o[4];
+    fft32::Radix4Out<true>(x0, x1, x2, x3, [&](int slot, const Lanes& v) { o[slot] = v; });
+    StUnits(o[0], o[1], a0, a1, a2, a3);
+    StUnits(o[2], o[3], a0 + 4, a1 + 4, a2 + 4, a3 + 4);
+  };
+  runs(lowA, highB, lowC, highD, up, up + 4 * R, up + 2 * R, up + 6 * R);  // r + j, + h, ...
+  runs(lowD, highC, lowB, highA, down0, down, down - 4 * R, down - 2 * R);  // h/2 - r - j, ...
+}
+
+// RecombineInvTiles' output with the inverse 4-point pass done on every run of four. The walk
+// takes r of high bits 0 and 1 with their pairs r + h/2 (high bits 2 and 3); the runs it does
+// not cover whole (those of points 0 to 3 with their partners, and of the middle points h/8 and
+// 3h/8) are formed point by point afterwards.
+void RecombineInvTilesPoints4(const float* src, float* dst, int n, const float* table) {
+  const int h = n / 2, bits = 31 - __builtin_clz(static_cast<unsigned>(n));  // bsr
+  const int k = bits - 6, tiles = 1 << k, row = n / 8;
+  const ptrdiff_t R = 2 * ptrdiff_t(row);
+  // rev(h/2 - r - j) = flip ^ rev(r + h/2 + j - 1), flip = n - 2; for an even x below n that is
+  // flip - x.
+  const uint32_t flip = static_cast<uint32_t>(n) - 2;
+  for (int mid = 0; mid < tiles / 2; ++mid) {
+    const uint32_t column = ReverseBits(static_cast<uint32_t>(mid), k) * 8;
+    for (int hi = 0; hi < 2; ++hi) {
+      const int base = hi * row + 8 * mid;
+      // rev(base) = column + rev3(hi); rev(base + h/2) = that + 2.
+      float* const up = dst + 2 * ptrdiff_t(column + (hi == 0 ? 0 : 4));
+      float* const down = dst + 2 * ptrdiff_t(flip - (column + (hi == 0 ? 2 : 6)));
+      if (base != 0)
+        RecombineInvRunsPoints4(
+            src, n, table, base, up,
+            dst + 2 * ptrdiff_t(flip ^ ReverseBits(static_cast<uint32_t>(base + h / 2 - 1), bits)),
+            down, R);
+      // Low bits 4 to 7: rev3 1, 5, 3, 7 (up), 6 and 1, 5, 3 (down).
+      RecombineInvRunsPoints4(src, n, table, base + 4, up + R, down - 6 * R, down - R, R);
+    }
+  }
+  const int quarter = h / 2;
+  for (int p : {0, 1, 2, 3, quarter - 1, quarter - 2, quarter - 3, row / 2, row + row / 2})
+    RecombineInvRunPoints4(src, dst, n, table, p);
+}
+
+// The inverse 4-point pass alone over n points in place (runs of four).
+void InversePoints4InPlace(float* data, int n) {
+  for (int b = 0; b < n; b += 8) {
+    float* x = data + 2 * b;
+    P2 p0 = Ld2(x), p1 = Ld2(x + 4), p2 = Ld2(x + 8), p3 = Ld2(x + 12);
+    Points4Regs<true>(p0, p1, p2, p3);
+    St2(x, p0), St2(x + 4, p1), St2(x + 8, p2), St2(x + 12, p3);
+  }
+}
+
+}  // namespace
+
+bool InverseRecombineRunsPoints4F32(int count) {
+  return count > kFusedReversalPoints && count < kTwoLevelPoints;
+}
+
+void RealFFTRecombineInvPoints4F32(const float* src, float* dst, int count, const float* table,
+                                   const int32_t* bitReversal) {
+  if (src != dst) {
+    RecombineInvTilesPoints4(src, dst, count, table);
+    return;
+  }
+  RealFFTRecombineInvReversedF32(src, dst, count, table, bitReversal);
+  InversePoints4InPlace(dst, count);
+}
+
+// ComplexFFTInverseF32 after the 4-point pass (n >= 8): the radix-2 pass of 8-point blocks (odd
+// orders) or the radix-4 pass of 16-point blocks, one block at a time in registers as
+// FirstPassesOdd and InverseFirstPassesEven run them, then the radix-4 passes.
+void ComplexFFTInverseAfterPoints4F32(float* data, int M, const float* tw) {
+  int L;
+  if ((static_cast<unsigned>(M) & 0xAAAAAAAAu) != 0) {
+    const P2 vc = _mm_set1_ps(tw[3 * M / 4]), vs = _mm_set1_ps(tw[3 * M / 4 + 1]);
+    for (int b = 0; b < M; b += 8) {
+      float* x = data + 2 * b;
+      P2 p0 = Ld2(x), p1 = Ld2(x + 4), p2 = Ld2(x + 8), p3 = Ld2(x + 12);
+      Radix2Regs<true>(p0, p1, p2, p3, vc, vs);
+      St2(x, p0), St2(x + 4, p1), St2(x + 8, p2), St2(x + 12, p3);
+    }
+    L = 8;
+  } else {
+    const int stride = M / 16;
+    fft32::Turn2 t[2][3];
+    for (int h = 0; h < 2; ++h) {
+      const float* w = tw + 6 * (2 * h * stride);
+      const float* v = tw + 6 * ((2 * h + 1) * stride);
+      t[h][0] = fft32::PrepareMulConj(Gather2(w + 2, v + 2));
+      t[h][1] = fft32::PrepareMulConj(Gather2(w, v));
+      t[h][2] = fft32::PrepareMulConj(Gather2(w + 4, v + 4));
+    }
+    for (int b = 0; b < M; b += 16) {
+      float* x = data + 2 * b;
+      P2 p0 = Ld2(x), p1 = Ld2(x + 4), p2 = Ld2(x + 8), p3 = Ld2(x + 12);
+      P2 p4 = Ld2(x + 16), p5 = Ld2(x + 20), p6 = Ld2(x + 24), p7 = Ld2(x + 28);
+      Inverse4x2Regs(p0, p2, p4, p6, fft32::FirstSecond(p2, MulConj2(p2, t[0][0])),
+                     fft32::FirstSecond(p4, MulConj2(p4, t[0][1])),
+                     fft32::FirstSecond(p6, MulConj2(p6, t[0][2])));
+      Inverse4x2Regs(p1, p3, p5, p7, MulConj2(p3, t[1][0]), MulConj2(p5, t[1][1]),
+                     MulConj2(p7, t[1][2]));
+      St2(x, p0), St2(x + 4, p1), St2(x + 8, p2), St2(x + 12, p3);
+      St2(x + 16, p4), St2(x + 20, p5), St2(x + 24, p6), St2(x + 28, p7);
+    }
+    L = 16;
+  }
+  for (; 4 * L <= M; L *= 4) Radix4Pairs<true>(data, M, L, tw);
 }
 
 void PrepareLevel0CopiesF32(const RealFFTSpecF32* spec) {

@@ -555,27 +555,30 @@ void ComplexFFTLargeInverseF32(const RealFFTSpecF32* spec, const float* src, flo
 }
 
 void ComplexFFTLargeInverseReversedF32(const RealFFTSpecF32* spec, float* data, int index,
-                                       float* work) {
+                                       float* work, bool points4) {
   if (SplitOrderF32(index) != 0)
-    ComplexFFTLargeInverseStepF32(spec, data, index, 0, work);
+    ComplexFFTLargeInverseStepF32(spec, data, index, 0, work, points4);
   else
     InverseBlocks(spec, data, 1 << index);
 }
 
 void ComplexFFTLargeInverseStepF32(const RealFFTSpecF32* spec, float* data, int index, int depth,
-                                   float* work) {
+                                   float* work, bool points4) {
   const int c = SplitOrderF32(index);
   const int m = index - c, L = 1 << m, P = 1 << c;
   // The rows stay interleaved: on split lanes the inverse rows measured no faster.
   for (int j = 0; j < P; ++j) {
     float* column = data + 2 * int64_t(j) * L;
     if (m <= 10) {
-      ComplexFFTInverseF32(column, L, spec->twiddles);
+      if (points4)
+        ComplexFFTInverseAfterPoints4F32(column, L, spec->twiddles);
+      else
+        ComplexFFTInverseF32(column, L, spec->twiddles);
       ScaleIf(spec->scaleInverse != 0, spec->scale, column, 2 * L);
     } else if (SplitOrderF32(m) == 0) {
       InverseBlocks(spec, column, L);
     } else {
-      ComplexFFTLargeInverseStepF32(spec, column, m, depth + 1, work);
+      ComplexFFTLargeInverseStepF32(spec, column, m, depth + 1, work, points4);
     }
   }
   Columns<true>(spec, data, P, L, depth, false, work);

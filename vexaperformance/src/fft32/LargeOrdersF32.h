@@ -14,11 +14,12 @@ void ComplexFFTSplitF32(const RealFFTSpecF32* spec, float* data, int index, int 
 void ComplexFFTCombineF32(float* data, int a, int b, const float* table);
 void ComplexFFTLargeInverseF32(const RealFFTSpecF32* spec, const float* src, float* dst, int index,
                                float* work);
-// The same, data already in bit-reversed order.
+// The same, data already in bit-reversed order; points4: with the inverse 4-point pass done on
+// each run of four (RealFFTRecombineInvPoints4F32), for rows of up to 1024 points.
 void ComplexFFTLargeInverseReversedF32(const RealFFTSpecF32* spec, float* data, int index,
-                                       float* work);
+                                       float* work, bool points4 = false);
 void ComplexFFTLargeInverseStepF32(const RealFFTSpecF32* spec, float* data, int index, int depth,
-                                   float* work);
+                                   float* work, bool points4 = false);
 void ComplexFFTInvRadix2PassesF32(float* data, int total, int block, const float* table);
 // A 256-point row of the split route, bit-reversed in (twiddles: the radix-4 table of 256
 // points): the values of ComplexFFTButterfliesF32 (ComplexFFTInverseF32 when inverse), left in

@@ -37,7 +37,7 @@ struct Routes {
     if (m == 11 && spec->scaleInverse == 0)
       ComplexFFTTwoBlocksJoinedInvF32(dst, spec->twiddles, spec->blockTwiddles, true);
     else
-      ComplexFFTLargeInverseReversedF32(spec, dst, m, work);
+      ComplexFFTLargeInverseReversedF32(spec, dst, m, work, InverseRecombineRunsPoints4F32(1 << m));
   }
   static void Scale(float factor, float* data, int count) {
     MultiplyConstInPlaceF32(factor, data, count);
@@ -46,7 +46,9 @@ struct Routes {
     RealFFTRecombineF32(data, n, table);
   }
   static void InverseRecombine(const float* src, float* dst, int n, const RealFFTSpecF32* spec) {
-    if (n > 1 << (kHalfLast - 1))  // past the codelets
+    if (InverseRecombineRunsPoints4F32(n))  // the large route's rows skip their 4-point pass
+      RealFFTRecombineInvPoints4F32(src, dst, n, spec->recombineInverse, spec->bitReversal);
+    else if (n > 1 << (kHalfLast - 1))  // past the codelets
       RealFFTRecombineInvReversedF32(src, dst, n, spec->recombineInverse, spec->bitReversal);
     else
       RealFFTRecombineInvF32(src, dst, n, -1, spec->recombineInverse);

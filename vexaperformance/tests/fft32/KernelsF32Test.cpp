@@ -450,6 +450,63 @@ TEST(KernelsF32, QuadRecombinationsMatchThePairForms) {
   }
 }
 
+
+// From 8192 points the inverse recombination into bit-reversed order can run the rows' inverse
+// 4-point pass as well: that form and then the rows without their 4-point pass give the values of
+// the plain recombination and the whole rows (rows of 8 to 1024 points, both parities), out of
+// place and in place. Inputs: random, zeros of both signs, infinities; point 0 is the caller's.
+TEST(KernelsF32, RecombinationWithFourPointPassMatchesItsSteps) {
+  for (int m = 13; m <= 17; ++m) {
+    const int n = 1 << m;
+    ASSERT_TRUE(InverseRecombineRunsPoints4F32(n)) << "n " << n;
+    std::vector<int32_t> list(size_t(n) / 4 + 32);
+    BuildBitReversalTable(m, reinterpret_cast<uint8_t*>(list.data()));
+    const std::vector<float> table = Floats(size_t(n) + 2, 1500 + uint64_t(m));  // any values do
+    for (int input = 0; input < 3; ++input) {
+      std::vector<float> z = Floats(size_t(2 * n + 2), 1600 + uint64_t(m));
+      for (size_t i = 0; input == 1 && i < z.size(); ++i)
+        if (i % 3 != 0) z[i] = i % 3 == 1 ? 0.0f : -0.0f;
+      if (input == 2) {
+        z[6] = INFINITY;                             // point 3
+        z[size_t(2 * (n / 4 - 1))] = -INFINITY;      // point n/4 - 1
+        z[size_t(2 * (n / 16) + 1)] = INFINITY;      // point n/16 (a middle run)
+        z[size_t(2 * (n - n / 16 - 1))] = INFINITY;  // point n - n/16 - 1
+      }
+      const std::vector<float> in(z);
+      std::vector<float> steps(z.size(), -1.0f);
+      steps[0] = 3.0f;
+      steps[1] = 5.0f;
+      RealFFTRecombineInvReversedF32(z.data(), steps.data(), n, table.data(), list.data());
+      fftest::OffsetBuffer<float> fused(z.size(), 4);
+      std::fill(fused.data(), fused.data() + z.size(), -1.0f);
+      fused[0] = 3.0f;
+      fused[1] = 5.0f;
+      RealFFTRecombineInvPoints4F32(z.data(), fused.data(), n, table.data(), list.data());
+      ASSERT_TRUE(fused.GuardsIntact()) << "n " << n;
+      ASSERT_EQ(0, std::memcmp(z.data(), in.data(), z.size() * sizeof(float)));
+      // In place (the packed input): the recombination, the bit reversal and the pass.
+      std::vector<float> inPlace(z);
+      inPlace[0] = 3.0f;
+      inPlace[1] = 5.0f;
+      RealFFTRecombineInvPoints4F32(inPlace.data(), inPlace.data(), n, table.data(), list.data());
+      ASSERT_TRUE(SameValues(inPlace.data(), fused.data(), size_t(2 * n)))
+          << "in place, n " << n << " input " << input;
+      for (int r = 3; r <= 10; ++r) {
+        const int M = 1 << r;
+        Tables t(r);
+        std::vector<float> want(steps.begin(), steps.begin() + 2 * n);
+        std::vector<float> got(fused.data(), fused.data() + 2 * n);
+        for (int row = 0; row < n; row += M) {
+          ComplexFFTInverseF32(want.data() + 2 * row, M, t.tw.data());
+          ComplexFFTInverseAfterPoints4F32(got.data() + 2 * row, M, t.tw.data());
+        }
+        ASSERT_TRUE(SameValues(got.data(), want.data(), size_t(2 * n)))
+            << "n " << n << " rows " << M << " input " << input;
+      }
+    }
+  }
+}
+
 #endif
 
 }  // namespace
