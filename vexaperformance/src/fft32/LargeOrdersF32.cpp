@@ -344,6 +344,39 @@ void ColumnPass(float* data, int N1, int N2, const float* T, const float* K, flo
   }
 }
 
+// The inverse column pass over rows of kSplitRowPoints still without their last radix-4 pass
+// (G = 256, quads from `last`, as PrepareSplit gives them): gathering the elements of four column
+// groups at once, that pass's butterfly quad at points 4b..4b + 3 of a row gives the row's points
+// of groups b, b + 16, b + 32 and b + 48, each lane with the operations of Radix4Pairs' last
+// pass; then each group as ColumnPass runs it. work and three buffers of the same size here
+// (N1 <= kRowsLastColumns) take the four groups.
+constexpr int kRowsLastColumns = 128;
+void ColumnPassRowsLastInv(float* data, int N1, const float* T, const float* K, float* work,
+                           const Lanes (*last)[3]) {
+  constexpr int N2 = kSplitRowPoints, L = N2 / 4, batches = L / 4;
+  alignas(32) float more[3][8 * kRowsLastColumns];
+  float* const w[4] = {work, more[0], more[1], more[2]};
+  Lanes splat[kPresplatElements / 4][3];
+  for (int e = 0; e < N1 / 4; ++e) SplatAsNeeded{K}.get(e, splat[e][0], splat[e][1], splat[e][2]);
+  const Presplat tw{splat};
+  for (int b = 0; b < batches; ++b) {
+    for (int j = 0; j < N1; ++j) {
+      const float* x = data + 2 * (int64_t(j) * N2 + 4 * b);
+      SplitRadix4<true, true>(x, L, last[b], b == 0, [&](int slot, const Lanes& v) {
+        const float* t = T + 8 * (int64_t(b + slot * batches) * N1 + j);
+        StL(w[slot], j, MulL<true>(v, Deinterleave(Ld2(t), Ld2(t + 4))));
+      });
+    }
+    for (int slot = 0; slot < 4; ++slot) {
+      const int g = b + slot * batches;
+      LaneButterfliesButLast<true>(w[slot], N1, K, tw);
+      LaneLastPass<true>(w[slot], N1, tw, [&](int j, const Lanes& v) {
+        StInterleaved(data + 2 * (int64_t(j) * N2 + 4 * g), v);
+      });
+    }
+  }
+}
+
 // The column pass of depth `depth`, from rows of split quads when splitRows.
 template <bool Inverse>
 void Columns(const RealFFTSpecF32* spec, float* data, int N1, int N2, int depth, bool splitRows,
@@ -566,12 +599,15 @@ void ComplexFFTLargeInverseStepF32(const RealFFTSpecF32* spec, float* data, int 
                                    float* work, bool points4) {
   const int c = SplitOrderF32(index);
   const int m = index - c, L = 1 << m, P = 1 << c;
+  // Rows of 256 points unscaled: their last pass runs in the column step.
+  const bool rowsLast =
+      points4 && L == kSplitRowPoints && P <= kRowsLastColumns && spec->scaleInverse == 0;
   // The rows stay interleaved: on split lanes the inverse rows measured no faster.
   for (int j = 0; j < P; ++j) {
     float* column = data + 2 * int64_t(j) * L;
     if (m <= 10) {
       if (points4)
-        ComplexFFTInverseAfterPoints4F32(column, L, spec->twiddles);
+        ComplexFFTInverseAfterPoints4F32(column, L, spec->twiddles, !rowsLast);
       else
         ComplexFFTInverseF32(column, L, spec->twiddles);
       ScaleIf(spec->scaleInverse != 0, spec->scale, column, 2 * L);
@@ -581,7 +617,14 @@ void ComplexFFTLargeInverseStepF32(const RealFFTSpecF32* spec, float* data, int 
       ComplexFFTLargeInverseStepF32(spec, column, m, depth + 1, work, points4);
     }
   }
-  Columns<true>(spec, data, P, L, depth, false, work);
+  if (rowsLast) {
+    SplitTwiddles rowTwiddles;
+    PrepareSplit(spec->twiddles, kSplitRowPoints, rowTwiddles);
+    ColumnPassRowsLastInv(data, P, spec->stageTwiddles[depth], spec->columnTwiddles[depth], work,
+                          rowTwiddles.w + 4);
+  } else {
+    Columns<true>(spec, data, P, L, depth, false, work);
+  }
 }
 
 }  // namespace vexaperf

@@ -507,6 +507,34 @@ TEST(KernelsF32, RecombinationWithFourPointPassMatchesItsSteps) {
   }
 }
 
+// The large inverse route after that recombination (rows without their 4-point pass; unscaled
+// rows of 256 points also without their last pass, which the column step runs) gives the bits of
+// the plain recombination and the route from there, for records of 8192 to 131072 complex
+// points, unscaled and scaled.
+TEST(KernelsF32, LargeInverseAfterFourPointPassMatchesThePlainRoute) {
+  for (int m = 13; m <= 17; ++m) {
+    const int n = 1 << m;
+    for (int flag : {kScaleNone, kScaleInverseByN}) {
+      RealFFTSpecF32* spec = nullptr;
+      ASSERT_EQ(RealFFTCreateF32(&spec, m + 1, flag, 0), 0);
+      std::vector<float> work(size_t(spec->workBytes) / sizeof(float) + 16);
+      const std::vector<float> z = Floats(size_t(2 * n + 2), 1700 + uint64_t(m));
+      std::vector<float> want(size_t(2 * n)), got(size_t(2 * n));
+      want[0] = got[0] = z[0];
+      want[1] = got[1] = z[1];
+      RealFFTRecombineInvReversedF32(z.data(), want.data(), n, spec->recombineInverse,
+                                     spec->bitReversal);
+      ComplexFFTLargeInverseReversedF32(spec, want.data(), m, work.data());
+      RealFFTRecombineInvPoints4F32(z.data(), got.data(), n, spec->recombineInverse,
+                                    spec->bitReversal);
+      ComplexFFTLargeInverseReversedF32(spec, got.data(), m, work.data(), true);
+      ASSERT_TRUE(SameValues(got.data(), want.data(), size_t(2 * n)))
+          << "n " << n << " flag " << flag;
+      RealFFTFreeF32(spec);
+    }
+  }
+}
+
 #endif
 
 }  // namespace
