@@ -1347,9 +1347,8 @@ void RealFFTRecombineInvPoints4F32(const float* src, float* dst, int count, cons
 
 // ComplexFFTInverseF32 after the 4-point pass (n >= 8): the radix-2 pass of 8-point blocks (odd
 // orders) or the radix-4 pass of 16-point blocks, one block at a time in registers as
-// FirstPassesOdd and InverseFirstPassesEven run them, then the radix-4 passes (but the last
-// when !last).
-void ComplexFFTInverseAfterPoints4F32(float* data, int M, const float* tw, bool last) {
+// FirstPassesOdd and InverseFirstPassesEven run them, then (unless firstOnly) the radix-4 passes.
+void ComplexFFTInverseAfterPoints4F32(float* data, int M, const float* tw, bool firstOnly) {
   int L;
   if ((static_cast<unsigned>(M) & 0xAAAAAAAAu) != 0) {
     const P2 vc = _mm_set1_ps(tw[3 * M / 4]), vs = _mm_set1_ps(tw[3 * M / 4 + 1]);
@@ -1384,8 +1383,8 @@ void ComplexFFTInverseAfterPoints4F32(float* data, int M, const float* tw, bool 
     }
     L = 16;
   }
-  const int end = last ? M : M / 4;
-  for (; 4 * L <= end; L *= 4) Radix4Pairs<true>(data, M, L, tw);
+  if (firstOnly) return;
+  for (; 4 * L <= M; L *= 4) Radix4Pairs<true>(data, M, L, tw);
 }
 
 void PrepareLevel0CopiesF32(const RealFFTSpecF32* spec) {

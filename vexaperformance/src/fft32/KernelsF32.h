@@ -20,12 +20,14 @@ void RealFFTRecombineInvReversedF32(const float* src, float* dst, int count, con
 // From 8192 to 131072 points (the split routes' rows of 256 and 512 points follow) the inverse
 // recombination into bit-reversed order runs the rows' inverse 4-point pass on each run of four
 // points as well: RealFFTRecombineInvReversedF32 and then that pass. The rows then take
-// ComplexFFTInverseAfterPoints4F32: ComplexFFTInverseF32 without its 4-point pass (n >= 8), and
-// without its last radix-4 pass when !last (n >= 64).
+// ComplexFFTInverseAfterPoints4F32: ComplexFFTInverseF32 without its 4-point pass (n >= 8); with
+// firstOnly, only the pass that follows it (radix 2 of 8-point blocks at odd orders, radix 4 of
+// 16-point blocks at even ones).
 bool InverseRecombineRunsPoints4F32(int count);
 void RealFFTRecombineInvPoints4F32(const float* src, float* dst, int count, const float* table,
                                    const int32_t* bitReversal);
-void ComplexFFTInverseAfterPoints4F32(float* data, int n, const float* twiddles, bool last = true);
+void ComplexFFTInverseAfterPoints4F32(float* data, int n, const float* twiddles,
+                                      bool firstOnly = false);
 void ComplexFFTButterfliesF32(float* data, int n, const float* twiddles);
 // The bit-reversed copy of src into dst (src may be dst) and the butterflies.
 void ComplexFFTButterfliesReversingF32(const float* src, float* dst, int n, const float* twiddles,

@@ -231,19 +231,18 @@ __attribute__((always_inline)) inline void SplitRadix4InPlace(float* x, int L, c
 // The passes of 16 and 64 over n points (256 or 1024), after the first passes: a quad's column
 // through all groups with its twiddles in registers, the quads one at a time (unrolled, the
 // compiler kept several in flight and spilled).
+template <bool Inverse, bool Interleaved>
+void SplitPass(float* x, int n, int L, const Lanes (*w)[3]) {
+  for (int b = 0; b < n; b += 4 * L) SplitRadix4InPlace<Inverse, Interleaved>(x + 2 * b, L, w[0], true);
+#pragma GCC unroll 1
+  for (int q = 1; q < L / 4; ++q)
+    for (int b = 0; b < n; b += 4 * L)
+      SplitRadix4InPlace<Inverse, Interleaved>(x + 2 * (b + 4 * q), L, w[q], false);
+}
 template <bool Inverse>
 void SplitPasses(float* x, int n, const SplitTwiddles& t) {
-  auto pass = [&](auto interleaved, int L, const Lanes(*w)[3]) {
-    constexpr bool kInterleaved = decltype(interleaved)::value;
-    for (int b = 0; b < n; b += 4 * L)
-      SplitRadix4InPlace<Inverse, kInterleaved>(x + 2 * b, L, w[0], true);
-#pragma GCC unroll 1
-    for (int q = 1; q < L / 4; ++q)
-      for (int b = 0; b < n; b += 4 * L)
-        SplitRadix4InPlace<Inverse, kInterleaved>(x + 2 * (b + 4 * q), L, w[q], false);
-  };
-  pass(std::true_type{}, 16, t.w);
-  pass(std::false_type{}, 64, t.w + 4);
+  SplitPass<Inverse, true>(x, n, 16, t.w);
+  SplitPass<Inverse, false>(x, n, 64, t.w + 4);
 }
 
 // The transform of a row of kSplitRowPoints in bit-reversed order, its outputs in split quads.
@@ -345,10 +344,10 @@ void ColumnPass(float* data, int N1, int N2, const float* T, const float* K, flo
 }
 
 // The inverse column pass over rows of kSplitRowPoints still without their last radix-4 pass
-// (G = 256, quads from `last`, as PrepareSplit gives them): gathering the elements of four column
-// groups at once, that pass's butterfly quad at points 4b..4b + 3 of a row gives the row's points
-// of groups b, b + 16, b + 32 and b + 48, each lane with the operations of Radix4Pairs' last
-// pass; then each group as ColumnPass runs it. work and three buffers of the same size here
+// (G = 256, quads from `last`, as PrepareSplit gives them), the rows in split quads (SplitPass'
+// output): gathering the elements of four column groups at once, that pass's butterfly quad at
+// points 4b..4b + 3 of a row gives the row's points of groups b, b + 16, b + 32 and b + 48, each
+// lane with the operations of Radix4Pairs' last pass; then each group as ColumnPass runs it. work and three buffers of the same size here
 // (N1 <= kRowsLastColumns) take the four groups.
 constexpr int kRowsLastColumns = 128;
 void ColumnPassRowsLastInv(float* data, int N1, const float* T, const float* K, float* work,
@@ -362,7 +361,7 @@ void ColumnPassRowsLastInv(float* data, int N1, const float* T, const float* K, 
   for (int b = 0; b < batches; ++b) {
     for (int j = 0; j < N1; ++j) {
       const float* x = data + 2 * (int64_t(j) * N2 + 4 * b);
-      SplitRadix4<true, true>(x, L, last[b], b == 0, [&](int slot, const Lanes& v) {
+      SplitRadix4<true, false>(x, L, last[b], b == 0, [&](int slot, const Lanes& v) {
         const float* t = T + 8 * (int64_t(b + slot * batches) * N1 + j);
         StL(w[slot], j, MulL<true>(v, Deinterleave(Ld2(t), Ld2(t + 4))));
       });
@@ -599,15 +598,20 @@ void ComplexFFTLargeInverseStepF32(const RealFFTSpecF32* spec, float* data, int 
                                    float* work, bool points4) {
   const int c = SplitOrderF32(index);
   const int m = index - c, L = 1 << m, P = 1 << c;
-  // Rows of 256 points unscaled: their last pass runs in the column step.
+  // Rows of 256 points unscaled: their pass of 16 on split lanes, their last pass in the column
+  // step. Other rows stay interleaved (on split lanes the whole rows measured no faster).
   const bool rowsLast =
       points4 && L == kSplitRowPoints && P <= kRowsLastColumns && spec->scaleInverse == 0;
-  // The rows stay interleaved: on split lanes the inverse rows measured no faster.
+  SplitTwiddles rowTwiddles;
+  if (rowsLast) PrepareSplit(spec->twiddles, kSplitRowPoints, rowTwiddles);
   for (int j = 0; j < P; ++j) {
     float* column = data + 2 * int64_t(j) * L;
-    if (m <= 10) {
+    if (rowsLast) {
+      ComplexFFTInverseAfterPoints4F32(column, L, spec->twiddles, true);
+      SplitPass<true, true>(column, L, 16, rowTwiddles.w);
+    } else if (m <= 10) {
       if (points4)
-        ComplexFFTInverseAfterPoints4F32(column, L, spec->twiddles, !rowsLast);
+        ComplexFFTInverseAfterPoints4F32(column, L, spec->twiddles);
       else
         ComplexFFTInverseF32(column, L, spec->twiddles);
       ScaleIf(spec->scaleInverse != 0, spec->scale, column, 2 * L);
@@ -618,8 +622,6 @@ void ComplexFFTLargeInverseStepF32(const RealFFTSpecF32* spec, float* data, int 
     }
   }
   if (rowsLast) {
-    SplitTwiddles rowTwiddles;
-    PrepareSplit(spec->twiddles, kSplitRowPoints, rowTwiddles);
     ColumnPassRowsLastInv(data, P, spec->stageTwiddles[depth], spec->columnTwiddles[depth], work,
                           rowTwiddles.w + 4);
   } else {
