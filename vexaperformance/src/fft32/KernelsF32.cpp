@@ -1232,6 +1232,7 @@ namespace {
 
 // One run of four point by point, the scalar pair formula (RecombineInvLanes' operations): point
 // 0 as the caller left it in dst, point h doubled.
+template <bool Split>
 void RecombineInvRunPoints4(const float* src, float* dst, int n, const float* table, int p) {
   const int h = n / 2, bits = 31 - __builtin_clz(static_cast<unsigned>(n));  // bsr
   auto point = [&](int k) -> C2 {
@@ -1246,11 +1247,17 @@ void RecombineInvRunPoints4(const float* src, float* dst, int n, const float* ta
   const C2 x0 = point(p), x1 = point(p + h), x2 = point(p + h / 2), x3 = point(p + h / 2 + h);
   const C2 a{x0.re + x1.re, x0.im + x1.im}, bb{x0.re - x1.re, x0.im - x1.im};
   const C2 c{x2.re + x3.re, x2.im + x3.im}, d{x2.re - x3.re, x2.im - x3.im};
-  float* o = dst + 2 * size_t(ReverseBits(static_cast<uint32_t>(p), bits));
-  Store(o, {a.re + c.re, a.im + c.im});
-  Store(o + 2, {bb.re - d.im, bb.im + d.re});
-  Store(o + 4, {a.re - c.re, a.im - c.im});
-  Store(o + 6, {bb.re + d.im, bb.im - d.re});
+  const C2 o[4] = {{a.re + c.re, a.im + c.im},
+                   {bb.re - d.im, bb.im + d.re},
+                   {a.re - c.re, a.im - c.im},
+                   {bb.re + d.im, bb.im - d.re}};
+  float* at = dst + 2 * size_t(ReverseBits(static_cast<uint32_t>(p), bits));
+  for (int i = 0; i < 4; ++i) {
+    if (Split)
+      at[i] = o[i].re, at[4 + i] = o[i].im;
+    else
+      Store(at + 2 * i, o[i]);
+  }
 }
 
 // The pairs r..r + 3 and r + h/2..r + h/2 + 3 with their partners (RecombineInvQuad's lanes, r
@@ -1258,6 +1265,7 @@ void RecombineInvRunPoints4(const float* src, float* dst, int n, const float* ta
 // at rev(h/2 - r - j) (lanes j = 0 to 3). Their places, as floats: up, up + 4R, up + 2R, up + 6R
 // and down0, down, down - 4R, down - 2R (R = n/4 floats: the low bits of r are the top bits of
 // rev(r)).
+template <bool Split>
 __attribute__((always_inline)) inline void RecombineInvRunsPoints4(const float* src, int n,
                                                                    const float* table, int r,
                                                                    float* up, float* down0,
@@ -1280,8 +1288,20 @@ __attribute__((always_inline)) inline void RecombineInvRunsPoints4(const float* 
                   float* a1, float* a2, float* a3) __attribute__((always_inline)) {
     Lanes o[4];
     fft32::Radix4Out<true>(x0, x1, x2, x3, [&](int slot, const Lanes& v) { o[slot] = v; });
-    StUnits(o[0], o[1], a0, a1, a2, a3);
-    StUnits(o[2], o[3], a0 + 4, a1 + 4, a2 + 4, a3 + 4);
+    if constexpr (Split) {
+      // Run j as a quad: lane j of o[0..3] in its real and its imaginary register.
+      __m128 re0 = o[0].re, re1 = o[1].re, re2 = o[2].re, re3 = o[3].re;
+      __m128 im0 = o[0].im, im1 = o[1].im, im2 = o[2].im, im3 = o[3].im;
+      _MM_TRANSPOSE4_PS(re0, re1, re2, re3);
+      _MM_TRANSPOSE4_PS(im0, im1, im2, im3);
+      fft32::StQuad(a0, {re0, im0});
+      fft32::StQuad(a1, {re1, im1});
+      fft32::StQuad(a2, {re2, im2});
+      fft32::StQuad(a3, {re3, im3});
+    } else {
+      StUnits(o[0], o[1], a0, a1, a2, a3);
+      StUnits(o[2], o[3], a0 + 4, a1 + 4, a2 + 4, a3 + 4);
+    }
   };
   runs(lowA, highB, lowC, highD, up, up + 4 * R, up + 2 * R, up + 6 * R);  // r + j, + h, ...
   runs(lowD, highC, lowB, highA, down0, down, down - 4 * R, down - 2 * R);  // h/2 - r - j, ...
@@ -1291,6 +1311,7 @@ __attribute__((always_inline)) inline void RecombineInvRunsPoints4(const float* 
 // takes r of high bits 0 and 1 with their pairs r + h/2 (high bits 2 and 3); the runs it does
 // not cover whole (those of points 0 to 3 with their partners, and of the middle points h/8 and
 // 3h/8) are formed point by point afterwards.
+template <bool Split>
 void RecombineInvTilesPoints4(const float* src, float* dst, int n, const float* table) {
   const int h = n / 2, bits = 31 - __builtin_clz(static_cast<unsigned>(n));  // bsr
   const int k = bits - 6, tiles = 1 << k, row = n / 8;
@@ -1306,26 +1327,28 @@ void RecombineInvTilesPoints4(const float* src, float* dst, int n, const float* 
       float* const up = dst + 2 * ptrdiff_t(column + (hi == 0 ? 0 : 4));
       float* const down = dst + 2 * ptrdiff_t(flip - (column + (hi == 0 ? 2 : 6)));
       if (base != 0)
-        RecombineInvRunsPoints4(
+        RecombineInvRunsPoints4<Split>(
             src, n, table, base, up,
             dst + 2 * ptrdiff_t(flip ^ ReverseBits(static_cast<uint32_t>(base + h / 2 - 1), bits)),
             down, R);
       // Low bits 4 to 7: rev3 1, 5, 3, 7 (up), 6 and 1, 5, 3 (down).
-      RecombineInvRunsPoints4(src, n, table, base + 4, up + R, down - 6 * R, down - R, R);
+      RecombineInvRunsPoints4<Split>(src, n, table, base + 4, up + R, down - 6 * R, down - R, R);
     }
   }
   const int quarter = h / 2;
   for (int p : {0, 1, 2, 3, quarter - 1, quarter - 2, quarter - 3, row / 2, row + row / 2})
-    RecombineInvRunPoints4(src, dst, n, table, p);
+    RecombineInvRunPoints4<Split>(src, dst, n, table, p);
 }
 
 // The inverse 4-point pass alone over n points in place (runs of four).
+template <class Out>
 void InversePoints4InPlace(float* data, int n) {
   for (int b = 0; b < n; b += 8) {
     float* x = data + 2 * b;
     P2 p0 = Ld2(x), p1 = Ld2(x + 4), p2 = Ld2(x + 8), p3 = Ld2(x + 12);
     Points4Regs<true>(p0, p1, p2, p3);
-    St2(x, p0), St2(x + 4, p1), St2(x + 8, p2), St2(x + 12, p3);
+    Out::Put(x, p0, p1);
+    Out::Put(x + 8, p2, p3);
   }
 }
 
@@ -1336,13 +1359,32 @@ bool InverseRecombineRunsPoints4F32(int count) {
 }
 
 void RealFFTRecombineInvPoints4F32(const float* src, float* dst, int count, const float* table,
-                                   const int32_t* bitReversal) {
+                                   const int32_t* bitReversal, bool split) {
   if (src != dst) {
-    RecombineInvTilesPoints4(src, dst, count, table);
+    if (split)
+      RecombineInvTilesPoints4<true>(src, dst, count, table);
+    else
+      RecombineInvTilesPoints4<false>(src, dst, count, table);
     return;
   }
   RealFFTRecombineInvReversedF32(src, dst, count, table, bitReversal);
-  InversePoints4InPlace(dst, count);
+  if (split)
+    InversePoints4InPlace<SplitOut>(dst, count);
+  else
+    InversePoints4InPlace<PairsOut>(dst, count);
+}
+
+// The radix-4 pass of 16-point blocks (L = 4) on runs of four held as quads, in place: each
+// block's four quads are the butterflies' four inputs lane for lane (lane k: column k, its entry
+// k n/16), InverseFirstPassesEven's operations on each point.
+void ComplexFFTInverseSplitRunsF32(float* data, int M, const float* tw) {
+  Lanes t[3];
+  const int stride = M / 16;
+  fft32::SplitEntries(tw, tw + 6 * stride, tw + 12 * stride, tw + 18 * stride, t);
+  for (int b = 0; b < M; b += 16) {
+    float* x = data + 2 * b;
+    SplitRadix4<true, false>(x, 4, t, true, [&](int slot, const Lanes& v) { StQuad(x + 8 * slot, v); });
+  }
 }
 
 // ComplexFFTInverseF32 after the 4-point pass (n >= 8): the radix-2 pass of 8-point blocks (odd

@@ -23,9 +23,13 @@ void RealFFTRecombineInvReversedF32(const float* src, float* dst, int count, con
 // ComplexFFTInverseAfterPoints4F32: ComplexFFTInverseF32 without its 4-point pass (n >= 8); with
 // firstOnly, only the pass that follows it (radix 2 of 8-point blocks at odd orders, radix 4 of
 // 16-point blocks at even ones).
+// split: each run of four left as a quad, its four real parts and then its four imaginary parts;
+// ComplexFFTInverseSplitRunsF32 is then the next pass of 16-point blocks (rows of n >= 16 points
+// of even order), its outputs left the same way.
 bool InverseRecombineRunsPoints4F32(int count);
 void RealFFTRecombineInvPoints4F32(const float* src, float* dst, int count, const float* table,
-                                   const int32_t* bitReversal);
+                                   const int32_t* bitReversal, bool split = false);
+void ComplexFFTInverseSplitRunsF32(float* data, int n, const float* twiddles);
 void ComplexFFTInverseAfterPoints4F32(float* data, int n, const float* twiddles,
                                       bool firstOnly = false);
 void ComplexFFTButterfliesF32(float* data, int n, const float* twiddles);

@@ -586,6 +586,11 @@ void ComplexFFTLargeInverseF32(const RealFFTSpecF32* spec, const float* src, flo
   ComplexFFTLargeInverseReversedF32(spec, dst, index, work);
 }
 
+bool ComplexFFTInverseRowsSplitF32(const RealFFTSpecF32* spec, int index) {
+  const int c = SplitOrderF32(index);
+  return c != 0 && index - c == 8 && (1 << c) <= kRowsLastColumns && spec->scaleInverse == 0;
+}
+
 void ComplexFFTLargeInverseReversedF32(const RealFFTSpecF32* spec, float* data, int index,
                                        float* work, bool points4) {
   if (SplitOrderF32(index) != 0)
@@ -598,17 +603,17 @@ void ComplexFFTLargeInverseStepF32(const RealFFTSpecF32* spec, float* data, int 
                                    float* work, bool points4) {
   const int c = SplitOrderF32(index);
   const int m = index - c, L = 1 << m, P = 1 << c;
-  // Rows of 256 points unscaled: their pass of 16 on split lanes, their last pass in the column
-  // step. Other rows stay interleaved (on split lanes the whole rows measured no faster).
-  const bool rowsLast =
-      points4 && L == kSplitRowPoints && P <= kRowsLastColumns && spec->scaleInverse == 0;
+  // Rows of 256 points unscaled (ComplexFFTInverseRowsSplitF32): from runs of four held as quads,
+  // their passes on split lanes, their last pass in the column step. Other rows stay interleaved
+  // (on split lanes the whole rows measured no faster).
+  const bool rowsLast = points4 && depth == 0 && ComplexFFTInverseRowsSplitF32(spec, index);
   SplitTwiddles rowTwiddles;
   if (rowsLast) PrepareSplit(spec->twiddles, kSplitRowPoints, rowTwiddles);
   for (int j = 0; j < P; ++j) {
     float* column = data + 2 * int64_t(j) * L;
     if (rowsLast) {
-      ComplexFFTInverseAfterPoints4F32(column, L, spec->twiddles, true);
-      SplitPass<true, true>(column, L, 16, rowTwiddles.w);
+      ComplexFFTInverseSplitRunsF32(column, L, spec->twiddles);
+      SplitPass<true, false>(column, L, 16, rowTwiddles.w);
     } else if (m <= 10) {
       if (points4)
         ComplexFFTInverseAfterPoints4F32(column, L, spec->twiddles);

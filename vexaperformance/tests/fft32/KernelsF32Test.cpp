@@ -491,6 +491,28 @@ TEST(KernelsF32, RecombinationWithFourPointPassMatchesItsSteps) {
       RealFFTRecombineInvPoints4F32(inPlace.data(), inPlace.data(), n, table.data(), list.data());
       ASSERT_TRUE(SameValues(inPlace.data(), fused.data(), size_t(2 * n)))
           << "in place, n " << n << " input " << input;
+      // The runs as quads, out of place and in place.
+      std::vector<float> quads(z.size(), -1.0f);
+      quads[0] = 3.0f;
+      quads[1] = 5.0f;
+      RealFFTRecombineInvPoints4F32(z.data(), quads.data(), n, table.data(), list.data(), true);
+      std::vector<float> quadsInPlace(z);
+      quadsInPlace[0] = 3.0f;
+      quadsInPlace[1] = 5.0f;
+      RealFFTRecombineInvPoints4F32(quadsInPlace.data(), quadsInPlace.data(), n, table.data(),
+                                    list.data(), true);
+      ASSERT_TRUE(SameValues(quadsInPlace.data(), quads.data(), size_t(2 * n)));
+      auto interleave = [n](const std::vector<float>& q) {
+        std::vector<float> v(size_t(2 * n));
+        for (int c = 0; c < n; c += 4)
+          for (int i = 0; i < 4; ++i) {
+            v[size_t(2 * (c + i))] = q[size_t(2 * c + i)];
+            v[size_t(2 * (c + i) + 1)] = q[size_t(2 * c + 4 + i)];
+          }
+        return v;
+      };
+      ASSERT_TRUE(SameValues(interleave(quads).data(), fused.data(), size_t(2 * n)))
+          << "quads, n " << n << " input " << input;
       for (int r = 3; r <= 10; ++r) {
         const int M = 1 << r;
         Tables t(r);
@@ -502,14 +524,24 @@ TEST(KernelsF32, RecombinationWithFourPointPassMatchesItsSteps) {
         }
         ASSERT_TRUE(SameValues(got.data(), want.data(), size_t(2 * n)))
             << "n " << n << " rows " << M << " input " << input;
+        if (r % 2 == 1) continue;
+        // Even rows from quads: the pass of 16-point blocks alone, its outputs as quads.
+        std::vector<float> next(fused.data(), fused.data() + 2 * n), fromQuads(quads);
+        for (int row = 0; row < n; row += M) {
+          ComplexFFTInverseAfterPoints4F32(next.data() + 2 * row, M, t.tw.data(), true);
+          ComplexFFTInverseSplitRunsF32(fromQuads.data() + 2 * row, M, t.tw.data());
+        }
+        const std::vector<float> back = interleave(fromQuads);
+        ASSERT_TRUE(SameValues(back.data(), next.data(), size_t(2 * n)))
+            << "quads, n " << n << " rows " << M << " input " << input;
       }
     }
   }
 }
 
 // The large inverse route after that recombination (rows without their 4-point pass; unscaled
-// rows of 256 points also without their last pass, which the column step runs) gives the bits of
-// the plain recombination and the route from there, for records of 8192 to 131072 complex
+// rows of 256 points from runs held as quads, their last pass in the column step) gives the bits
+// of the plain recombination and the route from there, for records of 8192 to 131072 complex
 // points, unscaled and scaled.
 TEST(KernelsF32, LargeInverseAfterFourPointPassMatchesThePlainRoute) {
   for (int m = 13; m <= 17; ++m) {
@@ -526,7 +558,7 @@ TEST(KernelsF32, LargeInverseAfterFourPointPassMatchesThePlainRoute) {
                                      spec->bitReversal);
       ComplexFFTLargeInverseReversedF32(spec, want.data(), m, work.data());
       RealFFTRecombineInvPoints4F32(z.data(), got.data(), n, spec->recombineInverse,
-                                    spec->bitReversal);
+                                    spec->bitReversal, ComplexFFTInverseRowsSplitF32(spec, m));
       ComplexFFTLargeInverseReversedF32(spec, got.data(), m, work.data(), true);
       ASSERT_TRUE(SameValues(got.data(), want.data(), size_t(2 * n)))
           << "n " << n << " flag " << flag;
