@@ -1303,7 +1303,7 @@ __attribute__((always_inline)) inline void RecombineInvRunsPoints4(const float* 
       StUnits(o[2], o[3], a0 + 4, a1 + 4, a2 + 4, a3 + 4);
     }
   };
-  runs(lowA, highB, lowC, highD, up, up + 4 * R, up + 2 * R, up + 6 * R);  // r + j, + h, ...
+  runs(lowA, highB, lowC, highD, up, up + 4 * R, up + 2 * R, up + 6 * R);   // r + j, + h, ...
   runs(lowD, highC, lowB, highA, down0, down, down - 4 * R, down - 2 * R);  // h/2 - r - j, ...
 }
 
@@ -1383,7 +1383,8 @@ void ComplexFFTInverseSplitRunsF32(float* data, int M, const float* tw) {
   fft32::SplitEntries(tw, tw + 6 * stride, tw + 12 * stride, tw + 18 * stride, t);
   for (int b = 0; b < M; b += 16) {
     float* x = data + 2 * b;
-    SplitRadix4<true, false>(x, 4, t, true, [&](int slot, const Lanes& v) { StQuad(x + 8 * slot, v); });
+    SplitRadix4<true, false>(x, 4, t, true,
+                             [&](int slot, const Lanes& v) { StQuad(x + 8 * slot, v); });
   }
 }
 

@@ -233,7 +233,8 @@ __attribute__((always_inline)) inline void SplitRadix4InPlace(float* x, int L, c
 // compiler kept several in flight and spilled).
 template <bool Inverse, bool Interleaved>
 void SplitPass(float* x, int n, int L, const Lanes (*w)[3]) {
-  for (int b = 0; b < n; b += 4 * L) SplitRadix4InPlace<Inverse, Interleaved>(x + 2 * b, L, w[0], true);
+  for (int b = 0; b < n; b += 4 * L)
+    SplitRadix4InPlace<Inverse, Interleaved>(x + 2 * b, L, w[0], true);
 #pragma GCC unroll 1
   for (int q = 1; q < L / 4; ++q)
     for (int b = 0; b < n; b += 4 * L)
@@ -347,9 +348,13 @@ void ColumnPass(float* data, int N1, int N2, const float* T, const float* K, flo
 // (G = 256, quads from `last`, as PrepareSplit gives them), the rows in split quads (SplitPass'
 // output): gathering the elements of four column groups at once, that pass's butterfly quad at
 // points 4b..4b + 3 of a row gives the row's points of groups b, b + 16, b + 32 and b + 48, each
-// lane with the operations of Radix4Pairs' last pass; then each group as ColumnPass runs it. work and three buffers of the same size here
-// (N1 <= kRowsLastColumns) take the four groups.
-constexpr int kRowsLastColumns = 128;
+// lane with the operations of Radix4Pairs' last pass; then each group as ColumnPass runs it.
+// work and three buffers of the same size here (N1 <= kRowsLastColumns) take the four groups.
+// With 128 rows (32 KB of rows' lines a batch, 16 KB of groups) it measured slower than the rows'
+// own last pass: the lines no longer stay in the first-level cache from one batch to the next.
+constexpr int kRowsLastColumns = 64;
+// The inverse rows of 256 points on split lanes up to this many rows (real orders 14 to 16).
+constexpr int kSplitRowsColumns = 128;
 void ColumnPassRowsLastInv(float* data, int N1, const float* T, const float* K, float* work,
                            const Lanes (*last)[3]) {
   constexpr int N2 = kSplitRowPoints, L = N2 / 4, batches = L / 4;
@@ -586,9 +591,9 @@ void ComplexFFTLargeInverseF32(const RealFFTSpecF32* spec, const float* src, flo
   ComplexFFTLargeInverseReversedF32(spec, dst, index, work);
 }
 
-bool ComplexFFTInverseRowsSplitF32(const RealFFTSpecF32* spec, int index) {
+bool ComplexFFTInverseRowsSplitF32(int index) {
   const int c = SplitOrderF32(index);
-  return c != 0 && index - c == 8 && (1 << c) <= kRowsLastColumns && spec->scaleInverse == 0;
+  return c != 0 && index - c == 8 && (1 << c) <= kSplitRowsColumns;
 }
 
 void ComplexFFTLargeInverseReversedF32(const RealFFTSpecF32* spec, float* data, int index,
@@ -603,17 +608,22 @@ void ComplexFFTLargeInverseStepF32(const RealFFTSpecF32* spec, float* data, int 
                                    float* work, bool points4) {
   const int c = SplitOrderF32(index);
   const int m = index - c, L = 1 << m, P = 1 << c;
-  // Rows of 256 points unscaled (ComplexFFTInverseRowsSplitF32): from runs of four held as quads,
-  // their passes on split lanes, their last pass in the column step. Other rows stay interleaved
-  // (on split lanes the whole rows measured no faster).
-  const bool rowsLast = points4 && depth == 0 && ComplexFFTInverseRowsSplitF32(spec, index);
+  // Rows of 256 points (ComplexFFTInverseRowsSplitF32): from runs of four held as quads, their
+  // passes on split lanes; unscaled and at most kRowsLastColumns of them, their last pass in the
+  // column step. Other rows stay interleaved.
+  const bool splitRows = points4 && depth == 0 && ComplexFFTInverseRowsSplitF32(index);
+  const bool rowsLast = splitRows && P <= kRowsLastColumns && spec->scaleInverse == 0;
   SplitTwiddles rowTwiddles;
-  if (rowsLast) PrepareSplit(spec->twiddles, kSplitRowPoints, rowTwiddles);
+  if (splitRows) PrepareSplit(spec->twiddles, kSplitRowPoints, rowTwiddles);
   for (int j = 0; j < P; ++j) {
     float* column = data + 2 * int64_t(j) * L;
-    if (rowsLast) {
+    if (splitRows) {
       ComplexFFTInverseSplitRunsF32(column, L, spec->twiddles);
       SplitPass<true, false>(column, L, 16, rowTwiddles.w);
+      if (!rowsLast) {
+        SplitPass<true, false>(column, L, 64, rowTwiddles.w + 4);
+        ScaleIf(spec->scaleInverse != 0, spec->scale, column, 2 * L);
+      }
     } else if (m <= 10) {
       if (points4)
         ComplexFFTInverseAfterPoints4F32(column, L, spec->twiddles);
@@ -630,7 +640,7 @@ void ComplexFFTLargeInverseStepF32(const RealFFTSpecF32* spec, float* data, int 
     ColumnPassRowsLastInv(data, P, spec->stageTwiddles[depth], spec->columnTwiddles[depth], work,
                           rowTwiddles.w + 4);
   } else {
-    Columns<true>(spec, data, P, L, depth, false, work);
+    Columns<true>(spec, data, P, L, depth, splitRows, work);
   }
 }
 

@@ -16,9 +16,8 @@ void ComplexFFTLargeInverseF32(const RealFFTSpecF32* spec, const float* src, flo
                                float* work);
 // The same, data already in bit-reversed order; points4: with the inverse 4-point pass done on
 // each run of four (RealFFTRecombineInvPoints4F32), for rows of up to 1024 points, the runs held
-// as quads when ComplexFFTInverseRowsSplitF32 (the record unscaled, rows of 256 points, at most
-// 128 of them).
-bool ComplexFFTInverseRowsSplitF32(const RealFFTSpecF32* spec, int index);
+// as quads when ComplexFFTInverseRowsSplitF32 (rows of 256 points, at most 128 of them).
+bool ComplexFFTInverseRowsSplitF32(int index);
 void ComplexFFTLargeInverseReversedF32(const RealFFTSpecF32* spec, float* data, int index,
                                        float* work, bool points4 = false);
 void ComplexFFTLargeInverseStepF32(const RealFFTSpecF32* spec, float* data, int index, int depth,

@@ -48,7 +48,7 @@ struct Routes {
   static void InverseRecombine(const float* src, float* dst, int n, const RealFFTSpecF32* spec) {
     if (InverseRecombineRunsPoints4F32(n))  // the large route's rows skip their 4-point pass
       RealFFTRecombineInvPoints4F32(src, dst, n, spec->recombineInverse, spec->bitReversal,
-                                    ComplexFFTInverseRowsSplitF32(spec, 31 - __builtin_clz(n)));
+                                    ComplexFFTInverseRowsSplitF32(31 - __builtin_clz(n)));
     else if (n > 1 << (kHalfLast - 1))  // past the codelets
       RealFFTRecombineInvReversedF32(src, dst, n, spec->recombineInverse, spec->bitReversal);
     else

@@ -450,7 +450,6 @@ TEST(KernelsF32, QuadRecombinationsMatchThePairForms) {
   }
 }
 
-
 // From 8192 points the inverse recombination into bit-reversed order can run the rows' inverse
 // 4-point pass as well: that form and then the rows without their 4-point pass give the values of
 // the plain recombination and the whole rows (rows of 8 to 1024 points, both parities), out of
@@ -558,7 +557,7 @@ TEST(KernelsF32, LargeInverseAfterFourPointPassMatchesThePlainRoute) {
                                      spec->bitReversal);
       ComplexFFTLargeInverseReversedF32(spec, want.data(), m, work.data());
       RealFFTRecombineInvPoints4F32(z.data(), got.data(), n, spec->recombineInverse,
-                                    spec->bitReversal, ComplexFFTInverseRowsSplitF32(spec, m));
+                                    spec->bitReversal, ComplexFFTInverseRowsSplitF32(m));
       ComplexFFTLargeInverseReversedF32(spec, got.data(), m, work.data(), true);
       ASSERT_TRUE(SameValues(got.data(), want.data(), size_t(2 * n)))
           << "n " << n << " flag " << flag;
