@@ -784,9 +784,9 @@ inline void Inverse4x2Regs(P2& B0, P2& q1, P2& q2, P2& q3, P2 T1, P2 T2, P2 T3) 
   q2 = _mm_sub_ps(s, u);
 }
 
-// Inverse, even orders: the 4-point pass, then the radix-4 pass of L = 4 on 16-point blocks, one
-// block at a time in registers (rows as in FirstPassesEven).
-template <class Out = PairsOut>
+// Inverse, even orders: the 4-point pass (unless already done: !Points4), then the radix-4 pass of
+// L = 4 on 16-point blocks, one block at a time in registers (rows as in FirstPassesEven).
+template <class Out = PairsOut, bool Points4 = true>
 void InverseFirstPassesEven(float* data, int M, const float* tw) {
   const int stride = M / 16;
   fft32::Turn2 t[2][3];
@@ -803,8 +803,10 @@ void InverseFirstPassesEven(float* data, int M, const float* tw) {
     // result twice.
     P2 p0 = Ld2(x), p1 = Ld2(x + 4), p2 = Ld2(x + 8), p3 = Ld2(x + 12);
     P2 p4 = Ld2(x + 16), p5 = Ld2(x + 20), p6 = Ld2(x + 24), p7 = Ld2(x + 28);
-    Points4Regs<true>(p0, p1, p2, p3);
-    Points4Regs<true>(p4, p5, p6, p7);
+    if constexpr (Points4) {
+      Points4Regs<true>(p0, p1, p2, p3);
+      Points4Regs<true>(p4, p5, p6, p7);
+    }
     Inverse4x2Regs(p0, p2, p4, p6, fft32::FirstSecond(p2, MulConj2(p2, t[0][0])),
                    fft32::FirstSecond(p4, MulConj2(p4, t[0][1])),
                    fft32::FirstSecond(p6, MulConj2(p6, t[0][2])));
@@ -1403,27 +1405,7 @@ void ComplexFFTInverseAfterPoints4F32(float* data, int M, const float* tw, bool 
     }
     L = 8;
   } else {
-    const int stride = M / 16;
-    fft32::Turn2 t[2][3];
-    for (int h = 0; h < 2; ++h) {
-      const float* w = tw + 6 * (2 * h * stride);
-      const float* v = tw + 6 * ((2 * h + 1) * stride);
-      t[h][0] = fft32::PrepareMulConj(Gather2(w + 2, v + 2));
-      t[h][1] = fft32::PrepareMulConj(Gather2(w, v));
-      t[h][2] = fft32::PrepareMulConj(Gather2(w + 4, v + 4));
-    }
-    for (int b = 0; b < M; b += 16) {
-      float* x = data + 2 * b;
-      P2 p0 = Ld2(x), p1 = Ld2(x + 4), p2 = Ld2(x + 8), p3 = Ld2(x + 12);
-      P2 p4 = Ld2(x + 16), p5 = Ld2(x + 20), p6 = Ld2(x + 24), p7 = Ld2(x + 28);
-      Inverse4x2Regs(p0, p2, p4, p6, fft32::FirstSecond(p2, MulConj2(p2, t[0][0])),
-                     fft32::FirstSecond(p4, MulConj2(p4, t[0][1])),
-                     fft32::FirstSecond(p6, MulConj2(p6, t[0][2])));
-      Inverse4x2Regs(p1, p3, p5, p7, MulConj2(p3, t[1][0]), MulConj2(p5, t[1][1]),
-                     MulConj2(p7, t[1][2]));
-      St2(x, p0), St2(x + 4, p1), St2(x + 8, p2), St2(x + 12, p3);
-      St2(x + 16, p4), St2(x + 20, p5), St2(x + 24, p6), St2(x + 28, p7);
-    }
+    InverseFirstPassesEven<PairsOut, false>(data, M, tw);
     L = 16;
   }
   if (firstOnly) return;
