@@ -452,7 +452,7 @@ TEST(KernelsF32, QuadRecombinationsMatchThePairForms) {
 
 // From 8192 points the inverse recombination into bit-reversed order can run the rows' inverse
 // 4-point pass as well: that form and then the rows without their 4-point pass give the values of
-// the plain recombination and the whole rows (rows of 8 to 1024 points, both parities), out of
+// the plain recombination and the whole rows (rows of 8, 16, 256 and 512 points), out of
 // place and in place. Inputs: random, zeros of both signs, infinities; point 0 is the caller's.
 TEST(KernelsF32, RecombinationWithFourPointPassMatchesItsSteps) {
   for (int m = 13; m <= 17; ++m) {
@@ -512,7 +512,7 @@ TEST(KernelsF32, RecombinationWithFourPointPassMatchesItsSteps) {
       };
       ASSERT_TRUE(SameValues(interleave(quads).data(), fused.data(), size_t(2 * n)))
           << "quads, n " << n << " input " << input;
-      for (int r = 3; r <= 10; ++r) {
+      for (int r : {3, 4, 8, 9}) {  // both parities, the large routes' rows
         const int M = 1 << r;
         Tables t(r);
         std::vector<float> want(steps.begin(), steps.begin() + 2 * n);
