@@ -437,17 +437,18 @@ void BlocksFrom(const double* src, double* x, int n, int block, const double* tw
 // The last radix-4 pass of the two blocks of L points at x and y = x + 2L, and the radix-2 pass
 // that joins them into one transform of 2L points (ComplexFFTCombinePassesF64's values: point t
 // of the second block turned by join[t] for t < L/2, by join[t - L/2] and then ∓i beyond), one
-// column pair of both blocks at a time, in registers.
-template <bool Inverse>
+// column pair of both blocks at a time, in registers. Split: twiddles is the blocks' table split
+// for the last pass (LastTwiddles), join the join's entries p and p + 1 (p even) as pairs.
+// PairedOut: the points leave as pairs.
+template <bool Inverse, bool Split = false, bool PairedOut = false>
 void LastPassJoined(double* x, int L, const double* twiddles, const double* join) {
   const int Q = L / 4;
   const int64_t q = 2 * Q;  // doubles a quarter
   double* y = x + 2 * L;
   const V sign = _mm_set1_pd(-0.0);
   for (int j = 0; j < Q; j += 2) {
-    const double* t = twiddles + 6 * j;
-    const Pair w1 = PairTwiddle(t, t + 6), w2 = PairTwiddle(t + 2, t + 8);
-    const Pair w3 = PairTwiddle(t + 4, t + 10);
+    Pair w1, w2, w3;
+    LastTwiddles<Split>(twiddles + 6 * j, w1, w2, w3);
     Pair a[4], b[4];
 #pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) {
@@ -464,21 +465,36 @@ void LastPassJoined(double* x, int L, const double* twiddles, const double* join
 #pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) {
       const int p = j + k * Q;  // the first of the two points
-      const double* e = join + 2 * (k < 2 ? p : p - 2 * Q);
-      Pair v = TurnPair<Inverse>(PairTwiddle(e, e + 2), b[k]);
+      const int entry = k < 2 ? p : p - 2 * Q;
+      const Pair w =
+          Split ? LdPair(join, entry) : PairTwiddle(join + 2 * entry, join + 2 * entry + 2);
+      Pair v = TurnPair<Inverse>(w, b[k]);
       // A further quarter turn: -i forward (im, -re), +i inverse (-im, re).
       if (k >= 2)
         v = Inverse ? Pair{_mm_xor_pd(v.im, sign), v.re} : Pair{v.im, _mm_xor_pd(v.re, sign)};
-      StPoints(x, p, {_mm_add_pd(a[k].re, v.re), _mm_add_pd(a[k].im, v.im)});
-      StPoints(y, p, {_mm_sub_pd(a[k].re, v.re), _mm_sub_pd(a[k].im, v.im)});
+      const Pair sum = {_mm_add_pd(a[k].re, v.re), _mm_add_pd(a[k].im, v.im)};
+      const Pair difference = {_mm_sub_pd(a[k].re, v.re), _mm_sub_pd(a[k].im, v.im)};
+      if constexpr (PairedOut) {
+        StPair(x, p, sum);
+        StPair(y, p, difference);
+      } else {
+        StPoints(x, p, sum);
+        StPoints(y, p, difference);
+      }
     }
   }
 }
 
-template <bool Inverse>
-void BlocksJoined(const double* src, double* x, int n, const double* twiddles, const double* join) {
+// split: null, or the split tables of the record whose tables twiddles and join are (lastPass,
+// join of SplitTablesOfRecordF64(n)).
+template <bool Inverse, bool PairedOut = false>
+void BlocksJoined(const double* src, double* x, int n, const double* twiddles, const double* join,
+                  const RecordSplitTablesF64* split) {
   BlocksFirstPasses<Inverse>(src, x, n, n / 2, twiddles);
-  LastPassJoined<Inverse>(x, n / 2, twiddles, join);
+  if (split != nullptr)
+    LastPassJoined<Inverse, true, PairedOut>(x, n / 2, split->lastPass, split->join);
+  else
+    LastPassJoined<Inverse, false, PairedOut>(x, n / 2, twiddles, join);
 }
 
 }  // namespace
@@ -563,13 +579,22 @@ void ButterfliesNatural(double* x, int n, const int32_t* pairTable, const double
   Butterflies<Inverse, PairedOut, true>(x, n, twiddles, x, lastSplit);
 }
 
+// Entries j < points/4 of a radix-4 table of `points` points as the last pass reads them split:
+// two columns a run of 12 doubles (the real parts of w^j and w^(j+1), their imaginary parts, the
+// same for w^2j and w^3j: the pairs LastTwiddles forms from the table).
+void SplitLastPass(const double* table, double* out, int points) {
+  for (int j = 0; j < points / 4; j += 2)
+    for (int k = 0; k < 6; ++k) {
+      out[6 * j + 2 * k] = table[6 * j + k];
+      out[6 * j + 2 * k + 1] = table[6 * j + 6 + k];
+    }
+}
+
 // Split copies of the tables of the level-0 records of h = 64 to 1024 complex points (real orders
 // 7 to 11), made by the record's own builders from the sine table its Init reads (the constant
 // one up to order 10, the one built for order 11), so every value is the record's, bit for bit.
-// The last pass: entries j < h/4 of the radix-4 table, two columns a run of 12 doubles (the real
-// parts of w^j and w^(j+1), their imaginary parts, the same for w^2j and w^3j: the pairs
-// LastTwiddles forms from the table). The recombinations: entries p and p + 1 (p even) as their
-// first parts then their second parts.
+// The last pass: SplitLastPass of the radix-4 table. The recombinations: entries p and p + 1 (p
+// even) as their first parts then their second parts.
 struct SplitTables {
   static constexpr int kFirst = 64, kLast = 1024;
   alignas(16) double lastPass[3 * (2 * kLast - kFirst) / 2];
@@ -585,12 +610,7 @@ struct SplitTables {
       const double* T = order < kSineOrder ? kSineTable1024F64 : reinterpret_cast<double*>(sine);
       auto* at = reinterpret_cast<uint8_t*>(table);
       BuildRadix4TwiddlesF64(order - 1, T, s, at);
-      double* out = lastPass + 3 * (h - kFirst) / 2;
-      for (int j = 0; j < h / 4; j += 2)
-        for (int k = 0; k < 6; ++k) {
-          out[6 * j + 2 * k] = table[6 * j + k];
-          out[6 * j + 2 * k + 1] = table[6 * j + 6 + k];
-        }
+      SplitLastPass(table, lastPass + 3 * (h - kFirst) / 2, h);
       BuildForwardRecombineF64(order, T, s, at);
       CopyAsPairsF64(table, forward + (h - kFirst), h);
       BuildInverseRecombineF64(order, T, s, at);
@@ -599,12 +619,45 @@ struct SplitTables {
   }
 };
 
+// The same for the record of 2048 complex points (real order 12), which runs two blocks of 1024
+// points and a radix-2 pass joining them: its Init builds the sine table of order 12 and, from
+// it, the blocks' radix-4 table of 1024 points, the quarter-wave table of 2048 points for the
+// join and the recombination tables of order 12. Split here: the blocks' last pass, the join's
+// entries below 512 and both recombinations.
+struct JoinedSplitTables {
+  static constexpr int kHalf = 2048, kBlock = 1024;
+  alignas(16) double lastPass[3 * kBlock / 2];
+  alignas(16) double join[kHalf / 2];
+  alignas(16) double forward[kHalf];
+  alignas(16) double inverse[kHalf];
+  JoinedSplitTables() {
+    constexpr int kOrder = 12;
+    alignas(64) uint8_t sine[8 * ((1 << kOrder) / 4 + 1) + 64];
+    alignas(64) double table[2 * kHalf + 8];
+    BuildSineTableF64(kOrder, sine);
+    const double* T = reinterpret_cast<double*>(sine);
+    auto* at = reinterpret_cast<uint8_t*>(table);
+    BuildRadix4TwiddlesF64(Log2(kBlock), T, kOrder, at);
+    SplitLastPass(table, lastPass, kBlock);
+    BuildQuarterWaveTwiddlesF64(Log2(kHalf), T, kOrder, at);
+    CopyAsPairsF64(table, join, kHalf / 2);
+    BuildForwardRecombineF64(kOrder, T, kOrder, at);
+    CopyAsPairsF64(table, forward, kHalf);
+    BuildInverseRecombineF64(kOrder, T, kOrder, at);
+    CopyAsPairsF64(table, inverse, kHalf);
+  }
+};
+
 }  // namespace
 
 RecordSplitTablesF64 SplitTablesOfRecordF64(int h) {
   // Made on first use: a transform run from another file's static constructor finds them filled.
-  static const SplitTables tables;
+  if (h == JoinedSplitTables::kHalf) {
+    static const JoinedSplitTables joined;
+    return {joined.lastPass, joined.forward, joined.inverse, joined.join};
+  }
   if (h < SplitTables::kFirst || h > SplitTables::kLast) return {};
+  static const SplitTables tables;
   return {tables.lastPass + 3 * (h - SplitTables::kFirst) / 2,
           tables.forward + (h - SplitTables::kFirst), tables.inverse + (h - SplitTables::kFirst)};
 }
@@ -648,13 +701,18 @@ void ComplexFFTInvBlocksFromF64(const double* src, double* x, int n, int block,
 }
 
 void ComplexFFTBlocksJoinedF64(const double* src, double* x, int n, const double* twiddles,
-                               const double* joinTable) {
-  BlocksJoined<false>(src, x, n, twiddles, joinTable);
+                               const double* joinTable, const RecordSplitTablesF64* split) {
+  BlocksJoined<false>(src, x, n, twiddles, joinTable, split);
 }
 
 void ComplexFFTInvBlocksJoinedF64(const double* src, double* x, int n, const double* twiddles,
-                                  const double* joinTable) {
-  BlocksJoined<true>(src, x, n, twiddles, joinTable);
+                                  const double* joinTable, const RecordSplitTablesF64* split) {
+  BlocksJoined<true>(src, x, n, twiddles, joinTable, split);
+}
+
+void ComplexFFTBlocksJoinedPairedF64(const double* src, double* x, int n, const double* twiddles,
+                                     const double* joinTable, const RecordSplitTablesF64* split) {
+  BlocksJoined<false, true>(src, x, n, twiddles, joinTable, split);
 }
 
 void ComplexFFTInvButterfliesF64(double* x, int n, const double* twiddles) {

@@ -51,12 +51,15 @@ void ComplexFFTButterfliesFromF64(const double* src, double* dst, int n, const i
 void ComplexFFTButterfliesPairedFromF64(const double* src, double* dst, int n,
                                         const int32_t* pairTable, const double* twiddles,
                                         const double* lastSplit);
-// Split copies of the tables of the level-0 record of h = 64 to 1024 complex points (real orders
-// 7 to 11), values bit for bit the record's: all null for other h.
+// Split copies of the tables of the level-0 record of h = 64 to 2048 complex points (real orders
+// 7 to 12), values bit for bit the record's: all null for other h. At h = 2048 the record runs
+// two blocks of 1024 points joined (ComplexFFTBlocksJoinedF64): lastPass is then the blocks' last
+// pass's, and join the join's.
 struct RecordSplitTablesF64 {
   const double* lastPass = nullptr;  // the last radix-4 pass's twiddles, as lastSplit above
   const double* forward = nullptr;   // the forward recombination's, as the paired one reads them
   const double* inverse = nullptr;  // the inverse recombination's (RealFFTInverseRecombineSplitF64)
+  const double* join = nullptr;     // h = 2048: entries p and p + 1 (p even) of the join's table
 };
 RecordSplitTablesF64 SplitTablesOfRecordF64(int h);
 // The bit reversal of n points from src into x (BitReverseCopyF64, or BitReverseInPlaceF64 when
@@ -70,11 +73,18 @@ void ComplexFFTInvBlocksFromF64(const double* src, double* x, int n, int block,
 // ComplexFFT(Inv)BlocksFromF64 on two blocks of n/2 points (n >= 256), then the radix-2 pass
 // that joins them (ComplexFFTCombinePassesF64 and its inverse with L = n/2, joinTable the
 // quarter-wave table of n points), the same values; the blocks' last pass and the join run
-// together.
+// together. split: null, or SplitTablesOfRecordF64(n) when twiddles and joinTable are that
+// record's, for the last pass and the join to read.
 void ComplexFFTBlocksJoinedF64(const double* src, double* x, int n, const double* twiddles,
-                               const double* joinTable);
+                               const double* joinTable,
+                               const RecordSplitTablesF64* split = nullptr);
 void ComplexFFTInvBlocksJoinedF64(const double* src, double* x, int n, const double* twiddles,
-                                  const double* joinTable);
+                                  const double* joinTable,
+                                  const RecordSplitTablesF64* split = nullptr);
+// ComplexFFTBlocksJoinedF64's values left as point pairs (as ComplexFFTButterfliesPairedFromF64
+// leaves them), for RealFFTForwardRecombinePairedF64.
+void ComplexFFTBlocksJoinedPairedF64(const double* src, double* x, int n, const double* twiddles,
+                                     const double* joinTable, const RecordSplitTablesF64* split);
 
 // -8 null x, -6 count < 1; 1.0 touches nothing; ±0.0 stores +0.0; else multiplies. 0 on success.
 int32_t MultiplyConstInPlaceF64(double factor, double* x, int count);
@@ -96,7 +106,7 @@ void RealFFTForwardRecombineF64(double* x, int h, const double* table);
 // The DC/Nyquist split of Z[0] (R0 + R(N/2), R0 - R(N/2) from its two parts) then
 // RealFFTForwardRecombineF64, the same values, from Z as ComplexFFTButterfliesPairedFromF64 leaves
 // it; the result interleaved; split: SplitTablesOfRecordF64(h).forward of the record's table. 64 <=
-// h <= 1024.
+// h <= 2048.
 void RealFFTForwardRecombinePairedF64(double* x, int h, const double* split);
 
 // Positions 2..2h-1 of the head-packed spectrum in src become, in dst, twice the h-point complex
@@ -105,7 +115,7 @@ void RealFFTForwardRecombinePairedF64(double* x, int h, const double* split);
 void RealFFTInverseRecombineF64(const double* src, double* dst, int halfLength, int direction,
                                 const double* table);
 // The same values with the entries of the pairs from split, SplitTablesOfRecordF64(h).inverse
-// when table is the record's; 64 <= h <= 1024.
+// when table is the record's; 64 <= h <= 2048.
 void RealFFTInverseRecombineSplitF64(const double* src, double* dst, int h, const double* table,
                                      const double* split);
 

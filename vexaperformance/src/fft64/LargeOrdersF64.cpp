@@ -612,11 +612,14 @@ void Columns(const RealFFTSpecF64* spec, double* x, int m, uint8_t* work) {
 template <bool Inverse>
 void BlockedRoadFrom(const RealFFTSpecF64* spec, const double* src, double* dst, int points) {
   if (points == 2 * kLeafPoints && !Direction<Inverse>::scaled(spec)) {
-    // Nothing to scale between the blocks' last pass and the join: they run together.
+    // Nothing to scale between the blocks' last pass and the join: they run together, on the
+    // split copies of the tables when the array is the record's whole transform.
+    const RecordSplitTablesF64 split = SplitTablesOfRecordF64(points);
+    const RecordSplitTablesF64* own = spec->order == 12 ? &split : nullptr;
     if constexpr (Inverse)
-      ComplexFFTInvBlocksJoinedF64(src, dst, points, spec->twiddles, spec->blockTwiddles);
+      ComplexFFTInvBlocksJoinedF64(src, dst, points, spec->twiddles, spec->blockTwiddles, own);
     else
-      ComplexFFTBlocksJoinedF64(src, dst, points, spec->twiddles, spec->blockTwiddles);
+      ComplexFFTBlocksJoinedF64(src, dst, points, spec->twiddles, spec->blockTwiddles, own);
     return;
   }
   if constexpr (Inverse)
@@ -694,7 +697,11 @@ void RealFFTInverseLargeFromF64(const RealFFTSpecF64* spec, const double* src, d
     InverseRecombinedStep(spec, src, dst, m, work);
     return;
   }
-  RealFFTInverseRecombineF64(src, dst, 1 << m, -1, spec->recombineInverse);
+  const double* split = m == spec->order - 1 ? SplitTablesOfRecordF64(1 << m).inverse : nullptr;
+  if (split != nullptr)
+    RealFFTInverseRecombineSplitF64(src, dst, 1 << m, spec->recombineInverse, split);
+  else
+    RealFFTInverseRecombineF64(src, dst, 1 << m, -1, spec->recombineInverse);
   LargeTransform<true>(spec, dst, dst, m, work);
 }
 
@@ -704,8 +711,8 @@ void ComplexFFTRadix2CombineF64(double* data, int total, int blockLength, const 
 
 void PrepareLevel0CopiesF64(const RealFFTSpecF64* spec) {
   PairedStageTwiddles(spec, spec->order - 1);
-  // The middle orders' split copies (real orders 7 to 11).
-  if (spec->order >= 7 && spec->order <= 11) SplitTablesOfRecordF64(1 << (spec->order - 1));
+  // The middle orders' split copies and those of order 12's joined blocks (real orders 7 to 12).
+  if (spec->order >= 7 && spec->order <= 12) SplitTablesOfRecordF64(1 << (spec->order - 1));
 }
 
 }  // namespace vexaperf

@@ -36,6 +36,16 @@ struct Routes {
                            uint8_t* work) {
     ComplexFFTLargeForwardF64(spec, src, dst, m, work);
   }
+  // Order 12 unscaled (its two joined blocks, LargeTransform's road for it): the blocks leave
+  // pairs, which the paired recombination reads.
+  static bool ForwardLargeRecombined(const RealFFTSpecF64* spec, const double* src, double* dst,
+                                     int m) {
+    if (m != 11 || spec->scaleForward != 0) return false;
+    const RecordSplitTablesF64 split = SplitTablesOfRecordF64(1 << m);
+    ComplexFFTBlocksJoinedPairedF64(src, dst, 1 << m, spec->twiddles, spec->blockTwiddles, &split);
+    RealFFTForwardRecombinePairedF64(dst, 1 << m, split.forward);
+    return true;
+  }
   static void InverseLarge(const RealFFTSpecF64* spec, const double* recombineFrom, double* dst,
                            int m, uint8_t* work) {
     RealFFTInverseLargeFromF64(spec, recombineFrom, dst, m, work);

@@ -289,10 +289,70 @@ TEST(ButterfliesF64, SplitTwiddlesAndPairedForwardEqualTheInterleavedSteps) {
       }
     RealFFTFreeF64(spec);
   }
-  for (const int h : {32, 2048}) {
+  for (const int h : {32, 4096}) {
     const RecordSplitTablesF64 none = SplitTablesOfRecordF64(h);
-    EXPECT_TRUE(none.lastPass == nullptr && none.forward == nullptr && none.inverse == nullptr);
+    EXPECT_TRUE(none.lastPass == nullptr && none.forward == nullptr && none.inverse == nullptr &&
+                none.join == nullptr);
   }
+}
+
+// The same for the record of real order 12, whose two blocks of 1024 points run their last pass
+// with the join: the split copies against the record's own tables, the pairs left for the
+// recombination, in place and from the source.
+TEST(ButterfliesF64, JoinedBlocksOnSplitTablesEqualTheInterleavedSteps) {
+  constexpr int kOrder = 12, n = 1 << (kOrder - 1);
+  RealFFTSpecF64* spec = nullptr;
+  ASSERT_EQ(RealFFTCreateF64(&spec, kOrder, 8, 0), 0);
+  const RecordSplitTablesF64 split = SplitTablesOfRecordF64(n);
+  ASSERT_TRUE(split.lastPass != nullptr && split.join != nullptr && split.forward != nullptr &&
+              split.inverse != nullptr);
+  for (const bool special : {false, true})
+    for (bool inverse : {false, true}) {
+      auto x = fft64test::Signal(2 * n, kOrder);
+      if (special) {
+        x[10] = std::numeric_limits<double>::infinity();
+        x[2 * n - 5] = -0.0;
+      }
+      const std::string at =
+          std::string(inverse ? "inverse" : "forward") + (special ? " special" : "");
+      auto joined = inverse ? ComplexFFTInvBlocksJoinedF64 : ComplexFFTBlocksJoinedF64;
+      std::vector<double> plain(2 * n, std::nan("")), viaSplit(2 * n, std::nan("")), inPlace = x;
+      joined(x.data(), plain.data(), n, spec->twiddles, spec->blockTwiddles, nullptr);
+      joined(x.data(), viaSplit.data(), n, spec->twiddles, spec->blockTwiddles, &split);
+      joined(inPlace.data(), inPlace.data(), n, spec->twiddles, spec->blockTwiddles, &split);
+      EXPECT_TRUE(fft64test::BitwiseEqual(plain.data(), viaSplit.data(), 2 * n)) << at;
+      EXPECT_TRUE(fft64test::BitwiseEqual(plain.data(), inPlace.data(), 2 * n)) << at;
+      if (inverse) {
+        std::vector<double> expected(2 * n), got(2 * n);
+        RealFFTInverseRecombineF64(x.data(), expected.data(), n, -1, spec->recombineInverse);
+        RealFFTInverseRecombineSplitF64(x.data(), got.data(), n, spec->recombineInverse,
+                                        split.inverse);
+        EXPECT_TRUE(fft64test::BitwiseEqual(expected.data() + 2, got.data() + 2, 2 * n - 2))
+            << at << " inverse recombination";
+        continue;
+      }
+      std::vector<double> paired(2 * n, std::nan("")), pairedInPlace = x;
+      ComplexFFTBlocksJoinedPairedF64(x.data(), paired.data(), n, spec->twiddles,
+                                      spec->blockTwiddles, &split);
+      ComplexFFTBlocksJoinedPairedF64(pairedInPlace.data(), pairedInPlace.data(), n, spec->twiddles,
+                                      spec->blockTwiddles, nullptr);
+      EXPECT_TRUE(fft64test::BitwiseEqual(paired.data(), pairedInPlace.data(), 2 * n)) << at;
+      std::vector<double> points(2 * n);
+      for (int j = 0; j < n; j += 2)
+        for (int k = 0; k < 2; ++k) {
+          points[2 * (j + k)] = paired[2 * j + k];
+          points[2 * (j + k) + 1] = paired[2 * j + 2 + k];
+        }
+      EXPECT_TRUE(fft64test::BitwiseEqual(plain.data(), points.data(), 2 * n)) << at << " pairs";
+      const double re = plain[0], im = plain[1];
+      plain[0] = re + im;
+      plain[1] = re - im;
+      RealFFTForwardRecombineF64(plain.data(), n, spec->recombineForward);
+      RealFFTForwardRecombinePairedF64(paired.data(), n, split.forward);
+      EXPECT_TRUE(fft64test::BitwiseEqual(plain.data(), paired.data(), 2 * n))
+          << at << " recombined";
+    }
+  RealFFTFreeF64(spec);
 }
 
 TEST(ButterfliesF64, OneAndTwoPointsAreLeftAlone) {
