@@ -697,11 +697,22 @@ void RealFFTInverseLargeFromF64(const RealFFTSpecF64* spec, const double* src, d
     InverseRecombinedStep(spec, src, dst, m, work);
     return;
   }
-  const double* split = m == spec->order - 1 ? SplitTablesOfRecordF64(1 << m).inverse : nullptr;
-  if (split != nullptr)
-    RealFFTInverseRecombineSplitF64(src, dst, 1 << m, spec->recombineInverse, split);
+  const int n = 1 << m;
+  const RecordSplitTablesF64 split =
+      m == spec->order - 1 ? SplitTablesOfRecordF64(n) : RecordSplitTablesF64{};
+  if (split.join != nullptr && src != dst && !Direction<true>::scaled(spec)) {
+    // The two joined blocks (BlockedRoadFrom) from a source apart: the recombination stores the
+    // runs of points swapped, which the blocks' in-place first passes walk with fewer groups
+    // copied through their buffer.
+    RealFFTInverseRecombineSwappedF64(src, dst, n, spec->recombineInverse, split.inverse,
+                                      SwappedRunF64(n, n / 2));
+    ComplexFFTInvBlocksJoinedSwappedF64(dst, n, spec->twiddles, spec->blockTwiddles, &split);
+    return;
+  }
+  if (split.inverse != nullptr)
+    RealFFTInverseRecombineSplitF64(src, dst, n, spec->recombineInverse, split.inverse);
   else
-    RealFFTInverseRecombineF64(src, dst, 1 << m, -1, spec->recombineInverse);
+    RealFFTInverseRecombineF64(src, dst, n, -1, spec->recombineInverse);
   LargeTransform<true>(spec, dst, dst, m, work);
 }
 

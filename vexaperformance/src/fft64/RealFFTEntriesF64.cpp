@@ -28,6 +28,16 @@ struct Routes {
     ComplexFFTButterfliesPairedFromF64(src, dst, h, spec->bitReversal, spec->twiddles,
                                        SplitTablesOfRecordF64(h).lastPass);
   }
+  // From a source apart from dst: the recombination stores the runs of points swapped, which
+  // the butterflies' in-place first passes walk with fewer groups copied through their buffer.
+  static bool InverseMiddleFrom(const double* src, double* dst, int h, const RealFFTSpecF64* spec) {
+    const int run = SwappedRunF64(h, h);
+    const RecordSplitTablesF64 split = SplitTablesOfRecordF64(h);
+    if (src == dst || run == 0 || split.inverse == nullptr) return false;
+    RealFFTInverseRecombineSwappedF64(src, dst, h, spec->recombineInverse, split.inverse, run);
+    ComplexFFTInvButterfliesSwappedF64(dst, h, spec->twiddles, split.lastPass);
+    return true;
+  }
   static void InverseMiddle(double* dst, int h, const RealFFTSpecF64* spec, uint8_t* /*work*/) {
     ComplexFFTInvButterfliesNaturalF64(dst, h, spec->bitReversal, spec->twiddles,
                                        SplitTablesOfRecordF64(h).lastPass);

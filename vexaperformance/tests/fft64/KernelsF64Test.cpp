@@ -188,8 +188,8 @@ TEST(ButterfliesF64, GatheringFormsEqualTheirTwoSteps) {
         ComplexFFTCombinePassesF64(expected.data(), n, block, join.data());
       inPlace = x;
       auto joined = inverse ? ComplexFFTInvBlocksJoinedF64 : ComplexFFTBlocksJoinedF64;
-      joined(inPlace.data(), inPlace.data(), n, twiddles.data(), join.data());
-      joined(x.data(), copied.data(), n, twiddles.data(), join.data());
+      joined(inPlace.data(), inPlace.data(), n, twiddles.data(), join.data(), nullptr);
+      joined(x.data(), copied.data(), n, twiddles.data(), join.data(), nullptr);
       EXPECT_TRUE(fft64test::BitwiseEqual(expected.data(), inPlace.data(), 2 * n))
           << at << " joined";
       EXPECT_TRUE(fft64test::BitwiseEqual(expected.data(), copied.data(), 2 * n))
@@ -298,7 +298,9 @@ TEST(ButterfliesF64, SplitTwiddlesAndPairedForwardEqualTheInterleavedSteps) {
 
 // The same for the record of real order 12, whose two blocks of 1024 points run their last pass
 // with the join: the split copies against the record's own tables, the pairs left for the
-// recombination, in place and from the source.
+// recombination, in place and from the source. Special values: signed zeros and subnormals (an
+// infinity would make NaNs, whose sign bit the compiler's operand order of a commutative add may
+// pick either way).
 TEST(ButterfliesF64, JoinedBlocksOnSplitTablesEqualTheInterleavedSteps) {
   constexpr int kOrder = 12, n = 1 << (kOrder - 1);
   RealFFTSpecF64* spec = nullptr;
@@ -310,7 +312,8 @@ TEST(ButterfliesF64, JoinedBlocksOnSplitTablesEqualTheInterleavedSteps) {
     for (bool inverse : {false, true}) {
       auto x = fft64test::Signal(2 * n, kOrder);
       if (special) {
-        x[10] = std::numeric_limits<double>::infinity();
+        x[10] = std::numeric_limits<double>::denorm_min();
+        x[11] = -0.0;
         x[2 * n - 5] = -0.0;
       }
       const std::string at =
@@ -353,6 +356,59 @@ TEST(ButterfliesF64, JoinedBlocksOnSplitTablesEqualTheInterleavedSteps) {
           << at << " recombined";
     }
   RealFFTFreeF64(spec);
+}
+
+// The inverse recombination storing each two neighbouring runs of points swapped, and the
+// butterflies whose in-place first passes read that order, against the recombination into
+// natural order and the natural-order butterflies: the records of the middle orders that have a
+// run, and order 12's joined blocks; dst's point 0 (the entry's merged DC and Nyquist) moves too.
+TEST(ButterfliesF64, SwappedRunsEqualTheNaturalOrderSteps) {
+  EXPECT_EQ(SwappedRunF64(128, 128), 8);
+  EXPECT_EQ(SwappedRunF64(256, 256), 0);  // no middle bits: the groups cannot be rearranged
+  EXPECT_EQ(SwappedRunF64(512, 512), 32);
+  EXPECT_EQ(SwappedRunF64(1024, 1024), 32);
+  EXPECT_EQ(SwappedRunF64(2048, 1024), 64);
+  for (int order : {8, 10, 11, 12}) {
+    RealFFTSpecF64* spec = nullptr;
+    ASSERT_EQ(RealFFTCreateF64(&spec, order, 8, 0), 0);
+    const int h = 1 << (order - 1);
+    const RecordSplitTablesF64 split = SplitTablesOfRecordF64(h);
+    const int run = order == 12 ? SwappedRunF64(h, h / 2) : SwappedRunF64(h, h);
+    ASSERT_NE(run, 0) << order;
+    const auto x = fft64test::Signal(2 * h, 3 * order);
+    std::vector<double> natural(2 * h), swapped(2 * h, std::nan(""));
+    natural[0] = swapped[0] = 0.25;
+    natural[1] = swapped[1] = -1.5;
+    RealFFTInverseRecombineSplitF64(x.data(), natural.data(), h, spec->recombineInverse,
+                                    split.inverse);
+    RealFFTInverseRecombineSwappedF64(x.data(), swapped.data(), h, spec->recombineInverse,
+                                      split.inverse, run);
+    std::vector<double> unswapped(2 * h);
+    for (int i = 0; i < h; ++i) {
+      unswapped[2 * i] = swapped[2 * (i ^ run)];
+      unswapped[2 * i + 1] = swapped[2 * (i ^ run) + 1];
+    }
+    const std::string at = "order " + std::to_string(order);
+    EXPECT_TRUE(fft64test::BitwiseEqual(natural.data(), unswapped.data(), 2 * h)) << at;
+    std::vector<double> unsplit(2 * h, std::nan(""));
+    unsplit[0] = 0.25;
+    unsplit[1] = -1.5;
+    RealFFTInverseRecombineSwappedF64(x.data(), unsplit.data(), h, spec->recombineInverse, nullptr,
+                                      run);
+    EXPECT_TRUE(fft64test::BitwiseEqual(swapped.data(), unsplit.data(), 2 * h)) << at;
+    if (order == 12) {
+      ComplexFFTInvBlocksJoinedF64(natural.data(), natural.data(), h, spec->twiddles,
+                                   spec->blockTwiddles, &split);
+      ComplexFFTInvBlocksJoinedSwappedF64(swapped.data(), h, spec->twiddles, spec->blockTwiddles,
+                                          &split);
+    } else {
+      ComplexFFTInvButterfliesNaturalF64(natural.data(), h, spec->bitReversal, spec->twiddles,
+                                         split.lastPass);
+      ComplexFFTInvButterfliesSwappedF64(swapped.data(), h, spec->twiddles, split.lastPass);
+    }
+    EXPECT_TRUE(fft64test::BitwiseEqual(natural.data(), swapped.data(), 2 * h)) << at;
+    RealFFTFreeF64(spec);
+  }
 }
 
 TEST(ButterfliesF64, OneAndTwoPointsAreLeftAlone) {
