@@ -30,10 +30,13 @@ struct Routes {
   }
   // From a source apart from dst: the recombination stores the runs of points swapped, which
   // the butterflies' in-place first passes walk with fewer groups copied through their buffer.
+  // Below 1024 points the recombination's walk run by run costs what the copies save (512
+  // points measured 1 % slower, 128 points ran 5 % more instructions).
   static bool InverseMiddleFrom(const double* src, double* dst, int h, const RealFFTSpecF64* spec) {
+    constexpr int kFirst = 1024;
     const int run = SwappedRunF64(h, h);
     const RecordSplitTablesF64 split = SplitTablesOfRecordF64(h);
-    if (src == dst || run == 0 || split.inverse == nullptr) return false;
+    if (src == dst || h < kFirst || run == 0 || split.inverse == nullptr) return false;
     RealFFTInverseRecombineSwappedF64(src, dst, h, spec->recombineInverse, split.inverse, run);
     ComplexFFTInvButterfliesSwappedF64(dst, h, spec->twiddles, split.lastPass);
     return true;
