@@ -688,20 +688,23 @@ struct JoinedSplitTables {
     BuildInverseRecombineF64(kOrder, T, kOrder, at);
     CopyAsPairsF64(table, inverse, kHalf);
   }
+  // Out of line: the middle orders' lookup keeps its lean frame.
+  [[gnu::noinline]] static RecordSplitTablesF64 Get() {
+    static const JoinedSplitTables joined;
+    return {joined.lastPass, joined.forward, joined.inverse, joined.join};
+  }
 };
 
 }  // namespace
 
 RecordSplitTablesF64 SplitTablesOfRecordF64(int h) {
   // Made on first use: a transform run from another file's static constructor finds them filled.
-  if (h == JoinedSplitTables::kHalf) {
-    static const JoinedSplitTables joined;
-    return {joined.lastPass, joined.forward, joined.inverse, joined.join};
+  if (h >= SplitTables::kFirst && h <= SplitTables::kLast) {
+    static const SplitTables tables;
+    return {tables.lastPass + 3 * (h - SplitTables::kFirst) / 2,
+            tables.forward + (h - SplitTables::kFirst), tables.inverse + (h - SplitTables::kFirst)};
   }
-  if (h < SplitTables::kFirst || h > SplitTables::kLast) return {};
-  static const SplitTables tables;
-  return {tables.lastPass + 3 * (h - SplitTables::kFirst) / 2,
-          tables.forward + (h - SplitTables::kFirst), tables.inverse + (h - SplitTables::kFirst)};
+  return h == JoinedSplitTables::kHalf ? JoinedSplitTables::Get() : RecordSplitTablesF64{};
 }
 
 void ComplexFFTButterfliesF64(double* x, int n, const double* twiddles) {

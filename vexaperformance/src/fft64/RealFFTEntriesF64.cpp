@@ -34,9 +34,10 @@ struct Routes {
   // points measured 1 % slower, 128 points ran 5 % more instructions).
   static bool InverseMiddleFrom(const double* src, double* dst, int h, const RealFFTSpecF64* spec) {
     constexpr int kFirst = 1024;
+    if (src == dst || h < kFirst) return false;
     const int run = SwappedRunF64(h, h);
     const RecordSplitTablesF64 split = SplitTablesOfRecordF64(h);
-    if (src == dst || h < kFirst || run == 0 || split.inverse == nullptr) return false;
+    if (run == 0 || split.inverse == nullptr) return false;
     RealFFTInverseRecombineSwappedF64(src, dst, h, spec->recombineInverse, split.inverse, run);
     ComplexFFTInvButterfliesSwappedF64(dst, h, spec->twiddles, split.lastPass);
     return true;
