@@ -225,6 +225,27 @@ TEST(ButterfliesF64, PairedFormsHoldTheInterleavedValues) {
   }
 }
 
+// The forward's complex spectrum left as pairs (points j, j + 1 as re, re, im, im) holds the
+// interleaved one's values, and the paired recombination of the record's split forward table gives
+// what the DC split and the interleaved recombination give.
+void ExpectPairsRecombineAsPoints(std::vector<double> plain, std::vector<double> paired, int n,
+                                  const RealFFTSpecF64* spec, const double* forwardSplit,
+                                  const std::string& at) {
+  std::vector<double> points(2 * n);
+  for (int j = 0; j < n; j += 2)
+    for (int k = 0; k < 2; ++k) {
+      points[2 * (j + k)] = paired[2 * j + k];
+      points[2 * (j + k) + 1] = paired[2 * j + 2 + k];
+    }
+  EXPECT_TRUE(fft64test::BitwiseEqual(plain.data(), points.data(), 2 * n)) << at << " pairs";
+  const double re = plain[0], im = plain[1];
+  plain[0] = re + im;
+  plain[1] = re - im;
+  RealFFTForwardRecombineF64(plain.data(), n, spec->recombineForward);
+  RealFFTForwardRecombinePairedF64(paired.data(), n, forwardSplit);
+  EXPECT_TRUE(fft64test::BitwiseEqual(plain.data(), paired.data(), 2 * n)) << at << " recombined";
+}
+
 // The record's tables split (the last pass's, both recombinations'), and the forward left as pairs
 // with the recombination that reads them: the middle orders' records, their tables as the entries
 // pass them, against the interleaved steps bit for bit; special values in the input.
@@ -271,21 +292,7 @@ TEST(ButterfliesF64, SplitTwiddlesAndPairedForwardEqualTheInterleavedSteps) {
         ComplexFFTButterfliesPairedFromF64(x.data(), pairedFrom.data(), n, spec->bitReversal,
                                            spec->twiddles, nullptr);
         EXPECT_TRUE(fft64test::BitwiseEqual(paired.data(), pairedFrom.data(), 2 * n)) << at;
-        std::vector<double> points(2 * n);
-        for (int j = 0; j < n; j += 2)
-          for (int k = 0; k < 2; ++k) {
-            points[2 * (j + k)] = paired[2 * j + k];
-            points[2 * (j + k) + 1] = paired[2 * j + 2 + k];
-          }
-        EXPECT_TRUE(fft64test::BitwiseEqual(plain.data(), points.data(), 2 * n)) << at << " pairs";
-        // The recombination from pairs against the DC split and the interleaved recombination.
-        const double re = plain[0], im = plain[1];
-        plain[0] = re + im;
-        plain[1] = re - im;
-        RealFFTForwardRecombineF64(plain.data(), n, spec->recombineForward);
-        RealFFTForwardRecombinePairedF64(paired.data(), n, tables.forward);
-        EXPECT_TRUE(fft64test::BitwiseEqual(plain.data(), paired.data(), 2 * n))
-            << at << " recombined";
+        ExpectPairsRecombineAsPoints(plain, paired, n, spec, tables.forward, at);
       }
     RealFFTFreeF64(spec);
   }
@@ -340,20 +347,7 @@ TEST(ButterfliesF64, JoinedBlocksOnSplitTablesEqualTheInterleavedSteps) {
       ComplexFFTBlocksJoinedPairedF64(pairedInPlace.data(), pairedInPlace.data(), n, spec->twiddles,
                                       spec->blockTwiddles, nullptr);
       EXPECT_TRUE(fft64test::BitwiseEqual(paired.data(), pairedInPlace.data(), 2 * n)) << at;
-      std::vector<double> points(2 * n);
-      for (int j = 0; j < n; j += 2)
-        for (int k = 0; k < 2; ++k) {
-          points[2 * (j + k)] = paired[2 * j + k];
-          points[2 * (j + k) + 1] = paired[2 * j + 2 + k];
-        }
-      EXPECT_TRUE(fft64test::BitwiseEqual(plain.data(), points.data(), 2 * n)) << at << " pairs";
-      const double re = plain[0], im = plain[1];
-      plain[0] = re + im;
-      plain[1] = re - im;
-      RealFFTForwardRecombineF64(plain.data(), n, spec->recombineForward);
-      RealFFTForwardRecombinePairedF64(paired.data(), n, split.forward);
-      EXPECT_TRUE(fft64test::BitwiseEqual(plain.data(), paired.data(), 2 * n))
-          << at << " recombined";
+      ExpectPairsRecombineAsPoints(plain, paired, n, spec, split.forward, at);
     }
   RealFFTFreeF64(spec);
 }
