@@ -120,8 +120,9 @@ inline void CopyAsPairsF64(const double* table, double* out, int64_t doubles) {
 void RealFFTForwardRecombineF64(double* x, int h, const double* table);
 // The DC/Nyquist split of Z[0] (R0 + R(N/2), R0 - R(N/2) from its two parts) then
 // RealFFTForwardRecombineF64, the same values, from Z as ComplexFFTButterfliesPairedFromF64 leaves
-// it; the result interleaved; split: SplitTablesOfRecordF64(h).forward of the record's table. 64 <=
-// h <= 2048.
+// it (or as the large forward road leaves it as pairs); the result interleaved; split: the record's
+// table with each two entries as a pair (SplitTablesOfRecordF64(h).forward for h = 64 to 2048).
+// 64 <= h < kTwoLevelRecombineHalfF64.
 void RealFFTForwardRecombinePairedF64(double* x, int h, const double* split);
 
 // Positions 2..2h-1 of the head-packed spectrum in src become, in dst, twice the h-point complex
@@ -129,8 +130,9 @@ void RealFFTForwardRecombinePairedF64(double* x, int h, const double* split);
 // are neither read nor written. direction is always -1 and not read.
 void RealFFTInverseRecombineF64(const double* src, double* dst, int halfLength, int direction,
                                 const double* table);
-// The same values with the entries of the pairs from split, SplitTablesOfRecordF64(h).inverse
-// when table is the record's; 64 <= h <= 2048.
+// The same values with the entries of the pairs from split, the record's table with each two
+// entries as a pair (SplitTablesOfRecordF64(h).inverse for h = 64 to 2048); 64 <= h <
+// kTwoLevelRecombineHalfF64.
 void RealFFTInverseRecombineSplitF64(const double* src, double* dst, int h, const double* table,
                                      const double* split);
 

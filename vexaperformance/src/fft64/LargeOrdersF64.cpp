@@ -17,6 +17,52 @@ using fft64::V;
 constexpr int kLeafPoints = 1024;  // rows above this are split further or joined from blocks
 constexpr int kChunk = 64;         // twiddles fetched once per chunk of a combining pass
 
+// Copies of a large record's tables (real orders 13 to 16) with each two neighbouring entries as
+// a pair, real parts (first parts) then imaginary parts (second parts), as the paired kernels
+// load them: the first step's inter-stage twiddles (stageTwiddles[0]) and both recombinations'
+// tables. Made when the record is set up; every table is a function of the order alone (every
+// record of the order builds it from the same sine-table values), so one copy serves every record
+// of the order. A null member: outside those orders, not made for the order or not allocated.
+// The forward is left as pairs for its recombination at order 13 only: from 14 on it measured
+// no faster, at 15 and 16 a little slower. The inverse's copy serves every order but 14, where
+// the fused step still reads half its pairs from the record's table, and the two tables measured
+// no faster than the one.
+struct PairedTables {
+  const double* stage = nullptr;
+  const double* forward = nullptr;
+  const double* inverse = nullptr;
+};
+
+constexpr int kPairedFirst = 13, kPairedLast = 16;
+
+const double* PairedCopy(const double* table, int64_t doubles) {
+  // Aligned as the record's tables: a row's four stage values fill one cache line.
+  double* copy = new (std::align_val_t{64}, std::nothrow) double[doubles];
+  if (copy != nullptr) CopyAsPairsF64(table, copy, doubles);
+  return copy;
+}
+
+PairedTables PairedTablesOf(const RealFFTSpecF64* spec) {
+  const int order = spec->order;
+  if (order < kPairedFirst || order > kPairedLast) return {};
+  static std::once_flag made[kPairedLast - kPairedFirst + 1];
+  static PairedTables copies[kPairedLast - kPairedFirst + 1];
+  const int i = order - kPairedFirst;
+  std::call_once(made[i], [spec, order, i] {
+    const int64_t h = int64_t{1} << (order - 1);
+    // Four stage values of every column group and row; a recombination pair per two points.
+    copies[i] = {PairedCopy(spec->stageTwiddles[0], 2 * h),
+                 order == 13 ? PairedCopy(spec->recombineForward, h) : nullptr,
+                 order != 14 ? PairedCopy(spec->recombineInverse, h) : nullptr};
+  });
+  return copies[i];
+}
+
+// The paired stage twiddles of the record's own first step (2^m points), else null.
+const double* PairedStageTwiddles(const RealFFTSpecF64* spec, int m) {
+  return m == spec->order - 1 ? PairedTablesOf(spec).stage : nullptr;
+}
+
 template <bool Inverse>
 struct Direction {
   static bool scaled(const RealFFTSpecF64* spec) {
@@ -237,11 +283,11 @@ void BlockedRoad(const RealFFTSpecF64* spec, double* x, int points) {
 constexpr int kDepths = 3;
 
 // PairedRows: the rows hold their points as pairs (RowLanesLastPass, the paired butterflies)
-// rather than interleaved.
-template <bool Inverse, int Depth, bool PairedRows = false>
+// rather than interleaved. PairedOut: the results are written as pairs of points too.
+template <bool Inverse, int Depth, bool PairedRows = false, bool PairedOut = false>
 void Columns(const RealFFTSpecF64* spec, double* x, int m, uint8_t* work);
 
-template <bool Inverse, int Depth>
+template <bool Inverse, int Depth, bool PairedOut = false>
 void LargeStep(const RealFFTSpecF64* spec, double* x, int m, uint8_t* work) {
   const int r = SplitOrderF64(m);
   const int rowOrder = m - r;
@@ -253,7 +299,7 @@ void LargeStep(const RealFFTSpecF64* spec, double* x, int m, uint8_t* work) {
   if (M <= kLeafPoints && M >= 32) {
     for (int i = 0; i < R; ++i)
       TransformRow<Inverse, true>(spec, x + 2 * static_cast<int64_t>(i) * M, M);
-    Columns<Inverse, Depth, true>(spec, x, m, work);
+    Columns<Inverse, Depth, true, PairedOut>(spec, x, m, work);
     return;
   }
   for (int i = 0; i < R; ++i) {
@@ -266,7 +312,7 @@ void LargeStep(const RealFFTSpecF64* spec, double* x, int m, uint8_t* work) {
       BlockedRoad<Inverse>(spec, row, M);
     }
   }
-  Columns<Inverse, Depth>(spec, x, m, work);
+  Columns<Inverse, Depth, false, PairedOut>(spec, x, m, work);
 }
 
 // Steps of 2^m points whose rows have 64 or 256 points and come straight from a source apart
@@ -388,8 +434,10 @@ void RowLanesLaterPasses(const RealFFTSpecF64* spec, const RowLanes* lanes, int 
 // kR + c0 .. kR + c0 + 7 (two cache lines) go to its eight rows, held as lane arrays of two
 // rows (RowLanes): the first pass is done on the way in, every later pass on split real and
 // imaginary parts, with no shuffle until the last pass sorts them into pairs of points.
+// pairedOut: the column step writes pairs of points (a flag, so the rows' code stays one copy).
 template <bool Inverse>
-void GatheredStep(const RealFFTSpecF64* spec, const double* src, double* x, int m, uint8_t* work) {
+void GatheredStep(const RealFFTSpecF64* spec, const double* src, double* x, int m, uint8_t* work,
+                  [[maybe_unused]] bool pairedOut) {
   constexpr int kBatch = 8;
   const int r = SplitOrderF64(m);
   const int rowOrder = m - r;
@@ -424,6 +472,12 @@ void GatheredStep(const RealFFTSpecF64* spec, const double* src, double* x, int 
     }
     RowLanesLaterPasses<Inverse>(spec, rows, kBatch / 2, M);
   }
+  if constexpr (!Inverse) {  // only the forward's results go on to a paired recombination
+    if (pairedOut) {
+      Columns<false, 0, true, true>(spec, x, m, work);
+      return;
+    }
+  }
   Columns<Inverse, 0, true>(spec, x, m, work);
 }
 
@@ -433,8 +487,9 @@ void GatheredStep(const RealFFTSpecF64* spec, const double* src, double* x, int 
 // R - c: point c + kR with point (R - c) + (M - 1 - k)R, so a batch of four columns and their
 // partners fills eight rows at bit-reversed places (rev(M - 1 - k) = M - 1 - rev(k)). Column 0
 // pairs k with M - k and holds the middle point h/2; column R/2 pairs with itself.
+template <bool Split>
 void InverseRecombinedStep(const RealFFTSpecF64* spec, const double* src, double* dst, int m,
-                           uint8_t* work) {
+                           uint8_t* work, const double* split) {
   constexpr int kBatch = 4;
   const int r = SplitOrderF64(m);
   const int rowOrder = m - r;
@@ -478,9 +533,10 @@ void InverseRecombinedStep(const RealFFTSpecF64* spec, const double* src, double
           fft64::InverseRecombinePair(src, h, k * R + c, table, rows[j] + 2 * to,
                                       rows[j + 1] + 2 * to, partners[j] + 2 * mirror,
                                       partners[j + 1] + 2 * mirror);
-          fft64::InverseRecombinePair(src, h, k * R + R - c - 1, table, partners[j + 1] + 2 * to,
-                                      partners[j] + 2 * to, rows[j + 1] + 2 * mirror,
-                                      rows[j] + 2 * mirror);
+          // An even first point: its pair of entries lies together in the split copy.
+          fft64::InverseRecombinePair<Split>(src, h, k * R + R - c - 1, Split ? split : table,
+                                             partners[j + 1] + 2 * to, partners[j] + 2 * to,
+                                             rows[j + 1] + 2 * mirror, rows[j] + 2 * mirror);
         } else {
           fft64::InverseRecombinePoint(src, h, k * R + c, table, rows[j] + 2 * to,
                                        partners[j] + 2 * mirror);
@@ -495,30 +551,6 @@ void InverseRecombinedStep(const RealFFTSpecF64* spec, const double* src, double
     }
   }
   Columns<true, 0, true>(spec, dst, m, work);
-}
-
-// The first step's inter-stage twiddles (stageTwiddles[0]) for 2^12 to 2^15 points with the
-// values of each two neighbouring columns as a pair, real parts then imaginary parts, as the
-// column step's lane arrays take them: a copy of the record's table made on first use. The
-// table is a function of the order alone (every record of the order builds it from the same
-// sine-table values), so one copy serves every record. Null outside those orders or when the
-// copy could not be allocated.
-const double* PairedStageTwiddles(const RealFFTSpecF64* spec, int m) {
-  constexpr int kFirst = 12, kLast = 15;
-  // Only the record's own first step: its table is the one of 2^m points.
-  if (m < kFirst || m > kLast || m != spec->order - 1) return nullptr;
-  static std::once_flag made[kLast - kFirst + 1];
-  static const double* copies[kLast - kFirst + 1] = {};
-  std::call_once(made[m - kFirst], [spec, m] {
-    const double* table = spec->stageTwiddles[0];
-    const int64_t count = 2 * (int64_t{1} << m);  // four values of every column group and row
-    // Aligned as the record's tables: a row's four values fill one cache line.
-    double* copy = new (std::align_val_t{64}, std::nothrow) double[count];
-    if (copy == nullptr) return;
-    CopyAsPairsF64(table, copy, count);
-    copies[m - kFirst] = copy;
-  });
-  return copies[m - kFirst];
 }
 
 // The column step's input: points 4g + k and 4g + k + 1 of row i (k = 0, 2) as a pair, times
@@ -541,10 +573,23 @@ struct ColumnInput {
   }
 };
 
+// Points 4g .. 4g + 3 of a row from the two lane arrays' elements: interleaved, or as two pairs
+// of points.
+template <bool Paired>
+inline void ColumnOut(double* dst, const Pair& a, const Pair& b) {
+  if constexpr (Paired) {
+    fft64::StPair(dst, 0, a);
+    fft64::StPair(dst, 2, b);
+  } else {
+    fft64::StPoints(dst, 0, a);
+    fft64::StPoints(dst, 2, b);
+  }
+}
+
 // Columns of sixteen rows: each group is gathered on its own, the columns' first radix-4 pass
 // done on the way in, four rows at a time. With more rows the gather inside the last pass (the
 // rows' lines at hand, Columns) measured faster.
-template <bool Inverse, bool PairedRows>
+template <bool Inverse, bool PairedRows, bool PairedOut>
 [[gnu::noinline]] void ColumnsOfSixteen(const ColumnInput<Inverse, PairedRows>& in, double* x,
                                         double* scratch, const double* columnFFT) {
   constexpr int R = 16;
@@ -563,12 +608,10 @@ template <bool Inverse, bool PairedRows>
         StLane(lanes, a + 3, v3);
       }
     }
-    LaneLastPass<Inverse>(scratch, scratch + 4 * R, R, columnFFT,
-                          [&](int q, const Pair& a, const Pair& b) {
-                            double* dst = x + 2 * (static_cast<int64_t>(q) * M + 4 * g);
-                            fft64::StPoints(dst, 0, a);
-                            fft64::StPoints(dst, 2, b);
-                          });
+    LaneLastPass<Inverse>(
+        scratch, scratch + 4 * R, R, columnFFT, [&](int q, const Pair& a, const Pair& b) {
+          ColumnOut<PairedOut>(x + 2 * (static_cast<int64_t>(q) * M + 4 * g), a, b);
+        });
   }
 }
 
@@ -576,7 +619,7 @@ template <bool Inverse, bool PairedRows>
 // transform, write back in natural order. The last pass writes each row's results and gathers
 // the row's next group at once, while the row's lines are at hand (rows 4 KB apart share
 // first-level cache sets, so little of a row stays between the steps).
-template <bool Inverse, int Depth, bool PairedRows>
+template <bool Inverse, int Depth, bool PairedRows, bool PairedOut>
 void Columns(const RealFFTSpecF64* spec, double* x, int m, uint8_t* work) {
   const int r = SplitOrderF64(m);
   const int R = 1 << r;
@@ -587,7 +630,7 @@ void Columns(const RealFFTSpecF64* spec, double* x, int m, uint8_t* work) {
   const ColumnInput<Inverse, PairedRows> in = {
       x, paired != nullptr ? paired : spec->stageTwiddles[Depth], paired != nullptr, R, M};
   if (R == 16) {
-    ColumnsOfSixteen(in, x, scratch, columnFFT);
+    ColumnsOfSixteen<Inverse, PairedRows, PairedOut>(in, x, scratch, columnFFT);
     return;
   }
   auto gather = [&](int i, int g) {
@@ -598,13 +641,11 @@ void Columns(const RealFFTSpecF64* spec, double* x, int m, uint8_t* work) {
     LaneButterfliesButLast<Inverse>(scratch, R, columnFFT);
     LaneButterfliesButLast<Inverse>(scratch + 4 * R, R, columnFFT);
     const bool next = g + 1 < M / 4;
-    LaneLastPass<Inverse>(scratch, scratch + 4 * R, R, columnFFT,
-                          [&](int q, const Pair& a, const Pair& b) {
-                            double* dst = x + 2 * (static_cast<int64_t>(q) * M + 4 * g);
-                            fft64::StPoints(dst, 0, a);
-                            fft64::StPoints(dst, 2, b);
-                            if (next) gather(q, g + 1);
-                          });
+    LaneLastPass<Inverse>(
+        scratch, scratch + 4 * R, R, columnFFT, [&](int q, const Pair& a, const Pair& b) {
+          ColumnOut<PairedOut>(x + 2 * (static_cast<int64_t>(q) * M + 4 * g), a, b);
+          if (next) gather(q, g + 1);
+        });
   }
 }
 
@@ -630,7 +671,8 @@ void BlockedRoadFrom(const RealFFTSpecF64* spec, const double* src, double* dst,
   CombinePasses<Inverse>(dst, points, kLeafPoints, spec->blockTwiddles);
 }
 
-template <bool Inverse>
+// PairedOut (SplitOrderF64(m) != 0): the result left as pairs of points.
+template <bool Inverse, bool PairedOut = false>
 void LargeTransform(const RealFFTSpecF64* spec, const double* src, double* dst, int m,
                     uint8_t* work) {
   const int n = 1 << m;
@@ -639,14 +681,14 @@ void LargeTransform(const RealFFTSpecF64* spec, const double* src, double* dst, 
     return;
   }
   if (src != dst && RowsGather(m)) {
-    GatheredStep<Inverse>(spec, src, dst, m, work);
+    GatheredStep<Inverse>(spec, src, dst, m, work, PairedOut);
     return;
   }
   if (src == dst)
     BitReverseInPlaceF64(dst, n, spec->bitReversal);
   else
     BitReverseCopyF64(src, dst, n, spec->bitReversal);
-  LargeStep<Inverse, 0>(spec, dst, m, work);
+  LargeStep<Inverse, 0, PairedOut>(spec, dst, m, work);
 }
 
 template <bool Inverse>
@@ -664,6 +706,16 @@ void LargeStepAt(const RealFFTSpecF64* spec, double* x, int m, int depth, uint8_
 void ComplexFFTLargeForwardF64(const RealFFTSpecF64* spec, const double* src, double* dst, int m,
                                uint8_t* work) {
   LargeTransform<false>(spec, src, dst, m, work);
+}
+
+bool RealFFTForwardLargePairedF64(const RealFFTSpecF64* spec, const double* src, double* dst, int m,
+                                  uint8_t* work) {
+  const double* split = PairedTablesOf(spec).forward;
+  if (split == nullptr || m != spec->order - 1) return false;
+  // The column step's results stay as pairs of points, which the recombination loads as they lie.
+  LargeTransform<false, true>(spec, src, dst, m, work);
+  RealFFTForwardRecombinePairedF64(dst, 1 << m, split);
+  return true;
 }
 
 void ComplexFFTLargeStepF64(const RealFFTSpecF64* spec, double* x, int m, int depth,
@@ -694,7 +746,11 @@ void RealFFTInverseLargeFromF64(const RealFFTSpecF64* spec, const double* src, d
   if (src != dst && RowsGather(m) && m <= kFusedInverseLast) {
     // Recombining into split-lane rows with the first pass on the way in measured slower here
     // at 2^12 and 2^13 points: the columns are written as points.
-    InverseRecombinedStep(spec, src, dst, m, work);
+    if (const double* split = PairedTablesOf(spec).inverse;
+        split != nullptr && m == spec->order - 1)
+      InverseRecombinedStep<true>(spec, src, dst, m, work, split);
+    else
+      InverseRecombinedStep<false>(spec, src, dst, m, work, nullptr);
     return;
   }
   const int n = 1 << m;
@@ -709,8 +765,11 @@ void RealFFTInverseLargeFromF64(const RealFFTSpecF64* spec, const double* src, d
     ComplexFFTInvBlocksJoinedSwappedF64(dst, n, spec->twiddles, spec->blockTwiddles, &split);
     return;
   }
-  if (split.inverse != nullptr)
-    RealFFTInverseRecombineSplitF64(src, dst, n, spec->recombineInverse, split.inverse);
+  // The record's table as pairs: order 12's split copy, or the paired copy of orders 13-16.
+  const double* pairs = split.inverse;
+  if (pairs == nullptr && m == spec->order - 1) pairs = PairedTablesOf(spec).inverse;
+  if (pairs != nullptr)
+    RealFFTInverseRecombineSplitF64(src, dst, n, spec->recombineInverse, pairs);
   else
     RealFFTInverseRecombineF64(src, dst, n, -1, spec->recombineInverse);
   LargeTransform<true>(spec, dst, dst, m, work);
@@ -721,7 +780,7 @@ void ComplexFFTRadix2CombineF64(double* data, int total, int blockLength, const 
 }
 
 void PrepareLevel0CopiesF64(const RealFFTSpecF64* spec) {
-  PairedStageTwiddles(spec, spec->order - 1);
+  PairedTablesOf(spec);
   // The middle orders' split copies and those of order 12's joined blocks (real orders 7 to 12).
   if (spec->order >= 7 && spec->order <= 12) SplitTablesOfRecordF64(1 << (spec->order - 1));
 }

@@ -23,6 +23,12 @@ namespace vexaperf {
 // blocks' first passes gather their points.
 void ComplexFFTLargeForwardF64(const RealFFTSpecF64* spec, const double* src, double* dst, int m,
                                uint8_t* work);
+// For the record's own order (m = spec->order - 1) where it has a paired copy of its forward
+// recombination table (order 13): ComplexFFTLargeForwardF64, the split of Z[0] into the DC and
+// Nyquist terms and RealFFTForwardRecombineF64 on the record's table, the same values; false,
+// touching nothing, for other orders or when the copy could not be made.
+bool RealFFTForwardLargePairedF64(const RealFFTSpecF64* spec, const double* src, double* dst, int m,
+                                  uint8_t* work);
 void ComplexFFTLargeStepF64(const RealFFTSpecF64* spec, double* x, int m, int depth, uint8_t* work);
 // Radix-2 passes joining n/L natural-order transforms of L points; quarterTable is the
 // quarter-wave table of n points.

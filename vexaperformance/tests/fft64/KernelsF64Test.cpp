@@ -528,36 +528,83 @@ TEST_P(RecombineOrders, MatchTheOracle) {
 
 INSTANTIATE_TEST_SUITE_P(Orders, RecombineOrders, ::testing::Values(3, 4, 6, 9, 12, 17, 18, 19));
 
+// Runs check(spec, m, work, label) on the level-0 record of 2^(m + 1) real points for m = 12 to
+// last, plain and scaled by 1/sqrt(N) both ways; work is the record's work buffer, 64-byte aligned.
+template <class Check>
+void ForLargeRecords(int last, Check&& check) {
+  for (int m = 12; m <= last; ++m) {
+    for (const int flag : {kScaleNone, kScaleBothBySqrtN}) {
+      RealFFTSpecF64* spec = nullptr;
+      ASSERT_EQ(RealFFTCreateF64(&spec, m + 1, flag, 0), 0);
+      std::vector<uint8_t> work(spec->workBytes + 64);
+      uint8_t* w = work.data() + (64 - reinterpret_cast<uintptr_t>(work.data()) % 64) % 64;
+      check(spec, m, w, "m=" + std::to_string(m) + " flag " + std::to_string(flag));
+      RealFFTFreeF64(spec);
+    }
+  }
+}
+
 // The large step from a source apart from the destination (rows filled and transformed a batch
 // at a time, inverse recombination fused in where it is) against the in-place road (a bit
 // reversal, then rows and columns where they lie), bit for bit, plain and scaled, both
 // directions, on the level-0 record.
 TEST(LargeStepF64, FromASourceEqualsInPlace) {
-  for (int m = 12; m <= 15; ++m) {
-    for (const int flag : {kScaleNone, kScaleBothBySqrtN}) {
-      RealFFTSpecF64* spec = nullptr;
-      ASSERT_EQ(RealFFTCreateF64(&spec, m + 1, flag, 0), 0);
-      const int n = 1 << m;
-      std::vector<uint8_t> work(spec->workBytes + 64);
-      uint8_t* w = work.data() + (64 - reinterpret_cast<uintptr_t>(work.data()) % 64) % 64;
-      const auto x = fft64test::Signal(2 * n, 7 + m);
-      const std::string at = "m=" + std::to_string(m) + " flag " + std::to_string(flag);
-      using Run = void (*)(const RealFFTSpecF64*, const double*, double*, int, uint8_t*);
-      const Run runs[3] = {ComplexFFTLargeForwardF64, RealFFTInverseLargeOrderF64,
-                           RealFFTInverseLargeFromF64};
-      for (int k = 0; k < 3; ++k) {
-        std::vector<double> inPlace = x, apart(2 * n, std::nan(""));
-        // The recombining form reads the merged DC and Nyquist terms from the destination.
-        apart[0] = x[0];
-        apart[1] = x[1];
-        runs[k](spec, inPlace.data(), inPlace.data(), m, w);
-        runs[k](spec, x.data(), apart.data(), m, w);
-        EXPECT_TRUE(fft64test::BitwiseEqual(inPlace.data(), apart.data(), 2 * n))
-            << at << " route " << k;
-      }
-      RealFFTFreeF64(spec);
+  ForLargeRecords(15, [](const RealFFTSpecF64* spec, int m, uint8_t* w, const std::string& at) {
+    const int n = 1 << m;
+    const auto x = fft64test::Signal(2 * n, 7 + m);
+    using Run = void (*)(const RealFFTSpecF64*, const double*, double*, int, uint8_t*);
+    const Run runs[3] = {ComplexFFTLargeForwardF64, RealFFTInverseLargeOrderF64,
+                         RealFFTInverseLargeFromF64};
+    for (int k = 0; k < 3; ++k) {
+      std::vector<double> inPlace = x, apart(2 * n, std::nan(""));
+      // The recombining form reads the merged DC and Nyquist terms from the destination.
+      apart[0] = x[0];
+      apart[1] = x[1];
+      runs[k](spec, inPlace.data(), inPlace.data(), m, w);
+      runs[k](spec, x.data(), apart.data(), m, w);
+      EXPECT_TRUE(fft64test::BitwiseEqual(inPlace.data(), apart.data(), 2 * n))
+          << at << " route " << k;
     }
-  }
+  });
+}
+
+// The roads that read the record's paired table copies (real orders 13 to 16) against the steps
+// they replace, bit for bit: the forward left as pairs and recombined from them against the large
+// transform, the DC/Nyquist split and the recombination on the record's table; the inverse with
+// its recombination on the copy, fused or not, against the recombination on the record's table
+// and the in-place transform. In place and apart, plain and scaled; only order 13 leaves the
+// forward as pairs, order 17 has no copies.
+TEST(LargeStepF64, PairedTableRoadsEqualTheSteps) {
+  ForLargeRecords(16, [](const RealFFTSpecF64* spec, int m, uint8_t* w, const std::string& at) {
+    const int n = 1 << m;
+    const auto x = fft64test::Signal(2 * n, 3 + m);
+    std::vector<double> forward(2 * n);
+    ComplexFFTLargeForwardF64(spec, x.data(), forward.data(), m, w);
+    const double re = forward[0], im = forward[1];
+    forward[0] = re + im;
+    forward[1] = re - im;
+    RealFFTForwardRecombineF64(forward.data(), n, spec->recombineForward);
+    std::vector<double> inverse = x;
+    RealFFTInverseRecombineF64(x.data(), inverse.data(), n, -1, spec->recombineInverse);
+    RealFFTInverseLargeOrderF64(spec, inverse.data(), inverse.data(), m, w);
+
+    for (const bool inPlace : {false, true}) {
+      std::vector<double> fwd(2 * n, std::nan("")), inv(2 * n, std::nan(""));
+      if (inPlace) fwd = inv = x;
+      inv[0] = x[0];  // the merged DC and Nyquist terms wait in the destination
+      inv[1] = x[1];
+      const std::vector<double> untouched = fwd;
+      const bool paired =
+          RealFFTForwardLargePairedF64(spec, inPlace ? fwd.data() : x.data(), fwd.data(), m, w);
+      EXPECT_EQ(paired, m == 12) << at;
+      EXPECT_TRUE(
+          fft64test::BitwiseEqual(paired ? forward.data() : untouched.data(), fwd.data(), 2 * n))
+          << at << " forward, in place " << inPlace;
+      RealFFTInverseLargeFromF64(spec, inPlace ? inv.data() : x.data(), inv.data(), m, w);
+      EXPECT_TRUE(fft64test::BitwiseEqual(inverse.data(), inv.data(), 2 * n))
+          << at << " inverse, in place " << inPlace;
+    }
+  });
 }
 
 }  // namespace
