@@ -785,9 +785,10 @@ inline void Inverse4x2Regs(P2& B0, P2& q1, P2& q2, P2& q3, P2 T1, P2 T2, P2 T3) 
 }
 
 // Inverse, even orders: the 4-point pass (unless already done: !Points4), then the radix-4 pass of
-// L = 4 on 16-point blocks, one block at a time in registers (rows as in FirstPassesEven).
+// L = 4 on 16-point blocks, one block at a time in registers (rows as in FirstPassesEven); the
+// blocks of the first `end` points.
 template <class Out = PairsOut, bool Points4 = true>
-void InverseFirstPassesEven(float* data, int M, const float* tw) {
+void InverseFirstPassesEven(float* data, int M, const float* tw, int end) {
   const int stride = M / 16;
   fft32::Turn2 t[2][3];
   for (int h = 0; h < 2; ++h) {
@@ -797,7 +798,7 @@ void InverseFirstPassesEven(float* data, int M, const float* tw) {
     t[h][1] = fft32::PrepareMulConj(Gather2(w, v));
     t[h][2] = fft32::PrepareMulConj(Gather2(w + 4, v + 4));
   }
-  for (int b = 0; b < M; b += 16) {
+  for (int b = 0; b < end; b += 16) {
     float* x = data + 2 * b;
     // Named registers, not an array: an array kept its slots on the stack and stored every
     // result twice.
@@ -931,16 +932,21 @@ void Radix4SplitLastPass(float* data, int L) {
 // tw is the table read from the constant sine table and the radix-4 passes take SplitTables();
 // without, all but the last pass, from tw (a 1024-point block of a record with its own sine
 // table) or from `blocks`, tw's split copy, when given; the data left split.
+// From = FirstPassesDone: the first passes have been run (RealFFTInverseFusedF32), the rest only.
+struct FirstPassesDone {};
 template <bool Inverse, class From>
 void SplitPasses(float* data, int n, const float* tw, From from, bool last = true,
                  const SplitTwiddleTables* blocks = nullptr) {
   int L;
   if ((static_cast<unsigned>(n) & 0xAAAAAAAAu) != 0) {  // odd order
-    FirstPassesOdd<Inverse, From, SplitOut>(data, n, tw[3 * n / 4], tw[3 * n / 4 + 1], from);
+    if constexpr (!std::is_same_v<From, FirstPassesDone>)
+      FirstPassesOdd<Inverse, From, SplitOut>(data, n, tw[3 * n / 4], tw[3 * n / 4 + 1], from);
     L = 8;
   } else {
-    if constexpr (Inverse)
-      InverseFirstPassesEven<SplitOut>(data, n, tw);
+    if constexpr (std::is_same_v<From, FirstPassesDone>)
+      ;
+    else if constexpr (Inverse)
+      InverseFirstPassesEven<SplitOut>(data, n, tw, n);
     else
       FirstPassesEven<From, SplitOut>(data, n, tw, from);
     L = 16;
@@ -1131,7 +1137,7 @@ void InversePasses(float* data, int M, const float* tw, bool last = true) {
     FirstPassesOdd<true>(data, M, tw[3 * M / 4], tw[3 * M / 4 + 1]);
     L = 8;
   } else {
-    InverseFirstPassesEven(data, M, tw);
+    InverseFirstPassesEven(data, M, tw, M);
     L = 16;
   }
   const int end = last ? M : M / 4;
@@ -1177,6 +1183,260 @@ void ComplexFFTTwoBlocksJoinedInvF32(float* data, const float* tw, const float* 
   SplitLastPassesJoined<true>(data, tw, joinTable, blocks);
 }
 
+namespace {
+
+// ---- The inverse recombination fused with the first passes ----------------------------------
+// The first passes work on blocks of K = 16 (even orders) or 8 (odd) consecutive places of the
+// bit-reversed order: the block of class c (at place K rev(c)) holds the points c + kC, C = n/K,
+// k = rev(place) in its K places. The recombination's pair x, n - x joins class c with class
+// C - c: x = c + kC (k < K/2) and n - x = (C - c) + (K - 1 - k)C. Four classes a..a + 3 in lanes
+// (lane = block) and their partners C - a - j give both groups of four blocks whole; each lane
+// of a pass then takes the same twiddles, so the passes need no shuffle, and a 4 x 4
+// transposition stores the blocks split (four real parts, four imaginary parts), as the split
+// passes after them read.
+
+inline Lanes SplatL(const float* w) { return {_mm_set1_ps(w[0]), _mm_set1_ps(w[1])}; }
+
+// The inverse 4-point pass on the places 4g..4g + 3 of four blocks: Points4Regs<true>'s values.
+// Its outputs to put(place, value).
+template <class Put>
+__attribute__((always_inline)) inline void Points4Lanes(const Lanes& x0, const Lanes& x1,
+                                                        const Lanes& x2, const Lanes& x3,
+                                                        Put&& put) {
+  const Lanes a = fft32::AddL(x0, x1), bb = fft32::SubL(x0, x1);
+  const Lanes c = fft32::AddL(x2, x3), d = fft32::SubL(x2, x3);
+  put(0, fft32::AddL(a, c));
+  put(1, Lanes{_mm_sub_ps(bb.re, d.im), _mm_add_ps(bb.im, d.re)});  // bb + i d
+  put(2, fft32::SubL(a, c));
+  put(3, Lanes{_mm_add_ps(bb.re, d.im), _mm_sub_ps(bb.im, d.re)});  // bb - i d
+}
+
+// Places 4s..4s + 3 of four blocks (x[0..3], lane = block) stored split at the blocks' places.
+__attribute__((always_inline)) inline void StoreTransposed(const Lanes* x, float* b0, float* b1,
+                                                           float* b2, float* b3) {
+  auto four = [](__m128 r0, __m128 r1, __m128 r2, __m128 r3, float* p0, float* p1, float* p2,
+                 float* p3) {
+    const __m128 t0 = _mm_unpacklo_ps(r0, r1), t1 = _mm_unpacklo_ps(r2, r3);
+    const __m128 t2 = _mm_unpackhi_ps(r0, r1), t3 = _mm_unpackhi_ps(r2, r3);
+    _mm_storeu_ps(p0, _mm_movelh_ps(t0, t1));
+    _mm_storeu_ps(p1, _mm_movehl_ps(t1, t0));
+    _mm_storeu_ps(p2, _mm_movelh_ps(t2, t3));
+    _mm_storeu_ps(p3, _mm_movehl_ps(t3, t2));
+  };
+  four(x[0].re, x[1].re, x[2].re, x[3].re, b0, b1, b2, b3);
+  four(x[0].im, x[1].im, x[2].im, x[3].im, b0 + 4, b1 + 4, b2 + 4, b3 + 4);
+}
+
+// The recombined points of the classes a..a + 3 (A, lanes ascending) and C - a - j (B, lanes
+// descending), as RealFFTRecombineInvF32's pair formula: A-low k gives A's point k and B's point
+// K - 1 - k, B-low k B's point k and A's point K - 1 - k (k < K/2).
+struct ClassLanes {
+  const float* src;
+  const float* table;
+  int n, C, a;
+  void ALow(int k, Lanes& a0, Lanes& b1) const {
+    const int x = a + k * C;
+    RecombineInvLanes(LanesForth(src + 2 * x), LanesBack(src + 2 * (n - x - 3)),
+                      LanesForth(table + 2 * x), a0, b1);
+  }
+  void BLow(int k, Lanes& b0, Lanes& a1) const {
+    const int x = C - a - 3 + k * C;  // lane 3's point
+    RecombineInvLanes(LanesBack(src + 2 * x), LanesForth(src + 2 * (a + (n / C - 1 - k) * C)),
+                      LanesBack(table + 2 * x), b0, a1);
+  }
+};
+
+// Class 0 (points kC): the pairs kC, n - kC (0 < k < K/2) and point n/2 in pair form at places
+// rev(k); place 0 is the caller's.
+void ClassZero(const float* src, float* dst, int n, const float* table, int K) {
+  constexpr int kRev16[17] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15, 0};
+  const int C = n / K, shift = K == 16 ? 0 : 1;  // rev3(k) = rev4(k) / 2 for k < 8
+  for (int k = 1; k < K / 2; ++k) {
+    const int x = k * C, m = n - x;
+    const float Zr = src[2 * x], Zi = src[2 * x + 1], Yr = src[2 * m], Yi = src[2 * m + 1];
+    const float t0 = table[2 * x], t1 = table[2 * x + 1];
+    const float Sr = Zr + Yr, Si = Zi - Yi, Dr = Zr - Yr, Di = Zi + Yi;
+    const float c = t1 * Dr - t0 * Di;
+    const float e = t0 * Dr + t1 * Di;
+    float* lo = dst + 2 * (kRev16[k] >> shift);
+    float* hi = dst + 2 * (kRev16[K - k] >> shift);
+    lo[0] = Sr + c;
+    lo[1] = Si + e;
+    hi[0] = Sr - c;
+    hi[1] = e - Si;
+  }
+  dst[2] = src[n] * 2.0f;  // point n/2 at place 1
+  dst[3] = src[n + 1] * -2.0f;
+}
+
+// The places of the A and the B blocks of a step, four real parts and four imaginary parts a
+// place, kept in memory: the compiler would otherwise hold them as values and spill them.
+template <int K>
+struct StepBuffer {
+  alignas(16) float at[2][K][8];
+  void Put(int blocks, int place, const Lanes& v) {
+    _mm_store_ps(at[blocks][place], v.re);
+    _mm_store_ps(at[blocks][place] + 4, v.im);
+  }
+  Lanes Get(int blocks, int place) const {
+    return {_mm_load_ps(at[blocks][place]), _mm_load_ps(at[blocks][place] + 4)};
+  }
+  // Places 4s..4s + 3 of the four blocks stored split at the blocks' places p[0..3].
+  void Store(int blocks, int s, float* const* p) const {
+    const Lanes x[4] = {Get(blocks, 4 * s), Get(blocks, 4 * s + 1), Get(blocks, 4 * s + 2),
+                        Get(blocks, 4 * s + 3)};
+    StoreTransposed(x, p[0] + 8 * s, p[1] + 8 * s, p[2] + 8 * s, p[3] + 8 * s);
+  }
+};
+
+// The places of step q's blocks: A's classes 4q + 1 + j at rev(4q) + rev(j + 1) (j < 3) and
+// rev(4q + 4), B's classes C - 4q - 1 - j at (C - 1) ^ rev(4q + j) (rev(C - x) = (C - 1) ^
+// rev(x - 1); rev(4q + j) = rev(4q) + rev(j)).
+inline void StepPlaces(float* dst, int K, int C, int cb, int q, float** a, float** b) {
+  const uint32_t r1 = static_cast<uint32_t>(C) / 2, r2 = r1 / 2, r3 = r1 + r2, last = C - 1;
+  const uint32_t base = ReverseBits(static_cast<uint32_t>(4 * q), cb);
+  const uint32_t next = ReverseBits(static_cast<uint32_t>(4 * q + 4), cb);
+  auto at = [&](uint32_t block) { return dst + 2 * K * size_t(block); };
+  a[0] = at(base + r1), a[1] = at(base + r2), a[2] = at(base + r3), a[3] = at(next);
+  b[0] = at(last ^ base), b[1] = at(last ^ (base + r1)), b[2] = at(last ^ (base + r2));
+  b[3] = at(last ^ (base + r3));
+}
+
+// Even orders: the 4-point pass and the radix-4 pass of 16-point blocks (InverseFirstPassesEven's
+// values; tw: the table of M points whose entries j M/16 it reads).
+void RecombineFirstPassesEven(const float* src, float* dst, int n, const float* table,
+                              const float* tw, int M) {
+  constexpr int K = 16;
+  const int C = n / K, cb = 31 - __builtin_clz(static_cast<unsigned>(C));  // bsr
+  ClassZero(src, dst, n, table, K);
+  InverseFirstPassesEven<SplitOut>(dst, M, tw, K);
+  // Column j's twiddles of places 4 + j, 8 + j and 12 + j (entry j M/16: second, first, third).
+  alignas(16) float w[4][3][8];
+  for (int j = 1; j < 4; ++j) {
+    const float* e = tw + 6 * (j * (M / 16));
+    for (int i = 0; i < 3; ++i) {
+      const float* v = e + (i == 0 ? 2 : i == 1 ? 0 : 4);
+      _mm_store_ps(w[j][i], _mm_set1_ps(v[0]));
+      _mm_store_ps(w[j][i] + 4, _mm_set1_ps(v[1]));
+    }
+  }
+  auto tws = [&](int j, int i) { return Lanes{_mm_load_ps(w[j][i]), _mm_load_ps(w[j][i] + 4)}; };
+  StepBuffer<K> x;
+  const ptrdiff_t C2 = 2 * C, C16 = 8 * C2;  // floats from point x to x + C, x + 8C
+  for (int q = 0; 8 * q < C; ++q) {
+    const int a = 4 * q + 1;
+    // Pointers of m = 0 (A-lows m and m + 4, B-lows 3 - m and 7 - m, the latter 4C on).
+    const float* zA = src + 2 * a;
+    const float* yA = src + 2 * (n - a - 3);
+    const float* tA = table + 2 * a;
+    const float* zB = src + 2 * (C - a - 3 + 3 * C);
+    const float* yB = src + 2 * (a + 12 * C);
+    const float* tB = table + 2 * (C - a - 3 + 3 * C);
+#pragma GCC unroll 1
+    for (int m = 0; m < 4; ++m) {
+      Lanes a0, a4, a8, a12, b0, b4, b8, b12;  // A's points m + 4i, B's points 3 - m + 4i
+      RecombineInvLanes(LanesForth(zA), LanesBack(yA), LanesForth(tA), a0, b12);
+      RecombineInvLanes(LanesForth(zA + C16 / 2), LanesBack(yA - C16 / 2), LanesForth(tA + C16 / 2),
+                        a4, b8);
+      RecombineInvLanes(LanesBack(zB), LanesForth(yB), LanesBack(tB), b0, a12);
+      RecombineInvLanes(LanesBack(zB + C16 / 2), LanesForth(yB - C16 / 2), LanesBack(tB + C16 / 2),
+                        b4, a8);
+      zA += C2, yA -= C2, tA += C2, zB -= C2, yB += C2, tB -= C2;
+      const int g = ((m & 1) << 1) | (m >> 1);  // the group of places of point m: rev2(m)
+      Points4Lanes(a0, a8, a4, a12, [&](int i, const Lanes& v) { x.Put(0, 4 * g + i, v); });
+      Points4Lanes(b0, b8, b4, b12, [&](int i, const Lanes& v) { x.Put(1, 12 - 4 * g + i, v); });
+    }
+    float *pa[4], *pb[4];
+    StepPlaces(dst, K, C, cb, q, pa, pb);
+#pragma GCC unroll 2
+    for (int h = 0; h < 2; ++h) {
+      auto put = [&](int j) { return [&, j](int s, const Lanes& v) { x.Put(h, j + 4 * s, v); }; };
+      fft32::Radix4Out<true>(x.Get(h, 0), x.Get(h, 4), x.Get(h, 8), x.Get(h, 12), put(0));
+#pragma GCC unroll 3
+      for (int j = 1; j < 4; ++j)
+        fft32::Radix4Out<true>(x.Get(h, j), MulL<true>(x.Get(h, 4 + j), tws(j, 0)),
+                               MulL<true>(x.Get(h, 8 + j), tws(j, 1)),
+                               MulL<true>(x.Get(h, 12 + j), tws(j, 2)), put(j));
+#pragma GCC unroll 4
+      for (int s = 0; s < 4; ++s) x.Store(h, s, h == 0 ? pa : pb);
+    }
+  }
+}
+
+// Odd orders: the 4-point pass and the radix-2 pass of 8-point blocks (FirstPassesOdd's values;
+// c, s: the cosine and minus it of the eighth turn).
+void RecombineFirstPassesOdd(const float* src, float* dst, int n, const float* table, float c,
+                             float s) {
+  constexpr int K = 8;
+  const int C = n / K, cb = 31 - __builtin_clz(static_cast<unsigned>(C));  // bsr
+  ClassZero(src, dst, n, table, K);
+  FirstPassesOdd<true, InPlace, SplitOut>(dst, K, c, s);
+  const __m128 vc = _mm_set1_ps(c), vs = _mm_set1_ps(s);
+  StepBuffer<K> x;
+  for (int q = 0; 8 * q < C; ++q) {
+    const ClassLanes L{src, table, n, C, 4 * q + 1};
+#pragma GCC unroll 2
+    for (int g = 0; g < 2; ++g) {
+      Lanes a0, a2, a4, a6, b1, b3, b5, b7;  // A's points g + 2i, B's points 1 - g + 2i
+      L.ALow(g, a0, b7);
+      L.ALow(g + 2, a2, b5);
+      L.BLow(3 - g, b3, a4);
+      L.BLow(1 - g, b1, a6);
+      Points4Lanes(a0, a4, a2, a6, [&](int i, const Lanes& v) { x.Put(0, 4 * g + i, v); });
+      Points4Lanes(b1, b5, b3, b7, [&](int i, const Lanes& v) { x.Put(1, 4 - 4 * g + i, v); });
+    }
+    float *a[4], *b[4];
+    StepPlaces(dst, K, C, cb, q, a, b);
+    // Places j and 4 + j: y +- t, t the point z at 4 + j turned by the j-th eighth (Radix2Regs).
+#pragma GCC unroll 2
+    for (int h = 0; h < 2; ++h) {
+#pragma GCC unroll 4
+      for (int j = 0; j < 4; ++j) {
+        const Lanes y = x.Get(h, j), z = x.Get(h, 4 + j);
+        Lanes t;
+        if (j == 0)
+          t = z;
+        else if (j == 1)
+          t = {_mm_mul_ps(vc, _mm_sub_ps(z.re, z.im)), _mm_mul_ps(vc, _mm_add_ps(z.im, z.re))};
+        else if (j == 2)
+          t = {z.im, z.re};  // (-z.im, z.re): the sign in the sums below
+        else
+          t = {_mm_mul_ps(vs, _mm_add_ps(z.re, z.im)), _mm_mul_ps(vs, _mm_sub_ps(z.im, z.re))};
+        if (j == 2) {
+          x.Put(h, j, {_mm_sub_ps(y.re, t.re), _mm_add_ps(y.im, t.im)});
+          x.Put(h, 4 + j, {_mm_add_ps(y.re, t.re), _mm_sub_ps(y.im, t.im)});
+        } else {
+          x.Put(h, j, fft32::AddL(y, t));
+          x.Put(h, 4 + j, fft32::SubL(y, t));
+        }
+      }
+      x.Store(h, 0, h == 0 ? a : b);
+      x.Store(h, 1, h == 0 ? a : b);
+    }
+  }
+}
+
+}  // namespace
+
+bool RealFFTInverseFusedF32(const float* src, float* dst, int count, const float* table,
+                            const float* tw, const float* joinTable) {
+  if (src == dst || count < kSplitFirst || count > 2 * kSplitLast) return false;
+  if (count == 2 * kSplitLast) {
+    RecombineFirstPassesEven(src, dst, count, table, tw, 1024);
+    const SplitTwiddleTables* blocks = &SplitTables2048();
+    for (int piece = 1024; piece >= 0; piece -= 1024)
+      SplitPasses<true>(dst + 2 * piece, 1024, tw, FirstPassesDone{}, false, blocks);
+    SplitLastPassesJoined<true>(dst, tw, joinTable, blocks);
+  } else {
+    if ((static_cast<unsigned>(count) & 0xAAAAAAAAu) != 0)
+      RecombineFirstPassesOdd(src, dst, count, table, tw[3 * count / 4], tw[3 * count / 4 + 1]);
+    else
+      RecombineFirstPassesEven(src, dst, count, table, tw, count);
+    SplitPasses<true>(dst, count, tw, FirstPassesDone{});
+  }
+  return true;
+}
+
 void ComplexFFTFourBlocksJoinedF32(const float* src, float* data, const float* tw,
                                    const float* joinTable) {
   ForwardBlocksButLast(src, data, 4096, tw);
@@ -1217,7 +1477,7 @@ void ComplexFFTFirstPassesF32(float* data, int n, const float* tw, bool inverse)
     else
       FirstPassesOdd<false>(data, n, tw[3 * n / 4], tw[3 * n / 4 + 1]);
   } else if (inverse) {
-    InverseFirstPassesEven(data, n, tw);
+    InverseFirstPassesEven(data, n, tw, n);
   } else {
     FirstPassesEven(data, n, tw);
   }
@@ -1405,7 +1665,7 @@ void ComplexFFTInverseAfterPoints4F32(float* data, int M, const float* tw, bool 
     }
     L = 8;
   } else {
-    InverseFirstPassesEven<PairsOut, false>(data, M, tw);
+    InverseFirstPassesEven<PairsOut, false>(data, M, tw, M);
     L = 16;
   }
   if (firstOnly) return;

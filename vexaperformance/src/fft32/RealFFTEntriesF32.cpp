@@ -45,6 +45,16 @@ struct Routes {
   static void Recombine(float* data, int n, const float* table) {
     RealFFTRecombineF32(data, n, table);
   }
+  // 128 to 2048 complex points (2048 unscaled): the recombination and the first passes in one
+  // walk, then the other passes; false when the routes above take the order.
+  static bool InverseWhole(const float* src, float* dst, int n, const RealFFTSpecF32* spec) {
+    if (n > 1 << (kKernelLast - 1) && spec->scaleInverse != 0) return false;
+    if (!RealFFTInverseFusedF32(src, dst, n, spec->recombineInverse, spec->twiddles,
+                                spec->blockTwiddles))
+      return false;
+    if (spec->scaleInverse != 0) MultiplyConstInPlaceF32(spec->scale, dst, 2 * n);
+    return true;
+  }
   static void InverseRecombine(const float* src, float* dst, int n, const RealFFTSpecF32* spec) {
     if (InverseRecombineRunsPoints4F32(n))  // the large route's rows skip their 4-point pass
       RealFFTRecombineInvPoints4F32(src, dst, n, spec->recombineInverse, spec->bitReversal,
