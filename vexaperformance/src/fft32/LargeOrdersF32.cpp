@@ -263,8 +263,10 @@ inline Lanes LdStrided(const float* p, int step) {
 // but the last (from src's bit-reversed copy, forward, when src is given) and their last pass
 // with both radix-2 joins in one sweep, as LastPassesJoinedTwice: each point sees the operations
 // of the interleaved route in the same order; the joins store interleaved.
+// firstDone: the blocks' first passes have been run.
 template <bool Inverse>
-void FourBlocksSplit(const float* src, float* data, const float* tw, const float* joinTable) {
+void FourBlocksSplit(const float* src, float* data, const float* tw, const float* joinTable,
+                     bool firstDone = false) {
   constexpr int L = 256, B = 1024;
   SplitTwiddles t;
   PrepareSplit(tw, B, t);
@@ -272,7 +274,7 @@ void FourBlocksSplit(const float* src, float* data, const float* tw, const float
     float* block = data + 2 * piece;
     if (src)
       ComplexFFTBlockFirstPassesF32(src, block, piece, 4096, tw);
-    else
+    else if (!firstDone)
       ComplexFFTFirstPassesF32(block, B, tw, Inverse);
     SplitPasses<Inverse>(block, B, t);
   }
@@ -497,8 +499,9 @@ void ComplexFFTFourBlocksSplitF32(const float* src, float* data, const float* tw
                                   const float* joinTable) {
   FourBlocksSplit<false>(src, data, twiddles, joinTable);
 }
-void ComplexFFTFourBlocksSplitInvF32(float* data, const float* twiddles, const float* joinTable) {
-  FourBlocksSplit<true>(nullptr, data, twiddles, joinTable);
+void ComplexFFTFourBlocksSplitInvF32(float* data, const float* twiddles, const float* joinTable,
+                                     bool firstDone) {
+  FourBlocksSplit<true>(nullptr, data, twiddles, joinTable, firstDone);
 }
 
 void ComplexFFTCombineF32(float* data, int a, int b, const float* table) {

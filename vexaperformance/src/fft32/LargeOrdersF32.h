@@ -31,7 +31,9 @@ void ComplexFFTRowSplitF32(float* row, const float* twiddles, bool inverse);
 // ComplexFFTFourBlocksJoinedInvF32 (the same bits), their passes from 16 points on in split lanes.
 void ComplexFFTFourBlocksSplitF32(const float* src, float* data, const float* twiddles,
                                   const float* joinTable);
-void ComplexFFTFourBlocksSplitInvF32(float* data, const float* twiddles, const float* joinTable);
+// firstDone: the blocks' first passes have been run (RealFFTInverseFusedF32).
+void ComplexFFTFourBlocksSplitInvF32(float* data, const float* twiddles, const float* joinTable,
+                                     bool firstDone = false);
 
 // Levels 1 to 3: 2^17 .. 2^28 points (level 2 from 2^18, level 3 from 2^16) by the level's record
 // of that order. The entries leave dst in natural order, interleaved, scaled once when the record

@@ -567,16 +567,20 @@ TEST(KernelsF32, LargeInverseAfterFourPointPassMatchesThePlainRoute) {
 }
 
 // The inverse recombination fused with the first passes gives the values of the recombination
-// into bit-reversed order and then the passes (128 to 2048 points, 2048 on its record's table):
-// random input, zeros of both signs, infinities (a column-0 point of a pass left untwiddled, a
-// point of the first class, which takes the pair form). Nothing is done in place or at other sizes.
+// into bit-reversed order and then the passes (128 to 4096 points, 2048 and 4096 on their records'
+// tables): random input, zeros of both signs, infinities (a column-0 point of a pass left
+// untwiddled, a point of the first class, which takes the pair form). Nothing is done in place or
+// at other sizes.
 TEST(KernelsF32, FusedInverseMatchesItsSteps) {
   RealFFTSpecF32* spec12 = nullptr;
+  RealFFTSpecF32* spec13 = nullptr;
   ASSERT_EQ(RealFFTCreateF32(&spec12, 12, 8, 0), 0);
-  for (int m = 6; m <= 12; ++m) {
+  ASSERT_EQ(RealFFTCreateF32(&spec13, 13, 8, 0), 0);
+  for (int m = 6; m <= 13; ++m) {
     const int n = 1 << m;
     Tables t(std::min(m, 10));
-    const float* tw = m == 11 ? spec12->twiddles : t.tw.data();
+    const RealFFTSpecF32* spec = m == 12 ? spec13 : spec12;
+    const float* tw = m >= 11 ? spec->twiddles : t.tw.data();
     std::vector<int32_t> list(size_t(n) / 4 + 32);
     BuildBitReversalTable(m, reinterpret_cast<uint8_t*>(list.data()));
     const std::vector<float> table = Floats(size_t(n) + 2, 1500 + uint64_t(m));  // any values do
@@ -595,15 +599,17 @@ TEST(KernelsF32, FusedInverseMatchesItsSteps) {
       want[0] = got[0] = 3.0f;  // point 0 is the caller's
       want[1] = got[1] = -0.0f;
       const bool fused =
-          RealFFTInverseFusedF32(z.data(), got.data(), n, table.data(), tw, spec12->blockTwiddles);
-      ASSERT_EQ(fused, n >= 128 && n <= 2048) << n;
+          RealFFTInverseFusedF32(z.data(), got.data(), n, table.data(), tw, spec->blockTwiddles);
+      ASSERT_EQ(fused, n >= 128 && n <= 4096) << n;
       if (!fused) {
         ASSERT_EQ(got[2], -1.0f);
         continue;
       }
       RealFFTRecombineInvReversedF32(z.data(), want.data(), n, table.data(), list.data());
-      if (n == 2048)
-        ComplexFFTTwoBlocksJoinedInvF32(want.data(), tw, spec12->blockTwiddles, true);
+      if (n == 4096)
+        ComplexFFTFourBlocksSplitInvF32(want.data(), tw, spec->blockTwiddles);
+      else if (n == 2048)
+        ComplexFFTTwoBlocksJoinedInvF32(want.data(), tw, spec->blockTwiddles, true);
       else
         ComplexFFTInverseSplitF32(want.data(), n, tw);
       ASSERT_TRUE(SameValues(got.data(), want.data(), size_t(2 * n)))
@@ -614,6 +620,7 @@ TEST(KernelsF32, FusedInverseMatchesItsSteps) {
   std::vector<float> z = Floats(2 * 256 + 2, 1700);
   ASSERT_FALSE(RealFFTInverseFusedF32(z.data(), z.data(), 256, z.data(), z.data(), z.data()));
   RealFFTFreeF32(spec12);
+  RealFFTFreeF32(spec13);
 }
 
 #endif
