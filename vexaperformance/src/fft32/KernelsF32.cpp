@@ -1339,7 +1339,7 @@ void RecombineFirstPassesEven(const float* src, float* dst, int n, const float* 
     }
   }
   auto tws = [&](int j, int i) { return Lanes{_mm_load_ps(w[j][i]), _mm_load_ps(w[j][i] + 4)}; };
-  StepBuffer<K> x;
+  StepBuffer<K> x, y;
   const ptrdiff_t C2 = 2 * C, C16 = 8 * C2;  // floats from point x to x + C, x + 8C
   for (int q = 0; 8 * q < C; ++q) {
     const int a = 4 * q + 1;
@@ -1350,20 +1350,33 @@ void RecombineFirstPassesEven(const float* src, float* dst, int n, const float* 
     const float* zB = src + 2 * (C - a - 3 + 3 * C);
     const float* yB = src + 2 * (a + 12 * C);
     const float* tB = table + 2 * (C - a - 3 + 3 * C);
+    // The recombined points by number (A's and B's points k at y.at[0][k], y.at[1][k]), then the
+    // 4-point pass into places: apart, the recombination's values need no spilling.
 #pragma GCC unroll 1
     for (int m = 0; m < 4; ++m) {
-      Lanes a0, a4, a8, a12, b0, b4, b8, b12;  // A's points m + 4i, B's points 3 - m + 4i
-      RecombineInvLanes(LanesForth(zA), LanesBack(yA), LanesForth(tA), a0, b12);
+      Lanes lo, hi;
+      RecombineInvLanes(LanesForth(zA), LanesBack(yA), LanesForth(tA), lo, hi);
+      y.Put(0, m, lo), y.Put(1, 15 - m, hi);
       RecombineInvLanes(LanesForth(zA + C16 / 2), LanesBack(yA - C16 / 2), LanesForth(tA + C16 / 2),
-                        a4, b8);
-      RecombineInvLanes(LanesBack(zB), LanesForth(yB), LanesBack(tB), b0, a12);
+                        lo, hi);
+      y.Put(0, m + 4, lo), y.Put(1, 11 - m, hi);
+      RecombineInvLanes(LanesBack(zB), LanesForth(yB), LanesBack(tB), lo, hi);
+      y.Put(1, 3 - m, lo), y.Put(0, 12 + m, hi);
       RecombineInvLanes(LanesBack(zB + C16 / 2), LanesForth(yB - C16 / 2), LanesBack(tB + C16 / 2),
-                        b4, a8);
+                        lo, hi);
+      y.Put(1, 7 - m, lo), y.Put(0, 8 + m, hi);
       zA += C2, yA -= C2, tA += C2, zB -= C2, yB += C2, tB -= C2;
-      const int g = ((m & 1) << 1) | (m >> 1);  // the group of places of point m: rev2(m)
-      Points4Lanes(a0, a8, a4, a12, [&](int i, const Lanes& v) { x.Put(0, 4 * g + i, v); });
-      Points4Lanes(b0, b8, b4, b12, [&](int i, const Lanes& v) { x.Put(1, 12 - 4 * g + i, v); });
     }
+#pragma GCC unroll 2
+    for (int h = 0; h < 2; ++h) {
+#pragma GCC unroll 4
+      for (int m = 0; m < 4; ++m) {
+        const int g = ((m & 1) << 1) | (m >> 1);  // the group of places of point m: rev2(m)
+        Points4Lanes(y.Get(h, m), y.Get(h, m + 8), y.Get(h, m + 4), y.Get(h, m + 12),
+                     [&](int i, const Lanes& v) { x.Put(h, 4 * g + i, v); });
+      }
+    }
+    asm volatile("" ::: "memory");  // the places from memory: kept as values, they spill
     float *pa[4], *pb[4];
     StepPlaces(dst, K, C, cb, q, pa, pb);
 #pragma GCC unroll 2
