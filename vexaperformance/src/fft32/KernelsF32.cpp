@@ -1249,9 +1249,12 @@ struct ClassLanes {
 
 // Class 0 (points kC): the pairs kC, n - kC (0 < k < K/2) and point n/2 in pair form at places
 // rev(k); place 0 is the caller's.
-void ClassZero(const float* src, float* dst, int n, const float* table, int K) {
+template <int K>
+void ClassZero(const float* src, float* dst, int n, const float* table) {
   constexpr int kRev16[17] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15, 0};
-  const int C = n / K, shift = K == 16 ? 0 : 1;  // rev3(k) = rev4(k) / 2 for k < 8
+  constexpr int shift = K == 16 ? 0 : 1;  // rev3(k) = rev4(k) / 2 for k < 8
+  const int C = n / K;
+#pragma GCC unroll 8
   for (int k = 1; k < K / 2; ++k) {
     const int x = k * C, m = n - x;
     const float Zr = src[2 * x], Zi = src[2 * x + 1], Yr = src[2 * m], Yi = src[2 * m + 1];
@@ -1326,7 +1329,7 @@ void RecombineFirstPassesEven(const float* src, float* dst, int n, const float* 
                               const float* tw, int M) {
   constexpr int K = 16;
   const int C = n / K, cb = 31 - __builtin_clz(static_cast<unsigned>(C));  // bsr
-  ClassZero(src, dst, n, table, K);
+  ClassZero<K>(src, dst, n, table);
   InverseFirstPassesEven<std::conditional_t<Split, SplitOut, PairsOut>>(dst, M, tw, K);
   // Column j's twiddles of places 4 + j, 8 + j and 12 + j (entry j M/16: second, first, third).
   alignas(16) float w[4][3][8];
@@ -1400,7 +1403,7 @@ void RecombineFirstPassesOdd(const float* src, float* dst, int n, const float* t
                              float s) {
   constexpr int K = 8;
   const int C = n / K, cb = 31 - __builtin_clz(static_cast<unsigned>(C));  // bsr
-  ClassZero(src, dst, n, table, K);
+  ClassZero<K>(src, dst, n, table);
   FirstPassesOdd<true, InPlace, SplitOut>(dst, K, c, s);
   const __m128 vc = _mm_set1_ps(c), vs = _mm_set1_ps(s);
   StepBuffer<K> x;
