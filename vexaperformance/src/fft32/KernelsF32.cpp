@@ -1194,7 +1194,7 @@ namespace {
 // (lane = block) and their partners C - a - j give both groups of four blocks whole; each lane
 // of a pass then takes the same twiddles, so the passes need no shuffle, and a 4 x 4
 // transposition stores the blocks split (four real parts, four imaginary parts), as the split
-// passes after them read.
+// passes after them read, or as pairs for the four-block route of 4096 points.
 
 inline Lanes SplatL(const float* w) { return {_mm_set1_ps(w[0]), _mm_set1_ps(w[1])}; }
 
