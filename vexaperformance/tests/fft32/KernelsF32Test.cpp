@@ -398,6 +398,15 @@ TEST(KernelsF32, SplitRowMatchesTheInterleavedPasses) {
   }
 }
 
+// The n + 1 points a recombination reads: random, and for input 1 with zeros of both signs in two
+// floats of three.
+std::vector<float> HalfSpectrum(int n, int input, uint64_t seed) {
+  std::vector<float> z = Floats(size_t(2 * n + 2), seed);
+  for (size_t i = 0; input == 1 && i < z.size(); ++i)
+    if (i % 3 != 0) z[i] = i % 3 == 1 ? 0.0f : -0.0f;
+  return z;
+}
+
 // The recombinations take four pairs a step on split lanes: the forward one gives the bits of the
 // scalar pair's operations, the inverse one into bit-reversed order those of the pair form
 // followed by the bit reversal (up to 4096 points walked in order, larger by tiles). Inputs:
@@ -409,9 +418,7 @@ TEST(KernelsF32, QuadRecombinationsMatchThePairForms) {
     BuildBitReversalTable(m, reinterpret_cast<uint8_t*>(list.data()));
     const std::vector<float> table = Floats(size_t(n) + 2, 1300 + uint64_t(m));  // any values do
     for (int input = 0; input < 3; ++input) {
-      std::vector<float> z = Floats(size_t(2 * n + 2), 1400 + uint64_t(m));
-      for (size_t i = 0; input == 1 && i < z.size(); ++i)
-        if (i % 3 != 0) z[i] = i % 3 == 1 ? 0.0f : -0.0f;
+      std::vector<float> z = HalfSpectrum(n, input, 1400 + uint64_t(m));
       if (input == 2) {
         z[6] = INFINITY;                         // point 3
         z[size_t(2 * (n - 5) + 1)] = -INFINITY;  // point n - 5
@@ -462,9 +469,7 @@ TEST(KernelsF32, RecombinationWithFourPointPassMatchesItsSteps) {
     BuildBitReversalTable(m, reinterpret_cast<uint8_t*>(list.data()));
     const std::vector<float> table = Floats(size_t(n) + 2, 1500 + uint64_t(m));  // any values do
     for (int input = 0; input < 3; ++input) {
-      std::vector<float> z = Floats(size_t(2 * n + 2), 1600 + uint64_t(m));
-      for (size_t i = 0; input == 1 && i < z.size(); ++i)
-        if (i % 3 != 0) z[i] = i % 3 == 1 ? 0.0f : -0.0f;
+      std::vector<float> z = HalfSpectrum(n, input, 1600 + uint64_t(m));
       if (input == 2) {
         z[6] = INFINITY;                             // point 3
         z[size_t(2 * (n / 4 - 1))] = -INFINITY;      // point n/4 - 1
@@ -585,9 +590,7 @@ TEST(KernelsF32, FusedInverseMatchesItsSteps) {
     BuildBitReversalTable(m, reinterpret_cast<uint8_t*>(list.data()));
     const std::vector<float> table = Floats(size_t(n) + 2, 1500 + uint64_t(m));  // any values do
     for (int input = 0; input < 3; ++input) {
-      std::vector<float> z = Floats(size_t(2 * n + 2), 1600 + uint64_t(m));
-      for (size_t i = 0; input == 1 && i < z.size(); ++i)
-        if (i % 3 != 0) z[i] = i % 3 == 1 ? 0.0f : -0.0f;
+      std::vector<float> z = HalfSpectrum(n, input, 1600 + uint64_t(m));
       if (input == 2) {
         z[size_t(2 * (n / 16))] = INFINITY;         // point n/16: class 0
         z[size_t(2 * 5 + 1)] = -INFINITY;           // point 5
