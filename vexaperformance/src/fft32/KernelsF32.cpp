@@ -1454,7 +1454,9 @@ void RecombineFirstPassesOdd(const float* src, float* dst, int n, const float* t
 
 bool RealFFTInverseFusedF32(const float* src, float* dst, int count, const float* table,
                             const float* tw, const float* joinTable) {
-  if (src == dst || count < kSplitFirst || count > 4 * kSplitLast) return false;
+  // 256 points: measured slower than the walk and then the passes (all of it in the first-level
+  // cache, and the fused walk's two steps carry its fixed costs).
+  if (src == dst || count < kSplitFirst || count > 4 * kSplitLast || count == 256) return false;
   if (count == 4 * kSplitLast) {
     RecombineFirstPassesEven<false>(src, dst, count, table, tw, 1024);
     ComplexFFTFourBlocksSplitInvF32(dst, tw, joinTable, true);

@@ -572,8 +572,8 @@ TEST(KernelsF32, LargeInverseAfterFourPointPassMatchesThePlainRoute) {
 }
 
 // The inverse recombination fused with the first passes gives the values of the recombination
-// into bit-reversed order and then the passes (128 to 4096 points, 2048 and 4096 on their records'
-// tables): random input, zeros of both signs, infinities (a column-0 point of a pass left
+// into bit-reversed order and then the passes (128 to 4096 points but 256, 2048 and 4096 on their
+// records' tables): random input, zeros of both signs, infinities (a column-0 point of a pass left
 // untwiddled, a point of the first class, which takes the pair form). Nothing is done in place or
 // at other sizes.
 TEST(KernelsF32, FusedInverseMatchesItsSteps) {
@@ -603,7 +603,7 @@ TEST(KernelsF32, FusedInverseMatchesItsSteps) {
       want[1] = got[1] = -0.0f;
       const bool fused =
           RealFFTInverseFusedF32(z.data(), got.data(), n, table.data(), tw, spec->blockTwiddles);
-      ASSERT_EQ(fused, n >= 128 && n <= 4096) << n;
+      ASSERT_EQ(fused, n >= 128 && n <= 4096 && n != 256) << n;
       if (!fused) {
         ASSERT_EQ(got[2], -1.0f);
         continue;
