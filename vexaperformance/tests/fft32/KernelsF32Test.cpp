@@ -52,6 +52,13 @@ std::vector<long double> Dft(const std::vector<float>& z, int sign) {
 
 std::vector<float> Floats(size_t n, uint64_t seed) { return fftest::RandomSignal<float>(n, seed); }
 
+// The bit-reversal list of 2^m complex points, as a record holds it.
+std::vector<int32_t> ReversalList(int m) {
+  std::vector<int32_t> list(size_t(1 << m) / 4 + 32);
+  BuildBitReversalTable(m, reinterpret_cast<uint8_t*>(list.data()));
+  return list;
+}
+
 // Twiddle tables of a size, from the quarter-wave sine table of that size (the constant table up
 // to 1024 points, one built for the size above it).
 struct Tables {
@@ -121,8 +128,7 @@ TEST(KernelsF32, BitReversalCopy) {
   EXPECT_EQ(dst[1], 1.0f);
   for (int m = 3; m <= 17; ++m) {
     const int n = 1 << m;
-    std::vector<int32_t> list(size_t(n) / 4 + 32);
-    BuildBitReversalTable(m, reinterpret_cast<uint8_t*>(list.data()));
+    const std::vector<int32_t> list = ReversalList(m);
     std::vector<float> in(size_t(2 * n)), out(size_t(2 * n), -1.0f);
     for (size_t i = 0; i < in.size(); ++i) in[i] = float(i);
     BitReverseCopyF32(in.data(), out.data(), n, list.data());
@@ -142,8 +148,7 @@ TEST(KernelsF32, RadixTwoJoinsOfBlocks) {
     std::vector<float> quarter(size_t(n) / 2 + 64);
     BuildQuarterWaveTwiddlesF32(m, tm.sine.data(), m, reinterpret_cast<uint8_t*>(quarter.data()));
     const std::vector<float> z = Floats(size_t(2 * n), 500 + uint64_t(m));
-    std::vector<int32_t> list(size_t(n) / 4 + 32);
-    BuildBitReversalTable(m, reinterpret_cast<uint8_t*>(list.data()));
+    const std::vector<int32_t> list = ReversalList(m);
     for (int sign : {-1, +1}) {
       std::vector<float> a(z);
       BitReverseInPlaceF32(a.data(), n, list.data());
@@ -171,8 +176,7 @@ TEST(KernelsF32, ReversingFormsMatchTheirTwoSteps) {
   for (int m = 3; m <= 17; ++m) {
     const int n = 1 << m;
     Tables t(std::min(m, 10));  // the kernels' twiddles
-    std::vector<int32_t> list(size_t(n) / 4 + 32);
-    BuildBitReversalTable(m, reinterpret_cast<uint8_t*>(list.data()));
+    const std::vector<int32_t> list = ReversalList(m);
     const std::vector<float> z = Floats(size_t(2 * n), 700 + uint64_t(m));
     const std::vector<float> table = Floats(size_t(n), 800 + uint64_t(m));  // any values do
     fftest::OffsetBuffer<float> src(z.size(), 8), got(z.size(), 0);
@@ -414,8 +418,7 @@ std::vector<float> HalfSpectrum(int n, int input, uint64_t seed) {
 TEST(KernelsF32, QuadRecombinationsMatchThePairForms) {
   for (int m = 5; m <= 16; ++m) {
     const int n = 1 << m;
-    std::vector<int32_t> list(size_t(n) / 4 + 32);
-    BuildBitReversalTable(m, reinterpret_cast<uint8_t*>(list.data()));
+    const std::vector<int32_t> list = ReversalList(m);
     const std::vector<float> table = Floats(size_t(n) + 2, 1300 + uint64_t(m));  // any values do
     for (int input = 0; input < 3; ++input) {
       std::vector<float> z = HalfSpectrum(n, input, 1400 + uint64_t(m));
@@ -465,8 +468,7 @@ TEST(KernelsF32, RecombinationWithFourPointPassMatchesItsSteps) {
   for (int m = 13; m <= 17; ++m) {
     const int n = 1 << m;
     ASSERT_TRUE(InverseRecombineRunsPoints4F32(n)) << "n " << n;
-    std::vector<int32_t> list(size_t(n) / 4 + 32);
-    BuildBitReversalTable(m, reinterpret_cast<uint8_t*>(list.data()));
+    const std::vector<int32_t> list = ReversalList(m);
     const std::vector<float> table = Floats(size_t(n) + 2, 1500 + uint64_t(m));  // any values do
     for (int input = 0; input < 3; ++input) {
       std::vector<float> z = HalfSpectrum(n, input, 1600 + uint64_t(m));
@@ -586,8 +588,7 @@ TEST(KernelsF32, FusedInverseMatchesItsSteps) {
     Tables t(std::min(m, 10));
     const RealFFTSpecF32* spec = m == 12 ? spec13 : spec12;
     const float* tw = m >= 11 ? spec->twiddles : t.tw.data();
-    std::vector<int32_t> list(size_t(n) / 4 + 32);
-    BuildBitReversalTable(m, reinterpret_cast<uint8_t*>(list.data()));
+    const std::vector<int32_t> list = ReversalList(m);
     const std::vector<float> table = Floats(size_t(n) + 2, 1500 + uint64_t(m));  // any values do
     for (int input = 0; input < 3; ++input) {
       std::vector<float> z = HalfSpectrum(n, input, 1600 + uint64_t(m));
