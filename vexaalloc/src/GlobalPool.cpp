@@ -76,11 +76,7 @@ PoolChunk* HydraGlobalPool::TakeUntouched() {
   return nullptr;
 }
 
-void HydraGlobalPool::PushTo(unsigned shard, PoolChunk* chunk) {
-  Shard& s = fShards[shard];
-  s.stack.Push(chunk);
-  s.count.fetch_add(1, std::memory_order_relaxed);
-}
+void HydraGlobalPool::PushTo(unsigned shard, PoolChunk* chunk) { fShards[shard].stack.Push(chunk); }
 
 HydraGlobalPool::~HydraGlobalPool() {
   fThread.RequestQuit();
@@ -99,10 +95,7 @@ PoolChunk* HydraGlobalPool::GetChunk(uint64_t n) {
 }
 
 PoolChunk* HydraGlobalPool::PopShard(unsigned shard) {
-  Shard& s = fShards[shard];
-  auto* c = static_cast<PoolChunk*>(s.stack.Pop());
-  if (c) s.count.fetch_sub(1, std::memory_order_relaxed);
-  return c;
+  return static_cast<PoolChunk*>(fShards[shard].stack.Pop());
 }
 
 // The other shards, from the one after the thread's own on. A thread that has to go to another
@@ -113,21 +106,18 @@ PoolChunk* HydraGlobalPool::PopOthers(unsigned own) {
   for (unsigned i = 1; i < kShards; ++i) {
     const unsigned shard = (own + i) % kShards;
     Shard& s = fShards[shard];
-    const int64_t there = s.count.load(std::memory_order_relaxed);
+    const uint32_t there = s.stack.Size();
     const auto want = static_cast<unsigned>(there > 2 * kStealBatch ? kStealBatch
                                             : there > 2             ? there / 2
                                                                     : 1);
     unsigned taken;
     auto* c = static_cast<PoolChunk*>(s.stack.PopBatch(want, &taken));
     if (!c) continue;
-    s.count.fetch_sub(taken, std::memory_order_relaxed);
     if (taken > 1) {
       void* first = vexaalloc::LoadLink(c);
       void* end = first;
       while (void* next = vexaalloc::LoadLink(end)) end = next;
-      Shard& mine = fShards[own];
-      mine.stack.PushChain(first, end);
-      mine.count.fetch_add(taken - 1, std::memory_order_relaxed);
+      fShards[own].stack.PushChain(first, end, taken - 1);
     }
     vexaalloc::StoreLink(c, nullptr);
     return c;

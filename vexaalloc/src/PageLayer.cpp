@@ -127,7 +127,7 @@ RangeNode* NewNode() {
   auto* nodes = static_cast<RangeNode*>(m);
   const uint64_t count = page / sizeof(RangeNode);
   for (uint64_t i = 1; i + 1 < count; ++i) StoreLink(&nodes[i], &nodes[i + 1]);
-  gFreeNodes.PushChain(&nodes[1], &nodes[count - 1]);
+  gFreeNodes.PushChain(&nodes[1], &nodes[count - 1], static_cast<uint32_t>(count - 1));
   return nodes;
 }
 

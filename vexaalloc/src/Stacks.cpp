@@ -29,29 +29,29 @@ void SharedStack::LockPop() {
 namespace {
 using Pair = unsigned __int128;
 
-Pair Pack(void* top, uint64_t pops) {
-  return static_cast<Pair>(pops) << 64 | reinterpret_cast<uintptr_t>(top);
+Pair Pack(void* top, uint64_t tag) {
+  return static_cast<Pair>(tag) << 64 | reinterpret_cast<uintptr_t>(top);
 }
 
-bool Exchange(void* head, void* top, uint64_t pops, void* newTop, uint64_t newPops) {
-  return __sync_bool_compare_and_swap(static_cast<Pair*>(head), Pack(top, pops),
-                                      Pack(newTop, newPops));
+bool Exchange(void* head, void* top, uint64_t tag, void* newTop, uint64_t newTag) {
+  return __sync_bool_compare_and_swap(static_cast<Pair*>(head), Pack(top, tag),
+                                      Pack(newTop, newTag));
 }
 }  // namespace
 
 // The two halves are read one after the other; an exchange on a torn pair fails.
-void TaggedStack::ReadHead(void** top, uint64_t* pops) const {
-  *pops = __atomic_load_n(&fPops, __ATOMIC_ACQUIRE);
+void TaggedStack::ReadHead(void** top, uint64_t* tag) const {
+  *tag = __atomic_load_n(&fTag, __ATOMIC_ACQUIRE);
   *top = __atomic_load_n(&fTop, __ATOMIC_ACQUIRE);
 }
 
-void TaggedStack::PushChain(void* first, void* end) {
+void TaggedStack::PushChain(void* first, void* end, uint32_t n) {
   for (;;) {
     void* top;
-    uint64_t pops;
-    ReadHead(&top, &pops);
+    uint64_t tag;
+    ReadHead(&top, &tag);
     StoreLink(end, top);
-    if (Exchange(this, top, pops, first, pops)) return;
+    if (Exchange(this, top, tag, first, tag + n)) return;
   }
 }
 
@@ -61,18 +61,18 @@ void TaggedStack::PushChain(void* first, void* end) {
 void* TaggedStack::Pop() {
   for (;;) {
     void* top;
-    uint64_t pops;
-    ReadHead(&top, &pops);
+    uint64_t tag;
+    ReadHead(&top, &tag);
     if (!top) return nullptr;
-    if (Exchange(this, top, pops, LoadLink(top), pops + 1)) return top;
+    if (Exchange(this, top, tag, LoadLink(top), tag + kOnePop - 1)) return top;
   }
 }
 
 void* TaggedStack::PopBatch(unsigned max, unsigned* taken) {
   for (;;) {
     void* top;
-    uint64_t pops;
-    ReadHead(&top, &pops);
+    uint64_t tag;
+    ReadHead(&top, &tag);
     if (!top) {
       *taken = 0;
       return nullptr;
@@ -85,7 +85,7 @@ void* TaggedStack::PopBatch(unsigned max, unsigned* taken) {
       end = next;
       ++n;
     }
-    if (Exchange(this, top, pops, LoadLink(end), pops + 1)) {
+    if (Exchange(this, top, tag, LoadLink(end), tag + kOnePop - n)) {
       StoreLink(end, nullptr);
       *taken = n;
       return top;

@@ -73,7 +73,7 @@ class VEXA_ALLOC_API HydraGlobalPool {
   // that link the library read it, and the pool's members are not exported).
   int64_t Count() const {
     int64_t n = 0;
-    for (const Shard& s : fShards) n += s.count.load(std::memory_order_relaxed);
+    for (const Shard& s : fShards) n += s.stack.Size();
     const uintptr_t next = fUntouched.load(std::memory_order_relaxed);
     if (next < fUntouchedEnd) n += static_cast<int64_t>((fUntouchedEnd - next) / fChunkBytes);
     return n;
@@ -91,7 +91,6 @@ class VEXA_ALLOC_API HydraGlobalPool {
   static constexpr unsigned kShards = 8;
   struct alignas(64) Shard {
     vexaalloc::TaggedStack stack;
-    std::atomic<int64_t> count{0};
   };
   static unsigned ThreadShard();
   void Push(PoolChunk* chunk) { PushTo(ThreadShard(), chunk); }

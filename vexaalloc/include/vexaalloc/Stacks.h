@@ -89,24 +89,35 @@ class alignas(16) SharedStack {
 // thread has just taken off (and is using, or has given back), so the memory of every entry must
 // stay readable for as long as the process runs: the page layer never unmaps a standard chunk's
 // range. The head carries a count of pops, so an exchange made on a stale head or link fails even
-// when the same entry is back on top. Links are written with StoreLink.
+// when the same entry is back on top, and the number of entries, kept exact by the same exchange
+// that moves them (no second atomic operation). Links are written with StoreLink.
 class alignas(16) TaggedStack {
  public:
-  void Push(void* entry) { PushChain(entry, entry); }
-  // Pushes a chain of entries (first to end, linked through their links) at once.
-  void PushChain(void* first, void* end);
+  void Push(void* entry) { PushChain(entry, entry, 1); }
+  // Pushes a chain of n entries (first to end, linked through their links) at once.
+  void PushChain(void* first, void* end, uint32_t n);
   void* Pop();
   // Takes up to max entries (at least 1) from the top at once, as a chain ended by null; *taken
   // says how many.
   void* PopBatch(unsigned max, unsigned* taken);
   bool Empty() const { return __atomic_load_n(&fTop, __ATOMIC_RELAXED) == nullptr; }
+  // The entries on the stack (a relaxed read: it may lag a concurrent push or pop).
+  uint32_t Size() const {
+    return static_cast<uint32_t>(__atomic_load_n(&fTag, __ATOMIC_RELAXED) & kSizeMask);
+  }
 
  private:
-  void ReadHead(void** top, uint64_t* pops) const;
+  void ReadHead(void** top, uint64_t* tag) const;
+
+  // The tag: pops in the high half, entries in the low half. The pop half wraps after 2^32 pops;
+  // a stale exchange would need exactly that many in between, with the same entry on top and the
+  // same number of entries.
+  static constexpr uint64_t kSizeMask = 0xFFFFFFFFu;
+  static constexpr uint64_t kOnePop = uint64_t{1} << 32;
 
   // Exchanged together as 16 bytes.
   void* fTop = nullptr;
-  uint64_t fPops = 0;
+  uint64_t fTag = 0;
 };
 
 }  // namespace vexaalloc
