@@ -102,11 +102,16 @@ PoolChunk* HydraGlobalPool::PopShard(unsigned shard) {
 // shard takes half of it (up to kStealBatch chunks) in one go and keeps the rest on its own
 // shard: they stay on the stack and in its count, and the thread's next pops find them at hand
 // instead of meeting the other threads again on their lines.
+// The shards' sizes are read first, all at once, so that the lines that other threads are
+// writing are fetched together rather than one after the other. A size is exact (it moves with
+// the chunks in one exchange), so a shard that read 0 held no chunk at that moment.
 PoolChunk* HydraGlobalPool::PopOthers(unsigned own) {
+  uint32_t sizes[kShards];
+  for (unsigned i = 1; i < kShards; ++i) sizes[i] = fShards[(own + i) % kShards].stack.Size();
   for (unsigned i = 1; i < kShards; ++i) {
-    const unsigned shard = (own + i) % kShards;
-    Shard& s = fShards[shard];
-    const uint32_t there = s.stack.Size();
+    const uint32_t there = sizes[i];
+    if (there == 0) continue;
+    Shard& s = fShards[(own + i) % kShards];
     const auto want = static_cast<unsigned>(there > 2 * kStealBatch ? kStealBatch
                                             : there > 2             ? there / 2
                                                                     : 1);
