@@ -180,6 +180,55 @@ TEST(GlobalPoolThreads, LockFreePopsWhileRangesGoBack) {
   vexaalloc::FlushPageCache();
 }
 
+// A chunk that lies on the stack all through a pop is found by it, whichever part of the stack
+// holds it, while other threads keep filling the parts. One thread pops, so every chunk that the
+// others have finished pushing and it has not yet taken is on the stack for its whole pop; the
+// first chunks are taken away first, so that no pop falls back on them.
+TEST(GlobalPoolThreads, APopFindsEveryChunkThatWasThereAllAlong) {
+  HydraGlobalPool pool;
+  while (pool.Count() > 0) FreePages(pool.PopChunk());
+  std::atomic<bool> stop{false};
+  std::atomic<int64_t> pushed{0}, taken{0};
+  std::vector<std::thread> pushers;
+  for (int n = 0; n < 4; ++n)
+    pushers.emplace_back([&, n] {
+      std::mt19937 rng(static_cast<unsigned>(n));
+      while (!stop.load(std::memory_order_relaxed)) {
+        if (pushed.load(std::memory_order_relaxed) - taken.load(std::memory_order_relaxed) > 16) {
+          std::this_thread::yield();
+          continue;
+        }
+        PoolChunk* c = AllocatePages(kPoolChunkSize);
+        ASSERT_NE(c, nullptr);
+        pool.ReleaseChunkSpread(c, static_cast<unsigned>(rng()));
+        pushed.fetch_add(1, std::memory_order_release);
+      }
+    });
+  int64_t missed = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (pushed.load(std::memory_order_acquire) == taken.load(std::memory_order_relaxed)) {
+      std::this_thread::yield();
+      continue;
+    }
+    PoolChunk* c = pool.PopChunk();
+    if (!c) {
+      ++missed;
+      continue;
+    }
+    taken.fetch_add(1, std::memory_order_relaxed);
+    FreePages(c);
+  }
+  stop = true;
+  for (auto& t : pushers) t.join();
+  EXPECT_EQ(missed, 0);
+  EXPECT_GT(taken.load(), 100);
+  EXPECT_EQ(pool.Count(), pushed.load() - taken.load());
+  while (PoolChunk* c = pool.PopChunk()) FreePages(c);
+  EXPECT_EQ(pool.Count(), 0);
+  vexaalloc::FlushPageCache();
+}
+
 TEST(GlobalPoolThreads, ThreadStartsOnceUnderARace) {
   const int before = ThreadsInProcess();
   {
