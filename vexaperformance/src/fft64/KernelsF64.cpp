@@ -726,6 +726,17 @@ void ComplexFFTButterfliesFromF64(const double* src, double* dst, int n, const i
   Butterflies<false, false, true>(dst, n, twiddles, src, lastSplit);
 }
 
+void ComplexFFTInvButterfliesFromF64(const double* src, double* dst, int n,
+                                     const int32_t* pairTable, const double* twiddles,
+                                     const double* lastSplit) {
+  if (n <= 16) {
+    BitReverseCopyF64(src, dst, n, pairTable);
+    Butterflies<true>(dst, n, twiddles);
+    return;
+  }
+  Butterflies<true, false, true>(dst, n, twiddles, src, lastSplit);
+}
+
 void ComplexFFTButterfliesPairedFromF64(const double* src, double* dst, int n,
                                         const int32_t* pairTable, const double* twiddles,
                                         const double* lastSplit) {
@@ -781,11 +792,6 @@ int SwappedRunF64(int n, int block) {
   const int B = Log2(block) % 2 == 1 ? 8 : 16;  // the first passes' blocks
   const int mid = Log2(n) - 2 * Log2(B);
   return block >= 32 && mid >= 1 && mid <= 5 ? n / (2 * B) : 0;
-}
-
-void ComplexFFTInvButterfliesSwappedF64(double* x, int n, const double* twiddles,
-                                        const double* lastSplit) {
-  Butterflies<true, false, true, GroupsInCycles>(x, n, twiddles, x, lastSplit);
 }
 
 void ComplexFFTInvBlocksJoinedSwappedF64(double* x, int n, const double* twiddles,

@@ -45,6 +45,11 @@ void ComplexFFTInvButterfliesNaturalF64(double* x, int n, const int32_t* pairTab
 // lastSplit as above.
 void ComplexFFTButterfliesFromF64(const double* src, double* dst, int n, const int32_t* pairTable,
                                   const double* twiddles, const double* lastSplit = nullptr);
+// ComplexFFTInvButterfliesNaturalF64's values from src (natural order) into dst, different arrays:
+// from 32 points on the first passes read their points straight from src. lastSplit as above.
+void ComplexFFTInvButterfliesFromF64(const double* src, double* dst, int n,
+                                     const int32_t* pairTable, const double* twiddles,
+                                     const double* lastSplit = nullptr);
 // ComplexFFTButterfliesFromF64 (src != dst) or ComplexFFTButterfliesNaturalF64 (src == dst), the
 // same values, left as point pairs: points j and j + 1 (j even) as their two real parts then their
 // two imaginary parts, in the 32 bytes the points take. n >= 32.
@@ -66,12 +71,6 @@ RecordSplitTablesF64 SplitTablesOfRecordF64(int h);
 // (a block's table) can take swapped with its neighbour (point i at i ^ run): a power of two
 // when an index has middle bits between the bits of their blocks' high and low parts, else 0.
 int SwappedRunF64(int n, int block);
-// ComplexFFTInvButterfliesNaturalF64's values from x holding natural order with each two
-// neighbouring runs of SwappedRunF64(n, n) points swapped (nonzero); the first passes then copy a
-// quarter of their groups through their buffer, not three quarters (one half, not all, at n =
-// 128).
-void ComplexFFTInvButterfliesSwappedF64(double* x, int n, const double* twiddles,
-                                        const double* lastSplit);
 // ComplexFFTInvBlocksJoinedF64 in place on x whose runs of SwappedRunF64(n, n / 2) points are
 // swapped.
 void ComplexFFTInvBlocksJoinedSwappedF64(double* x, int n, const double* twiddles,

@@ -28,18 +28,19 @@ struct Routes {
     ComplexFFTButterfliesPairedFromF64(src, dst, h, spec->bitReversal, spec->twiddles,
                                        SplitTablesOfRecordF64(h).lastPass);
   }
-  // From a source apart from dst: the recombination stores the runs of points swapped, which
-  // the butterflies' in-place first passes walk with fewer groups copied through their buffer.
-  // Below 1024 points the recombination's walk run by run costs what the copies save (512
-  // points measured 1 % slower, 128 points ran 5 % more instructions).
+  // The recombination writes a buffer on the stack (16 KB at most) and the butterflies gather
+  // from it into dst, as the forward gathers from its source: no in-place first passes copying
+  // groups of blocks back through their own buffer.
   static bool InverseMiddleFrom(const double* src, double* dst, int h, const RealFFTSpecF64* spec) {
-    constexpr int kFirst = 1024;
-    if (src == dst || h < kFirst) return false;
-    const int run = SwappedRunF64(h, h);
+    constexpr int kLast = 1024;  // the middle road's largest transform
     const RecordSplitTablesF64 split = SplitTablesOfRecordF64(h);
-    if (run == 0 || split.inverse == nullptr) return false;
-    RealFFTInverseRecombineSwappedF64(src, dst, h, spec->recombineInverse, split.inverse, run);
-    ComplexFFTInvButterfliesSwappedF64(dst, h, spec->twiddles, split.lastPass);
+    if (split.inverse == nullptr || h > kLast) return false;
+    alignas(64) double scratch[2 * kLast];
+    scratch[0] = dst[0];  // the merged DC and Nyquist terms
+    scratch[1] = dst[1];
+    RealFFTInverseRecombineSplitF64(src, scratch, h, spec->recombineInverse, split.inverse);
+    ComplexFFTInvButterfliesFromF64(scratch, dst, h, spec->bitReversal, spec->twiddles,
+                                    split.lastPass);
     return true;
   }
   static void InverseMiddle(double* dst, int h, const RealFFTSpecF64* spec, uint8_t* /*work*/) {

@@ -165,11 +165,8 @@ TEST(ButterfliesF64, GatheringFormsEqualTheirTwoSteps) {
         auto natural =
             inverse ? ComplexFFTInvButterfliesNaturalF64 : ComplexFFTButterfliesNaturalF64;
         natural(inPlace.data(), n, table.data(), twiddles.data(), nullptr);
-        if (inverse) {
-          copied = inPlace;  // the inverse has no out-of-place form
-        } else {
-          ComplexFFTButterfliesFromF64(x.data(), copied.data(), n, table.data(), twiddles.data());
-        }
+        (inverse ? ComplexFFTInvButterfliesFromF64 : ComplexFFTButterfliesFromF64)(
+            x.data(), copied.data(), n, table.data(), twiddles.data(), nullptr);
       }
       const std::string at = "n=" + std::to_string(n) + " block " + std::to_string(block) +
                              (inverse ? " inverse" : " forward");
@@ -272,6 +269,10 @@ TEST(ButterfliesF64, SplitTwiddlesAndPairedForwardEqualTheInterleavedSteps) {
         const std::string at = "n=" + std::to_string(n) + (inverse ? " inverse" : " forward") +
                                (special ? " special" : "");
         EXPECT_TRUE(fft64test::BitwiseEqual(plain.data(), viaSplit.data(), 2 * n)) << at;
+        std::vector<double> from(2 * n, std::nan(""));
+        (inverse ? ComplexFFTInvButterfliesFromF64 : ComplexFFTButterfliesFromF64)(
+            x.data(), from.data(), n, spec->bitReversal, spec->twiddles, split);
+        EXPECT_TRUE(fft64test::BitwiseEqual(plain.data(), from.data(), 2 * n)) << at << " from";
         if (inverse) {
           std::vector<double> expected(2 * n), got(2 * n);
           RealFFTInverseRecombineF64(x.data(), expected.data(), n, -1, spec->recombineInverse);
@@ -281,10 +282,6 @@ TEST(ButterfliesF64, SplitTwiddlesAndPairedForwardEqualTheInterleavedSteps) {
               << at << " inverse recombination";
           continue;
         }
-        std::vector<double> from(2 * n, std::nan(""));
-        ComplexFFTButterfliesFromF64(x.data(), from.data(), n, spec->bitReversal, spec->twiddles,
-                                     split);
-        EXPECT_TRUE(fft64test::BitwiseEqual(plain.data(), from.data(), 2 * n)) << at << " from";
         // Pairs, in place and from the source: points j, j + 1 as re, re, im, im.
         std::vector<double> paired = x, pairedFrom(2 * n, std::nan(""));
         ComplexFFTButterfliesPairedFromF64(paired.data(), paired.data(), n, spec->bitReversal,
@@ -352,10 +349,10 @@ TEST(ButterfliesF64, JoinedBlocksOnSplitTablesEqualTheInterleavedSteps) {
   RealFFTFreeF64(spec);
 }
 
-// The inverse recombination storing each two neighbouring runs of points swapped, and the
-// butterflies whose in-place first passes read that order, against the recombination into
-// natural order and the natural-order butterflies: the records of the middle orders that have a
-// run, and order 12's joined blocks; dst's point 0 (the entry's merged DC and Nyquist) moves too.
+// The inverse recombination storing each two neighbouring runs of points swapped against the
+// recombination into natural order, on the records of the middle orders that have a run and of
+// order 12, and order 12's joined blocks whose in-place first passes read that order against the
+// natural-order ones; dst's point 0 (the entry's merged DC and Nyquist) moves too.
 TEST(ButterfliesF64, SwappedRunsEqualTheNaturalOrderSteps) {
   EXPECT_EQ(SwappedRunF64(128, 128), 8);
   EXPECT_EQ(SwappedRunF64(256, 256), 0);  // no middle bits: the groups cannot be rearranged
@@ -395,12 +392,8 @@ TEST(ButterfliesF64, SwappedRunsEqualTheNaturalOrderSteps) {
                                    spec->blockTwiddles, &split);
       ComplexFFTInvBlocksJoinedSwappedF64(swapped.data(), h, spec->twiddles, spec->blockTwiddles,
                                           &split);
-    } else {
-      ComplexFFTInvButterfliesNaturalF64(natural.data(), h, spec->bitReversal, spec->twiddles,
-                                         split.lastPass);
-      ComplexFFTInvButterfliesSwappedF64(swapped.data(), h, spec->twiddles, split.lastPass);
+      EXPECT_TRUE(fft64test::BitwiseEqual(natural.data(), swapped.data(), 2 * h)) << at;
     }
-    EXPECT_TRUE(fft64test::BitwiseEqual(natural.data(), swapped.data(), 2 * h)) << at;
     RealFFTFreeF64(spec);
   }
 }
@@ -572,8 +565,8 @@ TEST(LargeStepF64, FromASourceEqualsInPlace) {
 // they replace, bit for bit: the forward left as pairs and recombined from them against the large
 // transform, the DC/Nyquist split and the recombination on the record's table; the inverse with
 // its recombination on the copy, fused or not, against the recombination on the record's table
-// and the in-place transform. In place and apart, plain and scaled; only order 13 leaves the
-// forward as pairs, order 17 has no copies.
+// and the in-place transform. In place and
+// apart, plain and scaled; only order 13 leaves the forward as pairs, order 17 has no copies.
 TEST(LargeStepF64, PairedTableRoadsEqualTheSteps) {
   ForLargeRecords(16, [](const RealFFTSpecF64* spec, int m, uint8_t* w, const std::string& at) {
     const int n = 1 << m;
