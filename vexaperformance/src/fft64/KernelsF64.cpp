@@ -939,7 +939,95 @@ void InverseRecombineSwapped(const double* src, double* dst, int h, const double
   dst[2 * (quarter ^ run) + 1] = -2.0 * src[2 * quarter + 1];
 }
 
+// InverseRecombinePair's operations on any two points p0 and p1 below h/2, one a lane: p0 and p1
+// into lo0 and lo1, h - p0 and h - p1 into hi0 and hi1; their entries from the record's table.
+inline void InverseRecombineTwo(const double* src, int h, int p0, int p1, const double* table,
+                                double* lo0, double* lo1, double* hi0, double* hi1) {
+  const Pair x = fft64::AsPair(Ld(src, p0), Ld(src, p1));
+  const Pair y = fft64::AsPair(Ld(src, h - p0), Ld(src, h - p1));
+  const Pair cs = PairTwiddle(table + 2 * p0, table + 2 * p1);
+  const V sr = _mm_add_pd(x.re, y.re), si = _mm_sub_pd(x.im, y.im);
+  const V dr = _mm_sub_pd(x.re, y.re), di = _mm_add_pd(x.im, y.im);
+  const V P = _mm_sub_pd(_mm_mul_pd(cs.im, dr), _mm_mul_pd(cs.re, di));
+  const V Q = _mm_add_pd(_mm_mul_pd(cs.re, dr), _mm_mul_pd(cs.im, di));
+  const V loRe = _mm_add_pd(sr, P), loIm = _mm_add_pd(si, Q);
+  const V hiRe = _mm_sub_pd(sr, P), hiIm = _mm_sub_pd(Q, si);
+  _mm_storeu_pd(lo0, _mm_unpacklo_pd(loRe, loIm));
+  _mm_storeu_pd(lo1, _mm_unpackhi_pd(loRe, loIm));
+  _mm_storeu_pd(hi0, _mm_unpacklo_pd(hiRe, hiIm));
+  _mm_storeu_pd(hi1, _mm_unpackhi_pd(hiRe, hiIm));
+}
+
 }  // namespace
+
+void RealFFTInverseRecombineReversedF64(const double* src, double* dst, int h, const double* table,
+                                        const double* split) {
+  // A point index splits into 2 high bits, `bits` middle bits (its tile) and 2 low bits, as in
+  // BitReverseTilesF64: point (hi, t, lo) goes to (rev2(lo), rev(t), rev2(hi)). Its partner h - k
+  // lies in tile ~t at (3 - hi, 4 - lo) for lo > 0, and in tile 2^bits - t, low bits 0, for lo = 0.
+  // So tiles t and ~t give each other every partner but those of their first columns, and the
+  // first column of t pairs with that of the tile the step before handled as ~t.
+  static constexpr int kRev2[4] = {0, 2, 1, 3};
+  const int bits = Log2(h) - 4;
+  const int tiles = 1 << bits, quarter = h / 4;
+  const int64_t row = h / 2;  // doubles an output row (a quarter of the points)
+  // Point rev2(hi) of row rev2(lo) of the output tile that starts at p.
+  auto at = [row](double* p, int lo, int hi) { return p + kRev2[lo] * row + 2 * kRev2[hi]; };
+  // Rows 0 and 1 of the tile whose first point is k0 (below h/2), stored to the output tile
+  // `mine`, with their partners in rows 3 and 2 of the tile stored to `theirs`: points 2 and 3
+  // with the partner's points 2 and 1, point 1 of both rows with the partner's points 3.
+  // By value and inlined: through a reference to the closure the steps reload every capture
+  // after each store.
+  auto rows = [=](int k0, double* mine, double* theirs) __attribute__((always_inline)) {
+    const int k1 = k0 + quarter;
+    fft64::InverseRecombinePair<true>(src, h, k0 + 2, split, at(mine, 2, 0), at(mine, 3, 0),
+                                      at(theirs, 2, 3), at(theirs, 1, 3));
+    fft64::InverseRecombinePair<true>(src, h, k1 + 2, split, at(mine, 2, 1), at(mine, 3, 1),
+                                      at(theirs, 2, 2), at(theirs, 1, 2));
+    InverseRecombineTwo(src, h, k0 + 1, k1 + 1, table, at(mine, 1, 0), at(mine, 1, 1),
+                        at(theirs, 3, 3), at(theirs, 3, 2));
+  };
+  // The first columns: rows 0 and 1 of the tile from k0, stored to `mine`, with rows 3 and 2 of
+  // the tile stored to `theirs`.
+  auto column = [=](int k0, double* mine, double* theirs) __attribute__((always_inline)) {
+    InverseRecombineTwo(src, h, k0, k0 + quarter, table, at(mine, 0, 0), at(mine, 0, 1),
+                        at(theirs, 0, 3), at(theirs, 0, 2));
+  };
+
+  // Tile 0 and its partner, the last tile (output tiles 0 and tiles - 1). Point 1 runs alone as
+  // the plain recombination runs it; in the first column point 0 stays, h/4 pairs with 3h/4 and
+  // h/2 is alone.
+  double* const last = dst + 8 * int64_t{tiles - 1};
+  fft64::InverseRecombinePair<true>(src, h, 2, split, at(dst, 2, 0), at(dst, 3, 0), at(last, 2, 3),
+                                    at(last, 1, 3));
+  fft64::InverseRecombinePair<true>(src, h, quarter + 2, split, at(dst, 2, 1), at(dst, 3, 1),
+                                    at(last, 2, 2), at(last, 1, 2));
+  fft64::InverseRecombinePoint(src, h, 1, table, at(dst, 1, 0), at(last, 3, 3));
+  InverseRecombineTwo(src, h, quarter + 1, quarter + 1, table, at(dst, 1, 1), at(dst, 1, 1),
+                      at(last, 3, 2), at(last, 3, 2));
+  rows(4 * (tiles - 1), last, dst);
+  InverseRecombineTwo(src, h, quarter, quarter, table, at(dst, 0, 1), at(dst, 0, 1), at(dst, 0, 3),
+                      at(dst, 0, 3));
+  double* const middle = at(dst, 0, 2);
+  middle[0] = 2.0 * src[h];
+  middle[1] = -2.0 * src[h + 1];
+
+  double* before = last;  // the output tile of the step before's ~t
+  uint32_t rt = 0;        // rev(t), followed as InOrder follows its blocks' numbers
+  for (int t = 1; t < tiles / 2; ++t) {
+    const uint32_t flip = static_cast<uint32_t>(t ^ (t - 1));
+    rt ^= flip << (bits - 1 - Log2(static_cast<int>(flip)));
+    double* const mine = dst + 8 * int64_t{rt};
+    double* const theirs = dst + 8 * (int64_t{tiles - 1} - rt);  // rev(~t) = ~rev(t)
+    rows(4 * t, mine, theirs);
+    rows(4 * (tiles - 1 - t), theirs, mine);
+    column(4 * t, mine, before);
+    column(4 * (tiles - t), before, mine);
+    before = theirs;
+  }
+  // The first column of tile tiles/2 pairs with itself; rev(tiles/2) = 1.
+  column(2 * tiles, dst + 8, dst + 8);
+}
 
 void RealFFTInverseRecombineSwappedF64(const double* src, double* dst, int h, const double* table,
                                        const double* split, int run) {

@@ -141,6 +141,13 @@ void RealFFTInverseRecombineSplitF64(const double* src, double* dst, int h, cons
 void RealFFTInverseRecombineSwappedF64(const double* src, double* dst, int h, const double* table,
                                        const double* split, int run);
 
+// RealFFTInverseRecombineSplitF64's points in bit-reversed order (BitReverseCopyF64 of them) with
+// the same operations, point 0 of dst included (it holds its own reversal); split: entries p and
+// p + 1 (p even) of table as a pair. src != dst, 64 <= h < kTwoLevelRecombineHalfF64. Every point
+// goes straight to its reversed place, a tile of 4 x 4 points and its partner tile at a time.
+void RealFFTInverseRecombineReversedF64(const double* src, double* dst, int h, const double* table,
+                                        const double* split);
+
 // Point count from which the recombination tables take their two-level form (h = 2^17).
 inline constexpr int kTwoLevelRecombineHalfF64 = 1 << 17;
 

@@ -743,6 +743,7 @@ void RealFFTInverseLargeFromF64(const RealFFTSpecF64* spec, const double* src, d
   // and destination beyond the second-level cache) those reads cost what the bit-reversal pass
   // saves.
   constexpr int kFusedInverseLast = 13;
+  constexpr int kReversedFirst = 14;
   if (src != dst && RowsGather(m) && m <= kFusedInverseLast) {
     // Recombining into split-lane rows with the first pass on the way in measured slower here
     // at 2^12 and 2^13 points: the columns are written as points.
@@ -768,6 +769,13 @@ void RealFFTInverseLargeFromF64(const RealFFTSpecF64* spec, const double* src, d
   // The record's table as pairs: order 12's split copy, or the paired copy of orders 13-16.
   const double* pairs = split.inverse;
   if (pairs == nullptr && m == spec->order - 1) pairs = PairedTablesOf(spec).inverse;
+  if (pairs != nullptr && src != dst && m >= kReversedFirst && SplitOrderF64(m) != 0) {
+    // The recombination stores every point at its bit-reversed place: no reversal pass over
+    // the array after it.
+    RealFFTInverseRecombineReversedF64(src, dst, n, spec->recombineInverse, pairs);
+    LargeStep<true, 0>(spec, dst, m, work);
+    return;
+  }
   if (pairs != nullptr)
     RealFFTInverseRecombineSplitF64(src, dst, n, spec->recombineInverse, pairs);
   else

@@ -398,6 +398,38 @@ TEST(ButterfliesF64, SwappedRunsEqualTheNaturalOrderSteps) {
   }
 }
 
+// The inverse recombination storing every point at its bit-reversed place against the
+// recombination into natural order and the bit-reversal copy, bit for bit, on the records' own
+// tables (point 0, the merged DC and Nyquist, keeps its place); special values in the input.
+TEST(RecombineF64, InverseIntoReversedOrderEqualsRecombinationThenReversal) {
+  for (int order = 7; order <= 16; ++order) {
+    RealFFTSpecF64* spec = nullptr;
+    ASSERT_EQ(RealFFTCreateF64(&spec, order, 8, 0), 0);
+    const int h = 1 << (order - 1);
+    std::vector<double> split(2 * h);
+    CopyAsPairsF64(spec->recombineInverse, split.data(), h);
+    for (const bool special : {false, true}) {
+      auto x = fft64test::Signal(2 * h + 2, 5 * order);
+      if (special) {
+        x[10] = std::numeric_limits<double>::infinity();
+        x[2 * h - 5] = -0.0;
+        x[h + 3] = std::nan("");
+      }
+      std::vector<double> natural(2 * h), expected(2 * h), reversed(2 * h, std::nan(""));
+      natural[0] = reversed[0] = 0.25;
+      natural[1] = reversed[1] = -1.5;
+      RealFFTInverseRecombineSplitF64(x.data(), natural.data(), h, spec->recombineInverse,
+                                      split.data());
+      BitReverseCopyF64(natural.data(), expected.data(), h, spec->bitReversal);
+      RealFFTInverseRecombineReversedF64(x.data(), reversed.data(), h, spec->recombineInverse,
+                                         split.data());
+      EXPECT_TRUE(fft64test::BitwiseEqual(expected.data(), reversed.data(), 2 * h))
+          << "order " << order << (special ? " special" : "");
+    }
+    RealFFTFreeF64(spec);
+  }
+}
+
 TEST(ButterfliesF64, OneAndTwoPointsAreLeftAlone) {
   double x[4] = {1, 2, 3, 4};
   ComplexFFTButterfliesF64(x, 2, nullptr);
@@ -564,8 +596,8 @@ TEST(LargeStepF64, FromASourceEqualsInPlace) {
 // The roads that read the record's paired table copies (real orders 13 to 16) against the steps
 // they replace, bit for bit: the forward left as pairs and recombined from them against the large
 // transform, the DC/Nyquist split and the recombination on the record's table; the inverse with
-// its recombination on the copy, fused or not, against the recombination on the record's table
-// and the in-place transform. In place and
+// its recombination on the copy, fused, into bit-reversed order (orders 15 and 16 apart) or
+// not, against the recombination on the record's table and the in-place transform. In place and
 // apart, plain and scaled; only order 13 leaves the forward as pairs, order 17 has no copies.
 TEST(LargeStepF64, PairedTableRoadsEqualTheSteps) {
   ForLargeRecords(16, [](const RealFFTSpecF64* spec, int m, uint8_t* w, const std::string& at) {
