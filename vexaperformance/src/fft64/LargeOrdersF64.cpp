@@ -24,9 +24,7 @@ constexpr int kChunk = 64;         // twiddles fetched once per chunk of a combi
 // record of the order builds it from the same sine-table values), so one copy serves every record
 // of the order. A null member: outside those orders, not made for the order or not allocated.
 // The forward is left as pairs for its recombination at order 13 only: from 14 on it measured
-// no faster, at 15 and 16 a little slower. The inverse's copy serves every order but 14, where
-// the fused step still reads half its pairs from the record's table, and the two tables measured
-// no faster than the one.
+// no faster, at 15 and 16 a little slower. The inverse's copy serves every order.
 struct PairedTables {
   const double* stage = nullptr;
   const double* forward = nullptr;
@@ -53,7 +51,7 @@ PairedTables PairedTablesOf(const RealFFTSpecF64* spec) {
     // Four stage values of every column group and row; a recombination pair per two points.
     copies[i] = {PairedCopy(spec->stageTwiddles[0], 2 * h),
                  order == 13 ? PairedCopy(spec->recombineForward, h) : nullptr,
-                 order != 14 ? PairedCopy(spec->recombineInverse, h) : nullptr};
+                 PairedCopy(spec->recombineInverse, h)};
   });
   return copies[i];
 }
@@ -481,78 +479,6 @@ void GatheredStep(const RealFFTSpecF64* spec, const double* src, double* x, int 
   Columns<Inverse, 0, true>(spec, x, m, work);
 }
 
-// The inverse recombination of h = 2^m points from src (head-packed, points 1 .. h-1; point 0,
-// the merged DC and Nyquist terms, already in dst) fused with the first step (RowsGather(m),
-// m <= 13, src apart from dst). Column c (points c + kR) pairs with column
-// R - c: point c + kR with point (R - c) + (M - 1 - k)R, so a batch of four columns and their
-// partners fills eight rows at bit-reversed places (rev(M - 1 - k) = M - 1 - rev(k)). Column 0
-// pairs k with M - k and holds the middle point h/2; column R/2 pairs with itself.
-template <bool Split>
-void InverseRecombinedStep(const RealFFTSpecF64* spec, const double* src, double* dst, int m,
-                           uint8_t* work, const double* split) {
-  constexpr int kBatch = 4;
-  const int r = SplitOrderF64(m);
-  const int rowOrder = m - r;
-  const int R = 1 << r;
-  const int M = 1 << rowOrder;
-  const int h = 1 << m;
-  const double* table = spec->recombineInverse;
-  auto rev = [rowOrder](int k) {
-    return static_cast<int>(ReverseBits(static_cast<uint32_t>(k), rowOrder));
-  };
-
-  double* const row0 = dst;  // point 0 stays where it is: rev(0) = 0
-  for (int k = 1; k < M / 2; ++k)
-    fft64::InverseRecombinePoint(src, h, k * R, table, row0 + 2 * rev(k), row0 + 2 * rev(M - k));
-  row0[2] = 2.0 * src[h];  // rev(M/2) = 1
-  row0[3] = -2.0 * src[h + 1];
-  TransformRow<true, true>(spec, row0, M);
-
-  double* const middle = RowOfColumn(dst, R / 2, r, M);
-  for (int k = 0; k < M / 2; ++k) {
-    const int to = rev(k);
-    fft64::InverseRecombinePoint(src, h, k * R + R / 2, table, middle + 2 * to,
-                                 middle + 2 * (M - 1 - to));
-  }
-  TransformRow<true, true>(spec, middle, M);
-
-  for (int c0 = 1; c0 < R / 2; c0 += kBatch) {
-    const int count = c0 + kBatch <= R / 2 ? kBatch : R / 2 - c0;
-    double* rows[kBatch];
-    double* partners[kBatch];
-    for (int j = 0; j < count; ++j) {
-      rows[j] = RowOfColumn(dst, c0 + j, r, M);
-      partners[j] = RowOfColumn(dst, R - c0 - j, r, M);
-    }
-    for (int k = 0; k < M / 2; ++k) {
-      const int to = rev(k), mirror = M - 1 - to;
-      // Columns c, c + 1 side by side, then their partners R - c - 1, R - c.
-      for (int j = 0; j < count; j += 2) {
-        const int c = c0 + j;
-        if (j + 1 < count) {
-          fft64::InverseRecombinePair(src, h, k * R + c, table, rows[j] + 2 * to,
-                                      rows[j + 1] + 2 * to, partners[j] + 2 * mirror,
-                                      partners[j + 1] + 2 * mirror);
-          // An even first point: its pair of entries lies together in the split copy.
-          fft64::InverseRecombinePair<Split>(src, h, k * R + R - c - 1, Split ? split : table,
-                                             partners[j + 1] + 2 * to, partners[j] + 2 * to,
-                                             rows[j + 1] + 2 * mirror, rows[j] + 2 * mirror);
-        } else {
-          fft64::InverseRecombinePoint(src, h, k * R + c, table, rows[j] + 2 * to,
-                                       partners[j] + 2 * mirror);
-          fft64::InverseRecombinePoint(src, h, k * R + R - c, table, partners[j] + 2 * to,
-                                       rows[j] + 2 * mirror);
-        }
-      }
-    }
-    for (int j = 0; j < count; ++j) {
-      TransformRow<true, true>(spec, rows[j], M);
-      TransformRow<true, true>(spec, partners[j], M);
-    }
-  }
-  Columns<true, 0, true>(spec, dst, m, work);
-}
-
 // The column step's input: points 4g + k and 4g + k + 1 of row i (k = 0, 2) as a pair, times
 // their inter-stage twiddles (from PairedStageTwiddles when there is a copy): element i of lane
 // array k / 2 of group g.
@@ -739,21 +665,6 @@ void RealFFTInverseLargeOrderStepF64(const RealFFTSpecF64* spec, double* data, i
 
 void RealFFTInverseLargeFromF64(const RealFFTSpecF64* spec, const double* src, double* dst, int m,
                                 uint8_t* work) {
-  // The fused form reads the source a batch of columns at a time; from 2^14 points on (source
-  // and destination beyond the second-level cache) those reads cost what the bit-reversal pass
-  // saves.
-  constexpr int kFusedInverseLast = 13;
-  constexpr int kReversedFirst = 14;
-  if (src != dst && RowsGather(m) && m <= kFusedInverseLast) {
-    // Recombining into split-lane rows with the first pass on the way in measured slower here
-    // at 2^12 and 2^13 points: the columns are written as points.
-    if (const double* split = PairedTablesOf(spec).inverse;
-        split != nullptr && m == spec->order - 1)
-      InverseRecombinedStep<true>(spec, src, dst, m, work, split);
-    else
-      InverseRecombinedStep<false>(spec, src, dst, m, work, nullptr);
-    return;
-  }
   const int n = 1 << m;
   const RecordSplitTablesF64 split =
       m == spec->order - 1 ? SplitTablesOfRecordF64(n) : RecordSplitTablesF64{};
@@ -769,9 +680,11 @@ void RealFFTInverseLargeFromF64(const RealFFTSpecF64* spec, const double* src, d
   // The record's table as pairs: order 12's split copy, or the paired copy of orders 13-16.
   const double* pairs = split.inverse;
   if (pairs == nullptr && m == spec->order - 1) pairs = PairedTablesOf(spec).inverse;
-  if (pairs != nullptr && src != dst && m >= kReversedFirst && SplitOrderF64(m) != 0) {
-    // The recombination stores every point at its bit-reversed place: no reversal pass over
-    // the array after it.
+  if (pairs != nullptr && src != dst && SplitOrderF64(m) != 0) {
+    // The recombination stores every point at its bit-reversed place: no reversal pass over the
+    // array after it. (At 2^12 and 2^13 points this measured faster than recombining a batch of
+    // columns into their rows with the rows' first passes, and from 2^14 points on the reversal
+    // pass it saves was the fused form's reason to stop.)
     RealFFTInverseRecombineReversedF64(src, dst, n, spec->recombineInverse, pairs);
     LargeStep<true, 0>(spec, dst, m, work);
     return;

@@ -40,8 +40,9 @@ void RealFFTInverseLargeOrderF64(const RealFFTSpecF64* spec, const double* src, 
                                  uint8_t* work);
 // The inverse recombination of 2^m points from src (RealFFTInverseRecombineF64; dst's first
 // two values hold the merged DC and Nyquist terms) and then RealFFTInverseLargeOrderF64 in place
-// on dst, the same values; with src apart from dst and m 12 or 13 the recombined points go
-// straight to the first step's rows, with no bit-reversal pass.
+// on dst, the same values; with src apart from dst and the record's paired table (real orders
+// 13 to 16) the recombined points go straight to their bit-reversed places, with no reversal
+// pass.
 void RealFFTInverseLargeFromF64(const RealFFTSpecF64* spec, const double* src, double* dst, int m,
                                 uint8_t* work);
 void RealFFTInverseLargeOrderStepF64(const RealFFTSpecF64* spec, double* data, int m, int depth,

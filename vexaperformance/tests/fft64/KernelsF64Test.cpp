@@ -570,7 +570,7 @@ void ForLargeRecords(int last, Check&& check) {
 }
 
 // The large step from a source apart from the destination (rows filled and transformed a batch
-// at a time, inverse recombination fused in where it is) against the in-place road (a bit
+// at a time, the inverse recombination into bit-reversed order) against the in-place road (a bit
 // reversal, then rows and columns where they lie), bit for bit, plain and scaled, both
 // directions, on the level-0 record.
 TEST(LargeStepF64, FromASourceEqualsInPlace) {
@@ -596,8 +596,8 @@ TEST(LargeStepF64, FromASourceEqualsInPlace) {
 // The roads that read the record's paired table copies (real orders 13 to 16) against the steps
 // they replace, bit for bit: the forward left as pairs and recombined from them against the large
 // transform, the DC/Nyquist split and the recombination on the record's table; the inverse with
-// its recombination on the copy, fused, into bit-reversed order (orders 15 and 16 apart) or
-// not, against the recombination on the record's table and the in-place transform. In place and
+// its recombination on the copy, into bit-reversed order (apart) or not, against the
+// recombination on the record's table and the in-place transform. In place and
 // apart, plain and scaled; only order 13 leaves the forward as pairs, order 17 has no copies.
 TEST(LargeStepF64, PairedTableRoadsEqualTheSteps) {
   ForLargeRecords(16, [](const RealFFTSpecF64* spec, int m, uint8_t* w, const std::string& at) {
