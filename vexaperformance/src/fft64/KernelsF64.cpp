@@ -310,42 +310,6 @@ struct GroupsInPlace {
     }
   }
 };
-// GroupsInPlace on an array whose two halves of every run of 2·`run` points are swapped (point i
-// at i ^ run, run = 2^(log2(B) + mid - 1), the top middle bit; RealFFTInverseRecombineSwappedF64):
-// group M then reads the group rev(M) ^ top, and the groups form cycles of four (two when `mid` is
-// 1) instead of pairs and fixed points. A cycle is walked from its smallest member: that group
-// goes to the buffer, each next group is computed in place (the one before it has read its
-// points), and the buffer is copied to its place: one group in four copied, where GroupsInPlace
-// copies three in four. 1 <= mid <= 5.
-struct GroupsInCycles {
-  // Inlined into the first passes, so their twiddles stay in registers across the blocks.
-  template <int B, bool /*Reversed*/, class Body>
-  [[gnu::always_inline]] static void Run(double* x, int n, Body&& body) {
-    constexpr int kBits = B == 16 ? 4 : 3;
-    const int mid = Log2(n) - 2 * kBits;
-    uint8_t source[32];  // the group each group reads
-    for (uint32_t M = 0; M < (1u << mid); ++M)
-      source[M] = static_cast<uint8_t>(ReverseBits(M, mid) ^ (1u << (mid - 1)));
-    alignas(16) double buffer[2 * B * B];
-    for (uint32_t M = 0; M < (1u << mid); ++M) {
-      bool smallest = true;
-      for (uint32_t c = source[M]; c != M; c = source[c]) smallest = smallest && c > M;
-      if (!smallest) continue;
-      for (int hi = 0; hi < B; ++hi)
-        body(B * static_cast<int>((hi << mid) | M), buffer + 2 * B * hi,
-             (uint32_t{source[M]} << kBits) | kReversedHigh<kBits>[hi]);
-      for (uint32_t c = source[M]; c != M; c = source[c]) {
-        const uint32_t from = source[c];
-        for (int hi = 0; hi < B; ++hi) {
-          const int b = B * static_cast<int>((hi << mid) | c);
-          body(b, x + 2 * b, (from << kBits) | kReversedHigh<kBits>[hi]);
-        }
-      }
-      GroupsInPlace::CopyGroup<B>(buffer, x, M, mid);
-    }
-  }
-};
-
 // FirstPass then the first radix-4 pass (L = 16), one 16-point block at a time in registers;
 // Gathered: the block comes from the natural-order source g.src. twiddles is the table of
 // tablePoints (0: n) points, n a multiple of it when blocks of that size are transformed apart.
@@ -418,9 +382,7 @@ void LaterPasses(double* x, int n, int L, const double* twiddles, const double* 
 // src = x: x holds natural order and is reversed in place on the way (n >= 128, n >= 256 when
 // log2(n) is even). MaySplit: lastSplit is read, the last pass's twiddles split (n > 16) or none
 // (without, the plain routes keep their code). PairedOut (n > 16): the last pass leaves pairs.
-// InPlace: the walk of the in-place first passes (GroupsInCycles when x's runs are swapped).
-template <bool Inverse, bool PairedOut = false, bool MaySplit = false,
-          class InPlace = GroupsInPlace>
+template <bool Inverse, bool PairedOut = false, bool MaySplit = false>
 void Butterflies(double* x, int n, const double* twiddles, const double* src = nullptr,
                  const double* lastSplit = nullptr) {
   if (n < 4) return;
@@ -438,9 +400,9 @@ void Butterflies(double* x, int n, const double* twiddles, const double* src = n
   }
   int L = odd ? 32 : 64;
   if (src == x && odd)
-    FirstTwoPasses8<Inverse, true, true, InPlace>(x, n, twiddles, {x, n / 8});
+    FirstTwoPasses8<Inverse, true, true, GroupsInPlace>(x, n, twiddles, {x, n / 8});
   else if (src == x)
-    FirstTwoPasses16<Inverse, true, true, InPlace>(x, n, twiddles, {x, n / 16});
+    FirstTwoPasses16<Inverse, true, true, GroupsInPlace>(x, n, twiddles, {x, n / 16});
   else if (src != nullptr && odd)
     FirstTwoPasses8<Inverse, true, true>(x, n, twiddles, {src, n / 8});
   else if (src != nullptr)
@@ -453,14 +415,19 @@ void Butterflies(double* x, int n, const double* twiddles, const double* src = n
 }
 
 // The first passes of every block of `block` points over the whole bit-reversed order of src
-// (src may be x: gathered in place, n >= 256), then each block's passes but the last.
-template <bool Inverse, class InPlace = GroupsInPlace>
+// (src may be x: gathered in place, n >= 256; null: x holds that order already), then each
+// block's passes but the last.
+template <bool Inverse>
 void BlocksFirstPasses(const double* src, double* x, int n, int block, const double* twiddles) {
   const bool odd = Log2(block) % 2 == 1;
-  if (src == x && odd)
-    FirstTwoPasses8<Inverse, true, true, InPlace>(x, n, twiddles, {x, n / 8}, block);
+  if (src == nullptr && odd)  // x holds the bit-reversed order already
+    FirstTwoPasses8<Inverse, true>(x, n, twiddles, {}, block);
+  else if (src == nullptr)
+    FirstTwoPasses16<Inverse, true>(x, n, twiddles, {}, block);
+  else if (src == x && odd)
+    FirstTwoPasses8<Inverse, true, true, GroupsInPlace>(x, n, twiddles, {x, n / 8}, block);
   else if (src == x)
-    FirstTwoPasses16<Inverse, true, true, InPlace>(x, n, twiddles, {x, n / 16}, block);
+    FirstTwoPasses16<Inverse, true, true, GroupsInPlace>(x, n, twiddles, {x, n / 16}, block);
   else if (odd)
     FirstTwoPasses8<Inverse, true, true>(x, n, twiddles, {src, n / 8}, block);
   else
@@ -529,10 +496,10 @@ void LastPassJoined(double* x, int L, const double* twiddles, const double* join
 
 // split: null, or the split tables of the record whose tables twiddles and join are (lastPass,
 // join of SplitTablesOfRecordF64(n)).
-template <bool Inverse, bool PairedOut = false, class InPlace = GroupsInPlace>
+template <bool Inverse, bool PairedOut = false>
 void BlocksJoined(const double* src, double* x, int n, const double* twiddles, const double* join,
                   const RecordSplitTablesF64* split) {
-  BlocksFirstPasses<Inverse, InPlace>(src, x, n, n / 2, twiddles);
+  BlocksFirstPasses<Inverse>(src, x, n, n / 2, twiddles);
   if (split != nullptr)
     LastPassJoined<Inverse, true, PairedOut>(x, n / 2, split->lastPass, split->join);
   else
@@ -788,16 +755,10 @@ void ComplexFFTInvButterfliesNaturalF64(double* x, int n, const int32_t* pairTab
   ButterfliesNatural<true>(x, n, pairTable, twiddles, lastSplit);
 }
 
-int SwappedRunF64(int n, int block) {
-  const int B = Log2(block) % 2 == 1 ? 8 : 16;  // the first passes' blocks
-  const int mid = Log2(n) - 2 * Log2(B);
-  return block >= 32 && mid >= 1 && mid <= 5 ? n / (2 * B) : 0;
-}
-
-void ComplexFFTInvBlocksJoinedSwappedF64(double* x, int n, const double* twiddles,
-                                         const double* joinTable,
-                                         const RecordSplitTablesF64* split) {
-  BlocksJoined<true, false, GroupsInCycles>(x, x, n, twiddles, joinTable, split);
+void ComplexFFTInvBlocksJoinedReversedF64(double* x, int n, const double* twiddles,
+                                          const double* joinTable,
+                                          const RecordSplitTablesF64* split) {
+  BlocksJoined<true>(nullptr, x, n, twiddles, joinTable, split);
 }
 
 int32_t MultiplyConstInPlaceF64(double factor, double* x, int count) {
@@ -914,31 +875,6 @@ void InverseRecombineMiddle(const double* src, double* dst, int h, const double*
   dst[2 * quarter + 1] = -2.0 * src[2 * quarter + 1];
 }
 
-// InverseRecombineMiddle's values, each point i stored at i ^ run instead; src != dst, dst's
-// point 0 moved to `run`. A run of points k0 .. k0 + run - 1 keeps its order, and so does the
-// run below h - k0, where the pair steps of the run put their points h - k but for point h - k0.
-template <bool Split>
-void InverseRecombineSwapped(const double* src, double* dst, int h, const double* table,
-                             const double* split, int run) {
-  const int quarter = h / 2;
-  const double* entries = Split ? split : table;
-  CopyPoint(dst, 0, dst, run);
-  fft64::InverseRecombinePoint(src, h, 1, table, dst + 2 * (1 ^ run), dst + 2 * ((h - 1) ^ run));
-  for (int k0 = 0; k0 < quarter; k0 += run) {
-    double* lo = dst + 2 * (k0 ^ run) - 2 * k0;  // point k at lo + 2k
-    // Point h - k at hi - 2k: the run below h - k0 ends at point h - k0 - 1.
-    double* hi = dst + 2 * ((h - k0 - run) ^ run) + 2 * (run + k0);
-    if (k0 > 0)
-      fft64::InverseRecombinePair<Split>(src, h, k0, entries, lo + 2 * k0, lo + 2 * k0 + 2,
-                                         dst + 2 * ((h - k0) ^ run), hi - 2 * k0 - 2);
-    for (int k = k0 + 2; k < k0 + run; k += 2)
-      fft64::InverseRecombinePair<Split>(src, h, k, entries, lo + 2 * k, lo + 2 * k + 2, hi - 2 * k,
-                                         hi - 2 * k - 2);
-  }
-  dst[2 * (quarter ^ run)] = 2.0 * src[2 * quarter];
-  dst[2 * (quarter ^ run) + 1] = -2.0 * src[2 * quarter + 1];
-}
-
 // InverseRecombinePair's operations on any two points p0 and p1 below h/2, one a lane: p0 and p1
 // into lo0 and lo1, h - p0 and h - p1 into hi0 and hi1; their entries from the record's table.
 inline void InverseRecombineTwo(const double* src, int h, int p0, int p1, const double* table,
@@ -1027,14 +963,6 @@ void RealFFTInverseRecombineReversedF64(const double* src, double* dst, int h, c
   }
   // The first column of tile tiles/2 pairs with itself; rev(tiles/2) = 1.
   column(2 * tiles, dst + 8, dst + 8);
-}
-
-void RealFFTInverseRecombineSwappedF64(const double* src, double* dst, int h, const double* table,
-                                       const double* split, int run) {
-  if (split != nullptr)
-    InverseRecombineSwapped<true>(src, dst, h, table, split, run);
-  else
-    InverseRecombineSwapped<false>(src, dst, h, table, nullptr, run);
 }
 
 void RealFFTInverseRecombineF64(const double* src, double* dst, int halfLength, int /*direction*/,

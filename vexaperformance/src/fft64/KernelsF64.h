@@ -67,15 +67,11 @@ struct RecordSplitTablesF64 {
   const double* join = nullptr;     // h = 2048: entries p and p + 1 (p even) of the join's table
 };
 RecordSplitTablesF64 SplitTablesOfRecordF64(int h);
-// The run of points that the inverse's in-place first passes on n points in blocks of `block`
-// (a block's table) can take swapped with its neighbour (point i at i ^ run): a power of two
-// when an index has middle bits between the bits of their blocks' high and low parts, else 0.
-int SwappedRunF64(int n, int block);
-// ComplexFFTInvBlocksJoinedF64 in place on x whose runs of SwappedRunF64(n, n / 2) points are
-// swapped.
-void ComplexFFTInvBlocksJoinedSwappedF64(double* x, int n, const double* twiddles,
-                                         const double* joinTable,
-                                         const RecordSplitTablesF64* split);
+// ComplexFFTInvBlocksJoinedF64 on x holding the bit-reversed order already
+// (RealFFTInverseRecombineReversedF64), in place, the same values.
+void ComplexFFTInvBlocksJoinedReversedF64(double* x, int n, const double* twiddles,
+                                          const double* joinTable,
+                                          const RecordSplitTablesF64* split);
 // The bit reversal of n points from src into x (BitReverseCopyF64, or BitReverseInPlaceF64 when
 // src is x) then the butterflies of the direction on each block of `block` points (twiddles: the
 // table of `block` points), the same values; the first passes of all blocks gather their points
@@ -134,12 +130,6 @@ void RealFFTInverseRecombineF64(const double* src, double* dst, int halfLength, 
 // kTwoLevelRecombineHalfF64.
 void RealFFTInverseRecombineSplitF64(const double* src, double* dst, int h, const double* table,
                                      const double* split);
-
-// RealFFTInverseRecombineSplitF64's points (RealFFTInverseRecombineF64's when split is null), point
-// i of them stored at i ^ run (run = SwappedRunF64 of the transform that follows, nonzero); src !=
-// dst, and dst's point 0 is moved to point run.
-void RealFFTInverseRecombineSwappedF64(const double* src, double* dst, int h, const double* table,
-                                       const double* split, int run);
 
 // RealFFTInverseRecombineSplitF64's points in bit-reversed order (BitReverseCopyF64 of them) with
 // the same operations, point 0 of dst included (it holds its own reversal); split: entries p and

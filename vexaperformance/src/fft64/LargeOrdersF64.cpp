@@ -669,12 +669,12 @@ void RealFFTInverseLargeFromF64(const RealFFTSpecF64* spec, const double* src, d
   const RecordSplitTablesF64 split =
       m == spec->order - 1 ? SplitTablesOfRecordF64(n) : RecordSplitTablesF64{};
   if (split.join != nullptr && src != dst && !Direction<true>::scaled(spec)) {
-    // The two joined blocks (BlockedRoadFrom) from a source apart: the recombination stores the
-    // runs of points swapped, which the blocks' in-place first passes walk with fewer groups
-    // copied through their buffer.
-    RealFFTInverseRecombineSwappedF64(src, dst, n, spec->recombineInverse, split.inverse,
-                                      SwappedRunF64(n, n / 2));
-    ComplexFFTInvBlocksJoinedSwappedF64(dst, n, spec->twiddles, spec->blockTwiddles, &split);
+    // The two joined blocks (BlockedRoadFrom) from a source apart: the recombination stores its
+    // points in bit-reversed order, where the blocks' first passes read them in place without
+    // gathering (1 % faster than swapped runs walked in cycles of groups, 3 % fewer
+    // instructions).
+    RealFFTInverseRecombineReversedF64(src, dst, n, spec->recombineInverse, split.inverse);
+    ComplexFFTInvBlocksJoinedReversedF64(dst, n, spec->twiddles, spec->blockTwiddles, &split);
     return;
   }
   // The record's table as pairs: order 12's split copy, or the paired copy of orders 13-16.

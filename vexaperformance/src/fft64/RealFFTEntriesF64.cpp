@@ -30,7 +30,8 @@ struct Routes {
   }
   // The recombination writes a buffer on the stack (16 KB at most) and the butterflies gather
   // from it into dst, as the forward gathers from its source: no in-place first passes copying
-  // groups of blocks back through their own buffer.
+  // groups of blocks back through their own buffer. (Recombining into dst in bit-reversed order
+  // and running the butterflies in place there measured 3-12 % slower.)
   static bool InverseMiddleFrom(const double* src, double* dst, int h, const RealFFTSpecF64* spec) {
     constexpr int kLast = 1024;  // the middle road's largest transform
     const RecordSplitTablesF64 split = SplitTablesOfRecordF64(h);

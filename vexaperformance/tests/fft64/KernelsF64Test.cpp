@@ -349,58 +349,11 @@ TEST(ButterfliesF64, JoinedBlocksOnSplitTablesEqualTheInterleavedSteps) {
   RealFFTFreeF64(spec);
 }
 
-// The inverse recombination storing each two neighbouring runs of points swapped against the
-// recombination into natural order, on the records of the middle orders that have a run and of
-// order 12, and order 12's joined blocks whose in-place first passes read that order against the
-// natural-order ones; dst's point 0 (the entry's merged DC and Nyquist) moves too.
-TEST(ButterfliesF64, SwappedRunsEqualTheNaturalOrderSteps) {
-  EXPECT_EQ(SwappedRunF64(128, 128), 8);
-  EXPECT_EQ(SwappedRunF64(256, 256), 0);  // no middle bits: the groups cannot be rearranged
-  EXPECT_EQ(SwappedRunF64(512, 512), 32);
-  EXPECT_EQ(SwappedRunF64(1024, 1024), 32);
-  EXPECT_EQ(SwappedRunF64(2048, 1024), 64);
-  for (int order : {8, 10, 11, 12}) {
-    RealFFTSpecF64* spec = nullptr;
-    ASSERT_EQ(RealFFTCreateF64(&spec, order, 8, 0), 0);
-    const int h = 1 << (order - 1);
-    const RecordSplitTablesF64 split = SplitTablesOfRecordF64(h);
-    const int run = order == 12 ? SwappedRunF64(h, h / 2) : SwappedRunF64(h, h);
-    ASSERT_NE(run, 0) << order;
-    const auto x = fft64test::Signal(2 * h, 3 * order);
-    std::vector<double> natural(2 * h), swapped(2 * h, std::nan(""));
-    natural[0] = swapped[0] = 0.25;
-    natural[1] = swapped[1] = -1.5;
-    RealFFTInverseRecombineSplitF64(x.data(), natural.data(), h, spec->recombineInverse,
-                                    split.inverse);
-    RealFFTInverseRecombineSwappedF64(x.data(), swapped.data(), h, spec->recombineInverse,
-                                      split.inverse, run);
-    std::vector<double> unswapped(2 * h);
-    for (int i = 0; i < h; ++i) {
-      unswapped[2 * i] = swapped[2 * (i ^ run)];
-      unswapped[2 * i + 1] = swapped[2 * (i ^ run) + 1];
-    }
-    const std::string at = "order " + std::to_string(order);
-    EXPECT_TRUE(fft64test::BitwiseEqual(natural.data(), unswapped.data(), 2 * h)) << at;
-    std::vector<double> unsplit(2 * h, std::nan(""));
-    unsplit[0] = 0.25;
-    unsplit[1] = -1.5;
-    RealFFTInverseRecombineSwappedF64(x.data(), unsplit.data(), h, spec->recombineInverse, nullptr,
-                                      run);
-    EXPECT_TRUE(fft64test::BitwiseEqual(swapped.data(), unsplit.data(), 2 * h)) << at;
-    if (order == 12) {
-      ComplexFFTInvBlocksJoinedF64(natural.data(), natural.data(), h, spec->twiddles,
-                                   spec->blockTwiddles, &split);
-      ComplexFFTInvBlocksJoinedSwappedF64(swapped.data(), h, spec->twiddles, spec->blockTwiddles,
-                                          &split);
-      EXPECT_TRUE(fft64test::BitwiseEqual(natural.data(), swapped.data(), 2 * h)) << at;
-    }
-    RealFFTFreeF64(spec);
-  }
-}
-
 // The inverse recombination storing every point at its bit-reversed place against the
 // recombination into natural order and the bit-reversal copy, bit for bit, on the records' own
-// tables (point 0, the merged DC and Nyquist, keeps its place); special values in the input.
+// tables (point 0, the merged DC and Nyquist, keeps its place); special values in the input. At
+// order 12 the joined blocks then run in place on that order against their in-place gathering
+// form on the natural order.
 TEST(RecombineF64, InverseIntoReversedOrderEqualsRecombinationThenReversal) {
   for (int order = 7; order <= 16; ++order) {
     RealFFTSpecF64* spec = nullptr;
@@ -423,8 +376,15 @@ TEST(RecombineF64, InverseIntoReversedOrderEqualsRecombinationThenReversal) {
       BitReverseCopyF64(natural.data(), expected.data(), h, spec->bitReversal);
       RealFFTInverseRecombineReversedF64(x.data(), reversed.data(), h, spec->recombineInverse,
                                          split.data());
-      EXPECT_TRUE(fft64test::BitwiseEqual(expected.data(), reversed.data(), 2 * h))
-          << "order " << order << (special ? " special" : "");
+      const std::string at = "order " + std::to_string(order) + (special ? " special" : "");
+      EXPECT_TRUE(fft64test::BitwiseEqual(expected.data(), reversed.data(), 2 * h)) << at;
+      if (order != 12) continue;
+      const RecordSplitTablesF64 tables = SplitTablesOfRecordF64(h);
+      ComplexFFTInvBlocksJoinedF64(natural.data(), natural.data(), h, spec->twiddles,
+                                   spec->blockTwiddles, &tables);
+      ComplexFFTInvBlocksJoinedReversedF64(reversed.data(), h, spec->twiddles, spec->blockTwiddles,
+                                           &tables);
+      EXPECT_TRUE(fft64test::BitwiseEqual(natural.data(), reversed.data(), 2 * h)) << at;
     }
     RealFFTFreeF64(spec);
   }
