@@ -875,23 +875,13 @@ void InverseRecombineMiddle(const double* src, double* dst, int h, const double*
   dst[2 * quarter + 1] = -2.0 * src[2 * quarter + 1];
 }
 
-// InverseRecombinePair's operations on any two points p0 and p1 below h/2, one a lane: p0 and p1
-// into lo0 and lo1, h - p0 and h - p1 into hi0 and hi1; their entries from the record's table.
+// InverseRecombineLanes on any two points p0 and p1 below h/2, their entries from the record's
+// table.
 inline void InverseRecombineTwo(const double* src, int h, int p0, int p1, const double* table,
                                 double* lo0, double* lo1, double* hi0, double* hi1) {
-  const Pair x = fft64::AsPair(Ld(src, p0), Ld(src, p1));
-  const Pair y = fft64::AsPair(Ld(src, h - p0), Ld(src, h - p1));
-  const Pair cs = PairTwiddle(table + 2 * p0, table + 2 * p1);
-  const V sr = _mm_add_pd(x.re, y.re), si = _mm_sub_pd(x.im, y.im);
-  const V dr = _mm_sub_pd(x.re, y.re), di = _mm_add_pd(x.im, y.im);
-  const V P = _mm_sub_pd(_mm_mul_pd(cs.im, dr), _mm_mul_pd(cs.re, di));
-  const V Q = _mm_add_pd(_mm_mul_pd(cs.re, dr), _mm_mul_pd(cs.im, di));
-  const V loRe = _mm_add_pd(sr, P), loIm = _mm_add_pd(si, Q);
-  const V hiRe = _mm_sub_pd(sr, P), hiIm = _mm_sub_pd(Q, si);
-  _mm_storeu_pd(lo0, _mm_unpacklo_pd(loRe, loIm));
-  _mm_storeu_pd(lo1, _mm_unpackhi_pd(loRe, loIm));
-  _mm_storeu_pd(hi0, _mm_unpacklo_pd(hiRe, hiIm));
-  _mm_storeu_pd(hi1, _mm_unpackhi_pd(hiRe, hiIm));
+  fft64::InverseRecombineLanes(fft64::AsPair(Ld(src, p0), Ld(src, p1)),
+                               fft64::AsPair(Ld(src, h - p0), Ld(src, h - p1)),
+                               PairTwiddle(table + 2 * p0, table + 2 * p1), lo0, lo1, hi0, hi1);
 }
 
 }  // namespace

@@ -93,15 +93,12 @@ inline void InverseRecombinePoint(const double* src, int h, int p, const double*
   _mm_storeu_pd(hi, _mm_add_pd(_mm_xor_pd(sv, NegHi()), _mm_xor_pd(pq, NegLo())));
 }
 
-// InverseRecombinePoint for points p and p + 1 at once (p + 1 < h/2), one register a part: p and
-// p + 1 into lo0 and lo1, h - p and h - p - 1 into hi0 and hi1. Split: table holds entries p and
-// p + 1 as their first parts then their second parts, at 2p.
-template <bool Split = false>
-inline void InverseRecombinePair(const double* src, int h, int p, const double* table, double* lo0,
-                                 double* lo1, double* hi0, double* hi1) {
-  const Pair x = AsPair(Ld(src, p), Ld(src, p + 1));
-  const Pair y = AsPair(Ld(src, h - p), Ld(src, h - p - 1));
-  const Pair cs = Split ? LdPair(table, p) : PairTwiddle(table + 2 * p, table + 2 * p + 2);
+// InverseRecombinePoint's values for two points below h/2 at once, one a lane: x the points, y
+// their partners h - p, cs their table entries; the points into lo0 and lo1, the partners into
+// hi0 and hi1.
+[[gnu::always_inline]] inline void InverseRecombineLanes(const Pair& x, const Pair& y,
+                                                         const Pair& cs, double* lo0, double* lo1,
+                                                         double* hi0, double* hi1) {
   const V sr = _mm_add_pd(x.re, y.re), si = _mm_sub_pd(x.im, y.im);
   const V dr = _mm_sub_pd(x.re, y.re), di = _mm_add_pd(x.im, y.im);
   const V P = _mm_sub_pd(_mm_mul_pd(cs.im, dr), _mm_mul_pd(cs.re, di));
@@ -112,6 +109,18 @@ inline void InverseRecombinePair(const double* src, int h, int p, const double* 
   _mm_storeu_pd(lo1, _mm_unpackhi_pd(loRe, loIm));
   _mm_storeu_pd(hi0, _mm_unpacklo_pd(hiRe, hiIm));
   _mm_storeu_pd(hi1, _mm_unpackhi_pd(hiRe, hiIm));
+}
+
+// InverseRecombineLanes for points p and p + 1 (p + 1 < h/2): p and p + 1 into lo0 and lo1, h - p
+// and h - p - 1 into hi0 and hi1. Split: table holds entries p and p + 1 as their first parts
+// then their second parts, at 2p.
+template <bool Split = false>
+inline void InverseRecombinePair(const double* src, int h, int p, const double* table, double* lo0,
+                                 double* lo1, double* hi0, double* hi1) {
+  const Pair x = AsPair(Ld(src, p), Ld(src, p + 1));
+  const Pair y = AsPair(Ld(src, h - p), Ld(src, h - p - 1));
+  const Pair cs = Split ? LdPair(table, p) : PairTwiddle(table + 2 * p, table + 2 * p + 2);
+  InverseRecombineLanes(x, y, cs, lo0, lo1, hi0, hi1);
 }
 
 }  // namespace vexaperf::fft64
