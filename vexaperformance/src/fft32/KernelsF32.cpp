@@ -1194,7 +1194,7 @@ namespace {
 // (lane = block) and their partners C - a - j give both groups of four blocks whole; each lane
 // of a pass then takes the same twiddles, so the passes need no shuffle, and a 4 x 4
 // transposition stores the blocks split (four real parts, four imaginary parts), as the split
-// passes after them read, or as pairs for the four-block route of 4096 points.
+// passes after them read.
 
 inline Lanes SplatL(const float* w) { return {_mm_set1_ps(w[0]), _mm_set1_ps(w[1])}; }
 
@@ -1458,7 +1458,7 @@ bool RealFFTInverseFusedF32(const float* src, float* dst, int count, const float
   // cache, and the fused walk's two steps carry its fixed costs).
   if (src == dst || count < kSplitFirst || count > 4 * kSplitLast || count == 256) return false;
   if (count == 4 * kSplitLast) {
-    RecombineFirstPassesEven<false>(src, dst, count, table, tw, 1024);
+    RecombineFirstPassesEven<true>(src, dst, count, table, tw, 1024);
     ComplexFFTFourBlocksSplitInvF32(dst, tw, joinTable, true);
   } else if (count == 2 * kSplitLast) {
     RecombineFirstPassesEven<true>(src, dst, count, table, tw, 1024);

@@ -263,7 +263,7 @@ inline Lanes LdStrided(const float* p, int step) {
 // but the last (from src's bit-reversed copy, forward, when src is given) and their last pass
 // with both radix-2 joins in one sweep, as LastPassesJoinedTwice: each point sees the operations
 // of the interleaved route in the same order; the joins store interleaved.
-// firstDone: the blocks' first passes have been run.
+// firstDone: the blocks' first passes have been run, their outputs left as split quads.
 template <bool Inverse>
 void FourBlocksSplit(const float* src, float* data, const float* tw, const float* joinTable,
                      bool firstDone = false) {
@@ -272,9 +272,14 @@ void FourBlocksSplit(const float* src, float* data, const float* tw, const float
   PrepareSplit(tw, B, t);
   for (int piece = 4096 - B; piece >= 0; piece -= B) {
     float* block = data + 2 * piece;
+    if (firstDone) {
+      SplitPass<Inverse, false>(block, B, 16, t.w);
+      SplitPass<Inverse, false>(block, B, 64, t.w + 4);
+      continue;
+    }
     if (src)
       ComplexFFTBlockFirstPassesF32(src, block, piece, 4096, tw);
-    else if (!firstDone)
+    else
       ComplexFFTFirstPassesF32(block, B, tw, Inverse);
     SplitPasses<Inverse>(block, B, t);
   }

@@ -31,7 +31,8 @@ void ComplexFFTRowSplitF32(float* row, const float* twiddles, bool inverse);
 // ComplexFFTFourBlocksJoinedInvF32 (the same bits), their passes from 16 points on in split lanes.
 void ComplexFFTFourBlocksSplitF32(const float* src, float* data, const float* twiddles,
                                   const float* joinTable);
-// firstDone: the blocks' first passes have been run (RealFFTInverseFusedF32).
+// firstDone: the blocks' first passes have been run, their outputs stored as split quads
+// (RealFFTInverseFusedF32).
 void ComplexFFTFourBlocksSplitInvF32(float* data, const float* twiddles, const float* joinTable,
                                      bool firstDone = false);
 
