@@ -351,19 +351,21 @@ void ColumnPass(float* data, int N1, int N2, const float* T, const float* K, flo
   }
 }
 
-// The inverse column pass over rows of kSplitRowPoints still without their last radix-4 pass
-// (G = 256, quads from `last`, as PrepareSplit gives them), the rows in split quads (SplitPass'
-// output): gathering the elements of four column groups at once, that pass's butterfly quad at
-// points 4b..4b + 3 of a row gives the row's points of groups b, b + 16, b + 32 and b + 48, each
-// lane with the operations of Radix4Pairs' last pass; then each group as ColumnPass runs it.
-// work and three buffers of the same size here (N1 <= kRowsLastColumns) take the four groups.
+// The column pass over rows of kSplitRowPoints still without their last radix-4 pass (G = 256,
+// quads from `last`, as PrepareSplit gives them), the rows in split quads (SplitPass' output):
+// gathering the elements of four column groups at once, that pass's butterfly quad at points
+// 4b..4b + 3 of a row gives the row's points of groups b, b + 16, b + 32 and b + 48, each lane
+// with the operations of the row's own last pass (SplitPass); then each group as ColumnPass runs
+// it. work and three buffers of the same size here (N1 <= kRowsLastColumns) take the four groups.
 // With 128 rows (32 KB of rows' lines a batch, 16 KB of groups) it measured slower than the rows'
-// own last pass: the lines no longer stay in the first-level cache from one batch to the next.
+// own last pass (inverse): the lines no longer stay in the first-level cache from one batch to
+// the next.
 constexpr int kRowsLastColumns = 64;
 // The inverse rows of 256 points on split lanes up to this many rows (real orders 14 to 16).
 constexpr int kSplitRowsColumns = 128;
-void ColumnPassRowsLastInv(float* data, int N1, const float* T, const float* K, float* work,
-                           const Lanes (*last)[3]) {
+template <bool Inverse>
+void ColumnPassRowsLast(float* data, int N1, const float* T, const float* K, float* work,
+                        const Lanes (*last)[3]) {
   constexpr int N2 = kSplitRowPoints, L = N2 / 4, batches = L / 4;
   alignas(32) float more[3][8 * kRowsLastColumns];
   float* const w[4] = {work, more[0], more[1], more[2]};
@@ -373,15 +375,15 @@ void ColumnPassRowsLastInv(float* data, int N1, const float* T, const float* K, 
   for (int b = 0; b < batches; ++b) {
     for (int j = 0; j < N1; ++j) {
       const float* x = data + 2 * (int64_t(j) * N2 + 4 * b);
-      SplitRadix4<true, false>(x, L, last[b], b == 0, [&](int slot, const Lanes& v) {
+      SplitRadix4<Inverse, false>(x, L, last[b], b == 0, [&](int slot, const Lanes& v) {
         const float* t = T + 8 * (int64_t(b + slot * batches) * N1 + j);
-        StL(w[slot], j, MulL<true>(v, Deinterleave(Ld2(t), Ld2(t + 4))));
+        StL(w[slot], j, MulL<Inverse>(v, Deinterleave(Ld2(t), Ld2(t + 4))));
       });
     }
     for (int slot = 0; slot < 4; ++slot) {
       const int g = b + slot * batches;
-      LaneButterfliesButLast<true>(w[slot], N1, K, tw);
-      LaneLastPass<true>(w[slot], N1, tw, [&](int j, const Lanes& v) {
+      LaneButterfliesButLast<Inverse>(w[slot], N1, K, tw);
+      LaneLastPass<Inverse>(w[slot], N1, tw, [&](int j, const Lanes& v) {
         StInterleaved(data + 2 * (int64_t(j) * N2 + 4 * g), v);
       });
     }
@@ -572,11 +574,16 @@ void ComplexFFTSplitF32(const RealFFTSpecF32* spec, float* data, int index, int 
   const int s = SplitOrderF32(index);
   const int N1 = 1 << s, sub = index - s, N2 = 1 << sub;
   const bool splitRows = N2 == kSplitRowPoints;
+  // Unscaled and at most kRowsLastColumns rows: their last pass in the column step.
+  const bool rowsLast = splitRows && N1 <= kRowsLastColumns && spec->scaleForward == 0;
   SplitTwiddles rowTwiddles;
   if (splitRows) PrepareSplit(spec->twiddles, kSplitRowPoints, rowTwiddles);
   for (int r = 0; r < N1; ++r) {
     float* row = data + 2 * int64_t(r) * N2;
-    if (splitRows) {
+    if (rowsLast) {
+      ComplexFFTFirstPassesF32(row, kSplitRowPoints, spec->twiddles, false);
+      SplitPass<false, true>(row, kSplitRowPoints, 16, rowTwiddles.w);
+    } else if (splitRows) {
       SplitRow<false>(row, rowTwiddles, spec->twiddles);
       ScaleIf(spec->scaleForward != 0, spec->scale, row, 2 * N2);
     } else if (sub <= 10) {
@@ -588,7 +595,11 @@ void ComplexFFTSplitF32(const RealFFTSpecF32* spec, float* data, int index, int 
       ForwardBlocks(spec, row, N2);
     }
   }
-  Columns<false>(spec, data, N1, N2, depth, splitRows, work);
+  if (rowsLast)
+    ColumnPassRowsLast<false>(data, N1, spec->stageTwiddles[depth], spec->columnTwiddles[depth],
+                              work, rowTwiddles.w + 4);
+  else
+    Columns<false>(spec, data, N1, N2, depth, splitRows, work);
 }
 
 void ComplexFFTLargeInverseF32(const RealFFTSpecF32* spec, const float* src, float* dst, int index,
@@ -645,8 +656,8 @@ void ComplexFFTLargeInverseStepF32(const RealFFTSpecF32* spec, float* data, int 
     }
   }
   if (rowsLast) {
-    ColumnPassRowsLastInv(data, P, spec->stageTwiddles[depth], spec->columnTwiddles[depth], work,
-                          rowTwiddles.w + 4);
+    ColumnPassRowsLast<true>(data, P, spec->stageTwiddles[depth], spec->columnTwiddles[depth], work,
+                             rowTwiddles.w + 4);
   } else {
     Columns<true>(spec, data, P, L, depth, splitRows, work);
   }
