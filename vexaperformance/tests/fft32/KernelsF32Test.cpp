@@ -573,6 +573,32 @@ TEST(KernelsF32, LargeInverseAfterFourPointPassMatchesThePlainRoute) {
   }
 }
 
+// The large forward route of an unscaled record (rows of 256 points, up to 64 of them, leave
+// their last pass to the column step) gives the bits of the route that runs each row whole, which
+// a record scaling its forward output by exactly 1 takes: complex 4096 to 65536 points, random
+// input, zeros of both signs, infinities.
+TEST(KernelsF32, LargeForwardRowsLastMatchesTheWholeRows) {
+  for (int m = 12; m <= 16; ++m) {
+    const int n = 1 << m;
+    RealFFTSpecF32* spec = nullptr;
+    ASSERT_EQ(RealFFTCreateF32(&spec, m + 1, kScaleNone, 0), 0);
+    RealFFTSpecF32 whole = *spec;
+    whole.scaleForward = 1;
+    whole.scale = 1.0f;
+    std::vector<float> work(size_t(spec->workBytes) / sizeof(float) + 16);
+    for (int input = 0; input < 3; ++input) {
+      std::vector<float> z = HalfSpectrum(n - 1, input, 1800 + uint64_t(m));
+      if (input == 2) z[10] = INFINITY, z[size_t(n + 7)] = -INFINITY;
+      std::vector<float> want(size_t(2 * n)), got(size_t(2 * n));
+      ComplexFFTLargeF32(&whole, z.data(), want.data(), m, work.data());
+      ComplexFFTLargeF32(spec, z.data(), got.data(), m, work.data());
+      ASSERT_TRUE(SameValues(got.data(), want.data(), size_t(2 * n)))
+          << "n " << n << " input " << input;
+    }
+    RealFFTFreeF32(spec);
+  }
+}
+
 // The inverse recombination fused with the first passes gives the values of the recombination
 // into bit-reversed order and then the passes (128 to 4096 points but 256, 2048 and 4096 on their
 // records' tables): random input, zeros of both signs, infinities (a column-0 point of a pass left
