@@ -361,6 +361,8 @@ void ColumnPass(float* data, int N1, int N2, const float* T, const float* K, flo
 // own last pass (inverse): the lines no longer stay in the first-level cache from one batch to
 // the next.
 constexpr int kRowsLastColumns = 64;
+// The forward with 64 rows (complex 16384 points) measured slower that way too: up to 32 rows.
+constexpr int kRowsLastColumnsForward = 32;
 // The inverse rows of 256 points on split lanes up to this many rows (real orders 14 to 16).
 constexpr int kSplitRowsColumns = 128;
 template <bool Inverse>
@@ -574,8 +576,8 @@ void ComplexFFTSplitF32(const RealFFTSpecF32* spec, float* data, int index, int 
   const int s = SplitOrderF32(index);
   const int N1 = 1 << s, sub = index - s, N2 = 1 << sub;
   const bool splitRows = N2 == kSplitRowPoints;
-  // Unscaled and at most kRowsLastColumns rows: their last pass in the column step.
-  const bool rowsLast = splitRows && N1 <= kRowsLastColumns && spec->scaleForward == 0;
+  // Unscaled and at most kRowsLastColumnsForward rows: their last pass in the column step.
+  const bool rowsLast = splitRows && N1 <= kRowsLastColumnsForward && spec->scaleForward == 0;
   SplitTwiddles rowTwiddles;
   if (splitRows) PrepareSplit(spec->twiddles, kSplitRowPoints, rowTwiddles);
   for (int r = 0; r < N1; ++r) {
