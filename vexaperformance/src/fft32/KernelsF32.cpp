@@ -1285,27 +1285,11 @@ struct StepBuffer {
   Lanes Get(int blocks, int place) const {
     return {_mm_load_ps(at[blocks][place]), _mm_load_ps(at[blocks][place] + 4)};
   }
-  // Places 4s..4s + 3 of the four blocks stored at the blocks' places p[0..3]: split, or as
-  // pairs of interleaved points.
-  template <bool Split>
+  // Places 4s..4s + 3 of the four blocks stored split at the blocks' places p[0..3].
   void Store(int blocks, int s, float* const* p) const {
     const Lanes x[4] = {Get(blocks, 4 * s), Get(blocks, 4 * s + 1), Get(blocks, 4 * s + 2),
                         Get(blocks, 4 * s + 3)};
-    if constexpr (Split) {
-      StoreTransposed(x, p[0] + 8 * s, p[1] + 8 * s, p[2] + 8 * s, p[3] + 8 * s);
-    } else {
-      // unpack(re, im) of places 2i and 2i + 1: blocks 0, 1 (lo) and 2, 3 (hi).
-      for (int i = 0; i < 2; ++i) {
-        const Lanes& u = x[2 * i];
-        const Lanes& v = x[2 * i + 1];
-        const __m128 ul = _mm_unpacklo_ps(u.re, u.im), uh = _mm_unpackhi_ps(u.re, u.im);
-        const __m128 vl = _mm_unpacklo_ps(v.re, v.im), vh = _mm_unpackhi_ps(v.re, v.im);
-        _mm_storeu_ps(p[0] + 8 * s + 4 * i, _mm_movelh_ps(ul, vl));
-        _mm_storeu_ps(p[1] + 8 * s + 4 * i, _mm_movehl_ps(vl, ul));
-        _mm_storeu_ps(p[2] + 8 * s + 4 * i, _mm_movelh_ps(uh, vh));
-        _mm_storeu_ps(p[3] + 8 * s + 4 * i, _mm_movehl_ps(vh, uh));
-      }
-    }
+    StoreTransposed(x, p[0] + 8 * s, p[1] + 8 * s, p[2] + 8 * s, p[3] + 8 * s);
   }
 };
 
@@ -1323,14 +1307,13 @@ inline void StepPlaces(float* dst, int K, int C, int cb, int q, float** a, float
 }
 
 // Even orders: the 4-point pass and the radix-4 pass of 16-point blocks (InverseFirstPassesEven's
-// values; tw: the table of M points whose entries j M/16 it reads), stored split or as pairs.
-template <bool Split>
+// values; tw: the table of M points whose entries j M/16 it reads), stored split.
 void RecombineFirstPassesEven(const float* src, float* dst, int n, const float* table,
                               const float* tw, int M) {
   constexpr int K = 16;
   const int C = n / K, cb = 31 - __builtin_clz(static_cast<unsigned>(C));  // bsr
   ClassZero<K>(src, dst, n, table);
-  InverseFirstPassesEven<std::conditional_t<Split, SplitOut, PairsOut>>(dst, M, tw, K);
+  InverseFirstPassesEven<SplitOut>(dst, M, tw, K);
   // Column j's twiddles of places 4 + j, 8 + j and 12 + j (entry j M/16: second, first, third).
   alignas(16) float w[4][3][8];
   for (int j = 1; j < 4; ++j) {
@@ -1392,7 +1375,7 @@ void RecombineFirstPassesEven(const float* src, float* dst, int n, const float* 
                                MulL<true>(x.Get(h, 8 + j), tws(j, 1)),
                                MulL<true>(x.Get(h, 12 + j), tws(j, 2)), put(j));
 #pragma GCC unroll 4
-      for (int s = 0; s < 4; ++s) x.template Store<Split>(h, s, h == 0 ? pa : pb);
+      for (int s = 0; s < 4; ++s) x.Store(h, s, h == 0 ? pa : pb);
     }
   }
 }
@@ -1444,8 +1427,8 @@ void RecombineFirstPassesOdd(const float* src, float* dst, int n, const float* t
           x.Put(h, 4 + j, fft32::SubL(y, t));
         }
       }
-      x.Store<true>(h, 0, h == 0 ? a : b);
-      x.Store<true>(h, 1, h == 0 ? a : b);
+      x.Store(h, 0, h == 0 ? a : b);
+      x.Store(h, 1, h == 0 ? a : b);
     }
   }
 }
@@ -1458,10 +1441,10 @@ bool RealFFTInverseFusedF32(const float* src, float* dst, int count, const float
   // cache, and the fused walk's two steps carry its fixed costs).
   if (src == dst || count < kSplitFirst || count > 4 * kSplitLast || count == 256) return false;
   if (count == 4 * kSplitLast) {
-    RecombineFirstPassesEven<true>(src, dst, count, table, tw, 1024);
+    RecombineFirstPassesEven(src, dst, count, table, tw, 1024);
     ComplexFFTFourBlocksSplitInvF32(dst, tw, joinTable, true);
   } else if (count == 2 * kSplitLast) {
-    RecombineFirstPassesEven<true>(src, dst, count, table, tw, 1024);
+    RecombineFirstPassesEven(src, dst, count, table, tw, 1024);
     const SplitTwiddleTables* blocks = &SplitTables2048();
     for (int piece = 1024; piece >= 0; piece -= 1024)
       SplitPasses<true>(dst + 2 * piece, 1024, tw, FirstPassesDone{}, false, blocks);
@@ -1470,7 +1453,7 @@ bool RealFFTInverseFusedF32(const float* src, float* dst, int count, const float
     if ((static_cast<unsigned>(count) & 0xAAAAAAAAu) != 0)
       RecombineFirstPassesOdd(src, dst, count, table, tw[3 * count / 4], tw[3 * count / 4 + 1]);
     else
-      RecombineFirstPassesEven<true>(src, dst, count, table, tw, count);
+      RecombineFirstPassesEven(src, dst, count, table, tw, count);
     SplitPasses<true>(dst, count, tw, FirstPassesDone{});
   }
   return true;
