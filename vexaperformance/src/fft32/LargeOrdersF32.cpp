@@ -272,9 +272,9 @@ void FourBlocksSplit(const float* src, float* data, const float* tw, const float
   PrepareSplit(tw, B, t);
   for (int piece = 4096 - B; piece >= 0; piece -= B) {
     float* block = data + 2 * piece;
-    if (firstDone) {
-      SplitPass<Inverse, false>(block, B, 16, t.w);
-      SplitPass<Inverse, false>(block, B, 64, t.w + 4);
+    if (Inverse && firstDone) {  // (the forward's split pass of 64 keeps its constant L)
+      SplitPass<true, false>(block, B, 16, t.w);
+      SplitPass<true, false>(block, B, 64, t.w + 4);
       continue;
     }
     if (src)
