@@ -1054,13 +1054,14 @@ void ComplexFFTButterfliesF32(float* data, int n, const float* tw) {
 }
 
 namespace {
-void ForwardLanes256(const float* src, float* dst, const float* tw);
+template <bool Inverse>
+void Lanes256(const float* src, float* dst, const float* tw);
 }  // namespace
 
 void ComplexFFTButterfliesReversingF32(const float* src, float* dst, int n, const float* tw,
                                        const int32_t* bitReversal) {
   if (n == 256 && src != dst) {
-    ForwardLanes256(src, dst, tw);
+    Lanes256<false>(src, dst, tw);
   } else if (src == dst || n < 16) {
     if (src == dst)
       BitReverseInPlaceF32(dst, n, bitReversal);
@@ -1439,15 +1440,18 @@ void RecombineFirstPassesOdd(const float* src, float* dst, int n, const float* t
   }
 }
 
-// ---- 256 points forward: the passes below 64 points on lanes of four groups -----------------
+// ---- 256 points: the passes below 64 points on lanes of four groups ---------------------------
 // Lane l holds the same place of the 64-point groups 0, 2, 1, 3 (group rev2(l)): place j of block
-// 4m + s is input point 4 rev2(s) + rev2(m) + 16 rev4(j), so the four groups' points are four
-// consecutive input points, and every lane of the passes of 4, 16 and 64 points takes the same
-// twiddle (no shuffle inside them). A 4 x 4 transposition then stores the groups split for the
-// last pass. Each lane computes what FirstPassesEven and Radix4SplitPass compute for its point.
-void ForwardLanes256(const float* src, float* dst, const float* tw) {
-  constexpr int kRev2[4] = {0, 2, 1, 3};
-  constexpr int kRev4[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
+// 4m + s is point 4 rev2(s) + rev2(m) + 16 rev4(j) of the natural-order input, so the four
+// groups' points are four consecutive input points, and every lane of the passes of 4, 16 and 64
+// points takes the same twiddle (no shuffle inside them). A 4 x 4 transposition then stores the
+// groups split for the last pass. Each lane computes what FirstPassesEven (forward) or
+// InverseFirstPassesEven (inverse, on the bit-reversed copy of src) and Radix4SplitPass compute for
+// its point. src may be dst: all of it is read before dst is written.
+template <bool Inverse>
+void Lanes256(const float* src, float* dst, const float* tw) {
+  static constexpr int kRev2[4] = {0, 2, 1, 3};
+  static constexpr int kRev4[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
   alignas(16) float sets[4][16][8];  // block 4m + s at sets[s]: place j, real parts, imaginary
   const float* r = tw + 6 * (256 / 16);
   const __m128 c1 = _mm_set1_ps(r[0]), s1 = _mm_set1_ps(r[1]);
@@ -1461,6 +1465,11 @@ void ForwardLanes256(const float* src, float* dst, const float* tw) {
   auto turnS = [&](const Lanes& q) {
     return Lanes{_mm_mul_ps(s2, _mm_sub_ps(q.re, q.im)), _mm_mul_ps(s2, _mm_add_ps(q.im, q.re))};
   };
+  // InverseFirstPassesEven's twiddles of column k: entry 16k's second, first and third value.
+  auto inv = [&](const Lanes& q, int k, int i) {
+    const float* e = tw + 6 * 16 * k + (i == 0 ? 2 : i == 1 ? 0 : 4);
+    return MulL<true>(q, {_mm_set1_ps(e[0]), _mm_set1_ps(e[1])});
+  };
 #pragma GCC unroll 1
   for (int s = 0; s < 4; ++s) {
     const float* in = src + 2 * 4 * kRev2[s];
@@ -1469,8 +1478,8 @@ void ForwardLanes256(const float* src, float* dst, const float* tw) {
 #pragma GCC unroll 4
     for (int g = 0; g < 4; ++g) {
       auto at = [&](int j) { return LanesForth(in + 2 * 16 * kRev4[4 * g + j]); };
-      fft32::Radix4Out<false>(at(0), at(1), at(2), at(3),
-                              [&](int i, const Lanes& v) { x.Put(0, 4 * g + i, v); });
+      fft32::Radix4Out<Inverse>(at(0), at(1), at(2), at(3),
+                                [&](int i, const Lanes& v) { x.Put(0, 4 * g + i, v); });
     }
     asm volatile("" ::: "memory");  // the places from memory: kept as values, they spill
     auto put = [&](int k) {
@@ -1479,19 +1488,29 @@ void ForwardLanes256(const float* src, float* dst, const float* tw) {
         _mm_store_ps(out[k + 4 * t] + 4, v.im);
       };
     };
-    fft32::Radix4Out<false>(x.Get(0, 0), x.Get(0, 4), x.Get(0, 8), x.Get(0, 12), put(0));
-    fft32::Radix4Out<false>(x.Get(0, 1), turnC(x.Get(0, 5)), MulL<false>(x.Get(0, 9), {c1, s1}),
-                            MulL<false>(x.Get(0, 13), {c3, s3}), put(1));
-    const Lanes q6 = x.Get(0, 6);
-    fft32::Radix4Out<false>(x.Get(0, 2), {q6.im, _mm_xor_ps(q6.re, sign)}, turnC(x.Get(0, 10)),
-                            turnS(x.Get(0, 14)), put(2));
-    fft32::Radix4Out<false>(x.Get(0, 3), turnS(x.Get(0, 7)), MulL<false>(x.Get(0, 11), {c3, s3}),
-                            MulL<false>(x.Get(0, 15), {s3, c3}), put(3));
+    auto q = [&](int place) { return x.Get(0, place); };
+    fft32::Radix4Out<Inverse>(q(0), q(4), q(8), q(12), put(0));
+    if constexpr (Inverse) {
+#pragma GCC unroll 3
+      for (int k = 1; k < 4; ++k)
+        fft32::Radix4Out<true>(q(k), inv(q(4 + k), k, 0), inv(q(8 + k), k, 1),
+                               inv(q(12 + k), k, 2), put(k));
+    } else {
+      fft32::Radix4Out<false>(q(1), turnC(q(5)), MulL<false>(q(9), {c1, s1}),
+                              MulL<false>(q(13), {c3, s3}), put(1));
+      const Lanes q6 = q(6);
+      fft32::Radix4Out<false>(q(2), {q6.im, _mm_xor_ps(q6.re, sign)}, turnC(q(10)), turnS(q(14)),
+                              put(2));
+      fft32::Radix4Out<false>(q(3), turnS(q(7)), MulL<false>(q(11), {c3, s3}),
+                              MulL<false>(q(15), {s3, c3}), put(3));
+    }
   }
   asm volatile("" ::: "memory");
   // The pass of 64-point groups: point k + 16t of group m is place k of block 4m + t.
   const float* split = SplitTables().Columns(16);
-  auto set = [&](int t, int k) { return Lanes{_mm_load_ps(sets[t][k]), _mm_load_ps(sets[t][k] + 4)}; };
+  auto set = [&](int t, int k) {
+    return Lanes{_mm_load_ps(sets[t][k]), _mm_load_ps(sets[t][k] + 4)};
+  };
 #pragma GCC unroll 1
   for (int c = 0; c < 4; ++c) {
     Lanes o[4][4];  // slot, column
@@ -1500,14 +1519,15 @@ void ForwardLanes256(const float* src, float* dst, const float* tw) {
       const int k = 4 * c + i;
       auto res = [&, i](int t, const Lanes& v) { o[t][i] = v; };
       if (k == 0) {
-        fft32::Radix4Out<false>(set(0, 0), set(1, 0), set(2, 0), set(3, 0), res);
+        fft32::Radix4Out<Inverse>(set(0, 0), set(1, 0), set(2, 0), set(3, 0), res);
       } else {
         auto w = [&](int j) {
           const float* e = split + 24 * c + 8 * j + i;
           return Lanes{_mm_set1_ps(e[0]), _mm_set1_ps(e[4])};
         };
-        fft32::Radix4Out<false>(set(0, k), MulL<false>(set(1, k), w(0)),
-                                MulL<false>(set(2, k), w(1)), MulL<false>(set(3, k), w(2)), res);
+        fft32::Radix4Out<Inverse>(set(0, k), MulL<Inverse>(set(1, k), w(0)),
+                                  MulL<Inverse>(set(2, k), w(1)), MulL<Inverse>(set(3, k), w(2)),
+                                  res);
       }
     }
     for (int t = 0; t < 4; ++t) {
@@ -1515,17 +1535,21 @@ void ForwardLanes256(const float* src, float* dst, const float* tw) {
       StoreTransposed(o[t], p, p + 2 * 128, p + 2 * 64, p + 2 * 192);
     }
   }
-  Radix4SplitLastPass<false>(dst, 64);
+  Radix4SplitLastPass<Inverse>(dst, 64);
 }
 
 }  // namespace
 
 bool RealFFTInverseFusedF32(const float* src, float* dst, int count, const float* table,
                             const float* tw, const float* joinTable) {
-  // 256 points: measured slower than the walk and then the passes (all of it in the first-level
-  // cache, and the fused walk's two steps carry its fixed costs).
-  if (src == dst || count < kSplitFirst || count > 4 * kSplitLast || count == 256) return false;
-  if (count == 4 * kSplitLast) {
+  if (src == dst || count < kSplitFirst || count > 4 * kSplitLast) return false;
+  if (count == 256) {
+    // Not the fused walk (measured slower here: its two steps carry its fixed costs): the
+    // recombination in natural order, then the passes on lanes of groups from its bit-reversed
+    // places.
+    RealFFTRecombineInvF32(src, dst, count, -1, table);
+    Lanes256<true>(dst, dst, tw);
+  } else if (count == 4 * kSplitLast) {
     RecombineFirstPassesEven(src, dst, count, table, tw, 1024);
     ComplexFFTFourBlocksSplitInvF32(dst, tw, joinTable, true);
   } else if (count == 2 * kSplitLast) {

@@ -64,9 +64,10 @@ void ComplexFFTInverseSplitF32(float* data, int n, const float* twiddles);
 // the radix-2 pass of 8-point blocks (odd orders) or the 16-point radix-4 pass (even orders); the
 // radix-4 passes from 32 or 64 points on are the caller's.
 void ComplexFFTFirstPassesF32(float* data, int n, const float* twiddles, bool inverse);
-// The inverse of count complex points (128 to 4096 but 256, src != dst; false and nothing done
+// The inverse of count complex points (128 to 4096, src != dst; false and nothing done
 // otherwise) from the recombination's input src, unscaled: the recombination into bit-reversed
-// order with the first passes of its blocks in one walk, then the rest of the passes as
+// order with the first passes of its blocks in one walk (256 points: the recombination in natural
+// order, then all passes from its bit-reversed places), then the rest of the passes as
 // ComplexFFTInverseSplitF32 (up to 1024 points), ComplexFFTTwoBlocksJoinedInvF32 on the
 // 2048-point record's table or ComplexFFTFourBlocksSplitInvF32 (4096; joinTable the record's
 // quarter-wave twiddles) run them. The same bits as RealFFTRecombineInvReversedF32 and then those.

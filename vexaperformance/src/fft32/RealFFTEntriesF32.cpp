@@ -45,8 +45,9 @@ struct Routes {
   static void Recombine(float* data, int n, const float* table) {
     RealFFTRecombineF32(data, n, table);
   }
-  // 128 to 4096 complex points but 256 (2048 and 4096 unscaled): the recombination and the first
-  // passes in one walk, then the other passes; false when the routes above take the order.
+  // 128 to 4096 complex points (2048 and 4096 unscaled): the recombination and the first passes
+  // in one walk (256: one after the other), then the other passes; false when the routes above
+  // take the order.
   static bool InverseWhole(const float* src, float* dst, int n, const RealFFTSpecF32* spec) {
     if (n > 1 << (kKernelLast - 1) && spec->scaleInverse != 0) return false;
     if (!RealFFTInverseFusedF32(src, dst, n, spec->recombineInverse, spec->twiddles,
