@@ -219,7 +219,8 @@ TEST(KernelsF32, ReversingFormsMatchTheirTwoSteps) {
 }
 
 // The routes that keep split lanes between their first and last pass (the kernel sizes 128 to
-// 1024, forward from the natural-order input, inverse in place; the 2048-point joined blocks)
+// 1024, forward from the natural-order input, 256 points on lanes of groups up to the last pass,
+// inverse in place; the 2048-point joined blocks)
 // give the values of the pair forms run step by step. Inputs: random, with zeros of both signs,
 // and with infinities, which tell a column-0 point left alone from one turned by the entry (1, 0)
 // (inf times 0 is NaN).
@@ -600,8 +601,8 @@ TEST(KernelsF32, LargeForwardRowsLastMatchesTheWholeRows) {
 }
 
 // The inverse recombination fused with the first passes gives the values of the recombination
-// into bit-reversed order and then the passes (128 to 4096 points but 256, 2048 and 4096 on their
-// records' tables): random input, zeros of both signs, infinities (a column-0 point of a pass left
+// into bit-reversed order and then the passes (128 to 4096 points, 256 by the recombination in
+// natural order and the passes on lanes of groups, 2048 and 4096 on their records' tables): random input, zeros of both signs, infinities (a column-0 point of a pass left
 // untwiddled, a point of the first class, which takes the pair form). Nothing is done in place or
 // at other sizes.
 TEST(KernelsF32, FusedInverseMatchesItsSteps) {
@@ -630,7 +631,7 @@ TEST(KernelsF32, FusedInverseMatchesItsSteps) {
       want[1] = got[1] = -0.0f;
       const bool fused =
           RealFFTInverseFusedF32(z.data(), got.data(), n, table.data(), tw, spec->blockTwiddles);
-      ASSERT_EQ(fused, n >= 128 && n <= 4096 && n != 256) << n;
+      ASSERT_EQ(fused, n >= 128 && n <= 4096) << n;
       if (!fused) {
         ASSERT_EQ(got[2], -1.0f);
         continue;
