@@ -1056,6 +1056,7 @@ void ComplexFFTButterfliesF32(float* data, int n, const float* tw) {
 namespace {
 template <bool Inverse>
 void Lanes256(const float* src, float* dst, const float* tw);
+void FirstPassesEvenLanes(const float* src, float* dst, int n, const float* tw, int M);
 }  // namespace
 
 void ComplexFFTButterfliesReversingF32(const float* src, float* dst, int n, const float* tw,
@@ -1069,10 +1070,12 @@ void ComplexFFTButterfliesReversingF32(const float* src, float* dst, int n, cons
       BitReverseCopyF32(src, dst, n, bitReversal);
     ComplexFFTButterfliesF32(dst, n, tw);
   } else if (n >= kSplitFirst && n <= kSplitLast) {
-    if ((static_cast<unsigned>(n) & 0xAAAAAAAAu) != 0)
+    if ((static_cast<unsigned>(n) & 0xAAAAAAAAu) != 0) {
       SplitPasses<false>(dst, n, tw, Reversed<3>(src, n));
-    else
-      SplitPasses<false>(dst, n, tw, Reversed<4>(src, n));
+    } else {
+      FirstPassesEvenLanes(src, dst, n, tw, n);
+      SplitPasses<false>(dst, n, tw, FirstPassesDone{});
+    }
   } else if ((static_cast<unsigned>(n) & 0xAAAAAAAAu) != 0) {
     ForwardPasses(dst, n, tw, Reversed<3>(src, n));
   } else {
@@ -1174,9 +1177,10 @@ void InverseBlocksButLast(float* data, int total, const float* tw) {
 void ComplexFFTTwoBlocksJoinedF32(const float* src, float* data, const float* tw,
                                   const float* joinTable, bool recordTable) {
   const SplitTwiddleTables* blocks = recordTable ? &SplitTables2048() : nullptr;
+  if (src) FirstPassesEvenLanes(src, data, 2048, tw, 1024);
   for (int piece = 1024; piece >= 0; piece -= 1024) {
     if (src)
-      SplitPasses<false>(data + 2 * piece, 1024, tw, Reversed<4>(src, 2048, piece), false, blocks);
+      SplitPasses<false>(data + 2 * piece, 1024, tw, FirstPassesDone{}, false, blocks);
     else
       SplitPasses<false>(data + 2 * piece, 1024, tw, InPlace{}, false, blocks);
   }
@@ -1440,73 +1444,105 @@ void RecombineFirstPassesOdd(const float* src, float* dst, int n, const float* t
   }
 }
 
+// ---- The first passes on lanes of four blocks --------------------------------------------------
+// The bit-reversed copy of n points in 16-point blocks: place j of block rev(p) is input point
+// p + (n/16) rev4(j) (p < n/16), so four consecutive input points p..p + 3 are the same place of
+// four blocks (block rev(p) + rev2(l) n/64 in lane l), and every lane of the 4-point pass and of
+// the radix-4 pass of 16-point blocks takes the same twiddle: no shuffle inside the passes.
+
+// The 4-point pass and the radix-4 pass of the four blocks whose place j is at in + rev4(j)
+// spacing (floats) on lanes; forward as FirstPassesEven, inverse as InverseFirstPassesEven (tw:
+// the table of M points whose entries j M/16 they read). The results to put(place, value).
+template <bool Inverse, class Put>
+__attribute__((always_inline)) inline void BlocksOnLanes(const float* in, ptrdiff_t spacing,
+                                                         const float* tw, int M, Put&& put) {
+  static constexpr int kRev4[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
+  StepBuffer<16> x;
+#pragma GCC unroll 4
+  for (int g = 0; g < 4; ++g) {
+    auto at = [&](int j) { return LanesForth(in + spacing * kRev4[4 * g + j]); };
+    fft32::Radix4Out<Inverse>(at(0), at(1), at(2), at(3),
+                              [&](int i, const Lanes& v) { x.Put(0, 4 * g + i, v); });
+  }
+  asm volatile("" ::: "memory");  // the places from memory: kept as values, they spill
+  auto q = [&](int place) { return x.Get(0, place); };
+  auto out = [&](int k) { return [&, k](int t, const Lanes& v) { put(k + 4 * t, v); }; };
+  fft32::Radix4Out<Inverse>(q(0), q(4), q(8), q(12), out(0));
+  if constexpr (Inverse) {
+    // Column k's twiddles: entry k M/16's second, first and third value.
+    auto turn = [&](const Lanes& v, int k, int i) {
+      const float* e = tw + 6 * (k * (M / 16)) + (i == 0 ? 2 : i == 1 ? 0 : 4);
+      return MulL<true>(v, {_mm_set1_ps(e[0]), _mm_set1_ps(e[1])});
+    };
+#pragma GCC unroll 3
+    for (int k = 1; k < 4; ++k)
+      fft32::Radix4Out<true>(q(k), turn(q(4 + k), k, 0), turn(q(8 + k), k, 1),
+                             turn(q(12 + k), k, 2), out(k));
+  } else {
+    const float* r = tw + 6 * (M / 16);
+    const __m128 c1 = _mm_set1_ps(r[0]), s1 = _mm_set1_ps(r[1]);
+    const __m128 c2 = _mm_set1_ps(r[2]), s2 = _mm_set1_ps(r[3]);
+    const __m128 c3 = _mm_set1_ps(r[4]), s3 = _mm_set1_ps(r[5]);
+    // FirstPassesEven's turns: (c2 (re + im), c2 (im - re)), (s2 (re - im), s2 (im + re)), -i.
+    auto turnC = [&](const Lanes& v) {
+      return Lanes{_mm_mul_ps(c2, _mm_add_ps(v.re, v.im)), _mm_mul_ps(c2, _mm_sub_ps(v.im, v.re))};
+    };
+    auto turnS = [&](const Lanes& v) {
+      return Lanes{_mm_mul_ps(s2, _mm_sub_ps(v.re, v.im)), _mm_mul_ps(s2, _mm_add_ps(v.im, v.re))};
+    };
+    const Lanes q6 = q(6);
+    const Lanes minusI6 = {q6.im, _mm_xor_ps(q6.re, _mm_set1_ps(-0.0f))};
+    fft32::Radix4Out<false>(q(1), turnC(q(5)), MulL<false>(q(9), {c1, s1}),
+                            MulL<false>(q(13), {c3, s3}), out(1));
+    fft32::Radix4Out<false>(q(2), minusI6, turnC(q(10)), turnS(q(14)), out(2));
+    fft32::Radix4Out<false>(q(3), turnS(q(7)), MulL<false>(q(11), {c3, s3}),
+                            MulL<false>(q(15), {s3, c3}), out(3));
+  }
+}
+
+// The forward first passes of the bit-reversed copy of src (n >= 64 points of even order, src !=
+// dst) into dst, stored split; tw: the table of M points as FirstPassesEven<..., SplitOut> on M
+// points reads it (blocks of M points).
+void FirstPassesEvenLanes(const float* src, float* dst, int n, const float* tw, int M) {
+  const int blocks = n / 16, bits = 31 - __builtin_clz(static_cast<unsigned>(blocks));  // bsr
+  const int quarter = blocks / 4;
+  StepBuffer<16> y;
+  for (int p = 0; p < blocks; p += 4) {
+    BlocksOnLanes<false>(src + 2 * p, 2 * blocks, tw, M,
+                         [&](int place, const Lanes& v) { y.Put(0, place, v); });
+    float* b = dst + 32 * ReverseBits(static_cast<uint32_t>(p), bits);
+    float* at[4] = {b, b + 32 * 2 * quarter, b + 32 * quarter, b + 32 * 3 * quarter};
+#pragma GCC unroll 4
+    for (int s = 0; s < 4; ++s) {
+      const Lanes v[4] = {y.Get(0, 4 * s), y.Get(0, 4 * s + 1), y.Get(0, 4 * s + 2),
+                          y.Get(0, 4 * s + 3)};
+      StoreTransposed(v, at[0] + 8 * s, at[1] + 8 * s, at[2] + 8 * s, at[3] + 8 * s);
+    }
+  }
+}
+
 // ---- 256 points: the passes below 64 points on lanes of four groups ---------------------------
-// Lane l holds the same place of the 64-point groups 0, 2, 1, 3 (group rev2(l)): place j of block
-// 4m + s is point 4 rev2(s) + rev2(m) + 16 rev4(j) of the natural-order input, so the four
-// groups' points are four consecutive input points, and every lane of the passes of 4, 16 and 64
-// points takes the same twiddle (no shuffle inside them). A 4 x 4 transposition then stores the
-// groups split for the last pass. Each lane computes what FirstPassesEven (forward) or
-// InverseFirstPassesEven (inverse, on the bit-reversed copy of src) and Radix4SplitPass compute for
-// its point. src may be dst: all of it is read before dst is written.
+// Lane l holds the same place of the 64-point groups 0, 2, 1, 3 (group rev2(l)): block 4m + s is
+// block rev(p) for p = 4 rev2(s) + rev2(m), so the passes of 4 and 16 points run as above, and
+// the pass of 64-point groups (point k + 16t of group m is place k of block 4m + t) runs lane for
+// lane too. A 4 x 4 transposition then stores the groups split for the last pass. Each lane
+// computes what FirstPassesEven (forward) or InverseFirstPassesEven (inverse, on the bit-reversed
+// copy of src) and Radix4SplitPass compute for its point. src may be dst: all of it is read before
+// dst is written.
 template <bool Inverse>
 void Lanes256(const float* src, float* dst, const float* tw) {
   static constexpr int kRev2[4] = {0, 2, 1, 3};
-  static constexpr int kRev4[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
   alignas(16) float sets[4][16][8];  // block 4m + s at sets[s]: place j, real parts, imaginary
-  const float* r = tw + 6 * (256 / 16);
-  const __m128 c1 = _mm_set1_ps(r[0]), s1 = _mm_set1_ps(r[1]);
-  const __m128 c2 = _mm_set1_ps(r[2]), s2 = _mm_set1_ps(r[3]);
-  const __m128 c3 = _mm_set1_ps(r[4]), s3 = _mm_set1_ps(r[5]);
-  const __m128 sign = _mm_set1_ps(-0.0f);
-  // FirstPassesEven's turns: (c2 (re + im), c2 (im - re)), (s2 (re - im), s2 (im + re)).
-  auto turnC = [&](const Lanes& q) {
-    return Lanes{_mm_mul_ps(c2, _mm_add_ps(q.re, q.im)), _mm_mul_ps(c2, _mm_sub_ps(q.im, q.re))};
-  };
-  auto turnS = [&](const Lanes& q) {
-    return Lanes{_mm_mul_ps(s2, _mm_sub_ps(q.re, q.im)), _mm_mul_ps(s2, _mm_add_ps(q.im, q.re))};
-  };
-  // InverseFirstPassesEven's twiddles of column k: entry 16k's second, first and third value.
-  auto inv = [&](const Lanes& q, int k, int i) {
-    const float* e = tw + 6 * 16 * k + (i == 0 ? 2 : i == 1 ? 0 : 4);
-    return MulL<true>(q, {_mm_set1_ps(e[0]), _mm_set1_ps(e[1])});
-  };
 #pragma GCC unroll 1
   for (int s = 0; s < 4; ++s) {
-    const float* in = src + 2 * 4 * kRev2[s];
     float(*out)[8] = sets[s];
-    StepBuffer<16> x;
-#pragma GCC unroll 4
-    for (int g = 0; g < 4; ++g) {
-      auto at = [&](int j) { return LanesForth(in + 2 * 16 * kRev4[4 * g + j]); };
-      fft32::Radix4Out<Inverse>(at(0), at(1), at(2), at(3),
-                                [&](int i, const Lanes& v) { x.Put(0, 4 * g + i, v); });
-    }
-    asm volatile("" ::: "memory");  // the places from memory: kept as values, they spill
-    auto put = [&](int k) {
-      return [&, k](int t, const Lanes& v) {
-        _mm_store_ps(out[k + 4 * t], v.re);
-        _mm_store_ps(out[k + 4 * t] + 4, v.im);
-      };
-    };
-    auto q = [&](int place) { return x.Get(0, place); };
-    fft32::Radix4Out<Inverse>(q(0), q(4), q(8), q(12), put(0));
-    if constexpr (Inverse) {
-#pragma GCC unroll 3
-      for (int k = 1; k < 4; ++k)
-        fft32::Radix4Out<true>(q(k), inv(q(4 + k), k, 0), inv(q(8 + k), k, 1),
-                               inv(q(12 + k), k, 2), put(k));
-    } else {
-      fft32::Radix4Out<false>(q(1), turnC(q(5)), MulL<false>(q(9), {c1, s1}),
-                              MulL<false>(q(13), {c3, s3}), put(1));
-      const Lanes q6 = q(6);
-      fft32::Radix4Out<false>(q(2), {q6.im, _mm_xor_ps(q6.re, sign)}, turnC(q(10)), turnS(q(14)),
-                              put(2));
-      fft32::Radix4Out<false>(q(3), turnS(q(7)), MulL<false>(q(11), {c3, s3}),
-                              MulL<false>(q(15), {s3, c3}), put(3));
-    }
+    BlocksOnLanes<Inverse>(src + 2 * 4 * kRev2[s], 2 * 16, tw, 256,
+                           [&](int place, const Lanes& v) {
+                             _mm_store_ps(out[place], v.re);
+                             _mm_store_ps(out[place] + 4, v.im);
+                           });
   }
   asm volatile("" ::: "memory");
-  // The pass of 64-point groups: point k + 16t of group m is place k of block 4m + t.
   const float* split = SplitTables().Columns(16);
   auto set = [&](int t, int k) {
     return Lanes{_mm_load_ps(sets[t][k]), _mm_load_ps(sets[t][k] + 4)};
