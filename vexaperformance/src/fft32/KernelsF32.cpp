@@ -46,6 +46,9 @@ int MultiplyConstInPlaceF32(float factor, float* data, int count) {
 // below, no pass lies between them.
 constexpr int kSplitFirst = 128, kSplitLast = 1024;
 
+// Four-bit reversals: the places of a 16-point block.
+constexpr int kRev4[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
+
 // Fine and coarse tables take over from 2^18 complex points (real order 19).
 constexpr int kTwoLevelPoints = 1 << 18;
 
@@ -1054,15 +1057,24 @@ void ComplexFFTButterfliesF32(float* data, int n, const float* tw) {
 }
 
 namespace {
-template <bool Inverse>
-void Lanes256(const float* src, float* dst, const float* tw);
+// The runs of four points p + 16 rev4(j) of src, p < 16.
+struct Runs256 {
+  const float* src;
+  auto operator()(int p) const {
+    return [in = src + 2 * p](int j) __attribute__((always_inline)) {
+      return LanesForth(in + 32 * kRev4[j]);
+    };
+  }
+};
+template <bool Inverse, class Loads>
+void Lanes256(Loads&& loads, float* dst, const float* tw);
 void FirstPassesEvenLanes(const float* src, float* dst, int n, const float* tw, int M);
 }  // namespace
 
 void ComplexFFTButterfliesReversingF32(const float* src, float* dst, int n, const float* tw,
                                        const int32_t* bitReversal) {
   if (n == 256 && src != dst) {
-    Lanes256<false>(src, dst, tw);
+    Lanes256<false>(Runs256{src}, dst, tw);
   } else if (src == dst || n < 16) {
     if (src == dst)
       BitReverseInPlaceF32(dst, n, bitReversal);
@@ -1450,17 +1462,16 @@ void RecombineFirstPassesOdd(const float* src, float* dst, int n, const float* t
 // four blocks (block rev(p) + rev2(l) n/64 in lane l), and every lane of the 4-point pass and of
 // the radix-4 pass of 16-point blocks takes the same twiddle: no shuffle inside the passes.
 
-// The 4-point pass and the radix-4 pass of the four blocks whose place j is at in + rev4(j)
-// spacing (floats) on lanes; forward as FirstPassesEven, inverse as InverseFirstPassesEven (tw:
-// the table of M points whose entries j M/16 they read). The results to put(place, value).
-template <bool Inverse, class Put>
-__attribute__((always_inline)) inline void BlocksOnLanes(const float* in, ptrdiff_t spacing,
-                                                         const float* tw, int M, Put&& put) {
-  static constexpr int kRev4[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
+// The 4-point pass and the radix-4 pass of four blocks on lanes, place j from load(j); forward as
+// FirstPassesEven, inverse as InverseFirstPassesEven (tw: the table of M points whose entries
+// j M/16 they read). The results to put(place, value).
+template <bool Inverse, class Load, class Put>
+__attribute__((always_inline)) inline void BlocksOnLanes(Load&& load, const float* tw, int M,
+                                                         Put&& put) {
   StepBuffer<16> x;
 #pragma GCC unroll 4
   for (int g = 0; g < 4; ++g) {
-    auto at = [&](int j) { return LanesForth(in + spacing * kRev4[4 * g + j]); };
+    auto at = [&](int j) __attribute__((always_inline)) { return load(4 * g + j); };
     fft32::Radix4Out<Inverse>(at(0), at(1), at(2), at(3),
                               [&](int i, const Lanes& v) { x.Put(0, 4 * g + i, v); });
   }
@@ -1508,8 +1519,10 @@ void FirstPassesEvenLanes(const float* src, float* dst, int n, const float* tw, 
   const int quarter = blocks / 4;
   StepBuffer<16> y;
   for (int p = 0; p < blocks; p += 4) {
-    BlocksOnLanes<false>(src + 2 * p, 2 * blocks, tw, M,
-                         [&](int place, const Lanes& v) { y.Put(0, place, v); });
+    auto run = [in = src + 2 * p, spacing = 2 * blocks](int j) __attribute__((always_inline)) {
+      return LanesForth(in + spacing * kRev4[j]);
+    };
+    BlocksOnLanes<false>(run, tw, M, [&](int place, const Lanes& v) { y.Put(0, place, v); });
     float* b = dst + 32 * ReverseBits(static_cast<uint32_t>(p), bits);
     float* at[4] = {b, b + 32 * 2 * quarter, b + 32 * quarter, b + 32 * 3 * quarter};
 #pragma GCC unroll 4
@@ -1527,16 +1540,17 @@ void FirstPassesEvenLanes(const float* src, float* dst, int n, const float* tw, 
 // the pass of 64-point groups (point k + 16t of group m is place k of block 4m + t) runs lane for
 // lane too. A 4 x 4 transposition then stores the groups split for the last pass. Each lane
 // computes what FirstPassesEven (forward) or InverseFirstPassesEven (inverse, on the bit-reversed
-// copy of src) and Radix4SplitPass compute for its point. src may be dst: all of it is read before
-// dst is written.
-template <bool Inverse>
-void Lanes256(const float* src, float* dst, const float* tw) {
+// copy of its input) and Radix4SplitPass compute for its point. loads(p)(j) gives the input
+// points p + 16 rev4(j) and the three after it (forward: of src); all of them are read before dst
+// is written.
+template <bool Inverse, class Loads>
+void Lanes256(Loads&& loads, float* dst, const float* tw) {
   static constexpr int kRev2[4] = {0, 2, 1, 3};
   alignas(16) float sets[4][16][8];  // block 4m + s at sets[s]: place j, real parts, imaginary
 #pragma GCC unroll 1
   for (int s = 0; s < 4; ++s) {
     float(*out)[8] = sets[s];
-    BlocksOnLanes<Inverse>(src + 2 * 4 * kRev2[s], 2 * 16, tw, 256,
+    BlocksOnLanes<Inverse>(loads(4 * kRev2[s]), tw, 256,
                            [&](int place, const Lanes& v) {
                              _mm_store_ps(out[place], v.re);
                              _mm_store_ps(out[place] + 4, v.im);
@@ -1584,7 +1598,7 @@ bool RealFFTInverseFusedF32(const float* src, float* dst, int count, const float
     // recombination in natural order, then the passes on lanes of groups from its bit-reversed
     // places.
     RealFFTRecombineInvF32(src, dst, count, -1, table);
-    Lanes256<true>(dst, dst, tw);
+    Lanes256<true>(Runs256{dst}, dst, tw);
   } else if (count == 4 * kSplitLast) {
     RecombineFirstPassesEven(src, dst, count, table, tw, 1024);
     ComplexFFTFourBlocksSplitInvF32(dst, tw, joinTable, true);
