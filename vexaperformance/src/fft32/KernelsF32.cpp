@@ -1069,6 +1069,7 @@ struct Runs256 {
 template <bool Inverse, class Loads>
 void Lanes256(Loads&& loads, float* dst, const float* tw);
 void FirstPassesEvenLanes(const float* src, float* dst, int n, const float* tw, int M);
+void FirstPassesOddLanes(const float* src, float* dst, int n, float c, float s);
 }  // namespace
 
 void ComplexFFTButterfliesReversingF32(const float* src, float* dst, int n, const float* tw,
@@ -1083,7 +1084,8 @@ void ComplexFFTButterfliesReversingF32(const float* src, float* dst, int n, cons
     ComplexFFTButterfliesF32(dst, n, tw);
   } else if (n >= kSplitFirst && n <= kSplitLast) {
     if ((static_cast<unsigned>(n) & 0xAAAAAAAAu) != 0) {
-      SplitPasses<false>(dst, n, tw, Reversed<3>(src, n));
+      FirstPassesOddLanes(src, dst, n, tw[3 * n / 4], tw[3 * n / 4 + 1]);
+      SplitPasses<false>(dst, n, tw, FirstPassesDone{});
     } else {
       FirstPassesEvenLanes(src, dst, n, tw, n);
       SplitPasses<false>(dst, n, tw, FirstPassesDone{});
@@ -1531,6 +1533,42 @@ void FirstPassesEvenLanes(const float* src, float* dst, int n, const float* tw, 
                           y.Get(0, 4 * s + 3)};
       StoreTransposed(v, at[0] + 8 * s, at[1] + 8 * s, at[2] + 8 * s, at[3] + 8 * s);
     }
+  }
+}
+
+// Odd orders: the forward first passes of the bit-reversed copy of src (n >= 32 points, src !=
+// dst) in 8-point blocks, four blocks on lanes as above (place j of block rev(p) is input point
+// p + (n/8) rev3(j)), stored split: FirstPassesOdd's values (c, s: the cosine and minus it of
+// the eighth turn).
+void FirstPassesOddLanes(const float* src, float* dst, int n, float c, float s) {
+  static constexpr int kRev3[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  const int blocks = n / 8, bits = 31 - __builtin_clz(static_cast<unsigned>(blocks));  // bsr
+  const int quarter = blocks / 4;
+  const __m128 vc = _mm_set1_ps(c), vs = _mm_set1_ps(s);
+  for (int p = 0; p < blocks; p += 4) {
+    const float* in = src + 2 * p;
+    auto at = [&](int j) { return LanesForth(in + 2 * blocks * kRev3[j]); };
+    Lanes y[4], z[4];
+    fft32::Radix4Out<false>(at(0), at(1), at(2), at(3), [&](int i, const Lanes& v) { y[i] = v; });
+    fft32::Radix4Out<false>(at(4), at(5), at(6), at(7), [&](int i, const Lanes& v) { z[i] = v; });
+    // Places j and 4 + j: y +- t, t the point z at 4 + j turned by the j-th eighth (Radix2Regs):
+    // z0, (c (re + im), c (im - re)), (im, -re) (its sign in the sums), (s (re - im), s (im + re)).
+    const Lanes t1 = {_mm_mul_ps(vc, _mm_add_ps(z[1].re, z[1].im)),
+                      _mm_mul_ps(vc, _mm_sub_ps(z[1].im, z[1].re))};
+    const Lanes t3 = {_mm_mul_ps(vs, _mm_sub_ps(z[3].re, z[3].im)),
+                      _mm_mul_ps(vs, _mm_add_ps(z[3].im, z[3].re))};
+    const Lanes lo[4] = {fft32::AddL(y[0], z[0]), fft32::AddL(y[1], t1),
+                         {_mm_add_ps(y[2].re, z[2].im), _mm_sub_ps(y[2].im, z[2].re)},
+                         fft32::AddL(y[3], t3)};
+    const Lanes hi[4] = {fft32::SubL(y[0], z[0]), fft32::SubL(y[1], t1),
+                         {_mm_sub_ps(y[2].re, z[2].im), _mm_add_ps(y[2].im, z[2].re)},
+                         fft32::SubL(y[3], t3)};
+    float* b = dst + 16 * ReverseBits(static_cast<uint32_t>(p), bits);
+    float* b1 = b + 16 * 2 * quarter;
+    float* b2 = b + 16 * quarter;
+    float* b3 = b + 16 * 3 * quarter;
+    StoreTransposed(lo, b, b1, b2, b3);
+    StoreTransposed(hi, b + 8, b1 + 8, b2 + 8, b3 + 8);
   }
 }
 
