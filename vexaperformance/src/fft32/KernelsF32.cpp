@@ -71,6 +71,17 @@ inline Lanes LanesBack(const float* p) {
   return {_mm_shuffle_ps(b, a, _MM_SHUFFLE(0, 2, 0, 2)),
           _mm_shuffle_ps(b, a, _MM_SHUFFLE(1, 3, 1, 3))};
 }
+// The inverse recombination's pair formula lane for lane: z the points k, y their partners n - k,
+// t the entries of k; low receives the points k, high the points n - k.
+inline void RecombineInvLanes(const Lanes& z, const Lanes& y, const Lanes& t, Lanes& low,
+                              Lanes& high) {
+  const __m128 Sr = _mm_add_ps(z.re, y.re), Si = _mm_sub_ps(z.im, y.im);
+  const __m128 Dr = _mm_sub_ps(z.re, y.re), Di = _mm_add_ps(z.im, y.im);
+  const __m128 c = _mm_sub_ps(_mm_mul_ps(t.im, Dr), _mm_mul_ps(t.re, Di));
+  const __m128 e = _mm_add_ps(_mm_mul_ps(t.re, Dr), _mm_mul_ps(t.im, Di));
+  low = {_mm_add_ps(Sr, c), _mm_add_ps(Si, e)};
+  high = {_mm_sub_ps(Sr, c), _mm_sub_ps(e, Si)};
+}
 }  // namespace
 
 void RealFFTRecombineF32(float* Z, int n, const float* table) {
@@ -158,6 +169,16 @@ void RealFFTRecombineInvF32(const float* src, float* dst, int count, int /*direc
   };
   if (count < kTwoLevelPoints) {
     int k = 1;
+    // Pairs k + j and their mirrors n - k - j in lanes j = 0 to 3, the pair formula lane for lane.
+    for (; k + 3 < quarter; k += 4) {
+      Lanes low, high;
+      float* b = dst + 2 * (count - k - 3);
+      RecombineInvLanes(LanesForth(src + 2 * k), LanesBack(src + 2 * (count - k - 3)),
+                        LanesForth(table + 2 * k), low, high);
+      fft32::StInterleaved(dst + 2 * k, low);
+      _mm_storeu_ps(b, fft32::SwapValues(_mm_unpackhi_ps(high.re, high.im)));
+      _mm_storeu_ps(b + 4, fft32::SwapValues(_mm_unpacklo_ps(high.re, high.im)));
+    }
     for (; k + 1 < quarter; k += 2) {
       const int m = count - k - 1;
       const __m128 z = _mm_loadu_ps(src + 2 * k), y = fft32::SwapValues(_mm_loadu_ps(src + 2 * m));
@@ -190,18 +211,6 @@ void RealFFTRecombineInvF32(const float* src, float* dst, int count, int /*direc
 constexpr int kFusedReversalPoints = 1 << 12;
 
 namespace {
-
-// The inverse recombination's pair formula lane for lane: z the points k, y their partners n - k,
-// t the entries of k; low receives the points k, high the points n - k.
-inline void RecombineInvLanes(const Lanes& z, const Lanes& y, const Lanes& t, Lanes& low,
-                              Lanes& high) {
-  const __m128 Sr = _mm_add_ps(z.re, y.re), Si = _mm_sub_ps(z.im, y.im);
-  const __m128 Dr = _mm_sub_ps(z.re, y.re), Di = _mm_add_ps(z.im, y.im);
-  const __m128 c = _mm_sub_ps(_mm_mul_ps(t.im, Dr), _mm_mul_ps(t.re, Di));
-  const __m128 e = _mm_add_ps(_mm_mul_ps(t.re, Dr), _mm_mul_ps(t.im, Di));
-  low = {_mm_add_ps(Sr, c), _mm_add_ps(Si, e)};
-  high = {_mm_sub_ps(Sr, c), _mm_sub_ps(e, Si)};
-}
 
 // Lane j of x and of y side by side in the 16-byte unit at at_j.
 __attribute__((always_inline)) inline void StUnits(const Lanes& x, const Lanes& y, float* at0,
