@@ -1530,7 +1530,7 @@ void FirstPassesEvenLanes(const float* src, float* dst, int n, const float* tw, 
   const int quarter = blocks / 4;
   StepBuffer<16> y;
   for (int p = 0; p < blocks; p += 4) {
-    auto run = [in = src + 2 * p, spacing = 2 * blocks](int j) __attribute__((always_inline)) {
+    auto run = [ in = src + 2 * p, spacing = 2 * blocks ](int j) __attribute__((always_inline)) {
       return LanesForth(in + spacing * kRev4[j]);
     };
     BlocksOnLanes<false>(run, tw, M, [&](int place, const Lanes& v) { y.Put(0, place, v); });
@@ -1566,10 +1566,12 @@ void FirstPassesOddLanes(const float* src, float* dst, int n, float c, float s) 
                       _mm_mul_ps(vc, _mm_sub_ps(z[1].im, z[1].re))};
     const Lanes t3 = {_mm_mul_ps(vs, _mm_sub_ps(z[3].re, z[3].im)),
                       _mm_mul_ps(vs, _mm_add_ps(z[3].im, z[3].re))};
-    const Lanes lo[4] = {fft32::AddL(y[0], z[0]), fft32::AddL(y[1], t1),
+    const Lanes lo[4] = {fft32::AddL(y[0], z[0]),
+                         fft32::AddL(y[1], t1),
                          {_mm_add_ps(y[2].re, z[2].im), _mm_sub_ps(y[2].im, z[2].re)},
                          fft32::AddL(y[3], t3)};
-    const Lanes hi[4] = {fft32::SubL(y[0], z[0]), fft32::SubL(y[1], t1),
+    const Lanes hi[4] = {fft32::SubL(y[0], z[0]),
+                         fft32::SubL(y[1], t1),
                          {_mm_sub_ps(y[2].re, z[2].im), _mm_add_ps(y[2].im, z[2].re)},
                          fft32::SubL(y[3], t3)};
     float* b = dst + 16 * ReverseBits(static_cast<uint32_t>(p), bits);
@@ -1597,11 +1599,10 @@ void Lanes256(Loads&& loads, float* dst, const float* tw) {
 #pragma GCC unroll 1
   for (int s = 0; s < 4; ++s) {
     float(*out)[8] = sets[s];
-    BlocksOnLanes<Inverse>(loads(4 * kRev2[s]), tw, 256,
-                           [&](int place, const Lanes& v) {
-                             _mm_store_ps(out[place], v.re);
-                             _mm_store_ps(out[place] + 4, v.im);
-                           });
+    BlocksOnLanes<Inverse>(loads(4 * kRev2[s]), tw, 256, [&](int place, const Lanes& v) {
+      _mm_store_ps(out[place], v.re);
+      _mm_store_ps(out[place] + 4, v.im);
+    });
   }
   asm volatile("" ::: "memory");
   const float* split = SplitTables().Columns(16);

@@ -602,9 +602,9 @@ TEST(KernelsF32, LargeForwardRowsLastMatchesTheWholeRows) {
 
 // The inverse recombination fused with the first passes gives the values of the recombination
 // into bit-reversed order and then the passes (128 to 4096 points, 256 by the recombination in
-// natural order and the passes on lanes of groups, 2048 and 4096 on their records' tables): random input, zeros of both signs, infinities (a column-0 point of a pass left
-// untwiddled, a point of the first class, which takes the pair form). Nothing is done in place or
-// at other sizes.
+// natural order and the passes on lanes of groups, 2048 and 4096 on their records' tables): random
+// input, zeros of both signs, infinities (a column-0 point of a pass left untwiddled, a point of
+// the first class, which takes the pair form). Nothing is done in place or at other sizes.
 TEST(KernelsF32, FusedInverseMatchesItsSteps) {
   RealFFTSpecF32* spec12 = nullptr;
   RealFFTSpecF32* spec13 = nullptr;
