@@ -1092,12 +1092,14 @@ void ComplexFFTButterfliesReversingF32(const float* src, float* dst, int n, cons
       BitReverseCopyF32(src, dst, n, bitReversal);
     ComplexFFTButterfliesF32(dst, n, tw);
   } else if (n >= kSplitFirst && n <= kSplitLast) {
-    if ((static_cast<unsigned>(n) & 0xAAAAAAAAu) != 0) {
+    if ((static_cast<unsigned>(n) & 0xAAAAAAAAu) == 0) {
+      FirstPassesEvenLanes(src, dst, n, tw, n);
+      SplitPasses<false>(dst, n, tw, FirstPassesDone{});
+    } else if (n >= 512) {  // 128 points measured a little slower on lanes
       FirstPassesOddLanes(src, dst, n, tw[3 * n / 4], tw[3 * n / 4 + 1]);
       SplitPasses<false>(dst, n, tw, FirstPassesDone{});
     } else {
-      FirstPassesEvenLanes(src, dst, n, tw, n);
-      SplitPasses<false>(dst, n, tw, FirstPassesDone{});
+      SplitPasses<false>(dst, n, tw, Reversed<3>(src, n));
     }
   } else if ((static_cast<unsigned>(n) & 0xAAAAAAAAu) != 0) {
     ForwardPasses(dst, n, tw, Reversed<3>(src, n));
