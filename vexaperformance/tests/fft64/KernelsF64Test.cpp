@@ -243,6 +243,18 @@ void ExpectPairsRecombineAsPoints(std::vector<double> plain, std::vector<double>
   EXPECT_TRUE(fft64test::BitwiseEqual(plain.data(), paired.data(), 2 * n)) << at << " recombined";
 }
 
+// The inverse recombination reading the record's split inverse table gives what it gives on the
+// record's own table (points 1 on; point 0 is the entry's merged DC and Nyquist terms).
+void ExpectSplitInverseRecombinationEqual(const std::vector<double>& x, int n,
+                                          const RealFFTSpecF64* spec, const double* inverseSplit,
+                                          const std::string& at) {
+  std::vector<double> expected(2 * n), got(2 * n);
+  RealFFTInverseRecombineF64(x.data(), expected.data(), n, -1, spec->recombineInverse);
+  RealFFTInverseRecombineSplitF64(x.data(), got.data(), n, spec->recombineInverse, inverseSplit);
+  EXPECT_TRUE(fft64test::BitwiseEqual(expected.data() + 2, got.data() + 2, 2 * n - 2))
+      << at << " inverse recombination";
+}
+
 // The record's tables split (the last pass's, both recombinations'), and the forward left as pairs
 // with the recombination that reads them: the middle orders' records, their tables as the entries
 // pass them, against the interleaved steps bit for bit; special values in the input.
@@ -274,12 +286,7 @@ TEST(ButterfliesF64, SplitTwiddlesAndPairedForwardEqualTheInterleavedSteps) {
             x.data(), from.data(), n, spec->bitReversal, spec->twiddles, split);
         EXPECT_TRUE(fft64test::BitwiseEqual(plain.data(), from.data(), 2 * n)) << at << " from";
         if (inverse) {
-          std::vector<double> expected(2 * n), got(2 * n);
-          RealFFTInverseRecombineF64(x.data(), expected.data(), n, -1, spec->recombineInverse);
-          RealFFTInverseRecombineSplitF64(x.data(), got.data(), n, spec->recombineInverse,
-                                          tables.inverse);
-          EXPECT_TRUE(fft64test::BitwiseEqual(expected.data() + 2, got.data() + 2, 2 * n - 2))
-              << at << " inverse recombination";
+          ExpectSplitInverseRecombinationEqual(x, n, spec, tables.inverse, at);
           continue;
         }
         // Pairs, in place and from the source: points j, j + 1 as re, re, im, im.
@@ -330,12 +337,7 @@ TEST(ButterfliesF64, JoinedBlocksOnSplitTablesEqualTheInterleavedSteps) {
       EXPECT_TRUE(fft64test::BitwiseEqual(plain.data(), viaSplit.data(), 2 * n)) << at;
       EXPECT_TRUE(fft64test::BitwiseEqual(plain.data(), inPlace.data(), 2 * n)) << at;
       if (inverse) {
-        std::vector<double> expected(2 * n), got(2 * n);
-        RealFFTInverseRecombineF64(x.data(), expected.data(), n, -1, spec->recombineInverse);
-        RealFFTInverseRecombineSplitF64(x.data(), got.data(), n, spec->recombineInverse,
-                                        split.inverse);
-        EXPECT_TRUE(fft64test::BitwiseEqual(expected.data() + 2, got.data() + 2, 2 * n - 2))
-            << at << " inverse recombination";
+        ExpectSplitInverseRecombinationEqual(x, n, spec, split.inverse, at);
         continue;
       }
       std::vector<double> paired(2 * n, std::nan("")), pairedInPlace = x;
