@@ -1651,7 +1651,7 @@ bool RealFFTInverseFusedF32(const float* src, float* dst, int count, const float
     Lanes256<true>(Runs256{dst}, dst, tw);
   } else if (count == 4 * kSplitLast) {
     RecombineFirstPassesEven(src, dst, count, table, tw, 1024);
-    ComplexFFTFourBlocksSplitInvF32(dst, tw, joinTable, true);
+    ComplexFFTFourBlocksSplitInvF32(dst, tw, joinTable, true, true);
   } else if (count == 2 * kSplitLast) {
     RecombineFirstPassesEven(src, dst, count, table, tw, 1024);
     const SplitTwiddleTables* blocks = &SplitTables2048();
@@ -1910,6 +1910,7 @@ void PrepareLevel0CopiesF32(const RealFFTSpecF32* spec) {
     if (n >= kSplitFirst && n <= kSplitLast) SplitTables();
     if (order == 12) SplitTables2048();
   }
+  if (order == 13) PrepareFourBlockTablesF32();
 }
 
 }  // namespace vexaperf

@@ -69,8 +69,9 @@ void ComplexFFTFirstPassesF32(float* data, int n, const float* twiddles, bool in
 // order with the first passes of its blocks in one walk (256 points: the recombination in natural
 // order, then all passes from its bit-reversed places), then the rest of the passes as
 // ComplexFFTInverseSplitF32 (up to 1024 points), ComplexFFTTwoBlocksJoinedInvF32 on the
-// 2048-point record's table or ComplexFFTFourBlocksSplitInvF32 (4096; joinTable the record's
-// quarter-wave twiddles) run them. The same bits as RealFFTRecombineInvReversedF32 and then those.
+// 2048-point record's table or ComplexFFTFourBlocksSplitInvF32 on the 4096-point record's tables
+// (joinTable the record's quarter-wave twiddles) run them. The same bits as
+// RealFFTRecombineInvReversedF32 and then those.
 bool RealFFTInverseFusedF32(const float* src, float* dst, int count, const float* table,
                             const float* twiddles, const float* joinTable);
 // The forward first passes of the 1024-point block at `offset` of the bit-reversed copy of src

@@ -259,13 +259,78 @@ inline Lanes LdStrided(const float* p, int step) {
   return Deinterleave(Gather2(p, p + 2 * step), Gather2(p + 4 * step, p + 6 * step));
 }
 
+// The entries the last pass and the joins of the 4096-point block route read: from the record's
+// interleaved tables, split as they are loaded.
+struct RecordEntries {
+  static constexpr bool kReload = false;  // split once a step
+  const float* tw;
+  const float* join;
+  // The last pass's twiddles of columns k to k + 3.
+  void Twiddles(int k, Lanes* w) const { SplitQuad(tw, k, 1, w); }
+  // The first join's entries 2k to 2k + 6, step 2.
+  Lanes First(int k) const { return LdStrided(join + 4 * k, 2); }
+  // The second join's entries K to K + 3.
+  Lanes Second(int K) const { return LdStrided(join + 2 * K, 1); }
+};
+
+// The same entries of the level-0 record of 4096 complex points, already split: aligned quads
+// loaded as they are, no shuffles.
+struct FourBlockTables {
+  alignas(16) float last[24 * 64];    // columns 4q to 4q + 3: t[0], t[1], t[2], split
+  alignas(16) float second[8 * 256];  // quad q: entries 4q to 4q + 3
+  alignas(16) float first[8 * 128];   // quad q: entries 8q, 8q + 2, 8q + 4, 8q + 6
+};
+// Built from a sine table of order 13 as that record builds its block table (radix-4 entries of
+// 1024 points) and its quarter-wave table (4096 points): copies of the same values.
+const FourBlockTables& FourBlockTables4096() {
+  static const FourBlockTables tables = [] {
+    FourBlockTables t;
+    alignas(64) float sine[(1 << 13) / 4 + 16];
+    alignas(64) float table[6 * (1024 / 4 + 1) + 16];
+    alignas(64) float quarter[2 * 1024 + 16];
+    BuildSineTableF32(13, reinterpret_cast<uint8_t*>(sine));
+    BuildRadix4TwiddlesF32(10, sine, 13, reinterpret_cast<uint8_t*>(table));
+    BuildQuarterWaveTwiddlesF32(12, sine, 13, reinterpret_cast<uint8_t*>(quarter));
+    const RecordEntries from{table, quarter};
+    for (int k = 0; k < 256; k += 4) {
+      Lanes w[3];
+      from.Twiddles(k, w);
+      for (int i = 0; i < 3; ++i) StQuad(t.last + 6 * k + 8 * i, w[i]);
+    }
+    for (int K = 0; K < 1024; K += 4) StQuad(t.second + 2 * K, from.Second(K));
+    for (int k = 0; k < 512; k += 4) StQuad(t.first + 2 * k, from.First(k));
+    return t;
+  }();
+  return tables;
+}
+
+inline Lanes LdAligned(const float* p) { return {_mm_load_ps(p), _mm_load_ps(p + 4)}; }
+struct SplitCopies {
+  // Loaded again for each block and each slot of the joins, not held in registers across them:
+  // GCC then spills fewer of the blocks' outputs.
+  static constexpr bool kReload = true;
+  const FourBlockTables* t;
+  void Twiddles(int k, Lanes* w) const {
+    const float* p = t->last + 6 * k;
+    asm("" : "+r"(p));  // (kReload: not known to be the same loads)
+    for (int i = 0; i < 3; ++i) w[i] = LdAligned(p + 8 * i);
+  }
+  Lanes First(int k) const {
+    const float* p = t->first + 2 * k;
+    asm("" : "+r"(p));
+    return LdAligned(p);
+  }
+  Lanes Second(int K) const { return LdAligned(t->second + 2 * K); }
+};
+
 // The block route of 4096 points on split lanes, unscaled: the four 1024-point blocks' passes
 // but the last (from src's bit-reversed copy, forward, when src is given) and their last pass
 // with both radix-2 joins in one sweep, as LastPassesJoinedTwice: each point sees the operations
-// of the interleaved route in the same order; the joins store interleaved.
+// of the interleaved route in the same order; the joins store interleaved. The last pass's and
+// the joins' entries from `entries` (RecordEntries or SplitCopies, the same values).
 // firstDone: the blocks' first passes have been run, their outputs left as split quads.
-template <bool Inverse>
-void FourBlocksSplit(const float* src, float* data, const float* tw, const float* joinTable,
+template <bool Inverse, class Entries>
+void FourBlocksSplit(const float* src, float* data, const float* tw, const Entries& entries,
                      bool firstDone = false) {
   constexpr int L = 256, B = 1024;
   SplitTwiddles t;
@@ -286,24 +351,27 @@ void FourBlocksSplit(const float* src, float* data, const float* tw, const float
   auto turn = [](const Lanes& z, const Lanes& w) { return MulL<Inverse>(z, w); };
   auto quarterTurn = [](const Lanes& v) { return Inverse ? PlusI(v) : MinusI(v); };
   for (int k = 0; k < L; k += 4) {
-    Lanes w[3];
-    SplitQuad(tw, k, 1, w);
+    Lanes w[3], first[2];
+    if constexpr (!Entries::kReload) entries.Twiddles(k, w);
     Lanes o[4][4];
 #pragma GCC unroll 4
-    for (int m = 0; m < 4; ++m)
+    for (int m = 0; m < 4; ++m) {
+      if constexpr (Entries::kReload) entries.Twiddles(k, w);
       SplitRadix4<Inverse, false>(data + 2 * (m * B + k), L, w, k == 0,
                                   [&](int slot, const Lanes& v) { o[m][slot] = v; });
+    }
     // The first join's entries: 2K for K below 512, 2(K - 512) above (turned a quarter more).
-    const Lanes first[2] = {LdStrided(joinTable + 4 * k, 2), LdStrided(joinTable + 4 * (k + L), 2)};
+    if constexpr (!Entries::kReload) first[0] = entries.First(k), first[1] = entries.First(k + L);
 #pragma GCC unroll 4
     for (int j = 0; j < 4; ++j) {
       const int K = k + j * L;
+      if constexpr (Entries::kReload) first[j & 1] = entries.First(k + (j & 1) * L);
       Lanes t1 = turn(o[1][j], first[j & 1]), u = turn(o[3][j], first[j & 1]);
       if (j >= 2) t1 = quarterTurn(t1), u = quarterTurn(u);
       const Lanes p = o[0][j], r = o[2][j];
       const Lanes a0 = AddL(p, t1), a1 = SubL(p, t1);
       const Lanes a2 = AddL(r, u), a3 = SubL(r, u);
-      const Lanes v = LdStrided(joinTable + 2 * K, 1);
+      const Lanes v = entries.Second(K);
       const Lanes v2 = turn(a2, v), v3 = quarterTurn(turn(a3, v));
       StInterleaved(data + 2 * K, AddL(a0, v2));
       StInterleaved(data + 2 * (2 * B + K), SubL(a0, v2));
@@ -464,7 +532,7 @@ void ForwardBlocks(const RealFFTSpecF32* spec, float* data, int n, const float* 
     return;
   }
   if (n == 4096 && spec->scaleForward == 0) {
-    ComplexFFTFourBlocksSplitF32(src, data, spec->twiddles, spec->blockTwiddles);
+    ComplexFFTFourBlocksSplitF32(src, data, spec->twiddles, spec->blockTwiddles, spec->order == 13);
     return;
   }
   for (int piece = n - 1024; piece >= 0; piece -= 1024) {
@@ -483,7 +551,8 @@ void InverseBlocks(const RealFFTSpecF32* spec, float* data, int n) {
     return;
   }
   if (n == 4096 && spec->scaleInverse == 0) {
-    ComplexFFTFourBlocksSplitInvF32(data, spec->twiddles, spec->blockTwiddles);
+    ComplexFFTFourBlocksSplitInvF32(data, spec->twiddles, spec->blockTwiddles, false,
+                                    spec->order == 13);
     return;
   }
   for (int piece = n - 1024; piece >= 0; piece -= 1024) {
@@ -505,13 +574,20 @@ void ComplexFFTRowSplitF32(float* row, const float* twiddles, bool inverse) {
 }
 
 void ComplexFFTFourBlocksSplitF32(const float* src, float* data, const float* twiddles,
-                                  const float* joinTable) {
-  FourBlocksSplit<false>(src, data, twiddles, joinTable);
+                                  const float* joinTable, bool recordTables) {
+  if (recordTables)
+    FourBlocksSplit<false>(src, data, twiddles, SplitCopies{&FourBlockTables4096()});
+  else
+    FourBlocksSplit<false>(src, data, twiddles, RecordEntries{twiddles, joinTable});
 }
 void ComplexFFTFourBlocksSplitInvF32(float* data, const float* twiddles, const float* joinTable,
-                                     bool firstDone) {
-  FourBlocksSplit<true>(nullptr, data, twiddles, joinTable, firstDone);
+                                     bool firstDone, bool recordTables) {
+  if (recordTables)
+    FourBlocksSplit<true>(nullptr, data, twiddles, SplitCopies{&FourBlockTables4096()}, firstDone);
+  else
+    FourBlocksSplit<true>(nullptr, data, twiddles, RecordEntries{twiddles, joinTable}, firstDone);
 }
+void PrepareFourBlockTablesF32() { FourBlockTables4096(); }
 
 void ComplexFFTCombineF32(float* data, int a, int b, const float* table) {
   const int nb = a / b;

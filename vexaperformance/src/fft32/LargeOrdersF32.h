@@ -29,12 +29,16 @@ void ComplexFFTInvRadix2PassesF32(float* data, int total, int block, const float
 void ComplexFFTRowSplitF32(float* row, const float* twiddles, bool inverse);
 // The block routes of 4096 points as ComplexFFTFourBlocksJoinedF32 and
 // ComplexFFTFourBlocksJoinedInvF32 (the same bits), their passes from 16 points on in split lanes.
+// recordTables: twiddles and joinTable are the tables of the level-0 record of 4096 complex
+// points (built from its sine table of order 13), whose split copies the last pass and the joins
+// then read (PrepareFourBlockTablesF32 makes them; the record's setup calls it).
 void ComplexFFTFourBlocksSplitF32(const float* src, float* data, const float* twiddles,
-                                  const float* joinTable);
+                                  const float* joinTable, bool recordTables = false);
 // firstDone: the blocks' first passes have been run, their outputs stored as split quads
 // (RealFFTInverseFusedF32).
 void ComplexFFTFourBlocksSplitInvF32(float* data, const float* twiddles, const float* joinTable,
-                                     bool firstDone = false);
+                                     bool firstDone = false, bool recordTables = false);
+void PrepareFourBlockTablesF32();
 
 // Levels 1 to 3: 2^17 .. 2^28 points (level 2 from 2^18, level 3 from 2^16) by the level's record
 // of that order. The entries leave dst in natural order, interleaved, scaled once when the record

@@ -339,34 +339,40 @@ TEST(KernelsF32, JoinedBlocksMatchTheirSteps) {
   }
 }
 
-// The 2048-point block routes told that their table is the 2048-point record's read its split
-// copy instead: the bits of the table itself, both directions, forward also from the input; zeros
-// of both signs and infinities (column 0's points stay untwiddled).
-TEST(KernelsF32, TwoBlocksOnTheRecordsSplitCopy) {
-  constexpr int n = 2048;
-  RealFFTSpecF32* spec = nullptr;
-  ASSERT_EQ(RealFFTCreateF32(&spec, 12, 8, 0), 0);
-  for (int input = 0; input < 2; ++input) {
-    std::vector<float> z = Floats(size_t(2 * n), 1300 + uint64_t(input));
-    for (size_t i = 0; input == 1 && i < z.size(); ++i)
-      z[i] = i % 5 == 0 ? INFINITY : i % 5 == 1 ? -0.0f : i % 5 == 2 ? 0.0f : z[i];
-    for (int route = 0; route < 3; ++route) {  // forward from z, forward in place, inverse
-      fftest::OffsetBuffer<float> want(z.size(), 4), got(z.size(), 4);
-      for (bool copy : {false, true}) {
-        float* out = copy ? got.data() : want.data();
-        std::copy(z.begin(), z.end(), out);
-        if (route == 2)
-          ComplexFFTTwoBlocksJoinedInvF32(out, spec->twiddles, spec->blockTwiddles, copy);
-        else
-          ComplexFFTTwoBlocksJoinedF32(route == 0 ? z.data() : nullptr, out, spec->twiddles,
-                                       spec->blockTwiddles, copy);
+// The 2048- and 4096-point block routes told that their tables are their record's read split
+// copies instead: the bits of the tables themselves, both directions, forward also from the input;
+// zeros of both signs and infinities (column 0's points stay untwiddled).
+TEST(KernelsF32, BlocksOnTheRecordsSplitCopies) {
+  for (int order : {12, 13}) {
+    const int n = 1 << (order - 1);
+    RealFFTSpecF32* spec = nullptr;
+    ASSERT_EQ(RealFFTCreateF32(&spec, order, 8, 0), 0);
+    for (int input = 0; input < 2; ++input) {
+      std::vector<float> z = Floats(size_t(2 * n), 1300 + uint64_t(input));
+      for (size_t i = 0; input == 1 && i < z.size(); ++i)
+        z[i] = i % 5 == 0 ? INFINITY : i % 5 == 1 ? -0.0f : i % 5 == 2 ? 0.0f : z[i];
+      for (int route = 0; route < 3; ++route) {  // forward from z, forward in place, inverse
+        fftest::OffsetBuffer<float> want(z.size(), 4), got(z.size(), 4);
+        for (bool copy : {false, true}) {
+          float* out = copy ? got.data() : want.data();
+          std::copy(z.begin(), z.end(), out);
+          const float* src = route == 0 ? z.data() : nullptr;
+          if (n == 2048 && route == 2)
+            ComplexFFTTwoBlocksJoinedInvF32(out, spec->twiddles, spec->blockTwiddles, copy);
+          else if (n == 2048)
+            ComplexFFTTwoBlocksJoinedF32(src, out, spec->twiddles, spec->blockTwiddles, copy);
+          else if (route == 2)
+            ComplexFFTFourBlocksSplitInvF32(out, spec->twiddles, spec->blockTwiddles, false, copy);
+          else
+            ComplexFFTFourBlocksSplitF32(src, out, spec->twiddles, spec->blockTwiddles, copy);
+        }
+        ASSERT_TRUE(fftest::BitwiseEqual(got.data(), want.data(), z.size()))
+            << "n " << n << " input " << input << " route " << route;
+        ASSERT_TRUE(got.GuardsIntact());
       }
-      ASSERT_TRUE(fftest::BitwiseEqual(got.data(), want.data(), z.size()))
-          << "input " << input << " route " << route;
-      ASSERT_TRUE(got.GuardsIntact());
     }
+    RealFFTFreeF32(spec);
   }
-  RealFFTFreeF32(spec);
 }
 
 // The split-lane form of the 256-point rows of the large orders gives the bits of the interleaved
