@@ -1695,9 +1695,8 @@ void ComplexFFTInverseF32(float* data, int M, const float* tw) {
   InversePasses(data, M, tw);
 }
 
-void ComplexFFTBlockFirstPassesF32(const float* src, float* block, int offset, int total,
-                                   const float* tw) {
-  FirstPassesEven(block, 1024, tw, Reversed<4>(src, total, offset));
+void ComplexFFTFirstPassesLanesF32(const float* src, float* dst, int n, const float* tw) {
+  FirstPassesEvenLanes(src, dst, n, tw, 1024);
 }
 
 void ComplexFFTFirstPassesF32(float* data, int n, const float* tw, bool inverse) {

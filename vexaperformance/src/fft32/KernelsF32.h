@@ -74,10 +74,10 @@ void ComplexFFTFirstPassesF32(float* data, int n, const float* twiddles, bool in
 // RealFFTRecombineInvReversedF32 and then those.
 bool RealFFTInverseFusedF32(const float* src, float* dst, int count, const float* table,
                             const float* twiddles, const float* joinTable);
-// The forward first passes of the 1024-point block at `offset` of the bit-reversed copy of src
-// (total points), written to block.
-void ComplexFFTBlockFirstPassesF32(const float* src, float* block, int offset, int total,
-                                   const float* twiddles);
+// The forward first passes of the 1024-point blocks of the bit-reversed copy of src (n points, a
+// multiple of 1024; src != dst) into dst, four blocks on lanes, stored as split quads
+// (twiddles: the blocks' table).
+void ComplexFFTFirstPassesLanesF32(const float* src, float* dst, int n, const float* twiddles);
 
 // ---- Scaling and recombination of levels 1 to 3 ------------------------------------------------
 // The level's own table layouts (split lanes at levels 1 and 3, swapped pairs at level 2). The

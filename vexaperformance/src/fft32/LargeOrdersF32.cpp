@@ -329,23 +329,23 @@ struct SplitCopies {
 // of the interleaved route in the same order; the joins store interleaved. The last pass's and
 // the joins' entries from `entries` (RecordEntries or SplitCopies, the same values).
 // firstDone: the blocks' first passes have been run, their outputs left as split quads.
+// (src: forward only.)
 template <bool Inverse, class Entries>
 void FourBlocksSplit(const float* src, float* data, const float* tw, const Entries& entries,
                      bool firstDone = false) {
   constexpr int L = 256, B = 1024;
   SplitTwiddles t;
   PrepareSplit(tw, B, t);
+  // Forward from src: the four blocks' first passes in one sweep on lanes, stored split.
+  if (src) ComplexFFTFirstPassesLanesF32(src, data, 4096, tw);
   for (int piece = 4096 - B; piece >= 0; piece -= B) {
     float* block = data + 2 * piece;
-    if (Inverse && firstDone) {  // (the forward's split pass of 64 keeps its constant L)
-      SplitPass<true, false>(block, B, 16, t.w);
-      SplitPass<true, false>(block, B, 64, t.w + 4);
+    if (src || (Inverse && firstDone)) {
+      SplitPass<Inverse, false>(block, B, 16, t.w);
+      SplitPass<Inverse, false>(block, B, 64, t.w + 4);
       continue;
     }
-    if (src)
-      ComplexFFTBlockFirstPassesF32(src, block, piece, 4096, tw);
-    else
-      ComplexFFTFirstPassesF32(block, B, tw, Inverse);
+    ComplexFFTFirstPassesF32(block, B, tw, Inverse);
     SplitPasses<Inverse>(block, B, t);
   }
   auto turn = [](const Lanes& z, const Lanes& w) { return MulL<Inverse>(z, w); };
