@@ -232,7 +232,8 @@ __attribute__((always_inline)) inline void SplitRadix4InPlace(float* x, int L, c
 // through all groups with its twiddles in registers, the quads one at a time (unrolled, the
 // compiler kept several in flight and spilled).
 template <bool Inverse, bool Interleaved>
-void SplitPass(float* x, int n, int L, const Lanes (*w)[3]) {
+__attribute__((always_inline)) inline void SplitPassInline(float* x, int n, int L,
+                                                           const Lanes (*w)[3]) {
   for (int b = 0; b < n; b += 4 * L)
     SplitRadix4InPlace<Inverse, Interleaved>(x + 2 * b, L, w[0], true);
 #pragma GCC unroll 1
@@ -240,10 +241,21 @@ void SplitPass(float* x, int n, int L, const Lanes (*w)[3]) {
     for (int b = 0; b < n; b += 4 * L)
       SplitRadix4InPlace<Inverse, Interleaved>(x + 2 * (b + 4 * q), L, w[q], false);
 }
+template <bool Inverse, bool Interleaved>
+void SplitPass(float* x, int n, int L, const Lanes (*w)[3]) {
+  SplitPassInline<Inverse, Interleaved>(x, n, L, w);
+}
 template <bool Inverse>
 void SplitPasses(float* x, int n, const SplitTwiddles& t) {
   SplitPass<Inverse, true>(x, n, 16, t.w);
   SplitPass<Inverse, false>(x, n, 64, t.w + 4);
+}
+// The forward passes of 16 and 64 of a 1024-point block already in split quads, in a function
+// of their own: called through SplitPass, they made GCC drop its constant-propagated form of the
+// rows' pass of 64 (orders 15 and 16 ran 0.14 % more instructions).
+void ForwardSplitPassesFromQuads(float* x, const SplitTwiddles& t) {
+  SplitPassInline<false, false>(x, 1024, 16, t.w);
+  SplitPassInline<false, false>(x, 1024, 64, t.w + 4);
 }
 
 // The transform of a row of kSplitRowPoints in bit-reversed order, its outputs in split quads.
@@ -340,9 +352,13 @@ void FourBlocksSplit(const float* src, float* data, const float* tw, const Entri
   if (src) ComplexFFTFirstPassesLanesF32(src, data, 4096, tw);
   for (int piece = 4096 - B; piece >= 0; piece -= B) {
     float* block = data + 2 * piece;
-    if (src || (Inverse && firstDone)) {
-      SplitPass<Inverse, false>(block, B, 16, t.w);
-      SplitPass<Inverse, false>(block, B, 64, t.w + 4);
+    if (Inverse && firstDone) {  // (the forward's split pass of 64 keeps its constant L)
+      SplitPass<true, false>(block, B, 16, t.w);
+      SplitPass<true, false>(block, B, 64, t.w + 4);
+      continue;
+    }
+    if (!Inverse && src) {
+      ForwardSplitPassesFromQuads(block, t);
       continue;
     }
     ComplexFFTFirstPassesF32(block, B, tw, Inverse);
