@@ -283,11 +283,17 @@ struct RecordEntries {
   Lanes First(int k) const { return LdStrided(join + 4 * k, 2); }
   // The second join's entries K to K + 3.
   Lanes Second(int K) const { return LdStrided(join + 2 * K, 1); }
+  // The twiddles of the blocks' passes of 16 and 64, prepared in `local`.
+  const SplitTwiddles& Passes(SplitTwiddles& local) const {
+    PrepareSplit(tw, 1024, local);
+    return local;
+  }
 };
 
 // The same entries of the level-0 record of 4096 complex points, already split: aligned quads
 // loaded as they are, no shuffles.
 struct FourBlockTables {
+  SplitTwiddles passes;               // the blocks' passes of 16 and 64
   alignas(16) float last[24 * 64];    // columns 4q to 4q + 3: t[0], t[1], t[2], split
   alignas(16) float second[8 * 256];  // quad q: entries 4q to 4q + 3
   alignas(16) float first[8 * 128];   // quad q: entries 8q, 8q + 2, 8q + 4, 8q + 6
@@ -304,6 +310,7 @@ const FourBlockTables& FourBlockTables4096() {
     BuildRadix4TwiddlesF32(10, sine, 13, reinterpret_cast<uint8_t*>(table));
     BuildQuarterWaveTwiddlesF32(12, sine, 13, reinterpret_cast<uint8_t*>(quarter));
     const RecordEntries from{table, quarter};
+    from.Passes(t.passes);
     for (int k = 0; k < 256; k += 4) {
       Lanes w[3];
       from.Twiddles(k, w);
@@ -333,6 +340,7 @@ struct SplitCopies {
     return LdAligned(p);
   }
   Lanes Second(int K) const { return LdAligned(t->second + 2 * K); }
+  const SplitTwiddles& Passes(SplitTwiddles&) const { return t->passes; }
 };
 
 // The block route of 4096 points on split lanes, unscaled: the four 1024-point blocks' passes
@@ -346,8 +354,8 @@ template <bool Inverse, class Entries>
 void FourBlocksSplit(const float* src, float* data, const float* tw, const Entries& entries,
                      bool firstDone = false) {
   constexpr int L = 256, B = 1024;
-  SplitTwiddles t;
-  PrepareSplit(tw, B, t);
+  SplitTwiddles local;
+  const SplitTwiddles& t = entries.Passes(local);
   // Forward from src: the four blocks' first passes in one sweep on lanes, stored split.
   if (src) ComplexFFTFirstPassesLanesF32(src, data, 4096, tw);
   for (int piece = 4096 - B; piece >= 0; piece -= B) {
