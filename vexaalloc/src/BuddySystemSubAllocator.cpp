@@ -56,7 +56,8 @@ bool CanAccessPrecedingBytes(const void* p, uint64_t count) {
   return false;
 }
 
-// ---- object memory: from the run-time heap, 16-byte aligned (an orphan is a stack entry) ----
+// ---- object memory: from the run-time heap, aligned to a cache line (an orphan is a stack
+// entry, which needs 16 bytes; the remote-free stack has a line of its own) ----
 
 void* BuddySystemSubAllocator::operator new(std::size_t size) {
   void* p = operator new(size, std::nothrow);
@@ -66,7 +67,9 @@ void* BuddySystemSubAllocator::operator new(std::size_t size) {
 
 void* BuddySystemSubAllocator::operator new(std::size_t size, const std::nothrow_t&) noexcept {
   void* p = nullptr;
-  if (posix_memalign(&p, 16, (size + 15) & ~std::size_t{15}) != 0) return nullptr;
+  static_assert(alignof(BuddySystemSubAllocator) == kCacheLine);
+  if (posix_memalign(&p, kCacheLine, (size + kCacheLine - 1) & ~(kCacheLine - 1)) != 0)
+    return nullptr;
   return p;
 }
 
@@ -161,9 +164,10 @@ BuddyBlock* BuddySystemSubAllocator::AllocationToBuddyBlock(Allocation* h) {
 }
 
 void BuddySystemSubAllocator::ReclaimAllocation(Allocation* h) {
+  uint64_t word;
+  std::memcpy(&word, &h->tag, 8);
   if (BuddyBlock* b = AllocationToBuddyBlock(h)) {
-    b->SetInUse(false);
-    fHeap.FreeBlock(b);
+    FreeOwnBlock(b, word);
     return;
   }
   ReclaimLarge(h);

@@ -61,6 +61,7 @@ class HydraGlobalPool;
 class VEXA_ALLOC_API BuddySystemSubAllocator : public Stackable<BuddySystemSubAllocator> {
  public:
   using Allocation = HydraAllocation<BuddySystemSubAllocator>;
+  static constexpr std::size_t kCacheLine = 64;
 
   // pool: where chunks come from (the process's pool when null).
   explicit BuddySystemSubAllocator(HydraGlobalPool* pool = nullptr);
@@ -97,10 +98,7 @@ class VEXA_ALLOC_API BuddySystemSubAllocator : public Stackable<BuddySystemSubAl
     auto* h = Allocation::FromPointer(p);
     if (__builtin_expect(tag == kBuddyBlockTag, 1)) {
       if (__builtin_expect(h->owner == this, 1)) {
-        auto* b = reinterpret_cast<BuddyBlock*>(h);
-        const auto meta = static_cast<uint32_t>(word >> 32);
-        b->bytes[14] = static_cast<uint8_t>((meta >> 16) & ~uint32_t{BuddyBlock::kInUse});
-        fHeap.FreeBlock(b, meta);
+        FreeOwnBlock(reinterpret_cast<BuddyBlock*>(h), word);
       } else {
         FreeRemote(h);
       }
@@ -163,12 +161,23 @@ class VEXA_ALLOC_API BuddySystemSubAllocator : public Stackable<BuddySystemSubAl
     return *reinterpret_cast<const volatile uint64_t*>(a - 8);
   }
   VEXA_ALLOC_HIDDEN static bool LargeBlockPlaced(uintptr_t a);
+  // word: the header's tag and block data as read before: the in-use flag is cleared by a
+  // one-byte store, and a wider read of the same bytes right after it would have to wait for
+  // the store to reach the cache.
+  void FreeOwnBlock(BuddyBlock* b, uint64_t word) {
+    const auto meta = static_cast<uint32_t>(word >> 32);
+    b->bytes[14] = static_cast<uint8_t>((meta >> 16) & ~uint32_t{BuddyBlock::kInUse});
+    fHeap.FreeBlock(b, meta);
+  }
   void ConsumeIfAny() {
     if (!fRemote.Empty()) ConsumeStack();
   }
 
-  vexaalloc::SingleConsumerStack fRemote;
-  BuddyHeap fHeap;
+  // Other threads write the remote-free stack's head on every push; the heap's fields, which
+  // the owner writes on every allocation and free, start on the next cache line so that the
+  // pushes do not take them from the owner's cache.
+  alignas(kCacheLine) vexaalloc::SingleConsumerStack fRemote;
+  alignas(kCacheLine) BuddyHeap fHeap;
   int32_t fLargeBlocks = 0;
   HydraGlobalPool* fPool;
 };

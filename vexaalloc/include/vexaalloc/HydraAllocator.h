@@ -104,4 +104,4 @@ class VEXA_ALLOC_API HydraDebugging {
 // An entry point that programs built against the library may call; it does nothing. The
 // library's own checks are its test programs, which the shipped library does not carry.
 VEXA_ALLOC_API void AllocationUnitTest();
-static_assert(alignof(HydraAllocator) % 16 == 0 && alignof(BuddySystemSubAllocator) == 16);
+static_assert(alignof(HydraAllocator) % 16 == 0 && alignof(BuddySystemSubAllocator) % 16 == 0);
