@@ -464,8 +464,12 @@ void GatheredStep(const RealFFTSpecF64* spec, const double* src, double* x, int 
         for (int i = 0; i < 4; ++i)
           a[i] = fft64::AsPair(fft64::Ld(in[i], 2 * p), fft64::Ld(in[i], 2 * p + 1));
         fft64::Radix4Pair<Inverse>(a[0], a[1], a[2], a[3]);
-#pragma GCC unroll 4
-        for (int i = 0; i < 4; ++i) fft64::StPair(rows[p].at(g + i), 0, a[i]);
+        // g is a multiple of 4: elements g and g + 2 lie in row a, g + 1 and g + 3 in row b
+        // (RowLanes::at without its choice made at run time).
+        fft64::StPair(rows[p].a, g, a[0]);
+        fft64::StPair(rows[p].b, g, a[1]);
+        fft64::StPair(rows[p].a, g + 2, a[2]);
+        fft64::StPair(rows[p].b, g + 2, a[3]);
       }
     }
     RowLanesLaterPasses<Inverse>(spec, rows, kBatch / 2, M);
