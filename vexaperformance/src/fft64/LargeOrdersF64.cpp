@@ -337,32 +337,41 @@ struct RowLanes {
   double* at(int e) const { return ((e & 1) != 0 ? b : a) + 2 * (e & ~1); }
 };
 
+// Butterfly j of every block of one lane array (e0: its element j), twiddled unless j = 0.
+template <bool Inverse, bool Twiddled>
+inline void RowLanesBlocks(double* e0, int M, int L, const Pair& w1, const Pair& w2,
+                           const Pair& w3) {
+  const int Q = L / 4;
+#pragma GCC unroll 4
+  for (int b = 0; b < M; b += L) {
+    double* const e = e0 + 2 * b;
+    Pair a0 = fft64::LdPair(e, 0), a1 = fft64::LdPair(e, Q), a2 = fft64::LdPair(e, 2 * Q);
+    Pair a3 = fft64::LdPair(e, 3 * Q);
+    if constexpr (Twiddled) {
+      a1 = fft64::TurnPair<Inverse>(w2, a1);
+      a2 = fft64::TurnPair<Inverse>(w1, a2);
+      a3 = fft64::TurnPair<Inverse>(w3, a3);
+    }
+    fft64::Radix4Pair<Inverse>(a0, a1, a2, a3);
+    fft64::StPair(e, 0, a0);
+    fft64::StPair(e, Q, a1);
+    fft64::StPair(e, 2 * Q, a2);
+    fft64::StPair(e, 3 * Q, a3);
+  }
+}
+
 // A radix-4 pass of block length L (16 <= L < M) over the batch's lane arrays, the butterflies
 // of the row butterflies (KernelsF64.cpp) lane by lane; each twiddle is broadcast once for all
-// of them.
+// of them. j = 0 takes no products.
 template <bool Inverse>
 void RowLanesRadix4Pass(const RowLanes* lanes, int count, int M, int L, const double* twiddles) {
-  const int Q = L / 4;
-  for (int j = 0; j < Q; ++j) {
+  const Pair unused = {};
+  for (int p = 0; p < count; ++p)
+    RowLanesBlocks<Inverse, false>(lanes[p].at(0), M, L, unused, unused, unused);
+  for (int j = 1; j < L / 4; ++j) {
     const double* t = twiddles + 6 * j * (M / L);
     const Pair w1 = Broadcast(t), w2 = Broadcast(t + 2), w3 = Broadcast(t + 4);
-    for (int p = 0; p < count; ++p) {
-      for (int b = 0; b < M; b += L) {
-        double* const e = lanes[p].at(j) + 2 * b;
-        Pair a0 = fft64::LdPair(e, 0), a1 = fft64::LdPair(e, Q), a2 = fft64::LdPair(e, 2 * Q);
-        Pair a3 = fft64::LdPair(e, 3 * Q);
-        if (j != 0) {  // j = 0 takes no products
-          a1 = fft64::TurnPair<Inverse>(w2, a1);
-          a2 = fft64::TurnPair<Inverse>(w1, a2);
-          a3 = fft64::TurnPair<Inverse>(w3, a3);
-        }
-        fft64::Radix4Pair<Inverse>(a0, a1, a2, a3);
-        fft64::StPair(e, 0, a0);
-        fft64::StPair(e, Q, a1);
-        fft64::StPair(e, 2 * Q, a2);
-        fft64::StPair(e, 3 * Q, a3);
-      }
-    }
+    for (int p = 0; p < count; ++p) RowLanesBlocks<Inverse, true>(lanes[p].at(j), M, L, w1, w2, w3);
   }
 }
 
