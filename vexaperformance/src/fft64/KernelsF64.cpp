@@ -804,13 +804,25 @@ inline void ForwardRecombinePair(double* x, int p, int q, const Pair& a, const P
 void RealFFTForwardRecombineF64(double* x, int h, const double* table) {
   if (h == 1) return;
   if (h < kTwoLevelRecombineHalfF64) {
-    // Point 1 alone, then p and p + 1 (with q and q - 1) as pairs.
+    // Point 1 alone, then p and p + 1 (with q and q - 1) as pairs: the step p = 2, then two
+    // steps a turn (h/4 - 1 steps, an odd count), the second step's points (p + 2, p + 3,
+    // q - 2, q - 3) read before the first step stores to its own four.
     if (h >= 4) ForwardRecombineOne(x, h, Ld(x, 1), Ld(x, h - 1), _mm_loadu_pd(table + 2));
-    for (int p = 2; p + 1 < h / 2; p += 2) {
-      const int q = h - p;
+    auto step = [x, table](int p, int q) {
       ForwardRecombinePair(x, p, q, fft64::AsPair(Ld(x, p), Ld(x, p + 1)),
                            fft64::AsPair(Ld(x, q), Ld(x, q - 1)),
                            PairTwiddle(table + 2 * p, table + 2 * p + 2));
+    };
+    if (h >= 8) step(2, h - 2);
+    for (int p = 4; p + 3 < h / 2; p += 4) {
+      const int q = h - p;
+      const Pair a0 = fft64::AsPair(Ld(x, p), Ld(x, p + 1));
+      const Pair c0 = fft64::AsPair(Ld(x, q), Ld(x, q - 1));
+      const Pair a1 = fft64::AsPair(Ld(x, p + 2), Ld(x, p + 3));
+      const Pair c1 = fft64::AsPair(Ld(x, q - 2), Ld(x, q - 3));
+      ForwardRecombinePair(x, p, q, a0, c0, PairTwiddle(table + 2 * p, table + 2 * p + 2));
+      ForwardRecombinePair(x, p + 2, q - 2, a1, c1,
+                           PairTwiddle(table + 2 * p + 4, table + 2 * p + 6));
     }
   } else {
     const double* coarse = table + 2 * 512;
