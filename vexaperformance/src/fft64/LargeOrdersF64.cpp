@@ -493,23 +493,25 @@ void GatheredStep(const RealFFTSpecF64* spec, const double* src, double* x, int 
 }
 
 // The column step's input: points 4g + k and 4g + k + 1 of row i (k = 0, 2) as a pair, times
-// their inter-stage twiddles (from PairedStageTwiddles when there is a copy): element i of lane
+// their inter-stage twiddles (PairedTwiddles: from PairedStageTwiddles' copy): element i of lane
 // array k / 2 of group g.
-template <bool Inverse, bool PairedRows>
+template <bool Inverse, bool PairedRows, bool PairedTwiddles>
 struct ColumnInput {
   const double* x;
   const double* tw;
-  bool pairedTwiddles;
   int R, M;
-  Pair at(int i, int g, int k) const {
-    const double* src = x + 2 * (static_cast<int64_t>(i) * M + 4 * g);
-    const double* t = tw + 8 * (static_cast<int64_t>(g) * R + i);
+  // Row i of group g: its points from point(i, g), their twiddles from twiddles(i, g); row i + 1's
+  // lie 2M and 8 doubles further.
+  const double* point(int i, int g) const { return x + 2 * (static_cast<int64_t>(i) * M + 4 * g); }
+  const double* twiddles(int i, int g) const { return tw + 8 * (static_cast<int64_t>(g) * R + i); }
+  static Pair Turned(const double* src, const double* t, int k) {
     const Pair z = PairedRows ? fft64::LdPair(src, k)
                               : fft64::AsPair(fft64::Ld(src, k), fft64::Ld(src, k + 1));
     const Pair w =
-        pairedTwiddles ? fft64::LdPair(t, k) : fft64::PairTwiddle(t + 2 * k, t + 2 * k + 2);
+        PairedTwiddles ? fft64::LdPair(t, k) : fft64::PairTwiddle(t + 2 * k, t + 2 * k + 2);
     return fft64::TurnPair<Inverse>(w, z);
   }
+  Pair at(int i, int g, int k) const { return Turned(point(i, g), twiddles(i, g), k); }
 };
 
 // Points 4g .. 4g + 3 of a row from the two lane arrays' elements: interleaved, or as two pairs
@@ -526,19 +528,23 @@ inline void ColumnOut(double* dst, const Pair& a, const Pair& b) {
 }
 
 // Columns of sixteen rows: each group is gathered on its own, the columns' first radix-4 pass
-// done on the way in, four rows at a time. With more rows the gather inside the last pass (the
-// rows' lines at hand, Columns) measured faster.
-template <bool Inverse, bool PairedRows, bool PairedOut>
-[[gnu::noinline]] void ColumnsOfSixteen(const ColumnInput<Inverse, PairedRows>& in, double* x,
-                                        double* scratch, const double* columnFFT) {
+// done on the way in, four rows at a time, walking the rows by pointers. With more rows the
+// gather inside the last pass (the rows' lines at hand, Columns) measured faster.
+template <bool Inverse, bool PairedOut, class Input>
+[[gnu::noinline]] void ColumnsOfSixteen(const Input& in, double* x, double* scratch,
+                                        const double* columnFFT) {
   constexpr int R = 16;
   const int M = in.M;
+  const int64_t rowStep = 2 * static_cast<int64_t>(M);
   for (int g = 0; g < M / 4; ++g) {
-    for (int a = 0; a < R; a += 4) {
+    const double* src = in.point(0, g);
+    const double* t = in.twiddles(0, g);
+    for (int a = 0; a < R; a += 4, src += 4 * rowStep, t += 32) {
 #pragma GCC unroll 2
       for (int k = 0; k < 4; k += 2) {
-        Pair v0 = in.at(a, g, k), v1 = in.at(a + 1, g, k), v2 = in.at(a + 2, g, k);
-        Pair v3 = in.at(a + 3, g, k);
+        Pair v0 = Input::Turned(src, t, k), v1 = Input::Turned(src + rowStep, t + 8, k);
+        Pair v2 = Input::Turned(src + 2 * rowStep, t + 16, k);
+        Pair v3 = Input::Turned(src + 3 * rowStep, t + 24, k);
         fft64::Radix4Pair<Inverse>(v0, v1, v2, v3);
         double* lanes = scratch + 2 * k * R;
         StLane(lanes, a, v0);
@@ -558,18 +564,14 @@ template <bool Inverse, bool PairedRows, bool PairedOut>
 // transform, write back in natural order. The last pass writes each row's results and gathers
 // the row's next group at once, while the row's lines are at hand (rows 4 KB apart share
 // first-level cache sets, so little of a row stays between the steps).
-template <bool Inverse, int Depth, bool PairedRows, bool PairedOut>
-void Columns(const RealFFTSpecF64* spec, double* x, int m, uint8_t* work) {
-  const int r = SplitOrderF64(m);
-  const int R = 1 << r;
-  const int M = 1 << (m - r);
+template <bool Inverse, int Depth, bool PairedOut, class Input>
+void ColumnsFrom(const RealFFTSpecF64* spec, const Input& in, double* x, uint8_t* work) {
+  const int R = in.R;
+  const int M = in.M;
   double* scratch = reinterpret_cast<double*>(work);
   const double* columnFFT = spec->columnTwiddles[Depth];
-  const double* const paired = Depth == 0 ? PairedStageTwiddles(spec, m) : nullptr;
-  const ColumnInput<Inverse, PairedRows> in = {
-      x, paired != nullptr ? paired : spec->stageTwiddles[Depth], paired != nullptr, R, M};
   if (R == 16) {
-    ColumnsOfSixteen<Inverse, PairedRows, PairedOut>(in, x, scratch, columnFFT);
+    ColumnsOfSixteen<Inverse, PairedOut>(in, x, scratch, columnFFT);
     return;
   }
   auto gather = [&](int i, int g) {
@@ -586,6 +588,23 @@ void Columns(const RealFFTSpecF64* spec, double* x, int m, uint8_t* work) {
           if (next) gather(q, g + 1);
         });
   }
+}
+
+// The step's twiddles chosen once: the paired copy of the record's first step when there is one.
+template <bool Inverse, int Depth, bool PairedRows, bool PairedOut>
+void Columns(const RealFFTSpecF64* spec, double* x, int m, uint8_t* work) {
+  const int r = SplitOrderF64(m);
+  const int R = 1 << r;
+  const int M = 1 << (m - r);
+  if constexpr (Depth == 0) {
+    if (const double* paired = PairedStageTwiddles(spec, m); paired != nullptr) {
+      const ColumnInput<Inverse, PairedRows, true> in = {x, paired, R, M};
+      ColumnsFrom<Inverse, Depth, PairedOut>(spec, in, x, work);
+      return;
+    }
+  }
+  const ColumnInput<Inverse, PairedRows, false> in = {x, spec->stageTwiddles[Depth], R, M};
+  ColumnsFrom<Inverse, Depth, PairedOut>(spec, in, x, work);
 }
 
 // BlockedRoad on the bit-reversed order of src, which the blocks' first passes read themselves.
