@@ -790,13 +790,18 @@ inline void ForwardRecombineOne(double* x, int h, V ab, V cd, V t) {
 
 // Points p and p + 1 (a) with q and q - 1 (c), q = h - p, one register the same part of both; w
 // their table entries as a pair.
-inline void ForwardRecombinePair(double* x, int p, int q, const Pair& a, const Pair& c,
-                                 const Pair& w) {
+// lo and hi point at points p and q.
+inline void ForwardRecombinePairAt(double* lo, double* hi, const Pair& a, const Pair& c,
+                                   const Pair& w) {
   const V amc = _mm_sub_pd(a.re, c.re), bpd = _mm_add_pd(a.im, c.im);
   const V g = _mm_add_pd(_mm_mul_pd(w.re, bpd), _mm_mul_pd(w.im, amc));
   const V f = _mm_sub_pd(_mm_mul_pd(w.im, bpd), _mm_mul_pd(w.re, amc));
-  StPoints(x, p, {_mm_add_pd(c.re, g), _mm_sub_pd(f, c.im)});
-  StPointsDown(x, q, {_mm_sub_pd(a.re, g), _mm_sub_pd(f, a.im)});
+  StPoints(lo, 0, {_mm_add_pd(c.re, g), _mm_sub_pd(f, c.im)});
+  StPointsDown(hi, 0, {_mm_sub_pd(a.re, g), _mm_sub_pd(f, a.im)});
+}
+inline void ForwardRecombinePair(double* x, int p, int q, const Pair& a, const Pair& c,
+                                 const Pair& w) {
+  ForwardRecombinePairAt(x + 2 * p, x + 2 * q, a, c, w);
 }
 
 }  // namespace
@@ -856,13 +861,28 @@ void RealFFTForwardRecombinePairedF64(double* x, int h, const double* split) {
   const Pair t01 = LdPair(split, 0);
   ForwardRecombineOne(x, h, _mm_unpackhi_pd(first.re, first.im),
                       _mm_unpackhi_pd(carried.re, carried.im), _mm_unpackhi_pd(t01.re, t01.im));
-  for (int p = 2; p + 1 < h / 2; p += 2) {
-    const int q = h - p;
-    const Pair below = LdPair(x, q - 2);  // points q - 2, q - 1
-    // Points q and q - 1: lane 0 of the pair at q, lane 1 of the pair below.
-    const Pair c = {_mm_move_sd(below.re, carried.re), _mm_move_sd(below.im, carried.im)};
-    ForwardRecombinePair(x, p, q, LdPair(x, p), c, LdPair(split, p));
+  // Points q and q - 1: lane 0 of the pair at q (`above`), lane 1 of the pair below it.
+  auto partners = [](const Pair& below, const Pair& above) {
+    return Pair{_mm_move_sd(below.re, above.re), _mm_move_sd(below.im, above.im)};
+  };
+  // Step p = 2, then two steps a turn (h/4 - 1 steps, an odd count): p and p + 2 from point
+  // pointers, which keeps the loop's counting to three pointer steps. The second step's pairs
+  // (points p + 2, p + 3, q - 4, q - 3) are read before the first step stores: its stores (p,
+  // p + 1, q - 1, q) touch none of them.
+  {
+    const Pair below = LdPair(x, h - 4);
+    ForwardRecombinePair(x, 2, h - 2, LdPair(x, 2), partners(below, carried), LdPair(split, 2));
     carried = below;
+  }
+  const double* t = split + 8;
+  double* hi = x + 2 * (h - 4);  // point q = h - p
+  for (double* lo = x + 8; lo < x + h - 4; lo += 8, hi -= 8, t += 8) {
+    const Pair a0 = LdPair(lo, 0), a1 = LdPair(lo, 2);
+    const Pair below0 = LdPair(hi, -2), below1 = LdPair(hi, -4);
+    const Pair w0 = LdPair(t, 0), w1 = LdPair(t, 2);
+    ForwardRecombinePairAt(lo, hi, a0, partners(below0, carried), w0);
+    ForwardRecombinePairAt(lo + 4, hi - 4, a1, partners(below1, below0), w1);
+    carried = below1;
   }
   // Point h/2: its real part is in place, its imaginary part goes negated beside it.
   x[h + 1] = -_mm_cvtsd_f64(carried.im);
