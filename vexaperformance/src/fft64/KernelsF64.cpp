@@ -907,14 +907,51 @@ void InverseRecombineMiddle(const double* src, double* dst, int h, const double*
   dst[2 * quarter + 1] = -2.0 * src[2 * quarter + 1];
 }
 
+// InverseRecombineLanes on two points read at a0 and a1, their partners h - p at b0 and b1.
+[[gnu::always_inline]] inline void InverseRecombineAt(const double* a0, const double* a1,
+                                                      const double* b0, const double* b1,
+                                                      const Pair& cs, double* lo0, double* lo1,
+                                                      double* hi0, double* hi1) {
+  fft64::InverseRecombineLanes(fft64::AsPair(_mm_loadu_pd(a0), _mm_loadu_pd(a1)),
+                               fft64::AsPair(_mm_loadu_pd(b0), _mm_loadu_pd(b1)), cs, lo0, lo1, hi0,
+                               hi1);
+}
+
 // InverseRecombineLanes on any two points p0 and p1 below h/2, their entries from the record's
 // table.
 inline void InverseRecombineTwo(const double* src, int h, int p0, int p1, const double* table,
                                 double* lo0, double* lo1, double* hi0, double* hi1) {
-  fft64::InverseRecombineLanes(fft64::AsPair(Ld(src, p0), Ld(src, p1)),
-                               fft64::AsPair(Ld(src, h - p0), Ld(src, h - p1)),
-                               PairTwiddle(table + 2 * p0, table + 2 * p1), lo0, lo1, hi0, hi1);
+  InverseRecombineAt(src + 2 * p0, src + 2 * p1, src + 2 * (h - p0), src + 2 * (h - p1),
+                     PairTwiddle(table + 2 * p0, table + 2 * p1), lo0, lo1, hi0, hi1);
 }
+
+// RealFFTInverseRecombineReversedF64's steps on a tile, every address a pointer plus a multiple
+// of the row r (h/2 doubles; r3 = 3r) plus a constant. s points at the tile's first point k0 in
+// src, w and e at entry k0 of the table as pairs and of the record's table (both indexed as src
+// is). The partner h - k0 lies three rows after z; point k0 + h/4 and its partner one row after
+// s and two after z.
+struct ReversedTile {
+  int64_t r, r3;
+  // Rows 0 and 1 (of points k0 and k0 + h/4) into the output tile `mine`, with their partners in
+  // rows 3 and 2 into `theirs`: points 2 and 3 with the partner's points 2 and 1, point 1 of
+  // both rows with the partner's points 3. An output row lies r doubles after the one before;
+  // in it, the tile's points 0 to 3 of an input row go 0, 4, 2, 6 doubles on.
+  [[gnu::always_inline]] void rows(const double* s, const double* z, const double* w,
+                                   const double* e, double* mine, double* theirs) const {
+    InverseRecombineAt(s + 4, s + 6, z + r3 - 4, z + r3 - 6, LdPair(w, 2), mine + r, mine + r3,
+                       theirs + r + 6, theirs + 2 * r + 6);
+    InverseRecombineAt(s + r + 4, s + r + 6, z + 2 * r - 4, z + 2 * r - 6, LdPair(w + r, 2),
+                       mine + r + 4, mine + r3 + 4, theirs + r + 2, theirs + 2 * r + 2);
+    InverseRecombineAt(s + 2, s + r + 2, z + r3 - 2, z + 2 * r - 2, PairTwiddle(e + 2, e + r + 2),
+                       mine + 2 * r, mine + 2 * r + 4, theirs + r3 + 6, theirs + r3 + 2);
+  }
+  // The first column (point 0 of both rows) into `mine`, the partners into `theirs`.
+  [[gnu::always_inline]] void column(const double* s, const double* z, const double* e,
+                                     double* mine, double* theirs) const {
+    InverseRecombineAt(s, s + r, z + r3, z + 2 * r, PairTwiddle(e, e + r), mine, mine + 4,
+                       theirs + 6, theirs + 2);
+  }
+};
 
 }  // namespace
 
@@ -931,27 +968,6 @@ void RealFFTInverseRecombineReversedF64(const double* src, double* dst, int h, c
   const int64_t row = h / 2;  // doubles an output row (a quarter of the points)
   // Point rev2(hi) of row rev2(lo) of the output tile that starts at p.
   auto at = [row](double* p, int lo, int hi) { return p + kRev2[lo] * row + 2 * kRev2[hi]; };
-  // Rows 0 and 1 of the tile whose first point is k0 (below h/2), stored to the output tile
-  // `mine`, with their partners in rows 3 and 2 of the tile stored to `theirs`: points 2 and 3
-  // with the partner's points 2 and 1, point 1 of both rows with the partner's points 3.
-  // By value and inlined: through a reference to the closure the steps reload every capture
-  // after each store.
-  auto rows = [=](int k0, double* mine, double* theirs) __attribute__((always_inline)) {
-    const int k1 = k0 + quarter;
-    fft64::InverseRecombinePair<true>(src, h, k0 + 2, split, at(mine, 2, 0), at(mine, 3, 0),
-                                      at(theirs, 2, 3), at(theirs, 1, 3));
-    fft64::InverseRecombinePair<true>(src, h, k1 + 2, split, at(mine, 2, 1), at(mine, 3, 1),
-                                      at(theirs, 2, 2), at(theirs, 1, 2));
-    InverseRecombineTwo(src, h, k0 + 1, k1 + 1, table, at(mine, 1, 0), at(mine, 1, 1),
-                        at(theirs, 3, 3), at(theirs, 3, 2));
-  };
-  // The first columns: rows 0 and 1 of the tile from k0, stored to `mine`, with rows 3 and 2 of
-  // the tile stored to `theirs`.
-  auto column = [=](int k0, double* mine, double* theirs) __attribute__((always_inline)) {
-    InverseRecombineTwo(src, h, k0, k0 + quarter, table, at(mine, 0, 0), at(mine, 0, 1),
-                        at(theirs, 0, 3), at(theirs, 0, 2));
-  };
-
   // Tile 0 and its partner, the last tile (output tiles 0 and tiles - 1). Point 1 runs alone as
   // the plain recombination runs it; in the first column point 0 stays, h/4 pairs with 3h/4 and
   // h/2 is alone.
@@ -963,7 +979,8 @@ void RealFFTInverseRecombineReversedF64(const double* src, double* dst, int h, c
   fft64::InverseRecombinePoint(src, h, 1, table, at(dst, 1, 0), at(last, 3, 3));
   InverseRecombineTwo(src, h, quarter + 1, quarter + 1, table, at(dst, 1, 1), at(dst, 1, 1),
                       at(last, 3, 2), at(last, 3, 2));
-  rows(4 * (tiles - 1), last, dst);
+  const ReversedTile tile = {row, 3 * row};
+  tile.rows(src + row - 8, src + 8, split + row - 8, table + row - 8, last, dst);
   InverseRecombineTwo(src, h, quarter, quarter, table, at(dst, 0, 1), at(dst, 0, 1), at(dst, 0, 3),
                       at(dst, 0, 3));
   double* const middle = at(dst, 0, 2);
@@ -977,14 +994,18 @@ void RealFFTInverseRecombineReversedF64(const double* src, double* dst, int h, c
     rt ^= flip << (bits - 1 - Log2(static_cast<int>(flip)));
     double* const mine = dst + 8 * int64_t{rt};
     double* const theirs = dst + 8 * (int64_t{tiles - 1} - rt);  // rev(~t) = ~rev(t)
-    rows(4 * t, mine, theirs);
-    rows(4 * (tiles - 1 - t), theirs, mine);
-    column(4 * t, mine, before);
-    column(4 * (tiles - t), before, mine);
+    // Tiles t (points from 4t) and ~t (from h/4 - 4 - 4t); the first columns of t and of the
+    // tile from h/4 - 4t, the step before's ~t.
+    const int64_t o = 8 * int64_t{t};
+    const double *f = src + o, *g = src + row - o;
+    tile.rows(f, g, split + o, table + o, mine, theirs);
+    tile.rows(g - 8, f + 8, split + row - o - 8, table + row - o - 8, theirs, mine);
+    tile.column(f, g, table + o, mine, before);
+    tile.column(g, f, table + row - o, before, mine);
     before = theirs;
   }
   // The first column of tile tiles/2 pairs with itself; rev(tiles/2) = 1.
-  column(2 * tiles, dst + 8, dst + 8);
+  tile.column(src + row / 2, src + row / 2, table + row / 2, dst + 8, dst + 8);
 }
 
 void RealFFTInverseRecombineF64(const double* src, double* dst, int halfLength, int /*direction*/,
