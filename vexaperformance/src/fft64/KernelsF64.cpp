@@ -917,6 +917,55 @@ void InverseRecombineMiddle(const double* src, double* dst, int h, const double*
                                hi1);
 }
 
+// InverseRecombineMiddle<true>'s values two pair steps a turn, the second step's points read
+// before the first step stores (they are none of its points: in place too); an odd count of
+// steps leaves the last one alone. Point k at offset i, its partner h - k at offset j, the pairs'
+// entries at i in split. h >= 8. Where a point goes: at.even(o) or at.odd(o) by its parity, o
+// its offset in interleaved natural order; at.kStep doubles further on for k + 4.
+template <class Places>
+[[gnu::always_inline]] inline void InverseRecombineByTwo(const double* src, int h,
+                                                         const double* table, const double* split,
+                                                         const Places& at) {
+  const int quarter = h / 2;
+  const int64_t last = 2 * int64_t{h};
+  fft64::InverseRecombinePoint(src, h, 1, table, at.odd(2), at.odd(last - 2));
+  struct Points {
+    Pair x, y, cs;
+  };
+  auto load = [src, split](int64_t i, int64_t j) {
+    return Points{fft64::AsPair(_mm_loadu_pd(src + i), _mm_loadu_pd(src + i + 2)),
+                  fft64::AsPair(_mm_loadu_pd(src + j), _mm_loadu_pd(src + j - 2)),
+                  LdPair(split + i, 0)};
+  };
+  // The places of points k, k + 1, h - k and h - k - 1, k + 2 on half a step further.
+  constexpr int64_t kStep = Places::kStep, kHalf = kStep / 2;
+  double *loEven = at.even(4), *loOdd = at.odd(6), *hiEven = at.even(last - 4),
+         *hiOdd = at.odd(last - 6);
+  int64_t i = 4, j = last - 4;
+  for (; i + 6 < 2 * quarter; i += 8, j -= 8) {
+    const Points first = load(i, j), second = load(i + 4, j - 4);
+    fft64::InverseRecombineLanes(first.x, first.y, first.cs, loEven, loOdd, hiEven, hiOdd);
+    fft64::InverseRecombineLanes(second.x, second.y, second.cs, loEven + kHalf, loOdd + kHalf,
+                                 hiEven - kHalf, hiOdd - kHalf);
+    loEven += kStep, loOdd += kStep, hiEven -= kStep, hiOdd -= kStep;
+  }
+  if (i + 2 < 2 * quarter) {
+    const Points v = load(i, j);
+    fft64::InverseRecombineLanes(v.x, v.y, v.cs, loEven, loOdd, hiEven, hiOdd);
+  }
+  double* const middle = at.even(2 * quarter);
+  middle[0] = 2.0 * src[2 * quarter];
+  middle[1] = -2.0 * src[2 * quarter + 1];
+}
+
+// Every point at its own place.
+struct NaturalPlaces {
+  static constexpr int64_t kStep = 8;
+  double* dst;
+  double* even(int64_t o) const { return dst + o; }
+  double* odd(int64_t o) const { return dst + o; }
+};
+
 // InverseRecombineLanes on any two points p0 and p1 below h/2, their entries from the record's
 // table.
 inline void InverseRecombineTwo(const double* src, int h, int p0, int p1, const double* table,
@@ -1021,6 +1070,11 @@ void RealFFTInverseRecombineF64(const double* src, double* dst, int halfLength, 
 void RealFFTInverseRecombineSplitF64(const double* src, double* dst, int h, const double* table,
                                      const double* split) {
   InverseRecombineMiddle<true>(src, dst, h, table, split);
+}
+
+void RealFFTInverseRecombineSplitByTwoF64(const double* src, double* dst, int h,
+                                          const double* table, const double* split) {
+  InverseRecombineByTwo(src, h, table, split, NaturalPlaces{dst});
 }
 
 }  // namespace vexaperf

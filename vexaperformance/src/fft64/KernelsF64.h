@@ -130,6 +130,9 @@ void RealFFTInverseRecombineF64(const double* src, double* dst, int halfLength, 
 // kTwoLevelRecombineHalfF64.
 void RealFFTInverseRecombineSplitF64(const double* src, double* dst, int h, const double* table,
                                      const double* split);
+// The same values two pair steps a turn (4 % fewer instructions; h >= 8).
+void RealFFTInverseRecombineSplitByTwoF64(const double* src, double* dst, int h,
+                                          const double* table, const double* split);
 
 // RealFFTInverseRecombineSplitF64's points in bit-reversed order (BitReverseCopyF64 of them) with
 // the same operations, point 0 of dst included (it holds its own reversal); split: entries p and

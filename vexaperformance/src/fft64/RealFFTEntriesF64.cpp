@@ -28,6 +28,8 @@ struct Routes {
     ComplexFFTButterfliesPairedFromF64(src, dst, h, spec->bitReversal, spec->twiddles,
                                        SplitTablesOfRecordF64(h).lastPass);
   }
+  // The inverse recombination two pair steps a turn from real order 8 on (neutral at order 7).
+  static constexpr int kInverseByTwoFrom = 128;
   // The recombination writes a buffer on the stack (16 KB at most) and the butterflies gather
   // from it into dst, as the forward gathers from its source: no in-place first passes copying
   // groups of blocks back through their own buffer. (Recombining into dst in bit-reversed order
@@ -39,7 +41,10 @@ struct Routes {
     alignas(64) double scratch[2 * kLast];
     scratch[0] = dst[0];  // the merged DC and Nyquist terms
     scratch[1] = dst[1];
-    RealFFTInverseRecombineSplitF64(src, scratch, h, spec->recombineInverse, split.inverse);
+    if (h >= kInverseByTwoFrom)
+      RealFFTInverseRecombineSplitByTwoF64(src, scratch, h, spec->recombineInverse, split.inverse);
+    else
+      RealFFTInverseRecombineSplitF64(src, scratch, h, spec->recombineInverse, split.inverse);
     ComplexFFTInvButterfliesFromF64(scratch, dst, h, spec->bitReversal, spec->twiddles,
                                     split.lastPass);
     return true;

@@ -253,6 +253,11 @@ void ExpectSplitInverseRecombinationEqual(const std::vector<double>& x, int n,
   RealFFTInverseRecombineSplitF64(x.data(), got.data(), n, spec->recombineInverse, inverseSplit);
   EXPECT_TRUE(fft64test::BitwiseEqual(expected.data() + 2, got.data() + 2, 2 * n - 2))
       << at << " inverse recombination";
+  std::vector<double> byTwo(2 * n, std::nan(""));
+  RealFFTInverseRecombineSplitByTwoF64(x.data(), byTwo.data(), n, spec->recombineInverse,
+                                       inverseSplit);
+  EXPECT_TRUE(fft64test::BitwiseEqual(expected.data() + 2, byTwo.data() + 2, 2 * n - 2))
+      << at << " inverse recombination two steps a turn";
 }
 
 // The record's tables split (the last pass's, both recombinations'), and the forward left as pairs
