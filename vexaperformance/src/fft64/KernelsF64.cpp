@@ -415,16 +415,11 @@ void Butterflies(double* x, int n, const double* twiddles, const double* src = n
 }
 
 // The first passes of every block of `block` points over the whole bit-reversed order of src
-// (src may be x: gathered in place, n >= 256; null: x holds that order already), then each
-// block's passes but the last.
+// (src may be x: gathered in place, n >= 256), then each block's passes but the last.
 template <bool Inverse>
 void BlocksFirstPasses(const double* src, double* x, int n, int block, const double* twiddles) {
   const bool odd = Log2(block) % 2 == 1;
-  if (src == nullptr && odd)  // x holds the bit-reversed order already
-    FirstTwoPasses8<Inverse, true>(x, n, twiddles, {}, block);
-  else if (src == nullptr)
-    FirstTwoPasses16<Inverse, true>(x, n, twiddles, {}, block);
-  else if (src == x && odd)
+  if (src == x && odd)
     FirstTwoPasses8<Inverse, true, true, GroupsInPlace>(x, n, twiddles, {x, n / 8}, block);
   else if (src == x)
     FirstTwoPasses16<Inverse, true, true, GroupsInPlace>(x, n, twiddles, {x, n / 16}, block);
@@ -755,12 +750,6 @@ void ComplexFFTInvButterfliesNaturalF64(double* x, int n, const int32_t* pairTab
   ButterfliesNatural<true>(x, n, pairTable, twiddles, lastSplit);
 }
 
-void ComplexFFTInvBlocksJoinedReversedF64(double* x, int n, const double* twiddles,
-                                          const double* joinTable,
-                                          const RecordSplitTablesF64* split) {
-  BlocksJoined<true>(nullptr, x, n, twiddles, joinTable, split);
-}
-
 int32_t MultiplyConstInPlaceF64(double factor, double* x, int count) {
   if (x == nullptr) return -8;
   if (count < 1) return -6;
@@ -965,6 +954,14 @@ struct NaturalPlaces {
   double* even(int64_t o) const { return dst + o; }
   double* odd(int64_t o) const { return dst + o; }
 };
+// Even points k to point k/2 of one array, odd ones to point (k - 1)/2 of another (o = 2k).
+struct ParityPlaces {
+  static constexpr int64_t kStep = 4;
+  double* evens;
+  double* odds;
+  double* even(int64_t o) const { return evens + o / 2; }
+  double* odd(int64_t o) const { return odds + o / 2 - 1; }
+};
 
 // InverseRecombineLanes on any two points p0 and p1 below h/2, their entries from the record's
 // table.
@@ -1075,6 +1072,29 @@ void RealFFTInverseRecombineSplitF64(const double* src, double* dst, int h, cons
 void RealFFTInverseRecombineSplitByTwoF64(const double* src, double* dst, int h,
                                           const double* table, const double* split) {
   InverseRecombineByTwo(src, h, table, split, NaturalPlaces{dst});
+}
+
+void RealFFTInverseJoinedFromF64(const double* src, double* dst, int h, const double* table,
+                                 const double* twiddles, const RecordSplitTablesF64& split) {
+  // The bit-reversed order of 2048 points holds the even points in its first half and the odd
+  // ones in its second, each half in the bit-reversed order of its 1024 points: the blocks are
+  // the transforms of the even and of the odd points. The recombination pairs k with h - k, of
+  // the same parity, so it writes the even points to a buffer and the odd ones to dst's first
+  // half; the second block gathers from there into dst's second half, then the first block
+  // from the buffer into dst's first half.
+  constexpr int kBlock = 1024;
+  alignas(64) double evens[2 * kBlock];
+  evens[0] = dst[0];  // the merged DC and Nyquist terms
+  evens[1] = dst[1];
+  InverseRecombineByTwo(src, h, table, split.inverse, ParityPlaces{evens, dst});
+  double* const second = dst + 2 * kBlock;
+  FirstTwoPasses16<true, true, true>(second, kBlock, twiddles, {dst, kBlock / 16});
+  FirstTwoPasses16<true, true, true>(dst, kBlock, twiddles, {evens, kBlock / 16});
+  for (int L = 64; L < kBlock; L *= 4) {
+    Radix4PassPairs<true>(dst, kBlock, L, twiddles);
+    Radix4PassPairs<true>(second, kBlock, L, twiddles);
+  }
+  LastPassJoined<true, true>(dst, kBlock, split.lastPass, split.join);
 }
 
 }  // namespace vexaperf

@@ -67,11 +67,6 @@ struct RecordSplitTablesF64 {
   const double* join = nullptr;     // h = 2048: entries p and p + 1 (p even) of the join's table
 };
 RecordSplitTablesF64 SplitTablesOfRecordF64(int h);
-// ComplexFFTInvBlocksJoinedF64 on x holding the bit-reversed order already
-// (RealFFTInverseRecombineReversedF64), in place, the same values.
-void ComplexFFTInvBlocksJoinedReversedF64(double* x, int n, const double* twiddles,
-                                          const double* joinTable,
-                                          const RecordSplitTablesF64* split);
 // The bit reversal of n points from src into x (BitReverseCopyF64, or BitReverseInPlaceF64 when
 // src is x) then the butterflies of the direction on each block of `block` points (twiddles: the
 // table of `block` points), the same values; the first passes of all blocks gather their points
@@ -133,6 +128,13 @@ void RealFFTInverseRecombineSplitF64(const double* src, double* dst, int h, cons
 // The same values two pair steps a turn (4 % fewer instructions; h >= 8).
 void RealFFTInverseRecombineSplitByTwoF64(const double* src, double* dst, int h,
                                           const double* table, const double* split);
+
+// The inverse of real order 12 (h = 2048) unscaled from src apart (src != dst): the
+// recombination of RealFFTInverseRecombineSplitF64 then ComplexFFTInvBlocksJoinedF64 gathering
+// from it, the same values, through 16 KB of stack. dst[0..1] hold the merged DC and Nyquist
+// terms; table and twiddles are the record's, split SplitTablesOfRecordF64(2048).
+void RealFFTInverseJoinedFromF64(const double* src, double* dst, int h, const double* table,
+                                 const double* twiddles, const RecordSplitTablesF64& split);
 
 // RealFFTInverseRecombineSplitF64's points in bit-reversed order (BitReverseCopyF64 of them) with
 // the same operations, point 0 of dst included (it holds its own reversal); split: entries p and

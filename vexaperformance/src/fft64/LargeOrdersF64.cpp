@@ -701,12 +701,10 @@ void RealFFTInverseLargeFromF64(const RealFFTSpecF64* spec, const double* src, d
   const RecordSplitTablesF64 split =
       m == spec->order - 1 ? SplitTablesOfRecordF64(n) : RecordSplitTablesF64{};
   if (split.join != nullptr && src != dst && !Direction<true>::scaled(spec)) {
-    // The two joined blocks (BlockedRoadFrom) from a source apart: the recombination stores its
-    // points in bit-reversed order, where the blocks' first passes read them in place without
-    // gathering (1 % faster than swapped runs walked in cycles of groups, 3 % fewer
-    // instructions).
-    RealFFTInverseRecombineReversedF64(src, dst, n, spec->recombineInverse, split.inverse);
-    ComplexFFTInvBlocksJoinedReversedF64(dst, n, spec->twiddles, spec->blockTwiddles, &split);
+    // The two joined blocks (BlockedRoadFrom) from a source apart: each block gathers from its
+    // half of the recombination, as the middle orders do (3 % faster than recombining into
+    // bit-reversed order in dst, where the blocks' first passes read in place).
+    RealFFTInverseJoinedFromF64(src, dst, n, spec->recombineInverse, spec->twiddles, split);
     return;
   }
   // The record's table as pairs: order 12's split copy, or the paired copy of orders 13-16.

@@ -359,8 +359,8 @@ TEST(ButterfliesF64, JoinedBlocksOnSplitTablesEqualTheInterleavedSteps) {
 // The inverse recombination storing every point at its bit-reversed place against the
 // recombination into natural order and the bit-reversal copy, bit for bit, on the records' own
 // tables (point 0, the merged DC and Nyquist, keeps its place); special values in the input. At
-// order 12 the joined blocks then run in place on that order against their in-place gathering
-// form on the natural order.
+// order 12 also the recombination and the joined blocks from a source apart against the blocks
+// gathering in place from the natural-order recombination.
 TEST(RecombineF64, InverseIntoReversedOrderEqualsRecombinationThenReversal) {
   for (int order = 7; order <= 16; ++order) {
     RealFFTSpecF64* spec = nullptr;
@@ -389,9 +389,12 @@ TEST(RecombineF64, InverseIntoReversedOrderEqualsRecombinationThenReversal) {
       const RecordSplitTablesF64 tables = SplitTablesOfRecordF64(h);
       ComplexFFTInvBlocksJoinedF64(natural.data(), natural.data(), h, spec->twiddles,
                                    spec->blockTwiddles, &tables);
-      ComplexFFTInvBlocksJoinedReversedF64(reversed.data(), h, spec->twiddles, spec->blockTwiddles,
-                                           &tables);
-      EXPECT_TRUE(fft64test::BitwiseEqual(natural.data(), reversed.data(), 2 * h)) << at;
+      std::vector<double> joined(2 * h, std::nan(""));
+      joined[0] = 0.25;
+      joined[1] = -1.5;
+      RealFFTInverseJoinedFromF64(x.data(), joined.data(), h, spec->recombineInverse,
+                                  spec->twiddles, tables);
+      EXPECT_TRUE(fft64test::BitwiseEqual(natural.data(), joined.data(), 2 * h)) << at << " from";
     }
     RealFFTFreeF64(spec);
   }
