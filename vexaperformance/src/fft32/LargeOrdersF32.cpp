@@ -358,13 +358,15 @@ void FourBlocksSplit(const float* src, float* data, const float* tw, const Entri
   const SplitTwiddles& t = entries.Passes(local);
   // Forward from src: the four blocks' first passes in one sweep on lanes, stored split.
   if (src) ComplexFFTFirstPassesLanesF32(src, data, 4096, tw);
+  if (Inverse && firstDone) {
+    // The passes of 16 and 64 of the four blocks in one sweep each: their groups of 64 and 256
+    // points lie within a block, each sees the same operations.
+    SplitPass<true, false>(data, 4096, 16, t.w);
+    SplitPass<true, false>(data, 4096, 64, t.w + 4);
+  }
   for (int piece = 4096 - B; piece >= 0; piece -= B) {
     float* block = data + 2 * piece;
-    if (Inverse && firstDone) {  // (the forward's split pass of 64 keeps its constant L)
-      SplitPass<true, false>(block, B, 16, t.w);
-      SplitPass<true, false>(block, B, 64, t.w + 4);
-      continue;
-    }
+    if (Inverse && firstDone) continue;
     if (!Inverse && src) {
       ForwardSplitPassesFromQuads(block, t);
       continue;
