@@ -367,10 +367,11 @@ void FirstTwoPasses8(double* x, int n, const double* twiddles, Gather g = {}, in
 
 // The radix-4 passes from block length L on, on the paired array; the last one writes
 // interleaved points again (PairedOut: pairs), its twiddles from lastSplit when given
-// (SplitTables).
-template <bool Inverse, bool PairedOut = false>
+// (SplitTables). NoLast: the last pass is left to the caller.
+template <bool Inverse, bool PairedOut = false, bool NoLast = false>
 void LaterPasses(double* x, int n, int L, const double* twiddles, const double* lastSplit) {
   for (; L < n; L *= 4) Radix4PassPairs<Inverse>(x, n, L, twiddles);
+  if constexpr (NoLast) return;
   if (lastSplit != nullptr)
     Radix4LastPass<Inverse, true, PairedOut>(x, n, lastSplit);
   else
@@ -382,7 +383,8 @@ void LaterPasses(double* x, int n, int L, const double* twiddles, const double* 
 // src = x: x holds natural order and is reversed in place on the way (n >= 128, n >= 256 when
 // log2(n) is even). MaySplit: lastSplit is read, the last pass's twiddles split (n > 16) or none
 // (without, the plain routes keep their code). PairedOut (n > 16): the last pass leaves pairs.
-template <bool Inverse, bool PairedOut = false, bool MaySplit = false>
+// NoLast (n > 16): the passes but the last, which the caller runs.
+template <bool Inverse, bool PairedOut = false, bool MaySplit = false, bool NoLast = false>
 void Butterflies(double* x, int n, const double* twiddles, const double* src = nullptr,
                  const double* lastSplit = nullptr) {
   if (n < 4) return;
@@ -411,7 +413,7 @@ void Butterflies(double* x, int n, const double* twiddles, const double* src = n
     FirstTwoPasses8<Inverse, true>(x, n, twiddles);
   else
     FirstTwoPasses16<Inverse, true>(x, n, twiddles);
-  LaterPasses<Inverse, PairedOut>(x, n, L, twiddles, MaySplit ? lastSplit : nullptr);
+  LaterPasses<Inverse, PairedOut, NoLast>(x, n, L, twiddles, MaySplit ? lastSplit : nullptr);
 }
 
 // The first passes of every block of `block` points over the whole bit-reversed order of src
@@ -571,16 +573,16 @@ void BitReverseCopyF64(const double* src, double* dst, int n, const int32_t* tab
 
 namespace {
 
-template <bool Inverse, bool PairedOut = false>
+template <bool Inverse, bool PairedOut = false, bool NoLast = false>
 void ButterfliesNatural(double* x, int n, const int32_t* pairTable, const double* twiddles,
                         const double* lastSplit) {
   const int m = Log2(n);
   if (m < (m % 2 == 1 ? 6 : 8)) {  // no middle bits for the groups
     BitReverseInPlaceF64(x, n, pairTable);
-    Butterflies<Inverse, PairedOut, true>(x, n, twiddles, nullptr, lastSplit);
+    Butterflies<Inverse, PairedOut, true, NoLast>(x, n, twiddles, nullptr, lastSplit);
     return;
   }
-  Butterflies<Inverse, PairedOut, true>(x, n, twiddles, x, lastSplit);
+  Butterflies<Inverse, PairedOut, true, NoLast>(x, n, twiddles, x, lastSplit);
 }
 
 // Entries j < points/4 of a radix-4 table of `points` points as the last pass reads them split:
@@ -594,16 +596,42 @@ void SplitLastPass(const double* table, double* out, int points) {
     }
 }
 
+// The descending column pairs' copy of the same entries, for the last pass run with the
+// recombination: the run of 12 doubles at 6j (j even, below points/8) holds entries Q - j and
+// Q - j - 1 (Q = points/4) as the run at 6j of SplitLastPass holds j and j + 1.
+void SplitLastPassDown(const double* table, double* out, int points) {
+  const int Q = points / 4;
+  for (int j = 0; j < Q / 2; j += 2)
+    for (int k = 0; k < 6; ++k) {
+      out[6 * j + 2 * k] = table[6 * (Q - j) + k];
+      out[6 * j + 2 * k + 1] = table[6 * (Q - j - 1) + k];
+    }
+}
+
+// The `entries` pairs of table with entries p and p - 1 (p even, from 2) as a pair at 2p: their
+// first parts, then their second parts.
+void CopyAsPairsDown(const double* table, double* out, int entries) {
+  for (int p = 2; p < entries; p += 2) {
+    out[2 * p] = table[2 * p];
+    out[2 * p + 1] = table[2 * p - 2];
+    out[2 * p + 2] = table[2 * p + 1];
+    out[2 * p + 3] = table[2 * p - 1];
+  }
+}
+
 // Split copies of the tables of the level-0 records of h = 64 to 1024 complex points (real orders
 // 7 to 11), made by the record's own builders from the sine table its Init reads (the constant
 // one up to order 10, the one built for order 11), so every value is the record's, bit for bit.
 // The last pass: SplitLastPass of the radix-4 table. The recombinations: entries p and p + 1 (p
-// even) as their first parts then their second parts.
+// even) as their first parts then their second parts. For the last pass run with the forward
+// recombination: SplitLastPassDown and CopyAsPairsDown of the same tables.
 struct SplitTables {
   static constexpr int kFirst = 64, kLast = 1024;
   alignas(16) double lastPass[3 * (2 * kLast - kFirst) / 2];
   alignas(16) double forward[2 * kLast - kFirst];
   alignas(16) double inverse[2 * kLast - kFirst];
+  alignas(16) double lastPassDown[3 * (2 * kLast - kFirst) / 4];
+  alignas(16) double forwardDown[2 * kLast - kFirst];
   SplitTables() {
     constexpr int kSineOrder = 11;  // the real order of 1024 complex points
     alignas(64) uint8_t sine[8 * ((1 << kSineOrder) / 4 + 1) + 64];
@@ -615,8 +643,10 @@ struct SplitTables {
       auto* at = reinterpret_cast<uint8_t*>(table);
       BuildRadix4TwiddlesF64(order - 1, T, s, at);
       SplitLastPass(table, lastPass + 3 * (h - kFirst) / 2, h);
+      SplitLastPassDown(table, lastPassDown + 3 * (h - kFirst) / 4, h);
       BuildForwardRecombineF64(order, T, s, at);
       CopyAsPairsF64(table, forward + (h - kFirst), h);
+      CopyAsPairsDown(table, forwardDown + (h - kFirst), h / 2);
       BuildInverseRecombineF64(order, T, s, at);
       CopyAsPairsF64(table, inverse + (h - kFirst), h);
     }
@@ -663,8 +693,9 @@ RecordSplitTablesF64 SplitTablesOfRecordF64(int h) {
   // Made on first use: a transform run from another file's static constructor finds them filled.
   if (h >= SplitTables::kFirst && h <= SplitTables::kLast) {
     static const SplitTables tables;
-    return {tables.lastPass + 3 * (h - SplitTables::kFirst) / 2,
-            tables.forward + (h - SplitTables::kFirst), tables.inverse + (h - SplitTables::kFirst)};
+    const int at = h - SplitTables::kFirst;
+    return {tables.lastPass + 3 * at / 2,     tables.forward + at,    tables.inverse + at, nullptr,
+            tables.lastPassDown + 3 * at / 4, tables.forwardDown + at};
   }
   return h == JoinedSplitTables::kHalf ? JoinedSplitTables::Get() : RecordSplitTablesF64{};
 }
@@ -875,6 +906,160 @@ void RealFFTForwardRecombinePairedF64(double* x, int h, const double* split) {
   }
   // Point h/2: its real part is in place, its imaginary part goes negated beside it.
   x[h + 1] = -_mm_cvtsd_f64(carried.im);
+}
+
+namespace {
+
+// ForwardRecombinePairAt's values of two points p (a) and their partners h - p (c): the points'
+// into toLo, the partners' into toHi.
+inline void ForwardRecombineLanes(const Pair& a, const Pair& c, const Pair& w, Pair& toLo,
+                                  Pair& toHi) {
+  const V amc = _mm_sub_pd(a.re, c.re), bpd = _mm_add_pd(a.im, c.im);
+  const V g = _mm_add_pd(_mm_mul_pd(w.re, bpd), _mm_mul_pd(w.im, amc));
+  const V f = _mm_sub_pd(_mm_mul_pd(w.im, bpd), _mm_mul_pd(w.re, amc));
+  toLo = {_mm_add_pd(c.re, g), _mm_sub_pd(f, c.im)};
+  toHi = {_mm_sub_pd(a.re, g), _mm_sub_pd(f, a.im)};
+}
+// Points p and p - 1 (a) with q and q + 1 (c), lo and hi at points p and q.
+inline void ForwardRecombinePairDownAt(double* lo, double* hi, const Pair& a, const Pair& c,
+                                       const Pair& w) {
+  Pair toLo, toHi;
+  ForwardRecombineLanes(a, c, w, toLo, toHi);
+  StPointsDown(lo, 0, toLo);
+  StPoints(hi, 0, toHi);
+}
+
+// Column pair j of the last pass (Radix4LastColumn<false, First, true, true>'s values) from
+// the rows at p (q doubles apart) into out as interleaved points, row after row.
+template <bool First>
+inline void LastColumnToPoints(const double* p, int64_t q, const double* t, double* out) {
+  Pair a0 = LdPair(p, 0), a1 = LdPair(p + q, 0), a2 = LdPair(p + 2 * q, 0);
+  Pair a3 = LdPair(p + 3 * q, 0);
+  Pair w1, w2, w3;
+  LastTwiddles<true>(t, w1, w2, w3);
+  TwiddledRadix4Pair<false, First>(a0, a1, a2, a3, w1, w2, w3);
+  StPoints(out, 0, a0);
+  StPoints(out, 2, a1);
+  StPoints(out, 4, a2);
+  StPoints(out, 6, a3);
+}
+
+// Radix4LastPass<false, true, true> then RealFFTForwardRecombinePairedF64 on the h points the
+// passes before the last leave as pairs, the same values. Q = h/4 columns of four rows (point kQ
+// + j in row k, column j). Row k of column j pairs in the recombination with row 3 - k of column
+// Q - j, so column pair (j, j + 1) (j even, 2 <= j < Q/2) is computed with the descending pair
+// (Q - j, Q - j - 1) and both recombine in registers: no pass stores and reloads the points
+// between. The descending pair's lanes straddle two stored pairs: lane 0 from the pair at Q - j,
+// lane 1 from the one below it. The store of point Q - j - 1 covers the imaginary half of that
+// pair below, whose lane 0 the next step reads, so that part is kept aside first (the real half
+// stays). Columns 0, 1, Q/2 and Q - 1, which pair with themselves or across the ends, go
+// through a buffer before the sweep writes anything.
+void ForwardLastPassRecombined(double* x, int h, const RecordSplitTablesF64& split) {
+  const int Q = h / 4;
+  const int64_t q = h / 2;  // doubles a row
+  // Column pair 0 and the pair of columns Q/2 and Q - 1 (lane 0 from the stored pair at Q/2, lane
+  // 1 from the one at Q - 2), four rows each, two points a row.
+  alignas(16) double first[16], ends[16];
+  LastColumnToPoints<true>(x, q, split.lastPass, first);
+  {
+    const double* const m = x + Q;
+    const double* const e = x + 2 * (Q - 2);
+    Pair z[4];
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) {
+      const Pair below = LdPair(e + k * q, 0);
+      z[k] = {_mm_loadl_pd(below.re, m + k * q), _mm_loadl_pd(below.im, m + k * q + 2)};
+    }
+    const double* const tm = split.lastPass + 3 * Q;
+    const double* const te = split.lastPass + 6 * (Q - 2);
+    auto twiddle = [tm, te](int at) {
+      return Pair{_mm_loadl_pd(_mm_load_pd(te + at), tm + at),
+                  _mm_loadl_pd(_mm_load_pd(te + at + 2), tm + at + 2)};
+    };
+    TwiddledRadix4Pair<false, false>(z[0], z[1], z[2], z[3], twiddle(0), twiddle(4), twiddle(8));
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) StPoints(ends, 2 * k, z[k]);
+  }
+
+  alignas(16) double keep[4];  // the imaginary part of point Q - j of each row
+  alignas(16) double held[16];
+#pragma GCC unroll 4
+  for (int k = 0; k < 4; ++k) keep[k] = x[k * q + 2 * Q - 2];
+  // Step j: a at point j of row 0, c at point Q - j, the tables at their entries for j (the
+  // forward table's rows below are q doubles on, as the points' rows are).
+  const double* ta = split.lastPass + 12;
+  const double* tc = split.lastPassDown + 12;
+  const double* wa = split.forward + 4;
+  const double* wc = split.forwardDown + 2 * (Q - 2);
+  for (double *a = x + 4, *c = x + 2 * (Q - 2); a < x + Q; a += 4, c -= 4) {
+    Pair u[4], v[4];
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) {
+      const Pair below = LdPair(c + k * q - 4, 0);
+      v[k] = {_mm_loadl_pd(below.re, c + k * q), _mm_loadl_pd(below.im, keep + k)};
+      _mm_store_sd(keep + k, below.im);
+      u[k] = LdPair(a + k * q, 0);
+    }
+    Pair w1, w2, w3;
+    LastTwiddles<true>(tc, w1, w2, w3);
+    TwiddledRadix4Pair<false, false>(v[0], v[1], v[2], v[3], w1, w2, w3);
+    // The descending pair's outputs wait on the stack while the ascending pair's butterfly runs:
+    // held in registers, the compiler spills more of both.
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) StPair(held, 2 * k, v[k]);
+    asm("" : "+m"(held));
+    LastTwiddles<true>(ta, w1, w2, w3);
+    TwiddledRadix4Pair<false, false>(u[0], u[1], u[2], u[3], w1, w2, w3);
+    // Rows 0 and 1 of the ascending pair take the points below h/2, rows 2 and 3 the descending.
+    ForwardRecombinePairAt(a, c + 3 * q, u[0], LdPair(held, 6), LdPair(wa, 0));
+    ForwardRecombinePairAt(a + q, c + 2 * q, u[1], LdPair(held, 4), LdPair(wa + q, 0));
+    ForwardRecombinePairDownAt(c + q, a + 2 * q, LdPair(held, 2), u[2], LdPair(wc + q, 0));
+    ForwardRecombinePairDownAt(c, a + 3 * q, LdPair(held, 0), u[3], LdPair(wc, 0));
+    ta += 12;
+    tc += 12;
+    wa += 4;
+    wc -= 4;
+  }
+
+  // The buffered columns: point (row k, column 0 or Q/2) at 2k of first or ends, (row k, column 1
+  // or Q - 1) at 2k + 1. Point 1 as the plain recombination runs it, the others as pairs: points
+  // Q/2 and 3Q/2 (table entries at 2p and 2p + 2), Q - 1 and 2Q - 1 (at 2p - 1 and 2p + 1).
+  const double* const fwd = split.forward;
+  ForwardRecombineOne(x, h, Ld(first, 1), Ld(ends, 7), _mm_set_pd(fwd[3], fwd[1]));
+  auto two = [x, h, fwd](int p0, int p1, int at, const Pair& a, const Pair& c) {
+    const Pair w = {_mm_set_pd(fwd[2 * p1 + at], fwd[2 * p0 + at]),
+                    _mm_set_pd(fwd[2 * p1 + at + 2], fwd[2 * p0 + at + 2])};
+    Pair toLo, toHi;
+    ForwardRecombineLanes(a, c, w, toLo, toHi);
+    St(x, p0, _mm_unpacklo_pd(toLo.re, toLo.im));
+    St(x, p1, _mm_unpackhi_pd(toLo.re, toLo.im));
+    St(x, h - p0, _mm_unpacklo_pd(toHi.re, toHi.im));
+    St(x, h - p1, _mm_unpackhi_pd(toHi.re, toHi.im));
+  };
+  two(Q / 2, 3 * Q / 2, 0, fft64::AsPair(Ld(ends, 0), Ld(ends, 2)),
+      fft64::AsPair(Ld(ends, 6), Ld(ends, 4)));
+  two(Q - 1, 2 * Q - 1, -1, fft64::AsPair(Ld(ends, 1), Ld(ends, 3)),
+      fft64::AsPair(Ld(first, 7), Ld(first, 5)));
+  ForwardRecombinePairAt(x + 2 * Q, x + 6 * Q, fft64::AsPair(Ld(first, 2), Ld(first, 3)),
+                         fft64::AsPair(Ld(first, 6), Ld(ends, 5)), LdPair(fwd, Q));
+  // Point 0 holds R0 + R(N/2) and R0 - R(N/2); point h/2 its real part and the negated
+  // imaginary part.
+  x[0] = first[0] + first[1];
+  x[1] = first[0] - first[1];
+  x[h] = first[8];
+  x[h + 1] = -first[9];
+}
+
+}  // namespace
+
+void ComplexFFTButterfliesRecombinedF64(const double* src, double* dst, int n,
+                                        const int32_t* pairTable, const double* twiddles,
+                                        const RecordSplitTablesF64& split) {
+  if (src == dst)
+    ButterfliesNatural<false, true, true>(dst, n, pairTable, twiddles, nullptr);
+  else
+    Butterflies<false, true, false, true>(dst, n, twiddles, src);
+  ForwardLastPassRecombined(dst, n, split);
 }
 
 namespace {

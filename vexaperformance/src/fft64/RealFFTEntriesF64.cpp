@@ -75,6 +75,14 @@ struct Routes {
   static void Recombine(double* data, int h, const double* table) {
     RealFFTForwardRecombineF64(data, h, table);
   }
+  // Unscaled: the last pass and the recombination together (h = 64 to 1024).
+  static bool ForwardMiddleRecombined(const double* src, double* dst, int h,
+                                      const RealFFTSpecF64* spec) {
+    const RecordSplitTablesF64 split = SplitTablesOfRecordF64(h);
+    if (split.forwardDown == nullptr) return false;
+    ComplexFFTButterfliesRecombinedF64(src, dst, h, spec->bitReversal, spec->twiddles, split);
+    return true;
+  }
   // Only after ForwardMiddle: h = 64 to 1024.
   static void RecombinePaired(double* data, int h, const double* /*table*/) {
     RealFFTForwardRecombinePairedF64(data, h, SplitTablesOfRecordF64(h).forward);

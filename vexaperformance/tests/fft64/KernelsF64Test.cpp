@@ -261,8 +261,9 @@ void ExpectSplitInverseRecombinationEqual(const std::vector<double>& x, int n,
 }
 
 // The record's tables split (the last pass's, both recombinations'), and the forward left as pairs
-// with the recombination that reads them: the middle orders' records, their tables as the entries
-// pass them, against the interleaved steps bit for bit; special values in the input.
+// with the recombination that reads them (or run with its last pass): the middle orders' records,
+// their tables as the entries pass them, against the interleaved steps bit for bit; special values
+// in the input.
 TEST(ButterfliesF64, SplitTwiddlesAndPairedForwardEqualTheInterleavedSteps) {
   for (int order = 7; order <= 11; ++order) {
     RealFFTSpecF64* spec = nullptr;
@@ -301,6 +302,17 @@ TEST(ButterfliesF64, SplitTwiddlesAndPairedForwardEqualTheInterleavedSteps) {
         ComplexFFTButterfliesPairedFromF64(x.data(), pairedFrom.data(), n, spec->bitReversal,
                                            spec->twiddles, nullptr);
         EXPECT_TRUE(fft64test::BitwiseEqual(paired.data(), pairedFrom.data(), 2 * n)) << at;
+        // The last pass and the recombination together, from the source and in place.
+        std::vector<double> recombined = paired, fused(2 * n, std::nan("")), fusedInPlace = x;
+        RealFFTForwardRecombinePairedF64(recombined.data(), n, tables.forward);
+        ComplexFFTButterfliesRecombinedF64(x.data(), fused.data(), n, spec->bitReversal,
+                                           spec->twiddles, tables);
+        ComplexFFTButterfliesRecombinedF64(fusedInPlace.data(), fusedInPlace.data(), n,
+                                           spec->bitReversal, spec->twiddles, tables);
+        EXPECT_TRUE(fft64test::BitwiseEqual(recombined.data(), fused.data(), 2 * n))
+            << at << " last pass recombined";
+        EXPECT_TRUE(fft64test::BitwiseEqual(recombined.data(), fusedInPlace.data(), 2 * n))
+            << at << " last pass recombined in place";
         ExpectPairsRecombineAsPoints(plain, paired, n, spec, tables.forward, at);
       }
     RealFFTFreeF64(spec);
