@@ -689,13 +689,19 @@ struct JoinedSplitTables {
 
 }  // namespace
 
+namespace {
+// Made on first use: a transform run from another file's static constructor finds them filled.
+const SplitTables& MiddleSplitTables() {
+  static const SplitTables tables;
+  return tables;
+}
+}  // namespace
+
 RecordSplitTablesF64 SplitTablesOfRecordF64(int h) {
-  // Made on first use: a transform run from another file's static constructor finds them filled.
   if (h >= SplitTables::kFirst && h <= SplitTables::kLast) {
-    static const SplitTables tables;
-    const int at = h - SplitTables::kFirst;
-    return {tables.lastPass + 3 * at / 2,     tables.forward + at,    tables.inverse + at, nullptr,
-            tables.lastPassDown + 3 * at / 4, tables.forwardDown + at};
+    const SplitTables& tables = MiddleSplitTables();
+    return {tables.lastPass + 3 * (h - SplitTables::kFirst) / 2,
+            tables.forward + (h - SplitTables::kFirst), tables.inverse + (h - SplitTables::kFirst)};
   }
   return h == JoinedSplitTables::kHalf ? JoinedSplitTables::Get() : RecordSplitTablesF64{};
 }
@@ -929,21 +935,6 @@ inline void ForwardRecombinePairDownAt(double* lo, double* hi, const Pair& a, co
   StPoints(hi, 0, toHi);
 }
 
-// Column pair j of the last pass (Radix4LastColumn<false, First, true, true>'s values) from
-// the rows at p (q doubles apart) into out as interleaved points, row after row.
-template <bool First>
-inline void LastColumnToPoints(const double* p, int64_t q, const double* t, double* out) {
-  Pair a0 = LdPair(p, 0), a1 = LdPair(p + q, 0), a2 = LdPair(p + 2 * q, 0);
-  Pair a3 = LdPair(p + 3 * q, 0);
-  Pair w1, w2, w3;
-  LastTwiddles<true>(t, w1, w2, w3);
-  TwiddledRadix4Pair<false, First>(a0, a1, a2, a3, w1, w2, w3);
-  StPoints(out, 0, a0);
-  StPoints(out, 2, a1);
-  StPoints(out, 4, a2);
-  StPoints(out, 6, a3);
-}
-
 // Radix4LastPass<false, true, true> then RealFFTForwardRecombinePairedF64 on the h points the
 // passes before the last leave as pairs, the same values. Q = h/4 columns of four rows (point kQ
 // + j in row k, column j). Row k of column j pairs in the recombination with row 3 - k of column
@@ -951,53 +942,58 @@ inline void LastColumnToPoints(const double* p, int64_t q, const double* t, doub
 // (Q - j, Q - j - 1) and both recombine in registers: no pass stores and reloads the points
 // between. The descending pair's lanes straddle two stored pairs: lane 0 from the pair at Q - j,
 // lane 1 from the one below it. The store of point Q - j - 1 covers the imaginary half of that
-// pair below, whose lane 0 the next step reads, so that part is kept aside first (the real half
-// stays). Columns 0, 1, Q/2 and Q - 1, which pair with themselves or across the ends, go
-// through a buffer before the sweep writes anything.
-void ForwardLastPassRecombined(double* x, int h, const RecordSplitTablesF64& split) {
+// pair below, whose lane 0 the next step reads, so that half is carried to the next step (the
+// real half stays). Columns 0, 1, Q/2 and Q - 1, which pair with themselves or across the ends,
+// are computed before the sweep writes anything and recombined after it.
+void ForwardLastPassRecombined(double* x, int h) {
+  const SplitTables& tables = MiddleSplitTables();
+  const int from = h - SplitTables::kFirst;  // where this h's copies start
+  const double* const lastPass = tables.lastPass + 3 * from / 2;
+  const double* const fwd = tables.forward + from;
   const int Q = h / 4;
   const int64_t q = h / 2;  // doubles a row
-  // Column pair 0 and the pair of columns Q/2 and Q - 1 (lane 0 from the stored pair at Q/2, lane
-  // 1 from the one at Q - 2), four rows each, two points a row.
-  alignas(16) double first[16], ends[16];
-  LastColumnToPoints<true>(x, q, split.lastPass, first);
+  // Column pair 0 (F) and the pair of columns Q/2 and Q - 1 (E: lane 0 from the stored pair at
+  // Q/2, lane 1 from the one at Q - 2), a pair a row.
+  Pair F[4], E[4];
+#pragma GCC unroll 4
+  for (int k = 0; k < 4; ++k) F[k] = LdPair(x + k * q, 0);
   {
+    Pair w1, w2, w3;
+    LastTwiddles<true>(lastPass, w1, w2, w3);
+    TwiddledRadix4Pair<false, true>(F[0], F[1], F[2], F[3], w1, w2, w3);
     const double* const m = x + Q;
     const double* const e = x + 2 * (Q - 2);
-    Pair z[4];
 #pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) {
       const Pair below = LdPair(e + k * q, 0);
-      z[k] = {_mm_loadl_pd(below.re, m + k * q), _mm_loadl_pd(below.im, m + k * q + 2)};
+      E[k] = {_mm_loadl_pd(below.re, m + k * q), _mm_loadl_pd(below.im, m + k * q + 2)};
     }
-    const double* const tm = split.lastPass + 3 * Q;
-    const double* const te = split.lastPass + 6 * (Q - 2);
+    const double* const tm = lastPass + 3 * Q;
+    const double* const te = lastPass + 6 * (Q - 2);
     auto twiddle = [tm, te](int at) {
       return Pair{_mm_loadl_pd(_mm_load_pd(te + at), tm + at),
                   _mm_loadl_pd(_mm_load_pd(te + at + 2), tm + at + 2)};
     };
-    TwiddledRadix4Pair<false, false>(z[0], z[1], z[2], z[3], twiddle(0), twiddle(4), twiddle(8));
-#pragma GCC unroll 4
-    for (int k = 0; k < 4; ++k) StPoints(ends, 2 * k, z[k]);
+    TwiddledRadix4Pair<false, false>(E[0], E[1], E[2], E[3], twiddle(0), twiddle(4), twiddle(8));
   }
 
-  alignas(16) double keep[4];  // the imaginary part of point Q - j of each row
   alignas(16) double held[16];
+  V kept[4];  // lane 0: the imaginary part of point Q - j of each row
 #pragma GCC unroll 4
-  for (int k = 0; k < 4; ++k) keep[k] = x[k * q + 2 * Q - 2];
+  for (int k = 0; k < 4; ++k) kept[k] = _mm_load_sd(x + k * q + 2 * Q - 2);
   // Step j: a at point j of row 0, c at point Q - j, the tables at their entries for j (the
   // forward table's rows below are q doubles on, as the points' rows are).
-  const double* ta = split.lastPass + 12;
-  const double* tc = split.lastPassDown + 12;
-  const double* wa = split.forward + 4;
-  const double* wc = split.forwardDown + 2 * (Q - 2);
+  const double* ta = lastPass + 12;
+  const double* tc = tables.lastPassDown + 3 * from / 4 + 12;
+  const double* wa = fwd + 4;
+  const double* wc = tables.forwardDown + from + 2 * (Q - 2);
   for (double *a = x + 4, *c = x + 2 * (Q - 2); a < x + Q; a += 4, c -= 4) {
     Pair u[4], v[4];
 #pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) {
       const Pair below = LdPair(c + k * q - 4, 0);
-      v[k] = {_mm_loadl_pd(below.re, c + k * q), _mm_loadl_pd(below.im, keep + k)};
-      _mm_store_sd(keep + k, below.im);
+      v[k] = {_mm_loadl_pd(below.re, c + k * q), _mm_move_sd(below.im, kept[k])};
+      kept[k] = below.im;
       u[k] = LdPair(a + k * q, 0);
     }
     Pair w1, w2, w3;
@@ -1021,11 +1017,11 @@ void ForwardLastPassRecombined(double* x, int h, const RecordSplitTablesF64& spl
     wc -= 4;
   }
 
-  // The buffered columns: point (row k, column 0 or Q/2) at 2k of first or ends, (row k, column 1
-  // or Q - 1) at 2k + 1. Point 1 as the plain recombination runs it, the others as pairs: points
-  // Q/2 and 3Q/2 (table entries at 2p and 2p + 2), Q - 1 and 2Q - 1 (at 2p - 1 and 2p + 1).
-  const double* const fwd = split.forward;
-  ForwardRecombineOne(x, h, Ld(first, 1), Ld(ends, 7), _mm_set_pd(fwd[3], fwd[1]));
+  // The edge columns: point 1 as the plain recombination runs it, the others as pairs: points Q/2
+  // and 3Q/2 (table entries at 2p and 2p + 2), Q - 1 and 2Q - 1 (at 2p - 1 and 2p + 1), Q and
+  // Q + 1.
+  ForwardRecombineOne(x, h, _mm_unpackhi_pd(F[0].re, F[0].im), _mm_unpackhi_pd(E[3].re, E[3].im),
+                      _mm_set_pd(fwd[3], fwd[1]));
   auto two = [x, h, fwd](int p0, int p1, int at, const Pair& a, const Pair& c) {
     const Pair w = {_mm_set_pd(fwd[2 * p1 + at], fwd[2 * p0 + at]),
                     _mm_set_pd(fwd[2 * p1 + at + 2], fwd[2 * p0 + at + 2])};
@@ -1036,30 +1032,34 @@ void ForwardLastPassRecombined(double* x, int h, const RecordSplitTablesF64& spl
     St(x, h - p0, _mm_unpacklo_pd(toHi.re, toHi.im));
     St(x, h - p1, _mm_unpackhi_pd(toHi.re, toHi.im));
   };
-  two(Q / 2, 3 * Q / 2, 0, fft64::AsPair(Ld(ends, 0), Ld(ends, 2)),
-      fft64::AsPair(Ld(ends, 6), Ld(ends, 4)));
-  two(Q - 1, 2 * Q - 1, -1, fft64::AsPair(Ld(ends, 1), Ld(ends, 3)),
-      fft64::AsPair(Ld(first, 7), Ld(first, 5)));
-  ForwardRecombinePairAt(x + 2 * Q, x + 6 * Q, fft64::AsPair(Ld(first, 2), Ld(first, 3)),
-                         fft64::AsPair(Ld(first, 6), Ld(ends, 5)), LdPair(fwd, Q));
+  // Lane 0 (Low) or lane 1 of u and v.
+  auto lanes = [](const Pair& u, const Pair& v, bool low) {
+    return low ? Pair{_mm_unpacklo_pd(u.re, v.re), _mm_unpacklo_pd(u.im, v.im)}
+               : Pair{_mm_unpackhi_pd(u.re, v.re), _mm_unpackhi_pd(u.im, v.im)};
+  };
+  two(Q / 2, 3 * Q / 2, 0, lanes(E[0], E[1], true), lanes(E[3], E[2], true));
+  two(Q - 1, 2 * Q - 1, -1, lanes(E[0], E[1], false), lanes(F[3], F[2], false));
+  ForwardRecombinePairAt(x + 2 * Q, x + 6 * Q, F[1],
+                         {_mm_move_sd(E[2].re, F[3].re), _mm_move_sd(E[2].im, F[3].im)},
+                         LdPair(fwd, Q));
   // Point 0 holds R0 + R(N/2) and R0 - R(N/2); point h/2 its real part and the negated
   // imaginary part.
-  x[0] = first[0] + first[1];
-  x[1] = first[0] - first[1];
-  x[h] = first[8];
-  x[h + 1] = -first[9];
+  const double re = _mm_cvtsd_f64(F[0].re), im = _mm_cvtsd_f64(F[0].im);
+  x[0] = re + im;
+  x[1] = re - im;
+  x[h] = _mm_cvtsd_f64(F[2].re);
+  x[h + 1] = -_mm_cvtsd_f64(F[2].im);
 }
 
 }  // namespace
 
 void ComplexFFTButterfliesRecombinedF64(const double* src, double* dst, int n,
-                                        const int32_t* pairTable, const double* twiddles,
-                                        const RecordSplitTablesF64& split) {
+                                        const int32_t* pairTable, const double* twiddles) {
   if (src == dst)
     ButterfliesNatural<false, true, true>(dst, n, pairTable, twiddles, nullptr);
   else
     Butterflies<false, true, false, true>(dst, n, twiddles, src);
-  ForwardLastPassRecombined(dst, n, split);
+  ForwardLastPassRecombined(dst, n);
 }
 
 namespace {

@@ -65,19 +65,14 @@ struct RecordSplitTablesF64 {
   const double* forward = nullptr;   // the forward recombination's, as the paired one reads them
   const double* inverse = nullptr;  // the inverse recombination's (RealFFTInverseRecombineSplitF64)
   const double* join = nullptr;     // h = 2048: entries p and p + 1 (p even) of the join's table
-  // h = 64 to 1024, for ComplexFFTButterfliesRecombinedF64: the last pass's entries Q - j and
-  // Q - j - 1 (Q = h/4) split as lastPass splits entries j and j + 1, 12 doubles from 6j for
-  // even j < Q/2; the forward recombination's entries p and p - 1 as a pair at 2p, p even.
-  const double* lastPassDown = nullptr;
-  const double* forwardDown = nullptr;
 };
 RecordSplitTablesF64 SplitTablesOfRecordF64(int h);
 // ComplexFFTButterfliesPairedFromF64 then RealFFTForwardRecombinePairedF64 (the DC/Nyquist split
-// included), the same values: the last radix-4 pass and the recombination run together. split:
-// SplitTablesOfRecordF64(n) of the record whose tables pairTable and twiddles are; n = 64 to 1024.
+// included), the same values: the last radix-4 pass and the recombination run together.
+// pairTable and twiddles: the level-0 record's of n = 64 to 1024 points, whose split copies it
+// reads (and copies of the same tables for the columns it runs in descending order).
 void ComplexFFTButterfliesRecombinedF64(const double* src, double* dst, int n,
-                                        const int32_t* pairTable, const double* twiddles,
-                                        const RecordSplitTablesF64& split);
+                                        const int32_t* pairTable, const double* twiddles);
 // The bit reversal of n points from src into x (BitReverseCopyF64, or BitReverseInPlaceF64 when
 // src is x) then the butterflies of the direction on each block of `block` points (twiddles: the
 // table of `block` points), the same values; the first passes of all blocks gather their points

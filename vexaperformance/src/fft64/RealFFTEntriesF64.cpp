@@ -75,12 +75,12 @@ struct Routes {
   static void Recombine(double* data, int h, const double* table) {
     RealFFTForwardRecombineF64(data, h, table);
   }
-  // Unscaled: the last pass and the recombination together (h = 64 to 1024).
+  // Unscaled from h = 128: the last pass and the recombination together. (At h = 64 its edge
+  // columns, a quarter of the points, cost more than the sweep saves on the rest.)
   static bool ForwardMiddleRecombined(const double* src, double* dst, int h,
                                       const RealFFTSpecF64* spec) {
-    const RecordSplitTablesF64 split = SplitTablesOfRecordF64(h);
-    if (split.forwardDown == nullptr) return false;
-    ComplexFFTButterfliesRecombinedF64(src, dst, h, spec->bitReversal, spec->twiddles, split);
+    if (h < 128) return false;
+    ComplexFFTButterfliesRecombinedF64(src, dst, h, spec->bitReversal, spec->twiddles);
     return true;
   }
   // Only after ForwardMiddle: h = 64 to 1024.

@@ -306,9 +306,9 @@ TEST(ButterfliesF64, SplitTwiddlesAndPairedForwardEqualTheInterleavedSteps) {
         std::vector<double> recombined = paired, fused(2 * n, std::nan("")), fusedInPlace = x;
         RealFFTForwardRecombinePairedF64(recombined.data(), n, tables.forward);
         ComplexFFTButterfliesRecombinedF64(x.data(), fused.data(), n, spec->bitReversal,
-                                           spec->twiddles, tables);
+                                           spec->twiddles);
         ComplexFFTButterfliesRecombinedF64(fusedInPlace.data(), fusedInPlace.data(), n,
-                                           spec->bitReversal, spec->twiddles, tables);
+                                           spec->bitReversal, spec->twiddles);
         EXPECT_TRUE(fft64test::BitwiseEqual(recombined.data(), fused.data(), 2 * n))
             << at << " last pass recombined";
         EXPECT_TRUE(fft64test::BitwiseEqual(recombined.data(), fusedInPlace.data(), 2 * n))
