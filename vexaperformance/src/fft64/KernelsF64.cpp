@@ -917,7 +917,9 @@ void RealFFTForwardRecombinePairedF64(double* x, int h, const double* split) {
 namespace {
 
 // ForwardRecombinePairAt's values of two points p (a) and their partners h - p (c): the points'
-// into toLo, the partners' into toHi.
+// into toLo, the partners' into toHi. The arithmetic is written out in both on purpose: with
+// ForwardRecombinePairAt built on this one, GCC chose other operand orders in the recombination
+// of orders 12-13 (other NaNs out) and ran more instructions there.
 inline void ForwardRecombineLanes(const Pair& a, const Pair& c, const Pair& w, Pair& toLo,
                                   Pair& toHi) {
   const V amc = _mm_sub_pd(a.re, c.re), bpd = _mm_add_pd(a.im, c.im);
