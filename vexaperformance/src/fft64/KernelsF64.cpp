@@ -782,6 +782,15 @@ void ComplexFFTInvButterfliesPairedF64(double* x, int n, const double* twiddles)
   Butterflies<true, true>(x, n, twiddles);
 }
 
+void ComplexFFTInvButterfliesPairedSplitF64(double* x, int n, const double* twiddles,
+                                            const double* lastSplit) {
+  Butterflies<true, true, true>(x, n, twiddles, nullptr, lastSplit);
+}
+
+void SplitLastPassF64(const double* table, double* out, int points) {
+  SplitLastPass(table, out, points);
+}
+
 void ComplexFFTInvButterfliesNaturalF64(double* x, int n, const int32_t* pairTable,
                                         const double* twiddles, const double* lastSplit) {
   ButterfliesNatural<true>(x, n, pairTable, twiddles, lastSplit);

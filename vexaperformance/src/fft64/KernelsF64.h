@@ -32,6 +32,14 @@ void ComplexFFTInvButterfliesF64(double* x, int n, const double* twiddles);
 // points j and j + 1, then their imaginary parts, j even).
 void ComplexFFTButterfliesPairedF64(double* x, int n, const double* twiddles);
 void ComplexFFTInvButterfliesPairedF64(double* x, int n, const double* twiddles);
+// The same values, the last pass reading its twiddles from lastSplit: SplitLastPassF64 of
+// twiddles (the rows of the large inverse keep such a copy).
+void ComplexFFTInvButterfliesPairedSplitF64(double* x, int n, const double* twiddles,
+                                            const double* lastSplit);
+// Entries j < points/4 of a radix-4 table of `points` points as the last pass reads them split
+// (3·points/2 doubles): two columns a run of 12 doubles, the real parts of w^j and w^(j+1), their
+// imaginary parts, the same for w^2j and w^3j.
+void SplitLastPassF64(const double* table, double* out, int points);
 // BitReverseInPlaceF64 then the butterflies of the direction, the same values; from 128 points on
 // (256 when log2(n) is even) the first passes gather their points from x itself, a group of
 // blocks at a time. lastSplit (n >= 32): SplitTablesOfRecordF64(n).lastPass when twiddles is a

@@ -24,11 +24,14 @@ constexpr int kChunk = 64;         // twiddles fetched once per chunk of a combi
 // record of the order builds it from the same sine-table values), so one copy serves every record
 // of the order. A null member: outside those orders, not made for the order or not allocated.
 // The forward is left as pairs for its recombination at order 13 only: from 14 on it measured
-// no faster, at 15 and 16 a little slower. The inverse's copy serves every order.
+// no faster, at 15 and 16 a little slower. The inverse's copy serves every order. rowsLast: the
+// radix-4 table's entries as the last pass of the first step's rows reads them split
+// (SplitLastPassF64), for the inverse's rows.
 struct PairedTables {
   const double* stage = nullptr;
   const double* forward = nullptr;
   const double* inverse = nullptr;
+  const double* rowsLast = nullptr;
 };
 
 constexpr int kPairedFirst = 13, kPairedLast = 16;
@@ -37,6 +40,14 @@ const double* PairedCopy(const double* table, int64_t doubles) {
   // Aligned as the record's tables: a row's four stage values fill one cache line.
   double* copy = new (std::align_val_t{64}, std::nothrow) double[doubles];
   if (copy != nullptr) CopyAsPairsF64(table, copy, doubles);
+  return copy;
+}
+
+// The last pass's split copy of the radix-4 table of the rows of the first step of 2^m points.
+const double* RowsLastPassCopy(const double* table, int m) {
+  const int rowPoints = 1 << (m - SplitOrderF64(m));
+  double* copy = new (std::align_val_t{64}, std::nothrow) double[3 * rowPoints / 2];
+  if (copy != nullptr) SplitLastPassF64(table, copy, rowPoints);
   return copy;
 }
 
@@ -51,7 +62,8 @@ PairedTables PairedTablesOf(const RealFFTSpecF64* spec) {
     // Four stage values of every column group and row; a recombination pair per two points.
     copies[i] = {PairedCopy(spec->stageTwiddles[0], 2 * h),
                  order == 13 ? PairedCopy(spec->recombineForward, h) : nullptr,
-                 PairedCopy(spec->recombineInverse, h)};
+                 PairedCopy(spec->recombineInverse, h),
+                 RowsLastPassCopy(spec->twiddles, order - 1)};
   });
   return copies[i];
 }
@@ -295,8 +307,19 @@ void LargeStep(const RealFFTSpecF64* spec, double* x, int m, uint8_t* work) {
   // Row i holds, bit-reversed, the inputs congruent to rev(i) modulo R. Rows of a leaf's size
   // come out as pairs of points.
   if (M <= kLeafPoints && M >= 32) {
-    for (int i = 0; i < R; ++i)
-      TransformRow<Inverse, true>(spec, x + 2 * static_cast<int64_t>(i) * M, M);
+    // The inverse's rows of the record's first step read their last pass's twiddles split.
+    const double* lastSplit =
+        Inverse && Depth == 0 && m == spec->order - 1 ? PairedTablesOf(spec).rowsLast : nullptr;
+    if (lastSplit != nullptr) {
+      for (int i = 0; i < R; ++i) {
+        double* const row = x + 2 * static_cast<int64_t>(i) * M;
+        ComplexFFTInvButterfliesPairedSplitF64(row, M, spec->twiddles, lastSplit);
+        ScaleLeaf<Inverse>(spec, row, M);
+      }
+    } else {
+      for (int i = 0; i < R; ++i)
+        TransformRow<Inverse, true>(spec, x + 2 * static_cast<int64_t>(i) * M, M);
+    }
     Columns<Inverse, Depth, true, PairedOut>(spec, x, m, work);
     return;
   }

@@ -218,6 +218,14 @@ TEST(ButterfliesF64, PairedFormsHoldTheInterleavedValues) {
       }
       EXPECT_TRUE(fft64test::BitwiseEqual(expected.data(), points.data(), 2 * n))
           << "n=" << n << (inverse ? " inverse" : " forward");
+      if (inverse) {
+        // The last pass's twiddles from the split copy: the same pairs.
+        std::vector<double> lastSplit(3 * n / 2), split = x;
+        SplitLastPassF64(twiddles.data(), lastSplit.data(), n);
+        ComplexFFTInvButterfliesPairedSplitF64(split.data(), n, twiddles.data(), lastSplit.data());
+        EXPECT_TRUE(fft64test::BitwiseEqual(paired.data(), split.data(), 2 * n))
+            << "n=" << n << " inverse, split last pass";
+      }
     }
   }
 }
