@@ -98,6 +98,24 @@ PoolChunk* HydraGlobalPool::PopShard(unsigned shard) {
   return static_cast<PoolChunk*>(fShards[shard].stack.Pop());
 }
 
+PoolChunk* HydraGlobalPool::PopBatchFrom(vexaalloc::TaggedStack& from, uint32_t there,
+                                         unsigned own) {
+  const auto want = static_cast<unsigned>(there > 2 * kStealBatch ? kStealBatch
+                                          : there > 2             ? there / 2
+                                                                  : 1);
+  unsigned taken;
+  auto* c = static_cast<PoolChunk*>(from.PopBatch(want, &taken));
+  if (!c) return nullptr;
+  if (taken > 1) {
+    void* first = vexaalloc::LoadLink(c);
+    void* end = first;
+    while (void* next = vexaalloc::LoadLink(end)) end = next;
+    fShards[own].stack.PushChain(first, end, taken - 1);
+  }
+  vexaalloc::StoreLink(c, nullptr);
+  return c;
+}
+
 // The other shards, from the one after the thread's own on. A thread that has to go to another
 // shard takes half of it (up to kStealBatch chunks) in one go and keeps the rest on its own
 // shard: they stay on the stack and in its count, and the thread's next pops find them at hand
@@ -109,33 +127,22 @@ PoolChunk* HydraGlobalPool::PopOthers(unsigned own) {
   uint32_t sizes[kShards];
   for (unsigned i = 1; i < kShards; ++i) sizes[i] = fShards[(own + i) % kShards].stack.Size();
   for (unsigned i = 1; i < kShards; ++i) {
-    const uint32_t there = sizes[i];
-    if (there == 0) continue;
-    Shard& s = fShards[(own + i) % kShards];
-    const auto want = static_cast<unsigned>(there > 2 * kStealBatch ? kStealBatch
-                                            : there > 2             ? there / 2
-                                                                    : 1);
-    unsigned taken;
-    auto* c = static_cast<PoolChunk*>(s.stack.PopBatch(want, &taken));
-    if (!c) continue;
-    if (taken > 1) {
-      void* first = vexaalloc::LoadLink(c);
-      void* end = first;
-      while (void* next = vexaalloc::LoadLink(end)) end = next;
-      fShards[own].stack.PushChain(first, end, taken - 1);
-    }
-    vexaalloc::StoreLink(c, nullptr);
-    return c;
+    if (sizes[i] == 0) continue;
+    if (PoolChunk* c = PopBatchFrom(fShards[(own + i) % kShards].stack, sizes[i], own)) return c;
   }
   return nullptr;
 }
 
 // The thread's own shard first; then the other threads' shards, whose cache lines those threads
-// are writing; the untouched run last: a chunk that has been used already costs no new pages.
+// are writing; then the fresh refills and the untouched run last: a chunk that has been used
+// already costs no new pages.
 PoolChunk* HydraGlobalPool::PopChunk() {
   const unsigned own = ThreadShard();
   if (PoolChunk* c = PopShard(own)) return c;
   if (PoolChunk* c = PopOthers(own)) return c;
+  if (const uint32_t fresh = fFresh.stack.Size()) {
+    if (PoolChunk* c = PopBatchFrom(fFresh.stack, fresh, own)) return c;
+  }
   return TakeUntouched();
 }
 
@@ -147,6 +154,17 @@ void HydraGlobalPool::ReleaseChunkSpread(PoolChunk* chunk, unsigned index) {
     PushTo(index % kShards, chunk);
   else
     FreePages(chunk);
+}
+
+bool HydraGlobalPool::Refill(unsigned index) {
+  if (void* kept = vexaalloc::MapKeptPages(fChunkBytes)) {
+    PushTo(index % kShards, Header(kept));
+    return true;
+  }
+  PoolChunk* fresh = AllocatePages(kPoolChunkSize);
+  if (!fresh) return false;
+  fFresh.stack.Push(fresh);
+  return true;
 }
 
 void HydraGlobalPool::StartThread() {
@@ -194,8 +212,7 @@ void HydraGlobalPoolThread::ThreadMain() {
 void HydraGlobalPoolThread::BalancePool() {
   const int64_t n = fPool->Count();
   if (n < kPoolLowWater) {
-    for (int64_t i = n; i < kPoolLowWater; ++i)
-      fPool->ReleaseChunkSpread(AllocatePages(kPoolChunkSize), static_cast<unsigned>(i));
+    for (int64_t i = n; i < kPoolLowWater; ++i) fPool->Refill(static_cast<unsigned>(i));
   } else if (n > kPoolHighWater) {
     for (int64_t i = kPoolHighWater; i < n; ++i) FreePages(fPool->PopChunk());
   }

@@ -252,16 +252,18 @@ static void* TakeOwnCachedPages(uint64_t bytes) {
   return m;
 }
 
-void* MapPages(uint64_t bytes) {
+void* MapKeptPages(uint64_t bytes) {
   const uint64_t pages = bytes / PageSize();
-  if (pages <= kMaxCachedPages) {
-    if (void* m = TakeOwnCachedPages(bytes)) return m;
-    if (gCachedBytes.load(std::memory_order_relaxed) != 0) {
-      if (void* m = TakeShared(pages, bytes)) return m;
-    }
-    if (IsStandard(bytes)) {
-      if (void* m = ReuseRange(bytes)) return m;
-    }
+  if (pages > kMaxCachedPages) return nullptr;
+  if (void* m = TakeOwnCachedPages(bytes)) return m;
+  if (gCachedBytes.load(std::memory_order_relaxed) == 0) return nullptr;
+  return TakeShared(pages, bytes);
+}
+
+void* MapPages(uint64_t bytes) {
+  if (void* m = MapKeptPages(bytes)) return m;
+  if (bytes / PageSize() <= kMaxCachedPages && IsStandard(bytes)) {
+    if (void* m = ReuseRange(bytes)) return m;
   }
   return SystemMap(bytes);
 }

@@ -66,6 +66,11 @@ class VEXA_ALLOC_API HydraGlobalPool {
   // thread spreads its refills over every thread's shard, so that the threads find them at hand
   // instead of meeting on the pool thread's.
   void ReleaseChunkSpread(PoolChunk* chunk, unsigned index);
+  // One standard chunk mapped and pushed by the pool thread's refill; the index spreads it as
+  // in ReleaseChunkSpread. A mapping that the page cache kept has its pages resident already
+  // and goes onto a shard; a fresh one, of which only the header's page has been written, goes
+  // under every chunk that has been used. Answers false when no chunk could be mapped.
+  bool Refill(unsigned index);
   // Starts the pool thread once, however many threads ask at the same moment.
   void StartThread();
 
@@ -74,6 +79,7 @@ class VEXA_ALLOC_API HydraGlobalPool {
   int64_t Count() const {
     int64_t n = 0;
     for (const Shard& s : fShards) n += s.stack.Size();
+    n += fFresh.stack.Size();
     const uintptr_t next = fUntouched.load(std::memory_order_relaxed);
     if (next < fUntouchedEnd) n += static_cast<int64_t>((fUntouchedEnd - next) / fChunkBytes);
     return n;
@@ -100,11 +106,17 @@ class VEXA_ALLOC_API HydraGlobalPool {
   // At most this many chunks move from another thread's shard to the thread's own at once.
   static constexpr unsigned kStealBatch = 8;
   PoolChunk* PopOthers(unsigned own);
+  // Up to kStealBatch chunks from a stack that other threads use, of the `there` it held when
+  // its size was read: the first is returned, the rest go onto the calling thread's own shard.
+  PoolChunk* PopBatchFrom(vexaalloc::TaggedStack& from, uint32_t there, unsigned own);
   // A standard chunk's header written over a fresh or reused mapping.
   static PoolChunk* Header(void* mapping);
 
   HydraGlobalPoolThread fThread;
   Shard fShards[kShards];
+  // The pool thread's refills that came fresh from the system: taken after every shard, since a
+  // chunk that has been used costs no new pages, and before the untouched run.
+  Shard fFresh;
   // The first chunks are mapped as one run and lie at the bottom of the stack, untouched (not
   // even their headers are written, so none of their pages is resident) until a pop reaches
   // them: from the next one up to the end of the run.

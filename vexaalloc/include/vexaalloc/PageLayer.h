@@ -12,6 +12,9 @@ uint64_t PageSize();
 // Read-write pages from the system (or from the cache of released ones, or, for a standard
 // chunk, a range whose pages went back earlier); null when refused.
 void* MapPages(uint64_t bytes);
+// A mapping of that many bytes from the cache of released ones (the calling thread's own, then
+// the shared part), whose pages are resident already; null when the cache holds none.
+void* MapKeptPages(uint64_t bytes);
 // Fresh pages from the system, never from the cache; null when refused.
 void* MapFreshPages(uint64_t bytes);
 // Gives pages straight back to the system, past the cache.
