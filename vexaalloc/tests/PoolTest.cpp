@@ -429,4 +429,51 @@ TEST(PoolThread, BalanceRounds) {
   }
 }
 
+// A refill takes a standard mapping that the page cache kept (its pages are resident) onto a
+// shard, and maps the rest fresh under every chunk that has been used: pops take the used and
+// kept chunks first, then the fresh ones, of which only the header's page has been written.
+TEST(PoolThread, RefillsPutFreshChunksUnderUsedOnes) {
+  auto pool = std::make_unique<HydraGlobalPool>();
+  vexaalloc::FlushPageCache();
+  std::vector<PoolChunk*> out;
+  while (PoolChunk* c = pool->PopChunk()) out.push_back(c);
+  ASSERT_EQ(out.size(), 256u);
+  ASSERT_EQ(pool->Count(), 0);
+  PoolChunk* kept = AllocatePages(kPoolChunkSize);
+  ASSERT_NE(kept, nullptr);
+  std::memset(kept->Usable(), 0xA5, kPoolChunkSize);
+  FreePages(kept);  // into this thread's page cache
+  PoolChunk* used = out.back();
+  out.pop_back();
+  std::memset(used->Usable(), 0x5A, kPoolChunkSize);
+
+  pool->Thread().BalancePool();  // this thread does the pool thread's round
+  EXPECT_EQ(pool->Count(), 256);
+  EXPECT_EQ(vexaalloc::PageCacheBytes(), 0u);
+  pool->ReleaseChunk(used);
+  EXPECT_EQ(pool->Count(), 257);
+
+  std::vector<PoolChunk*> first{pool->PopChunk(), pool->PopChunk()};
+  std::sort(first.begin(), first.end());
+  std::vector<PoolChunk*> expected{used, kept};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(first, expected);
+  EXPECT_EQ(kept->size, kPoolChunkSize);
+  std::vector<PoolChunk*> fresh;
+  while (PoolChunk* c = pool->PopChunk()) fresh.push_back(c);
+  EXPECT_EQ(fresh.size(), 255u);
+  EXPECT_EQ(pool->Count(), 0);
+  for (PoolChunk* c : fresh) {
+    EXPECT_EQ(c->size, kPoolChunkSize);
+    EXPECT_TRUE(std::find(expected.begin(), expected.end(), c) == expected.end());
+    EXPECT_FALSE(PageResident(reinterpret_cast<uint8_t*>(c) + 4096));
+  }
+  for (PoolChunk* c : out) pool->ReleaseChunk(c);
+  for (PoolChunk* c : first) pool->ReleaseChunk(c);
+  for (PoolChunk* c : fresh) pool->ReleaseChunk(c);
+  EXPECT_EQ(pool->Count(), 512);
+  pool.reset();
+  vexaalloc::FlushPageCache();
+}
+
 }  // namespace

@@ -74,9 +74,12 @@ TEST(GlobalPoolThreads, PopPushTrimStorm) {
         else
           pool.ReleaseChunk(c);
       } else {
-        // Trim like the pool thread: pop and unmap at once.
+        // Trim and refill like the pool thread: pop and unmap at once, map and push.
         FreePages(pool.PopChunk());
-        pool.ReleaseChunk(AllocatePages(kPoolChunkSize));
+        if (rng() % 2)
+          pool.Refill(static_cast<unsigned>(rng()));
+        else
+          pool.ReleaseChunk(AllocatePages(kPoolChunkSize));
       }
       if (held.size() > 40) {
         for (PoolChunk* c : held) pool.ReleaseChunk(c);
