@@ -664,6 +664,11 @@ struct JoinedSplitTables {
   alignas(16) double join[kHalf / 2];
   alignas(16) double forward[kHalf];
   alignas(16) double inverse[kHalf];
+  // For the forward's last pass run with the recombination: the blocks' last pass, the join and
+  // the forward recombination for the descending column pairs (SplitLastPassDown, CopyAsPairsDown).
+  alignas(16) double lastPassDown[3 * kBlock / 4];
+  alignas(16) double joinDown[kHalf / 2];
+  alignas(16) double forwardDown[kHalf];
   JoinedSplitTables() {
     constexpr int kOrder = 12;
     alignas(64) uint8_t sine[8 * ((1 << kOrder) / 4 + 1) + 64];
@@ -673,17 +678,25 @@ struct JoinedSplitTables {
     auto* at = reinterpret_cast<uint8_t*>(table);
     BuildRadix4TwiddlesF64(Log2(kBlock), T, kOrder, at);
     SplitLastPass(table, lastPass, kBlock);
+    SplitLastPassDown(table, lastPassDown, kBlock);
     BuildQuarterWaveTwiddlesF64(Log2(kHalf), T, kOrder, at);
     CopyAsPairsF64(table, join, kHalf / 2);
+    CopyAsPairsDown(table, joinDown, kHalf / 4);
     BuildForwardRecombineF64(kOrder, T, kOrder, at);
     CopyAsPairsF64(table, forward, kHalf);
+    CopyAsPairsDown(table, forwardDown, kHalf / 2);
     BuildInverseRecombineF64(kOrder, T, kOrder, at);
     CopyAsPairsF64(table, inverse, kHalf);
   }
   // Out of line: the middle orders' lookup keeps its lean frame.
   [[gnu::noinline]] static RecordSplitTablesF64 Get() {
-    static const JoinedSplitTables joined;
+    const JoinedSplitTables& joined = Tables();
     return {joined.lastPass, joined.forward, joined.inverse, joined.join};
+  }
+  // Made on first use, as MiddleSplitTables.
+  static const JoinedSplitTables& Tables() {
+    static const JoinedSplitTables joined;
+    return joined;
   }
 };
 
@@ -1071,6 +1084,170 @@ void ComplexFFTButterfliesRecombinedF64(const double* src, double* dst, int n,
   else
     Butterflies<false, true, false, true>(dst, n, twiddles, src);
   ForwardLastPassRecombined(dst, n);
+}
+
+namespace {
+
+// One column pair of LastPassJoined<false, true, true>: a (first block) and b (second) hold its
+// four rows and leave with the sums and the differences; j0 and j1 are the join's twiddle pairs
+// of rows 0 and 1, which rows 2 and 3 take again before the quarter turn.
+template <bool First>
+inline void JoinedColumn(Pair* a, Pair* b, const Pair& w1, const Pair& w2, const Pair& w3,
+                         const Pair& j0, const Pair& j1) {
+  TwiddledRadix4Pair<false, First>(a[0], a[1], a[2], a[3], w1, w2, w3);
+  TwiddledRadix4Pair<false, First>(b[0], b[1], b[2], b[3], w1, w2, w3);
+  const V sign = _mm_set1_pd(-0.0);
+#pragma GCC unroll 4
+  for (int k = 0; k < 4; ++k) {
+    Pair v = TurnPair<false>(k % 2 == 0 ? j0 : j1, b[k]);
+    if (k >= 2) v = Pair{v.im, _mm_xor_pd(v.re, sign)};
+    const Pair sum = {_mm_add_pd(a[k].re, v.re), _mm_add_pd(a[k].im, v.im)};
+    const Pair difference = {_mm_sub_pd(a[k].re, v.re), _mm_sub_pd(a[k].im, v.im)};
+    a[k] = sum;
+    b[k] = difference;
+  }
+}
+
+// Entries e0 and e1 (any two) of a table split as pairs (entries p and p + 1, p even, as their
+// first parts then their second parts), as a pair.
+inline Pair SplitEntries(const double* split, int e0, int e1) {
+  auto at = [split](int e) { return split + 2 * (e & ~1) + (e & 1); };
+  return {_mm_set_pd(*at(e1), *at(e0)), _mm_set_pd(at(e1)[2], at(e0)[2])};
+}
+// Point lane (0 or 1) of a pair, interleaved.
+inline V PointOf(const Pair& v, int lane) {
+  return lane == 0 ? _mm_unpacklo_pd(v.re, v.im) : _mm_unpackhi_pd(v.re, v.im);
+}
+
+// LastPassJoined<false, true, true> on the two blocks of 1024 points at x (their passes before
+// the last done, pairs) then RealFFTForwardRecombinePairedF64 on the 2048 points, the same values.
+// Point p = j + kQ (column j, row k, Q = 256) of the first block's sums pairs in the
+// recombination with point L - p (L = 1024) of the differences, row 3 - k of column Q - j: so, as
+// in ForwardLastPassRecombined, column pair (j, j + 1) runs with the descending pair (Q - j,
+// Q - j - 1) of both blocks, the ascending sums recombined with the descending differences and
+// the ascending differences with the descending sums. The edge columns 0, 1, Q/2 and Q - 1 of
+// both blocks are joined before the sweep writes anything and recombined after it.
+void JoinedLastPassRecombined(double* x) {
+  const JoinedSplitTables& tables = JoinedSplitTables::Tables();
+  constexpr int L = JoinedSplitTables::kBlock, h = 2 * L, Q = L / 4;
+  constexpr int64_t q = 2 * Q;  // doubles a row
+  constexpr int64_t y = 2 * L;  // doubles from the first block to the second
+  const double* const fwd = tables.forward;
+  // Column pair 0 (F) and the pair of columns Q/2 and Q - 1 (E: lane 0 from the stored pair at
+  // Q/2, lane 1 from the one at Q - 2), a pair a row; [0] the first block, [1] the second.
+  Pair F[2][4], E[2][4];
+  {
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) {
+      F[0][k] = LdPair(x + k * q, 0);
+      F[1][k] = LdPair(x + y + k * q, 0);
+#pragma GCC unroll 2
+      for (int b = 0; b < 2; ++b) {
+        const double* const m = x + b * y + Q + k * q;
+        const Pair below = LdPair(x + b * y + 2 * (Q - 2) + k * q, 0);
+        E[b][k] = {_mm_loadl_pd(below.re, m), _mm_loadl_pd(below.im, m + 2)};
+      }
+    }
+    Pair w1, w2, w3;
+    LastTwiddles<true>(tables.lastPass, w1, w2, w3);
+    JoinedColumn<true>(F[0], F[1], w1, w2, w3, LdPair(tables.join, 0), LdPair(tables.join, Q));
+    const double* const tm = tables.lastPass + 3 * Q;
+    const double* const te = tables.lastPass + 6 * (Q - 2);
+    auto twiddle = [tm, te](int at) {
+      return Pair{_mm_loadl_pd(_mm_load_pd(te + at), tm + at),
+                  _mm_loadl_pd(_mm_load_pd(te + at + 2), tm + at + 2)};
+    };
+    JoinedColumn<false>(E[0], E[1], twiddle(0), twiddle(4), twiddle(8),
+                        SplitEntries(tables.join, Q / 2, Q - 1),
+                        SplitEntries(tables.join, Q / 2 + Q, 2 * Q - 1));
+  }
+
+  alignas(16) double held[32];
+  V kept[8];  // lane 0: the imaginary part of point Q - j of each row of both blocks
+#pragma GCC unroll 8
+  for (int r = 0; r < 8; ++r) kept[r] = _mm_load_sd(x + (r / 4) * y + (r % 4) * q + 2 * Q - 2);
+  // Step j: a at point j of row 0, c at point Q - j, the tables at their entries for j.
+  const double* ta = tables.lastPass + 12;
+  const double* tc = tables.lastPassDown + 12;
+  const double* ja = tables.join + 4;
+  const double* jc = tables.joinDown + 2 * (Q - 2);
+  const double* wa = fwd + 4;
+  const double* wc = tables.forwardDown + 2 * (Q - 2);
+  for (double *a = x + 4, *c = x + 2 * (Q - 2); a < x + Q; a += 4, c -= 4) {
+    Pair u[2][4], v[2][4];
+#pragma GCC unroll 8
+    for (int r = 0; r < 8; ++r) {
+      const int b = r / 4, k = r % 4;
+      const Pair below = LdPair(c + b * y + k * q - 4, 0);
+      v[b][k] = {_mm_loadl_pd(below.re, c + b * y + k * q), _mm_move_sd(below.im, kept[r])};
+      kept[r] = below.im;
+    }
+    Pair w1, w2, w3;
+    LastTwiddles<true>(tc, w1, w2, w3);
+    JoinedColumn<false>(v[0], v[1], w1, w2, w3, LdPair(jc, 0), LdPair(jc + q, 0));
+    // The descending pair's outputs wait on the stack while the ascending pair's runs.
+#pragma GCC unroll 8
+    for (int r = 0; r < 8; ++r) StPair(held, 2 * r, v[r / 4][r % 4]);
+    asm("" : "+m"(held));
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) {
+      u[0][k] = LdPair(a + k * q, 0);
+      u[1][k] = LdPair(a + y + k * q, 0);
+    }
+    LastTwiddles<true>(ta, w1, w2, w3);
+    JoinedColumn<false>(u[0], u[1], w1, w2, w3, LdPair(ja, 0), LdPair(ja + q, 0));
+    // Held: the descending sums of row r at 4r, its differences at 16 + 4r.
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) {
+      ForwardRecombinePairAt(a + k * q, c + y + (3 - k) * q, u[0][k], LdPair(held, 8 + 2 * (3 - k)),
+                             LdPair(wa + k * q, 0));
+      ForwardRecombinePairDownAt(c + (3 - k) * q, a + y + k * q, LdPair(held, 2 * (3 - k)), u[1][k],
+                                 LdPair(wc + (3 - k) * q, 0));
+    }
+    ta += 12;
+    tc += 12;
+    ja += 4;
+    jc -= 4;
+    wa += 4;
+    wc -= 4;
+  }
+
+  // The edges: point 1 as the plain recombination runs it, the other points below L of columns
+  // 0, 1, Q/2 and Q - 1 as lanes of pair steps (any two points: every lane runs the same
+  // operations), each with its partner h - p in the differences.
+  ForwardRecombineOne(x, h, PointOf(F[0][0], 1), PointOf(E[1][3], 1), _mm_set_pd(fwd[3], fwd[1]));
+  auto two = [x, fwd](int p0, V a0, V c0, int p1, V a1, V c1) {
+    Pair toLo, toHi;
+    ForwardRecombineLanes(fft64::AsPair(a0, a1), fft64::AsPair(c0, c1), SplitEntries(fwd, p0, p1),
+                          toLo, toHi);
+    St(x, p0, _mm_unpacklo_pd(toLo.re, toLo.im));
+    St(x, p1, _mm_unpackhi_pd(toLo.re, toLo.im));
+    St(x, h - p0, _mm_unpacklo_pd(toHi.re, toHi.im));
+    St(x, h - p1, _mm_unpackhi_pd(toHi.re, toHi.im));
+  };
+  // Column 0 row k pairs with column 0 row 4 - k, column 1 with Q - 1 and Q/2 with itself, row
+  // 3 - k.
+  for (int k = 1; k < 4; ++k)
+    two(k * Q, PointOf(F[0][k], 0), PointOf(F[1][4 - k], 0), k * Q + 1, PointOf(F[0][k], 1),
+        PointOf(E[1][3 - k], 1));
+  for (int k = 0; k < 4; ++k)
+    two(k * Q + Q / 2, PointOf(E[0][k], 0), PointOf(E[1][3 - k], 0), k * Q + Q - 1,
+        PointOf(E[0][k], 1), PointOf(F[1][3 - k], 1));
+  // Point 0 holds R0 + R(N/2) and R0 - R(N/2); point h/2 (the second block's point 0) its real
+  // part and the negated imaginary part.
+  const double re = _mm_cvtsd_f64(F[0][0].re), im = _mm_cvtsd_f64(F[0][0].im);
+  x[0] = re + im;
+  x[1] = re - im;
+  x[h] = _mm_cvtsd_f64(F[1][0].re);
+  x[h + 1] = -_mm_cvtsd_f64(F[1][0].im);
+}
+
+}  // namespace
+
+void RealFFTForwardJoinedF64(const double* src, double* dst, const double* twiddles) {
+  constexpr int kHalf = JoinedSplitTables::kHalf;
+  BlocksFirstPasses<false>(src, dst, kHalf, kHalf / 2, twiddles);
+  JoinedLastPassRecombined(dst);
 }
 
 namespace {

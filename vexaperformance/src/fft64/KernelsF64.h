@@ -105,6 +105,12 @@ void ComplexFFTInvBlocksJoinedF64(const double* src, double* x, int n, const dou
 void ComplexFFTBlocksJoinedPairedF64(const double* src, double* x, int n, const double* twiddles,
                                      const double* joinTable, const RecordSplitTablesF64* split);
 
+// The forward of real order 12 unscaled up to the DC/Nyquist split: ComplexFFTBlocksJoinedPairedF64
+// on the level-0 record's tables of 2048 points, then RealFFTForwardRecombinePairedF64, the same
+// values; the blocks' last pass, the join and the recombination run together on the record's split
+// copies. twiddles: the record's radix-4 table of 1024 points. src may be dst.
+void RealFFTForwardJoinedF64(const double* src, double* dst, const double* twiddles);
+
 // -8 null x, -6 count < 1; 1.0 touches nothing; ±0.0 stores +0.0; else multiplies. 0 on success.
 int32_t MultiplyConstInPlaceF64(double factor, double* x, int count);
 

@@ -57,15 +57,14 @@ struct Routes {
                            uint8_t* work) {
     ComplexFFTLargeForwardF64(spec, src, dst, m, work);
   }
-  // Order 12 unscaled (its two joined blocks, LargeTransform's road for it): the blocks leave
-  // pairs, which the paired recombination reads. Order 13: the column step leaves them.
+  // Order 12 unscaled (its two joined blocks, LargeTransform's road for it): the blocks' last
+  // pass, the join and the recombination in one sweep. Order 13: the column step leaves pairs,
+  // which the paired recombination reads.
   static bool ForwardLargeRecombined(const RealFFTSpecF64* spec, const double* src, double* dst,
                                      int m, uint8_t* work) {
     if (m != 11) return RealFFTForwardLargePairedF64(spec, src, dst, m, work);
     if (spec->scaleForward != 0) return false;
-    const RecordSplitTablesF64 split = SplitTablesOfRecordF64(1 << m);
-    ComplexFFTBlocksJoinedPairedF64(src, dst, 1 << m, spec->twiddles, spec->blockTwiddles, &split);
-    RealFFTForwardRecombinePairedF64(dst, 1 << m, split.forward);
+    RealFFTForwardJoinedF64(src, dst, spec->twiddles);
     return true;
   }
   static void InverseLarge(const RealFFTSpecF64* spec, const double* recombineFrom, double* dst,

@@ -372,6 +372,13 @@ TEST(ButterfliesF64, JoinedBlocksOnSplitTablesEqualTheInterleavedSteps) {
                                       spec->blockTwiddles, nullptr);
       EXPECT_TRUE(fft64test::BitwiseEqual(paired.data(), pairedInPlace.data(), 2 * n)) << at;
       ExpectPairsRecombineAsPoints(plain, paired, n, spec, split.forward, at);
+      // The last pass, the join and the recombination together, from the source and in place.
+      std::vector<double> recombined = paired, fused(2 * n, std::nan("")), fusedInPlace = x;
+      RealFFTForwardRecombinePairedF64(recombined.data(), n, split.forward);
+      RealFFTForwardJoinedF64(x.data(), fused.data(), spec->twiddles);
+      RealFFTForwardJoinedF64(fusedInPlace.data(), fusedInPlace.data(), spec->twiddles);
+      EXPECT_TRUE(fft64test::BitwiseEqual(recombined.data(), fused.data(), 2 * n)) << at;
+      EXPECT_TRUE(fft64test::BitwiseEqual(recombined.data(), fusedInPlace.data(), 2 * n)) << at;
     }
   RealFFTFreeF64(spec);
 }
