@@ -969,8 +969,10 @@ inline void ForwardRecombinePairDownAt(double* lo, double* hi, const Pair& a, co
 // pair below, whose lane 0 the next step reads, so that half is carried to the next step (the
 // real half stays). Columns 0, 1, Q/2 and Q - 1, which pair with themselves or across the ends,
 // are computed before the sweep writes anything and recombined after it.
-void ForwardLastPassRecombined(double* x, int h) {
-  const SplitTables& tables = MiddleSplitTables();
+// Flattened: as the file grew, the compiler's growth limits left the pair butterflies out of line
+// here (2 % more instructions at h = 128). tables: MiddleSplitTables(), looked up by the caller
+// (else the flattening takes in the lookup's guard, and the lookup's other callers change).
+[[gnu::flatten]] void ForwardLastPassRecombined(double* x, int h, const SplitTables& tables) {
   const int from = h - SplitTables::kFirst;  // where this h's copies start
   const double* const lastPass = tables.lastPass + 3 * from / 2;
   const double* const fwd = tables.forward + from;
@@ -1083,7 +1085,7 @@ void ComplexFFTButterfliesRecombinedF64(const double* src, double* dst, int n,
     ButterfliesNatural<false, true, true>(dst, n, pairTable, twiddles, nullptr);
   else
     Butterflies<false, true, false, true>(dst, n, twiddles, src);
-  ForwardLastPassRecombined(dst, n);
+  ForwardLastPassRecombined(dst, n, MiddleSplitTables());
 }
 
 namespace {
