@@ -47,10 +47,26 @@ inline Lanes AddL(const Lanes& a, const Lanes& b) {
 inline Lanes SubL(const Lanes& a, const Lanes& b) {
   return {_mm_sub_ps(a.re, b.re), _mm_sub_ps(a.im, b.im)};
 }
+// a + b with a's NaN where both are NaN (addps keeps its destination's), in every instantiation:
+// the compiler may commute an addition's operands, which picks the other NaN, so a route compiled
+// twice (on two kinds of tables) could give NaNs of different signs. The InOrder forms below.
+inline P2 AddInOrder(P2 a, P2 b) {
+  asm("addps %1, %0" : "+x"(a) : "x"(b));
+  return a;
+}
+inline Lanes AddLInOrder(const Lanes& a, const Lanes& b) {
+  return {AddInOrder(a.re, b.re), AddInOrder(a.im, b.im)};
+}
 // Forward q·w = (q.re w.re - q.im w.im, q.re w.im + q.im w.re); inverse conj(w)·q = (w.re q.re +
 // w.im q.im, w.re q.im - w.im q.re).
-template <bool Inverse>
+template <bool Inverse, bool InOrder = false>
 inline Lanes MulL(const Lanes& q, const Lanes& w) {
+  if constexpr (InOrder && Inverse)
+    return {AddInOrder(_mm_mul_ps(w.re, q.re), _mm_mul_ps(w.im, q.im)),
+            _mm_sub_ps(_mm_mul_ps(w.re, q.im), _mm_mul_ps(w.im, q.re))};
+  if constexpr (InOrder)
+    return {_mm_sub_ps(_mm_mul_ps(q.re, w.re), _mm_mul_ps(q.im, w.im)),
+            AddInOrder(_mm_mul_ps(q.re, w.im), _mm_mul_ps(q.im, w.re))};
   if constexpr (Inverse)
     return {_mm_add_ps(_mm_mul_ps(w.re, q.re), _mm_mul_ps(w.im, q.im)),
             _mm_sub_ps(_mm_mul_ps(w.re, q.im), _mm_mul_ps(w.im, q.re))};
@@ -60,9 +76,20 @@ inline Lanes MulL(const Lanes& q, const Lanes& w) {
 
 // The radix-4 outputs from q0 and the products A1..A3: (q0 + A1) ± (A2 + A3) into slots 0 and 2,
 // d - i·e and d + i·e (d = q0 - A1, e = A2 - A3) into slots 1 and 3 forward, 3 and 1 inverse.
-template <bool Inverse, class Put>
+template <bool Inverse, bool InOrder = false, class Put>
 __attribute__((always_inline)) inline void Radix4Out(const Lanes& q0, const Lanes& A1,
                                                      const Lanes& A2, const Lanes& A3, Put&& put) {
+  if constexpr (InOrder) {
+    const Lanes s = AddLInOrder(q0, A1), d = SubL(q0, A1), u = AddLInOrder(A2, A3),
+                e = SubL(A2, A3);
+    const Lanes minusI = {AddInOrder(d.re, e.im), _mm_sub_ps(d.im, e.re)};
+    const Lanes plusI = {_mm_sub_ps(d.re, e.im), AddInOrder(d.im, e.re)};
+    put(0, AddLInOrder(s, u));
+    put(2, SubL(s, u));
+    put(1, Inverse ? plusI : minusI);
+    put(3, Inverse ? minusI : plusI);
+    return;
+  }
   const Lanes s = AddL(q0, A1), d = SubL(q0, A1), u = AddL(A2, A3), e = SubL(A2, A3);
   const Lanes minusI = {_mm_add_ps(d.re, e.im), _mm_sub_ps(d.im, e.re)};
   const Lanes plusI = {_mm_sub_ps(d.re, e.im), _mm_add_ps(d.im, e.re)};
@@ -75,7 +102,7 @@ __attribute__((always_inline)) inline void Radix4Out(const Lanes& q0, const Lane
 // The butterfly quad at x (points L apart), its outputs to put(slot, value); Interleaved: its
 // inputs not yet split. w: the twiddles of the points L, 2L and 3L on, as split quads. The quad of
 // column 0 (first) keeps its point untwiddled in lane 0, as the interleaved pass does.
-template <bool Inverse, bool Interleaved, class Put>
+template <bool Inverse, bool Interleaved, bool InOrder = false, class Put>
 __attribute__((always_inline)) inline void SplitRadix4(const float* x, int L, const Lanes* w,
                                                        bool first, Put&& put) {
   auto load = [&](int j) {
@@ -84,14 +111,15 @@ __attribute__((always_inline)) inline void SplitRadix4(const float* x, int L, co
     return LdQuad(p);
   };
   const Lanes q0 = load(0), q1 = load(1), q2 = load(2), q3 = load(3);
-  Lanes A1 = MulL<Inverse>(q1, w[0]), A2 = MulL<Inverse>(q2, w[1]), A3 = MulL<Inverse>(q3, w[2]);
+  Lanes A1 = MulL<Inverse, InOrder>(q1, w[0]), A2 = MulL<Inverse, InOrder>(q2, w[1]),
+        A3 = MulL<Inverse, InOrder>(q3, w[2]);
   if (first) {
     auto keep0 = [](const Lanes& a, const Lanes& q) {
       return Lanes{_mm_move_ss(a.re, q.re), _mm_move_ss(a.im, q.im)};
     };
     A1 = keep0(A1, q1), A2 = keep0(A2, q2), A3 = keep0(A3, q3);
   }
-  Radix4Out<Inverse>(q0, A1, A2, A3, put);
+  Radix4Out<Inverse, InOrder>(q0, A1, A2, A3, put);
 }
 
 }  // namespace vexaperf::fft32
