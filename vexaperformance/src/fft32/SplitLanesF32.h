@@ -79,21 +79,19 @@ inline Lanes MulL(const Lanes& q, const Lanes& w) {
 template <bool Inverse, bool InOrder = false, class Put>
 __attribute__((always_inline)) inline void Radix4Out(const Lanes& q0, const Lanes& A1,
                                                      const Lanes& A2, const Lanes& A3, Put&& put) {
-  if constexpr (InOrder) {
-    const Lanes s = AddLInOrder(q0, A1), d = SubL(q0, A1), u = AddLInOrder(A2, A3),
-                e = SubL(A2, A3);
-    const Lanes minusI = {AddInOrder(d.re, e.im), _mm_sub_ps(d.im, e.re)};
-    const Lanes plusI = {_mm_sub_ps(d.re, e.im), AddInOrder(d.im, e.re)};
-    put(0, AddLInOrder(s, u));
-    put(2, SubL(s, u));
-    put(1, Inverse ? plusI : minusI);
-    put(3, Inverse ? minusI : plusI);
-    return;
-  }
-  const Lanes s = AddL(q0, A1), d = SubL(q0, A1), u = AddL(A2, A3), e = SubL(A2, A3);
-  const Lanes minusI = {_mm_add_ps(d.re, e.im), _mm_sub_ps(d.im, e.re)};
-  const Lanes plusI = {_mm_sub_ps(d.re, e.im), _mm_add_ps(d.im, e.re)};
-  put(0, AddL(s, u));
+  // (InOrder: the same operations, the additions through AddInOrder.)
+  auto add = [](P2 a, P2 b) __attribute__((always_inline)) {
+    if constexpr (InOrder) return AddInOrder(a, b);
+    return _mm_add_ps(a, b);
+  };
+  auto addL = [](const Lanes& a, const Lanes& b) __attribute__((always_inline)) {
+    if constexpr (InOrder) return AddLInOrder(a, b);
+    return AddL(a, b);
+  };
+  const Lanes s = addL(q0, A1), d = SubL(q0, A1), u = addL(A2, A3), e = SubL(A2, A3);
+  const Lanes minusI = {add(d.re, e.im), _mm_sub_ps(d.im, e.re)};
+  const Lanes plusI = {_mm_sub_ps(d.re, e.im), add(d.im, e.re)};
+  put(0, addL(s, u));
   put(2, SubL(s, u));
   put(1, Inverse ? plusI : minusI);
   put(3, Inverse ? minusI : plusI);
