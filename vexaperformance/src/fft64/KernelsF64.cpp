@@ -1,6 +1,7 @@
 #include "fft64/KernelsF64.h"
 
 #include <array>
+#include <bit>
 
 #include "fft64/ComplexMathF64.h"
 #include "fft64/PointSseF64.h"
@@ -229,8 +230,10 @@ struct Gather {
   int step;  // n/B points
 };
 
-// The B points (8 or 16) of the block at point b into p; rev: the reversal of its number.
-template <int B, bool Gathered>
+// The B points (8 or 16) of the block at point b into p; rev: the reversal of its number. Step:
+// g.step when known at compile time (0: not), every load then addressing its point from the base
+// with a constant offset rather than through a running pointer (14 additions a 16-point block).
+template <int B, bool Gathered, int Step = 0>
 inline void LoadBlock(V* p, const double* x, int b, uint32_t rev, const Gather& g) {
   constexpr int kBits = B == 16 ? 4 : 3;
   if constexpr (Gathered) {
@@ -238,8 +241,9 @@ inline void LoadBlock(V* p, const double* x, int b, uint32_t rev, const Gather& 
     // The base as a pointer of its own: each load is then one instruction (base + offset), where
     // GCC otherwise folds the source into every offset with an extra lea.
     asm("" : "+r"(base));
+    const int step = Step != 0 ? Step : g.step;
 #pragma GCC unroll 16
-    for (int i = 0; i < B; ++i) p[i] = Ld(base, static_cast<int>(ReverseBits(i, kBits)) * g.step);
+    for (int i = 0; i < B; ++i) p[i] = Ld(base, static_cast<int>(ReverseBits(i, kBits)) * step);
   } else {
 #pragma GCC unroll 16
     for (int i = 0; i < B; ++i) p[i] = Ld(x, b + i);
@@ -318,7 +322,7 @@ struct GroupsInPlace {
 // FirstPass then the first radix-4 pass (L = 16), one 16-point block at a time in registers;
 // Gathered: the block comes from the natural-order source g.src. twiddles is the table of
 // tablePoints (0: n) points, n a multiple of it when blocks of that size are transformed apart.
-template <bool Inverse, bool Paired, bool Gathered = false, class Walk = InOrder>
+template <bool Inverse, bool Paired, bool Gathered = false, class Walk = InOrder, int Step = 0>
 void FirstTwoPasses16(double* x, int n, const double* twiddles, Gather g = {},
                       int tablePoints = 0) {
   const int stride = (tablePoints != 0 ? tablePoints : n) / 16;
@@ -327,7 +331,7 @@ void FirstTwoPasses16(double* x, int n, const double* twiddles, Gather g = {},
     for (int k = 0; k < 3; ++k) w[j][k] = MakeTwiddle<Inverse>(twiddles + 6 * j * stride + 2 * k);
   Walk::template Run<16, Gathered>(x, n, [&](int b, double* blk, uint32_t rev) {
     V p[16];
-    LoadBlock<16, Gathered>(p, x, b, rev, g);
+    LoadBlock<16, Gathered, Step>(p, x, b, rev, g);
 #pragma GCC unroll 16
     for (int i = 0; i < 16; i += 4) Radix4InRegisters<Inverse>(p[i], p[i + 1], p[i + 2], p[i + 3]);
     Radix4InRegisters<Inverse>(p[0], p[4], p[8], p[12]);
@@ -345,7 +349,7 @@ void FirstTwoPasses16(double* x, int n, const double* twiddles, Gather g = {},
 
 // FirstPass then Radix2Pass8, one 8-point block at a time in registers; Gathered: the block is
 // gathered from the natural-order source; tablePoints as above.
-template <bool Inverse, bool Paired, bool Gathered = false, class Walk = InOrder>
+template <bool Inverse, bool Paired, bool Gathered = false, class Walk = InOrder, int Step = 0>
 void FirstTwoPasses8(double* x, int n, const double* twiddles, Gather g = {}, int tablePoints = 0) {
   const int eighth = (tablePoints != 0 ? tablePoints : n) / 8;
   const double c = twiddles[6 * eighth];
@@ -354,7 +358,7 @@ void FirstTwoPasses8(double* x, int n, const double* twiddles, Gather g = {}, in
   const V c3r = _mm_set1_pd(s), c3i = _mm_set1_pd(Inverse ? -s : s);
   Walk::template Run<8, Gathered>(x, n, [&](int b, double* blk, uint32_t rev) {
     V p[8];
-    LoadBlock<8, Gathered>(p, x, b, rev, g);
+    LoadBlock<8, Gathered, Step>(p, x, b, rev, g);
     Radix4InRegisters<Inverse>(p[0], p[1], p[2], p[3]);
     Radix4InRegisters<Inverse>(p[4], p[5], p[6], p[7]);
     const V v[4] = {p[4], MulV(c1r, c1i, p[5]),
@@ -423,7 +427,8 @@ void Butterflies(double* x, int n, const double* twiddles, const double* src = n
 
 // The first passes of every block of `block` points over the whole bit-reversed order of src
 // (src may be x: gathered in place, n >= 256), then each block's passes but the last.
-template <bool Inverse>
+// N: n when known at compile time (0: not), the gather's step then a constant.
+template <bool Inverse, int N = 0>
 void BlocksFirstPasses(const double* src, double* x, int n, int block, const double* twiddles) {
   const bool odd = Log2(block) % 2 == 1;
   if (src == x && odd)
@@ -431,9 +436,9 @@ void BlocksFirstPasses(const double* src, double* x, int n, int block, const dou
   else if (src == x)
     FirstTwoPasses16<Inverse, true, true, GroupsInPlace>(x, n, twiddles, {x, n / 16}, block);
   else if (odd)
-    FirstTwoPasses8<Inverse, true, true>(x, n, twiddles, {src, n / 8}, block);
+    FirstTwoPasses8<Inverse, true, true, InOrder, N / 8>(x, n, twiddles, {src, n / 8}, block);
   else
-    FirstTwoPasses16<Inverse, true, true>(x, n, twiddles, {src, n / 16}, block);
+    FirstTwoPasses16<Inverse, true, true, InOrder, N / 16>(x, n, twiddles, {src, n / 16}, block);
   for (int b = 0; b < n; b += block)
     for (int L = odd ? 32 : 64; L < block; L *= 4)
       Radix4PassPairs<Inverse>(x + 2 * b, block, L, twiddles);
@@ -1093,10 +1098,34 @@ inline void ForwardRecombinePairDownAt(double* lo, double* hi, const Pair& a, co
 
 }  // namespace
 
+namespace {
+
+// Butterflies<false, true, false, true> from src apart for n = N points (N >= 32), the first
+// passes' gather step a constant.
+template <int N>
+void ForwardFromButLast(const double* src, double* x, const double* twiddles) {
+  constexpr bool kOdd = std::countr_zero(static_cast<unsigned>(N)) % 2 == 1;
+  if constexpr (kOdd)
+    FirstTwoPasses8<false, true, true, InOrder, N / 8>(x, N, twiddles, {src, N / 8});
+  else
+    FirstTwoPasses16<false, true, true, InOrder, N / 16>(x, N, twiddles, {src, N / 16});
+  LaterPasses<false, true, true>(x, N, kOdd ? 32 : 64, twiddles, nullptr);
+}
+
+}  // namespace
+
 void ComplexFFTButterfliesRecombinedF64(const double* src, double* dst, int n,
                                         const int32_t* pairTable, const double* twiddles) {
   if (src == dst)
     ButterfliesNatural<false, true, true>(dst, n, pairTable, twiddles, nullptr);
+  else if (n == 128)
+    ForwardFromButLast<128>(src, dst, twiddles);
+  else if (n == 256)
+    ForwardFromButLast<256>(src, dst, twiddles);
+  else if (n == 512)
+    ForwardFromButLast<512>(src, dst, twiddles);
+  else if (n == 1024)
+    ForwardFromButLast<1024>(src, dst, twiddles);
   else
     Butterflies<false, true, false, true>(dst, n, twiddles, src);
   ForwardLastPassRecombined(dst, n, MiddleSplitTables());
@@ -1262,7 +1291,7 @@ void JoinedLastPassRecombined(double* x) {
 
 void RealFFTForwardJoinedF64(const double* src, double* dst, const double* twiddles) {
   constexpr int kHalf = JoinedSplitTables::kHalf;
-  BlocksFirstPasses<false>(src, dst, kHalf, kHalf / 2, twiddles);
+  BlocksFirstPasses<false, kHalf>(src, dst, kHalf, kHalf / 2, twiddles);
   JoinedLastPassRecombined(dst);
 }
 
