@@ -342,8 +342,14 @@ void FirstTwoPasses16(double* x, int n, const double* twiddles, Gather g = {},
       p[4 + j] = a1;
       p[8 + j] = a2;
       p[12 + j] = a3;
+      // The forward stores columns 0 and 1 before it computes 2 and 3: fewer points live, fewer
+      // spills (2 % fewer instructions in it).
+      if (!Inverse && j % 2 == 1) {
+#pragma GCC unroll 4
+        for (int k = 0; k < 16; k += 4) StoreBlock<Paired>(blk + 2 * (k + j - 1), p + k + j - 1, 2);
+      }
     }
-    StoreBlock<Paired>(blk, p, 16);
+    if constexpr (Inverse) StoreBlock<Paired>(blk, p, 16);
   });
 }
 
