@@ -128,8 +128,10 @@ inline void Radix4Column(double* x, int n, int L, int j, const Pair* w) {
 
 // One radix-4 pass of block length L >= 32 on the paired array, not the last one. Point pair
 // (j, j + 1) of every block is done before the next pair.
-template <bool Inverse>
+// Fixed: the pass of L = FixedL on FixedN points, both known at compile time (0: not).
+template <bool Inverse, int FixedN = 0, int FixedL = 0>
 void Radix4PassPairs(double* x, int n, int L, const double* twiddles) {
+  if constexpr (FixedN != 0) n = FixedN, L = FixedL;
   const int Q = L / 4;
   const int stride = n / L;
   for (int j = 0; j < Q; j += 2) {
@@ -1106,6 +1108,18 @@ inline void ForwardRecombinePairDownAt(double* lo, double* hi, const Pair& a, co
 
 namespace {
 
+// The forward's radix-4 passes from L on but the last (L = N), N and L known at compile time: the
+// blocks' loop with constant offsets and count. Flattened: inlined by the compiler's own
+// choice, these copies used up the file's growth limit and left the butterflies of order 12's
+// edge columns out of line.
+template <int N, int L>
+[[gnu::flatten]] void MiddlePassesFixed(double* x, const double* twiddles) {
+  if constexpr (L < N) {
+    Radix4PassPairs<false, N, L>(x, N, L, twiddles);
+    MiddlePassesFixed<N, 4 * L>(x, twiddles);
+  }
+}
+
 // Butterflies<false, true, false, true> from src apart for n = N points (N >= 32), the first
 // passes' gather step a constant.
 template <int N>
@@ -1115,7 +1129,7 @@ void ForwardFromButLast(const double* src, double* x, const double* twiddles) {
     FirstTwoPasses8<false, true, true, InOrder, N / 8>(x, N, twiddles, {src, N / 8});
   else
     FirstTwoPasses16<false, true, true, InOrder, N / 16>(x, N, twiddles, {src, N / 16});
-  LaterPasses<false, true, true>(x, N, kOdd ? 32 : 64, twiddles, nullptr);
+  MiddlePassesFixed<N, kOdd ? 32 : 64>(x, twiddles);
 }
 
 }  // namespace
