@@ -433,9 +433,22 @@ void Butterflies(double* x, int n, const double* twiddles, const double* src = n
   LaterPasses<Inverse, PairedOut, NoLast>(x, n, L, twiddles, MaySplit ? lastSplit : nullptr);
 }
 
+// The forward's radix-4 passes from L on but the last (L = N), N and L known at compile time: the
+// blocks' loop with constant offsets and count. Flattened: inlined by the compiler's own
+// choice, these copies used up the file's growth limit and left the butterflies of order 12's
+// edge columns out of line.
+template <int N, int L>
+[[gnu::flatten]] void MiddlePassesFixed(double* x, const double* twiddles) {
+  if constexpr (L < N) {
+    Radix4PassPairs<false, N, L>(x, N, L, twiddles);
+    MiddlePassesFixed<N, 4 * L>(x, twiddles);
+  }
+}
+
 // The first passes of every block of `block` points over the whole bit-reversed order of src
 // (src may be x: gathered in place, n >= 256), then each block's passes but the last.
-// N: n when known at compile time (0: not), the gather's step then a constant.
+// N: n when known at compile time (0: not), the gather's step then a constant; the forward's
+// blocks are then the two halves.
 template <bool Inverse, int N = 0>
 void BlocksFirstPasses(const double* src, double* x, int n, int block, const double* twiddles) {
   const bool odd = Log2(block) % 2 == 1;
@@ -447,9 +460,14 @@ void BlocksFirstPasses(const double* src, double* x, int n, int block, const dou
     FirstTwoPasses8<Inverse, true, true, InOrder, N / 8>(x, n, twiddles, {src, n / 8}, block);
   else
     FirstTwoPasses16<Inverse, true, true, InOrder, N / 16>(x, n, twiddles, {src, n / 16}, block);
-  for (int b = 0; b < n; b += block)
-    for (int L = odd ? 32 : 64; L < block; L *= 4)
-      Radix4PassPairs<Inverse>(x + 2 * b, block, L, twiddles);
+  constexpr int kHalf = N / 2, kFirstL = std::countr_zero(unsigned{kHalf}) % 2 == 1 ? 32 : 64;
+  for (int b = 0; b < n; b += block) {
+    if constexpr (!Inverse && N != 0)
+      MiddlePassesFixed<kHalf, kFirstL>(x + 2 * b, twiddles);
+    else
+      for (int L = odd ? 32 : 64; L < block; L *= 4)
+        Radix4PassPairs<Inverse>(x + 2 * b, block, L, twiddles);
+  }
 }
 
 template <bool Inverse>
@@ -1107,18 +1125,6 @@ inline void ForwardRecombinePairDownAt(double* lo, double* hi, const Pair& a, co
 }  // namespace
 
 namespace {
-
-// The forward's radix-4 passes from L on but the last (L = N), N and L known at compile time: the
-// blocks' loop with constant offsets and count. Flattened: inlined by the compiler's own
-// choice, these copies used up the file's growth limit and left the butterflies of order 12's
-// edge columns out of line.
-template <int N, int L>
-[[gnu::flatten]] void MiddlePassesFixed(double* x, const double* twiddles) {
-  if constexpr (L < N) {
-    Radix4PassPairs<false, N, L>(x, N, L, twiddles);
-    MiddlePassesFixed<N, 4 * L>(x, twiddles);
-  }
-}
 
 // Butterflies<false, true, false, true> from src apart for n = N points (N >= 32), the first
 // passes' gather step a constant.
