@@ -1017,7 +1017,10 @@ inline void ForwardRecombinePairDownAt(double* lo, double* hi, const Pair& a, co
 // Flattened: as the file grew, the compiler's growth limits left the pair butterflies out of line
 // here (2 % more instructions at h = 128). tables: MiddleSplitTables(), looked up by the caller
 // (else the flattening takes in the lookup's guard, and the lookup's other callers change).
+// H: h when known at compile time (0: not), the rows' offsets then constants.
+template <int H = 0>
 [[gnu::flatten]] void ForwardLastPassRecombined(double* x, int h, const SplitTables& tables) {
+  if constexpr (H != 0) h = H;
   const int from = h - SplitTables::kFirst;  // where this h's copies start
   const double* const lastPass = tables.lastPass + 3 * from / 2;
   const double* const fwd = tables.forward + from;
@@ -1126,35 +1129,35 @@ inline void ForwardRecombinePairDownAt(double* lo, double* hi, const Pair& a, co
 
 namespace {
 
-// Butterflies<false, true, false, true> from src apart for n = N points (N >= 32), the first
-// passes' gather step a constant.
+// Butterflies<false, true, false, true> from src apart then ForwardLastPassRecombined for n = N
+// points (N >= 32), N known at compile time: the first passes' gather step, the middle passes'
+// block lengths and the sweep's row offsets constants.
 template <int N>
-void ForwardFromButLast(const double* src, double* x, const double* twiddles) {
+void ForwardRecombinedFrom(const double* src, double* x, const double* twiddles,
+                           const SplitTables& tables) {
   constexpr bool kOdd = std::countr_zero(static_cast<unsigned>(N)) % 2 == 1;
   if constexpr (kOdd)
     FirstTwoPasses8<false, true, true, InOrder, N / 8>(x, N, twiddles, {src, N / 8});
   else
     FirstTwoPasses16<false, true, true, InOrder, N / 16>(x, N, twiddles, {src, N / 16});
   MiddlePassesFixed<N, kOdd ? 32 : 64>(x, twiddles);
+  ForwardLastPassRecombined<N>(x, N, tables);
 }
 
 }  // namespace
 
 void ComplexFFTButterfliesRecombinedF64(const double* src, double* dst, int n,
                                         const int32_t* pairTable, const double* twiddles) {
+  const SplitTables& tables = MiddleSplitTables();
+  if (src != dst && n == 128) return ForwardRecombinedFrom<128>(src, dst, twiddles, tables);
+  if (src != dst && n == 256) return ForwardRecombinedFrom<256>(src, dst, twiddles, tables);
+  if (src != dst && n == 512) return ForwardRecombinedFrom<512>(src, dst, twiddles, tables);
+  if (src != dst && n == 1024) return ForwardRecombinedFrom<1024>(src, dst, twiddles, tables);
   if (src == dst)
     ButterfliesNatural<false, true, true>(dst, n, pairTable, twiddles, nullptr);
-  else if (n == 128)
-    ForwardFromButLast<128>(src, dst, twiddles);
-  else if (n == 256)
-    ForwardFromButLast<256>(src, dst, twiddles);
-  else if (n == 512)
-    ForwardFromButLast<512>(src, dst, twiddles);
-  else if (n == 1024)
-    ForwardFromButLast<1024>(src, dst, twiddles);
   else
     Butterflies<false, true, false, true>(dst, n, twiddles, src);
-  ForwardLastPassRecombined(dst, n, MiddleSplitTables());
+  ForwardLastPassRecombined(dst, n, tables);
 }
 
 namespace {
