@@ -1017,9 +1017,12 @@ inline void ForwardRecombinePairDownAt(double* lo, double* hi, const Pair& a, co
 // Flattened: as the file grew, the compiler's growth limits left the pair butterflies out of line
 // here (2 % more instructions at h = 128). tables: MiddleSplitTables(), looked up by the caller
 // (else the flattening takes in the lookup's guard, and the lookup's other callers change).
-// H: h when known at compile time (0: not), the rows' offsets then constants.
-template <int H = 0>
-[[gnu::flatten]] void ForwardLastPassRecombined(double* x, int h, const SplitTables& tables) {
+// H: h when known at compile time (0: not), the rows' offsets then constants. in: where the
+// pairs are read, x where the results go; Apart: in and x are different arrays (no store of the
+// sweep covers what it reads later, and nothing is carried), else the same.
+template <int H = 0, bool Apart = false>
+[[gnu::flatten]] void ForwardLastPassRecombined(const double* in, double* x, int h,
+                                                const SplitTables& tables) {
   if constexpr (H != 0) h = H;
   const int from = h - SplitTables::kFirst;  // where this h's copies start
   const double* const lastPass = tables.lastPass + 3 * from / 2;
@@ -1030,13 +1033,13 @@ template <int H = 0>
   // Q/2, lane 1 from the one at Q - 2), a pair a row.
   Pair F[4], E[4];
 #pragma GCC unroll 4
-  for (int k = 0; k < 4; ++k) F[k] = LdPair(x + k * q, 0);
+  for (int k = 0; k < 4; ++k) F[k] = LdPair(in + k * q, 0);
   {
     Pair w1, w2, w3;
     LastTwiddles<true>(lastPass, w1, w2, w3);
     TwiddledRadix4Pair<false, true>(F[0], F[1], F[2], F[3], w1, w2, w3);
-    const double* const m = x + Q;
-    const double* const e = x + 2 * (Q - 2);
+    const double* const m = in + Q;
+    const double* const e = in + 2 * (Q - 2);
 #pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) {
       const Pair below = LdPair(e + k * q, 0);
@@ -1054,21 +1057,30 @@ template <int H = 0>
   alignas(16) double held[16];
   V kept[4];  // lane 0: the imaginary part of point Q - j of each row
 #pragma GCC unroll 4
-  for (int k = 0; k < 4; ++k) kept[k] = _mm_load_sd(x + k * q + 2 * Q - 2);
-  // Step j: a at point j of row 0, c at point Q - j, the tables at their entries for j (the
-  // forward table's rows below are q doubles on, as the points' rows are).
+  for (int k = 0; k < 4; ++k) kept[k] = _mm_load_sd(in + k * q + 2 * Q - 2);
+  // Step j: a at point j of row 0, c at point Q - j (ai and ci where they are read), the tables
+  // at their entries for j (the forward table's rows below are q doubles on, as the points' rows
+  // are).
   const double* ta = lastPass + 12;
   const double* tc = tables.lastPassDown + 3 * from / 4 + 12;
   const double* wa = fwd + 4;
   const double* wc = tables.forwardDown + from + 2 * (Q - 2);
-  for (double *a = x + 4, *c = x + 2 * (Q - 2); a < x + Q; a += 4, c -= 4) {
+  const double* ai = in + 4;
+  const double* ci = in + 2 * (Q - 2);
+  for (double *a = x + 4, *c = x + 2 * (Q - 2); a < x + Q; a += 4, c -= 4, ai += 4, ci -= 4) {
+    const double* const ar = Apart ? ai : a;
+    const double* const cr = Apart ? ci : c;
     Pair u[4], v[4];
 #pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) {
-      const Pair below = LdPair(c + k * q - 4, 0);
-      v[k] = {_mm_loadl_pd(below.re, c + k * q), _mm_move_sd(below.im, kept[k])};
-      kept[k] = below.im;
-      u[k] = LdPair(a + k * q, 0);
+      const Pair below = LdPair(cr + k * q - 4, 0);
+      if constexpr (Apart) {
+        v[k] = {_mm_loadl_pd(below.re, cr + k * q), _mm_loadl_pd(below.im, cr + k * q + 2)};
+      } else {
+        v[k] = {_mm_loadl_pd(below.re, cr + k * q), _mm_move_sd(below.im, kept[k])};
+        kept[k] = below.im;
+      }
+      u[k] = LdPair(ar + k * q, 0);
     }
     Pair w1, w2, w3;
     LastTwiddles<true>(tc, w1, w2, w3);
@@ -1132,16 +1144,22 @@ namespace {
 // Butterflies<false, true, false, true> from src apart then ForwardLastPassRecombined for n = N
 // points (N >= 32), N known at compile time: the first passes' gather step, the middle passes'
 // block lengths and the sweep's row offsets constants.
+// Apart: the passes before the sweep run in a buffer on the stack, which the sweep reads while it
+// writes x (0.9 % fewer instructions at 128 points; from 256 points on no faster, with a third
+// array in the first-level cache).
 template <int N>
 void ForwardRecombinedFrom(const double* src, double* x, const double* twiddles,
                            const SplitTables& tables) {
   constexpr bool kOdd = std::countr_zero(static_cast<unsigned>(N)) % 2 == 1;
+  constexpr bool kApart = N <= 128;
+  alignas(64) double buffer[kApart ? 2 * N : 2];
+  double* const passes = kApart ? buffer : x;
   if constexpr (kOdd)
-    FirstTwoPasses8<false, true, true, InOrder, N / 8>(x, N, twiddles, {src, N / 8});
+    FirstTwoPasses8<false, true, true, InOrder, N / 8>(passes, N, twiddles, {src, N / 8});
   else
-    FirstTwoPasses16<false, true, true, InOrder, N / 16>(x, N, twiddles, {src, N / 16});
-  MiddlePassesFixed<N, kOdd ? 32 : 64>(x, twiddles);
-  ForwardLastPassRecombined<N>(x, N, tables);
+    FirstTwoPasses16<false, true, true, InOrder, N / 16>(passes, N, twiddles, {src, N / 16});
+  MiddlePassesFixed<N, kOdd ? 32 : 64>(passes, twiddles);
+  ForwardLastPassRecombined<N, kApart>(passes, x, N, tables);
 }
 
 }  // namespace
@@ -1157,7 +1175,7 @@ void ComplexFFTButterfliesRecombinedF64(const double* src, double* dst, int n,
     ButterfliesNatural<false, true, true>(dst, n, pairTable, twiddles, nullptr);
   else
     Butterflies<false, true, false, true>(dst, n, twiddles, src);
-  ForwardLastPassRecombined(dst, n, tables);
+  ForwardLastPassRecombined(dst, dst, n, tables);
 }
 
 namespace {
