@@ -1166,16 +1166,21 @@ void ForwardRecombinedFrom(const double* src, double* x, const double* twiddles,
 
 void ComplexFFTButterfliesRecombinedF64(const double* src, double* dst, int n,
                                         const int32_t* pairTable, const double* twiddles) {
-  const SplitTables& tables = MiddleSplitTables();
-  if (src != dst && n == 128) return ForwardRecombinedFrom<128>(src, dst, twiddles, tables);
-  if (src != dst && n == 256) return ForwardRecombinedFrom<256>(src, dst, twiddles, tables);
-  if (src != dst && n == 512) return ForwardRecombinedFrom<512>(src, dst, twiddles, tables);
-  if (src != dst && n == 1024) return ForwardRecombinedFrom<1024>(src, dst, twiddles, tables);
-  if (src == dst)
+  if (src == dst) {
     ButterfliesNatural<false, true, true>(dst, n, pairTable, twiddles, nullptr);
-  else
-    Butterflies<false, true, false, true>(dst, n, twiddles, src);
-  ForwardLastPassRecombined(dst, dst, n, tables);
+    ForwardLastPassRecombined(dst, dst, n, MiddleSplitTables());
+    return;
+  }
+  const SplitTables& tables = MiddleSplitTables();
+  switch (n) {
+    case 128: return ForwardRecombinedFrom<128>(src, dst, twiddles, tables);
+    case 256: return ForwardRecombinedFrom<256>(src, dst, twiddles, tables);
+    case 512: return ForwardRecombinedFrom<512>(src, dst, twiddles, tables);
+    case 1024: return ForwardRecombinedFrom<1024>(src, dst, twiddles, tables);
+    default:
+      Butterflies<false, true, false, true>(dst, n, twiddles, src);
+      ForwardLastPassRecombined(dst, dst, n, tables);
+  }
 }
 
 namespace {
