@@ -321,6 +321,16 @@ struct GroupsInPlace {
     }
   }
 };
+// InOrder for Count blocks known when compiled: the reversals read from a table (following the
+// flipped bits costs a block about eight instructions).
+template <int Count>
+struct InOrderFixed {
+  template <int B, bool /*Reversed*/, class Body>
+  static void Run(double* x, int /*n*/, Body&& body) {
+    constexpr int kBits = std::countr_zero(static_cast<unsigned>(Count));
+    for (int q = 0; q < Count; ++q) body(B * q, x + 2 * B * q, uint32_t{kReversedHigh<kBits>[q]});
+  }
+};
 // FirstPass then the first radix-4 pass (L = 16), one 16-point block at a time in registers;
 // Gathered: the block comes from the natural-order source g.src. twiddles is the table of
 // tablePoints (0: n) points, n a multiple of it when blocks of that size are transformed apart.
@@ -443,6 +453,22 @@ template <int N, int L>
     Radix4PassPairs<false, N, L>(x, N, L, twiddles);
     MiddlePassesFixed<N, 4 * L>(x, twiddles);
   }
+}
+
+// Butterflies<true, false, true> from src for N points known when compiled: the first passes
+// gather with constant offsets (Step) and walk their blocks by a table (InOrderFixed).
+template <int N>
+void InvButterfliesFixedFrom(const double* src, double* x, const double* twiddles,
+                             const double* lastSplit) {
+  constexpr bool kOdd = std::countr_zero(static_cast<unsigned>(N)) % 2 == 1;
+  constexpr int kBlock = kOdd ? 8 : 16;
+  constexpr int kStep = N / kBlock;
+  using Walk = InOrderFixed<kStep>;
+  if constexpr (kOdd)
+    FirstTwoPasses8<true, true, true, Walk, kStep>(x, N, twiddles, {src, kStep});
+  else
+    FirstTwoPasses16<true, true, true, Walk, kStep>(x, N, twiddles, {src, kStep});
+  LaterPasses<true>(x, N, kOdd ? 32 : 64, twiddles, lastSplit);
 }
 
 // The first passes of every block of `block` points over the whole bit-reversed order of src
@@ -783,6 +809,20 @@ void ComplexFFTInvButterfliesFromF64(const double* src, double* dst, int n,
     return;
   }
   Butterflies<true, false, true>(dst, n, twiddles, src, lastSplit);
+}
+
+bool ComplexFFTInvButterfliesFixedFromF64(const double* src, double* dst, int n,
+                                          const double* twiddles, const double* lastSplit) {
+  // A case a size: a table of function pointers or a fold over the sizes measured more
+  // instructions (the call, or every size inlined into one frame).
+  switch (n) {
+    case 64: InvButterfliesFixedFrom<64>(src, dst, twiddles, lastSplit); return true;
+    case 128: InvButterfliesFixedFrom<128>(src, dst, twiddles, lastSplit); return true;
+    case 256: InvButterfliesFixedFrom<256>(src, dst, twiddles, lastSplit); return true;
+    case 512: InvButterfliesFixedFrom<512>(src, dst, twiddles, lastSplit); return true;
+    case 1024: InvButterfliesFixedFrom<1024>(src, dst, twiddles, lastSplit); return true;
+    default: return false;
+  }
 }
 
 void ComplexFFTButterfliesPairedFromF64(const double* src, double* dst, int n,
@@ -1558,8 +1598,10 @@ void RealFFTInverseJoinedFromF64(const double* src, double* dst, int h, const do
   evens[1] = dst[1];
   InverseRecombineByTwo(src, h, table, split.inverse, ParityPlaces{evens, dst});
   double* const second = dst + 2 * kBlock;
-  FirstTwoPasses16<true, true, true>(second, kBlock, twiddles, {dst, kBlock / 16});
-  FirstTwoPasses16<true, true, true>(dst, kBlock, twiddles, {evens, kBlock / 16});
+  constexpr int kStep = kBlock / 16;
+  using Walk = InOrderFixed<kStep>;
+  FirstTwoPasses16<true, true, true, Walk, kStep>(second, kBlock, twiddles, {dst, kStep});
+  FirstTwoPasses16<true, true, true, Walk, kStep>(dst, kBlock, twiddles, {evens, kStep});
   for (int L = 64; L < kBlock; L *= 4) {
     Radix4PassPairs<true>(dst, kBlock, L, twiddles);
     Radix4PassPairs<true>(second, kBlock, L, twiddles);

@@ -58,6 +58,10 @@ void ComplexFFTButterfliesFromF64(const double* src, double* dst, int n, const i
 void ComplexFFTInvButterfliesFromF64(const double* src, double* dst, int n,
                                      const int32_t* pairTable, const double* twiddles,
                                      const double* lastSplit = nullptr);
+// ComplexFFTInvButterfliesFromF64's values for n = 64 to 1024, each n compiled on its own (the
+// gather's offsets constant); false, nothing done, for other n.
+bool ComplexFFTInvButterfliesFixedFromF64(const double* src, double* dst, int n,
+                                          const double* twiddles, const double* lastSplit);
 // ComplexFFTButterfliesFromF64 (src != dst) or ComplexFFTButterfliesNaturalF64 (src == dst), the
 // same values, left as point pairs: points j and j + 1 (j even) as their two real parts then their
 // two imaginary parts, in the 32 bytes the points take. n >= 32.

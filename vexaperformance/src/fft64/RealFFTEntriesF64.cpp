@@ -45,8 +45,9 @@ struct Routes {
       RealFFTInverseRecombineSplitByTwoF64(src, scratch, h, spec->recombineInverse, split.inverse);
     else
       RealFFTInverseRecombineSplitF64(src, scratch, h, spec->recombineInverse, split.inverse);
-    ComplexFFTInvButterfliesFromF64(scratch, dst, h, spec->bitReversal, spec->twiddles,
-                                    split.lastPass);
+    if (!ComplexFFTInvButterfliesFixedFromF64(scratch, dst, h, spec->twiddles, split.lastPass))
+      ComplexFFTInvButterfliesFromF64(scratch, dst, h, spec->bitReversal, spec->twiddles,
+                                      split.lastPass);
     return true;
   }
   static void InverseMiddle(double* dst, int h, const RealFFTSpecF64* spec, uint8_t* /*work*/) {

@@ -300,6 +300,14 @@ TEST(ButterfliesF64, SplitTwiddlesAndPairedForwardEqualTheInterleavedSteps) {
             x.data(), from.data(), n, spec->bitReversal, spec->twiddles, split);
         EXPECT_TRUE(fft64test::BitwiseEqual(plain.data(), from.data(), 2 * n)) << at << " from";
         if (inverse) {
+          // Compiled for each n: the same values, with the split last pass and without.
+          for (const double* last : {split, static_cast<const double*>(nullptr)}) {
+            std::vector<double> fixed(2 * n, std::nan(""));
+            ASSERT_TRUE(ComplexFFTInvButterfliesFixedFromF64(x.data(), fixed.data(), n,
+                                                             spec->twiddles, last));
+            EXPECT_TRUE(fft64test::BitwiseEqual(plain.data(), fixed.data(), 2 * n))
+                << at << " fixed n" << (last == nullptr ? ", record's table" : "");
+          }
           ExpectSplitInverseRecombinationEqual(x, n, spec, tables.inverse, at);
           continue;
         }
@@ -326,6 +334,7 @@ TEST(ButterfliesF64, SplitTwiddlesAndPairedForwardEqualTheInterleavedSteps) {
     RealFFTFreeF64(spec);
   }
   for (const int h : {32, 4096}) {
+    EXPECT_FALSE(ComplexFFTInvButterfliesFixedFromF64(nullptr, nullptr, h, nullptr, nullptr)) << h;
     const RecordSplitTablesF64 none = SplitTablesOfRecordF64(h);
     EXPECT_TRUE(none.lastPass == nullptr && none.forward == nullptr && none.inverse == nullptr &&
                 none.join == nullptr);
