@@ -168,9 +168,9 @@ inline void Radix4LastColumn(double* p, int64_t q, const double* t) {
   Pair a3 = LdPair(p + 3 * q, 0);
   Pair w1, w2, w3;
   LastTwiddles<Split>(t, w1, w2, w3);
-  if constexpr (Inverse && Split && PairedOut) {
-    // The large inverse's rows: each twiddle loaded once and held in a register. Otherwise GCC
-    // reads each one again as the operand of both its products, and the loads bind the pass.
+  if constexpr (Inverse && Split) {
+    // The inverse's split last pass: each twiddle loaded once and held in a register. Otherwise
+    // GCC reads each one again as the operand of both its products, and the loads bind the pass.
     asm("" : "+x"(w1.re), "+x"(w1.im), "+x"(w2.re), "+x"(w2.im), "+x"(w3.re), "+x"(w3.im));
   }
   TwiddledRadix4Pair<Inverse, First>(a0, a1, a2, a3, w1, w2, w3);
