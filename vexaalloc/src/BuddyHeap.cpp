@@ -41,17 +41,6 @@ BuddyBlock* BuddyHeap::PopFree(uint8_t c) {
   return h;
 }
 
-bool BuddyHeap::Remove(BuddyBlock* x) {
-  const uint8_t c = x->Class();
-  BuddyBlock* prev = x->Prev();
-  BuddyBlock* next = x->Next();
-  const bool alone = prev == x;
-  if (fHeads[c] == x) fHeads[c] = alone ? nullptr : prev;
-  prev->SetNext(next);
-  next->SetPrev(prev);
-  return alone;
-}
-
 // x, a new root on no list, is handed out after every block already in its list.
 void BuddyHeap::PushBack(BuddyBlock* x) {
   const uint8_t c = x->Class();
@@ -148,7 +137,27 @@ BuddyBlock* BuddyHeap::AllocateBlockSlow(uint8_t c) {
   BuddyBlock* x = nullptr;
   if (c < fListLimit) {
     x = PopFree(c);
-    if (!x) x = SplitFromLarger(c);
+    if (!x) {
+      // The common case of a split: the next class up has a block, whose left part serves
+      // (what SplitFromLarger would find first), in one pass over its header.
+      if (c >= 1 && c + 1 < fListLimit) {
+        if (BuddyBlock* z = fHeads[c + 1]) {
+          Unhead(z, static_cast<uint8_t>(c + 1));
+          BuddyBlock* y = At(z, Phys(c));
+          y->InitKeepLinks(static_cast<uint8_t>(c - 1), false);
+          // One class down, left count one up, in use.
+          uint32_t meta;
+          std::memcpy(&meta, z->bytes + 12, 4);
+          meta = (meta + (uint32_t{1} << 24) - (uint32_t{1} << 8)) |
+                 uint32_t{BuddyBlock::kInUse} << 16;
+          std::memcpy(z->bytes + 12, &meta, 4);
+          PushDetached(y, c - 1u);
+          fBytesInUse += kSizeTable.PhysicalSize(c);
+          return z;
+        }
+      }
+      x = SplitFromLarger(c);
+    }
   }
   if (!x) {
     if (!Grow(c)) return nullptr;
@@ -165,22 +174,62 @@ BuddyBlock* BuddyHeap::AllocateBlockSlow(uint8_t c) {
 // x is free and on no list: merge with its buddy for as long as the buddy is free and whole,
 // then the result goes to the front of its list, or back to the pool when it is a whole root.
 void BuddyHeap::Coalesce(BuddyBlock* x) {
+  if (WholeRoot(x)) {
+    ReturnRoot(x);
+    return;
+  }
+  unsigned expect;
+  BuddyBlock* b = BuddyOf(x, &expect);
+  if ((b->ClassAndFlags() & 0x1FF) != expect) {
+    PushDetached(x, x->Class());
+    return;
+  }
+  Merge(x, b);
+}
+
+void BuddyHeap::Merge(BuddyBlock* x, BuddyBlock* b) {
+  // Bytes 12-15: reserved, class, flags, left count. The merged block is the left buddy's with
+  // its class one up and its left count one down.
+  uint32_t xMeta;
+  std::memcpy(&xMeta, x->bytes + 12, 4);
+  uint32_t bMeta;
+  std::memcpy(&bMeta, b->bytes + 12, 4);
+  constexpr uint32_t kUp = (uint32_t{1} << 8) - (uint32_t{1} << 24);
   for (;;) {
-    if (WholeRoot(x)) {
+    // b leaves its list (class (bMeta >> 8) & 0xFF).
+    const unsigned bc = (bMeta >> 8) & 0xFF;
+    BuddyBlock* prev = b->Prev();
+    BuddyBlock* next = b->Next();
+    if (prev == b) {
+      fHeads[bc] = nullptr;
+      fStale = true;
+    } else {
+      if (fHeads[bc] == b) fHeads[bc] = prev;
+      prev->SetNext(next);
+      next->SetPrev(prev);
+    }
+    if (xMeta >> 24) {
+      xMeta += kUp;
+    } else {
+      x = b;
+      xMeta = bMeta + kUp;
+    }
+    const unsigned k = (xMeta >> 8) & 0xFF;
+    const unsigned leftCount = xMeta >> 24;
+    if ((xMeta & (uint32_t{BuddyBlock::kRoot} << 16 | 0xFF000000u)) ==
+        uint32_t{BuddyBlock::kRoot} << 16) {
+      std::memcpy(x->bytes + 12, &xMeta, 4);
       ReturnRoot(x);
       return;
     }
     unsigned expect;
-    BuddyBlock* b = BuddyOf(x, &expect);
-    if ((b->ClassAndFlags() & 0x1FF) != expect) {
-      PushDetached(x, x->Class());
+    b = BuddyOf(x, k, leftCount, &expect);
+    std::memcpy(&bMeta, b->bytes + 12, 4);
+    if (((bMeta >> 8) & 0x1FF) != expect) {
+      std::memcpy(x->bytes + 12, &xMeta, 4);
+      PushDetached(x, k);
       return;
     }
-    if (Remove(b)) fStale = true;
-    BuddyBlock* p = x->LeftCount() > 0 ? x : b;
-    p->SetLeftCount(static_cast<uint8_t>(p->LeftCount() - 1));
-    p->SetClass(static_cast<uint8_t>(p->Class() + 1));
-    x = p;
   }
 }
 

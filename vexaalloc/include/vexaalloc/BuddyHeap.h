@@ -32,26 +32,14 @@ struct BuddyBlock {
   uint8_t LeftCount() const { return bytes[15]; }
   void SetLeftCount(uint8_t n) { bytes[15] = n; }
 
-  // Links are read with one 8-byte load each: bytes 0-7 hold the next link and the start of the
-  // previous one, bytes 4-11 the end of the next link and the previous one.
-  BuddyBlock* Next() const {
-    uint64_t v;
-    std::memcpy(&v, bytes, 8);
-    return reinterpret_cast<BuddyBlock*>(((v << 16) & 0xFFFFFFFF0000ull) | ((v >> 32) & 0xFFFF));
-  }
-  BuddyBlock* Prev() const {
-    uint64_t v;
-    std::memcpy(&v, bytes + 4, 8);
-    return reinterpret_cast<BuddyBlock*>((v & 0xFFFFFFFF0000ull) | (v >> 48));
-  }
-  // Both links with one 8-byte and one 4-byte store.
+  // Each link is read as its two parts, zero-extended by the loads themselves: fewer
+  // instructions than one wide load taken apart.
+  BuddyBlock* Next() const { return Unpack(0); }
+  BuddyBlock* Prev() const { return Unpack(6); }
+  // Both links, each as its two parts.
   void SetLinks(BuddyBlock* next, BuddyBlock* prev) {
-    const auto n = reinterpret_cast<uintptr_t>(next);
-    const auto p = reinterpret_cast<uintptr_t>(prev);
-    const uint64_t low = ((n >> 16) & 0xFFFFFFFFull) | (n & 0xFFFF) << 32 | (p >> 16) << 48;
-    const uint32_t high = static_cast<uint32_t>(((p >> 32) & 0xFFFF) | (p & 0xFFFF) << 16);
-    std::memcpy(bytes, &low, 8);
-    std::memcpy(bytes + 8, &high, 4);
+    Pack(0, next);
+    Pack(6, prev);
   }
   void SetNext(BuddyBlock* b) { Pack(0, b); }
   void SetPrev(BuddyBlock* b) { Pack(6, b); }
@@ -75,6 +63,13 @@ struct BuddyBlock {
   }
 
  private:
+  BuddyBlock* Unpack(unsigned at) const {
+    uint32_t hi;
+    uint16_t lo;
+    std::memcpy(&hi, bytes + at, 4);
+    std::memcpy(&lo, bytes + at + 4, 2);
+    return reinterpret_cast<BuddyBlock*>(uint64_t{hi} << 16 | lo);
+  }
   void Pack(unsigned at, BuddyBlock* b) {
     const uintptr_t a = reinterpret_cast<uintptr_t>(b);
     const uint32_t hi = static_cast<uint32_t>(a >> 16);
@@ -84,6 +79,29 @@ struct BuddyBlock {
   }
 };
 static_assert(sizeof(BuddyBlock) == 16);
+
+namespace vexaalloc {
+// By class k and side (0 right, 1 left): the step from a block to its buddy and the class and
+// flags (in use clear) the buddy has when the two can merge. A class-0 block is never a left
+// buddy (classes 0 and 1 are never split), and the top class has no parent: their entries
+// never match.
+struct BuddySteps {
+  int64_t offset[2 * 256];
+  uint16_t expect[2 * 256];
+  constexpr BuddySteps() : offset{}, expect{} {
+    const uint64_t* sizes = vexaalloc::kSizeTable.Sizes();
+    const unsigned count = vexaalloc::kSizeTable.Count();
+    for (unsigned k = 0; k < 256; ++k) {
+      const bool parent = k + 1 < count;
+      offset[2 * k] = parent ? -static_cast<int64_t>(sizes[k + 1]) : 0;
+      expect[2 * k] = parent ? static_cast<uint16_t>(k + 1) : 0xFFFF;
+      offset[2 * k + 1] = k < count ? static_cast<int64_t>(sizes[k]) : 0;
+      expect[2 * k + 1] = k >= 1 && k < count ? static_cast<uint16_t>(k - 1) : 0xFFFF;
+    }
+  }
+};
+inline constexpr BuddySteps kBuddySteps{};
+}  // namespace vexaalloc
 
 class BuddyHeap {
  public:
@@ -97,21 +115,22 @@ class BuddyHeap {
   BuddyHeap& operator=(const BuddyHeap&) = delete;
 
   // r: a request rounded up to a multiple of 4, at most 41328 (an unrounded one has the same
-  // class).
+  // class, so the library's own callers pass it unrounded).
   BuddyBlock* AllocateBlock(uint64_t r) {
-    const uint8_t c = __builtin_expect(r <= vexaalloc::kFineLimit, 1)
-                          ? vexaalloc::kFineClass(r)
-                          : vexaalloc::kSizeTable.CeilingIndex(r);
+    if (__builtin_expect(r > vexaalloc::kFineLimit, 0)) {
+      TrimIfStale();
+      return AllocateBlockSlow(vexaalloc::kSizeTable.CeilingIndex(r));
+    }
+    const uint8_t c = vexaalloc::kFineClass(r);
     if (__builtin_expect(fStale, 0)) TrimListLimit();
-    // The common case: the class's own list has a block.
-    if (__builtin_expect(c < fListLimit, 1)) {
-      if (BuddyBlock* x = fHeads[c]) {
-        // Its links are not reset: the caller writes the allocation header over them.
-        Unhead(x, c);
-        x->SetInUse(true);
-        fBytesInUse += vexaalloc::kSizeTable.PhysicalSize(c);
-        return x;
-      }
+    // The common case: the class's own list has a block. No test against the list limit:
+    // every list at or above it is empty.
+    if (BuddyBlock* x = fHeads[c]) {
+      // Its links are not reset: the caller writes the allocation header over them.
+      Unhead(x, c);
+      x->SetInUse(true);
+      fBytesInUse += vexaalloc::kSizeTable.PhysicalSize(c);
+      return x;
     }
     return AllocateBlockSlow(c);
   }
@@ -137,9 +156,9 @@ class BuddyHeap {
       return;
     }
     unsigned expect;
-    const BuddyBlock* b = BuddyOf(x, k, leftCount, &expect);
+    BuddyBlock* b = BuddyOf(x, k, leftCount, &expect);
     if (__builtin_expect((b->ClassAndFlags() & 0x1FF) == expect, 0))
-      Coalesce(x);
+      Merge(x, b);
     else
       PushDetached(x, k);
   }
@@ -177,16 +196,14 @@ class BuddyHeap {
   // for a left buddy, before it for a right one. x and its buddy merge when the buddy is free
   // (in-use bit clear) and of the class expected there (any other has been split further).
   // Whether a block is a left or a right buddy is as good as random, so the place and the
-  // class are picked with masks rather than branches.
+  // class come from a table by class and side rather than from a branch.
   static BuddyBlock* BuddyOf(BuddyBlock* x, unsigned* expect) {
     return BuddyOf(x, x->Class(), x->LeftCount(), expect);
   }
   static BuddyBlock* BuddyOf(BuddyBlock* x, unsigned k, unsigned leftCount, unsigned* expect) {
-    const uint64_t* sizes = vexaalloc::kSizeTable.Sizes();
-    const uint64_t leftMask = uint64_t{0} - (leftCount != 0);
-    const uint64_t toBuddy = (sizes[k] & leftMask) | ((uint64_t{0} - sizes[k + 1]) & ~leftMask);
-    *expect = k + 1 - (2 & static_cast<unsigned>(leftMask));
-    return reinterpret_cast<BuddyBlock*>(x->bytes + toBuddy);
+    const unsigned i = k * 2 + (leftCount != 0);
+    *expect = vexaalloc::kBuddySteps.expect[i];
+    return reinterpret_cast<BuddyBlock*>(x->bytes + vexaalloc::kBuddySteps.offset[i]);
   }
   // x, on no list, goes to the front of list k (alone when it was empty: linked to itself).
   void PushDetached(BuddyBlock* x, unsigned k) {
@@ -207,6 +224,10 @@ class BuddyHeap {
   BuddyBlock* SplitFromLarger(uint8_t a);
   bool Grow(uint8_t c);
   void Coalesce(BuddyBlock* x);
+  // x is free and on no list, and b is its buddy, free and whole: they merge, and the merged
+  // block goes on merging. Only the last block's header is written: every other one ends up
+  // inside it.
+  void Merge(BuddyBlock* x, BuddyBlock* b);
   void ReturnRoot(BuddyBlock* x);
   BuddyBlock* PopFree(uint8_t c);
   void MarkListUsed(uint8_t c) {
@@ -222,8 +243,6 @@ class BuddyHeap {
   // whatever its links held: it is handed out (the allocation header goes over them), split
   // (its parts are linked when they are pushed) or merged into its buddy.
   void PushBack(BuddyBlock* x);
-  // Returns true when x was alone on its list.
-  bool Remove(BuddyBlock* x);
   BuddyBlock* SplitKeepLeft(BuddyBlock* x);
   BuddyBlock* SplitKeepRight(BuddyBlock* x);
   BuddyBlock* SplitOff(BuddyBlock* x);

@@ -79,9 +79,9 @@ class VEXA_ALLOC_API BuddySystemSubAllocator : public Stackable<BuddySystemSubAl
   // The same two, inlined into the library's own entry points.
   void* AllocateInline(uint64_t n) {
     ConsumeIfAny();
-    // Rounding up to a multiple of 4 keeps a size at most 41328 at most 41328.
+    // Rounding up to a multiple of 4 would not change the class: n goes as it is.
     if (__builtin_expect(n <= kMaxBuddyRequest, 1)) {
-      BuddyBlock* block = fHeap.AllocateBlock((n + 3) & ~uint64_t{3});
+      BuddyBlock* block = fHeap.AllocateBlock(n);
       if (!block) return nullptr;
       auto* h = reinterpret_cast<Allocation*>(block);
       h->owner = this;
@@ -161,12 +161,13 @@ class VEXA_ALLOC_API BuddySystemSubAllocator : public Stackable<BuddySystemSubAl
     return *reinterpret_cast<const volatile uint64_t*>(a - 8);
   }
   VEXA_ALLOC_HIDDEN static bool LargeBlockPlaced(uintptr_t a);
-  // word: the header's tag and block data as read before: the in-use flag is cleared by a
-  // one-byte store, and a wider read of the same bytes right after it would have to wait for
-  // the store to reach the cache.
+  // word: the header's tag and block data as read before. The in-use flag is cleared by a
+  // store of all four block data bytes: a merge reads them as one word right after, and a
+  // wide read over a narrower store would have to wait for the store to reach the cache.
   void FreeOwnBlock(BuddyBlock* b, uint64_t word) {
     const auto meta = static_cast<uint32_t>(word >> 32);
-    b->bytes[14] = static_cast<uint8_t>((meta >> 16) & ~uint32_t{BuddyBlock::kInUse});
+    const uint32_t cleared = meta & ~(uint32_t{BuddyBlock::kInUse} << 16);
+    std::memcpy(b->bytes + 12, &cleared, 4);
     fHeap.FreeBlock(b, meta);
   }
   void ConsumeIfAny() {
