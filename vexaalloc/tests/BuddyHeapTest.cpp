@@ -95,6 +95,48 @@ TEST_F(BuddyHeapTest, FirstSmallRequestAndFullMerge) {
   ExpectEmpty();
 }
 
+// The free-list links as the header's bytes hold them: next link at 0 (address bits 16-47) and 4
+// (bits 0-15), previous link at 6 and 10, class at 13; read here byte by byte, apart from the
+// heap's own accessors.
+TEST_F(BuddyHeapTest, LinksSitInTheHeaderBytes) {
+  BuddyBlock* x = Alloc(16);
+  ASSERT_NE(x, nullptr);
+  uint8_t* chunk = Addr(x) - 25632;
+  auto link = [](const uint8_t* h, int at) {
+    uint32_t hi;
+    uint16_t lo;
+    std::memcpy(&hi, h + at, 4);
+    std::memcpy(&lo, h + at + 4, 2);
+    return reinterpret_cast<uint8_t*>(uint64_t{hi} << 16 | lo);
+  };
+  // List 1 holds two blocks, each linked both ways to the other.
+  uint8_t* a = chunk + 25584;
+  uint8_t* b = chunk + 25664;
+  for (auto [from, to] : {std::pair{a, b}, std::pair{b, a}}) {
+    EXPECT_EQ(link(from, 0), to);
+    EXPECT_EQ(link(from, 6), to);
+    EXPECT_EQ(from[13], 1);
+  }
+  // List 14 holds one block, linked to itself.
+  uint8_t* r = chunk + 32;
+  EXPECT_EQ(link(r, 0), r);
+  EXPECT_EQ(link(r, 6), r);
+  EXPECT_EQ(r[13], 14);
+  // A block pushed to the front of list 1 goes between the head and the head's next.
+  BuddyBlock* y = Alloc(20);  // class 1: takes the head
+  ASSERT_EQ(Addr(y), a);
+  EXPECT_EQ(link(b, 0), b);
+  EXPECT_EQ(link(b, 6), b);
+  Free(y);
+  EXPECT_EQ(List(1), (std::vector<uint8_t*>{a, b}));
+  EXPECT_EQ(link(a, 0), b);
+  EXPECT_EQ(link(a, 6), b);
+  EXPECT_EQ(link(b, 0), a);
+  EXPECT_EQ(link(b, 6), a);
+  Free(x);
+  ExpectEmpty();
+}
+
 TEST_F(BuddyHeapTest, WholeRoot) {
   BuddyBlock* x = Alloc(41328);
   ASSERT_NE(x, nullptr);
