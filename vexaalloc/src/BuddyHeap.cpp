@@ -148,8 +148,8 @@ BuddyBlock* BuddyHeap::AllocateBlockSlow(uint8_t c) {
           // One class down, left count one up, in use.
           uint32_t meta;
           std::memcpy(&meta, z->bytes + 12, 4);
-          meta = (meta + (uint32_t{1} << 24) - (uint32_t{1} << 8)) |
-                 uint32_t{BuddyBlock::kInUse} << 16;
+          constexpr uint32_t kInUseBit = uint32_t{BuddyBlock::kInUse} << 16;
+          meta = (meta + (uint32_t{1} << 24) - (uint32_t{1} << 8)) | kInUseBit;
           std::memcpy(z->bytes + 12, &meta, 4);
           PushDetached(y, c - 1u);
           fBytesInUse += kSizeTable.PhysicalSize(c);
@@ -195,6 +195,7 @@ void BuddyHeap::Merge(BuddyBlock* x, BuddyBlock* b) {
   uint32_t bMeta;
   std::memcpy(&bMeta, b->bytes + 12, 4);
   constexpr uint32_t kUp = (uint32_t{1} << 8) - (uint32_t{1} << 24);
+  constexpr uint32_t kRootBit = uint32_t{BuddyBlock::kRoot} << 16;
   for (;;) {
     // b leaves its list (class (bMeta >> 8) & 0xFF).
     const unsigned bc = (bMeta >> 8) & 0xFF;
@@ -216,8 +217,8 @@ void BuddyHeap::Merge(BuddyBlock* x, BuddyBlock* b) {
     }
     const unsigned k = (xMeta >> 8) & 0xFF;
     const unsigned leftCount = xMeta >> 24;
-    if ((xMeta & (uint32_t{BuddyBlock::kRoot} << 16 | 0xFF000000u)) ==
-        uint32_t{BuddyBlock::kRoot} << 16) {
+    // A whole root again (root flag, left count 0).
+    if ((xMeta & (kRootBit | 0xFF000000u)) == kRootBit) {
       std::memcpy(x->bytes + 12, &xMeta, 4);
       ReturnRoot(x);
       return;

@@ -181,8 +181,10 @@ class BuddyHeap {
     BuddyBlock* prev = x->Prev();
     BuddyBlock* next = x->Next();
     const bool alone = prev == x;
-    fHeads[c] =
-        reinterpret_cast<BuddyBlock*>(reinterpret_cast<uintptr_t>(prev) & (uintptr_t{0} - !alone));
+    // A conditional move, not a branch.
+    BuddyBlock* head = prev;
+    if (alone) head = nullptr;
+    fHeads[c] = head;
     fStale = fStale | alone;
     prev->SetNext(next);
     next->SetPrev(prev);
