@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <type_traits>
 
 #include "fft64/ComplexMathF64.h"
 #include "fft64/PointSseF64.h"
@@ -471,21 +472,44 @@ void InvButterfliesFixedFrom(const double* src, double* x, const double* twiddle
   LaterPasses<true>(x, N, kOdd ? 32 : 64, twiddles, lastSplit);
 }
 
+// Butterflies<false, true, true> from src for N points known when compiled: the first passes
+// gather with constant offsets and walk their blocks by a table, the middle passes with constant
+// block lengths. Flattened: else the last pass leaves the in-place road's frame as a call.
+template <int N>
+[[gnu::flatten]] void PairedButterfliesFixedFrom(const double* src, double* x,
+                                                 const double* twiddles, const double* lastSplit) {
+  constexpr bool kOdd = std::countr_zero(static_cast<unsigned>(N)) % 2 == 1;
+  constexpr int kBlock = kOdd ? 8 : 16;
+  constexpr int kStep = N / kBlock;
+  using Walk = InOrderFixed<kStep>;
+  if constexpr (kOdd)
+    FirstTwoPasses8<false, true, true, Walk, kStep>(x, N, twiddles, {src, kStep});
+  else
+    FirstTwoPasses16<false, true, true, Walk, kStep>(x, N, twiddles, {src, kStep});
+  MiddlePassesFixed<N, kOdd ? 32 : 64>(x, twiddles);
+  if (lastSplit != nullptr)
+    Radix4LastPass<false, true, true>(x, N, lastSplit);
+  else
+    Radix4LastPass<false, false, true>(x, N, twiddles);
+}
+
 // The first passes of every block of `block` points over the whole bit-reversed order of src
 // (src may be x: gathered in place, n >= 256), then each block's passes but the last.
-// N: n when known at compile time (0: not), the gather's step then a constant; the forward's
-// blocks are then the two halves.
+// N: n when known at compile time (0: not), the gather's step then a constant and the blocks
+// walked by a table; the forward's blocks are then the two halves.
 template <bool Inverse, int N = 0>
 void BlocksFirstPasses(const double* src, double* x, int n, int block, const double* twiddles) {
+  using Walk8 = std::conditional_t<N != 0, InOrderFixed<N / 8>, InOrder>;
+  using Walk16 = std::conditional_t<N != 0, InOrderFixed<N / 16>, InOrder>;
   const bool odd = Log2(block) % 2 == 1;
   if (src == x && odd)
     FirstTwoPasses8<Inverse, true, true, GroupsInPlace>(x, n, twiddles, {x, n / 8}, block);
   else if (src == x)
     FirstTwoPasses16<Inverse, true, true, GroupsInPlace>(x, n, twiddles, {x, n / 16}, block);
   else if (odd)
-    FirstTwoPasses8<Inverse, true, true, InOrder, N / 8>(x, n, twiddles, {src, n / 8}, block);
+    FirstTwoPasses8<Inverse, true, true, Walk8, N / 8>(x, n, twiddles, {src, n / 8}, block);
   else
-    FirstTwoPasses16<Inverse, true, true, InOrder, N / 16>(x, n, twiddles, {src, n / 16}, block);
+    FirstTwoPasses16<Inverse, true, true, Walk16, N / 16>(x, n, twiddles, {src, n / 16}, block);
   constexpr int kHalf = N / 2, kFirstL = std::countr_zero(unsigned{kHalf}) % 2 == 1 ? 32 : 64;
   for (int b = 0; b < n; b += block) {
     if constexpr (!Inverse && N != 0)
@@ -825,13 +849,34 @@ bool ComplexFFTInvButterfliesFixedFromF64(const double* src, double* dst, int n,
   }
 }
 
+bool ComplexFFTButterfliesPairedFixedFromF64(const double* src, double* dst, int n,
+                                             const double* twiddles, const double* lastSplit) {
+  switch (n) {
+    case 64: PairedButterfliesFixedFrom<64>(src, dst, twiddles, lastSplit); return true;
+    case 128: PairedButterfliesFixedFrom<128>(src, dst, twiddles, lastSplit); return true;
+    case 256: PairedButterfliesFixedFrom<256>(src, dst, twiddles, lastSplit); return true;
+    case 512: PairedButterfliesFixedFrom<512>(src, dst, twiddles, lastSplit); return true;
+    case 1024: PairedButterfliesFixedFrom<1024>(src, dst, twiddles, lastSplit); return true;
+    default: return false;
+  }
+}
+
 void ComplexFFTButterfliesPairedFromF64(const double* src, double* dst, int n,
                                         const int32_t* pairTable, const double* twiddles,
                                         const double* lastSplit) {
-  if (src == dst)
+  if (src == dst) {
     ButterfliesNatural<false, true>(dst, n, pairTable, twiddles, lastSplit);
-  else
-    Butterflies<false, true, true>(dst, n, twiddles, src, lastSplit);
+    return;
+  }
+  // Each form a tail call: the in-place road above keeps its lean frame.
+  switch (n) {
+    case 64: return PairedButterfliesFixedFrom<64>(src, dst, twiddles, lastSplit);
+    case 128: return PairedButterfliesFixedFrom<128>(src, dst, twiddles, lastSplit);
+    case 256: return PairedButterfliesFixedFrom<256>(src, dst, twiddles, lastSplit);
+    case 512: return PairedButterfliesFixedFrom<512>(src, dst, twiddles, lastSplit);
+    case 1024: return PairedButterfliesFixedFrom<1024>(src, dst, twiddles, lastSplit);
+    default: Butterflies<false, true, true>(dst, n, twiddles, src, lastSplit);
+  }
 }
 
 void ComplexFFTBlocksFromF64(const double* src, double* x, int n, int block,
@@ -1183,7 +1228,7 @@ namespace {
 
 // Butterflies<false, true, false, true> from src apart then ForwardLastPassRecombined for n = N
 // points (N >= 32), N known at compile time: the first passes' gather step, the middle passes'
-// block lengths and the sweep's row offsets constants.
+// block lengths and the sweep's row offsets constants, the blocks walked by a table.
 // Apart: the passes before the sweep run in a buffer on the stack, which the sweep reads while it
 // writes x (0.9 % fewer instructions at 128 points; from 256 points on no faster, with a third
 // array in the first-level cache).
@@ -1195,9 +1240,11 @@ void ForwardRecombinedFrom(const double* src, double* x, const double* twiddles,
   alignas(64) double buffer[kApart ? 2 * N : 2];
   double* const passes = kApart ? buffer : x;
   if constexpr (kOdd)
-    FirstTwoPasses8<false, true, true, InOrder, N / 8>(passes, N, twiddles, {src, N / 8});
+    FirstTwoPasses8<false, true, true, InOrderFixed<N / 8>, N / 8>(passes, N, twiddles,
+                                                                   {src, N / 8});
   else
-    FirstTwoPasses16<false, true, true, InOrder, N / 16>(passes, N, twiddles, {src, N / 16});
+    FirstTwoPasses16<false, true, true, InOrderFixed<N / 16>, N / 16>(passes, N, twiddles,
+                                                                      {src, N / 16});
   MiddlePassesFixed<N, kOdd ? 32 : 64>(passes, twiddles);
   ForwardLastPassRecombined<N, kApart>(passes, x, N, tables);
 }

@@ -68,6 +68,10 @@ bool ComplexFFTInvButterfliesFixedFromF64(const double* src, double* dst, int n,
 void ComplexFFTButterfliesPairedFromF64(const double* src, double* dst, int n,
                                         const int32_t* pairTable, const double* twiddles,
                                         const double* lastSplit);
+// ComplexFFTButterfliesPairedFromF64's values from src apart for n = 64 to 1024, each n compiled
+// on its own (the form it runs for them); false, nothing done, for other n.
+bool ComplexFFTButterfliesPairedFixedFromF64(const double* src, double* dst, int n,
+                                             const double* twiddles, const double* lastSplit);
 // Split copies of the tables of the level-0 record of h = 64 to 2048 complex points (real orders
 // 7 to 12), values bit for bit the record's: all null for other h. At h = 2048 the record runs
 // two blocks of 1024 points joined (ComplexFFTBlocksJoinedF64): lastPass is then the blocks' last

@@ -230,6 +230,18 @@ TEST(ButterfliesF64, PairedFormsHoldTheInterleavedValues) {
   }
 }
 
+// Points j, j + 1 (j even) from their pair (re, re, im, im) back to interleaved points.
+std::vector<double> PairsAsPoints(const std::vector<double>& paired) {
+  std::vector<double> points(paired.size());
+  for (size_t j = 0; j + 3 < paired.size(); j += 4) {
+    points[j] = paired[j];
+    points[j + 1] = paired[j + 2];
+    points[j + 2] = paired[j + 1];
+    points[j + 3] = paired[j + 3];
+  }
+  return points;
+}
+
 // The forward's complex spectrum left as pairs (points j, j + 1 as re, re, im, im) holds the
 // interleaved one's values, and the paired recombination of the record's split forward table gives
 // what the DC split and the interleaved recombination give.
@@ -318,6 +330,15 @@ TEST(ButterfliesF64, SplitTwiddlesAndPairedForwardEqualTheInterleavedSteps) {
         ComplexFFTButterfliesPairedFromF64(x.data(), pairedFrom.data(), n, spec->bitReversal,
                                            spec->twiddles, nullptr);
         EXPECT_TRUE(fft64test::BitwiseEqual(paired.data(), pairedFrom.data(), 2 * n)) << at;
+        // Compiled for each n, the blocks walked by a table: as pairs, the points of the walk
+        // that follows the reversed bits, with the split last pass and without.
+        for (const double* last : {split, static_cast<const double*>(nullptr)}) {
+          std::vector<double> fixed(2 * n, std::nan(""));
+          ASSERT_TRUE(ComplexFFTButterfliesPairedFixedFromF64(x.data(), fixed.data(), n,
+                                                              spec->twiddles, last));
+          EXPECT_TRUE(fft64test::BitwiseEqual(from.data(), PairsAsPoints(fixed).data(), 2 * n))
+              << at << " fixed n" << (last == nullptr ? ", record's table" : "");
+        }
         // The last pass and the recombination together, from the source and in place.
         std::vector<double> recombined = paired, fused(2 * n, std::nan("")), fusedInPlace = x;
         RealFFTForwardRecombinePairedF64(recombined.data(), n, tables.forward);
@@ -335,6 +356,8 @@ TEST(ButterfliesF64, SplitTwiddlesAndPairedForwardEqualTheInterleavedSteps) {
   }
   for (const int h : {32, 4096}) {
     EXPECT_FALSE(ComplexFFTInvButterfliesFixedFromF64(nullptr, nullptr, h, nullptr, nullptr)) << h;
+    EXPECT_FALSE(ComplexFFTButterfliesPairedFixedFromF64(nullptr, nullptr, h, nullptr, nullptr))
+        << h;
     const RecordSplitTablesF64 none = SplitTablesOfRecordF64(h);
     EXPECT_TRUE(none.lastPass == nullptr && none.forward == nullptr && none.inverse == nullptr &&
                 none.join == nullptr);
@@ -389,6 +412,17 @@ TEST(ButterfliesF64, JoinedBlocksOnSplitTablesEqualTheInterleavedSteps) {
       EXPECT_TRUE(fft64test::BitwiseEqual(recombined.data(), fused.data(), 2 * n)) << at;
       EXPECT_TRUE(fft64test::BitwiseEqual(recombined.data(), fusedInPlace.data(), 2 * n)) << at;
     }
+  // Infinities and signed zeros: the forward from a source apart, its blocks walked by a table,
+  // against in place, where the same kernels walk them by groups.
+  auto x = fft64test::Signal(2 * n, kOrder + 1);
+  x[6] = std::numeric_limits<double>::infinity();
+  x[301] = -std::numeric_limits<double>::infinity();
+  x[11] = -0.0;
+  x[2 * n - 5] = -0.0;
+  std::vector<double> fused(2 * n, std::nan("")), fusedInPlace = x;
+  RealFFTForwardJoinedF64(x.data(), fused.data(), spec->twiddles);
+  RealFFTForwardJoinedF64(fusedInPlace.data(), fusedInPlace.data(), spec->twiddles);
+  EXPECT_TRUE(fft64test::BitwiseEqual(fused.data(), fusedInPlace.data(), 2 * n)) << "infinities";
   RealFFTFreeF64(spec);
 }
 
