@@ -1228,7 +1228,8 @@ namespace {
 
 // Butterflies<false, true, false, true> from src apart then ForwardLastPassRecombined for n = N
 // points (N >= 32), N known at compile time: the first passes' gather step, the middle passes'
-// block lengths and the sweep's row offsets constants, the blocks walked by a table.
+// block lengths and the sweep's row offsets constants; from 512 points on the blocks walked by a
+// table (at 128 and 256 points 2 % fewer instructions, but no faster).
 // Apart: the passes before the sweep run in a buffer on the stack, which the sweep reads while it
 // writes x (0.9 % fewer instructions at 128 points; from 256 points on no faster, with a third
 // array in the first-level cache).
@@ -1239,12 +1240,11 @@ void ForwardRecombinedFrom(const double* src, double* x, const double* twiddles,
   constexpr bool kApart = N <= 128;
   alignas(64) double buffer[kApart ? 2 * N : 2];
   double* const passes = kApart ? buffer : x;
+  using Walk = std::conditional_t<(N >= 512), InOrderFixed<N / (kOdd ? 8 : 16)>, InOrder>;
   if constexpr (kOdd)
-    FirstTwoPasses8<false, true, true, InOrderFixed<N / 8>, N / 8>(passes, N, twiddles,
-                                                                   {src, N / 8});
+    FirstTwoPasses8<false, true, true, Walk, N / 8>(passes, N, twiddles, {src, N / 8});
   else
-    FirstTwoPasses16<false, true, true, InOrderFixed<N / 16>, N / 16>(passes, N, twiddles,
-                                                                      {src, N / 16});
+    FirstTwoPasses16<false, true, true, Walk, N / 16>(passes, N, twiddles, {src, N / 16});
   MiddlePassesFixed<N, kOdd ? 32 : 64>(passes, twiddles);
   ForwardLastPassRecombined<N, kApart>(passes, x, N, tables);
 }
