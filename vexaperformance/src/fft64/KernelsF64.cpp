@@ -921,6 +921,14 @@ void ComplexFFTInvButterfliesPairedSplitF64(double* x, int n, const double* twid
   Butterflies<true, true, true>(x, n, twiddles, nullptr, lastSplit);
 }
 
+void ComplexFFTInvButterfliesPairedSplit256F64(double* x, const double* twiddles,
+                                               const double* lastSplit) {
+  constexpr int kN = 256;
+  FirstTwoPasses16<true, true, false, InOrderFixed<kN / 16>>(x, kN, twiddles);
+  Radix4PassPairs<true, kN, 64>(x, kN, 64, twiddles);
+  Radix4LastPass<true, true, true>(x, kN, lastSplit);
+}
+
 void SplitLastPassF64(const double* table, double* out, int points) {
   SplitLastPass(table, out, points);
 }

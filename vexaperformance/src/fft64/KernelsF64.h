@@ -36,6 +36,9 @@ void ComplexFFTInvButterfliesPairedF64(double* x, int n, const double* twiddles)
 // twiddles (the rows of the large inverse keep such a copy).
 void ComplexFFTInvButterfliesPairedSplitF64(double* x, int n, const double* twiddles,
                                             const double* lastSplit);
+// The same values for n = 256, compiled for that size (the rows of real orders 13 to 16).
+void ComplexFFTInvButterfliesPairedSplit256F64(double* x, const double* twiddles,
+                                               const double* lastSplit);
 // Entries j < points/4 of a radix-4 table of `points` points as the last pass reads them split
 // (3·points/2 doubles): two columns a run of 12 doubles, the real parts of w^j and w^(j+1), their
 // imaginary parts, the same for w^2j and w^3j.

@@ -1,5 +1,7 @@
 #include "fft64/LargeOrdersF64.h"
 
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <mutex>
 #include <new>
@@ -192,8 +194,10 @@ void LaneFirstPasses8(double* x, int n, const double* twiddles) {
   }
 }
 
-template <bool Inverse>
+// N: n when known at compile time (0: not), L then FixedL.
+template <bool Inverse, int N = 0, int FixedL = 0>
 void LaneRadix4Pass(double* x, int n, int L, const double* twiddles) {
+  if constexpr (N != 0) n = N, L = FixedL;
   const int Q = L / 4;
   const int stride = n / L;
   for (int b = 0; b < n; b += L) {
@@ -221,10 +225,30 @@ void LaneRadix4Pass(double* x, int n, int L, const double* twiddles) {
   }
 }
 
+// The radix-4 passes of N lane elements from block length L on but the last, N and L known at
+// compile time.
+template <bool Inverse, int N, int L>
+void LaneMiddlePassesFixed(double* x, const double* twiddles) {
+  if constexpr (L < N) {
+    LaneRadix4Pass<Inverse, N, L>(x, N, L, twiddles);
+    LaneMiddlePassesFixed<Inverse, N, 4 * L>(x, twiddles);
+  }
+}
+
 // n >= 16 lane elements, bit-reversed in: every pass but the last (L = n), which LaneLastPass
-// runs.
-template <bool Inverse>
+// runs. N: n when known at compile time (0: not).
+template <bool Inverse, int N = 0>
 void LaneButterfliesButLast(double* x, int n, const double* twiddles) {
+  if constexpr (N != 0) {
+    if constexpr (std::countr_zero(static_cast<unsigned>(N)) % 2 == 1) {
+      LaneFirstPasses8<Inverse>(x, N, twiddles);
+      LaneMiddlePassesFixed<Inverse, N, 32>(x, twiddles);
+    } else {
+      LaneFirstPass<Inverse>(x, N);
+      LaneMiddlePassesFixed<Inverse, N, 16>(x, twiddles);
+    }
+    return;
+  }
   int L = 16;
   if ((31 - __builtin_clz(static_cast<unsigned>(n))) % 2 == 1) {
     LaneFirstPasses8<Inverse>(x, n, twiddles);
@@ -237,9 +261,10 @@ void LaneButterfliesButLast(double* x, int n, const double* twiddles) {
 
 // The last radix-4 pass (L = n) of the two lane arrays at x and y together, natural order out:
 // put(i, a, b) receives element i of both, each butterfly's four elements read before any of
-// them is handed on.
-template <bool Inverse, class Put>
+// them is handed on. N: n when known at compile time (0: not).
+template <bool Inverse, int N = 0, class Put>
 void LaneLastPass(const double* x, const double* y, int n, const double* twiddles, Put&& put) {
+  if constexpr (N != 0) n = N;
   const int Q = n / 4;
   for (int j = 0; j < Q; ++j) {
     Pair a[4], b[4];
@@ -294,10 +319,13 @@ constexpr int kDepths = 3;
 
 // PairedRows: the rows hold their points as pairs (RowLanesLastPass, the paired butterflies)
 // rather than interleaved. PairedOut: the results are written as pairs of points too.
-template <bool Inverse, int Depth, bool PairedRows = false, bool PairedOut = false>
+// RunTime: every size read at run time, none of the routes compiled for one size taken (the
+// tests' reference for them).
+template <bool Inverse, int Depth, bool PairedRows = false, bool PairedOut = false,
+          bool RunTime = false>
 void Columns(const RealFFTSpecF64* spec, double* x, int m, uint8_t* work);
 
-template <bool Inverse, int Depth, bool PairedOut = false>
+template <bool Inverse, int Depth, bool PairedOut = false, bool RunTime = false>
 void LargeStep(const RealFFTSpecF64* spec, double* x, int m, uint8_t* work) {
   const int r = SplitOrderF64(m);
   const int rowOrder = m - r;
@@ -310,7 +338,13 @@ void LargeStep(const RealFFTSpecF64* spec, double* x, int m, uint8_t* work) {
     // The inverse's rows of the record's first step read their last pass's twiddles split.
     const double* lastSplit =
         Inverse && Depth == 0 && m == spec->order - 1 ? PairedTablesOf(spec).rowsLast : nullptr;
-    if (lastSplit != nullptr) {
+    if (!RunTime && lastSplit != nullptr && M == 256) {
+      for (int i = 0; i < R; ++i) {
+        double* const row = x + 2 * static_cast<int64_t>(i) * M;
+        ComplexFFTInvButterfliesPairedSplit256F64(row, spec->twiddles, lastSplit);
+        ScaleLeaf<Inverse>(spec, row, M);
+      }
+    } else if (lastSplit != nullptr) {
       for (int i = 0; i < R; ++i) {
         double* const row = x + 2 * static_cast<int64_t>(i) * M;
         ComplexFFTInvButterfliesPairedSplitF64(row, M, spec->twiddles, lastSplit);
@@ -320,7 +354,7 @@ void LargeStep(const RealFFTSpecF64* spec, double* x, int m, uint8_t* work) {
       for (int i = 0; i < R; ++i)
         TransformRow<Inverse, true>(spec, x + 2 * static_cast<int64_t>(i) * M, M);
     }
-    Columns<Inverse, Depth, true, PairedOut>(spec, x, m, work);
+    Columns<Inverse, Depth, true, PairedOut, RunTime>(spec, x, m, work);
     return;
   }
   for (int i = 0; i < R; ++i) {
@@ -328,12 +362,13 @@ void LargeStep(const RealFFTSpecF64* spec, double* x, int m, uint8_t* work) {
     if (M <= kLeafPoints) {
       TransformRow<Inverse>(spec, row, M);
     } else if (SplitOrderF64(rowOrder) != 0) {
-      if constexpr (Depth + 1 < kDepths) LargeStep<Inverse, Depth + 1>(spec, row, rowOrder, work);
+      if constexpr (Depth + 1 < kDepths)
+        LargeStep<Inverse, Depth + 1, false, RunTime>(spec, row, rowOrder, work);
     } else {
       BlockedRoad<Inverse>(spec, row, M);
     }
   }
-  Columns<Inverse, Depth, false, PairedOut>(spec, x, m, work);
+  Columns<Inverse, Depth, false, PairedOut, RunTime>(spec, x, m, work);
 }
 
 // Steps of 2^m points whose rows have 64 or 256 points and come straight from a source apart
@@ -344,6 +379,14 @@ inline bool RowsGather(int m) {
   const int r = SplitOrderF64(m);
   return r >= 3 && (m - r == 6 || m - r == 8);
 }
+
+// rev_6(k): the group numbers of rows of 256 points are 4·rev_6(k), k < 64.
+inline constexpr auto kReversed6 = [] {
+  std::array<uint8_t, 64> t{};
+  for (int v = 0; v < 64; ++v)
+    for (int i = 0; i < 6; ++i) t[v] |= static_cast<uint8_t>(((v >> i) & 1) << (5 - i));
+  return t;
+}();
 
 inline double* RowOfColumn(double* x, int c, int r, int M) {
   return x + 2 * static_cast<int64_t>(ReverseBits(static_cast<uint32_t>(c), r)) * M;
@@ -386,8 +429,10 @@ inline void RowLanesBlocks(double* e0, int M, int L, const Pair& w1, const Pair&
 // A radix-4 pass of block length L (16 <= L < M) over the batch's lane arrays, the butterflies
 // of the row butterflies (KernelsF64.cpp) lane by lane; each twiddle is broadcast once for all
 // of them. j = 0 takes no products.
-template <bool Inverse>
+// FixedM: M when known at compile time (0: not), L then FixedL.
+template <bool Inverse, int FixedM = 0, int FixedL = 0>
 void RowLanesRadix4Pass(const RowLanes* lanes, int count, int M, int L, const double* twiddles) {
+  if constexpr (FixedM != 0) M = FixedM, L = FixedL;
   const Pair unused = {};
   for (int p = 0; p < count; ++p)
     RowLanesBlocks<Inverse, false>(lanes[p].at(0), M, L, unused, unused, unused);
@@ -401,9 +446,10 @@ void RowLanesRadix4Pass(const RowLanes* lanes, int count, int M, int L, const do
 // The last radix-4 pass (L = M) of the lane arrays, elements j and j + 1 at a time, written back
 // to the two rows (times scale when scaled) as pairs: the real parts of points j and j + 1, then
 // their imaginary parts, the layout the column step's lane arrays take.
-template <bool Inverse>
+template <bool Inverse, int FixedM = 0>
 void RowLanesLastPass(const RowLanes* lanes, int count, int M, const double* twiddles,
                       const double* scale) {
+  if constexpr (FixedM != 0) M = FixedM;
   const int Q = M / 4;
   const V factor = scale != nullptr ? _mm_set1_pd(*scale) : _mm_setzero_pd();
   auto out = [&](double* to, V v) {
@@ -445,12 +491,20 @@ void RowLanesLastPass(const RowLanes* lanes, int count, int M, const double* twi
 
 // Every pass after the first of rows held as lane arrays, scaled as the record asks: by the last
 // pass as it writes, unless the factor is one MultiplyConstInPlaceF64 treats apart.
-template <bool Inverse>
+// FixedM: M when known at compile time (0: not; 256 then).
+template <bool Inverse, int FixedM = 0>
 void RowLanesLaterPasses(const RealFFTSpecF64* spec, const RowLanes* lanes, int count, int M) {
-  for (int L = 16; L < M; L *= 4) RowLanesRadix4Pass<Inverse>(lanes, count, M, L, spec->twiddles);
+  if constexpr (FixedM != 0) {
+    static_assert(FixedM == 256);
+    RowLanesRadix4Pass<Inverse, FixedM, 16>(lanes, count, M, 16, spec->twiddles);
+    RowLanesRadix4Pass<Inverse, FixedM, 64>(lanes, count, M, 64, spec->twiddles);
+  } else {
+    for (int L = 16; L < M; L *= 4) RowLanesRadix4Pass<Inverse>(lanes, count, M, L, spec->twiddles);
+  }
   const bool scaled = Direction<Inverse>::scaled(spec);
   const bool inPass = scaled && spec->scale != 1.0 && spec->scale != 0.0;
-  RowLanesLastPass<Inverse>(lanes, count, M, spec->twiddles, inPass ? &spec->scale : nullptr);
+  RowLanesLastPass<Inverse, FixedM>(lanes, count, M, spec->twiddles,
+                                    inPass ? &spec->scale : nullptr);
   if (scaled && !inPass) {
     for (int p = 0; p < count; ++p) {
       ScaleLeaf<Inverse>(spec, lanes[p].a, M);
@@ -465,12 +519,15 @@ void RowLanesLaterPasses(const RealFFTSpecF64* spec, const RowLanes* lanes, int 
 // rows (RowLanes): the first pass is done on the way in, every later pass on split real and
 // imaginary parts, with no shuffle until the last pass sorts them into pairs of points.
 // pairedOut: the column step writes pairs of points (a flag, so the rows' code stays one copy).
-template <bool Inverse>
+// FixedR: R when known at compile time (0: not), the rows then of 256 points: every row offset
+// and group number a constant or read from a table.
+template <bool Inverse, int FixedR = 0, bool RunTime = false>
 void GatheredStep(const RealFFTSpecF64* spec, const double* src, double* x, int m, uint8_t* work,
                   [[maybe_unused]] bool pairedOut) {
   constexpr int kBatch = 8;
-  const int r = SplitOrderF64(m);
-  const int rowOrder = m - r;
+  constexpr int kM = FixedR != 0 ? 256 : 0;
+  const int r = FixedR != 0 ? std::countr_zero(static_cast<unsigned>(FixedR)) : SplitOrderF64(m);
+  const int rowOrder = FixedR != 0 ? 8 : m - r;
   const int R = 1 << r;
   const int M = 1 << rowOrder;
   // Row rev(c0 + j) = rev(c0) + rev3(j)·R/8 for c0 a multiple of 8: the row of column c0 + j
@@ -487,7 +544,8 @@ void GatheredStep(const RealFFTSpecF64* spec, const double* src, double* x, int 
     // k + 3M/4: four lines of the source.
     const int64_t quarter = 2 * static_cast<int64_t>(R) * (M / 4);  // doubles
     for (int k = 0; k < M / 4; ++k, line += 2 * R) {
-      const int g = static_cast<int>(ReverseBits(static_cast<uint32_t>(k), rowOrder));
+      const int g = kM != 0 ? 4 * kReversed6[k]
+                            : static_cast<int>(ReverseBits(static_cast<uint32_t>(k), rowOrder));
       const double* in[4] = {line, line + 2 * quarter, line + quarter, line + 3 * quarter};
 #pragma GCC unroll 4
       for (int p = 0; p < kBatch / 2; ++p) {
@@ -504,29 +562,37 @@ void GatheredStep(const RealFFTSpecF64* spec, const double* src, double* x, int 
         fft64::StPair(rows[p].b, g + 2, a[3]);
       }
     }
-    RowLanesLaterPasses<Inverse>(spec, rows, kBatch / 2, M);
+    RowLanesLaterPasses<Inverse, kM>(spec, rows, kBatch / 2, M);
   }
   if constexpr (!Inverse) {  // only the forward's results go on to a paired recombination
     if (pairedOut) {
-      Columns<false, 0, true, true>(spec, x, m, work);
+      Columns<false, 0, true, true, RunTime>(spec, x, m, work);
       return;
     }
   }
-  Columns<Inverse, 0, true>(spec, x, m, work);
+  Columns<Inverse, 0, true, false, RunTime>(spec, x, m, work);
 }
 
 // The column step's input: points 4g + k and 4g + k + 1 of row i (k = 0, 2) as a pair, times
 // their inter-stage twiddles (PairedTwiddles: from PairedStageTwiddles' copy): element i of lane
-// array k / 2 of group g.
-template <bool Inverse, bool PairedRows, bool PairedTwiddles>
+// array k / 2 of group g. FixedR, FixedM: R and M when known at compile time (0: not; the members
+// hold them either way).
+template <bool Inverse, bool PairedRows, bool PairedTwiddles, int FixedR = 0, int FixedM = 0>
 struct ColumnInput {
+  static constexpr int kFixedR = FixedR;
   const double* x;
   const double* tw;
   int R, M;
+  int rows() const { return FixedR != 0 ? FixedR : R; }
+  int points() const { return FixedM != 0 ? FixedM : M; }
   // Row i of group g: its points from point(i, g), their twiddles from twiddles(i, g); row i + 1's
   // lie 2M and 8 doubles further.
-  const double* point(int i, int g) const { return x + 2 * (static_cast<int64_t>(i) * M + 4 * g); }
-  const double* twiddles(int i, int g) const { return tw + 8 * (static_cast<int64_t>(g) * R + i); }
+  const double* point(int i, int g) const {
+    return x + 2 * (static_cast<int64_t>(i) * points() + 4 * g);
+  }
+  const double* twiddles(int i, int g) const {
+    return tw + 8 * (static_cast<int64_t>(g) * rows() + i);
+  }
   static Pair Turned(const double* src, const double* t, int k) {
     const Pair z = PairedRows ? fft64::LdPair(src, k)
                               : fft64::AsPair(fft64::Ld(src, k), fft64::Ld(src, k + 1));
@@ -589,23 +655,26 @@ template <bool Inverse, bool PairedOut, class Input>
 // first-level cache sets, so little of a row stays between the steps).
 template <bool Inverse, int Depth, bool PairedOut, class Input>
 void ColumnsFrom(const RealFFTSpecF64* spec, const Input& in, double* x, uint8_t* work) {
-  const int R = in.R;
-  const int M = in.M;
+  const int R = in.rows();
+  const int M = in.points();
   double* scratch = reinterpret_cast<double*>(work);
   const double* columnFFT = spec->columnTwiddles[Depth];
-  if (R == 16) {
-    ColumnsOfSixteen<Inverse, PairedOut>(in, x, scratch, columnFFT);
-    return;
+  constexpr int kR = Input::kFixedR;
+  if constexpr (kR == 0) {
+    if (R == 16) {
+      ColumnsOfSixteen<Inverse, PairedOut>(in, x, scratch, columnFFT);
+      return;
+    }
   }
   auto gather = [&](int i, int g) {
     for (int k = 0; k < 4; k += 2) StLane(scratch + 2 * k * R, i, in.at(i, g, k));
   };
   for (int i = 0; i < R; ++i) gather(i, 0);
   for (int g = 0; g < M / 4; ++g) {
-    LaneButterfliesButLast<Inverse>(scratch, R, columnFFT);
-    LaneButterfliesButLast<Inverse>(scratch + 4 * R, R, columnFFT);
+    LaneButterfliesButLast<Inverse, kR>(scratch, R, columnFFT);
+    LaneButterfliesButLast<Inverse, kR>(scratch + 4 * R, R, columnFFT);
     const bool next = g + 1 < M / 4;
-    LaneLastPass<Inverse>(
+    LaneLastPass<Inverse, kR>(
         scratch, scratch + 4 * R, R, columnFFT, [&](int q, const Pair& a, const Pair& b) {
           ColumnOut<PairedOut>(x + 2 * (static_cast<int64_t>(q) * M + 4 * g), a, b);
           if (next) gather(q, g + 1);
@@ -614,13 +683,31 @@ void ColumnsFrom(const RealFFTSpecF64* spec, const Input& in, double* x, uint8_t
 }
 
 // The step's twiddles chosen once: the paired copy of the record's first step when there is one.
-template <bool Inverse, int Depth, bool PairedRows, bool PairedOut>
+template <bool Inverse, int Depth, bool PairedRows, bool PairedOut, bool RunTime>
 void Columns(const RealFFTSpecF64* spec, double* x, int m, uint8_t* work) {
   const int r = SplitOrderF64(m);
   const int R = 1 << r;
   const int M = 1 << (m - r);
   if constexpr (Depth == 0) {
     if (const double* paired = PairedStageTwiddles(spec, m); paired != nullptr) {
+      // The record's own first step (real orders 13 to 16, rows of 256 points): each row count
+      // compiled on its own, every offset of the column passes and gathers a constant.
+      // Sixteen rows have a routine of their own.
+      if constexpr (!PairedOut && !RunTime) {
+        if (M == 256 && R >= 32 && R <= 128) {
+          auto fixed = [&]<int kR>() {
+            const ColumnInput<Inverse, PairedRows, true, kR, 256> in = {x, paired, R, M};
+            ColumnsFrom<Inverse, Depth, PairedOut>(spec, in, x, work);
+          };
+          if (R == 32)
+            fixed.template operator()<32>();
+          else if (R == 64)
+            fixed.template operator()<64>();
+          else
+            fixed.template operator()<128>();
+          return;
+        }
+      }
       const ColumnInput<Inverse, PairedRows, true> in = {x, paired, R, M};
       ColumnsFrom<Inverse, Depth, PairedOut>(spec, in, x, work);
       return;
@@ -653,7 +740,7 @@ void BlockedRoadFrom(const RealFFTSpecF64* spec, const double* src, double* dst,
 }
 
 // PairedOut (SplitOrderF64(m) != 0): the result left as pairs of points.
-template <bool Inverse, bool PairedOut = false>
+template <bool Inverse, bool PairedOut = false, bool RunTime = false>
 void LargeTransform(const RealFFTSpecF64* spec, const double* src, double* dst, int m,
                     uint8_t* work) {
   const int n = 1 << m;
@@ -662,14 +749,29 @@ void LargeTransform(const RealFFTSpecF64* spec, const double* src, double* dst, 
     return;
   }
   if (src != dst && RowsGather(m)) {
-    GatheredStep<Inverse>(spec, src, dst, m, work, PairedOut);
+    // The forward's rows of 256 points (real orders 13 to 16) compiled for each row count.
+    if constexpr (!Inverse && !RunTime) {
+      const int R = 1 << SplitOrderF64(m);
+      if (m - SplitOrderF64(m) == 8 && R >= 16 && R <= 128) {
+        if (R == 16)
+          GatheredStep<Inverse, 16>(spec, src, dst, m, work, PairedOut);
+        else if (R == 32)
+          GatheredStep<Inverse, 32>(spec, src, dst, m, work, PairedOut);
+        else if (R == 64)
+          GatheredStep<Inverse, 64>(spec, src, dst, m, work, PairedOut);
+        else
+          GatheredStep<Inverse, 128>(spec, src, dst, m, work, PairedOut);
+        return;
+      }
+    }
+    GatheredStep<Inverse, 0, RunTime>(spec, src, dst, m, work, PairedOut);
     return;
   }
   if (src == dst)
     BitReverseInPlaceF64(dst, n, spec->bitReversal);
   else
     BitReverseCopyF64(src, dst, n, spec->bitReversal);
-  LargeStep<Inverse, 0, PairedOut>(spec, dst, m, work);
+  LargeStep<Inverse, 0, PairedOut, RunTime>(spec, dst, m, work);
 }
 
 template <bool Inverse>
@@ -747,6 +849,14 @@ void RealFFTInverseLargeFromF64(const RealFFTSpecF64* spec, const double* src, d
   else
     RealFFTInverseRecombineF64(src, dst, n, -1, spec->recombineInverse);
   LargeTransform<true>(spec, dst, dst, m, work);
+}
+
+void ComplexFFTLargeRunTimeSizesF64(const RealFFTSpecF64* spec, const double* src, double* dst,
+                                    int m, uint8_t* work, bool inverse) {
+  if (inverse)
+    LargeTransform<true, false, true>(spec, src, dst, m, work);
+  else
+    LargeTransform<false, false, true>(spec, src, dst, m, work);
 }
 
 void ComplexFFTRadix2CombineF64(double* data, int total, int blockLength, const double* table) {

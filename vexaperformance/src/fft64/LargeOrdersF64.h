@@ -47,6 +47,10 @@ void RealFFTInverseLargeFromF64(const RealFFTSpecF64* spec, const double* src, d
                                 uint8_t* work);
 void RealFFTInverseLargeOrderStepF64(const RealFFTSpecF64* spec, double* data, int m, int depth,
                                      uint8_t* work);
+// ComplexFFTLargeForwardF64 (inverse: RealFFTInverseLargeOrderF64) with every size read at run
+// time: the routes compiled for the sizes of real orders 13 to 16 left out, the same values.
+void ComplexFFTLargeRunTimeSizesF64(const RealFFTSpecF64* spec, const double* src, double* dst,
+                                    int m, uint8_t* work, bool inverse);
 void ComplexFFTRadix2CombineF64(double* data, int total, int blockLength, const double* table);
 
 }  // namespace vexaperf

@@ -672,5 +672,66 @@ TEST(LargeStepF64, PairedTableRoadsEqualTheSteps) {
   });
 }
 
+// 2n doubles of a signal with signed zeros strewn in and, when `infinite`, an infinity of each
+// sign: the routes compiled for one size must give the same bits, the NaNs' signs included.
+std::vector<double> SignalWithSpecials(int n, uint32_t seed, bool infinite) {
+  auto x = fft64test::Signal(2 * n, seed);
+  for (int i = 0; i < 2 * n; i += 7) x[i] = (i / 7) % 2 == 0 ? 0.0 : -0.0;
+  if (infinite) {
+    x[5] = std::numeric_limits<double>::infinity();
+    x[2 * n - 4] = -std::numeric_limits<double>::infinity();
+  }
+  return x;
+}
+
+// The inverse rows' butterflies compiled for 256 points against the same butterflies with the
+// size read at run time, bit for bit.
+TEST(ButterfliesF64, InverseSplitRowsOf256EqualTheRunTimeSize) {
+  constexpr int n = 256;
+  const auto table = Radix4Table(n);
+  std::vector<double> split(3 * n / 2);
+  SplitLastPassF64(table.data(), split.data(), n);
+  for (const bool infinite : {false, true}) {
+    const auto x = SignalWithSpecials(n, 11, infinite);
+    std::vector<double> runTime = x, fixed = x;
+    ComplexFFTInvButterfliesPairedSplitF64(runTime.data(), n, table.data(), split.data());
+    ComplexFFTInvButterfliesPairedSplit256F64(fixed.data(), table.data(), split.data());
+    EXPECT_TRUE(fft64test::BitwiseEqual(runTime.data(), fixed.data(), 2 * n))
+        << "infinite " << infinite;
+  }
+}
+
+// The large steps of real orders 13 to 16 (rows of 256 points), whose row and column passes are
+// compiled for each row count, against the same steps with every size read at run time, bit for
+// bit: the forward from a source apart and in place, the inverse with its recombination into
+// bit-reversed order (apart) and in place; plain and scaled, signed zeros and infinities in.
+TEST(LargeStepF64, CompiledSizesEqualTheRunTimeSizes) {
+  ForLargeRecords(15, [](const RealFFTSpecF64* spec, int m, uint8_t* w, const std::string& at) {
+    const int n = 1 << m;
+    for (const bool infinite : {false, true}) {
+      const auto x = SignalWithSpecials(n, 5 + m, infinite);
+      const std::string label = at + (infinite ? " infinite" : "");
+      std::vector<double> inverse = x;
+      RealFFTInverseRecombineF64(x.data(), inverse.data(), n, -1, spec->recombineInverse);
+      ComplexFFTLargeRunTimeSizesF64(spec, inverse.data(), inverse.data(), m, w, true);
+      for (const bool inPlace : {false, true}) {
+        std::vector<double> fwd(2 * n, std::nan("")), inv(2 * n, std::nan(""));
+        if (inPlace) fwd = inv = x;
+        std::vector<double> forward = fwd;
+        ComplexFFTLargeRunTimeSizesF64(spec, inPlace ? forward.data() : x.data(), forward.data(), m,
+                                       w, false);
+        inv[0] = x[0];  // the merged DC and Nyquist terms wait in the destination
+        inv[1] = x[1];
+        ComplexFFTLargeForwardF64(spec, inPlace ? fwd.data() : x.data(), fwd.data(), m, w);
+        EXPECT_TRUE(fft64test::BitwiseEqual(forward.data(), fwd.data(), 2 * n))
+            << label << " forward, in place " << inPlace;
+        RealFFTInverseLargeFromF64(spec, inPlace ? inv.data() : x.data(), inv.data(), m, w);
+        EXPECT_TRUE(fft64test::BitwiseEqual(inverse.data(), inv.data(), 2 * n))
+            << label << " inverse, in place " << inPlace;
+      }
+    }
+  });
+}
+
 }  // namespace
 }  // namespace vexaperf
