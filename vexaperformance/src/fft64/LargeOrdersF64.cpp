@@ -446,16 +446,17 @@ void RowLanesRadix4Pass(const RowLanes* lanes, int count, int M, int L, const do
 // The last radix-4 pass (L = M) of the lane arrays, elements j and j + 1 at a time, written back
 // to the two rows (times scale when scaled) as pairs: the real parts of points j and j + 1, then
 // their imaginary parts, the layout the column step's lane arrays take.
-template <bool Inverse, int FixedM = 0>
+// Scale: 0 scale read at run time (null: none), 1 none, 2 scaled.
+template <bool Inverse, int FixedM = 0, int Scale = 0>
 void RowLanesLastPass(const RowLanes* lanes, int count, int M, const double* twiddles,
                       const double* scale) {
   if constexpr (FixedM != 0) M = FixedM;
   const int Q = M / 4;
-  const V factor = scale != nullptr ? _mm_set1_pd(*scale) : _mm_setzero_pd();
-  auto out = [&](double* to, V v) {
-    fft64::St(to, 0, scale != nullptr ? _mm_mul_pd(v, factor) : v);
-  };
-  for (int j = 0; j < Q; j += 2) {
+  const bool scaled = Scale == 0 ? scale != nullptr : Scale == 2;
+  const V factor = scaled ? _mm_set1_pd(*scale) : _mm_setzero_pd();
+  auto out = [&](double* to, V v) { fft64::St(to, 0, scaled ? _mm_mul_pd(v, factor) : v); };
+  // Column pair j; First: j = 0, whose element j takes no products.
+  auto columns = [&]<bool First>(int j) {
     const double* t = twiddles + 6 * j;
     // Slots 1, 2, 3 take w^2j, w^j, w^3j; row 0 of w for element j, row 1 for element j + 1.
     const Pair w[2][3] = {{Broadcast(t + 2), Broadcast(t), Broadcast(t + 4)},
@@ -471,7 +472,7 @@ void RowLanesLastPass(const RowLanes* lanes, int count, int M, const double* twi
       }
 #pragma GCC unroll 3
       for (int k = 1; k < 4; ++k) {
-        if (j != 0) x[k] = fft64::TurnPair<Inverse>(w[0][k - 1], x[k]);
+        if (!First) x[k] = fft64::TurnPair<Inverse>(w[0][k - 1], x[k]);
         y[k] = fft64::TurnPair<Inverse>(w[1][k - 1], y[k]);
       }
       fft64::Radix4Pair<Inverse>(x[0], x[1], x[2], x[3]);
@@ -486,7 +487,9 @@ void RowLanesLastPass(const RowLanes* lanes, int count, int M, const double* twi
         out(tb + 2, _mm_unpackhi_pd(x[k].im, y[k].im));
       }
     }
-  }
+  };
+  columns.template operator()<true>(0);
+  for (int j = 2; j < Q; j += 2) columns.template operator()<false>(j);
 }
 
 // Every pass after the first of rows held as lane arrays, scaled as the record asks: by the last
@@ -503,8 +506,14 @@ void RowLanesLaterPasses(const RealFFTSpecF64* spec, const RowLanes* lanes, int 
   }
   const bool scaled = Direction<Inverse>::scaled(spec);
   const bool inPass = scaled && spec->scale != 1.0 && spec->scale != 0.0;
-  RowLanesLastPass<Inverse, FixedM>(lanes, count, M, spec->twiddles,
-                                    inPass ? &spec->scale : nullptr);
+  if constexpr (FixedM != 0) {
+    if (inPass)
+      RowLanesLastPass<Inverse, FixedM, 2>(lanes, count, M, spec->twiddles, &spec->scale);
+    else
+      RowLanesLastPass<Inverse, FixedM, 1>(lanes, count, M, spec->twiddles, nullptr);
+  } else {
+    RowLanesLastPass<Inverse>(lanes, count, M, spec->twiddles, inPass ? &spec->scale : nullptr);
+  }
   if (scaled && !inPass) {
     for (int p = 0; p < count; ++p) {
       ScaleLeaf<Inverse>(spec, lanes[p].a, M);
