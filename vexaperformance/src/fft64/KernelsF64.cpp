@@ -283,14 +283,8 @@ struct InOrder {
 // overwrite. So the group of M goes to a buffer, the group of rev(M) is then computed in place,
 // and the buffer is copied to its place (M = rev(M): buffer, then copy). The number (hi, M)
 // reverses to (rev(M), rev(hi)).
-// The reversals of hi are read from a table: computed, they cost a block a dozen instructions.
-template <int Bits>
-inline constexpr auto kReversedHigh = [] {
-  std::array<uint8_t, 1 << Bits> r{};
-  for (int v = 0; v < (1 << Bits); ++v)
-    for (int i = 0; i < Bits; ++i) r[v] |= static_cast<uint8_t>(((v >> i) & 1) << (Bits - 1 - i));
-  return r;
-}();
+// The reversals of hi are read from a table (kReversedHigh): computed, they cost a block a dozen
+// instructions.
 struct GroupsInPlace {
   template <int B, bool /*Reversed*/, class Body>
   static void Run(double* x, int n, Body&& body) {

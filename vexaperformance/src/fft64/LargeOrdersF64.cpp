@@ -1,6 +1,5 @@
 #include "fft64/LargeOrdersF64.h"
 
-#include <array>
 #include <bit>
 #include <cstdint>
 #include <mutex>
@@ -380,14 +379,6 @@ inline bool RowsGather(int m) {
   return r >= 3 && (m - r == 6 || m - r == 8);
 }
 
-// rev_6(k): the group numbers of rows of 256 points are 4·rev_6(k), k < 64.
-inline constexpr auto kReversed6 = [] {
-  std::array<uint8_t, 64> t{};
-  for (int v = 0; v < 64; ++v)
-    for (int i = 0; i < 6; ++i) t[v] |= static_cast<uint8_t>(((v >> i) & 1) << (5 - i));
-  return t;
-}();
-
 inline double* RowOfColumn(double* x, int c, int r, int M) {
   return x + 2 * static_cast<int64_t>(ReverseBits(static_cast<uint32_t>(c), r)) * M;
 }
@@ -553,7 +544,8 @@ void GatheredStep(const RealFFTSpecF64* spec, const double* src, double* x, int 
     // k + 3M/4: four lines of the source.
     const int64_t quarter = 2 * static_cast<int64_t>(R) * (M / 4);  // doubles
     for (int k = 0; k < M / 4; ++k, line += 2 * R) {
-      const int g = kM != 0 ? 4 * kReversed6[k]
+      // Rows of 256 points: the group numbers are 4·rev_6(k), k < 64.
+      const int g = kM != 0 ? 4 * kReversedHigh<6>[k]
                             : static_cast<int>(ReverseBits(static_cast<uint32_t>(k), rowOrder));
       const double* in[4] = {line, line + 2 * quarter, line + quarter, line + 3 * quarter};
 #pragma GCC unroll 4

@@ -4,6 +4,7 @@
 
 #include <emmintrin.h>
 
+#include <array>
 #include <cstdint>
 
 namespace vexaperf {
@@ -16,6 +17,15 @@ inline uint32_t ReverseBits(uint32_t v, int k) {
   v = __builtin_bswap32(v);
   return k == 0 ? 0 : v >> (32 - k);
 }
+
+// rev_Bits(v) for every v < 2^Bits (Bits <= 8), for walks that look each one up.
+template <int Bits>
+inline constexpr auto kReversedHigh = [] {
+  std::array<uint8_t, 1 << Bits> r{};
+  for (int v = 0; v < (1 << Bits); ++v)
+    for (int i = 0; i < Bits; ++i) r[v] |= static_cast<uint8_t>(((v >> i) & 1) << (Bits - 1 - i));
+  return r;
+}();
 
 inline void StoreUnit(float* p, __m128 v) { _mm_storeu_ps(p, v); }
 inline void StoreUnit(double* p, __m128d v) { _mm_storeu_pd(p, v); }
