@@ -129,6 +129,17 @@ bool BuddyHeap::Grow(uint8_t c) {
   return false;
 }
 
+BuddyBlock* BuddyHeap::AllocateClass(uint8_t c) {
+  TrimIfStale();
+  if (BuddyBlock* x = fHeads[c]) {
+    Unhead(x, c);
+    x->SetInUse(true);
+    fBytesInUse += kSizeTable.PhysicalSize(c);
+    return x;
+  }
+  return AllocateBlockSlow(c);
+}
+
 // The caller has trimmed the list limit if it was stale, and found list c empty (or c at or
 // above the limit).
 BuddyBlock* BuddyHeap::AllocateBlockSlow(uint8_t c) {
@@ -170,6 +181,13 @@ BuddyBlock* BuddyHeap::AllocateBlockSlow(uint8_t c) {
 }
 
 // ---- freeing ----
+
+void BuddyHeap::FreeRest(BuddyBlock* x, BuddyBlock* m) {
+  if (m == x)
+    Coalesce(x);  // a whole root
+  else
+    Merge(x, m);
+}
 
 // x is free and on no list: merge with its buddy for as long as the buddy is free and whole,
 // then the result goes to the front of its list, or back to the pool when it is a whole root.

@@ -137,6 +137,16 @@ uint64_t BuddySystemSubAllocator::RequestedToActualSize(uint64_t n) {
 
 void BuddySystemSubAllocator::FreeRemote(Allocation* h) { h->owner->fRemote.Push(h); }
 
+void BuddySystemSubAllocator::FreeRemoteAndConsume(Allocation* h) noexcept {
+  FreeRemote(h);
+  ConsumeIfAny();
+}
+
+void BuddySystemSubAllocator::FreeRestAndConsume(BuddyBlock* x, BuddyBlock* m) noexcept {
+  fHeap.FreeRest(x, m);
+  ConsumeIfAny();
+}
+
 void* BuddySystemSubAllocator::Reallocate(void* p, uint64_t n) {
   // Blocks of the run-time heap keep their own size information; only it can move them.
   if (!Recognise(p)) return std::realloc(p, n);
@@ -149,7 +159,7 @@ void* BuddySystemSubAllocator::Reallocate(void* p, uint64_t n) {
   return q;
 }
 
-void BuddySystemSubAllocator::ConsumeStack() {
+void BuddySystemSubAllocator::ConsumeStack() noexcept {
   while (void* e = fRemote.PopAll()) {
     while (e) {
       void* next = vexaalloc::LinkOf(e);

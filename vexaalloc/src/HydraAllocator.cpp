@@ -26,6 +26,7 @@ void ChildAfterFork() {
 }  // namespace
 
 alignas(HydraAllocator) unsigned char HydraAllocator::sStorage[sizeof(HydraAllocator)];
+std::atomic<uint64_t> HydraAllocator::sFreeSlowBits{15};
 
 HydraAllocator& HydraAllocator::Instance() {
   // Built on first use, from whatever thread, before or after the library's static
@@ -99,13 +100,15 @@ void* HydraAllocator::Allocate(uint64_t n) {
   return AllocateSlow(n);
 }
 
-void HydraAllocator::Deallocate(void* p) {
+void HydraAllocator::Deallocate(void* p) noexcept {
   if (!p || fQuitting.load(std::memory_order_relaxed)) return;
   if (BuddySystemSubAllocator* sub = vexaalloc::tThreadSlot.sub)
     sub->DeallocateInline(p);
   else
     DeallocateSlow(p);
 }
+
+void HydraAllocator::DeallocateWithoutSub(void* p) noexcept { Instance().Deallocate(p); }
 
 void* HydraAllocator::AllocateSlow(uint64_t n) {
   if (BuddySystemSubAllocator* sub = GetSubAllocator()) return sub->Allocate(n);
@@ -162,7 +165,10 @@ void* HydraAllocator::ReallocateWithoutOwner(void* p, uint64_t n) {
 
 // ---- settings ----
 
-void HydraAllocator::SetApplicationQuitting() { fQuitting.store(true, std::memory_order_relaxed); }
+void HydraAllocator::SetApplicationQuitting() {
+  fQuitting.store(true, std::memory_order_relaxed);
+  sFreeSlowBits.store(~uint64_t{0}, std::memory_order_relaxed);
+}
 
 void HydraAllocator::SetIgnoreUnknownDeallocations(bool on) {
   fIgnoreUnknown.fetch_add(on ? 1 : -1, std::memory_order_relaxed);

@@ -13,11 +13,11 @@ struct BadAllocation : std::bad_alloc {
   const char* what() const noexcept override { return "bad allocation"; }
 };
 
-inline void* AllocateOrThrow(std::size_t n) {
-  void* p = HydraAllocator::AllocateOnThread(n);
-  if (__builtin_expect(!p, 0)) throw BadAllocation();
-  return p;
-}
+struct Throw {
+  [[noreturn]] static void* Answer() { throw BadAllocation(); }
+};
+
+inline void* AllocateOrThrow(std::size_t n) { return HydraAllocator::AllocateOnThread<Throw>(n); }
 
 inline void Free(void* p) noexcept { HydraAllocator::DeallocateOnThread(p); }
 

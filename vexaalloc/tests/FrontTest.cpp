@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <system_error>
 #include <thread>
@@ -92,6 +93,170 @@ TEST(HydraAllocator, EveryThreadHasItsOwnSubAllocator) {
   EXPECT_EQ(mine->Heap().BytesInUse(), inUse);
   A().Deallocate(A().Allocate(16));  // the owner's next operation takes the free back
   EXPECT_LT(mine->Heap().BytesInUse(), inUse);
+}
+
+// ---- the operators' paths (the global operators call these; the library itself is never
+// built with a sanitizer, so they are checked here) ----
+
+struct ThrowOnFailure {
+  struct Failed {};
+  [[noreturn]] static void* Answer() { throw Failed(); }
+};
+
+// The heap's visible state: counters, list limit, stale mark and every list's length.
+std::vector<uint64_t> HeapState() {
+  const BuddyHeap& h = HydraAllocator::GetSubAllocator()->Heap();
+  std::vector<uint64_t> s = {h.BytesInUse(), h.BytesReserved(), h.ListLimit(), h.Stale()};
+  for (unsigned c = 0; c <= h.LargestRootClass(); ++c) s.push_back(h.ListLength(uint8_t(c)));
+  return s;
+}
+
+// One thread's replay: sizes from every class (and some large blocks), frees in random order,
+// each step's block size and heap state recorded. Null, run-time heap blocks (one at a page
+// start) and another thread's blocks go through the frees too.
+std::vector<uint64_t> Replay(bool operatorPaths) {
+  std::vector<uint64_t> trace;
+  std::thread([&] {
+    auto allocate = [&](uint64_t n) {
+      return operatorPaths ? HydraAllocator::AllocateOnThread(n) : A().Allocate(n);
+    };
+    auto deallocate = [&](void* p) {
+      if (operatorPaths)
+        HydraAllocator::DeallocateOnThread(p);
+      else
+        A().Deallocate(p);
+    };
+    // Another thread's blocks; it waits until they are freed, so that it leaves no orphan.
+    std::vector<void*> remote;
+    std::atomic<int> phase{0};
+    std::thread owner([&] {
+      for (int i = 0; i < 64; ++i) remote.push_back(A().Allocate(16 + i * 40));
+      phase = 1;
+      while (phase != 2) std::this_thread::yield();
+    });
+    while (phase != 1) std::this_thread::yield();
+    uint64_t seed = 12345;
+    auto next = [&] {
+      seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+      return seed >> 33;
+    };
+    std::vector<void*> window(64, nullptr);
+    for (int step = 0; step < 6000; ++step) {
+      const uint64_t r = next();
+      void*& slot = window[r % window.size()];
+      deallocate(slot);  // null at first
+      const uint64_t kind = (r >> 8) % 100;
+      uint64_t n = kind == 0   ? 41329 + (r >> 16) % 100000
+                   : kind < 10 ? (r >> 16) % 41329
+                               : (r >> 16) % 1025;
+      slot = allocate(n);
+      ASSERT_NE(slot, nullptr);
+      std::memset(slot, 1, n < 64 ? n : 64);
+      trace.push_back(BuddySystemSubAllocator::UsableSize(slot));
+      if (step % 7 == 0) deallocate(std::malloc(24));
+      if (step % 50 == 0) deallocate(std::aligned_alloc(4096, 4096));
+      if (step % 90 == 0 && !remote.empty()) {
+        deallocate(remote.back());
+        remote.pop_back();
+      }
+      const std::vector<uint64_t> s = HeapState();
+      trace.insert(trace.end(), s.begin(), s.end());
+    }
+    for (void* p : window) deallocate(p);
+    for (void* p : remote) deallocate(p);
+    phase = 2;
+    owner.join();
+    trace.push_back(HydraDebugging::TotalBytesInOperatorNewPools());
+    trace.push_back(HydraAllocator::GetSubAllocator()->LargeBlockCount());
+  }).join();
+  return trace;
+}
+
+TEST(HydraAllocatorOperatorPaths, SameStepsAsTheLongPaths) {
+  const std::vector<uint64_t> viaOperators = Replay(true);
+  const std::vector<uint64_t> viaInstance = Replay(false);
+  ASSERT_EQ(viaOperators.size(), viaInstance.size());
+  EXPECT_TRUE(viaOperators == viaInstance);
+  EXPECT_EQ(viaOperators[viaOperators.size() - 2], 0u);  // every root went back
+  EXPECT_EQ(viaOperators.back(), 0u);
+}
+
+TEST(HydraAllocatorOperatorPaths, EveryCase) {
+  std::thread([] {
+    // No sub-allocator yet, for a free and for an allocation.
+    HydraAllocator::DeallocateOnThread(nullptr);
+    void* first = HydraAllocator::AllocateOnThread(100);
+    ASSERT_NE(first, nullptr);
+    BuddySystemSubAllocator* sub = HydraAllocator::GetSubAllocator();
+    const BuddyHeap& heap = sub->Heap();
+    EXPECT_EQ(heap.BytesInUse(), 128u);
+    // The fresh root's splits left a block of class 3 (128 bytes): it comes from its own list,
+    // the next one from a split, and the first one's free goes to the front of its list (its
+    // buddy was split for the second).
+    const uint64_t before = heap.BytesInUse();
+    void* a = HydraAllocator::AllocateOnThread(100);
+    void* b = HydraAllocator::AllocateOnThread(100);
+    EXPECT_EQ(heap.BytesInUse(), before + 256);
+    HydraAllocator::DeallocateOnThread(a);
+    ASSERT_EQ(vexaalloc::kSizeTable.CeilingIndex(100), 3);
+    ASSERT_NE(heap.ListHead(3), nullptr);
+    EXPECT_EQ(static_cast<void*>(heap.ListHead(3)->Usable()), a);
+    HydraAllocator::DeallocateOnThread(b);
+    HydraAllocator::DeallocateOnThread(first);
+    EXPECT_EQ(heap.BytesInUse(), 0u);
+    EXPECT_EQ(heap.BytesReserved(), 0u);  // merged back into the root, which went to the pool
+    // Large blocks, both ways.
+    void* large = HydraAllocator::AllocateOnThread(100000);
+    EXPECT_EQ(sub->LargeBlockCount(), 1);
+    HydraAllocator::DeallocateOnThread(large);
+    EXPECT_EQ(sub->LargeBlockCount(), 0);
+    // No memory: null, or the caller's failure.
+    EXPECT_EQ(HydraAllocator::AllocateOnThread(UINT64_MAX), nullptr);
+    EXPECT_THROW(HydraAllocator::AllocateOnThread<ThrowOnFailure>(UINT64_MAX),
+                 ThrowOnFailure::Failed);
+    EXPECT_THROW(HydraAllocator::AllocateOnThread<ThrowOnFailure>(uint64_t{1} << 62),
+                 ThrowOnFailure::Failed);
+    void* p = HydraAllocator::AllocateOnThread<ThrowOnFailure>(16);
+    ASSERT_NE(p, nullptr);
+    // A block freed by another thread waits on this one's stack until its next operation:
+    // an allocation or a free takes it back first.
+    const uint64_t inUse = heap.BytesInUse();
+    std::thread([p] { HydraAllocator::DeallocateOnThread(p); }).join();
+    EXPECT_EQ(heap.BytesInUse(), inUse);
+    void* q = HydraAllocator::AllocateOnThread(16);
+    EXPECT_EQ(q, p);  // taken back, then handed out again from the front of its list
+    std::thread([q] { HydraAllocator::DeallocateOnThread(q); }).join();
+    void* r = HydraAllocator::AllocateOnThread(500);
+    void* s = HydraAllocator::AllocateOnThread(500);
+    std::thread([r] { HydraAllocator::DeallocateOnThread(r); }).join();
+    HydraAllocator::DeallocateOnThread(std::malloc(8));  // a foreign free takes nothing back
+    EXPECT_EQ(heap.BytesInUse(), 2 * 544u);
+    HydraAllocator::DeallocateOnThread(s);  // an own free does, after its own block
+    EXPECT_EQ(heap.BytesInUse(), 0u);
+  }).join();
+}
+
+// Quitting is for good, so it runs in a child process.
+TEST(HydraAllocatorOperatorPathsDeathTest, QuittingKeepsFreedMemory) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        void* p = HydraAllocator::AllocateOnThread(100);
+        void* large = HydraAllocator::AllocateOnThread(100000);
+        BuddySystemSubAllocator* sub = HydraAllocator::GetSubAllocator();
+        const uint64_t inUse = sub->Heap().BytesInUse();
+        A().SetApplicationQuitting();
+        HydraAllocator::DeallocateOnThread(p);
+        HydraAllocator::DeallocateOnThread(large);
+        HydraAllocator::DeallocateOnThread(nullptr);
+        if (sub->Heap().BytesInUse() != inUse) std::_Exit(1);
+        if (sub->LargeBlockCount() != 1) std::_Exit(2);
+        // Allocation goes on as before.
+        void* q = HydraAllocator::AllocateOnThread(100);
+        if (!q || sub->Heap().BytesInUse() != inUse + 128) std::_Exit(3);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 // ---- the thread base ----

@@ -32,17 +32,32 @@ struct BuddyBlock {
   uint8_t LeftCount() const { return bytes[15]; }
   void SetLeftCount(uint8_t n) { bytes[15] = n; }
 
-  // Each link is read as its two parts, zero-extended by the loads themselves: fewer
-  // instructions than one wide load taken apart.
-  BuddyBlock* Next() const { return Unpack(0); }
-  BuddyBlock* Prev() const { return Unpack(6); }
-  // Both links, each as its two parts.
+  // A link as it is stored: address bits 16-47, then bits 0-15. Each link is read and written
+  // as these two parts (the loads zero-extend by themselves), and a link that moves from one
+  // header to another is stored as the parts it was read as.
+  struct Link {
+    uint32_t hi;
+    uint16_t lo;
+    BuddyBlock* Block() const { return reinterpret_cast<BuddyBlock*>(uint64_t{hi} << 16 | lo); }
+    static Link To(const BuddyBlock* b) {
+      const uintptr_t a = reinterpret_cast<uintptr_t>(b);
+      return {static_cast<uint32_t>(a >> 16), static_cast<uint16_t>(a)};
+    }
+  };
+  Link NextLink() const { return Load(0); }
+  Link PrevLink() const { return Load(6); }
+  void SetNext(Link l) { Store(0, l); }
+  void SetPrev(Link l) { Store(6, l); }
+
+  BuddyBlock* Next() const { return NextLink().Block(); }
+  BuddyBlock* Prev() const { return PrevLink().Block(); }
+  // Both links.
   void SetLinks(BuddyBlock* next, BuddyBlock* prev) {
-    Pack(0, next);
-    Pack(6, prev);
+    SetNext(next);
+    SetPrev(prev);
   }
-  void SetNext(BuddyBlock* b) { Pack(0, b); }
-  void SetPrev(BuddyBlock* b) { Pack(6, b); }
+  void SetNext(BuddyBlock* b) { Store(0, Link::To(b)); }
+  void SetPrev(BuddyBlock* b) { Store(6, Link::To(b)); }
   void LinkToSelf() {
     SetNext(this);
     SetPrev(this);
@@ -63,35 +78,35 @@ struct BuddyBlock {
   }
 
  private:
-  BuddyBlock* Unpack(unsigned at) const {
-    uint32_t hi;
-    uint16_t lo;
-    std::memcpy(&hi, bytes + at, 4);
-    std::memcpy(&lo, bytes + at + 4, 2);
-    return reinterpret_cast<BuddyBlock*>(uint64_t{hi} << 16 | lo);
+  Link Load(unsigned at) const {
+    Link l;
+    std::memcpy(&l.hi, bytes + at, 4);
+    std::memcpy(&l.lo, bytes + at + 4, 2);
+    return l;
   }
-  void Pack(unsigned at, BuddyBlock* b) {
-    const uintptr_t a = reinterpret_cast<uintptr_t>(b);
-    const uint32_t hi = static_cast<uint32_t>(a >> 16);
-    const uint16_t lo = static_cast<uint16_t>(a);
-    std::memcpy(bytes + at, &hi, 4);
-    std::memcpy(bytes + at + 4, &lo, 2);
+  void Store(unsigned at, Link l) {
+    std::memcpy(bytes + at, &l.hi, 4);
+    std::memcpy(bytes + at + 4, &l.lo, 2);
   }
 };
 static_assert(sizeof(BuddyBlock) == 16);
 
 namespace vexaalloc {
+// The tables of the heap's common paths, in one object so that one address serves them all.
 // By class k and side (0 right, 1 left): the step from a block to its buddy and the class and
 // flags (in use clear) the buddy has when the two can merge. A class-0 block is never a left
 // buddy (classes 0 and 1 are never split), and the top class has no parent: their entries
-// never match.
-struct BuddySteps {
+// never match. By class: the physical size. By request: the class (as kFineClass).
+struct HeapTables {
+  uint64_t size[256];
   int64_t offset[2 * 256];
   uint16_t expect[2 * 256];
-  constexpr BuddySteps() : offset{}, expect{} {
-    const uint64_t* sizes = vexaalloc::kSizeTable.Sizes();
-    const unsigned count = vexaalloc::kSizeTable.Count();
+  FineClasses fine;
+  constexpr HeapTables() : size{}, offset{}, expect{}, fine{} {
+    const uint64_t* sizes = kSizeTable.Sizes();
+    const unsigned count = kSizeTable.Count();
     for (unsigned k = 0; k < 256; ++k) {
+      size[k] = k < count ? sizes[k] : 0;
       const bool parent = k + 1 < count;
       offset[2 * k] = parent ? -static_cast<int64_t>(sizes[k + 1]) : 0;
       expect[2 * k] = parent ? static_cast<uint16_t>(k + 1) : 0xFFFF;
@@ -100,7 +115,7 @@ struct BuddySteps {
     }
   }
 };
-inline constexpr BuddySteps kBuddySteps{};
+inline constexpr HeapTables kHeapTables{};
 }  // namespace vexaalloc
 
 class BuddyHeap {
@@ -121,19 +136,27 @@ class BuddyHeap {
       TrimIfStale();
       return AllocateBlockSlow(vexaalloc::kSizeTable.CeilingIndex(r));
     }
-    const uint8_t c = vexaalloc::kFineClass(r);
-    if (__builtin_expect(fStale, 0)) TrimListLimit();
-    // The common case: the class's own list has a block. No test against the list limit:
-    // every list at or above it is empty.
-    if (BuddyBlock* x = fHeads[c]) {
-      // Its links are not reset: the caller writes the allocation header over them.
-      Unhead(x, c);
-      x->SetInUse(true);
-      fBytesInUse += vexaalloc::kSizeTable.PhysicalSize(c);
-      return x;
-    }
-    return AllocateBlockSlow(c);
+    const uint8_t c = vexaalloc::kHeapTables.fine(r);
+    if (BuddyBlock* x = TryPop(c)) return x;
+    return AllocateClass(c);
   }
+  // The common allocation of class c: the limit is not stale and the class's own list has a
+  // block, which comes off it in use. Null in every other case (AllocateClass then). It makes
+  // no call, so that a caller whose other cases are tail calls saves no registers.
+  BuddyBlock* TryPop(unsigned c) {
+    if (__builtin_expect(fStale, 0)) return nullptr;
+    // No test against the list limit: every list at or above it is empty.
+    BuddyBlock* x = fHeads[c];
+    if (__builtin_expect(x == nullptr, 0)) return nullptr;
+    // Its links are not reset: the caller writes the allocation header over them.
+    Unhead(x, c);
+    x->SetInUse(true);
+    fBytesInUse += vexaalloc::kHeapTables.size[c];
+    return x;
+  }
+  // AllocateBlock for the class c of a request (not kNoClass).
+  BuddyBlock* AllocateClass(uint8_t c);
+
   // The caller has cleared the block's in-use flag.
   void FreeBlock(BuddyBlock* x) {
     uint32_t meta;
@@ -143,25 +166,31 @@ class BuddyHeap {
   // The same with bytes 12-15 of x's header (reserved, class, flags, left count) as the caller
   // has read them already: the free then needs no further read of x's header.
   void FreeBlock(BuddyBlock* x, uint32_t meta) {
+    if (BuddyBlock* m = FreeFirst(x, meta)) FreeRest(x, m);
+  }
+  // FreeBlock's common case, which makes no call: the buddy is live or split further, so x
+  // goes to the front of its list, and the answer is null. Otherwise nothing is on a list yet
+  // and FreeRest(x, answer) finishes the free: the answer is the buddy when the two merge,
+  // x itself when it is a whole root.
+  BuddyBlock* FreeFirst(BuddyBlock* x, uint32_t meta) {
     const unsigned k = (meta >> 8) & 0xFF;
-    const unsigned leftCount = meta >> 24;
-    fBytesInUse -= vexaalloc::kSizeTable.PhysicalSize(static_cast<uint8_t>(k));
-    // The common case: the buddy is live or split further, so the block just goes to the front
-    // of its list. Merges and whole roots take the long way.
-    // One test for both (which side a block is on is as good as random).
+    fBytesInUse -= vexaalloc::kHeapTables.size[k];
+    // One test for both whole roots and merges' other half (which side a block is on is as
+    // good as random).
     if (__builtin_expect((meta & (uint32_t{BuddyBlock::kRoot} << 16 | 0xFF000000u)) ==
                              uint32_t{BuddyBlock::kRoot} << 16,
-                         0)) {
-      Coalesce(x);
-      return;
-    }
-    unsigned expect;
-    BuddyBlock* b = BuddyOf(x, k, leftCount, &expect);
-    if (__builtin_expect((b->ClassAndFlags() & 0x1FF) == expect, 0))
-      Merge(x, b);
-    else
-      PushDetached(x, k);
+                         0))
+      return x;
+    // BuddyOf, with the side read off the left count's place in meta.
+    const unsigned i = k * 2 + 1 - (meta < (uint32_t{1} << 24));
+    auto* b = reinterpret_cast<BuddyBlock*>(x->bytes + vexaalloc::kHeapTables.offset[i]);
+    if (__builtin_expect((b->ClassAndFlags() & 0x1FF) == vexaalloc::kHeapTables.expect[i], 0))
+      return b;
+    PushDetached(x, k);
+    return nullptr;
   }
+  // m: FreeFirst's answer for x, not null.
+  void FreeRest(BuddyBlock* x, BuddyBlock* m);
 
   uint64_t BytesReserved() const { return fBytesReserved; }
   uint64_t BytesInUse() const { return fBytesInUse; }
@@ -177,7 +206,7 @@ class BuddyHeap {
   BuddyBlock* AllocateBlockSlow(uint8_t c);
   // Takes x, the head of list c, off its list. Without a branch on whether x was alone: then
   // prev and next are x itself, and the unlinking writes x's own links.
-  void Unhead(BuddyBlock* x, uint8_t c) {
+  void Unhead(BuddyBlock* x, unsigned c) {
     BuddyBlock* prev = x->Prev();
     BuddyBlock* next = x->Next();
     const bool alone = prev == x;
@@ -204,23 +233,26 @@ class BuddyHeap {
   }
   static BuddyBlock* BuddyOf(BuddyBlock* x, unsigned k, unsigned leftCount, unsigned* expect) {
     const unsigned i = k * 2 + (leftCount != 0);
-    *expect = vexaalloc::kBuddySteps.expect[i];
-    return reinterpret_cast<BuddyBlock*>(x->bytes + vexaalloc::kBuddySteps.offset[i]);
+    *expect = vexaalloc::kHeapTables.expect[i];
+    return reinterpret_cast<BuddyBlock*>(x->bytes + vexaalloc::kHeapTables.offset[i]);
   }
   // x, on no list, goes to the front of list k (alone when it was empty: linked to itself).
   void PushDetached(BuddyBlock* x, unsigned k) {
     BuddyBlock* h = fHeads[k];
     fHeads[k] = x;
     if (__builtin_expect(h != nullptr, 1)) {
-      BuddyBlock* after = h->Next();
-      x->SetLinks(after, h);
-      after->SetPrev(x);
-      h->SetNext(x);
+      // The successor's link goes into x as it was read.
+      const BuddyBlock::Link afterLink = h->NextLink();
+      const BuddyBlock::Link xLink = BuddyBlock::Link::To(x);
+      x->SetNext(afterLink);
+      x->SetPrev(h);
+      afterLink.Block()->SetPrev(xLink);
+      h->SetNext(xLink);
       return;
     }
     x->LinkToSelf();
     // An empty list became used: the stale mark goes and the limit covers it.
-    MarkListUsed(static_cast<uint8_t>(k));
+    MarkListUsed(k);
   }
   BuddyBlock* TakeBlock(uint8_t c);
   BuddyBlock* SplitFromLarger(uint8_t a);
@@ -232,9 +264,10 @@ class BuddyHeap {
   void Merge(BuddyBlock* x, BuddyBlock* b);
   void ReturnRoot(BuddyBlock* x);
   BuddyBlock* PopFree(uint8_t c);
-  void MarkListUsed(uint8_t c) {
+  void MarkListUsed(unsigned c) {
     fStale = false;
-    if (fListLimit < c + 1) fListLimit = static_cast<uint8_t>(c + 1);
+    const auto limit = static_cast<uint8_t>(c + 1);  // c is at most 253
+    if (fListLimit < limit) fListLimit = limit;
   }
   void TrimListLimit();
   void TrimIfStale() {

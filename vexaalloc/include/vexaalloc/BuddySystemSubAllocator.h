@@ -83,10 +83,7 @@ class VEXA_ALLOC_API BuddySystemSubAllocator : public Stackable<BuddySystemSubAl
     if (__builtin_expect(n <= kMaxBuddyRequest, 1)) {
       BuddyBlock* block = fHeap.AllocateBlock(n);
       if (!block) return nullptr;
-      auto* h = reinterpret_cast<Allocation*>(block);
-      h->owner = this;
-      h->tag = kBuddyBlockTag;
-      return block->Usable();
+      return Stamp(block);
     }
     return AllocateLarge(n);
   }
@@ -113,8 +110,42 @@ class VEXA_ALLOC_API BuddySystemSubAllocator : public Stackable<BuddySystemSubAl
     }
     ConsumeIfAny();
   }
+  // The same two for the global operators. Their common cases (a block of the request's own
+  // class on its list; a free of an own block whose buddy cannot merge) make no call, so that
+  // they save no registers: every other case ends in a tail call.
+  // Fail::Answer() is what a request gets that no memory can serve (null, or a throw).
+  template <class Fail>
+  VEXA_ALLOC_HIDDEN void* AllocateFast(uint64_t n) {
+    if (__builtin_expect(!fRemote.Empty() || n > kMaxBuddyRequest, 0)) return AllocateMiss<Fail>(n);
+    const uint8_t c = vexaalloc::kHeapTables.fine(n);
+    BuddyBlock* block = fHeap.TryPop(c);
+    if (__builtin_expect(block == nullptr, 0)) return AllocateClassMiss<Fail>(c);
+    return Stamp(block);
+  }
+  // slowBits: address bits that send p the long way, Miss::Run(p): the alignment bits, or
+  // every bit (the caller's own reasons). Null and the other addresses of the first page go
+  // the long way too, and so do pointers at a page start (their header may not be readable).
+  template <class Miss>
+  VEXA_ALLOC_HIDDEN void DeallocateFast(void* p, uint64_t slowBits) {
+    const auto a = reinterpret_cast<uintptr_t>(p);
+    if (__builtin_expect((a & slowBits) != 0 || a < 4096 || (a & 4095) == 0, 0))
+      return Miss::Run(p);
+    const uint64_t word = ReadHeaderWord(a);
+    auto* h = Allocation::FromPointer(p);
+    if (__builtin_expect(static_cast<uint32_t>(word) != kBuddyBlockTag, 0)) return Miss::Run(p);
+    if (__builtin_expect(h->owner != this, 0)) return FreeRemoteAndConsume(h);
+    auto* x = reinterpret_cast<BuddyBlock*>(h);
+    const auto meta = static_cast<uint32_t>(word >> 32);
+    ClearInUse(x, meta);
+    if (BuddyBlock* m = fHeap.FreeFirst(x, meta)) return FreeRestAndConsume(x, m);
+    if (__builtin_expect(!fRemote.Empty(), 0)) return ConsumeStack();
+  }
+  struct ReturnNull {
+    static void* Answer() { return nullptr; }
+  };
+
   void* Reallocate(void* p, uint64_t n);
-  void ConsumeStack();
+  void ConsumeStack() noexcept;
   bool AllowDestruction() const;
 
   // Tag check: whether p was handed out by this library.
@@ -161,14 +192,38 @@ class VEXA_ALLOC_API BuddySystemSubAllocator : public Stackable<BuddySystemSubAl
     return *reinterpret_cast<const volatile uint64_t*>(a - 8);
   }
   VEXA_ALLOC_HIDDEN static bool LargeBlockPlaced(uintptr_t a);
-  // word: the header's tag and block data as read before. The in-use flag is cleared by a
-  // store of all four block data bytes: a merge reads them as one word right after, and a
-  // wide read over a narrower store would have to wait for the store to reach the cache.
+  // word: the header's tag and block data as read before.
   void FreeOwnBlock(BuddyBlock* b, uint64_t word) {
     const auto meta = static_cast<uint32_t>(word >> 32);
-    const uint32_t cleared = meta & ~(uint32_t{BuddyBlock::kInUse} << 16);
-    std::memcpy(b->bytes + 12, &cleared, 4);
+    ClearInUse(b, meta);
     fHeap.FreeBlock(b, meta);
+  }
+  // The owner and tag of a new allocation over the block's links.
+  void* Stamp(BuddyBlock* block) {
+    auto* h = reinterpret_cast<Allocation*>(block);
+    h->owner = this;
+    h->tag = kBuddyBlockTag;
+    return block->Usable();
+  }
+  template <class Fail>
+  __attribute__((noinline)) VEXA_ALLOC_HIDDEN void* AllocateMiss(uint64_t n) {
+    if (void* p = AllocateInline(n)) return p;
+    return Fail::Answer();
+  }
+  template <class Fail>
+  __attribute__((noinline)) VEXA_ALLOC_HIDDEN void* AllocateClassMiss(uint8_t c) {
+    BuddyBlock* block = fHeap.AllocateClass(c);
+    if (!block) return Fail::Answer();
+    return Stamp(block);
+  }
+  VEXA_ALLOC_HIDDEN void FreeRemoteAndConsume(Allocation* h) noexcept;
+  VEXA_ALLOC_HIDDEN void FreeRestAndConsume(BuddyBlock* x, BuddyBlock* m) noexcept;
+  // meta: bytes 12-15 of x's header as read. The in-use flag is cleared by a store of all four
+  // bytes: a merge reads them as one word right after, and a wide read over a narrower store
+  // would have to wait for the store to reach the cache.
+  static void ClearInUse(BuddyBlock* x, uint32_t meta) {
+    const uint32_t cleared = meta & ~(uint32_t{BuddyBlock::kInUse} << 16);
+    std::memcpy(x->bytes + 12, &cleared, 4);
   }
   void ConsumeIfAny() {
     if (!fRemote.Empty()) ConsumeStack();

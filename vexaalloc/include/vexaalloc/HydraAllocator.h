@@ -28,24 +28,27 @@ class VEXA_ALLOC_API HydraAllocator {
   // Starts the pool thread (once).
   void Initialize();
   void* Allocate(uint64_t n);
-  void Deallocate(void* p);
+  void Deallocate(void* p) noexcept;
   void* Reallocate(void* p, uint64_t n);
 
-  // Allocate and Deallocate on the instance, inlined into the library's own entry points (the
-  // global operators): the calling thread's sub-allocator is one thread-local read away, and
-  // the instance is not looked up when the thread has one (it was made after the instance).
+  // Allocate and Deallocate on the instance for the library's own entry points (the global
+  // operators): the calling thread's sub-allocator is one thread-local read away, and the
+  // instance is not looked up when the thread has one (it was made after the instance). Their
+  // common cases make no call (see the sub-allocator's AllocateFast); Fail as there.
+  template <class Fail = BuddySystemSubAllocator::ReturnNull>
   static void* AllocateOnThread(uint64_t n) {
-    if (BuddySystemSubAllocator* sub = vexaalloc::tThreadSlot.sub) return sub->AllocateInline(n);
-    return Instance().AllocateSlow(n);
+    if (BuddySystemSubAllocator* sub = vexaalloc::tThreadSlot.sub)
+      return sub->AllocateFast<Fail>(n);
+    return AllocateWithoutSub<Fail>(n);
   }
   static void DeallocateOnThread(void* p) {
     BuddySystemSubAllocator* sub = vexaalloc::tThreadSlot.sub;
-    if (__builtin_expect(sub != nullptr, 1)) {
-      if (!p || Built().fQuitting.load(std::memory_order_relaxed)) return;
-      sub->DeallocateInline(p);
-    } else {
-      Instance().Deallocate(p);
-    }
+    // Null and, once the application quits, every pointer take the long way, which checks
+    // for both first.
+    if (__builtin_expect(sub != nullptr, 1))
+      sub->DeallocateFast<LongFree>(p, sFreeSlowBits.load(std::memory_order_relaxed));
+    else
+      DeallocateWithoutSub(p);
   }
 
   void SetApplicationQuitting();
@@ -66,6 +69,18 @@ class VEXA_ALLOC_API HydraAllocator {
   // The instance once it exists, without the check.
   static HydraAllocator& Built() { return *reinterpret_cast<HydraAllocator*>(sStorage); }
   VEXA_ALLOC_HIDDEN void* AllocateSlow(uint64_t n);
+  template <class Fail>
+  __attribute__((noinline)) VEXA_ALLOC_HIDDEN static void* AllocateWithoutSub(uint64_t n) {
+    if (void* p = Instance().AllocateSlow(n)) return p;
+    return Fail::Answer();
+  }
+  VEXA_ALLOC_HIDDEN static void DeallocateWithoutSub(void* p) noexcept;
+  struct LongFree {
+    static void Run(void* p) noexcept { Built().Deallocate(p); }
+  };
+  // The address bits that send a free through the operators the long way: the alignment bits,
+  // and every bit once the application quits (then nothing is freed).
+  VEXA_ALLOC_HIDDEN static std::atomic<uint64_t> sFreeSlowBits;
   VEXA_ALLOC_HIDDEN void DeallocateSlow(void* p);
 
   BuddySystemSubAllocator* GetSubAllocatorOrphan();
