@@ -129,15 +129,20 @@ bool BuddyHeap::Grow(uint8_t c) {
   return false;
 }
 
-BuddyBlock* BuddyHeap::AllocateClass(uint8_t c) {
-  TrimIfStale();
-  if (BuddyBlock* x = fHeads[c]) {
-    Unhead(x, c);
-    x->SetInUse(true);
-    fBytesInUse += kSizeTable.PhysicalSize(c);
-    return x;
-  }
-  return AllocateBlockSlow(c);
+// In one pass over z's header.
+BuddyBlock* BuddyHeap::SplitLeftFrom(BuddyBlock* z, unsigned c) {
+  Unhead(z, c + 1);
+  BuddyBlock* y = At(z, Phys(static_cast<uint8_t>(c)));
+  y->InitKeepLinks(static_cast<uint8_t>(c - 1), false);
+  // One class down, left count one up, in use.
+  uint32_t meta;
+  std::memcpy(&meta, z->bytes + 12, 4);
+  constexpr uint32_t kInUseBit = uint32_t{BuddyBlock::kInUse} << 16;
+  meta = (meta + (uint32_t{1} << 24) - (uint32_t{1} << 8)) | kInUseBit;
+  std::memcpy(z->bytes + 12, &meta, 4);
+  PushDetached(y, c - 1);
+  fBytesInUse += kSizeTable.PhysicalSize(static_cast<uint8_t>(c));
+  return z;
 }
 
 // The caller has trimmed the list limit if it was stale, and found list c empty (or c at or
@@ -149,23 +154,8 @@ BuddyBlock* BuddyHeap::AllocateBlockSlow(uint8_t c) {
   if (c < fListLimit) {
     x = PopFree(c);
     if (!x) {
-      // The common case of a split: the next class up has a block, whose left part serves
-      // (what SplitFromLarger would find first), in one pass over its header.
       if (c >= 1 && c + 1 < fListLimit) {
-        if (BuddyBlock* z = fHeads[c + 1]) {
-          Unhead(z, static_cast<uint8_t>(c + 1));
-          BuddyBlock* y = At(z, Phys(c));
-          y->InitKeepLinks(static_cast<uint8_t>(c - 1), false);
-          // One class down, left count one up, in use.
-          uint32_t meta;
-          std::memcpy(&meta, z->bytes + 12, 4);
-          constexpr uint32_t kInUseBit = uint32_t{BuddyBlock::kInUse} << 16;
-          meta = (meta + (uint32_t{1} << 24) - (uint32_t{1} << 8)) | kInUseBit;
-          std::memcpy(z->bytes + 12, &meta, 4);
-          PushDetached(y, c - 1u);
-          fBytesInUse += kSizeTable.PhysicalSize(c);
-          return z;
-        }
+        if (BuddyBlock* z = fHeads[c + 1]) return SplitLeftFrom(z, c);
       }
       x = SplitFromLarger(c);
     }

@@ -140,11 +140,17 @@ class BuddyHeap {
     if (BuddyBlock* x = TryPop(c)) return x;
     return AllocateClass(c);
   }
-  // The common allocation of class c: the limit is not stale and the class's own list has a
-  // block, which comes off it in use. Null in every other case (AllocateClass then). It makes
-  // no call, so that a caller whose other cases are tail calls saves no registers.
+  // The common allocation of class c: the class's own list has a block, which comes off it in
+  // use. Null in every other case (AllocateClass then), and also when the stale mark is set
+  // and the trim would lower the limit. It makes no call, so that a caller whose other cases
+  // are tail calls saves no registers.
   BuddyBlock* TryPop(unsigned c) {
-    if (__builtin_expect(fStale, 0)) return nullptr;
+    if (__builtin_expect(fStale, 0)) {
+      // The search's trim, where it only clears the mark: the list below the limit is used.
+      const unsigned limit = fListLimit;
+      if (limit == 0 || fHeads[limit - 1] == nullptr) return nullptr;
+      fStale = false;
+    }
     // No test against the list limit: every list at or above it is empty.
     BuddyBlock* x = fHeads[c];
     if (__builtin_expect(x == nullptr, 0)) return nullptr;
@@ -155,7 +161,21 @@ class BuddyHeap {
     return x;
   }
   // AllocateBlock for the class c of a request (not kNoClass).
-  BuddyBlock* AllocateClass(uint8_t c);
+  BuddyBlock* AllocateClass(unsigned c) {
+    TrimIfStale();
+    if (BuddyBlock* x = fHeads[c]) {
+      Unhead(x, c);
+      x->SetInUse(true);
+      fBytesInUse += vexaalloc::kHeapTables.size[c];
+      return x;
+    }
+    // The common case of a split: the next class up has a block, whose left part serves (what
+    // SplitFromLarger would find first). A used list lies below the limit.
+    if (c >= 1) {
+      if (BuddyBlock* z = fHeads[c + 1]) return SplitLeftFrom(z, c);
+    }
+    return AllocateBlockSlow(static_cast<uint8_t>(c));
+  }
 
   // The caller has cleared the block's in-use flag.
   void FreeBlock(BuddyBlock* x) {
@@ -204,6 +224,8 @@ class BuddyHeap {
 
  private:
   BuddyBlock* AllocateBlockSlow(uint8_t c);
+  // z: the head of list c + 1 (c at least 1), whose left part of class c is handed out.
+  BuddyBlock* SplitLeftFrom(BuddyBlock* z, unsigned c);
   // Takes x, the head of list c, off its list. Without a branch on whether x was alone: then
   // prev and next are x itself, and the unlinking writes x's own links.
   void Unhead(BuddyBlock* x, unsigned c) {
