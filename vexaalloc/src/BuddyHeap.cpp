@@ -148,18 +148,25 @@ BuddyBlock* BuddyHeap::SplitLeftFrom(BuddyBlock* z, unsigned c) {
 // The caller has trimmed the list limit if it was stale, and found list c empty (or c at or
 // above the limit).
 BuddyBlock* BuddyHeap::AllocateBlockSlow(uint8_t c) {
-  if (c == SizeTable::kNoClass || c > fLargestRoot) return nullptr;
+  if (c == SizeTable::kNoClass) return nullptr;
   TrimIfStale();
-  BuddyBlock* x = nullptr;
   if (c < fListLimit) {
-    x = PopFree(c);
-    if (!x) {
-      if (c >= 1 && c + 1 < fListLimit) {
-        if (BuddyBlock* z = fHeads[c + 1]) return SplitLeftFrom(z, c);
-      }
-      x = SplitFromLarger(c);
+    if (BuddyBlock* x = PopFree(c)) {
+      x->SetInUse(true);
+      fBytesInUse += kSizeTable.PhysicalSize(c);
+      return x;
+    }
+    if (c >= 1 && c + 1 < fListLimit) {
+      if (BuddyBlock* z = fHeads[c + 1]) return SplitLeftFrom(z, c);
     }
   }
+  return SplitOrGrow(c);
+}
+
+// The limit is trimmed, list c is empty and so is list c + 1 when c is at least 1.
+BuddyBlock* BuddyHeap::SplitOrGrow(uint8_t c) {
+  if (c > fLargestRoot) return nullptr;
+  BuddyBlock* x = c < fListLimit ? SplitFromLarger(c) : nullptr;
   if (!x) {
     if (!Grow(c)) return nullptr;
     x = TakeBlock(c);

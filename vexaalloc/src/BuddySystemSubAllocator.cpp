@@ -99,7 +99,7 @@ bool BuddySystemSubAllocator::AllowDestruction() const {
 
 void* BuddySystemSubAllocator::Allocate(uint64_t n) { return AllocateInline(n); }
 
-void BuddySystemSubAllocator::Deallocate(void* p) { DeallocateInline(p); }
+void BuddySystemSubAllocator::Deallocate(void* p) noexcept { DeallocateInline(p); }
 
 void* BuddySystemSubAllocator::AllocateLarge(uint64_t n) {
   if (n > kMaxRequest) return nullptr;

@@ -160,7 +160,7 @@ class BuddyHeap {
     fBytesInUse += vexaalloc::kHeapTables.size[c];
     return x;
   }
-  // AllocateBlock for the class c of a request (not kNoClass).
+  // AllocateBlock for the class c of a request of at most 41328 bytes.
   BuddyBlock* AllocateClass(unsigned c) {
     TrimIfStale();
     if (BuddyBlock* x = fHeads[c]) {
@@ -174,7 +174,7 @@ class BuddyHeap {
     if (c >= 1) {
       if (BuddyBlock* z = fHeads[c + 1]) return SplitLeftFrom(z, c);
     }
-    return AllocateBlockSlow(static_cast<uint8_t>(c));
+    return SplitOrGrow(static_cast<uint8_t>(c));
   }
 
   // The caller has cleared the block's in-use flag.
@@ -224,6 +224,7 @@ class BuddyHeap {
 
  private:
   BuddyBlock* AllocateBlockSlow(uint8_t c);
+  BuddyBlock* SplitOrGrow(uint8_t c);
   // z: the head of list c + 1 (c at least 1), whose left part of class c is handed out.
   BuddyBlock* SplitLeftFrom(BuddyBlock* z, unsigned c);
   // Takes x, the head of list c, off its list. Without a branch on whether x was alone: then

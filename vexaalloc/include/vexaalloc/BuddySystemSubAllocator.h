@@ -75,7 +75,7 @@ class VEXA_ALLOC_API BuddySystemSubAllocator : public Stackable<BuddySystemSubAl
 
   void* Allocate(uint64_t n);
   // p: non-null, from this library or from the run-time heap.
-  void Deallocate(void* p);
+  void Deallocate(void* p) noexcept;
   // The same two, inlined into the library's own entry points.
   void* AllocateInline(uint64_t n) {
     ConsumeIfAny();
@@ -116,7 +116,8 @@ class VEXA_ALLOC_API BuddySystemSubAllocator : public Stackable<BuddySystemSubAl
   // Fail::Answer() is what a request gets that no memory can serve (null, or a throw).
   template <class Fail>
   VEXA_ALLOC_HIDDEN void* AllocateFast(uint64_t n) {
-    if (__builtin_expect(!fRemote.Empty() || n > kMaxBuddyRequest, 0)) return AllocateMiss<Fail>(n);
+    if (__builtin_expect(!fRemote.Empty(), 0)) return AllocateMiss<Fail>(n);
+    if (__builtin_expect(n > kMaxBuddyRequest, 0)) return AllocateLargeMiss<Fail>(n);
     const uint8_t c = vexaalloc::kHeapTables.fine(n);
     BuddyBlock* block = fHeap.TryPop(c);
     if (__builtin_expect(block == nullptr, 0)) return AllocateClassMiss<Fail>(c);
@@ -124,7 +125,7 @@ class VEXA_ALLOC_API BuddySystemSubAllocator : public Stackable<BuddySystemSubAl
   }
   // slowBits: address bits that send p the long way, Miss::Run(p): the alignment bits, or
   // every bit (the caller's own reasons). Null and the other addresses of the first page go
-  // the long way too, and so do pointers at a page start (their header may not be readable).
+  // that way too, and so do pointers at a page start (their header may not be readable).
   template <class Miss>
   VEXA_ALLOC_HIDDEN void DeallocateFast(void* p, uint64_t slowBits) {
     const auto a = reinterpret_cast<uintptr_t>(p);
@@ -132,7 +133,8 @@ class VEXA_ALLOC_API BuddySystemSubAllocator : public Stackable<BuddySystemSubAl
       return Miss::Run(p);
     const uint64_t word = ReadHeaderWord(a);
     auto* h = Allocation::FromPointer(p);
-    if (__builtin_expect(static_cast<uint32_t>(word) != kBuddyBlockTag, 0)) return Miss::Run(p);
+    // Large blocks and foreign pointers: the sub-allocator's own free.
+    if (__builtin_expect(static_cast<uint32_t>(word) != kBuddyBlockTag, 0)) return Deallocate(p);
     if (__builtin_expect(h->owner != this, 0)) return FreeRemoteAndConsume(h);
     auto* x = reinterpret_cast<BuddyBlock*>(h);
     const auto meta = static_cast<uint32_t>(word >> 32);
@@ -208,6 +210,11 @@ class VEXA_ALLOC_API BuddySystemSubAllocator : public Stackable<BuddySystemSubAl
   template <class Fail>
   __attribute__((noinline)) VEXA_ALLOC_HIDDEN void* AllocateMiss(uint64_t n) {
     if (void* p = AllocateInline(n)) return p;
+    return Fail::Answer();
+  }
+  template <class Fail>
+  __attribute__((noinline)) VEXA_ALLOC_HIDDEN void* AllocateLargeMiss(uint64_t n) {
+    if (void* p = AllocateLarge(n)) return p;
     return Fail::Answer();
   }
   template <class Fail>
