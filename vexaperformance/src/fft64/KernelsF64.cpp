@@ -1558,10 +1558,12 @@ struct ReversedTile {
   }
 };
 
-}  // namespace
-
-void RealFFTInverseRecombineReversedF64(const double* src, double* dst, int h, const double* table,
-                                        const double* split) {
+// RealFFTInverseRecombineReversedF64's walk; H: h when known at compile time (0: not), every row
+// offset then a constant the addresses carry, so no output offset waits on the stack.
+template <int H>
+void InverseRecombineReversed(const double* src, double* dst, int h, const double* table,
+                              const double* split) {
+  if constexpr (H != 0) h = H;
   // A point index splits into 2 high bits, `bits` middle bits (its tile) and 2 low bits, as in
   // BitReverseTilesF64: point (hi, t, lo) goes to (rev2(lo), rev(t), rev2(hi)). Its partner h - k
   // lies in tile ~t at (3 - hi, 4 - lo) for lo > 0, and in tile 2^bits - t, low bits 0, for lo = 0.
@@ -1611,6 +1613,25 @@ void RealFFTInverseRecombineReversedF64(const double* src, double* dst, int h, c
   }
   // The first column of tile tiles/2 pairs with itself; rev(tiles/2) = 1.
   tile.column(src + row / 2, src + row / 2, table + row / 2, dst + 8, dst + 8);
+}
+
+}  // namespace
+
+void RealFFTInverseRecombineReversedF64(const double* src, double* dst, int h, const double* table,
+                                        const double* split) {
+  // The sizes of real orders 13 to 16, the large inverse's own.
+  switch (h) {
+    case 4096: InverseRecombineReversed<4096>(src, dst, h, table, split); return;
+    case 8192: InverseRecombineReversed<8192>(src, dst, h, table, split); return;
+    case 16384: InverseRecombineReversed<16384>(src, dst, h, table, split); return;
+    case 32768: InverseRecombineReversed<32768>(src, dst, h, table, split); return;
+    default: InverseRecombineReversed<0>(src, dst, h, table, split); return;
+  }
+}
+
+void RealFFTInverseRecombineReversedRunTimeF64(const double* src, double* dst, int h,
+                                               const double* table, const double* split) {
+  InverseRecombineReversed<0>(src, dst, h, table, split);
 }
 
 void RealFFTInverseRecombineF64(const double* src, double* dst, int halfLength, int /*direction*/,

@@ -173,6 +173,10 @@ void RealFFTInverseJoinedFromF64(const double* src, double* dst, int h, const do
 // goes straight to its reversed place, a tile of 4 x 4 points and its partner tile at a time.
 void RealFFTInverseRecombineReversedF64(const double* src, double* dst, int h, const double* table,
                                         const double* split);
+// The same with h read at run time: the forms compiled for h = 4096 to 32768 left out, the same
+// values.
+void RealFFTInverseRecombineReversedRunTimeF64(const double* src, double* dst, int h,
+                                               const double* table, const double* split);
 
 // Point count from which the recombination tables take their two-level form (h = 2^17).
 inline constexpr int kTwoLevelRecombineHalfF64 = 1 << 17;

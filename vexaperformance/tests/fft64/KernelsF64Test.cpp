@@ -609,6 +609,18 @@ void ForLargeRecords(int last, Check&& check) {
   }
 }
 
+// 2n doubles of a signal with signed zeros strewn in and, when `infinite`, an infinity of each
+// sign: the routes compiled for one size must give the same bits, the NaNs' signs included.
+std::vector<double> SignalWithSpecials(int n, uint32_t seed, bool infinite) {
+  auto x = fft64test::Signal(2 * n, seed);
+  for (int i = 0; i < 2 * n; i += 7) x[i] = (i / 7) % 2 == 0 ? 0.0 : -0.0;
+  if (infinite) {
+    x[5] = std::numeric_limits<double>::infinity();
+    x[2 * n - 4] = -std::numeric_limits<double>::infinity();
+  }
+  return x;
+}
+
 // The large step from a source apart from the destination (rows filled and transformed a batch
 // at a time, the inverse recombination into bit-reversed order) against the in-place road (a bit
 // reversal, then rows and columns where they lie), bit for bit, plain and scaled, both
@@ -633,55 +645,79 @@ TEST(LargeStepF64, FromASourceEqualsInPlace) {
   });
 }
 
+// The checks of PairedTableRoadsEqualTheSteps on one record and input.
+void PairedRoadsEqualTheSteps(const RealFFTSpecF64* spec, int m, uint8_t* w, const std::string& at,
+                              const std::vector<double>& x) {
+  const int n = 1 << m;
+  std::vector<double> forward(2 * n);
+  ComplexFFTLargeForwardF64(spec, x.data(), forward.data(), m, w);
+  const double re = forward[0], im = forward[1];
+  forward[0] = re + im;
+  forward[1] = re - im;
+  RealFFTForwardRecombineF64(forward.data(), n, spec->recombineForward);
+  std::vector<double> inverse = x;
+  RealFFTInverseRecombineF64(x.data(), inverse.data(), n, -1, spec->recombineInverse);
+  RealFFTInverseLargeOrderF64(spec, inverse.data(), inverse.data(), m, w);
+
+  for (const bool inPlace : {false, true}) {
+    std::vector<double> fwd(2 * n, std::nan("")), inv(2 * n, std::nan(""));
+    if (inPlace) fwd = inv = x;
+    inv[0] = x[0];  // the merged DC and Nyquist terms wait in the destination
+    inv[1] = x[1];
+    const std::vector<double> untouched = fwd;
+    const bool paired =
+        RealFFTForwardLargePairedF64(spec, inPlace ? fwd.data() : x.data(), fwd.data(), m, w);
+    EXPECT_EQ(paired, m == 12) << at;
+    EXPECT_TRUE(
+        fft64test::BitwiseEqual(paired ? forward.data() : untouched.data(), fwd.data(), 2 * n))
+        << at << " forward, in place " << inPlace;
+    RealFFTInverseLargeFromF64(spec, inPlace ? inv.data() : x.data(), inv.data(), m, w);
+    EXPECT_TRUE(fft64test::BitwiseEqual(inverse.data(), inv.data(), 2 * n))
+        << at << " inverse, in place " << inPlace;
+  }
+}
+
 // The roads that read the record's paired table copies (real orders 13 to 16) against the steps
 // they replace, bit for bit: the forward left as pairs and recombined from them against the large
 // transform, the DC/Nyquist split and the recombination on the record's table; the inverse with
 // its recombination on the copy, into bit-reversed order (apart) or not, against the
 // recombination on the record's table and the in-place transform. In place and
-// apart, plain and scaled; only order 13 leaves the forward as pairs, order 17 has no copies.
+// apart, plain and scaled, signed zeros and infinities in or not; only order 13 leaves the forward
+// as pairs, order 17 has no copies.
 TEST(LargeStepF64, PairedTableRoadsEqualTheSteps) {
   ForLargeRecords(16, [](const RealFFTSpecF64* spec, int m, uint8_t* w, const std::string& at) {
     const int n = 1 << m;
-    const auto x = fft64test::Signal(2 * n, 3 + m);
-    std::vector<double> forward(2 * n);
-    ComplexFFTLargeForwardF64(spec, x.data(), forward.data(), m, w);
-    const double re = forward[0], im = forward[1];
-    forward[0] = re + im;
-    forward[1] = re - im;
-    RealFFTForwardRecombineF64(forward.data(), n, spec->recombineForward);
-    std::vector<double> inverse = x;
-    RealFFTInverseRecombineF64(x.data(), inverse.data(), n, -1, spec->recombineInverse);
-    RealFFTInverseLargeOrderF64(spec, inverse.data(), inverse.data(), m, w);
-
-    for (const bool inPlace : {false, true}) {
-      std::vector<double> fwd(2 * n, std::nan("")), inv(2 * n, std::nan(""));
-      if (inPlace) fwd = inv = x;
-      inv[0] = x[0];  // the merged DC and Nyquist terms wait in the destination
-      inv[1] = x[1];
-      const std::vector<double> untouched = fwd;
-      const bool paired =
-          RealFFTForwardLargePairedF64(spec, inPlace ? fwd.data() : x.data(), fwd.data(), m, w);
-      EXPECT_EQ(paired, m == 12) << at;
-      EXPECT_TRUE(
-          fft64test::BitwiseEqual(paired ? forward.data() : untouched.data(), fwd.data(), 2 * n))
-          << at << " forward, in place " << inPlace;
-      RealFFTInverseLargeFromF64(spec, inPlace ? inv.data() : x.data(), inv.data(), m, w);
-      EXPECT_TRUE(fft64test::BitwiseEqual(inverse.data(), inv.data(), 2 * n))
-          << at << " inverse, in place " << inPlace;
+    for (const bool infinite : {false, true}) {
+      const auto x = SignalWithSpecials(n, 3 + m, infinite);
+      PairedRoadsEqualTheSteps(spec, m, w, at + (infinite ? " infinite" : ""), x);
     }
   });
 }
 
-// 2n doubles of a signal with signed zeros strewn in and, when `infinite`, an infinity of each
-// sign: the routes compiled for one size must give the same bits, the NaNs' signs included.
-std::vector<double> SignalWithSpecials(int n, uint32_t seed, bool infinite) {
-  auto x = fft64test::Signal(2 * n, seed);
-  for (int i = 0; i < 2 * n; i += 7) x[i] = (i / 7) % 2 == 0 ? 0.0 : -0.0;
-  if (infinite) {
-    x[5] = std::numeric_limits<double>::infinity();
-    x[2 * n - 4] = -std::numeric_limits<double>::infinity();
+// The inverse recombination into bit-reversed order compiled for the sizes of real orders 13 to
+// 16 against the same walk with h read at run time, bit for bit, on the records' tables, signed
+// zeros and infinities in.
+TEST(RecombineF64, InverseIntoReversedOrderCompiledSizesEqualTheRunTimeSize) {
+  for (int order = 13; order <= 16; ++order) {
+    RealFFTSpecF64* spec = nullptr;
+    ASSERT_EQ(RealFFTCreateF64(&spec, order, 8, 0), 0);
+    const int h = 1 << (order - 1);
+    std::vector<double> split(2 * h);
+    CopyAsPairsF64(spec->recombineInverse, split.data(), h);
+    for (const bool infinite : {false, true}) {
+      const auto x = SignalWithSpecials(h + 1, 17 + order, infinite);
+      std::vector<double> runTime(2 * h, std::nan("")), fixed(2 * h, std::nan(""));
+      runTime[0] = fixed[0] = 0.25;
+      runTime[1] = fixed[1] = -1.5;
+      RealFFTInverseRecombineReversedRunTimeF64(x.data(), runTime.data(), h, spec->recombineInverse,
+                                                split.data());
+      RealFFTInverseRecombineReversedF64(x.data(), fixed.data(), h, spec->recombineInverse,
+                                         split.data());
+      EXPECT_TRUE(fft64test::BitwiseEqual(runTime.data(), fixed.data(), 2 * h))
+          << "order " << order << (infinite ? " infinite" : "");
+    }
+    RealFFTFreeF64(spec);
   }
-  return x;
 }
 
 // The inverse rows' butterflies compiled for 256 points against the same butterflies with the
