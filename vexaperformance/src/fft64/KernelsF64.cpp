@@ -438,20 +438,21 @@ void Butterflies(double* x, int n, const double* twiddles, const double* src = n
   LaterPasses<Inverse, PairedOut, NoLast>(x, n, L, twiddles, MaySplit ? lastSplit : nullptr);
 }
 
-// The forward's radix-4 passes from L on but the last (L = N), N and L known at compile time: the
-// blocks' loop with constant offsets and count. Flattened: inlined by the compiler's own
-// choice, these copies used up the file's growth limit and left the butterflies of order 12's
-// edge columns out of line.
-template <int N, int L>
+// The radix-4 passes from L on but the last (L = N) of the forward (Inverse: of the inverse), N
+// and L known at compile time: the blocks' loop with constant offsets and count. Flattened:
+// inlined by the compiler's own choice, these copies used up the file's growth limit and left the
+// butterflies of order 12's edge columns out of line.
+template <int N, int L, bool Inverse = false>
 [[gnu::flatten]] void MiddlePassesFixed(double* x, const double* twiddles) {
   if constexpr (L < N) {
-    Radix4PassPairs<false, N, L>(x, N, L, twiddles);
-    MiddlePassesFixed<N, 4 * L>(x, twiddles);
+    Radix4PassPairs<Inverse, N, L>(x, N, L, twiddles);
+    MiddlePassesFixed<N, 4 * L, Inverse>(x, twiddles);
   }
 }
 
 // Butterflies<true, false, true> from src for N points known when compiled: the first passes
-// gather with constant offsets (Step) and walk their blocks by a table (InOrderFixed).
+// gather with constant offsets (Step) and walk their blocks by a table (InOrderFixed), the middle
+// passes with constant block lengths.
 template <int N>
 void InvButterfliesFixedFrom(const double* src, double* x, const double* twiddles,
                              const double* lastSplit) {
@@ -463,7 +464,11 @@ void InvButterfliesFixedFrom(const double* src, double* x, const double* twiddle
     FirstTwoPasses8<true, true, true, Walk, kStep>(x, N, twiddles, {src, kStep});
   else
     FirstTwoPasses16<true, true, true, Walk, kStep>(x, N, twiddles, {src, kStep});
-  LaterPasses<true>(x, N, kOdd ? 32 : 64, twiddles, lastSplit);
+  MiddlePassesFixed<N, kOdd ? 32 : 64, true>(x, twiddles);
+  if (lastSplit != nullptr)
+    Radix4LastPass<true, true>(x, N, lastSplit);
+  else
+    Radix4LastPass<true, false>(x, N, twiddles);
 }
 
 // Butterflies<false, true, true> from src for N points known when compiled: the first passes
@@ -1654,6 +1659,188 @@ void RealFFTInverseRecombineSplitByTwoF64(const double* src, double* dst, int h,
   InverseRecombineByTwo(src, h, table, split, NaturalPlaces{dst});
 }
 
+namespace {
+
+// a + b with a the first operand, which an SSE2 sum of two NaNs returns. The side-by-side forms
+// below fix each sum's order to the one the compiled one-point forms run (else the compiler's
+// choice, different in a different frame, could change the sign of a NaN result).
+[[gnu::always_inline]] inline V AddFirst(V a, V b) {
+  asm("addpd %1, %0" : "+x"(a) : "x"(b));
+  return a;
+}
+
+// InverseRecombineLanes' operations with the results left in registers: lo for the points x,
+// hi for their partners y.
+[[gnu::always_inline]] inline void InverseRecombineToPairs(const Pair& x, const Pair& y,
+                                                           const Pair& cs, Pair& lo, Pair& hi) {
+  const V sr = AddFirst(x.re, y.re), si = _mm_sub_pd(x.im, y.im);
+  const V dr = _mm_sub_pd(x.re, y.re), di = AddFirst(x.im, y.im);
+  const V P = _mm_sub_pd(_mm_mul_pd(cs.im, dr), _mm_mul_pd(cs.re, di));
+  const V Q = AddFirst(_mm_mul_pd(cs.im, di), _mm_mul_pd(cs.re, dr));
+  lo = {AddFirst(sr, P), AddFirst(si, Q)};
+  hi = {_mm_sub_pd(sr, P), _mm_sub_pd(Q, si)};
+}
+
+// InverseRecombinePoint's operations (point 1 and its partner h - 1) into lo and hi.
+[[gnu::always_inline]] inline void InverseRecombineFirst(const double* src, int h,
+                                                         const double* table, V& lo, V& hi) {
+  const V a = Ld(src, 1), b = Ld(src, h - 1);
+  const V t = _mm_loadu_pd(table + 2);
+  const V sv = AddFirst(_mm_xor_pd(b, NegHi()), a);
+  const V dv = AddFirst(_mm_xor_pd(b, NegLo()), a);
+  const V u = _mm_mul_pd(Swap(t), _mm_unpacklo_pd(dv, dv));
+  const V w = _mm_mul_pd(t, _mm_unpackhi_pd(dv, dv));
+  const V pq = AddFirst(u, _mm_xor_pd(w, NegLo()));
+  lo = AddFirst(sv, pq);
+  hi = AddFirst(_mm_xor_pd(pq, NegLo()), _mm_xor_pd(sv, NegHi()));
+}
+
+// Radix4InRegisters<true> on two blocks side by side, one a lane: each lane runs the operations
+// its point runs there (the quarter turn's negation a sign flip, as the xor with NegHi is).
+[[gnu::always_inline]] inline void InverseRadix4Lanes(Pair& a0, Pair& a1, Pair& a2, Pair& a3,
+                                                      V sign) {
+  const Pair s01 = {AddFirst(a0.re, a1.re), AddFirst(a0.im, a1.im)};
+  const Pair d01 = {_mm_sub_pd(a0.re, a1.re), _mm_sub_pd(a0.im, a1.im)};
+  const Pair s23 = {AddFirst(a2.re, a3.re), AddFirst(a2.im, a3.im)};
+  const Pair d23 = {_mm_sub_pd(a2.re, a3.re), _mm_sub_pd(a2.im, a3.im)};
+  a0 = {AddFirst(s01.re, s23.re), AddFirst(s01.im, s23.im)};
+  a2 = {_mm_sub_pd(s01.re, s23.re), _mm_sub_pd(s01.im, s23.im)};
+  const Pair e = {d23.im, _mm_xor_pd(d23.re, sign)};
+  a1 = {_mm_sub_pd(d01.re, e.re), _mm_sub_pd(d01.im, e.im)};
+  a3 = {AddFirst(d01.re, e.re), AddFirst(d01.im, e.im)};
+}
+
+// MulV on two blocks side by side.
+[[gnu::always_inline]] inline Pair MulLanes(V wr, V wi, const Pair& z, V sign) {
+  return {AddFirst(_mm_mul_pd(wr, z.re), _mm_xor_pd(_mm_mul_pd(wi, z.im), sign)),
+          AddFirst(_mm_mul_pd(wr, z.im), _mm_mul_pd(wi, z.re))};
+}
+
+// FirstTwoPasses8<true>'s block operations on two blocks side by side (p in LoadBlock's order,
+// lane 0 one block, lane 1 the other), stored as StoreBlock<true> stores them: the first
+// block's at blk0, the second's at blk1. The sums of the last step take v first, as the compiled
+// one-point form runs them.
+struct InverseTwoPasses8Lanes {
+  V c1r, c1i, c3r, c3i, sign;
+  [[gnu::always_inline]] void operator()(Pair* p, double* blk0, double* blk1) const {
+    InverseRadix4Lanes(p[0], p[1], p[2], p[3], sign);
+    InverseRadix4Lanes(p[4], p[5], p[6], p[7], sign);
+    const Pair v[4] = {p[4],
+                       MulLanes(c1r, c1i, p[5], sign),
+                       {_mm_xor_pd(p[6].im, sign), p[6].re},
+                       MulLanes(c3r, c3i, p[7], sign)};
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; j += 2) {
+      const Pair y0 = {AddFirst(v[j].re, p[j].re), AddFirst(v[j].im, p[j].im)};
+      const Pair y1 = {AddFirst(v[j + 1].re, p[j + 1].re), AddFirst(v[j + 1].im, p[j + 1].im)};
+      const Pair y4 = {_mm_sub_pd(p[j].re, v[j].re), _mm_sub_pd(p[j].im, v[j].im)};
+      const Pair y5 = {_mm_sub_pd(p[j + 1].re, v[j + 1].re), _mm_sub_pd(p[j + 1].im, v[j + 1].im)};
+      StPair(blk0, j, {_mm_unpacklo_pd(y0.re, y1.re), _mm_unpacklo_pd(y0.im, y1.im)});
+      StPair(blk1, j, {_mm_unpackhi_pd(y0.re, y1.re), _mm_unpackhi_pd(y0.im, y1.im)});
+      StPair(blk0, 4 + j, {_mm_unpacklo_pd(y4.re, y5.re), _mm_unpacklo_pd(y4.im, y5.im)});
+      StPair(blk1, 4 + j, {_mm_unpackhi_pd(y4.re, y5.re), _mm_unpackhi_pd(y4.im, y5.im)});
+    }
+  }
+};
+
+// RealFFTInverseRecombineSplitByTwoF64 into a buffer then InvButterfliesFixedFrom<N> gathering
+// from it, the same values, for N = h points whose first passes take blocks of 8 (log2(N) odd):
+// block q gathers the points c + S·r (c = rev(q), S = N/8, r = 0..7), whose partners h - k are
+// the points of the block of base S - c, r backwards. So the blocks of bases c and S - c are
+// recombined together straight from src, one a lane (points r and 7 - r of both from one
+// recombination step), and their first passes run side by side on the lanes: the recombined
+// points never go through memory. Point 1 (base 1) and its partner are recombined as the plain
+// recombination does and put in their lanes. Bases 0 and S/2, which pair with themselves, are
+// recombined into a buffer and run side by side from there. (Blocks of 16 points side by side,
+// 32 points at once, spilled so much that they ran more instructions than the recombination
+// apart.)
+// src != dst; dst[0..1] hold the merged DC and Nyquist terms.
+template <int N>
+void InverseRecombinedFrom(const double* src, double* x, const double* table,
+                           const double* twiddles, const double* lastSplit) {
+  constexpr int S = N / 8, M = S / 2, kBits = std::countr_zero(static_cast<unsigned>(S));
+  static_assert(kBits % 2 == 0 && S >= 16, "blocks of 8 points, at least 16 of them");
+  const V sign = _mm_set1_pd(-0.0);
+  // FirstTwoPasses8's constants.
+  const double c = twiddles[6 * S], s = twiddles[6 * S + 1];
+  const InverseTwoPasses8Lanes passes = {_mm_set1_pd(c), _mm_set1_pd(c), _mm_set1_pd(s),
+                                         _mm_set1_pd(-s), sign};
+  auto block = [x](int base) { return x + 16 * kReversedHigh<kBits>[base]; };
+
+  // Bases 0 and S/2: their points below h/2 but 0 two a step, each with its partner.
+  {
+    alignas(16) double at[2 * N];  // point k at 2k
+    at[0] = x[0];
+    at[1] = x[1];
+    at[N] = 2.0 * src[N];
+    at[N + 1] = -2.0 * src[N + 1];
+    constexpr int kLow[8] = {S, 2 * S, 3 * S, M, M + S, M + 2 * S, M + 3 * S, M + 3 * S};
+#pragma GCC unroll 4
+    for (int e = 0; e < 8; e += 2) {
+      const int k0 = kLow[e], k1 = kLow[e + 1];
+      Pair lo, hi;
+      InverseRecombineToPairs(fft64::AsPair(Ld(src, k0), Ld(src, k1)),
+                              fft64::AsPair(Ld(src, N - k0), Ld(src, N - k1)),
+                              PairTwiddle(table + 2 * k0, table + 2 * k1), lo, hi);
+      St(at, k0, _mm_unpacklo_pd(lo.re, lo.im));
+      St(at, k1, _mm_unpackhi_pd(lo.re, lo.im));
+      St(at, N - k0, _mm_unpacklo_pd(hi.re, hi.im));
+      St(at, N - k1, _mm_unpackhi_pd(hi.re, hi.im));
+    }
+    Pair p[8];
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; ++i) {
+      const int r = static_cast<int>(ReverseBits(i, 3));
+      p[i] = fft64::AsPair(Ld(at, S * r), Ld(at, M + S * r));
+    }
+    passes(p, block(0), block(M));
+  }
+
+  for (int b = 1; b < M; ++b) {
+    const double* const lo = src + 2 * b;        // base b
+    const double* const hi = src + 2 * (S - b);  // base S - b
+    const double* const t0 = table + 2 * b;
+    const double* const t1 = table + 2 * (S - b);
+    // p[i]: point rev3(i) of both blocks (lane 0 base b, lane 1 base S - b), as LoadBlock's
+    // order; r and 7 - r take indices i and 7 - i.
+    Pair p[8];
+#pragma GCC unroll 4
+    for (int r = 0; r < 4; ++r) {
+      const int i = static_cast<int>(ReverseBits(r, 3));
+      const Pair a = fft64::AsPair(Ld(lo, S * r), Ld(hi, S * r));
+      const Pair z = fft64::AsPair(Ld(hi, S * (7 - r)), Ld(lo, S * (7 - r)));
+      const Pair cs = PairTwiddle(t0 + 2 * S * r, t1 + 2 * S * r);
+      Pair partners;
+      InverseRecombineToPairs(a, z, cs, p[i], partners);
+      p[7 - i] = {Swap(partners.re), Swap(partners.im)};
+    }
+    if (b == 1) {
+      // Point 1 is lane 0 of index 0, its partner h - 1 (base S - 1, r = 7) lane 1 of index 7.
+      V first, partner;
+      InverseRecombineFirst(src, N, table, first, partner);
+      p[0] = {_mm_move_sd(p[0].re, first), _mm_move_sd(p[0].im, _mm_unpackhi_pd(first, first))};
+      p[7] = {_mm_shuffle_pd(p[7].re, partner, 0), _mm_shuffle_pd(p[7].im, partner, 2)};
+    }
+    passes(p, block(b), block(S - b));
+  }
+  MiddlePassesFixed<N, 32, true>(x, twiddles);
+  if (lastSplit != nullptr)
+    Radix4LastPass<true, true>(x, N, lastSplit);
+  else
+    Radix4LastPass<true, false>(x, N, twiddles);
+}
+
+}  // namespace
+
+bool RealFFTInverseRecombinedFromF64(const double* src, double* dst, int h, const double* table,
+                                     const double* twiddles, const double* lastSplit) {
+  switch (h) {
+    case 128: InverseRecombinedFrom<128>(src, dst, table, twiddles, lastSplit); return true;
+    case 512: InverseRecombinedFrom<512>(src, dst, table, twiddles, lastSplit); return true;
+    default: return false;
+  }
+}
+
 void RealFFTInverseJoinedFromF64(const double* src, double* dst, int h, const double* table,
                                  const double* twiddles, const RecordSplitTablesF64& split) {
   // The bit-reversed order of 2048 points holds the even points in its first half and the odd
@@ -1672,10 +1859,8 @@ void RealFFTInverseJoinedFromF64(const double* src, double* dst, int h, const do
   using Walk = InOrderFixed<kStep>;
   FirstTwoPasses16<true, true, true, Walk, kStep>(second, kBlock, twiddles, {dst, kStep});
   FirstTwoPasses16<true, true, true, Walk, kStep>(dst, kBlock, twiddles, {evens, kStep});
-  for (int L = 64; L < kBlock; L *= 4) {
-    Radix4PassPairs<true>(dst, kBlock, L, twiddles);
-    Radix4PassPairs<true>(second, kBlock, L, twiddles);
-  }
+  MiddlePassesFixed<kBlock, 64, true>(dst, twiddles);
+  MiddlePassesFixed<kBlock, 64, true>(second, twiddles);
   LastPassJoined<true, true>(dst, kBlock, split.lastPass, split.join);
 }
 

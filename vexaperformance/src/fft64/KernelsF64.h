@@ -160,6 +160,15 @@ void RealFFTInverseRecombineSplitF64(const double* src, double* dst, int h, cons
 void RealFFTInverseRecombineSplitByTwoF64(const double* src, double* dst, int h,
                                           const double* table, const double* split);
 
+// RealFFTInverseRecombineSplitByTwoF64 into a buffer then ComplexFFTInvButterfliesFixedFromF64
+// gathering from it, the same values, for h = 128 and 512 (real orders 8 and 10), src apart
+// (src != dst): the blocks of the first passes whose points are each other's partners are
+// recombined together straight from src and run side by side. dst[0..1] hold the merged DC and
+// Nyquist terms; table and twiddles are the record's, lastSplit SplitTablesOfRecordF64(h).lastPass
+// (or null). False, nothing done, for other h.
+bool RealFFTInverseRecombinedFromF64(const double* src, double* dst, int h, const double* table,
+                                     const double* twiddles, const double* lastSplit);
+
 // The inverse of real order 12 (h = 2048) unscaled from src apart (src != dst): the
 // recombination of RealFFTInverseRecombineSplitF64 then ComplexFFTInvBlocksJoinedF64 gathering
 // from it, the same values, through 16 KB of stack. dst[0..1] hold the merged DC and Nyquist

@@ -38,6 +38,12 @@ struct Routes {
     constexpr int kLast = 1024;  // the middle road's largest transform
     const RecordSplitTablesF64 split = SplitTablesOfRecordF64(h);
     if (split.inverse == nullptr || h > kLast) return false;
+    // Real orders 8 and 10 from a source apart: the recombination runs with the first passes.
+    if (src != dst && (h == 128 || h == 512)) {
+      RealFFTInverseRecombinedFromF64(src, dst, h, spec->recombineInverse, spec->twiddles,
+                                      split.lastPass);
+      return true;
+    }
     alignas(64) double scratch[2 * kLast];
     scratch[0] = dst[0];  // the merged DC and Nyquist terms
     scratch[1] = dst[1];

@@ -426,6 +426,61 @@ TEST(ButterfliesF64, JoinedBlocksOnSplitTablesEqualTheInterleavedSteps) {
   RealFFTFreeF64(spec);
 }
 
+// The inverse recombination run with the first passes (real orders 8 and 10: blocks of partner
+// points recombined together and run side by side) against the recombination into a buffer and
+// the butterflies gathering from it, bit for bit, with the split last pass and without. Special
+// values in points of the blocks run side by side and of the edge blocks (bases 0, S/2, 1, S - 1
+// for S = h/8 blocks): infinities whose differences make NaNs, signed zeros, a NaN.
+TEST(RecombineF64, InverseRecombinedWithFirstPassesEqualsRecombinationThenButterflies) {
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const int order : {8, 10}) {
+    RealFFTSpecF64* spec = nullptr;
+    ASSERT_EQ(RealFFTCreateF64(&spec, order, 8, 0), 0);
+    const int h = 1 << (order - 1), S = h / 8;
+    const RecordSplitTablesF64 split = SplitTablesOfRecordF64(h);
+    ASSERT_TRUE(split.inverse != nullptr && split.lastPass != nullptr);
+    struct Special {
+      int at;  // index into the CCS input (point at/2)
+      double value;
+    };
+    const std::vector<std::vector<Special>> cases = {
+        {},
+        {{2 * 2, inf}, {2 * (h - 2) + 1, -inf}, {2 * (S + 3), -0.0}},
+        {{2 * 3 + 1, inf}, {2 * (2 * S + 3) + 1, inf}, {2 * (h - 3), inf}, {2 * 5, -0.0}},
+        {{2 * 1, -inf}, {2 * (h - 1) + 1, inf}, {2 * S, inf}, {2 * (7 * S), -inf}},
+        {{2 * (S / 2), inf}, {2 * (S / 2 + 7 * S) + 1, inf}, {2 * (4 * S), -0.0}, {2 * h, inf}},
+        {{2 * (S - 1) + 1, -inf}, {2 * (S + 2), std::nan("")}, {2 * (h / 2 + 1), -0.0}},
+    };
+    for (size_t c = 0; c < cases.size(); ++c) {
+      auto x = fft64test::Signal(2 * h + 2, 7 * order + static_cast<int>(c));
+      x[1] = 0.0;
+      x[2 * h + 1] = 0.0;
+      for (const Special& v : cases[c]) x[v.at] = v.value;
+      for (const double* last : {split.lastPass, static_cast<const double*>(nullptr)}) {
+        const std::string at = "order " + std::to_string(order) + " case " + std::to_string(c) +
+                               (last == nullptr ? ", record's table" : "");
+        std::vector<double> recombined(2 * h, std::nan("")), expected(2 * h, std::nan(""));
+        recombined[0] = x[0] + x[2 * h];  // the merged DC and Nyquist terms, as the entry makes
+        recombined[1] = x[0] - x[2 * h];
+        RealFFTInverseRecombineSplitByTwoF64(x.data(), recombined.data(), h, spec->recombineInverse,
+                                             split.inverse);
+        ASSERT_TRUE(ComplexFFTInvButterfliesFixedFromF64(recombined.data(), expected.data(), h,
+                                                         spec->twiddles, last));
+        std::vector<double> got(2 * h, std::nan(""));
+        got[0] = recombined[0];
+        got[1] = recombined[1];
+        ASSERT_TRUE(RealFFTInverseRecombinedFromF64(x.data(), got.data(), h, spec->recombineInverse,
+                                                    spec->twiddles, last));
+        EXPECT_TRUE(fft64test::BitwiseEqual(expected.data(), got.data(), 2 * h)) << at;
+      }
+    }
+    RealFFTFreeF64(spec);
+  }
+  for (const int h : {64, 256, 1024, 2048})
+    EXPECT_FALSE(RealFFTInverseRecombinedFromF64(nullptr, nullptr, h, nullptr, nullptr, nullptr))
+        << h;
+}
+
 // The inverse recombination storing every point at its bit-reversed place against the
 // recombination into natural order and the bit-reversal copy, bit for bit, on the records' own
 // tables (point 0, the merged DC and Nyquist, keeps its place); special values in the input. At
