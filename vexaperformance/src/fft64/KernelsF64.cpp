@@ -1767,31 +1767,31 @@ void InverseRecombinedFrom(const double* src, double* x, const double* table,
                                          _mm_set1_pd(-s), sign};
   auto block = [x](int base) { return x + 16 * kReversedHigh<kBits>[base]; };
 
-  // Bases 0 and S/2: their points below h/2 but 0 two a step, each with its partner.
+  // Bases 0 and S/2: their points below h/2 but 0 two a step, each with its partner, into
+  // `edge`: point S·r at r, point S/2 + S·r at 8 + r.
   {
-    alignas(16) double at[2 * N];  // point k at 2k
-    at[0] = x[0];
-    at[1] = x[1];
-    at[N] = 2.0 * src[N];
-    at[N + 1] = -2.0 * src[N + 1];
-    constexpr int kLow[8] = {S, 2 * S, 3 * S, M, M + S, M + 2 * S, M + 3 * S, M + 3 * S};
-#pragma GCC unroll 4
-    for (int e = 0; e < 8; e += 2) {
-      const int k0 = kLow[e], k1 = kLow[e + 1];
+    alignas(16) V edge[16];
+    edge[0] = Ld(x, 0);
+    edge[4] = _mm_set_pd(-2.0 * src[N + 1], 2.0 * src[N]);
+    auto recombine = [&](int k0, int k1, int at0, int at1, int partner0, int partner1) {
       Pair lo, hi;
       InverseRecombineToPairs(fft64::AsPair(Ld(src, k0), Ld(src, k1)),
                               fft64::AsPair(Ld(src, N - k0), Ld(src, N - k1)),
                               PairTwiddle(table + 2 * k0, table + 2 * k1), lo, hi);
-      St(at, k0, _mm_unpacklo_pd(lo.re, lo.im));
-      St(at, k1, _mm_unpackhi_pd(lo.re, lo.im));
-      St(at, N - k0, _mm_unpacklo_pd(hi.re, hi.im));
-      St(at, N - k1, _mm_unpackhi_pd(hi.re, hi.im));
-    }
+      edge[at0] = _mm_unpacklo_pd(lo.re, lo.im);
+      edge[at1] = _mm_unpackhi_pd(lo.re, lo.im);
+      edge[partner0] = _mm_unpacklo_pd(hi.re, hi.im);
+      edge[partner1] = _mm_unpackhi_pd(hi.re, hi.im);
+    };
+    recombine(S, 2 * S, 1, 2, 7, 6);   // partners S·(8 - r)
+    recombine(3 * S, M, 3, 8, 5, 15);  // S/2 + S·r's partner: S/2 + S·(7 - r)
+    recombine(M + S, M + 2 * S, 9, 10, 14, 13);
+    recombine(M + 3 * S, M + 3 * S, 11, 11, 12, 12);
     Pair p[8];
 #pragma GCC unroll 8
     for (int i = 0; i < 8; ++i) {
       const int r = static_cast<int>(ReverseBits(i, 3));
-      p[i] = fft64::AsPair(Ld(at, S * r), Ld(at, M + S * r));
+      p[i] = fft64::AsPair(edge[r], edge[8 + r]);
     }
     passes(p, block(0), block(M));
   }
