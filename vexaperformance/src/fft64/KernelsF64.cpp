@@ -1743,6 +1743,181 @@ struct InverseTwoPasses8Lanes {
   }
 };
 
+// Turn<true> on two blocks side by side: w the twiddle's parts broadcast (re, im, -im).
+[[gnu::always_inline]] inline Pair TurnLanes(const V* w, const Pair& z) {
+  return {AddFirst(_mm_mul_pd(w[0], z.re), _mm_mul_pd(w[1], z.im)),
+          AddFirst(_mm_mul_pd(w[0], z.im), _mm_mul_pd(w[2], z.re))};
+}
+
+// InverseRadix4Lanes with the first sum (Sum01) or the second (Sum23) taken in the other order.
+enum class Swapped { kNone, kSum01, kSum23 };
+template <Swapped Which>
+[[gnu::always_inline]] inline void InverseRadix4LanesAs(Pair& a0, Pair& a1, Pair& a2, Pair& a3,
+                                                        V sign) {
+  auto sum = [](const Pair& u, const Pair& v, bool swapped) {
+    return swapped ? Pair{AddFirst(v.re, u.re), AddFirst(v.im, u.im)}
+                   : Pair{AddFirst(u.re, v.re), AddFirst(u.im, v.im)};
+  };
+  const Pair s01 = sum(a0, a1, Which == Swapped::kSum01);
+  const Pair d01 = {_mm_sub_pd(a0.re, a1.re), _mm_sub_pd(a0.im, a1.im)};
+  const Pair s23 = sum(a2, a3, Which == Swapped::kSum23);
+  const Pair d23 = {_mm_sub_pd(a2.re, a3.re), _mm_sub_pd(a2.im, a3.im)};
+  a0 = {AddFirst(s01.re, s23.re), AddFirst(s01.im, s23.im)};
+  a2 = {_mm_sub_pd(s01.re, s23.re), _mm_sub_pd(s01.im, s23.im)};
+  const Pair e = {d23.im, _mm_xor_pd(d23.re, sign)};
+  a1 = {_mm_sub_pd(d01.re, e.re), _mm_sub_pd(d01.im, e.im)};
+  a3 = {AddFirst(d01.re, e.re), AddFirst(d01.im, e.im)};
+}
+
+// FirstTwoPasses16<true>'s block operations on two blocks side by side, in two halves: group(g)
+// runs the first radix-4 step of group g (p[4g..4g+3]) and leaves it in held; columns() runs the
+// twiddles and the second step and stores both blocks as StoreBlock<true> does. The sums whose
+// order the compiled one-point form swaps (group 3's second, columns 1 and 3's first) swapped.
+struct InverseTwoPasses16Lanes {
+  const V (*w)[3][3];  // w[j][k]: the Twiddle parts of FirstTwoPasses16's w[j][k]
+  V sign;
+  Pair* held;  // 16 pairs
+  template <int G>
+  [[gnu::always_inline]] void group(Pair a0, Pair a1, Pair a2, Pair a3) const {
+    InverseRadix4LanesAs<G == 3 ? Swapped::kSum23 : Swapped::kNone>(a0, a1, a2, a3, sign);
+    held[4 * G] = a0;
+    held[4 * G + 1] = a1;
+    held[4 * G + 2] = a2;
+    held[4 * G + 3] = a3;
+  }
+  template <int J>
+  [[gnu::always_inline]] void column(Pair* out) const {
+    Pair a0 = held[J], a1 = held[4 + J], a2 = held[8 + J], a3 = held[12 + J];
+    if constexpr (J > 0) {
+      a1 = TurnLanes(w[J][1], a1);
+      a2 = TurnLanes(w[J][0], a2);
+      a3 = TurnLanes(w[J][2], a3);
+    }
+    InverseRadix4LanesAs<J % 2 == 1 ? Swapped::kSum01 : Swapped::kNone>(a0, a1, a2, a3, sign);
+    out[0] = a0;
+    out[1] = a1;
+    out[2] = a2;
+    out[3] = a3;
+  }
+  // Columns J and J + 1: points J + 4k and J + 1 + 4k of each block as a pair.
+  template <int J>
+  [[gnu::always_inline]] void columns(double* blk0, double* blk1) const {
+    Pair u[4], v[4];
+    column<J>(u);
+    column<J + 1>(v);
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) {
+      StPair(blk0, J + 4 * k,
+             {_mm_unpacklo_pd(u[k].re, v[k].re), _mm_unpacklo_pd(u[k].im, v[k].im)});
+      StPair(blk1, J + 4 * k,
+             {_mm_unpackhi_pd(u[k].re, v[k].re), _mm_unpackhi_pd(u[k].im, v[k].im)});
+    }
+  }
+  [[gnu::always_inline]] void finish(double* blk0, double* blk1) const {
+    asm("" ::: "memory");
+    columns<0>(blk0, blk1);
+    columns<2>(blk0, blk1);
+  }
+};
+
+// InverseRecombinedFrom below for blocks of 16 (log2(N) even): the pairs of partner blocks, r
+// and 15 - r, and the edge blocks as there. 32 points at once do not fit the registers: the
+// first radix-4 step leaves them on the stack (`held`) a group at a time, groups 0 and 3 from
+// r = 0, 3, 4, 7 before groups 1 and 2. (Left to the compiler, the 32 points spilled so much
+// that the pair ran more instructions than the recombination and the first passes apart.)
+template <int N>
+void InverseRecombinedFrom16(const double* src, double* x, const double* table,
+                             const double* twiddles, const double* lastSplit) {
+  constexpr int S = N / 16, M = S / 2, kBits = std::countr_zero(static_cast<unsigned>(S));
+  static_assert(kBits % 2 == 0 && S >= 16, "blocks of 16 points, at least 16 of them");
+  const V sign = _mm_set1_pd(-0.0);
+  alignas(16) V w[4][3][3];
+  for (int j = 1; j < 4; ++j)
+    for (int k = 0; k < 3; ++k) {
+      const double* t = twiddles + 6 * j * S + 2 * k;
+      w[j][k][0] = _mm_set1_pd(t[0]);
+      w[j][k][1] = _mm_set1_pd(t[1]);
+      w[j][k][2] = _mm_xor_pd(_mm_set1_pd(t[1]), sign);
+    }
+  alignas(16) Pair held[16];
+  const InverseTwoPasses16Lanes passes = {w, sign, held};
+  auto block = [x](int base) { return x + 32 * kReversedHigh<kBits>[base]; };
+
+  // Bases 0 and S/2 into `edge`: point S·r at r, point S/2 + S·r at 16 + r.
+  {
+    alignas(16) V edge[32];
+    edge[0] = Ld(x, 0);
+    edge[8] = _mm_set_pd(-2.0 * src[N + 1], 2.0 * src[N]);
+    auto recombine = [&](int k0, int k1, int at0, int at1, int partner0, int partner1) {
+      Pair lo, hi;
+      InverseRecombineToPairs(fft64::AsPair(Ld(src, k0), Ld(src, k1)),
+                              fft64::AsPair(Ld(src, N - k0), Ld(src, N - k1)),
+                              PairTwiddle(table + 2 * k0, table + 2 * k1), lo, hi);
+      edge[at0] = _mm_unpacklo_pd(lo.re, lo.im);
+      edge[at1] = _mm_unpackhi_pd(lo.re, lo.im);
+      edge[partner0] = _mm_unpacklo_pd(hi.re, hi.im);
+      edge[partner1] = _mm_unpackhi_pd(hi.re, hi.im);
+    };
+    for (int r = 1; r < 7; r += 2) recombine(S * r, S * (r + 1), r, r + 1, 16 - r, 15 - r);
+    recombine(7 * S, M, 7, 16, 9, 31);
+    for (int r = 1; r < 7; r += 2)
+      recombine(M + S * r, M + S * (r + 1), 16 + r, 17 + r, 31 - r, 30 - r);
+    recombine(M + 7 * S, M + 7 * S, 23, 23, 24, 24);
+    auto at = [&edge](int i) {
+      const int r = static_cast<int>(ReverseBits(i, 4));
+      return fft64::AsPair(edge[r], edge[16 + r]);
+    };
+    passes.group<0>(at(0), at(1), at(2), at(3));
+    passes.group<1>(at(4), at(5), at(6), at(7));
+    passes.group<2>(at(8), at(9), at(10), at(11));
+    passes.group<3>(at(12), at(13), at(14), at(15));
+    passes.finish(block(0), block(M));
+  }
+
+  for (int b = 1; b < M; ++b) {
+    const double* const lo = src + 2 * b;        // base b
+    const double* const hi = src + 2 * (S - b);  // base S - b
+    const double* const t0 = table + 2 * b;
+    const double* const t1 = table + 2 * (S - b);
+    Pair p[16];
+    auto recombine = [&](int r) {
+      const int i = static_cast<int>(ReverseBits(r, 4));
+      const Pair a = fft64::AsPair(Ld(lo, S * r), Ld(hi, S * r));
+      const Pair z = fft64::AsPair(Ld(hi, S * (15 - r)), Ld(lo, S * (15 - r)));
+      const Pair cs = PairTwiddle(t0 + 2 * S * r, t1 + 2 * S * r);
+      Pair partners;
+      InverseRecombineToPairs(a, z, cs, p[i], partners);
+      p[15 - i] = {Swap(partners.re), Swap(partners.im)};
+    };
+    // r = 0, 3, 4, 7 give groups 0 and 3 of the first radix-4 step, the others groups 1 and 2.
+    recombine(0);
+    recombine(3);
+    recombine(4);
+    recombine(7);
+    if (b == 1) {
+      // Point 1 is lane 0 of index 0, its partner h - 1 (base S - 1, r = 15) lane 1 of index 15.
+      V first, partner;
+      InverseRecombineFirst(src, N, table, first, partner);
+      p[0] = {_mm_move_sd(p[0].re, first), _mm_move_sd(p[0].im, _mm_unpackhi_pd(first, first))};
+      p[15] = {_mm_shuffle_pd(p[15].re, partner, 0), _mm_shuffle_pd(p[15].im, partner, 2)};
+    }
+    passes.group<0>(p[0], p[1], p[2], p[3]);
+    passes.group<3>(p[12], p[13], p[14], p[15]);
+    recombine(1);
+    recombine(2);
+    recombine(5);
+    recombine(6);
+    passes.group<1>(p[4], p[5], p[6], p[7]);
+    passes.group<2>(p[8], p[9], p[10], p[11]);
+    passes.finish(block(b), block(S - b));
+  }
+  MiddlePassesFixed<N, 64, true>(x, twiddles);
+  if (lastSplit != nullptr)
+    Radix4LastPass<true, true>(x, N, lastSplit);
+  else
+    Radix4LastPass<true, false>(x, N, twiddles);
+}
+
 // RealFFTInverseRecombineSplitByTwoF64 into a buffer then InvButterfliesFixedFrom<N> gathering
 // from it, the same values, for N = h points whose first passes take blocks of 8 (log2(N) odd):
 // block q gathers the points c + S·r (c = rev(q), S = N/8, r = 0..7), whose partners h - k are
@@ -1751,9 +1926,8 @@ struct InverseTwoPasses8Lanes {
 // recombination step), and their first passes run side by side on the lanes: the recombined
 // points never go through memory. Point 1 (base 1) and its partner are recombined as the plain
 // recombination does and put in their lanes. Bases 0 and S/2, which pair with themselves, are
-// recombined into a buffer and run side by side from there. (Blocks of 16 points side by side,
-// 32 points at once, spilled so much that they ran more instructions than the recombination
-// apart.)
+// recombined into registers and run side by side from there. (InverseRecombinedFrom16 does the
+// same for blocks of 16.)
 // src != dst; dst[0..1] hold the merged DC and Nyquist terms.
 template <int N>
 void InverseRecombinedFrom(const double* src, double* x, const double* table,
@@ -1836,7 +2010,9 @@ bool RealFFTInverseRecombinedFromF64(const double* src, double* dst, int h, cons
                                      const double* twiddles, const double* lastSplit) {
   switch (h) {
     case 128: InverseRecombinedFrom<128>(src, dst, table, twiddles, lastSplit); return true;
+    case 256: InverseRecombinedFrom16<256>(src, dst, table, twiddles, lastSplit); return true;
     case 512: InverseRecombinedFrom<512>(src, dst, table, twiddles, lastSplit); return true;
+    case 1024: InverseRecombinedFrom16<1024>(src, dst, table, twiddles, lastSplit); return true;
     default: return false;
   }
 }

@@ -161,7 +161,7 @@ void RealFFTInverseRecombineSplitByTwoF64(const double* src, double* dst, int h,
                                           const double* table, const double* split);
 
 // RealFFTInverseRecombineSplitByTwoF64 into a buffer then ComplexFFTInvButterfliesFixedFromF64
-// gathering from it, the same values, for h = 128 and 512 (real orders 8 and 10), src apart
+// gathering from it, the same values, for h = 128 to 1024 (real orders 8 to 11), src apart
 // (src != dst): the blocks of the first passes whose points are each other's partners are
 // recombined together straight from src and run side by side. dst[0..1] hold the merged DC and
 // Nyquist terms; table and twiddles are the record's, lastSplit SplitTablesOfRecordF64(h).lastPass

@@ -426,17 +426,17 @@ TEST(ButterfliesF64, JoinedBlocksOnSplitTablesEqualTheInterleavedSteps) {
   RealFFTFreeF64(spec);
 }
 
-// The inverse recombination run with the first passes (real orders 8 and 10: blocks of partner
+// The inverse recombination run with the first passes (real orders 8 to 11: blocks of partner
 // points recombined together and run side by side) against the recombination into a buffer and
 // the butterflies gathering from it, bit for bit, with the split last pass and without. Special
 // values in points of the blocks run side by side and of the edge blocks (bases 0, S/2, 1, S - 1
-// for S = h/8 blocks): infinities whose differences make NaNs, signed zeros, a NaN.
+// for S = h/8 or h/16 blocks): infinities whose differences make NaNs, signed zeros, a NaN.
 TEST(RecombineF64, InverseRecombinedWithFirstPassesEqualsRecombinationThenButterflies) {
   const double inf = std::numeric_limits<double>::infinity();
-  for (const int order : {8, 10}) {
+  for (const int order : {8, 9, 10, 11}) {
     RealFFTSpecF64* spec = nullptr;
     ASSERT_EQ(RealFFTCreateF64(&spec, order, 8, 0), 0);
-    const int h = 1 << (order - 1), S = h / 8;
+    const int h = 1 << (order - 1), S = h / (order % 2 == 0 ? 8 : 16);
     const RecordSplitTablesF64 split = SplitTablesOfRecordF64(h);
     ASSERT_TRUE(split.inverse != nullptr && split.lastPass != nullptr);
     struct Special {
@@ -476,7 +476,7 @@ TEST(RecombineF64, InverseRecombinedWithFirstPassesEqualsRecombinationThenButter
     }
     RealFFTFreeF64(spec);
   }
-  for (const int h : {64, 256, 1024, 2048})
+  for (const int h : {32, 64, 2048})
     EXPECT_FALSE(RealFFTInverseRecombinedFromF64(nullptr, nullptr, h, nullptr, nullptr, nullptr))
         << h;
 }
