@@ -38,8 +38,9 @@ struct Routes {
     constexpr int kLast = 1024;  // the middle road's largest transform
     const RecordSplitTablesF64 split = SplitTablesOfRecordF64(h);
     if (split.inverse == nullptr || h > kLast) return false;
-    // Real orders 8 to 11 from a source apart: the recombination runs with the first passes.
-    if (src != dst && h >= 128) {
+    // Real orders 8, 10 and 11 from a source apart: the recombination runs with the first
+    // passes. (At order 9 that form read no faster.)
+    if (src != dst && (h == 128 || h == 512 || h == 1024)) {
       RealFFTInverseRecombinedFromF64(src, dst, h, spec->recombineInverse, spec->twiddles,
                                       split.lastPass);
       return true;
