@@ -24,10 +24,10 @@ constexpr int kChunk = 64;         // twiddles fetched once per chunk of a combi
 // tables. Made when the record is set up; every table is a function of the order alone (every
 // record of the order builds it from the same sine-table values), so one copy serves every record
 // of the order. A null member: outside those orders, not made for the order or not allocated.
-// The forward is left as pairs for its recombination at every order (at 14 to 16 that read no
-// faster while the column step ran its sizes at run time; with them compiled, 2-3 % faster). The
-// inverse's copy serves every order. rowsLast: the radix-4 table's entries as the last pass of the
-// first step's rows reads them split (SplitLastPassF64), for the inverse's rows.
+// The forward is left as pairs for its recombination at order 13 only: from 14 on it measured
+// no faster, at 15 and 16 a little slower. The inverse's copy serves every order. rowsLast: the
+// radix-4 table's entries as the last pass of the first step's rows reads them split
+// (SplitLastPassF64), for the inverse's rows.
 struct PairedTables {
   const double* stage = nullptr;
   const double* forward = nullptr;
@@ -61,7 +61,8 @@ PairedTables PairedTablesOf(const RealFFTSpecF64* spec) {
   std::call_once(made[i], [spec, order, i] {
     const int64_t h = int64_t{1} << (order - 1);
     // Four stage values of every column group and row; a recombination pair per two points.
-    copies[i] = {PairedCopy(spec->stageTwiddles[0], 2 * h), PairedCopy(spec->recombineForward, h),
+    copies[i] = {PairedCopy(spec->stageTwiddles[0], 2 * h),
+                 order == 13 ? PairedCopy(spec->recombineForward, h) : nullptr,
                  PairedCopy(spec->recombineInverse, h),
                  RowsLastPassCopy(spec->twiddles, order - 1)};
   });
@@ -693,7 +694,7 @@ void Columns(const RealFFTSpecF64* spec, double* x, int m, uint8_t* work) {
       // The record's own first step (real orders 13 to 16, rows of 256 points): each row count
       // compiled on its own, every offset of the column passes and gathers a constant.
       // Sixteen rows have a routine of their own.
-      if constexpr (!RunTime) {
+      if constexpr (!PairedOut && !RunTime) {
         if (M == 256 && R >= 32 && R <= 128) {
           auto fixed = [&]<int kR>() {
             const ColumnInput<Inverse, PairedRows, true, kR, 256> in = {x, paired, R, M};

@@ -722,7 +722,7 @@ void PairedRoadsEqualTheSteps(const RealFFTSpecF64* spec, int m, uint8_t* w, con
     const std::vector<double> untouched = fwd;
     const bool paired =
         RealFFTForwardLargePairedF64(spec, inPlace ? fwd.data() : x.data(), fwd.data(), m, w);
-    EXPECT_EQ(paired, m <= 15) << at;
+    EXPECT_EQ(paired, m == 12) << at;
     EXPECT_TRUE(
         fft64test::BitwiseEqual(paired ? forward.data() : untouched.data(), fwd.data(), 2 * n))
         << at << " forward, in place " << inPlace;
@@ -737,7 +737,8 @@ void PairedRoadsEqualTheSteps(const RealFFTSpecF64* spec, int m, uint8_t* w, con
 // transform, the DC/Nyquist split and the recombination on the record's table; the inverse with
 // its recombination on the copy, into bit-reversed order (apart) or not, against the
 // recombination on the record's table and the in-place transform. In place and
-// apart, plain and scaled, signed zeros and infinities in or not; order 17 has no copies.
+// apart, plain and scaled, signed zeros and infinities in or not; only order 13 leaves the forward
+// as pairs, order 17 has no copies.
 TEST(LargeStepF64, PairedTableRoadsEqualTheSteps) {
   ForLargeRecords(16, [](const RealFFTSpecF64* spec, int m, uint8_t* w, const std::string& at) {
     const int n = 1 << m;
