@@ -93,14 +93,27 @@ constinit std::atomic<ThreadedTaskMgr*> gShared{nullptr};
 constinit std::atomic<bool> gSharedGone{false};
 std::mutex gSharedStart;
 
-struct SharedReaper {
-  ~SharedReaper() {
-    std::lock_guard<std::mutex> hold(gSharedStart);
-    gSharedGone.store(true);
-    delete gShared.exchange(nullptr);
-  }
-} gSharedReaper;
+}  // namespace
 
+class SharedReaper {
+ public:
+  ~SharedReaper() {
+    ThreadedTaskMgr* m = nullptr;
+    {
+      std::lock_guard<std::mutex> hold(gSharedStart);
+      gSharedGone.store(true);
+      m = gShared.exchange(nullptr);
+      // Stopping before any task can find the worker gone, so no pending task runs after.
+      if (m) m->fStop.exchange(1);
+    }
+    // Joined without the lock: a running task that asks for the worker then gets null, where
+    // it would wait for the lock while the join waits for it.
+    delete m;
+  }
+};
+
+namespace {
+SharedReaper gSharedReaper;
 }  // namespace
 
 ThreadedTaskMgr* ThreadedTaskMgr::Shared() {

@@ -9,6 +9,8 @@
 
 namespace VEXA_QXR_Lumora {
 
+class SharedReaper;
+
 class ThreadedTaskMgr {
  public:
   class Task;
@@ -69,6 +71,7 @@ class ThreadedTaskMgr {
   static ThreadedTaskMgr* Shared();
 
  private:
+  friend class SharedReaper;
   void AddThread();
   void WorkerLoop();
 

@@ -28,8 +28,13 @@ class Busy : public ThreadedTaskMgr::Task {
  public:
   void Run() override {
     gStarted.count_down();
-    ThreadedTaskMgr* shared = ThreadedTaskMgr::Shared();
-    while (shared && !shared->Stopping()) std::this_thread::yield();
+    // Asks for the worker on every turn, as a task may while the process exits: it must get
+    // null or see the stop, never block.
+    for (;;) {
+      ThreadedTaskMgr* shared = ThreadedTaskMgr::Shared();
+      if (!shared || shared->Stopping()) break;
+      std::this_thread::yield();
+    }
     Note("busy finished\n");
   }
 };
