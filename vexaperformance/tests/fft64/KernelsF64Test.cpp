@@ -481,6 +481,57 @@ TEST(RecombineF64, InverseRecombinedWithFirstPassesEqualsRecombinationThenButter
         << h;
 }
 
+// Order 12's inverse from a source apart (the recombination into its even and odd halves, both
+// halves' passes and the joined last pass with its join twiddles held) against the recombination
+// into natural order and the joined blocks gathering from it, bit for bit. Special values that
+// meet in the last pass's and the join's sums: infinities of both signs in both halves (their sums
+// and differences make NaNs), in the edge columns (points 0, 1, h/4, h/2 of the halves), signed
+// zeros, a NaN.
+TEST(RecombineF64, InverseJoinedFromEqualsRecombinationThenJoinedBlocks) {
+  const double inf = std::numeric_limits<double>::infinity();
+  constexpr int kOrder = 12, h = 1 << (kOrder - 1);
+  RealFFTSpecF64* spec = nullptr;
+  ASSERT_EQ(RealFFTCreateF64(&spec, kOrder, 8, 0), 0);
+  const RecordSplitTablesF64 tables = SplitTablesOfRecordF64(h);
+  ASSERT_TRUE(tables.inverse != nullptr && tables.join != nullptr);
+  std::vector<double> split(2 * h);
+  CopyAsPairsF64(spec->recombineInverse, split.data(), h);
+  struct Special {
+    int at;  // index into the CCS input (point at/2)
+    double value;
+  };
+  const std::vector<std::vector<Special>> cases = {
+      {},
+      {{2 * 6, inf}, {2 * 9 + 1, -inf}},
+      {{2 * 1, -inf}, {2 * (h - 1) + 1, inf}, {2 * (h / 2), -0.0}},
+      {{2 * (h / 4), inf}, {2 * (h / 4 + 1) + 1, inf}, {2 * (3 * h / 4), -inf}, {2 * h, inf}},
+      {{2 * 2, inf}, {2 * 3, -inf}, {2 * 4 + 1, inf}, {2 * 5 + 1, -inf}, {2 * 700, -0.0}},
+      {{2 * 511, -inf}, {2 * 1536 + 1, inf}, {2 * 1000, std::nan("")}, {2 * 17, -0.0}},
+      {{2 * h, -inf}, {2 * (h / 2) + 1, inf}, {2 * 33 + 1, -inf}},
+  };
+  for (size_t c = 0; c < cases.size(); ++c) {
+    auto x = fft64test::Signal(2 * h + 2, 31 + static_cast<int>(c));
+    x[1] = 0.0;
+    x[2 * h + 1] = 0.0;
+    for (const Special& v : cases[c]) x[v.at] = v.value;
+    std::vector<double> expected(2 * h, std::nan(""));
+    expected[0] = x[0] + x[2 * h];  // the merged DC and Nyquist terms, as the entry makes them
+    expected[1] = x[0] - x[2 * h];
+    std::vector<double> got(expected);
+    RealFFTInverseRecombineSplitF64(x.data(), expected.data(), h, spec->recombineInverse,
+                                    split.data());
+    ComplexFFTInvBlocksJoinedF64(expected.data(), expected.data(), h, spec->twiddles,
+                                 spec->blockTwiddles, &tables);
+    RealFFTInverseJoinedFromF64(x.data(), got.data(), h, spec->recombineInverse, spec->twiddles,
+                                tables);
+    EXPECT_TRUE(fft64test::BitwiseEqual(expected.data(), got.data(), 2 * h)) << "case " << c;
+    size_t nans = 0;
+    for (const double v : got) nans += std::isnan(v) ? 1 : 0;
+    if (c == 1) EXPECT_GT(nans, size_t{h}) << "the infinities meet in the passes";
+  }
+  RealFFTFreeF64(spec);
+}
+
 // The inverse recombination storing every point at its bit-reversed place against the
 // recombination into natural order and the bit-reversal copy, bit for bit, on the records' own
 // tables (point 0, the merged DC and Nyquist, keeps its place); special values in the input. At
