@@ -2097,118 +2097,24 @@ void InvLastPassJoinedFixed(double* x, const double* lastSplit, const double* jo
 
 }  // namespace
 
-namespace {
-
-// The recombination into one half of order 12's points (Odd: the odd ones, else the even ones)
-// with that half's first passes, as InverseRecombinedFrom16 runs them for a whole transform. The
-// half's point m is point k = 2m + Odd of the recombination (h = 2N), whose partner h - k is the
-// half's point N - m (even) or N - 1 - m (odd): so the blocks of bases b and S - b (even) or
-// S - 1 - b (odd) are recombined together and run side by side. The even half's bases 0 and S/2
-// pair with themselves (its point 0 is the merged DC and Nyquist term at x, point N/2 the middle);
-// the odd half has no such base, and its block of base 0 holds point 1 (row 0, lane 0), that of
-// base S - 1 its partner h - 1 (row 15, lane 1).
-template <bool Odd>
-void InverseRecombinedHalf(const double* src, double* x, const double* table,
-                           const InverseTwoPasses16Lanes& passes) {
-  constexpr int N = 1024, H = 2 * N, S = N / 16, M = S / 2;
-  constexpr int kBits = std::countr_zero(static_cast<unsigned>(S));
-  constexpr int kOdd = Odd ? 1 : 0, kPartner = S - kOdd;  // base b pairs with kPartner - b
-  auto block = [x](int base) { return x + 32 * kReversedHigh<kBits>[base]; };
-  if constexpr (!Odd) {
-    // Bases 0 and S/2 into `edge`: point S·r at r, point S/2 + S·r at 16 + r.
-    alignas(16) V edge[32];
-    edge[0] = Ld(x, 0);
-    edge[8] = _mm_set_pd(-2.0 * src[H + 1], 2.0 * src[H]);
-    auto recombine = [&](int m0, int m1, int at0, int at1, int partner0, int partner1) {
-      const int k0 = 2 * m0, k1 = 2 * m1;
-      Pair lo, hi;
-      InverseRecombineToPairs(fft64::AsPair(Ld(src, k0), Ld(src, k1)),
-                              fft64::AsPair(Ld(src, H - k0), Ld(src, H - k1)),
-                              PairTwiddle(table + 2 * k0, table + 2 * k1), lo, hi);
-      edge[at0] = _mm_unpacklo_pd(lo.re, lo.im);
-      edge[at1] = _mm_unpackhi_pd(lo.re, lo.im);
-      edge[partner0] = _mm_unpacklo_pd(hi.re, hi.im);
-      edge[partner1] = _mm_unpackhi_pd(hi.re, hi.im);
-    };
-    for (int r = 1; r < 7; r += 2) recombine(S * r, S * (r + 1), r, r + 1, 16 - r, 15 - r);
-    recombine(7 * S, M, 7, 16, 9, 31);
-    for (int r = 1; r < 7; r += 2)
-      recombine(M + S * r, M + S * (r + 1), 16 + r, 17 + r, 31 - r, 30 - r);
-    recombine(M + 7 * S, M + 7 * S, 23, 23, 24, 24);
-    auto at = [&edge](int i) {
-      const int r = static_cast<int>(ReverseBits(i, 4));
-      return fft64::AsPair(edge[r], edge[16 + r]);
-    };
-    passes.group<0>(at(0), at(1), at(2), at(3));
-    passes.group<1>(at(4), at(5), at(6), at(7));
-    passes.group<2>(at(8), at(9), at(10), at(11));
-    passes.group<3>(at(12), at(13), at(14), at(15));
-    passes.finish(block(0), block(M));
-  }
-
-  for (int b = 1 - kOdd; b < M; ++b) {
-    const int k = 2 * b + kOdd, kp = 2 * (kPartner - b) + kOdd;
-    const double* const lo = src + 2 * k;   // base b
-    const double* const hi = src + 2 * kp;  // base kPartner - b
-    const double* const t0 = table + 2 * k;
-    const double* const t1 = table + 2 * kp;
-    Pair p[16];
-    auto recombine = [&](int r) {
-      const int i = static_cast<int>(ReverseBits(r, 4));
-      const Pair a = fft64::AsPair(Ld(lo, 2 * S * r), Ld(hi, 2 * S * r));
-      const Pair z = fft64::AsPair(Ld(hi, 2 * S * (15 - r)), Ld(lo, 2 * S * (15 - r)));
-      const Pair cs = PairTwiddle(t0 + 4 * S * r, t1 + 4 * S * r);
-      Pair partners;
-      InverseRecombineToPairs(a, z, cs, p[i], partners);
-      p[15 - i] = {Swap(partners.re), Swap(partners.im)};
-    };
-    // r = 0, 3, 4, 7 give groups 0 and 3 of the first radix-4 step, the others groups 1 and 2.
-    recombine(0);
-    recombine(3);
-    recombine(4);
-    recombine(7);
-    if (Odd && b == 0) {
-      V first, partner;
-      InverseRecombineFirst(src, H, table, first, partner);
-      p[0] = {_mm_move_sd(p[0].re, first), _mm_move_sd(p[0].im, _mm_unpackhi_pd(first, first))};
-      p[15] = {_mm_shuffle_pd(p[15].re, partner, 0), _mm_shuffle_pd(p[15].im, partner, 2)};
-    }
-    passes.group<0>(p[0], p[1], p[2], p[3]);
-    passes.group<3>(p[12], p[13], p[14], p[15]);
-    recombine(1);
-    recombine(2);
-    recombine(5);
-    recombine(6);
-    passes.group<1>(p[4], p[5], p[6], p[7]);
-    passes.group<2>(p[8], p[9], p[10], p[11]);
-    passes.finish(block(b), block(kPartner - b));
-  }
-}
-
-}  // namespace
-
-void RealFFTInverseJoinedFromF64(const double* src, double* dst, int /*h*/, const double* table,
+void RealFFTInverseJoinedFromF64(const double* src, double* dst, int h, const double* table,
                                  const double* twiddles, const RecordSplitTablesF64& split) {
   // The bit-reversed order of 2048 points holds the even points in its first half and the odd
   // ones in its second, each half in the bit-reversed order of its 1024 points: the blocks are
   // the transforms of the even and of the odd points. The recombination pairs k with h - k, of
-  // the same parity: each half is recombined with its first passes, its points never stored in
-  // natural order.
-  constexpr int kBlock = 1024, S = kBlock / 16;
-  const V sign = _mm_set1_pd(-0.0);
-  alignas(16) V w[4][3][3];
-  for (int j = 1; j < 4; ++j)
-    for (int k = 0; k < 3; ++k) {
-      const double* t = twiddles + 6 * j * S + 2 * k;
-      w[j][k][0] = _mm_set1_pd(t[0]);
-      w[j][k][1] = _mm_set1_pd(t[1]);
-      w[j][k][2] = _mm_xor_pd(_mm_set1_pd(t[1]), sign);
-    }
-  alignas(16) Pair held[16];
-  const InverseTwoPasses16Lanes passes = {w, sign, held};
+  // the same parity, so it writes the even points to a buffer and the odd ones to dst's first
+  // half; the second block gathers from there into dst's second half, then the first block
+  // from the buffer into dst's first half.
+  constexpr int kBlock = 1024;
+  alignas(64) double evens[2 * kBlock];
+  evens[0] = dst[0];  // the merged DC and Nyquist terms
+  evens[1] = dst[1];
+  InverseRecombineByTwo(src, h, table, split.inverse, ParityPlaces{evens, dst});
   double* const second = dst + 2 * kBlock;
-  InverseRecombinedHalf<true>(src, second, table, passes);
-  InverseRecombinedHalf<false>(src, dst, table, passes);
+  constexpr int kStep = kBlock / 16;
+  using Walk = InOrderFixed<kStep>;
+  FirstTwoPasses16<true, true, true, Walk, kStep>(second, kBlock, twiddles, {dst, kStep});
+  FirstTwoPasses16<true, true, true, Walk, kStep>(dst, kBlock, twiddles, {evens, kStep});
   MiddlePassesFixed<kBlock, 64, true>(dst, twiddles);
   MiddlePassesFixed<kBlock, 64, true>(second, twiddles);
   InvLastPassJoinedFixed<kBlock>(dst, split.lastPass, split.join);

@@ -171,9 +171,8 @@ bool RealFFTInverseRecombinedFromF64(const double* src, double* dst, int h, cons
 
 // The inverse of real order 12 (h = 2048) unscaled from src apart (src != dst): the
 // recombination of RealFFTInverseRecombineSplitF64 then ComplexFFTInvBlocksJoinedF64 gathering
-// from it, the same values, each half's blocks recombined with their first passes. dst[0..1]
-// hold the merged DC and Nyquist terms; table and twiddles are the record's, split
-// SplitTablesOfRecordF64(2048).
+// from it, the same values, through 16 KB of stack. dst[0..1] hold the merged DC and Nyquist
+// terms; table and twiddles are the record's, split SplitTablesOfRecordF64(2048).
 void RealFFTInverseJoinedFromF64(const double* src, double* dst, int h, const double* table,
                                  const double* twiddles, const RecordSplitTablesF64& split);
 
