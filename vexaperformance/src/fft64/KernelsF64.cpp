@@ -2017,86 +2017,6 @@ bool RealFFTInverseRecombinedFromF64(const double* src, double* dst, int h, cons
   }
 }
 
-namespace {
-
-// TwiddledRadix4Pair<true, First> with each sum's operand order pinned to the one the compiled
-// LastPassJoined<true, true> runs: every sum in source order but a1's imaginary part (d23 + d01)
-// and, SwapS01 (the first block), both parts of s01 (a1 + a0).
-template <bool First, bool SwapS01>
-[[gnu::always_inline]] inline void InvTwiddledRadix4Pinned(Pair& a0, Pair& a1, Pair& a2, Pair& a3,
-                                                           const Pair& w1, const Pair& w2,
-                                                           const Pair& w3) {
-  auto turn = [](const Pair& w, const Pair& z) {  // TurnPair<true>
-    return Pair{AddFirst(_mm_mul_pd(w.re, z.re), _mm_mul_pd(w.im, z.im)),
-                _mm_sub_pd(_mm_mul_pd(w.re, z.im), _mm_mul_pd(w.im, z.re))};
-  };
-  const Pair z1 = a1, z2 = a2, z3 = a3;
-  a1 = turn(w2, z1);
-  a2 = turn(w1, z2);
-  a3 = turn(w3, z3);
-  if constexpr (First) {
-    a1 = KeepFirst(a1, z1);
-    a2 = KeepFirst(a2, z2);
-    a3 = KeepFirst(a3, z3);
-  }
-  const V s01r = SwapS01 ? AddFirst(a1.re, a0.re) : AddFirst(a0.re, a1.re);
-  const V s01i = SwapS01 ? AddFirst(a1.im, a0.im) : AddFirst(a0.im, a1.im);
-  const V d01r = _mm_sub_pd(a0.re, a1.re), d01i = _mm_sub_pd(a0.im, a1.im);
-  const V s23r = AddFirst(a2.re, a3.re), s23i = AddFirst(a2.im, a3.im);
-  const V d23r = _mm_sub_pd(a2.re, a3.re), d23i = _mm_sub_pd(a2.im, a3.im);
-  a0 = {AddFirst(s01r, s23r), AddFirst(s01i, s23i)};
-  a2 = {_mm_sub_pd(s01r, s23r), _mm_sub_pd(s01i, s23i)};
-  a1 = {_mm_sub_pd(d01r, d23i), AddFirst(d23r, d01i)};
-  a3 = {AddFirst(d01r, d23i), _mm_sub_pd(d01i, d23r)};
-}
-
-// One column pair of LastPassJoined<true, true> on two blocks of L points, L known when compiled:
-// the join twiddles loaded once and held in registers (rows 2 and 3 take those of rows 0 and 1,
-// entries p - L/2), where GCC otherwise loads each again for both its products and for the rows
-// that share it. The sums' operand orders as the compiled LastPassJoined runs them (row 2's
-// join sums v + a).
-template <int L, bool First>
-[[gnu::always_inline]] inline void InvJoinedColumn(double* x, int j, const double* lastSplit,
-                                                   const double* join) {
-  constexpr int Q = L / 4;
-  constexpr int64_t q = 2 * Q;  // doubles a quarter
-  double* const y = x + 2 * L;
-  Pair w1, w2, w3;
-  LastTwiddles<true>(lastSplit + 6 * j, w1, w2, w3);
-  Pair a[4], b[4];
-#pragma GCC unroll 4
-  for (int k = 0; k < 4; ++k) {
-    a[k] = LdPair(x + 2 * j + k * q, 0);
-    b[k] = LdPair(y + 2 * j + k * q, 0);
-  }
-  InvTwiddledRadix4Pinned<First, true>(a[0], a[1], a[2], a[3], w1, w2, w3);
-  InvTwiddledRadix4Pinned<First, false>(b[0], b[1], b[2], b[3], w1, w2, w3);
-  Pair j0 = LdPair(join, j), j1 = LdPair(join, j + Q);
-  asm("" : "+x"(j0.re), "+x"(j0.im), "+x"(j1.re), "+x"(j1.im));
-  const V sign = _mm_set1_pd(-0.0);
-#pragma GCC unroll 4
-  for (int k = 0; k < 4; ++k) {
-    const int p = j + k * Q;
-    const Pair& w = k % 2 == 0 ? j0 : j1;
-    Pair v = {AddFirst(_mm_mul_pd(w.re, b[k].re), _mm_mul_pd(w.im, b[k].im)),
-              _mm_sub_pd(_mm_mul_pd(w.re, b[k].im), _mm_mul_pd(w.im, b[k].re))};
-    if (k >= 2) v = Pair{_mm_xor_pd(v.im, sign), v.re};  // a further +i
-    const Pair sum = k == 2 ? Pair{AddFirst(v.re, a[k].re), AddFirst(v.im, a[k].im)}
-                            : Pair{AddFirst(a[k].re, v.re), AddFirst(a[k].im, v.im)};
-    StPoints(x, p, sum);
-    StPoints(y, p, {_mm_sub_pd(a[k].re, v.re), _mm_sub_pd(a[k].im, v.im)});
-  }
-}
-
-// LastPassJoined<true, true> for two blocks of L points: column pair 0 apart, no test in the loop.
-template <int L>
-void InvLastPassJoinedFixed(double* x, const double* lastSplit, const double* join) {
-  InvJoinedColumn<L, true>(x, 0, lastSplit, join);
-  for (int j = 2; j < L / 4; j += 2) InvJoinedColumn<L, false>(x, j, lastSplit, join);
-}
-
-}  // namespace
-
 void RealFFTInverseJoinedFromF64(const double* src, double* dst, int h, const double* table,
                                  const double* twiddles, const RecordSplitTablesF64& split) {
   // The bit-reversed order of 2048 points holds the even points in its first half and the odd
@@ -2117,7 +2037,7 @@ void RealFFTInverseJoinedFromF64(const double* src, double* dst, int h, const do
   FirstTwoPasses16<true, true, true, Walk, kStep>(dst, kBlock, twiddles, {evens, kStep});
   MiddlePassesFixed<kBlock, 64, true>(dst, twiddles);
   MiddlePassesFixed<kBlock, 64, true>(second, twiddles);
-  InvLastPassJoinedFixed<kBlock>(dst, split.lastPass, split.join);
+  LastPassJoined<true, true>(dst, kBlock, split.lastPass, split.join);
 }
 
 }  // namespace vexaperf
