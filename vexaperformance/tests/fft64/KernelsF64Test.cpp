@@ -482,8 +482,8 @@ TEST(RecombineF64, InverseRecombinedWithFirstPassesEqualsRecombinationThenButter
 }
 
 // Order 12's inverse from a source apart (the recombination into its even and odd halves, both
-// halves' passes and the joined last pass with its join twiddles held) against the recombination
-// into natural order and the joined blocks gathering from it, bit for bit. Special values that
+// halves' passes and the joined last pass) against the recombination into natural order and the
+// joined blocks gathering from it, bit for bit. Special values that
 // meet in the last pass's and the join's sums: infinities of both signs in both halves (their sums
 // and differences make NaNs), in the edge columns (points 0, 1, h/4, h/2 of the halves), signed
 // zeros, a NaN.
