@@ -1710,6 +1710,79 @@ namespace {
   a3 = {AddFirst(d01.re, e.re), AddFirst(d01.im, e.im)};
 }
 
+// The paired recombination (RealFFTForwardRecombinePairedF64) with every sum's operand order as
+// the entries' DC/Nyquist split and RealFFTForwardRecombineF64 run them compiled: re + im at the
+// DC, the step at p = 2 with c.im + a.im, every other step with a.im + c.im and
+// (wi·amc) + (wr·bpd). The paired kernel's own compiled orders (other at the DC and p = 2) stay
+// order 13's.
+[[gnu::always_inline]] inline double AddFirstScalar(double a, double b) {
+  asm("addsd %1, %0" : "+x"(a) : "x"(b));
+  return a;
+}
+[[gnu::always_inline]] inline void ForwardRecombineOneAsPoints(double* x, int h, V ab, V cd, V t) {
+  const V u = AddFirst(_mm_xor_pd(cd, NegLo()), ab);
+  const V t0u = _mm_mul_pd(_mm_unpacklo_pd(t, t), Swap(u));
+  const V t1u = _mm_mul_pd(_mm_unpackhi_pd(t, t), u);
+  const V gf = AddFirst(t1u, _mm_xor_pd(t0u, NegHi()));
+  St(x, 1, AddFirst(_mm_xor_pd(cd, NegHi()), gf));
+  St(x, h - 1, AddFirst(_mm_xor_pd(gf, NegLo()), _mm_xor_pd(ab, NegHi())));
+}
+template <bool CFirst>
+[[gnu::always_inline]] inline void ForwardRecombinePairAsPointsAt(double* lo, double* hi,
+                                                                  const Pair& a, const Pair& c,
+                                                                  const Pair& w) {
+  const V amc = _mm_sub_pd(a.re, c.re);
+  const V bpd = CFirst ? AddFirst(c.im, a.im) : AddFirst(a.im, c.im);
+  const V g = AddFirst(_mm_mul_pd(w.im, amc), _mm_mul_pd(w.re, bpd));
+  const V f = _mm_sub_pd(_mm_mul_pd(w.im, bpd), _mm_mul_pd(w.re, amc));
+  StPoints(lo, 0, {AddFirst(c.re, g), _mm_sub_pd(f, c.im)});
+  StPointsDown(hi, 0, {_mm_sub_pd(a.re, g), _mm_sub_pd(f, a.im)});
+}
+
+}  // namespace
+
+void RealFFTForwardRecombinePairedAsPointsF64(double* x, int h, const double* split) {
+  // The paired kernel's walk: see RealFFTForwardRecombinePairedF64.
+  const Pair first = LdPair(x, 0);
+  Pair carried = LdPair(x, h - 2);
+  const double re = x[0], im = x[2];
+  x[0] = AddFirstScalar(re, im);
+  x[1] = re - im;
+  const Pair t01 = LdPair(split, 0);
+  ForwardRecombineOneAsPoints(x, h, _mm_unpackhi_pd(first.re, first.im),
+                              _mm_unpackhi_pd(carried.re, carried.im),
+                              _mm_unpackhi_pd(t01.re, t01.im));
+  auto partners = [](const Pair& below, const Pair& above) {
+    return Pair{_mm_move_sd(below.re, above.re), _mm_move_sd(below.im, above.im)};
+  };
+  {
+    const Pair below = LdPair(x, h - 4);
+    ForwardRecombinePairAsPointsAt<true>(x + 4, x + 2 * (h - 2), LdPair(x, 2),
+                                         partners(below, carried), LdPair(split, 2));
+    carried = below;
+  }
+  auto twoSteps = [partners](double* lo, double* hi, const double* t, const Pair& carried) {
+    const Pair a0 = LdPair(lo, 0), a1 = LdPair(lo, 2);
+    const Pair below0 = LdPair(hi, -2), below1 = LdPair(hi, -4);
+    const Pair w0 = LdPair(t, 0), w1 = LdPair(t, 2);
+    ForwardRecombinePairAsPointsAt<false>(lo, hi, a0, partners(below0, carried), w0);
+    ForwardRecombinePairAsPointsAt<false>(lo + 4, hi - 4, a1, partners(below1, below0), w1);
+    return below1;
+  };
+  const double* t = split + 8;
+  double* hi = x + 2 * (h - 4);
+  double* lo = x + 8;
+  for (; lo < x + h - 4 && (x + h - lo) % 16 != 0; lo += 8, hi -= 8, t += 8)
+    carried = twoSteps(lo, hi, t, carried);
+  for (; lo < x + h - 4; lo += 16, hi -= 16, t += 16) {
+    carried = twoSteps(lo, hi, t, carried);
+    carried = twoSteps(lo + 8, hi - 8, t + 8, carried);
+  }
+  x[h + 1] = -_mm_cvtsd_f64(carried.im);
+}
+
+namespace {
+
 // MulV on two blocks side by side.
 [[gnu::always_inline]] inline Pair MulLanes(V wr, V wi, const Pair& z, V sign) {
   return {AddFirst(_mm_mul_pd(wr, z.re), _mm_xor_pd(_mm_mul_pd(wi, z.im), sign)),

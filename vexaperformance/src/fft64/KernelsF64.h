@@ -145,6 +145,10 @@ void RealFFTForwardRecombineF64(double* x, int h, const double* table);
 // table with each two entries as a pair (SplitTablesOfRecordF64(h).forward for h = 64 to 2048).
 // 64 <= h < kTwoLevelRecombineHalfF64.
 void RealFFTForwardRecombinePairedF64(double* x, int h, const double* split);
+// RealFFTForwardRecombinePairedF64 with each sum's operand order as the DC/Nyquist split and
+// RealFFTForwardRecombineF64 run it, so that NaNs keep their signs (the large forward, real orders
+// 14 to 16).
+void RealFFTForwardRecombinePairedAsPointsF64(double* x, int h, const double* split);
 
 // Positions 2..2h-1 of the head-packed spectrum in src become, in dst, twice the h-point complex
 // spectrum whose inverse is the signal read as complex pairs. src may be dst; positions 0 and 1

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <mutex>
 #include <new>
+#include <utility>
 
 #include "fft64/ComplexMathF64.h"
 #include "fft64/KernelsF64.h"
@@ -24,10 +25,10 @@ constexpr int kChunk = 64;         // twiddles fetched once per chunk of a combi
 // tables. Made when the record is set up; every table is a function of the order alone (every
 // record of the order builds it from the same sine-table values), so one copy serves every record
 // of the order. A null member: outside those orders, not made for the order or not allocated.
-// The forward is left as pairs for its recombination at order 13 only: from 14 on it measured
-// no faster, at 15 and 16 a little slower. The inverse's copy serves every order. rowsLast: the
-// radix-4 table's entries as the last pass of the first step's rows reads them split
-// (SplitLastPassF64), for the inverse's rows.
+// The forward is left as pairs for its recombination at every order (at 14 to 16 that read no
+// faster while the column step ran its sizes at run time; with them compiled, 2-3 % faster). The
+// inverse's copy serves every order. rowsLast: the radix-4 table's entries as the last pass of the
+// first step's rows reads them split (SplitLastPassF64), for the inverse's rows.
 struct PairedTables {
   const double* stage = nullptr;
   const double* forward = nullptr;
@@ -61,8 +62,7 @@ PairedTables PairedTablesOf(const RealFFTSpecF64* spec) {
   std::call_once(made[i], [spec, order, i] {
     const int64_t h = int64_t{1} << (order - 1);
     // Four stage values of every column group and row; a recombination pair per two points.
-    copies[i] = {PairedCopy(spec->stageTwiddles[0], 2 * h),
-                 order == 13 ? PairedCopy(spec->recombineForward, h) : nullptr,
+    copies[i] = {PairedCopy(spec->stageTwiddles[0], 2 * h), PairedCopy(spec->recombineForward, h),
                  PairedCopy(spec->recombineInverse, h),
                  RowsLastPassCopy(spec->twiddles, order - 1)};
   });
@@ -286,6 +286,90 @@ void LaneLastPass(const double* x, const double* y, int n, const double* twiddle
     }
     fft64::Radix4Pair<Inverse>(a[0], a[1], a[2], a[3]);
     fft64::Radix4Pair<Inverse>(b[0], b[1], b[2], b[3]);
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) put(j + k * Q, a[k], b[k]);
+  }
+}
+
+// The column step's sums with their operand orders fixed, for the paired output at real orders 14
+// to 16: the compiler picks the order of a commutative sum anew in each instantiation, and a sum
+// of two NaNs returns the first, so that step takes the orders the interleaved output's compiled
+// step runs (its NaNs keep their signs and payloads).
+// u + v with u the first operand, or v when Swapped.
+template <bool Swapped>
+[[gnu::always_inline]] inline V SumFirst(V u, V v) {
+  if constexpr (Swapped) std::swap(u, v);
+  asm("addpd %1, %0" : "+x"(u) : "x"(v));
+  return u;
+}
+
+// TurnPair<false> and Radix4Pair<false> with each sum's operand order given: bit i of S swaps
+// sum i (0 s01.re, 1 s01.im, 2 s23.re, 3 s23.im, 4 a0.re, 5 a0.im, 6 a1.re, 7 a3.im; 8 + k - 1
+// the turn of element k).
+template <uint32_t S>
+[[gnu::always_inline]] inline Pair TurnPinned(const Pair& w, const Pair& z, int k) {
+  const V rr = _mm_mul_pd(w.re, z.re), ii = _mm_mul_pd(w.im, z.im);
+  const V ri = _mm_mul_pd(w.re, z.im), ir = _mm_mul_pd(w.im, z.re);
+  const V im = k == 1   ? SumFirst<((S >> 8) & 1) != 0>(ri, ir)
+               : k == 2 ? SumFirst<((S >> 9) & 1) != 0>(ri, ir)
+                        : SumFirst<((S >> 10) & 1) != 0>(ri, ir);
+  return {_mm_sub_pd(rr, ii), im};
+}
+// TurnPair<false>(w, z) with its sum swapped or not. The loaded operands are kept in registers
+// (else the compiler loads them again beside the row stores: 3 % slower).
+template <bool Swapped>
+[[gnu::always_inline]] inline Pair TurnPinnedAt(Pair w, Pair z) {
+  asm("" : "+x"(z.re), "+x"(z.im), "+x"(w.re), "+x"(w.im));
+  const V rr = _mm_mul_pd(w.re, z.re), ii = _mm_mul_pd(w.im, z.im);
+  const V ri = _mm_mul_pd(w.re, z.im), ir = _mm_mul_pd(w.im, z.re);
+  return {_mm_sub_pd(rr, ii), SumFirst<Swapped>(ri, ir)};
+}
+template <uint32_t S>
+[[gnu::always_inline]] inline void Radix4Pinned(Pair& a0, Pair& a1, Pair& a2, Pair& a3) {
+  const V s01r = SumFirst<(S & 1) != 0>(a0.re, a1.re);
+  const V s01i = SumFirst<(S & 2) != 0>(a0.im, a1.im);
+  const V d01r = _mm_sub_pd(a0.re, a1.re), d01i = _mm_sub_pd(a0.im, a1.im);
+  const V s23r = SumFirst<(S & 4) != 0>(a2.re, a3.re);
+  const V s23i = SumFirst<(S & 8) != 0>(a2.im, a3.im);
+  const V d23r = _mm_sub_pd(a2.re, a3.re), d23i = _mm_sub_pd(a2.im, a3.im);
+  a0 = {SumFirst<(S & 16) != 0>(s01r, s23r), SumFirst<(S & 32) != 0>(s01i, s23i)};
+  a2 = {_mm_sub_pd(s01r, s23r), _mm_sub_pd(s01i, s23i)};
+  const Pair minusI = {SumFirst<(S & 64) != 0>(d01r, d23i), _mm_sub_pd(d01i, d23r)};
+  const Pair plusI = {_mm_sub_pd(d01r, d23i), SumFirst<(S & 128) != 0>(d01i, d23r)};
+  a1 = minusI;
+  a3 = plusI;
+}
+
+// LaneLastPass<false, N> with each sum's operand order given (Radix4Pinned's bits): SA0, SB0 for
+// the arrays x and y at j = 0, SA, SB after.
+template <int N, uint32_t SA0, uint32_t SB0, uint32_t SA, uint32_t SB, class Put>
+void LaneLastPassPinned(const double* x, const double* y, const double* twiddles, Put&& put) {
+  constexpr int Q = N / 4;
+  {
+    Pair a[4], b[4];
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) {
+      a[k] = LdLane(x, k * Q);
+      b[k] = LdLane(y, k * Q);
+    }
+    Radix4Pinned<SA0>(a[0], a[1], a[2], a[3]);
+    Radix4Pinned<SB0>(b[0], b[1], b[2], b[3]);
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) put(k * Q, a[k], b[k]);
+  }
+  for (int j = 1; j < Q; ++j) {
+    Pair a[4], b[4];
+    const double* t = twiddles + 6 * j;
+    const Pair w[4] = {{}, Broadcast(t + 2), Broadcast(t), Broadcast(t + 4)};
+    a[0] = LdLane(x, j);
+    b[0] = LdLane(y, j);
+#pragma GCC unroll 3
+    for (int k = 1; k < 4; ++k) {
+      a[k] = TurnPinned<SA>(w[k], LdLane(x, j + k * Q), k);
+      b[k] = TurnPinned<SB>(w[k], LdLane(y, j + k * Q), k);
+    }
+    Radix4Pinned<SA>(a[0], a[1], a[2], a[3]);
+    Radix4Pinned<SB>(b[0], b[1], b[2], b[3]);
 #pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) put(j + k * Q, a[k], b[k]);
   }
@@ -650,6 +734,18 @@ template <bool Inverse, bool PairedOut, class Input>
   }
 }
 
+// The operand orders of the interleaved output's compiled column steps of 32, 64 and 128 rows:
+// the last pass's (LaneLastPassPinned's bits) and the gathers' turns (bit 0 element 0, bit 1
+// element 2 swapped).
+struct PinnedSums {
+  uint32_t a0, b0, a, b, gather;
+};
+constexpr PinnedSums PinnedSumsOf(int rows) {
+  if (rows == 32) return {0x01, 0x87, 0x01, 0x87, 0x1};
+  if (rows == 64) return {0x0c, 0x87, 0x0c, 0x87, 0x1};
+  return {0x03, 0x86, 0x03, 0x86, 0x1};
+}
+
 // Columns, four at a time as two lane arrays of two columns each: twiddle into the scratch,
 // transform, write back in natural order. The last pass writes each row's results and gathers
 // the row's next group at once, while the row's lines are at hand (rows 4 KB apart share
@@ -668,18 +764,36 @@ void ColumnsFrom(const RealFFTSpecF64* spec, const Input& in, double* x, uint8_t
     }
   }
   auto gather = [&](int i, int g) {
-    for (int k = 0; k < 4; k += 2) StLane(scratch + 2 * k * R, i, in.at(i, g, k));
+    if constexpr (!Inverse && PairedOut && kR != 0) {
+      constexpr uint32_t kG = PinnedSumsOf(kR).gather;
+      const double* src = in.point(i, g);
+      const double* t = in.twiddles(i, g);
+      StLane(scratch, i, TurnPinnedAt<(kG & 1) != 0>(fft64::LdPair(t, 0), fft64::LdPair(src, 0)));
+      StLane(scratch + 4 * R, i,
+             TurnPinnedAt<(kG & 2) != 0>(fft64::LdPair(t, 2), fft64::LdPair(src, 2)));
+    } else {
+      for (int k = 0; k < 4; k += 2) StLane(scratch + 2 * k * R, i, in.at(i, g, k));
+    }
   };
   for (int i = 0; i < R; ++i) gather(i, 0);
   for (int g = 0; g < M / 4; ++g) {
     LaneButterfliesButLast<Inverse, kR>(scratch, R, columnFFT);
     LaneButterfliesButLast<Inverse, kR>(scratch + 4 * R, R, columnFFT);
     const bool next = g + 1 < M / 4;
-    LaneLastPass<Inverse, kR>(
-        scratch, scratch + 4 * R, R, columnFFT, [&](int q, const Pair& a, const Pair& b) {
-          ColumnOut<PairedOut>(x + 2 * (static_cast<int64_t>(q) * M + 4 * g), a, b);
-          if (next) gather(q, g + 1);
-        });
+    if constexpr (!Inverse && PairedOut && kR != 0) {
+      constexpr PinnedSums kS = PinnedSumsOf(kR);
+      LaneLastPassPinned<kR, kS.a0, kS.b0, kS.a, kS.b>(
+          scratch, scratch + 4 * R, columnFFT, [&](int q, const Pair& a, const Pair& b) {
+            ColumnOut<PairedOut>(x + 2 * (static_cast<int64_t>(q) * M + 4 * g), a, b);
+            if (next) gather(q, g + 1);
+          });
+    } else {
+      LaneLastPass<Inverse, kR>(
+          scratch, scratch + 4 * R, R, columnFFT, [&](int q, const Pair& a, const Pair& b) {
+            ColumnOut<PairedOut>(x + 2 * (static_cast<int64_t>(q) * M + 4 * g), a, b);
+            if (next) gather(q, g + 1);
+          });
+    }
   }
 }
 
@@ -694,7 +808,7 @@ void Columns(const RealFFTSpecF64* spec, double* x, int m, uint8_t* work) {
       // The record's own first step (real orders 13 to 16, rows of 256 points): each row count
       // compiled on its own, every offset of the column passes and gathers a constant.
       // Sixteen rows have a routine of their own.
-      if constexpr (!PairedOut && !RunTime) {
+      if constexpr (!RunTime) {
         if (M == 256 && R >= 32 && R <= 128) {
           auto fixed = [&]<int kR>() {
             const ColumnInput<Inverse, PairedRows, true, kR, 256> in = {x, paired, R, M};
@@ -798,7 +912,10 @@ bool RealFFTForwardLargePairedF64(const RealFFTSpecF64* spec, const double* src,
   if (split == nullptr || m != spec->order - 1) return false;
   // The column step's results stay as pairs of points, which the recombination loads as they lie.
   LargeTransform<false, true>(spec, src, dst, m, work);
-  RealFFTForwardRecombinePairedF64(dst, 1 << m, split);
+  if (m == 12)
+    RealFFTForwardRecombinePairedF64(dst, 1 << m, split);
+  else
+    RealFFTForwardRecombinePairedAsPointsF64(dst, 1 << m, split);
   return true;
 }
 

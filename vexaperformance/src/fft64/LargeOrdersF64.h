@@ -24,9 +24,10 @@ namespace vexaperf {
 void ComplexFFTLargeForwardF64(const RealFFTSpecF64* spec, const double* src, double* dst, int m,
                                uint8_t* work);
 // For the record's own order (m = spec->order - 1) where it has a paired copy of its forward
-// recombination table (order 13): ComplexFFTLargeForwardF64, the split of Z[0] into the DC and
-// Nyquist terms and RealFFTForwardRecombineF64 on the record's table, the same values; false,
-// touching nothing, for other orders or when the copy could not be made.
+// recombination table (real orders 13 to 16): ComplexFFTLargeForwardF64, the split of Z[0] into the
+// DC and Nyquist terms and RealFFTForwardRecombineF64 on the record's table, the same values (from
+// real order 14 on, each sum in the operand order the release build of those steps runs, so NaNs
+// keep their signs); false, touching nothing, for other orders or when the copy could not be made.
 bool RealFFTForwardLargePairedF64(const RealFFTSpecF64* spec, const double* src, double* dst, int m,
                                   uint8_t* work);
 void ComplexFFTLargeStepF64(const RealFFTSpecF64* spec, double* x, int m, int depth, uint8_t* work);

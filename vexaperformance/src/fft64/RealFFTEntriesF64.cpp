@@ -66,8 +66,8 @@ struct Routes {
     ComplexFFTLargeForwardF64(spec, src, dst, m, work);
   }
   // Order 12 unscaled (its two joined blocks, LargeTransform's road for it): the blocks' last
-  // pass, the join and the recombination in one sweep. Order 13: the column step leaves pairs,
-  // which the paired recombination reads.
+  // pass, the join and the recombination in one sweep. Orders 13 to 16: the column step leaves
+  // pairs, which the paired recombination reads.
   static bool ForwardLargeRecombined(const RealFFTSpecF64* spec, const double* src, double* dst,
                                      int m, uint8_t* work) {
     if (m != 11) return RealFFTForwardLargePairedF64(spec, src, dst, m, work);

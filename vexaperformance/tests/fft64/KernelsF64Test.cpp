@@ -751,7 +751,20 @@ TEST(LargeStepF64, FromASourceEqualsInPlace) {
   });
 }
 
-// The checks of PairedTableRoadsEqualTheSteps on one record and input.
+// a and b bit for bit but where both are NaNs, whose signs and payloads may differ.
+::testing::AssertionResult EqualOrBothNaN(const double* a, const double* b, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (std::isnan(a[i]) && std::isnan(b[i])) continue;
+    if (std::bit_cast<uint64_t>(a[i]) != std::bit_cast<uint64_t>(b[i]))
+      return ::testing::AssertionFailure() << "element " << i << ": " << a[i] << " vs " << b[i];
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The checks of PairedTableRoadsEqualTheSteps on one record and input. From m = 13 the forward's
+// paired road runs each sum in the order the release build of the steps runs it, which another
+// build of the steps need not (RecombineF64.PairedAsPointsKeepsEachSumsOperandOrder checks that
+// order): there its NaNs' signs are not compared.
 void PairedRoadsEqualTheSteps(const RealFFTSpecF64* spec, int m, uint8_t* w, const std::string& at,
                               const std::vector<double>& x) {
   const int n = 1 << m;
@@ -773,10 +786,14 @@ void PairedRoadsEqualTheSteps(const RealFFTSpecF64* spec, int m, uint8_t* w, con
     const std::vector<double> untouched = fwd;
     const bool paired =
         RealFFTForwardLargePairedF64(spec, inPlace ? fwd.data() : x.data(), fwd.data(), m, w);
-    EXPECT_EQ(paired, m == 12) << at;
-    EXPECT_TRUE(
-        fft64test::BitwiseEqual(paired ? forward.data() : untouched.data(), fwd.data(), 2 * n))
-        << at << " forward, in place " << inPlace;
+    EXPECT_EQ(paired, m <= 15) << at;
+    const double* expected = paired ? forward.data() : untouched.data();
+    if (m >= 13)
+      EXPECT_TRUE(EqualOrBothNaN(expected, fwd.data(), 2 * n))
+          << at << " forward, in place " << inPlace;
+    else
+      EXPECT_TRUE(fft64test::BitwiseEqual(expected, fwd.data(), 2 * n))
+          << at << " forward, in place " << inPlace;
     RealFFTInverseLargeFromF64(spec, inPlace ? inv.data() : x.data(), inv.data(), m, w);
     EXPECT_TRUE(fft64test::BitwiseEqual(inverse.data(), inv.data(), 2 * n))
         << at << " inverse, in place " << inPlace;
@@ -788,8 +805,7 @@ void PairedRoadsEqualTheSteps(const RealFFTSpecF64* spec, int m, uint8_t* w, con
 // transform, the DC/Nyquist split and the recombination on the record's table; the inverse with
 // its recombination on the copy, into bit-reversed order (apart) or not, against the
 // recombination on the record's table and the in-place transform. In place and
-// apart, plain and scaled, signed zeros and infinities in or not; only order 13 leaves the forward
-// as pairs, order 17 has no copies.
+// apart, plain and scaled, signed zeros and infinities in or not; order 17 has no copies.
 TEST(LargeStepF64, PairedTableRoadsEqualTheSteps) {
   ForLargeRecords(16, [](const RealFFTSpecF64* spec, int m, uint8_t* w, const std::string& at) {
     const int n = 1 << m;
@@ -798,6 +814,96 @@ TEST(LargeStepF64, PairedTableRoadsEqualTheSteps) {
       PairedRoadsEqualTheSteps(spec, m, w, at + (infinite ? " infinite" : ""), x);
     }
   });
+}
+
+// Scalar sums of the SSE2 rule: of two NaNs the first comes out; one NaN comes out as it is.
+struct FirstNaN {
+  static double Add(double a, double b) { return std::isnan(a) ? a : std::isnan(b) ? b : a + b; }
+  static double Sub(double a, double b) { return std::isnan(a) ? a : std::isnan(b) ? b : a - b; }
+  static double Mul(double a, double b) { return std::isnan(a) ? a : std::isnan(b) ? b : a * b; }
+};
+
+// A quiet NaN with the given payload and sign.
+double PayloadNaN(uint64_t payload, bool negative) {
+  const uint64_t bits = 0x7ff8000000000000ULL | (payload & 0x0007ffffffffffffULL) |
+                        (negative ? 0x8000000000000000ULL : 0);
+  return std::bit_cast<double>(bits);
+}
+
+// RealFFTForwardRecombinePairedAsPointsF64 written out point by point with the operand order of
+// each sum it keeps (those of the entries' DC/Nyquist split and RealFFTForwardRecombineF64 in the
+// release build): z the interleaved points, t the record's table; returns the interleaved result.
+std::vector<double> RecombineAsPointsModel(const std::vector<double>& z, int h, const double* t) {
+  using F = FirstNaN;
+  std::vector<double> x = z;
+  x[0] = F::Add(z[0], z[1]);
+  x[1] = F::Sub(z[0], z[1]);
+  {  // points 1 and h - 1
+    const double A = z[2], B = z[3], C = z[2 * h - 2], D = z[2 * h - 1];
+    const double ur = F::Add(-C, A), ui = F::Add(D, B);
+    const double t0ur = F::Mul(ui, t[2]), t0ui = F::Mul(ur, t[2]);
+    const double t1ur = F::Mul(ur, t[3]), t1ui = F::Mul(ui, t[3]);
+    const double gr = F::Add(t1ur, t0ur), gi = F::Add(t1ui, -t0ui);
+    x[2] = F::Add(C, gr);
+    x[3] = F::Add(-D, gi);
+    x[2 * h - 2] = F::Add(-gr, A);
+    x[2 * h - 1] = F::Add(gi, -B);
+  }
+  for (int p = 2; p < h / 2; ++p) {
+    const int q = h - p;
+    const double A = z[2 * p], B = z[2 * p + 1], C = z[2 * q], D = z[2 * q + 1];
+    const double wr = t[2 * p], wi = t[2 * p + 1];
+    const double amc = F::Sub(A, C);
+    const double bpd = p < 4 ? F::Add(D, B) : F::Add(B, D);
+    const double g = F::Add(F::Mul(wi, amc), F::Mul(wr, bpd));
+    const double f = F::Sub(F::Mul(wi, bpd), F::Mul(wr, amc));
+    x[2 * p] = F::Add(C, g);
+    x[2 * p + 1] = F::Sub(f, D);
+    x[2 * q] = F::Sub(A, g);
+    x[2 * q + 1] = F::Sub(f, B);
+  }
+  x[h + 1] = -z[h + 1];
+  return x;
+}
+
+// The paired recombination of the large forward (real orders 14 to 16) against its point-by-point
+// model, bit for bit: NaNs of many payloads and both signs in both operands of every sum (half of
+// the inputs, then a few), infinities and signed zeros.
+TEST(RecombineF64, PairedAsPointsKeepsEachSumsOperandOrder) {
+  for (int order = 14; order <= 16; ++order) {
+    RealFFTSpecF64* spec = nullptr;
+    ASSERT_EQ(RealFFTCreateF64(&spec, order, 8, 0), 0);
+    const int h = 1 << (order - 1);
+    std::vector<double> split(2 * h);
+    CopyAsPairsF64(spec->recombineForward, split.data(), h);
+    for (int pattern = 0; pattern < 3; ++pattern) {
+      auto z = SignalWithSpecials(h, 29 + order + pattern, pattern == 2);
+      uint64_t state = 0x9e3779b97f4a7c15ULL * static_cast<uint64_t>(order + 3 * pattern + 1);
+      auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+      };
+      const int nans = pattern == 0 ? h : 64;
+      for (int i = 0; i < nans; ++i) {
+        const uint64_t r = next();
+        z[r % (2 * h)] = PayloadNaN(r >> 20, ((r >> 19) & 1) != 0);
+      }
+      const auto expected = RecombineAsPointsModel(z, h, spec->recombineForward);
+      std::vector<double> x(2 * h + 2);
+      for (int j = 0; j < h; j += 2) {  // as pairs: the real parts of j, j + 1, their imaginary
+        x[2 * j] = z[2 * j];
+        x[2 * j + 1] = z[2 * j + 2];
+        x[2 * j + 2] = z[2 * j + 1];
+        x[2 * j + 3] = z[2 * j + 3];
+      }
+      RealFFTForwardRecombinePairedAsPointsF64(x.data(), h, split.data());
+      EXPECT_TRUE(fft64test::BitwiseEqual(expected.data(), x.data(), 2 * h))
+          << "order " << order << " pattern " << pattern;
+    }
+    RealFFTFreeF64(spec);
+  }
 }
 
 // The inverse recombination into bit-reversed order compiled for the sizes of real orders 13 to
