@@ -19,6 +19,8 @@ using vexaalloc::kSizeTable;
 // The orphan chain's base, exported with the sub-allocator.
 template class Stackable<BuddySystemSubAllocator>;
 
+constinit BuddySystemSubAllocator::PlaceholderStorage BuddySystemSubAllocator::sPlaceholder;
+
 namespace {
 std::atomic<int64_t> gLiveSubAllocators{0};
 
@@ -138,8 +140,22 @@ uint64_t BuddySystemSubAllocator::RequestedToActualSize(uint64_t n) {
 void BuddySystemSubAllocator::FreeRemote(Allocation* h) { h->owner->fRemote.Push(h); }
 
 void BuddySystemSubAllocator::FreeRemoteAndConsume(Allocation* h) noexcept {
+  if (__builtin_expect(IsPlaceholder(), 0)) return DeallocateOnFront(h->Pointer());
   FreeRemote(h);
   ConsumeIfAny();
+}
+
+void BuddySystemSubAllocator::FreeOther(void* p) noexcept {
+  if (__builtin_expect(IsPlaceholder(), 0)) return DeallocateOnFront(p);
+  DeallocateInline(p);
+}
+
+void* BuddySystemSubAllocator::AllocateOnFront(uint64_t n) noexcept {
+  return HydraAllocator::Instance().Allocate(n);
+}
+
+void BuddySystemSubAllocator::DeallocateOnFront(void* p) noexcept {
+  HydraAllocator::Instance().Deallocate(p);
 }
 
 void BuddySystemSubAllocator::FreeRestAndConsume(BuddyBlock* x, BuddyBlock* m) noexcept {

@@ -10,7 +10,7 @@
 namespace vexaalloc {
 // The end step is a pthread key destructor, which runs after the C++ thread_local destructors
 // of the thread.
-__thread ThreadSlot tThreadSlot = {nullptr, false};
+__thread ThreadSlot tThreadSlot = {BuddySystemSubAllocator::Placeholder(), false};
 }  // namespace vexaalloc
 
 namespace {
@@ -51,7 +51,8 @@ void HydraAllocator::Initialize() { fPool.StartThread(); }
 // ---- per thread ----
 
 BuddySystemSubAllocator* HydraAllocator::GetSubAllocator() {
-  if (BuddySystemSubAllocator* s = vexaalloc::tThreadSlot.sub) return s;
+  BuddySystemSubAllocator* s = vexaalloc::tThreadSlot.sub;
+  if (!s->IsPlaceholder()) return s;
   return MakeThreadSubAllocator();
 }
 
@@ -69,7 +70,7 @@ BuddySystemSubAllocator* HydraAllocator::MakeThreadSubAllocator() {
 }
 
 void HydraAllocator::SubAllocatorDestructor(void* p) {
-  vexaalloc::tThreadSlot.sub = nullptr;
+  vexaalloc::tThreadSlot.sub = BuddySystemSubAllocator::Placeholder();
   vexaalloc::tThreadSlot.ended = true;
   if (p) Instance().Retire(static_cast<BuddySystemSubAllocator*>(p));
 }
@@ -96,19 +97,21 @@ BuddySystemSubAllocator* HydraAllocator::GetSubAllocatorOrphan() {
 // ---- the three operations ----
 
 void* HydraAllocator::Allocate(uint64_t n) {
-  if (BuddySystemSubAllocator* sub = vexaalloc::tThreadSlot.sub) return sub->AllocateInline(n);
+  BuddySystemSubAllocator* sub = vexaalloc::tThreadSlot.sub;
+  if (!sub->IsPlaceholder()) return sub->AllocateInline(n);
   return AllocateSlow(n);
 }
 
 void HydraAllocator::Deallocate(void* p) noexcept {
   if (!p || fQuitting.load(std::memory_order_relaxed)) return;
-  if (BuddySystemSubAllocator* sub = vexaalloc::tThreadSlot.sub)
+  BuddySystemSubAllocator* sub = vexaalloc::tThreadSlot.sub;
+  if (!sub->IsPlaceholder())
     sub->DeallocateInline(p);
   else
     DeallocateSlow(p);
 }
 
-void HydraAllocator::DeallocateWithoutSub(void* p) noexcept { Instance().Deallocate(p); }
+void HydraAllocator::DeallocateLong(void* p) noexcept { Instance().Deallocate(p); }
 
 void* HydraAllocator::AllocateSlow(uint64_t n) {
   if (BuddySystemSubAllocator* sub = GetSubAllocator()) return sub->Allocate(n);

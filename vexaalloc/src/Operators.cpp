@@ -66,7 +66,8 @@ class HydraVexaAllocator final : public IVexaAllocator {
 
 }  // namespace
 
-// The library's only static initialiser.
+// The library's only static initialiser with work to do (the other one registers the empty
+// destructor of the sub-allocators' placeholder, which the compiler has already made).
 IVexaAllocator* gGlobalVexaAllocator = new HydraVexaAllocator();
 
 VEXA_ALLOC_API void* operator new(std::size_t n) { return AllocateOrThrow(n); }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -234,6 +236,150 @@ TEST(HydraAllocatorOperatorPaths, EveryCase) {
     HydraAllocator::DeallocateOnThread(s);  // an own free does, after its own block
     EXPECT_EQ(heap.BytesInUse(), 0u);
   }).join();
+}
+
+// A thread without a sub-allocator of its own finds the placeholder in its slot. Whatever its
+// first operation through the operators' paths, the placeholder serves none of it: the thread
+// gets its own sub-allocator as the long paths give it (a null free needs none), and the
+// placeholder's bytes never change.
+TEST(HydraAllocatorOperatorPaths, FirstOperationOfAThread) {
+  BuddySystemSubAllocator* const placeholder = BuddySystemSubAllocator::Placeholder();
+  const auto* raw = reinterpret_cast<const uint8_t*>(placeholder);
+  const std::vector<uint8_t> bytes(raw, raw + sizeof(BuddySystemSubAllocator));
+  BuddySystemSubAllocator* owner = HydraAllocator::GetSubAllocator();
+  ASSERT_NE(vexaalloc::tThreadSlot.sub, placeholder);
+  enum Op {
+    kNullFree,
+    kSmall,
+    kLarge,
+    kTooLarge,
+    kOwnersSmall,
+    kOwnersLarge,
+    kForeign,
+    kPageStart
+  };
+  struct Seen {
+    bool placeholderBefore = false;
+    bool placeholderAfter = false;
+    int64_t made = 0;          // sub-allocators made by the operation
+    uint64_t usable = 0;       // of the block handed out
+    bool ownBlock = false;     // the block names the thread's new sub-allocator as owner
+    int32_t largeBlocks = -1;  // the new sub-allocator's
+    uint64_t bytesInUse = 0;   // the new sub-allocator's
+    bool operator==(const Seen&) const = default;
+  };
+  auto run = [&](Op op, bool operatorPaths) {
+    void* mine = op == kOwnersSmall   ? A().Allocate(300)
+                 : op == kOwnersLarge ? A().Allocate(90000)
+                                      : nullptr;
+    void* foreign = op == kForeign     ? std::malloc(40)
+                    : op == kPageStart ? std::aligned_alloc(4096, 4096)
+                                       : nullptr;
+    const uint64_t ownerInUse = owner->Heap().BytesInUse();
+    const uint64_t mineBytes =
+        op == kOwnersSmall ? BuddySystemSubAllocator::UsableSize(mine) + 16 : 0;
+    const int32_t ownerLarge = owner->LargeBlockCount();
+    Seen seen;
+    std::thread([&] {
+      seen.placeholderBefore = vexaalloc::tThreadSlot.sub == placeholder;
+      const int64_t live = BuddySystemSubAllocator::LiveCount();
+      auto allocate = [&](uint64_t n) {
+        return operatorPaths ? HydraAllocator::AllocateOnThread(n) : A().Allocate(n);
+      };
+      auto deallocate = [&](void* p) {
+        if (operatorPaths)
+          HydraAllocator::DeallocateOnThread(p);
+        else
+          A().Deallocate(p);
+      };
+      void* got = nullptr;
+      switch (op) {
+        case kNullFree: deallocate(nullptr); break;
+        case kSmall: got = allocate(100); break;
+        case kLarge: got = allocate(100000); break;
+        case kTooLarge: got = allocate(UINT64_MAX); break;
+        case kOwnersSmall:
+        case kOwnersLarge: deallocate(mine); break;
+        case kForeign:
+        case kPageStart: deallocate(foreign); break;
+      }
+      seen.made = BuddySystemSubAllocator::LiveCount() - live;
+      BuddySystemSubAllocator* sub = vexaalloc::tThreadSlot.sub;
+      seen.placeholderAfter = sub == placeholder;
+      if (got) {
+        seen.usable = BuddySystemSubAllocator::UsableSize(got);
+        seen.ownBlock = *static_cast<BuddySystemSubAllocator**>(
+                            static_cast<void*>(static_cast<uint8_t*>(got) - 16)) == sub;
+      }
+      if (!seen.placeholderAfter) {
+        seen.largeBlocks = sub->LargeBlockCount();
+        seen.bytesInUse = sub->Heap().BytesInUse();
+      }
+      deallocate(got);
+    }).join();
+    // Another thread's free waits on the owner's stack; the owner's next operation takes it.
+    EXPECT_EQ(owner->Heap().BytesInUse(), ownerInUse);
+    EXPECT_EQ(owner->LargeBlockCount(), ownerLarge);
+    A().Deallocate(A().Allocate(16));
+    EXPECT_EQ(owner->Heap().BytesInUse(), ownerInUse - mineBytes);
+    EXPECT_EQ(owner->LargeBlockCount(), ownerLarge - (op == kOwnersLarge ? 1 : 0));
+    return seen;
+  };
+  for (Op op :
+       {kNullFree, kSmall, kLarge, kTooLarge, kOwnersSmall, kOwnersLarge, kForeign, kPageStart}) {
+    SCOPED_TRACE(op);
+    const Seen viaOperators = run(op, true);
+    EXPECT_TRUE(viaOperators == run(op, false));
+    EXPECT_TRUE(viaOperators.placeholderBefore);
+    EXPECT_EQ(viaOperators.placeholderAfter, op == kNullFree);
+    EXPECT_EQ(viaOperators.made, op == kNullFree ? 0 : 1);
+    EXPECT_EQ(viaOperators.ownBlock, op == kSmall || op == kLarge);
+    if (op == kSmall) {
+      EXPECT_EQ(viaOperators.usable, 112u);
+      EXPECT_EQ(viaOperators.bytesInUse, 128u);
+    }
+    EXPECT_EQ(viaOperators.largeBlocks, op == kLarge ? 1 : op == kNullFree ? -1 : 0);
+  }
+  EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), raw));
+}
+
+// After a thread's end step its slot holds the placeholder again, and frees through the
+// operators' paths still reach the owners without making a sub-allocator.
+pthread_key_t gLateKey;
+struct LateFrees {
+  void* owners = nullptr;
+  void* foreign = nullptr;
+  bool placeholder = false;
+  int64_t made = -1;
+};
+void LateKeyDestructor(void* v) {
+  auto* late = static_cast<LateFrees*>(v);
+  late->placeholder = vexaalloc::tThreadSlot.sub == BuddySystemSubAllocator::Placeholder();
+  const int64_t live = BuddySystemSubAllocator::LiveCount();
+  HydraAllocator::DeallocateOnThread(nullptr);
+  HydraAllocator::DeallocateOnThread(late->owners);
+  HydraAllocator::DeallocateOnThread(late->foreign);
+  late->made = BuddySystemSubAllocator::LiveCount() - live;
+}
+
+TEST(HydraAllocatorOperatorPaths, FreesAfterTheEndStep) {
+  // Keys' destructors run in the order the keys were made: the allocator's comes first.
+  HydraAllocator::Instance();
+  ASSERT_EQ(pthread_key_create(&gLateKey, &LateKeyDestructor), 0);
+  BuddySystemSubAllocator* owner = HydraAllocator::GetSubAllocator();
+  LateFrees late{A().Allocate(700), std::malloc(70)};
+  const uint64_t inUse = owner->Heap().BytesInUse();
+  const uint64_t lateBytes = BuddySystemSubAllocator::UsableSize(late.owners) + 16;
+  std::thread([&] {
+    HydraAllocator::DeallocateOnThread(HydraAllocator::AllocateOnThread(50));
+    pthread_setspecific(gLateKey, &late);
+  }).join();
+  pthread_key_delete(gLateKey);
+  EXPECT_TRUE(late.placeholder);
+  EXPECT_EQ(late.made, 0);
+  EXPECT_EQ(owner->Heap().BytesInUse(), inUse);
+  A().Deallocate(A().Allocate(16));
+  EXPECT_EQ(owner->Heap().BytesInUse(), inUse - lateBytes);
 }
 
 // Quitting is for good, so it runs in a child process.

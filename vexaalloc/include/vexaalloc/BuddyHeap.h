@@ -125,6 +125,10 @@ class BuddyHeap {
   // pool: where root chunks come from and go back to (the process's pool when null).
   BuddyHeap(uint64_t initialReserve, uint64_t smallestRoot, uint64_t largestRoot,
             HydraGlobalPool* pool = nullptr);
+  // A heap with every list empty, made by the compiler (for the thread slot's placeholder,
+  // which is never asked to grow).
+  struct Empty {};
+  constexpr explicit BuddyHeap(Empty) : fSmallestRoot(0), fLargestRoot(0), fPool(nullptr) {}
   ~BuddyHeap() = default;
   BuddyHeap(const BuddyHeap&) = delete;
   BuddyHeap& operator=(const BuddyHeap&) = delete;

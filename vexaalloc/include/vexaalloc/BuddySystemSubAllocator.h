@@ -20,7 +20,7 @@ inline constexpr uint64_t kMaxRequest = uint64_t{1} << 62;
 template <class T>
 class VEXA_ALLOC_API Stackable {
  public:
-  Stackable() : fNext(nullptr) {}
+  constexpr Stackable() : fNext(nullptr) {}
   Stackable(const Stackable&) = default;
   Stackable& operator=(const Stackable& o) {
     fNext = o.fNext;
@@ -114,13 +114,15 @@ class VEXA_ALLOC_API BuddySystemSubAllocator : public Stackable<BuddySystemSubAl
   // class on its list; a free of an own block whose buddy cannot merge) make no call, so that
   // they save no registers: every other case ends in a tail call.
   // Fail::Answer() is what a request gets that no memory can serve (null, or a throw).
+  // The thread slot's placeholder (`Placeholder()`) takes both too: it holds no block, so every
+  // request it meets is a miss, and every miss leaves it for the allocator front.
   template <class Fail>
   VEXA_ALLOC_HIDDEN void* AllocateFast(uint64_t n) {
-    if (__builtin_expect(!fRemote.Empty(), 0)) return AllocateMiss<Fail>(n);
-    if (__builtin_expect(n > kMaxBuddyRequest, 0)) return AllocateLargeMiss<Fail>(n);
+    if (__builtin_expect(!fRemote.Empty(), 0)) return AllocateMiss<Fail>(n, this);
+    if (__builtin_expect(n > kMaxBuddyRequest, 0)) return AllocateLargeMiss<Fail>(n, this);
     const uint8_t c = vexaalloc::kHeapTables.fine(n);
     BuddyBlock* block = fHeap.TryPop(c);
-    if (__builtin_expect(block == nullptr, 0)) return AllocateClassMiss<Fail>(c);
+    if (__builtin_expect(block == nullptr, 0)) return AllocateClassMiss<Fail>(c, this);
     return Stamp(block);
   }
   // slowBits: address bits that send p the long way, Miss::Run(p): the alignment bits, or
@@ -134,7 +136,7 @@ class VEXA_ALLOC_API BuddySystemSubAllocator : public Stackable<BuddySystemSubAl
     const uint64_t word = ReadHeaderWord(a);
     auto* h = Allocation::FromPointer(p);
     // Large blocks and foreign pointers: the sub-allocator's own free.
-    if (__builtin_expect(static_cast<uint32_t>(word) != kBuddyBlockTag, 0)) return Deallocate(p);
+    if (__builtin_expect(static_cast<uint32_t>(word) != kBuddyBlockTag, 0)) return FreeOther(p);
     if (__builtin_expect(h->owner != this, 0)) return FreeRemoteAndConsume(h);
     auto* x = reinterpret_cast<BuddyBlock*>(h);
     const auto meta = static_cast<uint32_t>(word >> 32);
@@ -145,6 +147,14 @@ class VEXA_ALLOC_API BuddySystemSubAllocator : public Stackable<BuddySystemSubAl
   struct ReturnNull {
     static void* Answer() { return nullptr; }
   };
+
+  // What the thread slot holds while its thread has no sub-allocator (before the first
+  // operation that needs one, and after the thread's end step), so that the operators need no
+  // test for null. It is made by the compiler, is never destroyed, holds no memory and is never
+  // written: its lists and remote-free stack stay empty, no block names it as owner, and it is
+  // never retired or orphaned.
+  VEXA_ALLOC_HIDDEN static constexpr BuddySystemSubAllocator* Placeholder();
+  bool IsPlaceholder() const { return this == Placeholder(); }
 
   void* Reallocate(void* p, uint64_t n);
   void ConsumeStack() noexcept;
@@ -182,6 +192,10 @@ class VEXA_ALLOC_API BuddySystemSubAllocator : public Stackable<BuddySystemSubAl
   VEXA_ALLOC_HIDDEN static int64_t LiveCount();
 
  private:
+  union PlaceholderStorage;
+  VEXA_ALLOC_HIDDEN static PlaceholderStorage sPlaceholder;
+  constexpr explicit BuddySystemSubAllocator(BuddyHeap::Empty e) : fHeap(e), fPool(nullptr) {}
+
   static uint64_t GetBlockSize(const Allocation* h);
   static BuddyBlock* AllocationToBuddyBlock(Allocation* h);
   void ReclaimAllocation(Allocation* h);
@@ -207,22 +221,42 @@ class VEXA_ALLOC_API BuddySystemSubAllocator : public Stackable<BuddySystemSubAl
     h->tag = kBuddyBlockTag;
     return block->Usable();
   }
+  // AllocateFast's other cases. The sub-allocator comes second, so that the request stays
+  // where the caller received it.
   template <class Fail>
-  __attribute__((noinline)) VEXA_ALLOC_HIDDEN void* AllocateMiss(uint64_t n) {
-    if (void* p = AllocateInline(n)) return p;
+  __attribute__((noinline)) VEXA_ALLOC_HIDDEN static void* AllocateMiss(
+      uint64_t n, BuddySystemSubAllocator* self) {
+    if (void* p = self->AllocateInline(n)) return p;
     return Fail::Answer();
   }
   template <class Fail>
-  __attribute__((noinline)) VEXA_ALLOC_HIDDEN void* AllocateLargeMiss(uint64_t n) {
-    if (void* p = AllocateLarge(n)) return p;
+  __attribute__((noinline)) VEXA_ALLOC_HIDDEN static void* AllocateLargeMiss(
+      uint64_t n, BuddySystemSubAllocator* self) {
+    if (__builtin_expect(self->IsPlaceholder(), 0)) return AllocateWithoutSub<Fail>(n);
+    if (void* p = self->AllocateLarge(n)) return p;
     return Fail::Answer();
   }
   template <class Fail>
-  __attribute__((noinline)) VEXA_ALLOC_HIDDEN void* AllocateClassMiss(uint8_t c) {
-    BuddyBlock* block = fHeap.AllocateClass(c);
+  __attribute__((noinline)) VEXA_ALLOC_HIDDEN static void* AllocateClassMiss(
+      unsigned c, BuddySystemSubAllocator* self) {
+    // Any request of class c gets the same block: its class's own size serves.
+    if (__builtin_expect(self->IsPlaceholder(), 0))
+      return AllocateWithoutSub<Fail>(vexaalloc::kHeapTables.size[c] - 16);
+    BuddyBlock* block = self->fHeap.AllocateClass(c);
     if (!block) return Fail::Answer();
-    return Stamp(block);
+    return self->Stamp(block);
   }
+  // The placeholder's misses: the allocator front makes the thread's sub-allocator (or serves
+  // a thread whose end step has run) and hands the request on.
+  template <class Fail>
+  static void* AllocateWithoutSub(uint64_t n) {
+    if (void* p = AllocateOnFront(n)) return p;
+    return Fail::Answer();
+  }
+  VEXA_ALLOC_HIDDEN static void* AllocateOnFront(uint64_t n) noexcept;
+  VEXA_ALLOC_HIDDEN static void DeallocateOnFront(void* p) noexcept;
+  // DeallocateFast's large blocks and foreign pointers.
+  VEXA_ALLOC_HIDDEN void FreeOther(void* p) noexcept;
   VEXA_ALLOC_HIDDEN void FreeRemoteAndConsume(Allocation* h) noexcept;
   VEXA_ALLOC_HIDDEN void FreeRestAndConsume(BuddyBlock* x, BuddyBlock* m) noexcept;
   // meta: bytes 12-15 of x's header as read. The in-use flag is cleared by a store of all four
@@ -244,3 +278,15 @@ class VEXA_ALLOC_API BuddySystemSubAllocator : public Stackable<BuddySystemSubAl
   int32_t fLargeBlocks = 0;
   HydraGlobalPool* fPool;
 };
+
+// The placeholder's storage: made by the compiler, so that it exists before any code of the
+// process runs, and never destroyed (it was never counted as a live sub-allocator).
+union BuddySystemSubAllocator::PlaceholderStorage {
+  constexpr PlaceholderStorage() : sub(BuddyHeap::Empty{}) {}
+  ~PlaceholderStorage() {}
+  BuddySystemSubAllocator sub;
+};
+
+constexpr BuddySystemSubAllocator* BuddySystemSubAllocator::Placeholder() {
+  return &sPlaceholder.sub;
+}

@@ -13,6 +13,7 @@ namespace vexaalloc {
 // The calling thread's sub-allocator, read with one thread-local load. Trivial, so reading it
 // needs no guard and registers no destructor; the thread's end step is a key destructor.
 struct ThreadSlot {
+  // The sub-allocator's placeholder while the thread has none (never null).
   BuddySystemSubAllocator* sub;
   bool ended;  // the thread's end step has run
 };
@@ -34,21 +35,18 @@ class VEXA_ALLOC_API HydraAllocator {
   // Allocate and Deallocate on the instance for the library's own entry points (the global
   // operators): the calling thread's sub-allocator is one thread-local read away, and the
   // instance is not looked up when the thread has one (it was made after the instance). Their
-  // common cases make no call (see the sub-allocator's AllocateFast); Fail as there.
+  // common cases make no call (see the sub-allocator's AllocateFast); Fail as there. A thread
+  // without a sub-allocator meets the placeholder, whose every case is a miss that comes back
+  // here the long way.
   template <class Fail = BuddySystemSubAllocator::ReturnNull>
   static void* AllocateOnThread(uint64_t n) {
-    if (BuddySystemSubAllocator* sub = vexaalloc::tThreadSlot.sub)
-      return sub->AllocateFast<Fail>(n);
-    return AllocateWithoutSub<Fail>(n);
+    return vexaalloc::tThreadSlot.sub->AllocateFast<Fail>(n);
   }
   static void DeallocateOnThread(void* p) {
-    BuddySystemSubAllocator* sub = vexaalloc::tThreadSlot.sub;
     // Null and, once the application quits, every pointer take the long way, which checks
     // for both first.
-    if (__builtin_expect(sub != nullptr, 1))
-      sub->DeallocateFast<LongFree>(p, sFreeSlowBits.load(std::memory_order_relaxed));
-    else
-      DeallocateWithoutSub(p);
+    vexaalloc::tThreadSlot.sub->DeallocateFast<LongFree>(
+        p, sFreeSlowBits.load(std::memory_order_relaxed));
   }
 
   void SetApplicationQuitting();
@@ -66,17 +64,13 @@ class VEXA_ALLOC_API HydraAllocator {
 
   HydraAllocator();
   ~HydraAllocator();
-  // The instance once it exists, without the check.
-  static HydraAllocator& Built() { return *reinterpret_cast<HydraAllocator*>(sStorage); }
   VEXA_ALLOC_HIDDEN void* AllocateSlow(uint64_t n);
-  template <class Fail>
-  __attribute__((noinline)) VEXA_ALLOC_HIDDEN static void* AllocateWithoutSub(uint64_t n) {
-    if (void* p = Instance().AllocateSlow(n)) return p;
-    return Fail::Answer();
-  }
-  VEXA_ALLOC_HIDDEN static void DeallocateWithoutSub(void* p) noexcept;
+  // Through Instance() with its check: a thread's first free may come this way from the
+  // placeholder before anything has made the instance. Out of line, so that the operators'
+  // free makes no call of its own.
+  VEXA_ALLOC_HIDDEN static void DeallocateLong(void* p) noexcept;
   struct LongFree {
-    static void Run(void* p) noexcept { Built().Deallocate(p); }
+    static void Run(void* p) noexcept { DeallocateLong(p); }
   };
   // The address bits that send a free through the operators the long way: the alignment bits,
   // and every bit once the application quits (then nothing is freed).
