@@ -149,17 +149,18 @@ class BuddyHeap {
   // and the trim would lower the limit. It makes no call, so that a caller whose other cases
   // are tail calls saves no registers.
   BuddyBlock* TryPop(unsigned c) {
-    if (__builtin_expect(fStale, 0)) {
-      // The search's trim, where it only clears the mark: the list below the limit is used.
-      const unsigned limit = fListLimit;
-      if (limit == 0 || fHeads[limit - 1] == nullptr) return nullptr;
-      fStale = false;
-    }
-    // No test against the list limit: every list at or above it is empty.
+    // The stale mark without a branch of its own (a pop that empties a list sets it, so it
+    // comes and goes at random): when the list below the limit is used, the search's trim
+    // would only clear the mark, which the pop does; otherwise the long way trims. Every list
+    // at or above the limit is empty (list 0 too when the limit is 0), so no test against the
+    // limit either.
+    const unsigned limit = fListLimit;
+    BuddyBlock* below = fHeads[limit - (limit != 0)];
     BuddyBlock* x = fHeads[c];
-    if (__builtin_expect(x == nullptr, 0)) return nullptr;
+    const bool trim = fStale & (below == nullptr);
+    if (__builtin_expect((x == nullptr) | trim, 0)) return nullptr;
     // Its links are not reset: the caller writes the allocation header over them.
-    Unhead(x, c);
+    Unhead(x, c, /*staleBefore=*/false);
     x->SetInUse(true);
     fBytesInUse += vexaalloc::kHeapTables.size[c];
     return x;
@@ -210,7 +211,7 @@ class BuddyHeap {
     auto* b = reinterpret_cast<BuddyBlock*>(x->bytes + vexaalloc::kHeapTables.offset[i]);
     if (__builtin_expect((b->ClassAndFlags() & 0x1FF) == vexaalloc::kHeapTables.expect[i], 0))
       return b;
-    PushDetached(x, k);
+    PushDetachedFlat(x, k);
     return nullptr;
   }
   // m: FreeFirst's answer for x, not null.
@@ -233,7 +234,9 @@ class BuddyHeap {
   BuddyBlock* SplitLeftFrom(BuddyBlock* z, unsigned c);
   // Takes x, the head of list c, off its list. Without a branch on whether x was alone: then
   // prev and next are x itself, and the unlinking writes x's own links.
-  void Unhead(BuddyBlock* x, unsigned c) {
+  // staleBefore: the stale mark as it stands before the pop.
+  void Unhead(BuddyBlock* x, unsigned c) { Unhead(x, c, fStale); }
+  void Unhead(BuddyBlock* x, unsigned c, bool staleBefore) {
     BuddyBlock* prev = x->Prev();
     BuddyBlock* next = x->Next();
     const bool alone = prev == x;
@@ -241,7 +244,7 @@ class BuddyHeap {
     BuddyBlock* head = prev;
     if (alone) head = nullptr;
     fHeads[c] = head;
-    fStale = fStale | alone;
+    fStale = staleBefore | alone;
     prev->SetNext(next);
     next->SetPrev(prev);
   }
@@ -280,6 +283,25 @@ class BuddyHeap {
     x->LinkToSelf();
     // An empty list became used: the stale mark goes and the limit covers it.
     MarkListUsed(k);
+  }
+  // PushDetached without a branch on whether the list was empty, which on the free's common
+  // path is as good as random: an empty list's front is x itself, x's own next link being
+  // written first so that it reads back as its successor.
+  void PushDetachedFlat(BuddyBlock* x, unsigned k) {
+    BuddyBlock* h = fHeads[k];
+    fHeads[k] = x;
+    const bool empty = h == nullptr;
+    BuddyBlock* front = empty ? x : h;
+    const BuddyBlock::Link xLink = BuddyBlock::Link::To(x);
+    x->SetNext(xLink);
+    const BuddyBlock::Link afterLink = front->NextLink();
+    x->SetNext(afterLink);
+    x->SetPrev(front);
+    afterLink.Block()->SetPrev(xLink);
+    front->SetNext(xLink);
+    // MarkListUsed when the list was empty; a used list already lies below the limit.
+    fStale = fStale & !empty;
+    if (__builtin_expect(fListLimit <= k, 0)) fListLimit = static_cast<uint8_t>(k + 1);
   }
   BuddyBlock* TakeBlock(uint8_t c);
   BuddyBlock* SplitFromLarger(uint8_t a);
