@@ -17,6 +17,17 @@ namespace {
 
 HydraAllocator& A() { return HydraAllocator::Instance(); }
 
+// Through the operators' own paths, or straight to the allocator front.
+void* AllocateBy(bool operatorPaths, uint64_t n) {
+  return operatorPaths ? HydraAllocator::AllocateOnThread(n) : A().Allocate(n);
+}
+void DeallocateBy(bool operatorPaths, void* p) {
+  if (operatorPaths)
+    HydraAllocator::DeallocateOnThread(p);
+  else
+    A().Deallocate(p);
+}
+
 bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (!done()) {
@@ -119,15 +130,8 @@ std::vector<uint64_t> HeapState() {
 std::vector<uint64_t> Replay(bool operatorPaths) {
   std::vector<uint64_t> trace;
   std::thread([&] {
-    auto allocate = [&](uint64_t n) {
-      return operatorPaths ? HydraAllocator::AllocateOnThread(n) : A().Allocate(n);
-    };
-    auto deallocate = [&](void* p) {
-      if (operatorPaths)
-        HydraAllocator::DeallocateOnThread(p);
-      else
-        A().Deallocate(p);
-    };
+    auto allocate = [&](uint64_t n) { return AllocateBy(operatorPaths, n); };
+    auto deallocate = [&](void* p) { DeallocateBy(operatorPaths, p); };
     // Another thread's blocks; it waits until they are freed, so that it leaves no orphan.
     std::vector<void*> remote;
     std::atomic<int> phase{0};
@@ -283,15 +287,8 @@ TEST(HydraAllocatorOperatorPaths, FirstOperationOfAThread) {
     std::thread([&] {
       seen.placeholderBefore = vexaalloc::tThreadSlot.sub == placeholder;
       const int64_t live = BuddySystemSubAllocator::LiveCount();
-      auto allocate = [&](uint64_t n) {
-        return operatorPaths ? HydraAllocator::AllocateOnThread(n) : A().Allocate(n);
-      };
-      auto deallocate = [&](void* p) {
-        if (operatorPaths)
-          HydraAllocator::DeallocateOnThread(p);
-        else
-          A().Deallocate(p);
-      };
+      auto allocate = [&](uint64_t n) { return AllocateBy(operatorPaths, n); };
+      auto deallocate = [&](void* p) { DeallocateBy(operatorPaths, p); };
       void* got = nullptr;
       switch (op) {
         case kNullFree: deallocate(nullptr); break;

@@ -1695,6 +1695,22 @@ namespace {
   hi = AddFirst(_mm_xor_pd(pq, NegLo()), _mm_xor_pd(sv, NegHi()));
 }
 
+// The edge blocks' recombination: points k0 and k1 into edge[at0] and edge[at1], their partners
+// n - k0 and n - k1 into edge[partner0] and edge[partner1], each a whole point.
+[[gnu::always_inline]] inline void InverseRecombineEdgeSteps(const double* src, int n,
+                                                             const double* table, int k0, int k1,
+                                                             V* edge, int at0, int at1,
+                                                             int partner0, int partner1) {
+  Pair lo, hi;
+  InverseRecombineToPairs(fft64::AsPair(Ld(src, k0), Ld(src, k1)),
+                          fft64::AsPair(Ld(src, n - k0), Ld(src, n - k1)),
+                          PairTwiddle(table + 2 * k0, table + 2 * k1), lo, hi);
+  edge[at0] = _mm_unpacklo_pd(lo.re, lo.im);
+  edge[at1] = _mm_unpackhi_pd(lo.re, lo.im);
+  edge[partner0] = _mm_unpacklo_pd(hi.re, hi.im);
+  edge[partner1] = _mm_unpackhi_pd(hi.re, hi.im);
+}
+
 // Radix4InRegisters<true> on two blocks side by side, one a lane: each lane runs the operations
 // its point runs there (the quarter turn's negation a sign flip, as the xor with NegHi is).
 [[gnu::always_inline]] inline void InverseRadix4Lanes(Pair& a0, Pair& a1, Pair& a2, Pair& a3,
@@ -1922,14 +1938,7 @@ void InverseRecombinedFrom16(const double* src, double* x, const double* table,
     edge[0] = Ld(x, 0);
     edge[8] = _mm_set_pd(-2.0 * src[N + 1], 2.0 * src[N]);
     auto recombine = [&](int k0, int k1, int at0, int at1, int partner0, int partner1) {
-      Pair lo, hi;
-      InverseRecombineToPairs(fft64::AsPair(Ld(src, k0), Ld(src, k1)),
-                              fft64::AsPair(Ld(src, N - k0), Ld(src, N - k1)),
-                              PairTwiddle(table + 2 * k0, table + 2 * k1), lo, hi);
-      edge[at0] = _mm_unpacklo_pd(lo.re, lo.im);
-      edge[at1] = _mm_unpackhi_pd(lo.re, lo.im);
-      edge[partner0] = _mm_unpacklo_pd(hi.re, hi.im);
-      edge[partner1] = _mm_unpackhi_pd(hi.re, hi.im);
+      InverseRecombineEdgeSteps(src, N, table, k0, k1, edge, at0, at1, partner0, partner1);
     };
     for (int r = 1; r < 7; r += 2) recombine(S * r, S * (r + 1), r, r + 1, 16 - r, 15 - r);
     recombine(7 * S, M, 7, 16, 9, 31);
@@ -2021,14 +2030,7 @@ void InverseRecombinedFrom(const double* src, double* x, const double* table,
     edge[0] = Ld(x, 0);
     edge[4] = _mm_set_pd(-2.0 * src[N + 1], 2.0 * src[N]);
     auto recombine = [&](int k0, int k1, int at0, int at1, int partner0, int partner1) {
-      Pair lo, hi;
-      InverseRecombineToPairs(fft64::AsPair(Ld(src, k0), Ld(src, k1)),
-                              fft64::AsPair(Ld(src, N - k0), Ld(src, N - k1)),
-                              PairTwiddle(table + 2 * k0, table + 2 * k1), lo, hi);
-      edge[at0] = _mm_unpacklo_pd(lo.re, lo.im);
-      edge[at1] = _mm_unpackhi_pd(lo.re, lo.im);
-      edge[partner0] = _mm_unpacklo_pd(hi.re, hi.im);
-      edge[partner1] = _mm_unpackhi_pd(hi.re, hi.im);
+      InverseRecombineEdgeSteps(src, N, table, k0, k1, edge, at0, at1, partner0, partner1);
     };
     recombine(S, 2 * S, 1, 2, 7, 6);   // partners S·(8 - r)
     recombine(3 * S, M, 3, 8, 5, 15);  // S/2 + S·r's partner: S/2 + S·(7 - r)
