@@ -28,12 +28,15 @@ constexpr int kChunk = 64;         // twiddles fetched once per chunk of a combi
 // The forward is left as pairs for its recombination at every order (at 14 to 16 that read no
 // faster while the column step ran its sizes at run time; with them compiled, 2-3 % faster). The
 // inverse's copy serves every order. rowsLast: the radix-4 table's entries as the last pass of the
-// first step's rows reads them split (SplitLastPassF64), for the inverse's rows.
+// first step's rows reads them split (SplitLastPassF64), for the inverse's rows. rowsBroadcast:
+// the values the last pass of the forward's rows of 256 points reads (RowLanesLastPass), each
+// part broadcast to both lanes, so that its multiplies take them from memory.
 struct PairedTables {
   const double* stage = nullptr;
   const double* forward = nullptr;
   const double* inverse = nullptr;
   const double* rowsLast = nullptr;
+  const double* rowsBroadcast = nullptr;
 };
 
 constexpr int kPairedFirst = 13, kPairedLast = 16;
@@ -44,6 +47,18 @@ const double* PairedCopy(const double* table, int64_t doubles) {
   if (copy != nullptr) CopyAsPairsF64(table, copy, doubles);
   return copy;
 }
+
+// Every value of the table's first `doubles` twice in a row.
+const double* BroadcastCopy(const double* table, int doubles) {
+  double* copy = new (std::align_val_t{64}, std::nothrow) double[2 * doubles];
+  if (copy != nullptr) {
+    for (int i = 0; i < doubles; ++i) copy[2 * i] = copy[2 * i + 1] = table[i];
+  }
+  return copy;
+}
+
+// The values of column pairs 0 to 62 of RowLanesLastPass on rows of 256 points.
+constexpr int kRowsBroadcastDoubles = 6 * 64;
 
 // The last pass's split copy of the radix-4 table of the rows of the first step of 2^m points.
 const double* RowsLastPassCopy(const double* table, int m) {
@@ -64,7 +79,8 @@ PairedTables PairedTablesOf(const RealFFTSpecF64* spec) {
     // Four stage values of every column group and row; a recombination pair per two points.
     copies[i] = {PairedCopy(spec->stageTwiddles[0], 2 * h), PairedCopy(spec->recombineForward, h),
                  PairedCopy(spec->recombineInverse, h),
-                 RowsLastPassCopy(spec->twiddles, order - 1)};
+                 RowsLastPassCopy(spec->twiddles, order - 1),
+                 BroadcastCopy(spec->twiddles, kRowsBroadcastDoubles)};
   });
   return copies[i];
 }
@@ -518,6 +534,72 @@ void RowLanesRadix4Pass(const RowLanes* lanes, int count, int M, int L, const do
   }
 }
 
+// TurnPair<false>(w, z) with w's parts read broadcast from memory (at w and w + 2, 16-byte
+// aligned) by each multiply, so that no register holds them between the lane arrays; its sum
+// ri + ir. The products have a finite factor, so their operand order shows in no result.
+[[gnu::always_inline]] inline Pair TurnByBroadcast(const double* w, const Pair& z) {
+  const V rr = _mm_mul_pd(z.re, _mm_load_pd(w)), ii = _mm_mul_pd(z.im, _mm_load_pd(w + 2));
+  asm("" : "+r"(w));  // each part read again, as a memory operand
+  const V ri = _mm_mul_pd(z.im, _mm_load_pd(w)), ir = _mm_mul_pd(z.re, _mm_load_pd(w + 2));
+  return {_mm_sub_pd(rr, ii), SumFirst<false>(ri, ir)};
+}
+
+// The operand orders of RowLanesLastPass<false, 256>'s compiled loops (Radix4Pinned's bits) for
+// lane array y; x's sums and every turn's run in source order.
+constexpr uint32_t RowsLastPinnedY(int scale, bool first) {
+  if (scale == 2) return first ? 0xe8 : 0x84;
+  return first ? 0x80 : 0x90;
+}
+
+// Column pair j of RowLanesLastPass<false, 256, Scale>, its values from bt (the broadcast table
+// at j), each sum in the operand order that pass's compiled loops run.
+template <int Scale, bool First>
+[[gnu::always_inline]] inline void RowsLastColumnsBroadcast(const RowLanes* lanes, int count, int j,
+                                                             const double* bt, V factor) {
+  constexpr int Q = 64;
+  constexpr uint32_t kY = RowsLastPinnedY(Scale, First);
+  // Slot k of element j + r takes the values at 2 (6r + kSlot[k - 1]): w^2j, w^j, w^3j.
+  static constexpr int kSlot[3] = {2, 0, 4};
+  auto out = [&](double* to, V v) { fft64::St(to, 0, Scale == 2 ? _mm_mul_pd(v, factor) : v); };
+  for (int p = 0; p < count; ++p) {
+    double* const a = lanes[p].a + 2 * j;
+    double* const b = lanes[p].b + 2 * j;
+    Pair x[4], y[4];
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) {
+      x[k] = fft64::LdPair(a, k * Q);
+      y[k] = fft64::LdPair(b, k * Q);
+    }
+#pragma GCC unroll 3
+    for (int k = 1; k < 4; ++k) {
+      if (!First) x[k] = TurnByBroadcast(bt + 2 * kSlot[k - 1], x[k]);
+      y[k] = TurnByBroadcast(bt + 12 + 2 * kSlot[k - 1], y[k]);
+    }
+    Radix4Pinned<0>(x[0], x[1], x[2], x[3]);
+    Radix4Pinned<kY>(y[0], y[1], y[2], y[3]);
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) {
+      double* const ta = a + 2 * k * Q;
+      double* const tb = b + 2 * k * Q;
+      out(ta, _mm_unpacklo_pd(x[k].re, y[k].re));
+      out(ta + 2, _mm_unpacklo_pd(x[k].im, y[k].im));
+      out(tb, _mm_unpackhi_pd(x[k].re, y[k].re));
+      out(tb + 2, _mm_unpackhi_pd(x[k].im, y[k].im));
+    }
+  }
+}
+
+// RowLanesLastPass<false, 256, Scale> reading its values from the broadcast table (BroadcastCopy):
+// the same results, NaNs included.
+template <int Scale>
+void RowLanesLastPassBroadcast(const RowLanes* lanes, int count, const double* broadcast,
+                               const double* scale) {
+  const V factor = Scale == 2 ? _mm_set1_pd(*scale) : _mm_setzero_pd();
+  RowsLastColumnsBroadcast<Scale, true>(lanes, count, 0, broadcast, factor);
+  for (int j = 2; j < 64; j += 2)
+    RowsLastColumnsBroadcast<Scale, false>(lanes, count, j, broadcast + 12 * j, factor);
+}
+
 // The last radix-4 pass (L = M) of the lane arrays, elements j and j + 1 at a time, written back
 // to the two rows (times scale when scaled) as pairs: the real parts of points j and j + 1, then
 // their imaginary parts, the layout the column step's lane arrays take.
@@ -570,8 +652,10 @@ void RowLanesLastPass(const RowLanes* lanes, int count, int M, const double* twi
 // Every pass after the first of rows held as lane arrays, scaled as the record asks: by the last
 // pass as it writes, unless the factor is one MultiplyConstInPlaceF64 treats apart.
 // FixedM: M when known at compile time (0: not; 256 then).
+// broadcast: RowLanesLastPass's table broadcast (FixedM only), else null.
 template <bool Inverse, int FixedM = 0>
-void RowLanesLaterPasses(const RealFFTSpecF64* spec, const RowLanes* lanes, int count, int M) {
+void RowLanesLaterPasses(const RealFFTSpecF64* spec, const RowLanes* lanes, int count, int M,
+                         const double* broadcast = nullptr) {
   if constexpr (FixedM != 0) {
     static_assert(FixedM == 256);
     RowLanesRadix4Pass<Inverse, FixedM, 16>(lanes, count, M, 16, spec->twiddles);
@@ -582,10 +666,16 @@ void RowLanesLaterPasses(const RealFFTSpecF64* spec, const RowLanes* lanes, int 
   const bool scaled = Direction<Inverse>::scaled(spec);
   const bool inPass = scaled && spec->scale != 1.0 && spec->scale != 0.0;
   if constexpr (FixedM != 0) {
-    if (inPass)
+    if (!Inverse && broadcast != nullptr) {
+      if (inPass)
+        RowLanesLastPassBroadcast<2>(lanes, count, broadcast, &spec->scale);
+      else
+        RowLanesLastPassBroadcast<1>(lanes, count, broadcast, nullptr);
+    } else if (inPass) {
       RowLanesLastPass<Inverse, FixedM, 2>(lanes, count, M, spec->twiddles, &spec->scale);
-    else
+    } else {
       RowLanesLastPass<Inverse, FixedM, 1>(lanes, count, M, spec->twiddles, nullptr);
+    }
   } else {
     RowLanesLastPass<Inverse>(lanes, count, M, spec->twiddles, inPass ? &spec->scale : nullptr);
   }
@@ -618,6 +708,9 @@ void GatheredStep(const RealFFTSpecF64* spec, const double* src, double* x, int 
   // lies kRev3[j]·apart doubles after the batch's first.
   static constexpr int kRev3[kBatch] = {0, 4, 2, 6, 1, 5, 3, 7};
   const int64_t apart = 2 * static_cast<int64_t>(R / kBatch) * M;
+  // The forward's rows of 256 points read their last pass's values broadcast.
+  const double* const broadcast =
+      !Inverse && kM != 0 ? PairedTablesOf(spec).rowsBroadcast : nullptr;
   for (int c0 = 0; c0 < R; c0 += kBatch) {
     double* const first = RowOfColumn(x, c0, r, M);
     const double* line = src + 2 * c0;
@@ -647,7 +740,7 @@ void GatheredStep(const RealFFTSpecF64* spec, const double* src, double* x, int 
         fft64::StPair(rows[p].b, g + 2, a[3]);
       }
     }
-    RowLanesLaterPasses<Inverse, kM>(spec, rows, kBatch / 2, M);
+    RowLanesLaterPasses<Inverse, kM>(spec, rows, kBatch / 2, M, broadcast);
   }
   if constexpr (!Inverse) {  // only the forward's results go on to a paired recombination
     if (pairedOut) {
