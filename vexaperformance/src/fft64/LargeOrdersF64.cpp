@@ -78,8 +78,7 @@ PairedTables PairedTablesOf(const RealFFTSpecF64* spec) {
     const int64_t h = int64_t{1} << (order - 1);
     // Four stage values of every column group and row; a recombination pair per two points.
     copies[i] = {PairedCopy(spec->stageTwiddles[0], 2 * h), PairedCopy(spec->recombineForward, h),
-                 PairedCopy(spec->recombineInverse, h),
-                 RowsLastPassCopy(spec->twiddles, order - 1),
+                 PairedCopy(spec->recombineInverse, h), RowsLastPassCopy(spec->twiddles, order - 1),
                  BroadcastCopy(spec->twiddles, kRowsBroadcastDoubles)};
   });
   return copies[i];
@@ -555,7 +554,7 @@ constexpr uint32_t RowsLastPinnedY(int scale, bool first) {
 // at j), each sum in the operand order that pass's compiled loops run.
 template <int Scale, bool First>
 [[gnu::always_inline]] inline void RowsLastColumnsBroadcast(const RowLanes* lanes, int count, int j,
-                                                             const double* bt, V factor) {
+                                                            const double* bt, V factor) {
   constexpr int Q = 64;
   constexpr uint32_t kY = RowsLastPinnedY(Scale, First);
   // Slot k of element j + r takes the values at 2 (6r + kSlot[k - 1]): w^2j, w^j, w^3j.

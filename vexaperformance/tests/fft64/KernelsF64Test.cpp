@@ -981,5 +981,29 @@ TEST(LargeStepF64, CompiledSizesEqualTheRunTimeSizes) {
   });
 }
 
+// The forward's rows of 256 points from a source apart (real orders 13 to 16), whose last pass
+// reads the broadcast copy of its twiddles, against the same step with every size read at run
+// time (its last pass reading the record's table), bit for bit: plain and scaled (the scale
+// applied by the last pass), signed zeros, and infinities sparse or one value in five, so that
+// many of the pass's sums and products meet infinities and NaNs.
+TEST(LargeStepF64, ForwardRowsOnBroadcastTwiddlesEqualTheTableRoad) {
+  ForLargeRecords(15, [](const RealFFTSpecF64* spec, int m, uint8_t* w, const std::string& at) {
+    const int n = 1 << m;
+    for (const int infinities : {0, 1, 2}) {
+      auto x = SignalWithSpecials(n, 41 + m, infinities == 1);
+      if (infinities == 2) {
+        for (int i = 3; i < 2 * n; i += 5)
+          x[i] = (i / 5) % 3 == 0 ? -std::numeric_limits<double>::infinity()
+                                  : std::numeric_limits<double>::infinity();
+      }
+      std::vector<double> table(2 * n, std::nan("")), broadcast(2 * n, std::nan(""));
+      ComplexFFTLargeRunTimeSizesF64(spec, x.data(), table.data(), m, w, false);
+      ComplexFFTLargeForwardF64(spec, x.data(), broadcast.data(), m, w);
+      EXPECT_TRUE(fft64test::BitwiseEqual(table.data(), broadcast.data(), 2 * n))
+          << at << " infinities " << infinities;
+    }
+  });
+}
+
 }  // namespace
 }  // namespace vexaperf
