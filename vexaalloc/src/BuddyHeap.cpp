@@ -140,7 +140,7 @@ BuddyBlock* BuddyHeap::SplitLeftFrom(BuddyBlock* z, unsigned c) {
   constexpr uint32_t kInUseBit = uint32_t{BuddyBlock::kInUse} << 16;
   meta = (meta + (uint32_t{1} << 24) - (uint32_t{1} << 8)) | kInUseBit;
   std::memcpy(z->bytes + 12, &meta, 4);
-  PushDetached(y, c - 1);
+  PushDetachedFlat(y, c - 1);
   fBytesInUse += kSizeTable.PhysicalSize(static_cast<uint8_t>(c));
   return z;
 }
@@ -224,12 +224,15 @@ void BuddyHeap::Merge(BuddyBlock* x, BuddyBlock* b) {
       prev->SetNext(next);
       next->SetPrev(prev);
     }
-    if (xMeta >> 24) {
-      xMeta += kUp;
-    } else {
-      x = b;
-      xMeta = bMeta + kUp;
-    }
+    // The merged block starts at the left buddy: x when its left count is not 0. Which side x
+    // lies on is as good as random, so the choice is made with a mask, which the empty asm
+    // keeps the compiler from turning back into a branch.
+    uint64_t keepX = (xMeta >> 24) != 0 ? ~uint64_t{0} : 0;
+    asm("" : "+r"(keepX));
+    x = reinterpret_cast<BuddyBlock*>((reinterpret_cast<uintptr_t>(x) & keepX) |
+                                      (reinterpret_cast<uintptr_t>(b) & ~keepX));
+    xMeta =
+        ((xMeta & static_cast<uint32_t>(keepX)) | (bMeta & ~static_cast<uint32_t>(keepX))) + kUp;
     const unsigned k = (xMeta >> 8) & 0xFF;
     const unsigned leftCount = xMeta >> 24;
     // A whole root again (root flag, left count 0).
@@ -243,7 +246,7 @@ void BuddyHeap::Merge(BuddyBlock* x, BuddyBlock* b) {
     std::memcpy(&bMeta, b->bytes + 12, 4);
     if (((bMeta >> 8) & 0x1FF) != expect) {
       std::memcpy(x->bytes + 12, &xMeta, 4);
-      PushDetached(x, k);
+      PushDetachedFlat(x, k);
       return;
     }
   }
