@@ -167,7 +167,12 @@ class BuddyHeap {
   }
   // AllocateBlock for the class c of a request of at most 41328 bytes.
   BuddyBlock* AllocateClass(unsigned c) {
-    TrimIfStale();
+    // TrimIfStale with the stale mark (as good as random here) folded into a rarely taken
+    // test, as in TryPop: when the list below the limit is used, the trim would only clear it.
+    const unsigned limit = fListLimit;
+    BuddyBlock* below = fHeads[limit - (limit != 0)];
+    if (__builtin_expect(fStale & (below == nullptr), 0)) TrimListLimit();
+    fStale = false;
     if (BuddyBlock* x = fHeads[c]) {
       Unhead(x, c);
       x->SetInUse(true);
