@@ -214,16 +214,21 @@ void BuddyHeap::Merge(BuddyBlock* x, BuddyBlock* b) {
   for (;;) {
     // b leaves its list (class (bMeta >> 8) & 0xFF).
     const unsigned bc = (bMeta >> 8) & 0xFF;
+    // Without branches (whether b is alone, and whether it is the head, come at random): alone,
+    // b's neighbours are b itself, whose links the unlinking then writes, and the list's head
+    // goes to null through the mask.
     BuddyBlock* prev = b->Prev();
     BuddyBlock* next = b->Next();
-    if (prev == b) {
-      fHeads[bc] = nullptr;
-      fStale = true;
-    } else {
-      if (fHeads[bc] == b) fHeads[bc] = prev;
-      prev->SetNext(next);
-      next->SetPrev(prev);
-    }
+    const bool alone = prev == b;
+    uintptr_t head = reinterpret_cast<uintptr_t>(fHeads[bc]);
+    uint64_t isHead = head == reinterpret_cast<uintptr_t>(b) ? ~uint64_t{0} : 0;
+    uint64_t keep = alone ? 0 : ~uint64_t{0};
+    asm("" : "+r"(isHead), "+r"(keep));
+    head = ((head & ~isHead) | (reinterpret_cast<uintptr_t>(prev) & isHead)) & keep;
+    fHeads[bc] = reinterpret_cast<BuddyBlock*>(head);
+    fStale = fStale | alone;
+    prev->SetNext(next);
+    next->SetPrev(prev);
     // The merged block starts at the left buddy: x when its left count is not 0. Which side x
     // lies on is as good as random, so the choice is made with a mask, which the empty asm
     // keeps the compiler from turning back into a branch.
