@@ -151,14 +151,9 @@ class BuddyHeap {
   BuddyBlock* TryPop(unsigned c) {
     // The stale mark without a branch of its own (a pop that empties a list sets it, so it
     // comes and goes at random): when the list below the limit is used, the search's trim
-    // would only clear the mark, which the pop does; otherwise the long way trims. Every list
-    // at or above the limit is empty (list 0 too when the limit is 0), so no test against the
-    // limit either.
-    const unsigned limit = fListLimit;
-    BuddyBlock* below = fHeads[limit - (limit != 0)];
+    // would only clear the mark, which the pop does; otherwise the long way trims.
     BuddyBlock* x = fHeads[c];
-    const bool trim = fStale & (below == nullptr);
-    if (__builtin_expect((x == nullptr) | trim, 0)) return nullptr;
+    if (__builtin_expect((x == nullptr) | TrimDue(), 0)) return nullptr;
     // Its links are not reset: the caller writes the allocation header over them.
     Unhead(x, c, /*staleBefore=*/false);
     x->SetInUse(true);
@@ -169,9 +164,7 @@ class BuddyHeap {
   BuddyBlock* AllocateClass(unsigned c) {
     // TrimIfStale with the stale mark (as good as random here) folded into a rarely taken
     // test, as in TryPop: when the list below the limit is used, the trim would only clear it.
-    const unsigned limit = fListLimit;
-    BuddyBlock* below = fHeads[limit - (limit != 0)];
-    if (__builtin_expect(fStale & (below == nullptr), 0)) TrimListLimit();
+    if (__builtin_expect(TrimDue(), 0)) TrimListLimit();
     fStale = false;
     if (BuddyBlock* x = fHeads[c]) {
       Unhead(x, c);
@@ -326,6 +319,13 @@ class BuddyHeap {
   void TrimListLimit();
   void TrimIfStale() {
     if (fStale) TrimListLimit();
+  }
+  // Whether TrimIfStale would do more than clear the mark: the mark is set and the list just
+  // below the limit is empty. Every list at or above the limit is empty (list 0 too when the
+  // limit is 0).
+  bool TrimDue() const {
+    const unsigned limit = fListLimit;
+    return fStale & (fHeads[limit - (limit != 0)] == nullptr);
   }
 
   // List operations on the list of the block's own class. A block that comes off a list keeps
