@@ -7,7 +7,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 export CCACHE_SLOPPINESS := include_file_ctime,include_file_mtime,time_macros
 
-.PHONY: deps demo test bench release asan tsan test-tsan test-large fuzz clean format tidy
+.PHONY: deps demo test bench release asan tsan tsan-alloc test-tsan test-large fuzz clean format tidy
 
 deps:
 	@bash scripts/setup-deps.sh
@@ -23,10 +23,19 @@ asan: deps
 	cmake -S . -B build/asan $(GEN) -DCMAKE_BUILD_TYPE=Debug -DVEXA_SANITIZE=address,undefined
 	cmake --build build/asan -j $(JOBS)
 
-test: asan
+test: asan tsan-alloc
 	cd build/asan && ASAN_OPTIONS=detect_leaks=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) -LE 'large|stress-long'
+	cd build/tsan && ctest --output-on-failure -j $(JOBS) -L tsan -R '$(TSAN_ALLOC_TESTS)'
+
+# The allocator's thread tests (its stress test among them) also run under ThreadSanitizer in
+# `make test`: its lock-free stacks are where a race would hide, and they build in seconds.
+TSAN_ALLOC_TESTS := ^test_vexaalloc_(core|pool_threads|front|stress)$$
+tsan-alloc: deps
+	cmake -S . -B build/tsan $(GEN) -DCMAKE_BUILD_TYPE=Debug -DVEXA_SANITIZE=thread
+	cmake --build build/tsan -j $(JOBS) --target test_vexaalloc_core test_vexaalloc_pool_threads \
+	  test_vexaalloc_front test_vexaalloc_stress
 
 # Thread-crossing tests under ThreadSanitizer.
 tsan: deps
