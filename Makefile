@@ -27,15 +27,18 @@ test: asan tsan-alloc
 	cd build/asan && ASAN_OPTIONS=detect_leaks=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) -LE 'large|stress-long'
-	cd build/tsan && ctest --output-on-failure -j $(JOBS) -L tsan -R '$(TSAN_ALLOC_TESTS)'
+	cd build/tsan && ctest --output-on-failure --no-tests=error -j $(JOBS) -L tsan \
+	  -R '^($(subst $(space),|,$(TSAN_ALLOC_TESTS)))$$'
 
 # The allocator's thread tests (its stress test among them) also run under ThreadSanitizer in
 # `make test`: its lock-free stacks are where a race would hide, and they build in seconds.
-TSAN_ALLOC_TESTS := ^test_vexaalloc_(core|pool_threads|front|stress)$$
+TSAN_ALLOC_TESTS := test_vexaalloc_core test_vexaalloc_pool_threads test_vexaalloc_front \
+  test_vexaalloc_stress
+empty :=
+space := $(empty) $(empty)
 tsan-alloc: deps
 	cmake -S . -B build/tsan $(GEN) -DCMAKE_BUILD_TYPE=Debug -DVEXA_SANITIZE=thread
-	cmake --build build/tsan -j $(JOBS) --target test_vexaalloc_core test_vexaalloc_pool_threads \
-	  test_vexaalloc_front test_vexaalloc_stress
+	cmake --build build/tsan -j $(JOBS) --target $(TSAN_ALLOC_TESTS)
 
 # Thread-crossing tests under ThreadSanitizer.
 tsan: deps
