@@ -52,10 +52,11 @@ ProductConfig ProductConfig::Read(const std::string& path) {
                                 "'");
     };
     if (key == "unsaved-history" || key == "generator" || key == "any-host" ||
-        key == "restarts-on-block-size") {
+        key == "restarts-on-block-size" || key == "notes-move-controls") {
       (key == "generator"                ? config.generator
        : key == "any-host"               ? config.anyHost
        : key == "restarts-on-block-size" ? config.restartsOnBlockSize
+       : key == "notes-move-controls"    ? config.notesMoveControls
                                          : config.unsavedHistory) = true;
       std::string extra;
       if (words >> extra) throw bad();
@@ -344,7 +345,10 @@ class RowTest : public testing::Test {
   void TestBody() override {
     RowResult result;
     if (fIsolated) {
-      result = RunIsolated(fTarget->Where(fRow), 600, [&](Report& r) { fFn(*fTarget, r); });
+      // The long sweep renders ten times as much; a synth with thousands of parameters needs
+      // most of an hour for some rows under the sanitizers.
+      const int limit = fTarget->options->extended ? 3600 : 600;
+      result = RunIsolated(fTarget->Where(fRow), limit, [&](Report& r) { fFn(*fTarget, r); });
     } else {
       int fds[2];
       ASSERT_EQ(0, pipe(fds));

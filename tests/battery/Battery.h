@@ -36,6 +36,10 @@ namespace battery {
 //   any-host                       the library is of the older framework generation, which
 //                                  serves every host from 0.0 up: a host at 0.0 is offered
 //                                  its classes
+//   notes-move-controls            the test notes move controls that the product works out
+//                                  per slice (a glide from one note to the next):
+//                                  renders in other blockings match the blocking tolerance up
+//                                  to the second test note, and after it only in level
 struct ProductConfig {
   std::map<int32_t, double> blocking;    // by variant; -1 for every variant
   std::map<int32_t, double> automation;  // the same; infinite for `any`
@@ -46,6 +50,7 @@ struct ProductConfig {
   // A block-size change restarts the engine and drops its notes: a render whose blocking
   // changes matches the reference only up to the first change.
   bool restartsOnBlockSize = false;
+  bool notesMoveControls = false;
 
   double BlockingTolerance(int32_t variant) const;
   double AutomationTolerance(int32_t variant) const;

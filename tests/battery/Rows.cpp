@@ -84,11 +84,13 @@ std::string Difference(const Rendered& a, const Rendered& b, int64_t frames, dou
          std::to_string(largestChannel) + ", frame " + std::to_string(largestFrame) + ")";
 }
 
-double Rms(const Rendered& out) {
+// The level of frames [from, end) over every channel.
+double Rms(const Rendered& out, int64_t from = 0) {
   double sum = 0;
   size_t n = 0;
   for (const auto& ch : out.channels)
-    for (float v : ch) sum += double(v) * v, ++n;
+    for (size_t i = size_t(std::max<int64_t>(from, 0)); i < ch.size(); ++i)
+      sum += double(ch[i]) * ch[i], ++n;
   return n ? std::sqrt(sum / double(n)) : 0.0;
 }
 
@@ -96,6 +98,15 @@ Plan NotesPlan(const Target& t, int64_t frames, double rate) {
   Plan plan;
   if (t.variant.midi) plan.midi = TestNotes(frames, rate);
   return plan;
+}
+
+// The frame of the plan's second note-on, or `frames` when it has fewer notes.
+int64_t SecondNote(const Plan& plan, int64_t frames) {
+  int notes = 0;
+  for (const auto& [at, message] : plan.midi)
+    if (message.size() > 2 && (message[0] & 0xF0) == 0x90 && message[2] > 0 && ++notes == 2)
+      return std::min(at, frames);
+  return frames;
 }
 
 // A stepped parameter, or one the host keeps in an integer form, takes whole numbers.
@@ -131,7 +142,10 @@ std::map<int32_t, std::vector<std::pair<int64_t, float>>> AutomationSteps(const 
   std::map<int32_t, std::vector<std::pair<int64_t, float>>> steps;
   std::mt19937 rng(Seed(t, salt));
   int64_t phase = 0;
-  for (const ParamInfo* p : Automatable(t)) {
+  const std::vector<const ParamInfo*> automatable = Automatable(t);
+  // Hundreds of automatable parameters would otherwise cut a slice at nearly every frame.
+  every = std::max<int64_t>(every, 2 * int64_t(automatable.size()));
+  for (const ParamInfo* p : automatable) {
     auto& s = steps[p->id];
     for (int64_t at = phase; at < frames; at += every) s.emplace_back(at, float(RandomIn(*p, rng)));
     phase = (phase + 37) % every;  // the parameters step at different frames
@@ -214,11 +228,22 @@ void RowBlockSizes(const Target& t, Report& r) {
   const Rendered reference = render(kBlock, {});
   if (const std::string dirt = Dirt(reference); !dirt.empty())
     r.Fail(where + ": block size 512: " + dirt);
+  // Where notes move the controls, the samples agree only up to the second note; the level
+  // after it must still agree.
+  const int64_t exact =
+      t.config->notesMoveControls ? SecondNote(NotesPlan(t, frames, kRate), frames) : frames;
+  auto compare = [&](const std::string& what, const Rendered& out, int64_t upTo) {
+    if (const std::string d = Difference(reference, out, upTo, tolerance); !d.empty())
+      r.Fail(where + ": " + what + " against 512: " + d);
+    if (upTo >= frames) return;
+    const double a = Rms(reference, upTo), b = Rms(out, upTo);
+    if (a > 1e-4 && !(b > 0.5 * a && b < 2.0 * a))
+      r.Fail(where + ": " + what + " against 512: from frame " + std::to_string(upTo) +
+             " the level is " + Number(b) + " where the reference has " + Number(a) + " (RMS)");
+  };
   for (int32_t block : {1, 3, 64, 4096}) {
     r.Step(where + ": block size " + std::to_string(block));
-    const Rendered out = render(block, {});
-    if (const std::string d = Difference(reference, out, frames, tolerance); !d.empty())
-      r.Fail(where + ": block size " + std::to_string(block) + " against 512: " + d);
+    compare("block size " + std::to_string(block), render(block, {}), exact);
   }
   // The host changes its block size between blocks.
   std::vector<int32_t> script;
@@ -230,18 +255,20 @@ void RowBlockSizes(const Target& t, Report& r) {
     }
   r.Step(where + ": varying block sizes");
   const Rendered varying = render(kBlock, script);
-  // A product whose engine restarts on a block-size change agrees up to the first change.
-  const int64_t compared =
-      t.config->restartsOnBlockSize ? std::min<int64_t>(script[0], frames) : frames;
   if (const std::string dirt = Dirt(varying); !dirt.empty())
     r.Fail(where + ": varying block sizes: " + dirt);
-  if (const std::string d = Difference(reference, varying, compared, tolerance); !d.empty())
-    r.Fail(where + ": varying block sizes against 512: " + d);
+  if (t.config->restartsOnBlockSize) {
+    // A product whose engine restarts on a block-size change agrees up to the first change.
+    const int64_t compared = std::min<int64_t>({script[0], frames, exact});
+    if (const std::string d = Difference(reference, varying, compared, tolerance); !d.empty())
+      r.Fail(where + ": varying block sizes against 512: " + d);
+  } else {
+    compare("varying block sizes", varying, exact);
+  }
 }
 
 void RowSampleRates(const Target& t, Report& r) {
   const std::string where = t.Where("sample-rates");
-  std::map<double, double> level;
   for (double rate : {44100.0, 48000.0, 88200.0, 96000.0, 192000.0}) {
     r.Step(where + ": " + Number(rate) + " Hz");
     const int64_t frames = int64_t(rate / (t.options->extended ? 1 : 10));
@@ -251,7 +278,6 @@ void RowSampleRates(const Target& t, Report& r) {
                     NotesPlan(t, frames, rate), out);
     if (const std::string dirt = Dirt(out); !dirt.empty())
       r.Fail(where + ": at " + Number(rate) + " Hz: " + dirt);
-    level[rate] = Rms(out);
   }
   r.Step(where + ": a rate change from 44100 to 96000 Hz between renders");
   Instance instance(*t.cls, t.variant.id, 44100.0, kBlock);
@@ -259,8 +285,9 @@ void RowSampleRates(const Target& t, Report& r) {
   instance.Render(TestSignal(t.variant.inputs, 4410, 44100.0, Seed(t, 5)), 0, 4410,
                   NotesPlan(t, 4410, 44100.0), before);
   instance.ChangeRate(96000.0);
-  const int64_t frames = 9600;
-  Plan plan = NotesPlan(t, frames, 96000.0);
+  const int64_t frames = 24000;  // long enough for two of the test notes
+  const Plan fresh = NotesPlan(t, frames, 96000.0);
+  Plan plan = fresh;
   for (auto& [at, message] : plan.midi) at += instance.Position();
   const Channels input = TestSignal(t.variant.inputs, frames, 96000.0, Seed(t, 4));
   Channels shifted(input.size());
@@ -271,7 +298,11 @@ void RowSampleRates(const Target& t, Report& r) {
   instance.Render(shifted, instance.Position(), frames, plan, after);
   if (const std::string dirt = Dirt(after); !dirt.empty())
     r.Fail(where + ": after a rate change to 96000 Hz: " + dirt);
-  if (level[96000.0] > 1e-4 && Rms(after) < 1e-3 * level[96000.0])
+  r.Step(where + ": the same input and notes through a fresh instance at 96000 Hz");
+  Instance other(*t.cls, t.variant.id, 96000.0, kBlock);
+  Rendered reference;
+  other.Render(input, 0, frames, fresh, reference);
+  if (Rms(reference) > 1e-4 && Rms(after) < 1e-3 * Rms(reference))
     r.Fail(where +
            ": silent after a rate change to 96000 Hz, where a fresh instance at that "
            "rate is not");
