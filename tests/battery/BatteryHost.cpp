@@ -220,10 +220,11 @@ std::vector<std::pair<int64_t, std::vector<uint8_t>>> TestNotes(int64_t frames, 
   std::vector<std::pair<int64_t, std::vector<uint8_t>>> notes;
   const int64_t step = std::max<int64_t>(1, int64_t(rate / 8));
   uint8_t key = 48;
-  for (int64_t at = 0; at + step <= frames; at += step) {
+  for (int64_t at = 0; at < frames; at += step) {
+    const int64_t end = std::min(at + step, frames);
     notes.push_back({at, {0x90, key, 100}});
-    notes.push_back({at + step / 3, {0xB0, 1, uint8_t(key & 0x7F)}});
-    notes.push_back({at + step - 1, {0x80, key, 0}});
+    if (at + step / 3 < end - 1) notes.push_back({at + step / 3, {0xB0, 1, uint8_t(key & 0x7F)}});
+    notes.push_back({end - 1, {0x80, key, 0}});
     key = uint8_t(48 + (key - 48 + 7) % 24);
   }
   return notes;

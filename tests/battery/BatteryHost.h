@@ -99,7 +99,8 @@ struct VariantInfo {
 
 // A deterministic test signal: tones and seeded noise, `frames` long.
 Channels TestSignal(int32_t channels, int64_t frames, double rate, uint32_t seed);
-// A few notes a bar for `frames` frames (note-offs before the end).
+// A few notes a bar for `frames` frames, the last one cut short by the end (each note-off
+// before the end, so that even a short render plays a note).
 std::vector<std::pair<int64_t, std::vector<uint8_t>>> TestNotes(int64_t frames, double rate);
 
 }  // namespace battery

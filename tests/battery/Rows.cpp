@@ -192,7 +192,9 @@ void RowParameters(const Target& t, Report& r) {
   for (const ParamInfo& p : t.params) {
     std::vector<std::pair<std::string, double>> values = {
         {"its minimum", p.minimum}, {"its maximum", p.maximum}, {"its default", p.def}};
-    const int randoms = t.options->extended ? 12 : 3;
+    // The long sweep plays four notes through each value; thousands of parameters get fewer
+    // random values, or the row would take hours.
+    const int randoms = t.options->extended ? (t.params.size() > 1000 ? 2 : 12) : 3;
     for (int k = 0; k < randoms; ++k)
       values.emplace_back("random value " + std::to_string(k + 1), RandomIn(p, rng));
     for (const auto& [label, value] : values) {
