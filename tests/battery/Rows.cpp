@@ -94,6 +94,10 @@ double Rms(const Rendered& out, int64_t from = 0) {
   return n ? std::sqrt(sum / double(n)) : 0.0;
 }
 
+// Whether a render's level (RMS `b`) strays from the reference's (`a`) by more than a factor
+// of two, where the reference sounds at all.
+bool LevelStrays(double a, double b) { return a > 1e-4 && !(b > 0.5 * a && b < 2.0 * a); }
+
 Plan NotesPlan(const Target& t, int64_t frames, double rate) {
   Plan plan;
   if (t.variant.midi) plan.midi = TestNotes(frames, rate);
@@ -239,7 +243,7 @@ void RowBlockSizes(const Target& t, Report& r) {
       r.Fail(where + ": " + what + " against 512: " + d);
     if (upTo >= frames) return;
     const double a = Rms(reference, upTo), b = Rms(out, upTo);
-    if (a > 1e-4 && !(b > 0.5 * a && b < 2.0 * a))
+    if (LevelStrays(a, b))
       r.Fail(where + ": " + what + " against 512: from frame " + std::to_string(upTo) +
              " the level is " + Number(b) + " where the reference has " + Number(a) + " (RMS)");
   };
@@ -480,7 +484,7 @@ void RowAutomation(const Target& t, Report& r) {
     if (std::isinf(tolerance)) {
       // Samples may differ however far; the level may not.
       const double a = Rms(outs[kBlock]), b = Rms(outs[block]);
-      if (a > 1e-4 && !(b > 0.5 * a && b < 2.0 * a))
+      if (LevelStrays(a, b))
         r.Fail(where + ": blocks of " + std::to_string(block) + " against 512: the level is " +
                Number(b) + " where the reference has " + Number(a) + " (RMS)");
     } else if (const std::string d = Difference(outs[kBlock], outs[block], frames, tolerance);
