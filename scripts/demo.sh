@@ -183,6 +183,45 @@ tikkat=(--in "$scratch/silence.wav" --set 0=3 --set 1=1 --set 2=2 --set 3=107892
   --events "$scratch/tikkat-wait")
 "$host" editor "$lib/Tikkat.so" --png "$out/tikkat-editor.png" "${tikkat[@]}"
 "$host" editor "$lib/Tikkat.so" --png "$out/tikkat-editor-192dpi.png" --dpi 192 "${tikkat[@]}"
+echo "== QZ7: the synthesizer playing four chords from a MIDI file, a preset round trip and its editor"
+# Four chords of three notes, a beat each at 120 bpm, written here (C, Dm, Em, C).
+python3 - "$scratch/chords.mid" <<'PY'
+import struct, sys
+def delta(n):
+    out = [n & 0x7F]
+    while n > 0x7F:
+        n >>= 7
+        out.insert(0, (n & 0x7F) | 0x80)
+    return bytes(out)
+events = []
+for beat, chord in enumerate([(60, 64, 67), (62, 65, 69), (64, 67, 71), (60, 64, 67)]):
+    for note in chord:
+        events += [(beat * 960, b"\x90" + bytes([note, 100])), (beat * 960 + 900, b"\x80" + bytes([note, 0]))]
+data, last = b"", 0
+for tick, message in sorted(events, key=lambda e: e[0]):
+    data += delta(tick - last) + message
+    last = tick
+data += b"\x00\xff\x2f\x00"
+open(sys.argv[1], "wb").write(b"MThd" + struct.pack(">IHHH", 6, 0, 1, 480) + b"MTrk" + struct.pack(">I", len(data)) + data)
+PY
+# A synth takes no audio: the input file gives the length and the rate. Polyphonic, 12 dB down
+# (three voices at full volume peak above full scale).
+sox -n -r 48000 -c 2 "$scratch/qz7-length.wav" trim 0 5
+qz7=(--variant 2 --set 9=1 --set 1107=-12)
+"$host" render "$lib/QZ7.so" --in "$scratch/qz7-length.wav" --out "$out/qz7-chords.wav" --midi "$scratch/chords.mid" \
+  "${qz7[@]}"
+printf '   QZ7 chords: peak %s, rms %s\n' \
+  "$(sox "$out/qz7-chords.wav" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}')" \
+  "$(sox "$out/qz7-chords.wav" -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}')"
+"$host" preset save "$lib/QZ7.so" "$scratch/Chords.vexapreset" "${qz7[@]}" --set 13=0.5
+echo "   the preset loaded back (Polyphonic Mode, Portamento Time, Volume):"
+"$host" preset load "$lib/QZ7.so" "$scratch/Chords.vexapreset" --variant 2 | grep -E '^ +(9|13|1107) '
+# The main page with the same settings, then the modulation page (a click on MODS).
+"$host" editor "$lib/QZ7.so" --png "$out/qz7-editor.png" "${qz7[@]}" >/dev/null
+echo "   editor: $out/qz7-editor.png"
+echo "click 808 15" >"$scratch/qz7-mods"
+"$host" editor "$lib/QZ7.so" --png "$out/qz7-editor-mods.png" "${qz7[@]}" --events "$scratch/qz7-mods" >/dev/null
+echo "   editor: $out/qz7-editor-mods.png"
 echo "== vexahost probe: the VST 3 bridge to a host at 8.0, then at 7.5 (refused)"
 "$host" probe "$lib/ZunVST3Support.so"
 if "$host" probe "$lib/ZunVST3Support.so" --host-version 7.5; then
@@ -198,4 +237,11 @@ for m in VexaTestEffect VexaTestInstrument VexaTestMulti VexaTestCrash VexaTestE
   ln -s "$(cd "$lib/vst3" && pwd)/$m.vst3" "$scratch/vst3/$m.vst3"
 done
 VST3_PATH="$scratch/vst3" HOME="$scratch" "$host" list "$lib/ZunVST3Support.so"
+echo "== vexahost render through the bridge: the tone into the VST 3 test effect, -12 dB, automated to 0 dB at 0.5 s"
+VST3_PATH="$scratch/vst3" HOME="$scratch" "$host" render "$lib/ZunVST3Support.so" --class 0 \
+  --in "$scratch/tone.wav" --out "$scratch/bridge-out.wav" --set 1=0.25 --automate 1:0.5=0.5
+for part in "0 0.5" "0.5 0.5"; do
+  # shellcheck disable=SC2086
+  printf '   %-8s peak %s\n' "$part" "$(sox "$scratch/bridge-out.wav" -n trim $part stat 2>&1 | awk '/Maximum amplitude/ {print $3}')"
+done
 echo "demo done"
