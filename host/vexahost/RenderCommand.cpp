@@ -63,7 +63,9 @@ CommandLine RenderLine(RenderArgs& a) {
                 "where the result goes: .wav or .aiff (32-bit float) or .flac (24-bit); "
                 "never one of the input files",
                 [&a](const std::string& v) { a.out = v; });
-  AddEffectOptions(line, a.effect, "the first whose inputs match the file's channels",
+  AddEffectOptions(line, a.effect,
+                   "the first whose inputs match the file's channels, else the first without "
+                   "inputs (an instrument)",
                    "a parameter's value before rendering (repeatable), in the parameter's own "
                    "units and within its range (see vexahost list); the bypass parameter "
                    "bypasses the effect as a host does: the input passes through unchanged");
@@ -197,7 +199,8 @@ int Render(const RenderArgs& a) {
   PluginLibrary library(a.plugin);
   ClassSession session(library, a.effect.classIndex);
 
-  // The variant: as asked, else the first one whose inputs match the file.
+  // The variant: as asked, else the first one whose inputs match the file, else the first
+  // without inputs (an instrument, for which the file gives only the length and the rate).
   int32_t variant = 0;
   int32_t inputs = 0, outputs = 0;
   if (a.effect.variant) {
@@ -205,13 +208,16 @@ int Render(const RenderArgs& a) {
     session.Class()->GetVariantChannels(variant, &inputs, &outputs);
   } else {
     bool found = false;
-    for (int32_t id : session.VariantIds()) {
-      int32_t i = 0, o = 0;
-      session.Class()->GetVariantChannels(id, &i, &o);
-      if (i == in.Channels()) {
-        variant = id, inputs = i, outputs = o, found = true;
-        break;
+    for (int32_t wanted : {in.Channels(), 0}) {
+      for (int32_t id : session.VariantIds()) {
+        int32_t i = 0, o = 0;
+        session.Class()->GetVariantChannels(id, &i, &o);
+        if (i == wanted) {
+          variant = id, inputs = i, outputs = o, found = true;
+          break;
+        }
       }
+      if (found) break;
     }
     if (!found)
       throw CommandError("no variant takes " + std::to_string(in.Channels()) +

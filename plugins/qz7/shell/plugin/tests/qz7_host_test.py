@@ -86,10 +86,12 @@ with tempfile.TemporaryDirectory() as tmp:
     a4 = os.path.join(tmp, "a4.mid")
     midi_note(a4, 69, 480, 960)  # from 0.5 s for one second
     out = os.path.join(tmp, "out.wav")
-    # Oscillator 1 alone, a sine without the analog drift.
-    rendered = run("render", PLUGIN, "--variant", "2", "--in", silence, "--out", out,
+    # Oscillator 1 alone, a sine without the analog drift. No variant named: the stereo file
+    # matches no variant's inputs, so the one without inputs plays.
+    rendered = run("render", PLUGIN, "--in", silence, "--out", out,
                    "--midi", a4, "--set", "1008=1", "--set", "1000=0", "--set", "1102=0")
     check(rendered.returncode == 0, "render: " + rendered.stderr)
+    check("through variant 2 " in rendered.stdout, "the instrument variant by default: " + rendered.stdout)
     if rendered.returncode == 0:
         pitch = subprocess.run(["aubiopitch", "-i", out, "-p", "yin", "-B", "4096", "-H", "512"],
                                capture_output=True, text=True)
