@@ -142,7 +142,8 @@ class EditValue : public ::testing::Test {
   }
   void Drag(int x, int y, const std::vector<std::pair<int, int>>& to) {
     int64_t t = static_cast<int64_t>(fakeclock::NowMs());
-    for (auto [mx, my] : to) fakeclock::ScheduleAt(t += 10, [mx, my] { InjectMouseMove(mx, my); });
+    for (auto at : to)
+      fakeclock::ScheduleAt(t += 10, [at] { InjectMouseMove(at.first, at.second); });
     fakeclock::ScheduleAt(t + 10, [] { InjectMouseButton(0, false); });
     Press(x, y);
   }
