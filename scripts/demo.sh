@@ -184,7 +184,7 @@ tikkat=(--in "$scratch/silence.wav" --set 0=3 --set 1=1 --set 2=2 --set 3=107892
 "$host" editor "$lib/Tikkat.so" --png "$out/tikkat-editor.png" "${tikkat[@]}"
 "$host" editor "$lib/Tikkat.so" --png "$out/tikkat-editor-192dpi.png" --dpi 192 "${tikkat[@]}"
 echo "== QZ7: the synthesizer playing four chords from a MIDI file, a preset round trip and its editor"
-# Four chords of three notes, a beat each at 120 bpm, written here (C, Dm, Em, C).
+# Four chords of three notes, two beats (a second) each at 120 bpm, written here (C, Dm, Em, C).
 python3 - "$scratch/chords.mid" <<'PY'
 import struct, sys
 def delta(n):
