@@ -134,6 +134,49 @@ def main():
           b"\nwait 20\nset 4 7.5\nmenu 1 0 2\nmenu dismiss\n")
     write(os.path.join(out, "editorscript"), "bad.txt", b"drag 1 2\nkey nosuchkey\n")
 
+    # The bridge's class records (integers little-endian, texts C strings): length, id, module
+    # stamp, SDK, name, vendor, 4 flags, state, parameters (each ending in the magic), channel
+    # formats of 36 bytes, the magic. A journal item is a version, the class entry (module path,
+    # module name, stamp, id, class name) and a record; the examiner's list a count and
+    # (id, name) pairs.
+    magic = 0xA68904F1
+
+    def c(text):
+        return text.encode() + b"\0"
+    class_id = bytes(range(0x10, 0x20))
+    param = (struct.pack("<iiii", 4, 2, 0, 1) + c("Mix") + struct.pack("<dB", 0.5, 1) + c("Mix")
+             + c("%") + struct.pack("<h", 3) + c("a") + c("b") + c("c") + struct.pack("<I", magic))
+    formats = struct.pack("<iiiiqqI", 2, 2, 2, 1, 3, 3, magic)
+    body = (class_id + struct.pack("<q", 1234567) + c("VST 3.7.0") + c("Delay") + c("Vendor")
+            + struct.pack("<4Bi", 1, 0, 1, 1, 0x1000000) + struct.pack("<i", 1) + param
+            + struct.pack("<i", 1) + formats)
+    record = struct.pack("<i", 4 + len(body)) + body + struct.pack("<I", magic)
+    entry = c("/usr/lib/vst3/Delay.vst3") + c("Delay") + struct.pack("<q", 1234567) + class_id + c(
+        "Delay")
+    records = os.path.join(out, "vst3records")
+    write(records, "two-records.bin", record + record)
+    write(records, "journal-item.bin", struct.pack("<i", 4) + entry + record)
+    write(records, "class-list.bin", struct.pack("<i", 2) + class_id + c("Delay") + class_id + c(
+        "Echo"))
+
+    # QZ7 patch documents (plain XML, which the reader takes as well as gzip) for a definition
+    # with Level, Wave, Mask, Amount, ReadOnly and WriteOnly attributes, a Depth element and
+    # three LFO groups with a Rate each; a patch cache ("ehcac7ZQ", version 1, entries of
+    # program, stamp, name length and UTF-8 name).
+    patches = os.path.join(out, "qz7patch")
+    write(patches, "sample.xml",
+          b'<?xml version="1.0" encoding="UTF-8"?>\n<Patch><TitlePage><Name>Bass &amp; Co</Name>'
+          b'<Author>A. Author</Author><Copyright>(c) 2026</Copyright><Comment>one</Comment>'
+          b'<Keywords><Keyword>warm</Keyword><Keyword>bass</Keyword></Keywords></TitlePage>'
+          b'<Settings Level="-0.5" Wave="Square" Mask="1010" Amount="Max" ReadOnly="3" '
+          b'WriteOnly="4"><Depth>2.5</Depth><LFO index="1" Rate="0.25"/><LFO index="2" Rate="7"/>'
+          b'<LFO index="3" Rate="19.5"/></Settings></Patch>\n')
+    entries = [(3, 1000, "Init"), (12, 2**64 - 1, "\u00e9t\u00e9")]
+    cache = b"ehcac7ZQ" + struct.pack("<II", 1, len(entries))
+    for program, stamp, text in entries:
+        cache += struct.pack("<IQI", program, stamp, len(text.encode())) + text.encode()
+    write(patches, "cache.bin", cache)
+
 
 if __name__ == "__main__":
     main()
