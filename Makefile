@@ -58,7 +58,7 @@ fuzz:
 	CC=clang CXX=clang++ cmake -S . -B build/fuzz $(GEN) -DCMAKE_BUILD_TYPE=Debug \
 	  -DVEXA_SANITIZE=address,undefined -DVEXA_LIBFUZZER=ON
 	cmake --build build/fuzz -j $(JOBS) --target fuzz_seeds preset_fixtures \
-	  $$(cmake --build build/fuzz --target help | sed -n 's/^\(fuzz_[a-z]*\):.*/\1/p' | grep -v seeds)
+	  $$(cmake --build build/fuzz --target help | sed -n 's/^\(fuzz_[a-z0-9]*\):.*/\1/p' | grep -v seeds)
 
 bench: deps
 	cmake -S . -B build/release-bench $(GEN) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVEXA_BENCH=ON
