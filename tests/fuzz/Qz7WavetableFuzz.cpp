@@ -1,16 +1,13 @@
 // A ".wavetable" file as a user drops it into QZ7's folder: described, level 0 read, the upper
 // levels read by the background worker, and every level's last frame read to its guard samples,
 // so that a description the data does not back shows up as a read outside the table.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <string>
 #include <thread>
 
+#include "FuzzFile.h"
 #include "qz7/engine/oscillators/MultiResWavetable.h"
 
 namespace {
@@ -23,14 +20,8 @@ void WaitForWorker(const VEXA_QXR_Lumora::MultiResWavetable& table) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using VEXA_QXR_Lumora::MultiResWavetable;
-  static const std::string path = [] {
-    std::filesystem::create_directories(VEXA_FUZZ_WORK);
-    return std::string(VEXA_FUZZ_WORK) + "/qz7wavetable-" + std::to_string(getpid());
-  }();
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return 0;
-  if (size > 0) std::fwrite(data, 1, size, file);
-  std::fclose(file);
+  const std::string path = fuzzsupport::WriteInputFile("qz7wavetable", data, size);
+  if (path.empty()) return 0;
   volatile float sink = 0;
   try {
     MultiResWavetable table(path);
