@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "cache/ClassInfo.h"
-#include "cache/ValidationTempFileMgr.h"
 #include "cache/VST3Records.h"
+#include "cache/ValidationTempFileMgr.h"
 #include "shell/VexaStream.h"
 
 namespace {
