@@ -66,6 +66,9 @@ def make_fixtures():
     other[34:38] = b"Othr"[::-1]
     (FX / "other-product.vexapreset").write_bytes(other)
     (FX / "cut.vexapreset").write_bytes(good[:40])
+    # A LIST chunk whose sub-chunk sizes wrap: the audio file library's header parser never ends.
+    (FX / "list-loop.wav").write_bytes(b"RIFF" + struct.pack("<I", 28) + b"WAVELIST" +
+                                       struct.pack("<5I", *[0xFFFFFFFF] * 4, 0xFFFFFFEF))
     sh("python3", str(Path(__file__).parent / "make_preset_fixtures.py"), str(FX / "host"))
     (FX / "menu-unused.events").write_text("wait 10\nmenu 2\nwait 10\n")
     (FX / "menu-missing.events").write_text("# the mode menu has three items\nmenu 9\nclick 120 42\nwait 20\n")
@@ -249,6 +252,9 @@ CASES = [
          after=[unchanged("a.wav")]),
     Case("--out the preset read", render_mono("--preset", "{dir}/out.wav"), 2, r"is the file --preset names",
          before=[copy("{fx}/half.vexapreset", "out.wav")], after=[unchanged("out.wav")]),
+    Case("a WAV whose header does not end", render("--in", "{fx}/list-loop.wav"), 1,
+         r"list-loop.wav: cannot read audio: its header does not end \(a damaged file\)$",
+         after=NOT_WRITTEN),
     Case("a WAV cut short", render("--in", "{fx}/cut-stereo.wav"), 1,
          r"cut-stereo.wav is cut short: its header promises 62400 frames, the file holds 24990 \(--accept-truncated renders what is there\)$",
          after=NOT_WRITTEN),

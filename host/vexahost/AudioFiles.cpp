@@ -1,6 +1,11 @@
 #include "AudioFiles.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 
 #include <algorithm>
 #include <bit>
@@ -65,6 +70,38 @@ std::optional<int64_t> HeaderFrames(const std::string& path) {
     at += 8 + uint64_t(length) + (length & 1);
   }
   return std::nullopt;
+}
+
+// The audio library can spin for ever on some damaged headers (a LIST chunk whose sub-chunk
+// sizes wrap its arithmetic) and could crash on others, so a file's header is opened first in
+// a child process that must finish within kHeaderSeconds. A stream cannot be read twice and
+// is opened unguarded, as is everything when no child can be made.
+constexpr unsigned kHeaderSeconds = 5;
+
+void ProbeHeader(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  const pid_t child = ::fork();
+  if (child < 0) return;
+  if (child == 0) {
+    for (int signal : {SIGALRM, SIGINT, SIGTERM, SIGHUP}) std::signal(signal, SIG_DFL);
+    sigset_t alarmOnly;
+    sigemptyset(&alarmOnly);
+    sigaddset(&alarmOnly, SIGALRM);
+    sigprocmask(SIG_UNBLOCK, &alarmOnly, nullptr);
+    ::alarm(kHeaderSeconds);
+    SF_INFO info{};
+    if (SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info)) sf_close(f);
+    ::_exit(0);
+  }
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0)
+    if (errno != EINTR) return;
+  if (!WIFSIGNALED(status)) return;
+  if (WTERMSIG(status) == SIGALRM)
+    throw CommandError(path + ": cannot read audio: its header does not end (a damaged file)");
+  throw CommandError(path + ": cannot read audio: the audio file library fails on it (" +
+                     strsignal(WTERMSIG(status)) + ")");
 }
 
 std::string Extension(const std::string& path) {
@@ -166,6 +203,7 @@ AudioInput::AudioInput(const std::string& path) : fPath(path) {
   if (!std::filesystem::exists(path, ec)) throw CommandError(path + ": no such file");
   if (std::filesystem::is_directory(path, ec)) throw CommandError(path + ": a folder, not audio");
   fDeclared = HeaderFrames(path);
+  ProbeHeader(path);
   fFile = sf_open(path.c_str(), SFM_READ, &fInfo);
   if (!fFile) throw CommandError(path + ": cannot read audio: " + sf_strerror(nullptr));
   // A refused file is closed here: the destructor does not run for a constructor that throws.
