@@ -1,8 +1,5 @@
 // vexahost's reading of an input audio file: the frames a WAV or AIFF header promises (our
 // own walk over its chunks) and the frames libsndfile then delivers.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,12 +7,11 @@
 
 #include "AudioFiles.h"
 #include "CommandSupport.h"
+#include "FuzzFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const int fd = memfd_create("audio", 0);
-  static const std::string path = "/proc/self/fd/" + std::to_string(fd);
-  if (fd < 0 || ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != static_cast<ssize_t>(size))
-    return 0;
+  const std::string path = fuzzsupport::WriteInputFile(data, size);
+  if (path.empty()) return 0;
   try {
     vexahost::AudioInput in(path);
     in.DeclaredFrames();

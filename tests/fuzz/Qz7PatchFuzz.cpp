@@ -15,7 +15,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace patchfixture;
   static FixtureDef def;
-  const std::string path = fuzzsupport::WriteInputFile("qz7patch", data, size);
+  const std::string path = fuzzsupport::WriteInputFile(data, size);
   if (path.empty()) return 0;
   try {
     def.ReadSettings(*MakePatchURI(FromUtf8(path)));

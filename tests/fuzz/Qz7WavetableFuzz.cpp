@@ -20,7 +20,7 @@ void WaitForWorker(const VEXA_QXR_Lumora::MultiResWavetable& table) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using VEXA_QXR_Lumora::MultiResWavetable;
-  const std::string path = fuzzsupport::WriteInputFile("qz7wavetable", data, size);
+  const std::string path = fuzzsupport::WriteInputFile(data, size);
   if (path.empty()) return 0;
   volatile float sink = 0;
   try {
