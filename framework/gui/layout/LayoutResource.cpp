@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <stdexcept>
 
 #include "Ostrel/XMLParser/Parser.h"
@@ -43,17 +42,38 @@ int ReadIntAttribute(Ostrel::Parser& parser, const char* name) {
 
 void ThrowXmlParseError() { throw std::runtime_error("error parsing xml"); }
 
+// Four integers separated by commas, white space allowed around each. Read by hand: the
+// standard library's regular expressions recurse once per character, and a long number in a
+// damaged file would run the stack out.
 QD::Rect ParseTLBR(const WideString& text) {
-  static const std::regex kTLBR(
-      R"(\s*(-?[0-9]+)\s*,\s*(-?[0-9]+)\s*,\s*(-?[0-9]+)\s*,\s*(-?[0-9]+)\s*)");
   const std::string narrow = ToUtf8(text);
-  std::smatch m;
-  if (!std::regex_match(narrow, m, kTLBR)) ThrowXmlParseError();
+  const char* p = narrow.data();
+  const char* const end = p + narrow.size();
+  auto skipBlanks = [&] {
+    while (p != end && (*p == ' ' || (*p >= '\t' && *p <= '\r'))) ++p;
+  };
+  int16_t edges[4];
+  for (int16_t& edge : edges) {
+    skipBlanks();
+    if (&edge != edges) {
+      if (p == end || *p != ',') ThrowXmlParseError();
+      ++p;
+      skipBlanks();
+    }
+    const char* const start = p;
+    if (p != end && *p == '-') ++p;
+    const char* const digits = p;
+    while (p != end && *p >= '0' && *p <= '9') ++p;
+    if (p == digits) ThrowXmlParseError();
+    edge = ToEdge(std::string(start, p));
+  }
+  skipBlanks();
+  if (p != end) ThrowXmlParseError();
   QD::Rect r;
-  r.top = ToEdge(m[1].str());
-  r.left = ToEdge(m[2].str());
-  r.bottom = ToEdge(m[3].str());
-  r.right = ToEdge(m[4].str());
+  r.top = edges[0];
+  r.left = edges[1];
+  r.bottom = edges[2];
+  r.right = edges[3];
   return r;
 }
 

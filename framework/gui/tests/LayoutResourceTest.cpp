@@ -57,6 +57,14 @@ TEST(ParseTLBR, AcceptsBlanksAndSignsRejectsOtherShapes) {
   }
 }
 
+// A damaged file may hold a rectangle text of any length: it is read or refused, never more.
+TEST(ParseTLBR, LongTextsAreReadOrRefused) {
+  const std::u16string blanks(1 << 20, u' ');
+  EXPECT_EQ(ParseTLBR(u"1," + blanks + u"2,3" + blanks + u",4" + blanks), R(1, 2, 3, 4));
+  EXPECT_EQ(ParseTLBR(u"0,0,0," + std::u16string(1 << 20, u'0') + u"7"), R(0, 0, 0, 7));
+  EXPECT_THROW(ParseTLBR(u"0,0,0," + std::u16string(1 << 20, u'4')), std::runtime_error);
+}
+
 TEST_F(LayoutFile, ReadsSetsSkipsBadEntriesAndKeepsFirstOfDuplicates) {
   LayoutResource layout = Make(R"(<?xml version="1.0"?>
 <Layout>

@@ -1,7 +1,6 @@
 #include "dsp/Smpte.h"
 
 #include <iterator>
-#include <regex>
 
 #include <fmt/format.h>
 
@@ -68,14 +67,34 @@ int32_t ParseField(const std::string& text) {
   }
 }
 
+// Matched by hand, in the language of the expression
+// ^\s*(\d?\d)(?:[.,:;](\d?\d)(?:[.,:;](\d?\d)(?:[.,:;](\d?\d))?)?)?\s*$ : the standard library's
+// regular expressions recurse once per character, and a long pasted text would run the stack out.
 boost::optional<HMSF> ParseHMSF(const std::string& text) {
-  static const std::regex kExpression(
-      R"(^\s*(\d?\d)(?:[.,:;](\d?\d)(?:[.,:;](\d?\d)(?:[.,:;](\d?\d))?)?)?\s*$)",
-      std::regex::ECMAScript);
-  std::smatch match;
-  if (!std::regex_match(text, match, kExpression)) return boost::none;
-  auto field = [&](int group) { return static_cast<uint8_t>(ParseField(match[group].str())); };
-  return HMSF{field(1), field(2), field(3), field(4)};
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  auto isDigit = [&](std::size_t at) { return at < n && text[at] >= '0' && text[at] <= '9'; };
+  auto skipBlanks = [&] {
+    while (i < n && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+  };
+  skipBlanks();
+  uint8_t fields[4] = {0, 0, 0, 0};
+  for (int f = 0; f < 4; ++f) {
+    if (f > 0) {
+      // A separator counts only with a digit after it.
+      const bool separator =
+          i < n && (text[i] == '.' || text[i] == ',' || text[i] == ':' || text[i] == ';');
+      if (!separator || !isDigit(i + 1)) break;
+      ++i;
+    }
+    if (!isDigit(i)) return boost::none;
+    const std::size_t start = i++;
+    if (isDigit(i)) ++i;
+    fields[f] = static_cast<uint8_t>(ParseField(text.substr(start, i - start)));
+  }
+  skipBlanks();
+  if (i != n) return boost::none;
+  return HMSF{fields[0], fields[1], fields[2], fields[3]};
 }
 
 }  // namespace Smpte

@@ -212,6 +212,16 @@ TEST(SmpteParseHMSF, Texts) {
   }
 }
 
+// Pasted or sent texts may be of any length.
+TEST(SmpteParseHMSF, LongTexts) {
+  const std::string blanks(1 << 20, ' ');
+  const boost::optional<HMSF> parsed = Smpte::ParseHMSF(blanks + "1:2:3:4" + blanks);
+  ASSERT_TRUE(parsed.has_value());
+  EXPECT_EQ(Text(HMSF{1, 2, 3, 4}), Text(*parsed));
+  EXPECT_FALSE(Smpte::ParseHMSF("1:2" + blanks + "x").has_value());
+  EXPECT_FALSE(Smpte::ParseHMSF(std::string(1 << 20, '1')).has_value());
+}
+
 TEST(SmpteParseHMSF, ReadsWhatFormatWrites) {
   for (const FormatCase& c : kFormats) {
     if (c.label.fFrames > 99 || c.label.fHours > 99) continue;
