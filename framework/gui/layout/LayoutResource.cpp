@@ -53,9 +53,9 @@ QD::Rect ParseTLBR(const WideString& text) {
     while (p != end && (*p == ' ' || (*p >= '\t' && *p <= '\r'))) ++p;
   };
   int16_t edges[4];
-  for (int16_t& edge : edges) {
+  for (int i = 0; i < 4; ++i) {
     skipBlanks();
-    if (&edge != edges) {
+    if (i > 0) {
       if (p == end || *p != ',') ThrowXmlParseError();
       ++p;
       skipBlanks();
@@ -65,7 +65,7 @@ QD::Rect ParseTLBR(const WideString& text) {
     const char* const digits = p;
     while (p != end && *p >= '0' && *p <= '9') ++p;
     if (p == digits) ThrowXmlParseError();
-    edge = ToEdge(std::string(start, p));
+    edges[i] = ToEdge(std::string(start, p));
   }
   skipBlanks();
   if (p != end) ThrowXmlParseError();
