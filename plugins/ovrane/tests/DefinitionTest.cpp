@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -157,6 +158,132 @@ TEST(OvraneParamTable, IdsFlagsRangesAndDefaults) {
     EXPECT_DOUBLE_EQ(def->GetMin(), r.minimum);
     EXPECT_DOUBLE_EQ(def->GetMax(), r.maximum);
     EXPECT_DOUBLE_EQ(def->GetDefault(), r.defaultValue);
+  }
+}
+
+// The host lists the parameters in the order the table adds them; each row with its name,
+// range, default and kind (named steps or continuous).
+TEST(OvraneParamTable, HostListFollowsTheTableRowByRow) {
+  struct Row {
+    int32_t id;
+    const char* name;
+    double minimum, maximum, defaultValue;
+    bool named;
+  };
+  const double lo = std::log2(330.0), hi = std::log2(20000.0);
+  const Row rows[] = {
+      {4, "Square Wave Gain", 0, 1, 1, false},
+      {3, "Octave Gain", 0, 1, 1, false},
+      {2, "Input Gain", 0, 1, 1, false},
+      {1, "Sub Octave Gain", 0, 1, 1, false},
+      {5, "Filter 1 Cut Off", lo, hi, hi, false},
+      {6, "Filter 1 Q-factor", 0, 1, 0.5, false},
+      {7, "Filter 2 Cut Off", lo, hi, hi, false},
+      {8, "Filter 2 Q-factor", 0, 1, 0.5, false},
+      {9, "Amp Gain", 0, 1, 1, false},
+      {88, "Pan", -1, 1, 0, false},
+      {93, "Stereo Width", -1, 1, 1, false},
+      {10, "Master Volume", 0, 1, 0.5, false},
+      {23, "Macro 1", 0, 1, 0.5, false},
+      {24, "Macro 2", 0, 1, 0.5, false},
+      {0, "Envelope Trigger Level", 0, 1, 0.5, false},
+      {11, "Envelope 1 Attack", 0, 1, 0.5, false},
+      {13, "Envelope 1 Decay", 0, 1, 0.5, false},
+      {15, "Envelope 1 Sustain", 0, 1, 0.5, false},
+      {17, "Envelope 1 Release", 0, 1, 0.5, false},
+      {12, "Envelope 2 Attack", 0, 1, 0.5, false},
+      {14, "Envelope 2 Decay", 0, 1, 0.5, false},
+      {16, "Envelope 2 Sustain", 0, 1, 0.5, false},
+      {18, "Envelope 2 Release", 0, 1, 0.5, false},
+      {25, "Envelope Follower Sensitivity", 1, 6, 3.5, false},
+      {19, "LFO 1 Freq", 0, 23, 4, true},
+      {21, "LFO 1 Waveform", 0, 3, 0, true},
+      {20, "LFO 2 Freq", 0, 23, 4, true},
+      {22, "LFO 2 Waveform", 0, 3, 0, true},
+      {28, "Pattern Attack", 1, 100, 50.5, false},
+      {29, "Pattern Release", 1, 100, 50.5, false},
+      {26, "Number of Pattern Steps", 0, 15, 15, true},
+      {27, "Pattern Speed", 0, 23, 4, true},
+      {30, "Pattern Stage 1", 0, 1, 0, true},
+      {31, "Pattern Stage 2", 0, 1, 0, true},
+      {32, "Pattern Stage 3", 0, 1, 0, true},
+      {33, "Pattern Stage 4", 0, 1, 0, true},
+      {34, "Pattern Stage 5", 0, 1, 0, true},
+      {35, "Pattern Stage 6", 0, 1, 0, true},
+      {36, "Pattern Stage 7", 0, 1, 0, true},
+      {37, "Pattern Stage 8", 0, 1, 0, true},
+      {38, "Pattern Stage 9", 0, 1, 0, true},
+      {39, "Pattern Stage 10", 0, 1, 0, true},
+      {40, "Pattern Stage 11", 0, 1, 0, true},
+      {41, "Pattern Stage 12", 0, 1, 0, true},
+      {42, "Pattern Stage 13", 0, 1, 0, true},
+      {43, "Pattern Stage 14", 0, 1, 0, true},
+      {44, "Pattern Stage 15", 0, 1, 0, true},
+      {45, "Pattern Stage 16", 0, 1, 0, true},
+      {49, "Square Wave Modulator", 0, 6, 0, true},
+      {58, "Square Wave Modulator Amount", -1, 1, 0, false},
+      {67, "Square Wave Macro", 0, 2, 0, true},
+      {76, "Square Wave Macro Amount", -1, 1, 0, false},
+      {48, "Octave Modulator", 0, 6, 0, true},
+      {57, "Octave Modulator Amount", -1, 1, 0, false},
+      {66, "Octave Macro", 0, 2, 0, true},
+      {75, "Octave Macro Amount", -1, 1, 0, false},
+      {47, "Input Modulator", 0, 6, 0, true},
+      {56, "Input Modulator Amount", -1, 1, 0, false},
+      {65, "Input Macro", 0, 2, 0, true},
+      {74, "Input Macro Amount", -1, 1, 0, false},
+      {46, "Sub Octave Modulator", 0, 6, 0, true},
+      {55, "Sub Octave Modulator Amount", -1, 1, 0, false},
+      {64, "Sub Octave Macro", 0, 2, 0, true},
+      {73, "Sub Octave Macro Amount", -1, 1, 0, false},
+      {50, "Filter 1 Cut Off Modulator", 0, 6, 0, true},
+      {59, "Filter 1 Cut Off Modulator Amount", -1, 1, 0, false},
+      {68, "Filter 1 Cut Off Macro", 0, 2, 0, true},
+      {77, "Filter 1 Cut Off Macro Amount", -1, 1, 0, false},
+      {51, "Filter 1 Q-factor Modulator", 0, 6, 0, true},
+      {60, "Filter 1 Q-factor Modulator Amount", -1, 1, 0, false},
+      {69, "Filter 1 Q-factor Macro", 0, 2, 0, true},
+      {78, "Filter 1 Q-factor Macro Amount", -1, 1, 0, false},
+      {52, "Filter 2 Cut Off Modulator", 0, 6, 0, true},
+      {61, "Filter 2 Cut Off Modulator Amount", -1, 1, 0, false},
+      {70, "Filter 2 Cut Off Macro", 0, 2, 0, true},
+      {79, "Filter 2 Cut Off Macro Amount", -1, 1, 0, false},
+      {53, "Filter 2 Q-factor Modulator", 0, 6, 0, true},
+      {62, "Filter 2 Q-factor Modulator Amount", -1, 1, 0, false},
+      {71, "Filter 2 Q-factor Macro", 0, 2, 0, true},
+      {80, "Filter 2 Q-factor Macro Amount", -1, 1, 0, false},
+      {54, "Amp Modulator", 0, 6, 0, true},
+      {63, "Amp Modulator Amount", -1, 1, 0, false},
+      {72, "Amp Macro", 0, 2, 0, true},
+      {81, "Amp Macro Amount", -1, 1, 0, false},
+      {89, "Pan Modulator", 0, 6, 0, true},
+      {90, "Pan Modulator Amount", -1, 1, 0, false},
+      {91, "Pan Macro", 0, 2, 0, true},
+      {92, "Pan Macro Amount", -1, 1, 0, false},
+      {94, "Stereo Width Modulator", 0, 6, 0, true},
+      {95, "Stereo Width Modulator Amount", -1, 1, 0, false},
+      {96, "Stereo Width Macro", 0, 2, 0, true},
+      {97, "Stereo Width Macro Amount", -1, 1, 0, false},
+      {85, "Square Wave Routing", 0, 4, 0, true},
+      {84, "Octave Routing", 0, 4, 0, true},
+      {83, "Input Routing", 0, 4, 4, true},
+      {82, "Sub Octave Routing", 0, 4, 0, true},
+      {86, "Filter 1 Routing", 0, 3, 0, true},
+      {87, "Filter 2 Routing", 0, 2, 0, true},
+      {param::kBypass, "Bypass", 0, 1, 0, true},
+  };
+  ASSERT_EQ(Product().GetListedParamCount(), int32_t(std::size(rows)));
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const Row& r = rows[i];
+    SCOPED_TRACE(r.name);
+    ASSERT_EQ(Product().GetListedParamId(int32_t(i)), r.id) << "position " << i;
+    const auto* def = Product().GetScalarParamDef(r.id);
+    ASSERT_NE(def, nullptr);
+    EXPECT_EQ(ToUtf8(def->GetName()), r.name);
+    EXPECT_EQ(def->GetMin(), r.minimum);
+    EXPECT_EQ(def->GetMax(), r.maximum);
+    EXPECT_EQ(def->GetDefault(), r.defaultValue);
+    EXPECT_EQ((def->GetFlags() & 0x300u) == 0x300u, r.named);
   }
 }
 
