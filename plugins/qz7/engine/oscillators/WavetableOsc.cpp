@@ -64,7 +64,10 @@ void WaveFramePair::SetFramePair(const MultiResWavetable* table) {
 }
 
 void WaveFramePair::SetFrameWeights(const MultiResWavetable* table) {
-  weightB = FractionalPart(position * table->FramesMinusOne());
+  // Measured from the pair's own first frame: a position inside the interval whose product
+  // rounds onto the next whole frame weighs that frame fully instead of falling back to k.
+  const float b = position * table->FramesMinusOne() - static_cast<float>(k);
+  weightB = b > 0.0f ? (b < 1.0f ? b : 1.0f) : 0.0f;
   weightA = 1.0f - weightB;
 }
 

@@ -119,6 +119,35 @@ TEST(QZ7WavetableOsc, FramePairFromThePosition) {
   }
 }
 
+// A position reached from inside the previous frame interval plays the same frame mixture as
+// the same position set afresh: frame k + weight B is position·(F - 1), also where that product
+// rounds onto a whole frame (3/7 of an eight-frame factory table).
+TEST(QZ7WavetableOsc, FrameMixtureDoesNotDependOnTheApproach) {
+  const char* dir = std::getenv("QZ7_FACTORY_WAVETABLES");
+  ASSERT_NE(dir, nullptr);
+  MultiResWavetable table(std::string(dir) + "/Basic Shapes.wavetable");
+  table.LoadFile();
+  const uint32_t frames = table.Frames();
+  ASSERT_GT(frames, 2u);
+  const double last = frames - 1.0;
+  for (uint32_t k = 1; k + 1 < frames; ++k) {
+    float position = static_cast<float>(k) / static_cast<float>(last);
+    for (int below = 0; below < 4; ++below, position = std::nextafter(position, 0.0f)) {
+      SCOPED_TRACE(position);
+      const float from = (static_cast<float>(k) - 0.5f) / static_cast<float>(last);
+      AliasedWavetableOsc aliased(&table);
+      MultiResWavetableOsc multi(&table);
+      aliased.SetWavePosition(from);
+      multi.SetWavePosition(from);
+      aliased.SetWavePosition(position);
+      multi.SetWavePosition(position);
+      const double want = static_cast<double>(position) * last;
+      EXPECT_NEAR(aliased.GetFrameIndex() + double(aliased.GetFrameWeightB()), want, 1e-5);
+      EXPECT_NEAR(multi.GetFrameIndex() + double(multi.GetFrameWeightB()), want, 1e-5);
+    }
+  }
+}
+
 // Level pair and weight across the limits 0.01, 0.02, 0.04 of a three-level table.
 TEST(QZ7WavetableOsc, LevelsFromTheIncrement) {
   MultiResWavetable table(Fixture("s16le.wavetable"));
