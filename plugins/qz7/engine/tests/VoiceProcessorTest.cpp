@@ -443,6 +443,30 @@ TEST(VoiceProcessor, EffectSlotsRunTheModuleOfTheirMode) {
   }
 }
 
+TEST(VoiceProcessor, SyncedDelayTimesFollowTheTempoWhileTheDelayIsNotRendered) {
+  // Left a whole note, right a half note, synced; the tempo goes from 60 to 120 per minute while
+  // slot 2 is off or runs the reverb. The times and the out-of-range flag follow at once.
+  const struct { float enabled, mode; } cases[] = {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+  for (const auto& c : cases) {
+    Synth s;
+    s.engine.SetTransport(true, 0, 0.0, 480.0, 4.0, 1.0, 1.0 / 480.0);
+    s.Set(1905, c.enabled);
+    s.Set(1918, c.mode);
+    s.Set(1916, 1.0f);
+    s.Set(1914, 25.0f);
+    s.Set(1915, 21.0f);
+    const DelayModule& delay = s.proc->Router().fx.delay;
+    EXPECT_TRUE(delay.LeftOutOfRange());
+    EXPECT_EQ(delay.Ramps().Value(DelayModule::kRightDelay), 96000.0f);
+    s.engine.SetTransport(true, 0, 0.0, 480.0, 4.0, 0.5, 0.5 / 480.0);
+    s.Render(s.engine.GetControlClock().period);
+    EXPECT_FALSE(delay.LeftOutOfRange()) << c.enabled << " " << c.mode;
+    EXPECT_EQ(delay.Ramps().Value(DelayModule::kLeftDelay), 96000.0f) << c.enabled << " " << c.mode;
+    EXPECT_EQ(delay.Ramps().Value(DelayModule::kRightDelay), 48000.0f)
+        << c.enabled << " " << c.mode;
+  }
+}
+
 TEST(VoiceProcessor, TriggerChannelNotesFireExternalEnvelopesOnly) {
   // Second MIDI channel: E (pitch class 4) is envelope 3, C# none; only an external envelope
   // follows, and its note-off releases it.

@@ -461,6 +461,9 @@ void Proc::BeginControlBlock(bool tick, float period, PerformanceState& perf, ui
       fRouter.fx.delay.SetSync(true, tempo);
       fRouter.fx.delay.SetTime1(fx.delayLeftSynced, tempo);
       fRouter.fx.delay.SetTime2(fx.delayRightSynced, tempo);
+    } else if (!fx.effect2 || fx.effect2Mode == 1) {
+      // Not rendered: synced times still follow the tempo (and the editor's out-of-range flags).
+      fRouter.fx.delay.UpdateSyncedTimes(tempo);
     }
     fRouter.gate.Resync(tempo);
     fRouter.sampleHold.Update(tempo);
