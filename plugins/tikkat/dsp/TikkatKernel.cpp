@@ -101,12 +101,15 @@ void TikkatKernel::UpdateFromSettings(const ZunRampValue* values) {
   }
 }
 
-void TikkatKernel::Transport(bool playing, double position) {
+void TikkatKernel::Transport(bool playing, double position, int32_t sliceStart) {
   fPlaying = playing;
   fGenerator->SetStill(!playing && fMode == kStillframe);
-  if (playing ? position != fGenerator->GetPosition() : position != fLastHostPosition)
+  // The framework moves the transport record on by every slice, also while the host stands:
+  // a stopped host has moved only when the position of its block's start has.
+  const double hostPosition = position - sliceStart;
+  if (playing ? position != fGenerator->GetPosition() : hostPosition != fLastHostPosition)
     fGenerator->Locate(position);
-  fLastHostPosition = position;
+  fLastHostPosition = hostPosition;
   const bool active = fMode != kSynchronize || playing;
   if (active != fGeneratorActive) fDirty = true;
   fGeneratorActive = active;
@@ -158,7 +161,7 @@ void TikkatMonoKernel::Process(const VexaPluginFramework::ChannelRecord* input,
                                const ZunRampValue* values, int32_t offset, int32_t length) {
   const bool bypass = !(values[kInBypass].value == 0.0f);
   UpdateFromSettings(values);
-  Transport(fTimeInfo.flag != 0, fTimeInfo.samplePositionA);
+  Transport(fTimeInfo.flag != 0, fTimeInfo.samplePositionA, offset);
 
   if (output && output->channelCount > 0 && output->buffers[0] && length > 0) {
     float* out = output->buffers[0] + offset;

@@ -54,7 +54,8 @@ class TikkatKernel : public VexaPluginFramework::Kernel {
  protected:
   // Steps of a slice.
   void UpdateFromSettings(const ZunRampValue* values);
-  void Transport(bool playing, double position);
+  // `sliceStart`: the slice's first sample in the host's block.
+  void Transport(bool playing, double position, int32_t sliceStart);
   void Publish();
 
   // Hooks for the channel builds.
@@ -73,7 +74,7 @@ class TikkatKernel : public VexaPluginFramework::Kernel {
   static constexpr int32_t kFrontSlot = 1, kReading = 2, kWriting = 4, kSwapPending = 8;
 
   int32_t fMaxFrames = 0;
-  double fLastHostPosition;
+  double fLastHostPosition;  // at the start of the previous slice's block
   int32_t fSettingsOffset = 0;
   int32_t fHostOffset = -1;
   int32_t fFormatIndex = -1;

@@ -2,6 +2,7 @@
 // transport record; the timecode read back by libltc, the editor's state through GetGUIData.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -25,10 +26,12 @@ struct Settings {
         bypass = 0, levelStep = 0;
 };
 
-// One kernel as a processor runs it: activated, 48 kHz, slices of `block` samples.
+// One kernel as a processor runs it: activated, 48 kHz, blocks of `block` samples, each cut
+// into slices of the lengths in `cuts` (the rest of the block makes one more slice).
 class Driver {
  public:
-  explicit Driver(int32_t block = 512) : fBlock(block) {
+  explicit Driver(int32_t block = 512, std::vector<int32_t> cuts = {})
+      : fBlock(block), fCuts(std::move(cuts)) {
     kernel.SetSampleRate(kRate);
     kernel.SetMaxFrames(block);
     kernel.Activate();
@@ -47,8 +50,9 @@ class Driver {
     kernel.fTimeInfo.samplePositionA = position;
     kernel.fTimeInfo.flag = playing ? 1 : 0;
   }
-  // Renders `frames` samples of `input` (silence when empty) as slices, the host's position
-  // moving on while it plays, as the processor moves it.
+  // Renders `frames` samples of `input` (silence when empty) block by block. As the processor
+  // does, the transport record moves on by every slice; the host's position at the next block
+  // has moved on only while it plays.
   std::vector<float> Run(const Settings& s, int64_t frames, const std::vector<float>& input = {}) {
     const ZunRampValue values[Tikkat::kKernelInputs] = {
         {s.frameRate, 0},    {s.rateSource, 0},      {s.mode, 0},  {s.offset, 0},
@@ -61,9 +65,16 @@ class Driver {
       inRec.buffers[0] = in.data() + at;
       outRec.buffers[0] = out.data() + at;
       Stamp();
-      kernel.Process(&inRec, &outRec, nullptr, 0, nullptr, 0, values, 0, n);
+      const double host = kernel.fTimeInfo.samplePositionA;
+      int32_t done = 0;
+      for (size_t c = 0; done < n; ++c) {
+        const int32_t length = c < fCuts.size() ? std::min(fCuts[c], n - done) : n - done;
+        kernel.Process(&inRec, &outRec, nullptr, 0, nullptr, 0, values, done, length);
+        kernel.fTimeInfo.Advance(length);
+        done += length;
+      }
       lastSilent = outRec.silent[0] != 0;
-      if (kernel.fTimeInfo.flag) kernel.fTimeInfo.samplePositionA += n;
+      kernel.fTimeInfo.samplePositionA = host + (kernel.fTimeInfo.flag ? n : 0);
     }
     return out;
   }
@@ -82,6 +93,7 @@ class Driver {
   }
 
   int32_t fBlock;
+  std::vector<int32_t> fCuts;
   int32_t fFormat = 0;
   std::optional<int32_t> fOrigin;
 };
@@ -286,19 +298,49 @@ TEST(TikkatKernel, TheLevelScalesUnlessItIsExactlyOne) {
 }
 
 TEST(TikkatKernel, StillframeFollowsAHostThatMovesWhileStopped) {
-  Driver d;
-  d.Host(3);
-  Settings s;
-  s.mode = Tikkat::kStillframe;
-  d.Place(10 * kRate / 25 + 100, false);  // inside frame 10
-  auto frames = Decode(d.Run(s, 24000), 25.0);
-  ASSERT_FALSE(frames.empty());
-  EXPECT_EQ((Smpte::HMSF{0, 0, 0, 10}), frames.back().label);
-  d.Place(40 * kRate / 25, false);  // the first sample of frame 40
-  frames = Decode(d.Run(s, 24000), 25.0);
-  ASSERT_FALSE(frames.empty());
-  EXPECT_EQ((Smpte::HMSF{0, 0, 1, 15}), frames.back().label);
-  EXPECT_EQ(40, d.kernel.GetGenerator().GetCurrentFrame());
+  // Whole blocks, and blocks cut into slices.
+  for (std::vector<int32_t> cuts : {std::vector<int32_t>{}, std::vector<int32_t>{100, 1, 200}}) {
+    SCOPED_TRACE(testing::Message() << cuts.size() << " cuts");
+    Driver d(512, cuts);
+    d.Host(3);
+    Settings s;
+    s.mode = Tikkat::kStillframe;
+    d.Place(10 * kRate / 25 + 100, false);  // inside frame 10
+    auto frames = Decode(d.Run(s, 24000), 25.0);
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ((Smpte::HMSF{0, 0, 0, 10}), frames.back().label);
+    d.Place(40 * kRate / 25, false);  // the first sample of frame 40
+    frames = Decode(d.Run(s, 24000), 25.0);
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ((Smpte::HMSF{0, 0, 1, 15}), frames.back().label);
+    EXPECT_EQ(40, d.kernel.GetGenerator().GetCurrentFrame());
+  }
+}
+
+// However the processor cuts its blocks into slices (automation does), the timecode is the
+// same, also while the host stands and the transport record moves on from slice to slice.
+TEST(TikkatKernel, SlicesOfABlockSendWhatTheWholeBlockSends) {
+  struct Row {
+    int mode;
+    bool playing;
+  };
+  for (const Row row : {Row{1, false}, Row{2, false}, Row{0, true}, Row{1, true}, Row{2, true}}) {
+    SCOPED_TRACE(testing::Message()
+                 << "mode " << row.mode << (row.playing ? " playing" : " stopped"));
+    Settings s;
+    s.mode = float(row.mode);
+    std::vector<float> outs[2];
+    int i = 0;
+    for (std::vector<int32_t> cuts : {std::vector<int32_t>{}, std::vector<int32_t>{100, 1, 200}}) {
+      Driver d(512, cuts);
+      d.Host(3);
+      d.Place(3.3 * kRate, row.playing);
+      outs[i++] = d.Run(s, int64_t(kRate));
+    }
+    const auto differ = std::mismatch(outs[0].begin(), outs[0].end(), outs[1].begin()).first;
+    EXPECT_EQ(outs[0].end(), differ) << "first difference at sample " << differ - outs[0].begin();
+    EXPECT_GE(Decode(outs[1], 25.0).size(), 20u);
+  }
 }
 
 TEST(TikkatKernel, ChangesRelocateOrRelabelAndArePublished) {
