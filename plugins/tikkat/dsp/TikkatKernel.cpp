@@ -56,7 +56,7 @@ void TikkatKernel::Deactivated() {
   Publish();
 }
 
-void TikkatKernel::UpdateFromSettings(const ZunRampValue* values) {
+void TikkatKernel::UpdateFromSettings(const ZunRampValue* values, double blockStart) {
   const VexaPluginFramework::TimeInfo& host = fTimeInfo;
   int32_t hostIndex = 0;
   uint8_t count = host.frameRate.variant;
@@ -77,9 +77,8 @@ void TikkatKernel::UpdateFromSettings(const ZunRampValue* values) {
       const Smpte::Format format = VexaPluginFramework::FrameRateFromIndex(fHostFormatIndex);
       const Smpte::HMSF label{host.smpte.hours, host.smpte.minutes, host.smpte.seconds,
                               host.smpte.frames};
-      const double frames =
-          double(Smpte::HMSFToFrames(label, format)) -
-          Smpte::FrameRateOf(format.code) * host.samplePositionA / GetSampleRate();
+      const double frames = double(Smpte::HMSFToFrames(label, format)) -
+                            Smpte::FrameRateOf(format.code) * blockStart / GetSampleRate();
       // Far outside any day (a position years away): no offset can be told.
       if (std::fabs(frames) < 2.0e9) implied = static_cast<int32_t>(frames);
     }
@@ -101,15 +100,14 @@ void TikkatKernel::UpdateFromSettings(const ZunRampValue* values) {
   }
 }
 
-void TikkatKernel::Transport(bool playing, double position, int32_t sliceStart) {
+void TikkatKernel::Transport(bool playing, double position, double blockStart) {
   fPlaying = playing;
   fGenerator->SetStill(!playing && fMode == kStillframe);
-  // The framework moves the transport record on by every slice, also while the host stands:
-  // a stopped host has moved only when the position of its block's start has.
-  const double hostPosition = position - sliceStart;
-  if (playing ? position != fGenerator->GetPosition() : hostPosition != fLastHostPosition)
+  // The record moves on by every slice also while the host stands: a stopped host has moved
+  // only when its block's start has.
+  if (playing ? position != fGenerator->GetPosition() : blockStart != fLastHostPosition)
     fGenerator->Locate(position);
-  fLastHostPosition = hostPosition;
+  fLastHostPosition = blockStart;
   const bool active = fMode != kSynchronize || playing;
   if (active != fGeneratorActive) fDirty = true;
   fGeneratorActive = active;
@@ -160,8 +158,9 @@ void TikkatMonoKernel::Process(const VexaPluginFramework::ChannelRecord* input,
                                VexaPluginFramework::ChannelRecord*, int32_t,
                                const ZunRampValue* values, int32_t offset, int32_t length) {
   const bool bypass = !(values[kInBypass].value == 0.0f);
-  UpdateFromSettings(values);
-  Transport(fTimeInfo.flag != 0, fTimeInfo.samplePositionA, offset);
+  const double blockStart = fTimeInfo.samplePositionA - offset;
+  UpdateFromSettings(values, blockStart);
+  Transport(fTimeInfo.flag != 0, fTimeInfo.samplePositionA, blockStart);
 
   if (output && output->channelCount > 0 && output->buffers[0] && length > 0) {
     float* out = output->buffers[0] + offset;

@@ -53,9 +53,11 @@ class TikkatKernel : public VexaPluginFramework::Kernel {
 
  protected:
   // Steps of a slice.
-  void UpdateFromSettings(const ZunRampValue* values);
-  // `sliceStart`: the slice's first sample in the host's block.
-  void Transport(bool playing, double position, int32_t sliceStart);
+  // The framework reads the host's transport once per block and moves the record's position
+  // on by every slice: the host's timecode, and the position of a host that stands, belong to
+  // `blockStart`, the record's position at the block's first sample.
+  void UpdateFromSettings(const ZunRampValue* values, double blockStart);
+  void Transport(bool playing, double position, double blockStart);
   void Publish();
 
   // Hooks for the channel builds.

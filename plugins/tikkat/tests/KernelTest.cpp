@@ -323,18 +323,22 @@ TEST(TikkatKernel, SlicesOfABlockSendWhatTheWholeBlockSends) {
   struct Row {
     int mode;
     bool playing;
+    std::optional<int32_t> origin;  // the host's timecode at position 0, a frame count
   };
-  for (const Row row : {Row{1, false}, Row{2, false}, Row{0, true}, Row{1, true}, Row{2, true}}) {
+  const Row rows[] = {{1, false, {}}, {2, false, {}},   {0, true, {}},     {1, true, {}},
+                      {2, true, {}},  {0, true, 90000}, {1, false, 90000}, {2, false, 90000}};
+  for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message()
-                 << "mode " << row.mode << (row.playing ? " playing" : " stopped"));
+                 << "mode " << row.mode << (row.playing ? " playing" : " stopped")
+                 << (row.origin ? " with host timecode" : ""));
     Settings s;
     s.mode = float(row.mode);
     std::vector<float> outs[2];
     int i = 0;
     for (std::vector<int32_t> cuts : {std::vector<int32_t>{}, std::vector<int32_t>{100, 1, 200}}) {
       Driver d(512, cuts);
-      d.Host(3);
       d.Place(3.3 * kRate, row.playing);
+      d.Host(3, row.origin);
       outs[i++] = d.Run(s, int64_t(kRate));
     }
     const auto differ = std::mismatch(outs[0].begin(), outs[0].end(), outs[1].begin()).first;
