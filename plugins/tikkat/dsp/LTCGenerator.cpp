@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Tikkat {
 
@@ -62,7 +63,12 @@ void LTCGenerator::SetCurrentFrame() {
 
 void LTCGenerator::Locate(double position) {
   fPosition = position;
-  const double frames = position * fFramesPerSample;
+  double frames = position * fFramesPerSample;
+  // On a frame start the product can land an ulp or two off the whole number (23.976 fps at
+  // 48 kHz, 30 fps at 44.1 kHz); that frame starts here, not one later or one earlier.
+  const double whole = std::nearbyint(frames);
+  if (std::fabs(frames - whole) <= 4.0 * std::numeric_limits<double>::epsilon() * std::fabs(frames))
+    frames = whole;
   // NaN and negative positions count as 0.
   const double lower = frames > 0.0 ? std::floor(frames) : 0.0;
   const double upper = frames > 0.0 ? std::ceil(frames) : 0.0;

@@ -148,6 +148,36 @@ TEST(LTCGeneratorLocate, LabelAndSilenceUntilTheNextFrame) {
   }
 }
 
+// A position on a frame start locates that frame, running or still, and its first bit goes
+// out at once, also where the rate's samples per frame are not exact in binary.
+TEST(LTCGeneratorLocate, OnAFrameStartThatFrameStarts) {
+  struct Case {
+    double sampleRate;
+    int32_t formatIndex;
+    int64_t samplesPerFrame;
+  } const cases[] = {
+      {48000.0, 1, 2002},  // 23.976 fps
+      {96000.0, 1, 4004}, {44100.0, k30, 1470}, {88200.0, k30, 2940}, {48000.0, k25, 1920},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sampleRate);
+    SCOPED_TRACE(c.formatIndex);
+    const Smpte::Format format = VexaPluginFramework::FrameRateFromIndex(c.formatIndex);
+    for (const bool still : {false, true}) {
+      Tikkat::LTCGenerator generator = Make(c.sampleRate, c.formatIndex);
+      generator.SetStill(still);
+      int32_t wrong = 0, late = 0;
+      for (int32_t k = 1; k < 200000; k += 97) {
+        generator.Locate(double(int64_t{k} * c.samplesPerFrame));
+        if (Text(generator.CurrentTime().fHMSF) != Text(Smpte::FramesToHMSF(k, format))) ++wrong;
+        if (k % 16 == 1 && FirstNonZero(Render(generator, 4)) != 0) ++late;
+      }
+      EXPECT_EQ(0, wrong) << (still ? "still" : "running");
+      EXPECT_EQ(0, late) << (still ? "still" : "running");
+    }
+  }
+}
+
 TEST(LTCGeneratorStill, RepeatsTheFrameUntilReleased) {
   Tikkat::LTCGenerator generator = Make(48000.0, k30);
   generator.SetOffset(50);
