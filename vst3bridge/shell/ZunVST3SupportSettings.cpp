@@ -161,16 +161,7 @@ void ZunVST3SupportSettings::RestoreChunk(int32_t size, uint32_t id, IVexaStream
   if (id == kClassIDChunk) {
     ClassID uid{};
     for (uint8_t& byte : uid) byte = static_cast<uint8_t>(bridge::ReadInt8(*stream));
-    std::optional<std::vector<uint8_t>> component, controller;
-    component.swap(fPendingComponent);
-    controller.swap(fPendingController);
-    if (uid != fID) {
-      bridge::ReportAssert("uid == fID");
-      return;
-    }
-    if (component) fComponentState = std::move(*component);
-    if (controller) fControllerState = std::move(*controller);
-    if (fLive) RestoreCachedState();
+    if (uid != fID) bridge::ReportAssert("uid == fID");
     return;
   }
   if (id != kComponentChunk && id != kControllerChunk) return;
@@ -183,7 +174,9 @@ void ZunVST3SupportSettings::RestoreChunk(int32_t size, uint32_t id, IVexaStream
     bridge::ReportDebug("ZunVST3SupportSettings::RestoreChunk", "chunk not read");
     return;
   }
-  (id == kComponentChunk ? fPendingComponent : fPendingController) = std::move(bytes);
+  // Live, the bytes go through the cache to the plug-in, which leaves the cache empty.
+  Cache(id) = std::move(bytes);
+  if (fLive) RestoreCachedState();
 }
 
 bool ZunVST3SupportSettings::Call12(VexaErrorInfo* error, int32_t, double, IVexaStream* stream) {

@@ -5,11 +5,11 @@
 // automation manager, and the host gestures for the plug-in's own edits, including the end
 // of a gesture the plug-in opened without beginEdit, one second after its last edit.
 //
-// Restored component and controller chunks wait until the class id chunk that follows them
-// names this class; state of another class never reaches the plug-in or the cache.
+// A restored component or controller chunk takes effect at once. The class id chunk only
+// checks the class: the mono and stereo classes of one plug-in share their preset folder, so
+// state saved by a sibling class is still restored.
 #include <atomic>
 #include <cstdint>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -87,9 +87,6 @@ class ZunVST3SupportSettings final
   ZunVSTAutomationMgr* fAutomationMgr = nullptr;  // referenced
   std::vector<uint8_t> fComponentState;
   std::vector<uint8_t> fControllerState;
-  // Chunks restored and waiting for the class id chunk.
-  std::optional<std::vector<uint8_t>> fPendingComponent;
-  std::optional<std::vector<uint8_t>> fPendingController;
   VexaCoreMutex fMutex;
   std::vector<uint8_t> fBeginMarks;                    // by parameter id below the count
   std::vector<std::pair<int32_t, int64_t>> fAutoEnds;  // id, due tick (0: none); sorted by id

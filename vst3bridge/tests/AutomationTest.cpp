@@ -599,26 +599,56 @@ TEST_F(Automation, ChunksRoundTripLiveAndCached) {
   EXPECT_EQ(ControllerBytes(400, 300), fSettings->CachedControllerState());
 }
 
-TEST_F(Automation, LiveRestoreReachesThePluginOnlyForItsOwnClass) {
-  Make();
-  const ClassID& own = fLink.object->Spec().fClassID;
-  ClassID other = own;
-  other[15] ^= 1;
-  HostServices::Get().ClearReports();
-  RestoreAll(fSettings, ComponentBytes(0.9), ControllerBytes(500, 250), other);
-  EXPECT_EQ(std::vector<std::string>{"assert uid == fID"}, HostServices::Get().Reports());
-  EXPECT_DOUBLE_EQ(0.5, Controller(kEffectGain));
-  EXPECT_EQ(ControllerBytes(320, 200), PluginState(*fWrapper, false));
-  EXPECT_EQ(ComponentBytes(0.5), PluginState(*fWrapper, true));
-
-  RestoreAll(fSettings, ComponentBytes(0.9), ControllerBytes(500, 250), own);
-  EXPECT_DOUBLE_EQ(0.9, Controller(kEffectGain));
-  EXPECT_EQ(ComponentBytes(0.9), PluginState(*fWrapper, true));
-  EXPECT_TRUE(fSettings->CachedComponentState().empty()) << "live: the caches stay empty";
+// Restored state takes effect whatever class id chunk follows, or when none does: presets of
+// a plug-in's mono and stereo classes share one folder. Another class's id is only reported.
+TEST_F(Automation, RestoredStateTakesEffectForAnyClassId) {
+  enum ClassChunk { kOwn, kOther, kNone };
+  struct Row {
+    const char* what;
+    bool live;
+    ClassChunk classChunk;
+  };
+  const Row rows[] = {
+      {"live, own class", true, kOwn},          {"live, another class", true, kOther},
+      {"live, no class chunk", true, kNone},    {"cached, own class", false, kOwn},
+      {"cached, another class", false, kOther}, {"cached, no class chunk", false, kNone},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Make(row.live);
+    ClassID uid = fLink.object->Spec().fClassID;
+    if (row.classChunk == kOther) uid[15] ^= 1;
+    HostServices::Get().ClearReports();
+    const std::vector<uint8_t> component = ComponentBytes(0.9),
+                               controller = ControllerBytes(500, 250);
+    EXPECT_EQ(0, Restore(fSettings, ZunVST3SupportSettings::kComponentChunk, component,
+                         static_cast<int32_t>(component.size())));
+    EXPECT_EQ(0, Restore(fSettings, ZunVST3SupportSettings::kControllerChunk, controller,
+                         static_cast<int32_t>(controller.size())));
+    if (row.classChunk != kNone) {
+      EXPECT_EQ(0, Restore(fSettings, ZunVST3SupportSettings::kClassIDChunk,
+                           std::vector<uint8_t>(uid.begin(), uid.end()), 16));
+    }
+    EXPECT_EQ(row.classChunk == kOther ? std::vector<std::string>{"assert uid == fID"}
+                                       : std::vector<std::string>{},
+              HostServices::Get().Reports());
+    if (row.live) {
+      EXPECT_DOUBLE_EQ(0.9, Controller(kEffectGain));
+      EXPECT_EQ(component, PluginState(*fWrapper, true));
+      EXPECT_EQ(controller, PluginState(*fWrapper, false));
+      EXPECT_TRUE(fSettings->CachedComponentState().empty()) << "live: the caches stay empty";
+      EXPECT_TRUE(fSettings->CachedControllerState().empty());
+    } else {
+      EXPECT_EQ(component, Save(fSettings, ZunVST3SupportSettings::kComponentChunk));
+      EXPECT_EQ(controller, Save(fSettings, ZunVST3SupportSettings::kControllerChunk));
+    }
+    Drop();
+  }
 
   // A component chunk of size 0 leaves the component alone; the controller chunk still lands.
-  RestoreAll(fSettings, {}, ControllerBytes(600, 300), own);
-  EXPECT_DOUBLE_EQ(0.9, Controller(kEffectGain));
+  Make();
+  RestoreAll(fSettings, {}, ControllerBytes(600, 300), fLink.object->Spec().fClassID);
+  EXPECT_DOUBLE_EQ(0.5, Controller(kEffectGain));
   EXPECT_EQ(ControllerBytes(600, 300), PluginState(*fWrapper, false));
 }
 
