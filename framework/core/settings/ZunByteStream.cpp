@@ -19,7 +19,7 @@ int64_t ZunByteStream::Seek(int64_t offset, int32_t origin) {
   int64_t size = fStream->GetSize(&error);
   int64_t position = origin == 0   ? offset
                      : origin == 1 ? fStream->GetPosition(&error) + offset
-                     : origin == 2 ? size + offset
+                     : origin == 2 ? size - offset
                                    : size;
   if (position >= 0 && position <= INT32_MAX) fStream->SetPosition(&error, int32_t(position));
   return Tell();

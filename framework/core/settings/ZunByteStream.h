@@ -1,7 +1,7 @@
 #pragma once
 // A host stream seen as a framework byte stream, holding a reference to it. A read or write
-// the host reports as failed answers 0; origin 2 seeks from the end as size + offset, like
-// every other byte stream of the framework.
+// the host reports as failed answers 0. Origin 2 counts the offset back from the end (size -
+// offset), unlike the file streams: offset 4 stands four bytes before the end.
 #include <cstdint>
 
 #include "core/stream/ByteStream.h"

@@ -1,7 +1,8 @@
 #pragma once
 // The framework's byte stream: what preset and state code reads and writes through, over
 // host streams and files alike. Origins: 0 from the start, 1 from the current position,
-// 2 from the end (size + offset). Seek answers the new position.
+// 2 from the end (files: size + offset; host streams count back: size - offset). Seek
+// answers the new position.
 #include <cstdint>
 
 namespace VexaPluginFramework {

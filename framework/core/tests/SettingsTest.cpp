@@ -412,13 +412,21 @@ TEST(Settings, ZunByteStreamSeeksFromTheEndAndReportsFailedReads) {
   {
     ZunByteStream bytes(s.s);
     EXPECT_EQ(refs + 1, s->RefCount());
-    EXPECT_EQ(6, bytes.Seek(-4, 2));
+    // From the end the offset counts back: offset 4 stands four bytes before the end.
+    const struct {
+      int64_t offset;
+      int32_t origin;
+      int64_t position;
+    } moves[] = {{4, 2, 6}, {0, 2, 10}, {10, 2, 0}, {3, 0, 3}, {-4, 2, 3}, {11, 2, 3}, {1, 7, 10}};
+    for (const auto& m : moves)
+      EXPECT_EQ(m.position, bytes.Seek(m.offset, m.origin)) << m.offset << " from " << m.origin;
+    EXPECT_EQ(6, bytes.Seek(4, 2));
     EXPECT_EQ(8, bytes.Seek(2, 1));
     char buf[4];
     EXPECT_EQ(0, bytes.Read(buf, 4));  // only 2 left
     EXPECT_EQ(2, bytes.Read(buf, 2));
     EXPECT_EQ(10, bytes.Tell());
-    EXPECT_EQ(10, bytes.Seek(5, 2));  // past the end: stays
+    EXPECT_EQ(10, bytes.Seek(-5, 2));  // past the end: stays
     EXPECT_EQ(3, bytes.Write("abc", 3));
   }
   EXPECT_EQ(refs, s->RefCount());
