@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "VoiceProcRig.h"
+#include "qz7/engine/oscillators/RandomSources.h"
 
 namespace {
 
@@ -281,6 +282,32 @@ TEST(VoiceProcessor, LFOTempoSyncTakesItsCycleAndPhaseFromTheTransport) {
     s.Render(s.engine.GetControlClock().period);
     const double step = c.hz / s.engine.GetControlClock().actualRate;
     if (c.mode < 2) EXPECT_NEAR(g.GetPhase(), c.phase + step, 1e-5) << c.mode;
+  }
+}
+
+TEST(VoiceProcessor, PhaseSyncedLFOKeepsTheRandomStartPhaseItsVoiceDrew) {
+  // A random start (360) or a free-running one (361): the voice draws its phase at the start.
+  // With the transport stopped that phase stays; when it plays, the beat's phase is added to it.
+  for (const float start : {360.0f, 361.0f}) {
+    double drawn = -1.0;
+    for (const bool playing : {false, true}) {
+      Synth s;
+      s.engine.SetTransport(playing, 0, 2.25 * 480.0, 480.0, 4.0, 0.5, 0.5 / 480.0);
+      s.Set(LFO(0, 1), 2.0f);  // rate and phase synced
+      s.Set(LFO(0, 2), 17.0f);
+      s.Set(LFO(0, 4), start);
+      gRandomState = 0x2468ACE1u;  // the same draws in both runs
+      s.engine.NoteOn(Key(60), 1.0f, 0);
+      s.Render(s.engine.GetControlClock().period);  // first update, no tick
+      const double phase = s.Voice(s.proc->rendered.back().voice).lfos[0].current->GetPhase();
+      if (!playing) {
+        drawn = phase;
+        ASSERT_GT(drawn, 0.01) << start;
+        ASSERT_LT(drawn, 0.74) << start;
+      } else {
+        EXPECT_NEAR(phase, drawn + 0.25, 1e-6) << start;  // 2.25 beats of quarter notes
+      }
+    }
   }
 }
 

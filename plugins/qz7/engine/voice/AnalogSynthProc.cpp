@@ -316,7 +316,8 @@ void Proc::InitVoice(int32_t voice, Note& note) {
   for (int32_t l = 0; l < 6; ++l) {
     const auto k = static_cast<size_t>(l);
     s.lfos[k].Select(fRouter.lfos[k].waveform, s.targets.lfoSymmetry[k]);
-    s.lfos[k].current->SetPhase(StartPhase(l));
+    s.lfoStartPhase[k] = StartPhase(l);
+    s.lfos[k].current->SetPhase(s.lfoStartPhase[k]);
     s.lfoCountdown[k] = s.targets.lfoFade[k].DelayPeriods();
     s.lfoLevel[k] = 0.0f;
   }
@@ -496,7 +497,7 @@ void Proc::UpdateVoice(bool tick, VoiceState& vs, Note& note, PerformanceState&,
     GeneratorSet<kLFOWaveforms>& g = s.lfos[k];
     g.Select(fRouter.lfos[k].waveform, s.targets.lfoSymmetry[k]);
     g.current->SetShape(s.targets.lfoSymmetry[k]);
-    ApplyLFORate(*g.current, l, s.targets.lfoRate[k], fRouter.lfos[k].startPhase / 360.0f);
+    ApplyLFORate(*g.current, l, s.targets.lfoRate[k], s.lfoStartPhase[k]);
     if (tick) s.lfoValue[k] = g.current->Tick() * fade;
   }
   if (!tick && !first) return;

@@ -97,6 +97,7 @@ class State : public SoundState {
   std::array<int32_t, 6> lfoCountdown{};
   std::array<float, 6> lfoLevel{};
   std::array<float, 6> lfoValue{};
+  std::array<float, 6> lfoStartPhase{};  // 0..1 as drawn at the start; phase sync adds it
 
   ModulatorState modulation;
   NoteID note;
