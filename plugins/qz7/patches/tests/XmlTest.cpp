@@ -4,6 +4,7 @@
 
 #include <libxml/tree.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
@@ -148,4 +149,50 @@ TEST(XmlWriter, FailedSaveLeavesTheOldFile) {
   EXPECT_EQ(-1, document.Save(dir.File("taken")));
   EXPECT_TRUE(fs::is_directory(dir.Path() / "taken"));
   EXPECT_EQ(1, std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()));
+}
+
+// U+FFFE and U+FFFF, as attribute values and as text: xmllint must take the file and our reader
+// must give back the rest of the text; every other character stays.
+TEST(XmlWriter, NonCharactersAreLeftOut) {
+  vexatest::TempDir dir("qz7xml");
+  const struct {
+    std::string written, read;
+  } rows[] = {
+      {"a\xEF\xBF\xBE-z", "a-z"},
+      {"\xEF\xBF\xBF", ""},
+      {"x\xEF\xBF\xBF\xEF\xBF\xBEy", "xy"},
+      {"kept \xEF\xBF\xBD \xEF\xBE\xBF \xF0\x9F\x98\x80",
+       "kept \xEF\xBF\xBD \xEF\xBE\xBF \xF0\x9F\x98\x80"},
+  };
+  for (const auto& r : rows) {
+    std::vector<std::unique_ptr<ElementWriter>> children;
+    children.push_back(std::make_unique<Attributed>("item", r.written));
+    SimpleElementWriter root("root", std::move(children));
+    XmlWriterCursor cursor;
+    root.Write(cursor);
+    XmlDocument document(cursor.Release());
+    const std::string path = dir.File("out.xml");
+    ASSERT_GT(document.Save(path), 0);
+    EXPECT_EQ(0, std::system(("xmllint --noout '" + path + "' 2>/dev/null").c_str())) << r.read;
+
+    std::vector<std::string> values;
+    try {
+      Reader reader(path);
+      std::string s;
+      while (reader.Read()) {
+        if (reader.GetNodeType() == Reader::kElement) {
+          reader.GetAttribute("v", s);
+          values.push_back(s);
+        } else if (reader.GetNodeType() == Reader::kText) {
+          reader.GetValue(s);
+          values.push_back(s);
+        }
+      }
+    } catch (const std::runtime_error& e) {
+      values.push_back(e.what());
+    }
+    const std::vector<std::string> expected =
+        r.read.empty() ? std::vector<std::string>{""} : std::vector<std::string>{r.read, r.read};
+    EXPECT_EQ(expected, values);
+  }
 }

@@ -14,12 +14,22 @@ namespace {
 
 const xmlChar* X(const std::string& text) { return reinterpret_cast<const xmlChar*>(text.c_str()); }
 
+// U+FFFE and U+FFFF are no XML characters either: one of them in an attribute makes the whole
+// file unreadable.
+bool IsNonCharacter(const std::string& text, size_t at) {
+  return text.compare(at, 2, "\xEF\xBF") == 0 && at + 2 < text.size() &&
+         (text[at + 2] == '\xBE' || text[at + 2] == '\xBF');
+}
+
 std::string XmlChars(const std::string& text) {
   std::string out;
   out.reserve(text.size());
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x20 || u == '\t' || u == '\n' || u == '\r') out += c;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto u = static_cast<unsigned char>(text[i]);
+    if (IsNonCharacter(text, i))
+      i += 2;
+    else if (u >= 0x20 || u == '\t' || u == '\n' || u == '\r')
+      out += text[i];
   }
   return out;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Building an XML tree element by element (XmlWriterCursor) and saving it (XmlDocument). Texts
 // are UTF-8; characters that XML 1.0 cannot hold (control characters other than tab, line feed
-// and carriage return) are left out, so that what is written can always be read back.
+// and carriage return, U+FFFE and U+FFFF) are left out, so that what is written can always be
+// read back.
 #include <string>
 
 struct _xmlNode;
