@@ -6,6 +6,9 @@
 
 namespace VexaPluginFramework {
 
+// The shortest message that makes an event has two bytes.
+static_assert(MidiBundleEvents::kHeadroom >= sizeof(ZunMIDIEventRecord::data) / 2);
+
 void MidiBundleEvents::Setup(const std::vector<MIDIBundleDescription>& descriptions,
                              const std::function<int32_t(int32_t)>& flagsOf) {
   bundles_.clear();

@@ -63,11 +63,13 @@ class MidiBundleEvents {
 
   size_t GetBundleCount() const { return bundles_.size(); }
   // The audio thread never grows a list. Once a list is nearly full the block takes no more
-  // records: the rest of a burst stays queued for the next blocks (late, never lost). Only
-  // messages of one record past the last room are dropped, and counted here.
+  // records: the rest of a burst stays queued for the next blocks (late, never lost). The
+  // headroom holds every event one record can give (256 bytes of two-byte program changes),
+  // so the count of messages dropped for want of room stays 0; a block still takes at least
+  // 193 events.
   int64_t GetDroppedCount() const { return dropped_.load(std::memory_order_relaxed); }
-  static constexpr size_t kReserved = 256;
-  static constexpr size_t kHeadroom = 64;
+  static constexpr size_t kReserved = 320;
+  static constexpr size_t kHeadroom = 128;
   const Bundle& GetBundle(size_t i) const { return bundles_[i]; }
 
  private:

@@ -341,3 +341,55 @@ TEST(MidiBundleEvents, BurstsPastTheListsRoomWaitForTheNextBlocks) {
   EXPECT_EQ(0, events.GetDroppedCount());
   EXPECT_EQ(int64_t(kSent) - int64_t(perBlock[0]), midi.GetEventQueue()->GetLateCount());
 }
+
+// A record may hold many messages (up to 128 program changes or 85 notes in 256 bytes). One
+// that arrives when the list has only just room enough to take a record gives all of its
+// events, in order; nothing is dropped.
+TEST(MidiBundleEvents, ADenseRecordAtTheListsLastRoomLosesNothing) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> message;
+  };
+  const Case cases[] = {{"notes", {0x90, 0, 100}}, {"program changes", {0xC0, 0}}};
+  for (const Case& c : cases) {
+    std::vector<MIDIBundleDescription> bundles = {MIDIBundleDescription(u"Dense", 1)};
+    ZunPluginHostMIDI midi(nullptr);
+    Text maker("VEXA"), product("Test"), prefix("Dense");
+    ASSERT_TRUE(
+        midi.Connect(maker.r, product.r, 0, prefix.r, 0, 512, 48000.0, 1024, Ports(bundles), 0));
+    MidiBundleEvents events;
+    events.Setup(bundles, [](int32_t) { return 0x7FFFFFFF; });
+    // Single notes that leave the list with the least room that still takes a record.
+    const size_t fill = MidiBundleEvents::kReserved - MidiBundleEvents::kHeadroom;
+    std::vector<ZunMIDIEventRecord> records;
+    for (size_t i = 0; i < fill; ++i)
+      records.push_back(HostMidi::MakeRecord(1, {0x90, uint8_t(i & 0x7F), 1}));
+    std::vector<uint8_t> dense;
+    size_t perRecord = 0;
+    for (; dense.size() + c.message.size() <= 256; ++perRecord) {
+      dense.insert(dense.end(), c.message.begin(), c.message.end());
+      dense[dense.size() - c.message.size() + 1] = uint8_t(perRecord & 0x7F);
+    }
+    records.push_back(HostMidi::MakeRecord(2, dense));
+    HostMidi::Get().Send(HostMidi::Get().FindPort("Dense : Dense"), records);
+    HostMidi::Get().WaitDelivered();
+    FakeTimeline t;
+    std::vector<int> dataBytes;  // the first data byte of each event of the dense record
+    size_t total = 0;
+    for (int block = 0; block < 4; ++block) {
+      events.Gather(midi, &t);
+      for (const auto& e : events.GetBundle(0).events) {
+        ++total;
+        if (total <= fill) continue;
+        if (auto* on = e.Get<Midi::NoteOn>()) dataBytes.push_back(on->key);
+        if (auto* pc = e.Get<Midi::ProgramChange>()) dataBytes.push_back(pc->program);
+      }
+      events.Release();
+      t.position += 512;
+    }
+    EXPECT_EQ(fill + perRecord, total) << c.what;
+    ASSERT_EQ(perRecord, dataBytes.size()) << c.what;
+    for (size_t i = 0; i < perRecord; ++i) EXPECT_EQ(int(i & 0x7F), dataBytes[i]) << c.what;
+    EXPECT_EQ(0, events.GetDroppedCount()) << c.what;
+  }
+}
