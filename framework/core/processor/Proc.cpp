@@ -193,6 +193,17 @@ int32_t Proc::ReadBlockSize() {
   return GetHostSamplesPerBuffer();
 }
 
+int32_t Proc::MIDIExtraLatency() {
+  int32_t extra = 0;
+  if (!ZunEffectHelper_Hook(0, kZunHookMIDISetupSize, nullptr, &extra))
+    extra = static_cast<int32_t>(std::floor(2.5 * fBlockSize));
+  int32_t more = 0;
+  if (IZunProcessingContext* context = GetContext();
+      context && context->Query(ZunContextQuery::kExtraMidiCapacity, 0, &more))
+    extra += more;
+  return extra;
+}
+
 void Proc::SetUpMIDI(ZunRenderer& effect, const PluginVariant& variant) {
   const std::vector<MIDIBundleDescription>& bundles = variant.GetMIDIBundles();
   std::vector<ZunPluginMIDI::PortDescription> ports;
@@ -205,14 +216,7 @@ void Proc::SetUpMIDI(ZunRenderer& effect, const PluginVariant& variant) {
       port.channelNames.emplace_back(c, ToUtf8(b.GetChannelName(c)));
     ports.push_back(std::move(port));
   }
-  int32_t extra = 0;
-  if (!ZunEffectHelper_Hook(0, kZunHookMIDISetupSize, nullptr, &extra))
-    extra = static_cast<int32_t>(std::floor(2.5 * fBlockSize));
-  int32_t more = 0;
-  if (IZunProcessingContext* context = GetContext();
-      context && context->Query(ZunContextQuery::kExtraMidiCapacity, 0, &more))
-    extra += more;
-
+  const int32_t extra = MIDIExtraLatency();
   std::string maker = ToUtf8(effect.GetPlugin().GetVariantMgr().GetMakerName());
   std::string product = ToUtf8(effect.GetPlugin().GetVariantMgr().GetName());
   std::string name = ToUtf8(effect.GetName());
@@ -252,6 +256,9 @@ void Proc::BlockSizeChanged() {
   MakeBuffers();
   fBlockSize = ReadBlockSize();
   fKernel.SetMaxFrames(fBlockSize);
+  // The queue cuts the host's MIDI at the block's end: with the old size, events past the
+  // new end would be gathered for slices that never reach them.
+  if (fMIDI) fMIDI->SetBlockTiming(MIDIExtraLatency(), fBlockSize);
 }
 
 void Proc::ForgetBuffers() {

@@ -51,6 +51,8 @@ class Proc : public ZunEffectProc {
   int32_t ReadBlockSize();
   void MakeBuffers();
   void ReleaseBuffers();
+  // The extra MIDI latency the host's ports get on top of 1.5 blocks.
+  int32_t MIDIExtraLatency();
   void SetUpMIDI(ZunRenderer& effect, const PluginVariant& variant);
   void ReportMIDIOverflow();
   void GatherSideChains();

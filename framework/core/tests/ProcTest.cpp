@@ -573,6 +573,34 @@ TEST_F(Processor, MidiReachesTheKernelSliceBySlice) {
       << "also when a slice has none";
 }
 
+// After the host's block size shrinks, the MIDI of a block is cut at the new size: an event
+// past it comes in the next block at its offset there, not gathered for slices that never
+// reach it.
+TEST_F(Processor, MidiFollowsABlockSizeChange) {
+  Make(kInstrument);
+  constexpr int32_t kSmall = kBlock / 2;
+  context.blockSize = kSmall;
+  static_cast<ZunEffectProc*>(proc)->HandleEvent(ZunProcEvent::kBlockSizeChanged, 0, 0);
+  auto& midi = vexahost::HostMidi::Get();
+  midi.Send(midi.FindPort(" : Notes"), {vexahost::HostMidi::MakeRecord(10, {0x90, 60, 100}),
+                                        vexahost::HostMidi::MakeRecord(40, {0x80, 60, 0})});
+  midi.WaitDelivered();
+  for (int block = 0; block < 2; ++block) {
+    std::vector<float*> buffers(2, nullptr);
+    std::vector<uint64_t> status(2, 0);
+    VexaErrorInfo error = VexaCOM::FreshErrorInfo();
+    proc->Render(&error, buffers.data(), status.data(), &timeline);
+    EXPECT_EQ(0, +error.code) << error.text3;
+    timeline.Advance(kSmall);
+    for (float* b : buffers) ZunEffectHelper_FreeBuffer(nullptr, b);
+  }
+  ASSERT_EQ(2u, rec.midiEvents.size());
+  EXPECT_NE(std::string::npos, rec.midiEvents[0].find("on/0 k60"));
+  EXPECT_NE(std::string::npos, rec.midiEvents[0].find("@10"));
+  EXPECT_NE(std::string::npos, rec.midiEvents[1].find("off/0 k60"));
+  EXPECT_NE(std::string::npos, rec.midiEvents[1].find("@8"));
+}
+
 // A kernel writes, in the middle of a block, to its ramped parameter, to one without a ramp,
 // to one of another variant, to a non-scalar and to an id nobody defined: each write goes to
 // the host's automation as it stands, and the block renders to its end.
