@@ -183,9 +183,11 @@ void MidiEventQueue::KeepHangingNoteOffs(int64_t time) {
     const uint8_t* d = e.Data();
     const uint8_t key = d[1];
     if (key >= 128) continue;  // not a key: nothing to count or end
-    if (d[0] >= 0x90 && d[0] <= 0x9F) {
+    // A note-on of velocity 0 ends a note as a note-off does.
+    const bool on = d[0] >= 0x90 && d[0] <= 0x9F;
+    if (on && d[2] != 0) {
       ++pendingOns[key];
-    } else if (d[0] >= 0x80 && d[0] <= 0x8F) {
+    } else if (on || (d[0] >= 0x80 && d[0] <= 0x8F)) {
       if (pendingOns[key] > 0) {
         --pendingOns[key];
       } else {

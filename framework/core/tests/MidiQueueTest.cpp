@@ -153,6 +153,34 @@ TEST(MidiEventQueue, TransportStopKeepsOnlyHangingNoteOffs) {
   EXPECT_EQ(want, got);
 }
 
+// A note-on of velocity 0 is a note-off: at a transport stop it ends a sounding note like
+// any other note-off, and is dropped with the note-on it ends when both were pending.
+TEST(MidiEventQueue, TransportStopTreatsVelocityZeroAsNoteOff) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int64_t, Bytes>> pending;
+    std::vector<Bytes> kept;
+  };
+  const Case cases[] = {
+      {"ends a sounding note", {{300, {0x90, 60, 0}}}, {{0x90, 60, 0}}},
+      {"ends a pending note", {{300, {0x91, 60, 9}}, {400, {0x91, 60, 0}}}, {}},
+      {"ends a sounding note before the key starts again",
+       {{200, {0x90, 62, 0}}, {300, {0x90, 62, 5}}, {400, {0x80, 62, 0}}},
+       {{0x90, 62, 0}}},
+  };
+  for (const Case& c : cases) {
+    MidiEventQueue q(100, 1024, true);
+    FakeTimeline t;
+    Block(q, t);  // playing
+    for (const auto& [time, bytes] : c.pending) Post(q, time, bytes);
+    t.position = 100;
+    t.playing = false;
+    std::vector<Bytes> got;
+    for (const Out& o : Block(q, t)) got.push_back(o.bytes);
+    EXPECT_EQ(c.kept, got) << c.what;
+  }
+}
+
 TEST(MidiEventQueue, DrainDropsOnlyThatPort) {
   MidiEventQueue q(100, 1024, true);
   FakeTimeline t;
