@@ -196,13 +196,14 @@ class Reader {
     }
   }
 
+  // The header is its 16 bytes of fields, whatever length its block declares: the effect
+  // entries follow them directly.
   int16_t ReadMultipleEffectsHeader() {
     Block block = FindBlock();
-    if (block.a != 1 || block.b != 1 || block.length < 16)
-      Fail(VEXA_ANON "Reader::ReadMultipleEffectsHeader");
+    if (block.a != 1 || block.b != 1) Fail(VEXA_ANON "Reader::ReadMultipleEffectsHeader");
     const int16_t count = Read16(fSource);
     if (count < 1) Fail(VEXA_ANON "Reader::ReadMultipleEffectsHeader");
-    Skip(fSource, block.length - 2, VEXA_ANON "Reader::ReadMultipleEffectsHeader");
+    Skip(fSource, 2 + 12, "ReadSimpleVexaScalar");
     return count;
   }
 

@@ -304,6 +304,54 @@ TEST(HostPresets, BypassNeedsADeclaredBypass) {
   EXPECT_EQ(D(0.25), Bytes(stores, 1));  // stores made before the error stay
 }
 
+// The multiple-effects header of a version-2 file is read field by field; the length its
+// block declares does not move the start of the effect entries.
+TEST(HostPresets, VersionTwoEntriesFollowTheHeaderFieldsWhateverItsBlockLength) {
+  auto plugin = fuzzsupport::MakeTestPlugin();
+  auto big = [](std::string& out, uint64_t v, int bytes) {
+    for (int i = bytes - 1; i >= 0; --i) out.push_back(char((v >> (8 * i)) & 0xFF));
+  };
+  auto block = [&](int32_t kind, uint16_t a, uint16_t b, uint32_t length) {
+    std::string out;
+    big(out, 0x7C970F1A, 4);
+    big(out, uint32_t(kind), 4);
+    big(out, a, 2);
+    big(out, b, 2);
+    big(out, length, 4);
+    return out;
+  };
+  const std::vector<uint8_t> value = D(0.25);
+  std::string body;  // type, maker, product, skipped; 8 skipped bytes; one setting; 2 bytes
+  big(body, 8, 2);
+  big(body, kMakerCode, 4);
+  big(body, kP, 4);
+  big(body, 0, 4);
+  body.append(8, '\0');
+  big(body, 1, 2);
+  big(body, 0, 1);
+  big(body, 1, 4);
+  big(body, value.size(), 4);
+  body.append(value.begin(), value.end());
+  big(body, 0, 2);
+  const std::string entry = block(1, 0, 0, uint32_t(body.size())) + body;
+  std::string fields;  // count 1, then 2 bytes and three 32-bit values
+  big(fields, 1, 2);
+  fields.append(14, '\0');
+
+  for (uint32_t length : {16u, 0u, uint32_t(16 + entry.size())}) {
+    SCOPED_TRACE(length);
+    std::string file;
+    big(file, 2, 2);
+    file.append(8, '\0');
+    file += block(1, 1, 1, length) + fields + entry;
+    ParamStoreMgr stores;
+    bool found = false;
+    ReadHostPresetBytes(*plugin, file.data(), file.size(), &stores, &found);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(value, Bytes(stores, 1));
+  }
+}
+
 TEST(PresetFiles, VariantManagerRoutesByExtensionAndProxiesApplyAsGestures) {
   auto plugin = fuzzsupport::MakeTestPlugin();
   EXPECT_TRUE(plugin->CanReadPresetFile(Fixture("Native.vexapreset")));
