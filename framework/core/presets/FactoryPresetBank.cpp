@@ -1,9 +1,11 @@
 #include "core/presets/FactoryPresetBank.h"
 
 #include <unicode/ucol.h>
+#include <unicode/uloc.h>
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -27,7 +29,9 @@ class PresetCollator {
  public:
   PresetCollator() {
     UErrorCode status = U_ZERO_ERROR;
-    fCollator = ucol_open("", &status);
+    // The POSIX locale (none chosen) takes the root collation, not code-point order.
+    const char* locale = uloc_getDefault();
+    fCollator = ucol_open(std::strstr(locale, "POSIX") ? "" : locale, &status);
     if (U_FAILURE(status)) {
       if (fCollator) ucol_close(fCollator);
       fCollator = nullptr;

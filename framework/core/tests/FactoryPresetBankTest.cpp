@@ -3,6 +3,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <thread>
+
+#include <unicode/uloc.h>
 
 #include "TempDir.h"
 #include "core/bundle/PathText.h"
@@ -134,6 +138,30 @@ TEST(FactoryPresetBank, ComparisonDecodesMacRomanNames) {
   EXPECT_EQ(0, ComparePresetTexts(upper, utf8));
   HostText plain("eclair", 1);
   EXPECT_NE(0, ComparePresetTexts(plain, utf8));  // accents still count
+}
+
+// Names order by the user's own locale: in Swedish "Ä" comes after "Z", in the root order
+// next to "A". Each thread makes its collator on first use, so a fresh thread sees the locale.
+TEST(FactoryPresetBank, ComparisonFollowsTheUsersLocale) {
+  const std::string saved = uloc_getDefault();
+  struct Row {
+    const char* locale;
+    int expected;
+  } rows[] = {{"sv_SE", 1}, {"en_US", -1}, {"en_US_POSIX", -1}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.locale);
+    UErrorCode status = U_ZERO_ERROR;
+    uloc_setDefault(r.locale, &status);
+    ASSERT_TRUE(U_SUCCESS(status));
+    int result = 2;
+    std::thread([&] {
+      HostText umlaut("\xC3\x84rlig", 1), zebra("Zebra", 1);
+      result = ComparePresetTexts(umlaut, zebra);
+    }).join();
+    EXPECT_EQ(r.expected, result);
+  }
+  UErrorCode status = U_ZERO_ERROR;
+  uloc_setDefault(saved.c_str(), &status);
 }
 
 // The process-wide bank of the module's bundle, and what the host gets from it.
