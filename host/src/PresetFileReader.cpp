@@ -202,13 +202,13 @@ void ReadEffects(Cursor& in, int32_t count, std::optional<EffectCodes>& codes,
     const uint32_t maker = in.U32();
     const uint32_t product = in.U32();
     in.Skip(4);
-    if (end - in.Position() < 8 + 2) tooShort();
     bool mine = type == kHostEffectType;
     if (mine && codes) mine = codes->maker == maker && codes->product == product;
     if (!mine) {
       in.Skip(end - in.Position());
       continue;
     }
+    if (end - in.Position() < 8 + 2) tooShort();
     if (!codes) codes = EffectCodes{maker, product};
     found = true;
     in.Skip(8);

@@ -38,7 +38,7 @@ double LittleDouble(const std::vector<uint8_t>& v) {
 }  // namespace
 
 TEST_F(PresetFiles, HostPresetEntryOfThisEffect) {
-  for (const char* name : {"v1.preset", "v1-noext", "v2.preset"}) {
+  for (const char* name : {"v1.preset", "v1-noext", "v2.preset", "v1-bare-other.preset"}) {
     SCOPED_TRACE(name);
     std::optional<EffectCodes> codes = kMine;
     const auto s = ReadPresetFileSettings(At(name), codes);

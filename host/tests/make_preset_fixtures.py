@@ -67,6 +67,9 @@ def main(out):
     files = {
         "v1.preset": struct.pack(">hh", 1, 2) + entry(OTHER, THEIRS) + entry(PRODUCT, MINE),
         "v1-noext": struct.pack(">hh", 1, 1) + entry(PRODUCT, MINE),
+        # Another effect's entry may hold nothing after its 14 bytes of codes.
+        "v1-bare-other.preset": struct.pack(">hh", 1, 2)
+        + block(1, struct.pack(">hIII", 3, MAKER, OTHER, 0)) + entry(PRODUCT, MINE),
         "typed.preset": struct.pack(">hh", 1, 2) + entry(OTHER, THEIRS) + entry(PRODUCT, TYPED),
         "v1-none.preset": struct.pack(">hh", 1, 1) + entry(OTHER, THEIRS, effect_type=3),
         "v2.preset": struct.pack(">hhhi", 2, 0, 0, 0) + block(7, b"junk" * 5) + multi_header(1)
