@@ -93,7 +93,10 @@ void HostPresetMgr::Refresh() {
   fDirty = false;
   fFiles.clear();
   std::error_code ec;
-  for (fs::recursive_directory_iterator it(fFolder, ec), end; !ec && it != end; it.increment(ec)) {
+  // A folder that cannot be read is passed over: the walk goes on with the next one.
+  const auto options = fs::directory_options::skip_permission_denied;
+  for (fs::recursive_directory_iterator it(fFolder, options, ec), end; !ec && it != end;
+       it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
     const std::string extension = Lower(it->path().extension().string());
     if (std::find(fExtensions.begin(), fExtensions.end(), extension) != fExtensions.end())

@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "core/com/HostText.h"
 #include "host/HostMidi.h"
 #include "host/HostModel.h"
+#include "host/IZunHostPresetMgr.h"
 #include "host/VexaAudioSystem.h"
 #include "host/VexaPublicObjects.h"
 
@@ -191,6 +199,43 @@ TEST_F(HostModelTest, PublicObjectsStrings) {
 
 // A MIDI output the host makes for a plug-in keeps what the plug-in sends within the room made
 // for it when it was made, so a send never allocates; the rest is dropped and counted.
+// A preset folder the user cannot read leaves out its own presets, not the rest of the list.
+// The list is made by an unprivileged child, for whom the folder's permissions count.
+TEST_F(HostModelTest, UserPresetListSkipsAFolderItCannotRead) {
+  namespace fs = std::filesystem;
+  const fs::path docs = fs::temp_directory_path() / ("vexa-host-docs-" + std::to_string(getpid()));
+  const fs::path folder = docs / "ZUN Presets" / "Maker" / "Plug";
+  for (const char* sub : {"a", "b", "c"}) {
+    fs::create_directories(folder / sub);
+    std::ofstream(folder / sub / "x.vstpreset") << "x";
+  }
+  for (fs::path p = folder; p != docs.parent_path(); p = p.parent_path())
+    fs::permissions(p, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(folder / "b", fs::perms::none);
+  setenv("VEXA_DOCUMENTS", docs.c_str(), 1);
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+    const char* extensions[] = {".vstpreset"};
+    const ZunHostText names[] = {{"VST3 Preset", 1}};
+    const int32_t codes[] = {0x76737470};
+    const ZunHostPresetMgrRequest request{extensions, names, codes, 1, {"Maker", 1}, {"Plug", 1}};
+    IZunHostPresetMgr* mgr = nullptr;
+    if (!ZunEffectHelper_Hook(0, kZunHookUserPresetMgr, &request, &mgr) || !mgr) _exit(101);
+    VexaErrorInfo error{};
+    _exit(mgr->GetPresetCount(&error, 0, 0));
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  unsetenv("VEXA_DOCUMENTS");
+  fs::permissions(folder / "b", fs::perms::owner_all);
+  fs::remove_all(docs);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 100) GTEST_SKIP() << "no unprivileged user to list as";
+  EXPECT_EQ(2, WEXITSTATUS(status));
+}
+
 TEST(HostMidiOutput, KeepsWhatFitsItsRoomAndCountsTheRest) {
   vexahost::HostMidi& midi = vexahost::HostMidi::Get();
   IZunMIDIService* service = midi.AcquireService(nullptr);
