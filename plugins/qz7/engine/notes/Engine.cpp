@@ -238,8 +238,8 @@ SoundEngine::DueEvent SoundEngine::CutAtNextEvent(uint64_t, int32_t noteListDist
   return DueEvent::kNoteList;
 }
 
-void SoundEngine::HandleDueEvents(DueEvent due, uint64_t t, int32_t, bool mono, VoiceProc& proc) {
-  if (due == DueEvent::kNoteList) fNotes.ProcessEvents(t, mono, proc);
+bool SoundEngine::HandleDueEvents(DueEvent due, uint64_t t, int32_t, bool mono, VoiceProc& proc) {
+  return due == DueEvent::kNoteList && fNotes.ProcessEvents(t, mono, proc);
 }
 
 void SoundEngine::RenderLoop(VoiceProc& proc, const RenderTarget& target, int32_t frames,
@@ -247,9 +247,10 @@ void SoundEngine::RenderLoop(VoiceProc& proc, const RenderTarget& target, int32_
   uint64_t t = fNow;
   PerformanceState& perf = fNotes.Performance();
   fNotes.ReleasePedalled(proc);
-  // Set when note-list events stay overdue after being handled (only the first held note's
-  // release is handled per pass under legato): the next sub-block then renders instead of
-  // cutting an empty one again, and the events are handled after it.
+  // Set when note-list events stay overdue after a pass that moved no note (only the first
+  // held note's release is handled per pass under legato): the next sub-block then renders
+  // instead of cutting an empty one again, and the events are handled after it. While passes
+  // still move notes, each overdue event is handled on its own sample.
   bool noteListDrained = false;
   while (frames > 0) {
     const bool tick = fClock.countdown <= 0;
@@ -291,8 +292,9 @@ void SoundEngine::RenderLoop(VoiceProc& proc, const RenderTarget& target, int32_
       CombineSilence(target.silent2, local2, target.channels2);
       noteListDrained = false;
     }
-    HandleDueEvents(due, t, n, mono, proc);
-    if (due == DueEvent::kNoteList) noteListDrained = n == 0 && fNotes.SamplesToNextEvent(t) == 0;
+    const bool moved = HandleDueEvents(due, t, n, mono, proc);
+    if (due == DueEvent::kNoteList)
+      noteListDrained = n == 0 && !moved && fNotes.SamplesToNextEvent(t) == 0;
   }
 }
 
@@ -365,14 +367,15 @@ SoundEngine::DueEvent Engine::CutAtNextEvent(uint64_t t, int32_t noteListDistanc
   return DueEvent::kNone;  // only an arpeggiator step falls here
 }
 
-void Engine::HandleDueEvents(DueEvent due, uint64_t t, int32_t n, bool mono, VoiceProc& proc) {
+bool Engine::HandleDueEvents(DueEvent due, uint64_t t, int32_t n, bool mono, VoiceProc& proc) {
   if (due == DueEvent::kQueue) DispatchQueueEvent(t);
   AdvanceArpeggiator(t, n);
-  SoundEngine::HandleDueEvents(due, t, n, mono, proc);
+  const bool moved = SoundEngine::HandleDueEvents(due, t, n, mono, proc);
   if (due == DueEvent::kTrigger) {
     TriggerVisitor visitor(proc);
     fTriggers.Fire(static_cast<int64_t>(t), visitor);
   }
+  return moved;
 }
 
 void Engine::DispatchQueueEvent(uint64_t t) {

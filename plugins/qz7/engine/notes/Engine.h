@@ -142,8 +142,9 @@ class SoundEngine : public System,
   void RenderCall(const RenderTarget& target, int32_t frames, int32_t offset);
   // Shortens the sub-block `n` to the nearest event and names the one handled after it.
   virtual DueEvent CutAtNextEvent(uint64_t t, int32_t noteListDistance, int32_t& n);
-  // Handles what became due at sample `t`, after a sub-block of `n` samples.
-  virtual void HandleDueEvents(DueEvent due, uint64_t t, int32_t n, bool mono, VoiceProc& proc);
+  // Handles what became due at sample `t`, after a sub-block of `n` samples; true when the
+  // note list moved a note.
+  virtual bool HandleDueEvents(DueEvent due, uint64_t t, int32_t n, bool mono, VoiceProc& proc);
   virtual void SampleRateChanged(double) {}
   virtual void TransportChanged() {}
   virtual void HandleOtherChannel(uint64_t, int32_t, int32_t, const uint8_t*) {}
@@ -218,7 +219,7 @@ class Engine : public SoundEngine {
   void HandleOtherChannel(uint64_t time, int32_t channel, int32_t status,
                           const uint8_t* data) override;
   DueEvent CutAtNextEvent(uint64_t t, int32_t noteListDistance, int32_t& n) override;
-  void HandleDueEvents(DueEvent due, uint64_t t, int32_t n, bool mono, VoiceProc& proc) override;
+  bool HandleDueEvents(DueEvent due, uint64_t t, int32_t n, bool mono, VoiceProc& proc) override;
 
  private:
   void DispatchQueueEvent(uint64_t t);

@@ -164,7 +164,12 @@ int32_t NoteList::SamplesToNextEvent(uint64_t now) const {
   return static_cast<int32_t>(std::max<int64_t>(best, 0));
 }
 
-void NoteList::ProcessEvents(uint64_t now, bool notify, VoiceProc& proc) {
+bool NoteList::ProcessEvents(uint64_t now, bool notify, VoiceProc& proc) {
+  // Every move changes the size of one of these lists.
+  const auto sizes = [this] {
+    return std::array<size_t, 4>{fAll.size(), fPending.size(), fHeld.size(), fResumable.size()};
+  };
+  const auto before = sizes();
   const int64_t t = static_cast<int64_t>(now);
   for (size_t i = 0; i < fResumable.size();) {
     Note* n = fResumable[i];
@@ -181,6 +186,7 @@ void NoteList::ProcessEvents(uint64_t now, bool notify, VoiceProc& proc) {
     ReleaseDue(now, proc);
     StartPendingNotes(now, notify, proc);
   }
+  return sizes() != before;
 }
 
 float NoteList::GlideLength(float targetPitch, float fromPitch) const {

@@ -38,7 +38,8 @@ class NoteList : public virtual Invariable<NoteList> {
   void KillReleased();
 
   int32_t SamplesToNextEvent(uint64_t now) const;
-  void ProcessEvents(uint64_t now, bool notify, VoiceProc& proc);
+  // Whether a note moved (started, released, handed over or dropped).
+  bool ProcessEvents(uint64_t now, bool notify, VoiceProc& proc);
   void ReleasePedalled(VoiceProc& proc);
   void RetireFinished(uint64_t now);
 

@@ -126,7 +126,72 @@ TEST(EngineRender, OverdueLegatoReleasesNeverStallTheLoop) {
   int32_t total = 0;
   for (int32_t b : r.sound->proc.blocks) total += b;
   EXPECT_EQ(total, 64);
-  EXPECT_EQ(r.engine.Notes().Held().size(), 3u);
+  // At sample 80 the three copies of 64 go one per pass, handing the voices back to both
+  // copies of 60.
+  ASSERT_EQ(r.engine.Notes().Held().size(), 2u);
+  EXPECT_EQ(r.engine.Notes().Held()[0]->id.note, 60);
+
+  // With fewer unison copies than held notes, the new note's release waits behind a held note
+  // that has none: no pass moves a note, and the segment still renders through.
+  Rig q;
+  q.engine.Start(0, 0, 0);
+  q.engine.SetLegato(true);
+  q.engine.SetUnison(3);
+  q.engine.NoteOn(Key(60), 0.5f, 0);
+  q.Render(64);
+  q.engine.SetUnison(1);
+  q.engine.NoteOn(Key(64), 0.5f, 70);
+  q.engine.NoteOff(Key(64), 0.5f, 80);
+  q.Render(64);
+  total = 0;
+  for (int32_t b : q.sound->proc.blocks) total += b;
+  EXPECT_EQ(total, 64);
+  EXPECT_EQ(q.engine.Notes().Held().size(), 3u);
+}
+
+TEST(EngineRender, ANoteOffOnItsNoteOnSampleReleasesOnThatSample) {
+  // Each release records how many samples had been rendered when it came.
+  struct ReleaseProc : LevelProc {
+    int32_t rendered = 0;
+    std::vector<int32_t> releases;
+    void PostRender(PerformanceState&, int32_t count, int32_t, const RenderTarget&) override {
+      rendered += count;
+    }
+    void ReleaseVoice(Note&, VoiceState&, const PerformanceState&) override {
+      releases.push_back(rendered);
+    }
+  };
+  struct ReleaseSound : EngineSound {
+    ReleaseProc proc;
+    VoiceProc* GetProc() override { return &proc; }
+  };
+  struct Case {
+    uint64_t at;
+    int32_t unison;
+    bool legato;
+  } cases[] = {{10, 1, false}, {0, 1, false}, {10, 2, false}, {10, 1, true}};
+  for (const Case& c : cases) {
+    AnalogSynth::Engine e;
+    auto s = std::make_unique<ReleaseSound>();
+    ReleaseProc& proc = s->proc;
+    e.SetSound(std::move(s));
+    e.SetSampleRate(44100.0);
+    e.SetPolyphony(8);
+    e.SetUnison(c.unison);
+    e.SetLegato(c.legato);
+    e.Start(0, 0, 0);
+    e.NoteOn(Key(60), 0.5f, c.at);
+    e.NoteOff(Key(60), 0.5f, c.at);
+    std::vector<float> out(64);
+    float* outs[1] = {out.data()};
+    uint8_t silent[1] = {0};
+    e.Render(outs, silent, 1, nullptr, 64, 0);
+    EXPECT_EQ(proc.releases,
+              std::vector<int32_t>(static_cast<size_t>(c.unison), static_cast<int32_t>(c.at)))
+        << c.at << " " << c.unison << " " << c.legato;
+    EXPECT_TRUE(e.Notes().Held().empty());
+    EXPECT_EQ(e.Notes().Released().size(), static_cast<size_t>(c.unison));
+  }
 }
 
 TEST(EngineRender, TriggersFireOnTheirSamples) {
