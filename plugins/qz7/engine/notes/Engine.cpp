@@ -252,6 +252,10 @@ void SoundEngine::RenderLoop(VoiceProc& proc, const RenderTarget& target, int32_
   // instead of cutting an empty one again, and the events are handled after it. While passes
   // still move notes, each overdue event is handled on its own sample.
   bool noteListDrained = false;
+  // Passes of 0 samples at one sample. Bounded, so that moves going round in a circle could
+  // never hold the audio thread.
+  int32_t passesHere = 0;
+  constexpr int32_t kMaxPassesAtOneSample = 1024;
   while (frames > 0) {
     const bool tick = fClock.countdown <= 0;
     int32_t n = std::min(frames, tick ? fClock.period : fClock.countdown);
@@ -291,10 +295,13 @@ void SoundEngine::RenderLoop(VoiceProc& proc, const RenderTarget& target, int32_
       CombineSilence(target.silent, local, target.channels);
       CombineSilence(target.silent2, local2, target.channels2);
       noteListDrained = false;
+      passesHere = 0;
     }
     const bool moved = HandleDueEvents(due, t, n, mono, proc);
-    if (due == DueEvent::kNoteList)
-      noteListDrained = n == 0 && !moved && fNotes.SamplesToNextEvent(t) == 0;
+    if (due == DueEvent::kNoteList) {
+      const bool stalled = !moved || ++passesHere > kMaxPassesAtOneSample;
+      noteListDrained = n == 0 && stalled && fNotes.SamplesToNextEvent(t) == 0;
+    }
   }
 }
 
