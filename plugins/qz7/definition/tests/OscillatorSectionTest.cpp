@@ -120,7 +120,7 @@ TEST(OscillatorSection, WavetableCodec) {
   MultiResWavetableMgr tables;
   tables.Add(u"Beta", nullptr);
   tables.Add(u"Alpha", nullptr);
-  tables.Add(u"A\u2194B", nullptr);
+  tables.Add(u"Z\u2194B", nullptr);
   const XMLSettingsIO::WavetableParamDesc codec(&tables);
   std::unique_ptr<SoundSettings> settings(SynthDef().CreateSettings(1));
   EXPECT_EQ(codec.GetName(), "Wavetable");
@@ -128,24 +128,24 @@ TEST(OscillatorSection, WavetableCodec) {
     const char* text;
     float value;
   } reads[] = {{"Alpha.wavetable", 0},
-               {"Beta.wavetable", 2},
+               {"Beta.wavetable", 1},
                {"1", 1},
                {"Gamma.wavetable", 0},
-               {"A<->B.wavetable", 1},
-               {"A\xE2\x86\x94"
+               {"Z<->B.wavetable", 2},
+               {"Z\xE2\x86\x94"
                 "B.wavetable",
-                1},
+                2},
                {"Beta", 0}};
-  // Names sort by code unit: "Alpha" ('l') before "A↔B" (U+2194).
+  // The list in name order: "Alpha", "Beta", "Z↔B".
   for (const auto& r : reads) {
     EXPECT_EQ(codec.Parse(*settings, r.text), r.value) << r.text;
   }
   for (const auto& [value, text] :
-       std::vector<std::pair<float, std::string>>{{1,
-                                                   "A\xE2\x86\x94"
+       std::vector<std::pair<float, std::string>>{{2,
+                                                   "Z\xE2\x86\x94"
                                                    "B.wavetable"},
                                                   {0, "Alpha.wavetable"},
-                                                  {2, "Beta.wavetable"}}) {
+                                                  {1, "Beta.wavetable"}}) {
     std::string written;
     codec.Format(*settings, value, written);
     EXPECT_EQ(written, text);

@@ -50,7 +50,7 @@ TEST(WaveData, ListLoadOnceAndFailingTables) {
   const fs::path folder = data.Path() / "Wavetables";
   fs::create_directories(folder / "x.wavetable");  // a folder is no wavetable
   ASSERT_TRUE(fs::is_regular_file(FactoryTable())) << FactoryTable();
-  for (const char* name : {"B.wavetable", "a.wavetable", "A.wavetable", "C.WAVETABLE"}) {
+  for (const char* name : {"B.wavetable", "a.wavetable", "c.wavetable", "C.WAVETABLE"}) {
     fs::copy_file(FactoryTable(), folder / name);
   }
   data.Write("Wavetables/D.wavetable", "not a wave file");  // cannot be described: left out
@@ -58,7 +58,7 @@ TEST(WaveData, ListLoadOnceAndFailingTables) {
   AnalogSynth::Def def(FSBundle::FromPath(PathToWide(data.Path())), false);
   const auto* tables = def.GetWavetableMgr();
   ASSERT_NE(tables, nullptr);
-  EXPECT_EQ(Names(*tables), "A,B,a,");
+  EXPECT_EQ(Names(*tables), "a,B,c,");
 
   // "B" shrinks between the list and the load: it stays silent, the others play.
   Truncate(folder / "B.wavetable");
@@ -76,7 +76,7 @@ TEST(WaveData, ListLoadOnceAndFailingTables) {
   EXPECT_TRUE(fs::is_regular_file(data.Path() / ".rectdata"));
 
   // Later sounds read nothing again: a table that changed now is not noticed.
-  Truncate(folder / "A.wavetable");
+  Truncate(folder / "a.wavetable");
   fs::remove(data.Path() / ".sawdata");
   def.AcquireSharedData();
   EXPECT_TRUE(tables->GetWavetable(0)->LevelZeroLoaded());

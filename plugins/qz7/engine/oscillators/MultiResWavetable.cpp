@@ -9,6 +9,7 @@
 
 #include "qz7/engine/oscillators/SampleDataConverter.h"
 #include "qz7/engine/patches/BinaryFile.h"
+#include "qz7/model/StringCompare.h"
 
 namespace VEXA_QXR_Lumora {
 
@@ -17,6 +18,10 @@ namespace {
 [[noreturn]] void Fail(const char* text) { throw std::runtime_error(text); }
 
 bool IdIs(const char (&id)[4], const char* text) { return std::memcmp(id, text, 4) == 0; }
+
+// The order of the wavetable list: case ignored, precomposed forms, digit runs as numbers.
+constexpr uint32_t kNameOrder =
+    qz7::kCompareIgnoreCase | qz7::kComparePrecomposed | qz7::kCompareDigitsAsNumbers;
 
 }  // namespace
 
@@ -281,9 +286,14 @@ uint32_t MultiResWavetable::FindLevel(float inc) const {
 }
 
 void MultiResWavetableMgr::Add(const WideString& name, std::unique_ptr<MultiResWavetable> table) {
-  auto at = std::lower_bound(fEntries.begin(), fEntries.end(), name,
-                             [](const Entry& e, const WideString& n) { return e.name < n; });
-  if (at != fEntries.end() && at->name == name) {
+  auto before = [](const WideString& a, const WideString& b) {
+    return qz7::CompareStringsLess(a, b, kNameOrder);
+  };
+  auto at =
+      std::lower_bound(fEntries.begin(), fEntries.end(), name,
+                       [&](const Entry& e, const WideString& n) { return before(e.name, n); });
+  // Names that sort as one (they differ only in case, say) share an entry: the newer table.
+  if (at != fEntries.end() && !before(name, at->name)) {
     at->table = std::move(table);
     return;
   }

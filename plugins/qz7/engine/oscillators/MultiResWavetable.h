@@ -144,8 +144,8 @@ class MultiResWavetable : public virtual Invariable<MultiResWavetable> {
   std::atomic<int32_t> fTaskInFlight{0};
 };
 
-// The wavetables by name, sorted by UTF-16 code unit: value i of an oscillator's wavetable
-// setting selects entry i.
+// The wavetables by name in the user's order of names (case ignored, digit runs as numbers):
+// value i of an oscillator's wavetable setting selects entry i.
 class MultiResWavetableMgr {
  public:
   struct Entry {

@@ -205,25 +205,38 @@ TEST(QZ7Wavetable, UpperLevelsFollowTheUsersInAnyOrder) {
   WaitForWorker(table);
 }
 
-TEST(QZ7Wavetable, ListIsSortedByCodeUnitAndReplacesByName) {
+// The list is in the order of names that users see: case ignored, digit runs as numbers. Names
+// that differ only in case are one entry, holding the table added last under the first name.
+TEST(QZ7Wavetable, ListIsInNameOrderAndReplacesByName) {
   MultiResWavetableMgr mgr;
   auto make = [] { return std::make_unique<MultiResWavetable>(Fixture("five.wavetable")); };
-  auto first = make();
-  MultiResWavetable* b = first.get();
-  mgr.Add(u"B", std::move(first));
-  mgr.Add(u"a", make());
-  mgr.Add(u"A", make());
-  mgr.Add(u"\u00c4", make());
-  auto replacement = make();
-  MultiResWavetable* b2 = replacement.get();
-  mgr.Add(u"B", std::move(replacement));
-  ASSERT_EQ(mgr.GetCount(), 4);
-  EXPECT_EQ(mgr.GetEntry(0).name, u"A");
-  EXPECT_EQ(mgr.GetEntry(1).name, u"B");
-  EXPECT_EQ(mgr.GetEntry(2).name, u"a");
-  EXPECT_EQ(mgr.GetEntry(3).name, u"\u00c4");
-  EXPECT_EQ(mgr.GetWavetable(1), b2);
-  EXPECT_NE(mgr.GetWavetable(1), b);
+  const struct {
+    const char16_t* name;
+    const char16_t* entry;  // the entry that holds this table afterwards; null: replaced
+  } added[] = {{u"Wave 10", u"Wave 10"}, {u"B", nullptr}, {u"wave 2", u"wave 2"},
+               {u"a", nullptr},          {u"A", u"a"},    {u"B", u"B"},
+               {u"Wave 9", u"Wave 9"}};
+  std::vector<MultiResWavetable*> tables;
+  for (const auto& a : added) {
+    auto table = make();
+    tables.push_back(table.get());
+    mgr.Add(a.name, std::move(table));
+  }
+  const std::u16string order[] = {u"a", u"B", u"wave 2", u"Wave 9", u"Wave 10"};
+  ASSERT_EQ(mgr.GetCount(), 5);
+  for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(mgr.GetEntry(i).name, order[i]) << i;
+  // Every table is held by its entry unless a later one of the same name replaced it.
+  for (size_t i = 0; i < std::size(added); ++i) {
+    int32_t held = -1;
+    for (int32_t e = 0; e < mgr.GetCount(); ++e)
+      if (mgr.GetWavetable(e) == tables[i]) held = e;
+    if (!added[i].entry) {
+      EXPECT_EQ(held, -1) << i;
+      continue;
+    }
+    ASSERT_GE(held, 0) << i;
+    EXPECT_EQ(mgr.GetEntry(held).name, added[i].entry) << i;
+  }
 }
 
 // The factory set the build writes into the data folder: every file describes itself and

@@ -1,4 +1,4 @@
-#include "qz7/editor/StringCompare.h"
+#include "qz7/model/StringCompare.h"
 
 #include <unicode/ucol.h>
 #include <unicode/uloc.h>
