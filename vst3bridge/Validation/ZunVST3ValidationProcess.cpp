@@ -118,7 +118,10 @@ void ZunVST3ValidationProcess::Start(const std::string& examiner, const VST_Clas
   fWakeRead = wake[0];
   fWakeWrite = wake[1];
 
-  std::vector<std::string> arguments{examiner, "-ipcinfo", spec.fInfo.fPath,
+  // A relative path that begins with a dash would be read as an option.
+  const std::string& path = spec.fInfo.fPath;
+  std::vector<std::string> arguments{examiner, "-ipcinfo",
+                                     !path.empty() && path[0] == '-' ? "./" + path : path,
                                      ClassIDToText(spec.fClassID)};
   std::vector<std::string> environment = ExaminerEnvironment(fToken);
   std::vector<char*> argv = Pointers(arguments);

@@ -194,6 +194,35 @@ TEST(Examination, RunsOfOneModuleAtOnceKeepTheirResultsApart) {
   EXPECT_GT(second.ClassStream().GetSize(&error), 0);
 }
 
+// A relative module path that begins with a dash is examined as the module it names, not read by
+// the examiner as an option (which would print the help and count as a pass).
+TEST(Examination, AModulePathBeginningWithADashIsExaminedAsAPath) {
+  const fs::path folder = fs::temp_directory_path() / ("vexa_dash_" + std::to_string(getpid()));
+  fs::create_directories(folder / "-v");
+  for (const char* bundle : {kEffectBundle, kFailBundle})
+    fs::create_directory_symlink(Bundle(bundle), folder / "-v" / (std::string(bundle) + ".vst3"));
+  const fs::path before = fs::current_path();
+  fs::current_path(folder);
+  struct Row {
+    const char* bundle;
+    int32_t state;
+    bool record;
+  };
+  for (const Row& row :
+       {Row{kEffectBundle, Exam::kPassed, true}, Row{kFailBundle, Exam::kFailed, false}}) {
+    SCOPED_TRACE(row.bundle);
+    const std::string relative = std::string("-v/") + row.bundle + ".vst3";
+    Exam run(Examiner(),
+             VST_Class_Spec(VST_DLL_Info(relative, 5, std::string(row.bundle) + ".vst3"), {},
+                            row.bundle));
+    EXPECT_EQ(row.state, WaitForEnd(run));
+    VexaErrorInfo error{};
+    EXPECT_EQ(row.record, run.ClassStream().GetSize(&error) > 0);
+  }
+  fs::current_path(before);
+  fs::remove_all(folder);
+}
+
 TEST(Examination, AHangingModuleIsKilledWhenItsRunIsDestroyed) {
   pid_t pid = -1;
   bool sawHang = false;
