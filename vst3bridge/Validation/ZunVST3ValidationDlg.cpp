@@ -264,8 +264,16 @@ int32_t ZunVST3ValidationDlg::OnRunDone(ZunVST3ValidationProcess& run, const VST
     case P::kPassed: {
       VexaErrorInfo error{};
       VexaStream& stream = run.ClassStream();
-      file(kPassedMessage, bridge::ClassInfo::kPassed, fPassed,
-           stream.GetSize(&error) > 0 ? &stream : nullptr);
+      IVexaStream* record = stream.GetSize(&error) > 0 ? &stream : nullptr;
+      PostClassMessage(result, kPassedMessage);
+      try {
+        fCache.SetState(result, bridge::ClassInfo::kPassed, record);
+      } catch (...) {
+        // The record comes from the process that ran the module: one that cannot be read
+        // counts as none, and the other runs go on.
+        fCache.SetState(result, bridge::ClassInfo::kPassed, nullptr);
+      }
+      ++fPassed;
       break;
     }
     case P::kClassList: {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "TestModules.h"
@@ -20,6 +21,7 @@
 #include "host/HostModel.h"
 #include "host/HostServices.h"
 #include "shell/BundleResources.h"
+#include "shell/VexaStream.h"
 #include "win/Clock.h"
 #include "win/DialogScripts.h"
 #include "win/Dialogs.h"
@@ -206,6 +208,60 @@ TEST_F(ExaminationDialog, StoppingFilesEveryRunningAndWaitingEntry) {
       EXPECT_EQ(row.state, info.fState);
     }
   }
+}
+
+// The class record comes from a process that runs the examined module: one that cannot be read
+// leaves the verdict without class information, as a missing one does, and the dialog goes on.
+TEST_F(ExaminationDialog, AClassRecordThatCannotBeReadIsFiledAsNone) {
+  const fs::path folder = fs::temp_directory_path() / ("vexa_record_" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  // An examiner that passes once the test has left the class record it chose.
+  const fs::path examiner = folder / "examiner";
+  {
+    std::ofstream script(examiner);
+    script << "#!/bin/sh\nwhile [ ! -e \"$0.go\" ]; do sleep 0.01; done\nexit 1\n";
+  }
+  fs::permissions(examiner, fs::perms::owner_all);
+
+  bridge::ClassInfo record;
+  record.fName = "From the record";
+  VexaStream* stream = VexaStream::CreateInMemory();
+  VexaErrorInfo error{};
+  stream->Open(&error, 3);
+  record.Write(*stream);
+  auto& backing = static_cast<MemoryStreamBacking&>(stream->Backing());
+  const std::string whole(reinterpret_cast<const char*>(backing.Data()),
+                          static_cast<size_t>(backing.GetSize()));
+  stream->Release();
+
+  struct Row {
+    std::string bytes;
+    const char* name;
+  };
+  const VST_Class_Spec spec =
+      Class(vst3test::kEffectBundle, vst3test::kEffectComponentId, vst3test::kEffectName);
+  for (const Row& row : {Row{whole, "From the record"}, Row{"class", vst3test::kEffectName},
+                         Row{whole.substr(0, whole.size() / 2), vst3test::kEffectName}}) {
+    SCOPED_TRACE(row.name);
+    ZunVST3InfoCache::DestroyInstance();
+    ZunVST3InfoCache& cache = ZunVST3InfoCache::Instance();
+    ZunVST3ValidationProcess run(examiner.string(), spec);
+    ASSERT_TRUE(bridge::WriteSharedMemoryObject(run.Names().fClassMemoryName, row.bytes.data(),
+                                                row.bytes.size()));
+    std::ofstream(examiner.string() + ".go").close();
+    for (int i = 0; i < 6000 && run.GetState() == ZunVST3ValidationProcess::kRunning; ++i)
+      Breathe();
+    fs::remove(examiner.string() + ".go");
+    ASSERT_EQ(ZunVST3ValidationProcess::kPassed, run.GetState());
+    Dlg dlg(cache, {spec}, BridgeHandle());
+    EXPECT_NO_THROW(dlg.OnRunDone(run, spec));
+    EXPECT_EQ(1, dlg.PassedCount());
+    bridge::ClassInfo info;
+    ASSERT_TRUE(cache.GetCachedInfo(spec, info, false));
+    EXPECT_EQ(bridge::ClassInfo::kPassed, info.fState);
+    EXPECT_EQ(row.name, info.fName);
+  }
+  fs::remove_all(folder);
 }
 
 TEST_F(ExaminationDialog, TheUsersPressesComeFromTheDialogScripts) {
