@@ -103,7 +103,8 @@ bool ResolveBinary(const std::string& path, std::string& binary, std::string& na
     return false;
   }
   name = p.stem().string();
-  binary = p.string();
+  // Without a slash the loader would search its library folders for the name instead.
+  binary = p.has_parent_path() ? p.string() : "./" + p.string();
   return true;
 }
 

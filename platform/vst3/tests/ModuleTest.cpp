@@ -81,6 +81,21 @@ TEST_F(ModuleLoading, GoodPathsLoadAndBadOnesSayWhy) {
   }
 }
 
+// A file named without a folder is the file in the current folder, not one the loader's search
+// for libraries would find by that name.
+TEST_F(ModuleLoading, AFileNamedWithoutAFolderIsTheOneInTheCurrentFolder) {
+  const std::string name = std::string(kEffectBundle) + ".so";
+  fs::copy_file(SharedObjectOf(kEffectBundle), fTemp / name);
+  const fs::path before = fs::current_path();
+  fs::current_path(fTemp);
+  std::string error;
+  Module::Ptr module = Module::create(name, error);
+  fs::current_path(before);
+  ASSERT_NE(nullptr, module) << error;
+  EXPECT_EQ(name, module->getPath());
+  EXPECT_EQ(kEffectBundle, module->getName());
+}
+
 TEST_F(ModuleLoading, ReferencesShareOneEntryAndTheLastOneExits) {
   std::string error;
   Module::Ptr first = Module::create(BundlePath(kEffectBundle), error);
