@@ -66,10 +66,11 @@ class ValidationTempFileMgr final
       if constexpr (kHasRecord) item.fInfo.Write(*stream);
       char fileName[499] = {};
       ZunStoreItemArgs args{stream, fileName, sizeof fileName};
-      if (fHost->Request(kZunRequestStoreItem, fName.c_str(), &args)) {
-        fileName[sizeof fileName - 1] = '\0';
-        fStoredFileName = fileName;
-      }
+      fHost->Request(kZunRequestStoreItem, fName.c_str(), &args);
+      // What the host wrote, empty when it kept nothing: the item stored before is not this
+      // one, and deleting it would lose what it records.
+      fileName[sizeof fileName - 1] = '\0';
+      fStoredFileName = fileName;
       stream->Close(&error);
     } catch (...) {
     }

@@ -360,4 +360,21 @@ TEST_F(InfoCache, ADamagedJournalItemIsDroppedAndTheOthersKept) {
   next.LastJournal().DeleteLastStored();
 }
 
+TEST_F(InfoCache, AStoreTheHostRefusesLeavesTheItemStoredBefore) {
+  // The instrument's load made no wrapper, so its item stays to mark it failed next time;
+  // the host then refuses the effect's item, and the effect's load ends.
+  bridge::ValidationTempFileMgr<VST_Class_Spec>& last = ZunVST3InfoCache::Instance().LastJournal();
+  last.Store(fInstrument);
+  ASSERT_FALSE(last.StoredFileName().empty());
+  HostServices::Get().SetJournalStorage(false);
+  last.Store(fEffect);
+  EXPECT_TRUE(last.StoredFileName().empty());
+  last.DeleteLastStored();
+  ASSERT_EQ(1u, HostServices::Get().Journal("zun_vst3_last").size());
+
+  ZunVST3InfoCache& next = Restart();
+  next.LastJournal().Load();
+  EXPECT_NE(nullptr, next.LastJournal().FindNewest(fInstrument));
+}
+
 }  // namespace
