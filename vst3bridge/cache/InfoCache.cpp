@@ -376,6 +376,8 @@ bool ZunVST3InfoCache::NeedsExamination(const VST_Class_Spec& spec) {
 }
 
 bool ZunVST3InfoCache::AskHostVerdict(const VST_Class_Spec& spec, bool& offer) {
+  Busy busy(fBusy);
+  Load();  // the state code sent is the saved one
   VexaCOM::IVexaUnknown* client = nullptr;
   if (!ZunEffectHelper_Hook(0, kZunHookClientObject, nullptr, &client) || !client) return false;
   StringRecord key;
@@ -405,6 +407,7 @@ int32_t ZunVST3InfoCache::StateToHostCode(int32_t state, const char* reporter) {
 
 bool ZunVST3InfoCache::GetDisplayName(const VST_Class_Spec& spec, std::string& out) {
   Busy busy(fBusy);
+  Load();
   Entry* entry = Find(spec.fInfo.fName, spec.fClassID);
   if (!entry) return false;
   out = DisplayName(entry->fInfo);

@@ -360,6 +360,22 @@ TEST_F(InfoCache, ADamagedJournalItemIsDroppedAndTheOthersKept) {
   next.LastJournal().DeleteLastStored();
 }
 
+TEST_F(InfoCache, ANameOrAVerdictAskedFirstInAProcessComesFromTheSavedCache) {
+  ZunVST3InfoCache& cache = ZunVST3InfoCache::Instance();
+  RecordStream record(Examined(fEffect.fClassID, "Vexa Test Effect Stereo"));
+  cache.SetState(fEffect, ClassInfo::kPassed, record.stream);
+  ASSERT_TRUE(cache.Save());
+
+  std::string name;
+  EXPECT_TRUE(Restart().GetDisplayName(fEffect, name));
+  EXPECT_EQ("Vexa Test Effect", name);
+
+  HostServices::Get().SetClassVerdict(KeyText(fEffect), true);
+  bool offer = false;
+  EXPECT_TRUE(Restart().AskHostVerdict(fEffect, offer));
+  EXPECT_EQ(1, HostServices::Get().LastStateCodeAsked(KeyText(fEffect)));
+}
+
 TEST_F(InfoCache, AStoreTheHostRefusesLeavesTheItemStoredBefore) {
   // The instrument's load made no wrapper, so its item stays to mark it failed next time;
   // the host then refuses the effect's item, and the effect's load ends.
