@@ -351,19 +351,22 @@ void ZunVST3InfoCache::SetState(const VST_Class_Spec& spec, int32_t state, IVexa
   Load();
   const Key key = KeyOf(spec);
   auto it = fRecords.find(key);
+  // Filed only once the record from the stream has been read whole: a class the cache did
+  // not hold gets no entry from a record that cannot be read.
+  ClassInfo info;
   if (it == fRecords.end()) {
-    ClassInfo info(spec.fClassID);
     info.InitFromSpec(spec);
-    it = fRecords.emplace(key, Entry{std::move(info), 0}).first;
-  } else if (!(it->first == key)) {
-    bridge::ReportAssert("(*iter).first == key");
+  } else {
+    if (!(it->first == key)) bridge::ReportAssert("(*iter).first == key");
+    info = it->second.fInfo;
   }
-  ClassInfo& info = it->second.fInfo;
   if (stream) info.Read(*stream);
   info.fState = state;
   info.fVersion = spec.fInfo.getVersion();
-  it->second.fReexamine = 0;
-  fStateJournal->Store(ValState{spec, info});
+  Entry& entry = fRecords[key];
+  entry.fInfo = std::move(info);
+  entry.fReexamine = 0;
+  fStateJournal->Store(ValState{spec, entry.fInfo});
   MarkDirty();
 }
 

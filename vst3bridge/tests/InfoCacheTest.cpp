@@ -376,6 +376,19 @@ TEST_F(InfoCache, ANameOrAVerdictAskedFirstInAProcessComesFromTheSavedCache) {
   EXPECT_EQ(1, HostServices::Get().LastStateCodeAsked(KeyText(fEffect)));
 }
 
+TEST_F(InfoCache, ARecordThatCannotBeReadFilesNoEntryForANewClass) {
+  ZunVST3InfoCache& cache = ZunVST3InfoCache::Instance();
+  const std::vector<uint8_t> whole = Bytes(Examined(fEffect.fClassID, "Vexa Test Effect"));
+  vexahost::MemoryVexaStream* cut =
+      vexahost::MemoryVexaStream::Create(whole.data(), static_cast<int32_t>(whole.size() / 2));
+  EXPECT_THROW(cache.SetState(fEffect, ClassInfo::kPassed, cut), VexaException);
+  cut->Release();
+  EXPECT_EQ(nullptr, cache.Find(fEffect.fInfo.fName, fEffect.fClassID));
+  EXPECT_TRUE(cache.NeedsExamination(fEffect));
+  EXPECT_TRUE(HostServices::Get().Journal("zun_vst3_val_state").empty());
+  EXPECT_FALSE(cache.ChangePending());
+}
+
 TEST_F(InfoCache, AStoreTheHostRefusesLeavesTheItemStoredBefore) {
   // The instrument's load made no wrapper, so its item stays to mark it failed next time;
   // the host then refuses the effect's item, and the effect's load ends.
