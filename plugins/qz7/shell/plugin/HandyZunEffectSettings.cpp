@@ -32,6 +32,9 @@ uint32_t HandyZunEffectSettings::DoGetSettingID(int32_t index) {
 
 void HandyZunEffectSettings::DoReadSetting(int32_t length, int32_t id, int32_t extra,
                                            IVexaStream* stream) {
+  // A setting that is no parameter of ours is passed over unread, whatever its length: the
+  // framework moves the stream behind it and the settings after it still restore.
+  if (fEffect.GetParameterMgr().FindParameter(id) == nullptr) return;
   if (length < 0 || length > kLongestSetting) throw std::length_error("setting length");
   std::vector<uint8_t> bytes(static_cast<size_t>(length));
   VexaPluginFramework::ZunByteStream in(stream);

@@ -219,6 +219,33 @@ TEST_F(Plugin, SettingsAreTheParametersInHostStreams) {
   effect->COMRelease();
 }
 
+// A saved state may carry settings this instance does not know, of any length (a later
+// version's, another layout's): each is passed over without an error, so that the host goes
+// on restoring the settings after it.
+TEST_F(Plugin, UnknownSettingsOfAnyLengthArePassedOver) {
+  SynthEffect* effect = NewEffect();
+  ASSERT_NE(effect, nullptr);
+  double before = 0;
+  ASSERT_EQ(effect->GetParameterValue(1100, &before), 0);
+  for (const int32_t id : {123456789, -5, 2000000}) {
+    for (const int32_t length : {0, 4, 4097, 70000}) {
+      SCOPED_TRACE("setting " + std::to_string(id) + ", " + std::to_string(length) + " bytes");
+      const std::vector<uint8_t> bytes(static_cast<size_t>(length), 0xFF);
+      vexahost::MemoryVexaStream* in =
+          vexahost::MemoryVexaStream::Create(bytes.data(), static_cast<int32_t>(bytes.size()));
+      VexaErrorInfo error = VexaCOM::FreshErrorInfo();
+      effect->GetSettings()->ReadSetting(&error, length, id, 0, in);
+      EXPECT_EQ(int32_t(error.code), 0);
+      EXPECT_EQ(in->GetPosition(), length);
+      in->Release();
+    }
+  }
+  double after = 0;
+  effect->GetParameterValue(1100, &after);
+  EXPECT_EQ(after, before);
+  effect->COMRelease();
+}
+
 // The engine runs only while the host processes: a save made meanwhile runs at once on the
 // caller's thread instead of waiting for a render that never comes.
 TEST_F(Plugin, EngineRunsOnlyWhileTheHostProcesses) {
