@@ -404,7 +404,8 @@ void BaseEditPane::Draw(CG::Context& context, const QD::Rect&) {
     fCaretPath = path;
     fCaretPathDirty = false;
   }
-  const CG::Color c = (focused && fFocusedStyle ? fFocusedStyle : fStyle)->GetColor();
+  // The typing colour whenever one is set, also for a drop caret over an unfocused pane.
+  const CG::Color c = (fFocusedStyle ? fFocusedStyle : fStyle)->GetColor();
   context.SetLineWidth(1.0f);
   context.SetRGBStrokeColor(c.red, c.green, c.blue, c.alpha);
   context.BeginPath();

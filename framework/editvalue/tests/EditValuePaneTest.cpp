@@ -590,6 +590,23 @@ TEST_F(EditValue, DrawsSelectionCaretAndDropCaret) {
   EXPECT_TRUE(CaretColumns(plain, Render(f)).empty());
 }
 
+// The caret takes the typing style's colour whenever the field has one, so a drop caret over
+// an unfocused field shows in it too.
+TEST_F(EditValue, CaretTakesTheTypingColour) {
+  EditValuePane* f = Field();
+  f->SetValue(0.5);
+  f->SetFocusedStyle(
+      std::make_shared<Text::Style>("Arial", 0, 0, 0, 11.0, CG::Color{0.9f, 0.1f, 0.1f, 1.0f}));
+  const Ink plain = Render(f);
+  f->AddDragHandler(std::make_shared<AnyDrop>());
+  DnD::Drop drop;
+  root->DragEnter(drop, QD::Point(110, 190));
+  ASSERT_TRUE(f->IsDropHovering());
+  EXPECT_FALSE(f->HasFocus());
+  EXPECT_GE(Render(f).frame - plain.frame, 8) << "a drop caret in the typing colour";
+  root->DragLeave(drop);
+}
+
 // A framed field outlines itself on the pixel grid.
 TEST_F(EditValue, FramedDrawerOutlinesTheField) {
   FramedEditPaneDrawer drawer(CG::Color{1, 1, 1, 1}, CG::Color{1, 0, 0, 1});
