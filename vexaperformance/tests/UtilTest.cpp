@@ -9,6 +9,7 @@
 #include "FakeCpu.h"
 #include "VexaPerformance/FloatUtils.h"
 #include "levels/Status.h"
+#include "probes/CpuProbes.h"
 #include "util/AlignedAlloc.h"
 
 namespace vexaperf {
@@ -129,6 +130,40 @@ TEST(FloatUtils, ClearSignalingNANClearsBothUnits) {
   ASSERT_TRUE(std::fetestexcept(FE_DIVBYZERO));
   FloatUtils::ClearSignalingNAN();
   EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
+}
+
+// Every one of the six flags goes, the denormal-operand flag included, in the SSE register and
+// the x87 status word alike (fetestexcept does not report the denormal flag).
+TEST(FloatUtils, ClearSignalingNANClearsEveryFlag) {
+  struct Row {
+    const char* what;
+    void (*raise)();
+  } rows[] = {
+      {"denormal operand",
+       [] {
+         volatile float tiny = std::numeric_limits<float>::denorm_min(), one = 1.0f;
+         volatile float r = tiny * one;
+         volatile long double ltiny = std::numeric_limits<long double>::denorm_min();
+         volatile long double lr = ltiny * 2.0L;
+         (void)r;
+         (void)lr;
+       }},
+      {"invalid, inexact and the rest", [] { std::feraiseexcept(FE_ALL_EXCEPT); }},
+  };
+  for (const auto& row : rows) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    SetMxcsr(GetMxcsr() & ~0x3Fu);
+    row.raise();
+    uint16_t before;
+    __asm__ volatile("fnstsw %0" : "=m"(before));
+    ASSERT_NE(GetMxcsr() & 0x3Fu, 0u) << row.what;
+    ASSERT_NE(before & 0x3Fu, 0u) << row.what;
+    FloatUtils::ClearSignalingNAN();
+    uint16_t after;
+    __asm__ volatile("fnstsw %0" : "=m"(after));
+    EXPECT_EQ(GetMxcsr() & 0x3Fu, 0u) << row.what;
+    EXPECT_EQ(after & 0x3Fu, 0u) << row.what;
+  }
 }
 
 class CacheSize : public ::testing::Test {

@@ -1,5 +1,7 @@
 #include "VexaPerformance/FloatUtils.h"
 
+#include <xmmintrin.h>
+
 #include <cfenv>
 #include <cmath>
 
@@ -16,6 +18,10 @@ bool AlmostEqualRelative(double a, double b, double maxRelDiff) {
   return largest * maxRelDiff >= diff;
 }
 
-void ClearSignalingNAN() { std::feclearexcept(FE_ALL_EXCEPT); }
+void ClearSignalingNAN() {
+  std::feclearexcept(FE_ALL_EXCEPT);
+  // FE_ALL_EXCEPT leaves out the denormal-operand flag, which the SSE register keeps otherwise.
+  _mm_setcsr(_mm_getcsr() & ~0x3Fu);
+}
 
 }  // namespace FloatUtils
