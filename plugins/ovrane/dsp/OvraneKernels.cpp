@@ -100,7 +100,10 @@ void OvraneBassKernel::ProcessSlice(OvraneBass& voice, int32_t inputs, int32_t o
       for (int32_t p = 0; p < kStereoParams; ++p) moved[p] = {ramps[p].At(done), ramps[p].change};
       pieceRamps = moved;
     }
-    voice.Process(pieceIn, pieceOut, pieceRamps, n, tempo);
+    // A piece further in starts that much later in the song.
+    Tempo pieceTempo = tempo;
+    if (done > 0 && tempo.IsUsable()) pieceTempo.position += done * tempo.invBeatLength;
+    voice.Process(pieceIn, pieceOut, pieceRamps, n, pieceTempo);
     done += n;
   }
   Publish(voice);

@@ -136,6 +136,38 @@ TEST(OvraneKernel, LongSliceInPieces) {
       ASSERT_NEAR(a.data[size_t(c)][size_t(i)], b.data[size_t(c)][size_t(i)], 1e-6f) << c << i;
 }
 
+// The same with the transport playing: each piece locks the LFOs and the pattern to the song
+// position of its own first frame, not to the slice's.
+TEST(OvraneKernel, LongSliceInPiecesFollowsTheSongPosition) {
+  struct Case {
+    const char* what;
+    int modulator;  // of the input's gain
+  };
+  const Case cases[] = {{"LFO 1", 4}, {"pattern", 6}};
+  for (const Case& c : cases) {
+    MonoKernel pieces, whole;
+    Start(pieces, 1000.0, 64);
+    Start(whole, 1000.0, 256);
+    auto params = Defaults(false);
+    params[2].value = 0.5f;   // the input's gain, swung by the modulator
+    params[19].value = 1.0f;  // LFO 1: an eighth note, 50 frames
+    params[27].value = 1.0f;  // pattern steps of an eighth note
+    params[28].value = params[29].value = 25.0f;
+    for (int k = 30; k < 46; k += 2) params[size_t(k)].value = 1.0f;
+    params[47].value = float(c.modulator);
+    params[56].value = 1.0f;
+    for (MonoKernel* k : {&pieces, &whole})
+      VexaPluginFramework::InitTimeInfo(k->fTimeInfo, 0, 0, 3.3, 100.0, 4.0, 1.0, 4, 4,
+                                        k->fTimeInfo.frameRate, k->fTimeInfo.smpte, 1);
+    Bus in(1, 200), a(1, 200), b(1, 200);
+    for (float& v : in.data[0]) v = 0.5f;
+    pieces.Process(&in.record, &a.record, nullptr, 0, nullptr, 0, params.data(), 0, 200);
+    whole.Process(&in.record, &b.record, nullptr, 0, nullptr, 0, params.data(), 0, 200);
+    for (int i = 0; i < 200; ++i)
+      ASSERT_NEAR(a.data[0][size_t(i)], b.data[0][size_t(i)], 1e-5f) << c.what << ", frame " << i;
+  }
+}
+
 TEST(OvraneKernel, ReadBacksFollowTheVoice) {
   StereoKernel k;
   Start(k, 1000.0, 100);
