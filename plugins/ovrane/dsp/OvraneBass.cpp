@@ -205,8 +205,10 @@ void OvraneBassMonoStereoTemplate<N>::Render(const float* const* in, float* cons
     const TriggerResult t = DetectTrigger(triggerLevel, params, count - m, m, this->fGate,
                                           this->fGateReadBack, kTriggerCurve);
     const int32_t n = t.length;
-    mod.ControlUpdate(params, t.changed != 0, this->fGate.open != 0, m, n, count, active.lfo, tempo,
-                      follower, stereoOut);
+    // The gate as it stands in this segment: the gate byte has already flipped for the change
+    // that ends it, the read-back has not.
+    mod.ControlUpdate(params, t.changed != 0, this->fGateReadBack != 0, m, n, count, active.lfo,
+                      tempo, follower, stereoOut);
     auto gain = [&](int32_t bankEntry, float* const* channels) {
       const Destination& d = DestinationOf(bankEntry);
       ApplyGain(mod.Source(bankEntry), channels, bank[bankEntry], params[d.modulationAmount],

@@ -168,6 +168,43 @@ TEST(OvraneKernel, LongSliceInPiecesFollowsTheSongPosition) {
   }
 }
 
+// A note that opens and closes the gate within one slice plays its envelope as it does when
+// the gate's changes fall into different slices.
+TEST(OvraneVoice, ShortNoteInsideOneSliceStartsTheEnvelope) {
+  MonoKernel whole, small;
+  Start(whole, 48000.0, 4096);
+  Start(small, 48000.0, 4096);
+  auto params = Defaults(false);
+  params[2].value = 0.0f;   // the input's gain comes from Envelope 1 alone
+  params[11].value = 0.0f;  // attack 100 ms
+  params[47].value = 1.0f;
+  params[56].value = 1.0f;
+  const int frames = 8192;
+  std::vector<float> input(size_t(frames), 0.0f);
+  for (int i = 1000; i < 1300; ++i)
+    input[size_t(i)] = 0.5f * std::sin(2.0f * float(M_PI) * 110.0f * float(i) / 48000.0f);
+  auto render = [&](MonoKernel& k, int slice) {
+    std::vector<float> output;
+    Bus in(1, slice), out(1, slice);
+    for (int done = 0; done < frames; done += slice) {
+      std::copy_n(input.begin() + done, slice, in.data[0].begin());
+      k.Process(&in.record, &out.record, nullptr, 0, nullptr, 0, params.data(), 0, slice);
+      output.insert(output.end(), out.data[0].begin(), out.data[0].end());
+      if (slice == 4096) {
+        EXPECT_FALSE(k.IsGateOpen()) << "the note ends inside the slice";
+      }
+    }
+    return output;
+  };
+  const auto a = render(whole, 4096), b = render(small, 64);
+  float peak = 0.0f;
+  for (int i = 0; i < frames; ++i) {
+    ASSERT_NEAR(a[size_t(i)], b[size_t(i)], 1e-6f) << "frame " << i;
+    peak = std::max(peak, std::fabs(a[size_t(i)]));
+  }
+  EXPECT_GT(peak, 1e-3f);
+}
+
 TEST(OvraneKernel, ReadBacksFollowTheVoice) {
   StereoKernel k;
   Start(k, 1000.0, 100);
