@@ -510,8 +510,10 @@ void Sound::FormatChanged() { fProc->SetSampleRate(); }
 
 // ---- editor operations ----
 
+// The editor asked for this one property: it is randomized even where a section request
+// leaves it out.
 void Sound::RandomizeProperty(int32_t id, int32_t flags, float amount) {
-  VEXA_QXR_Lumora::RandomizeProperty(*fDef, fValues, id, flags, amount, false);
+  VEXA_QXR_Lumora::RandomizeProperty(*fDef, fValues, id, flags, amount, true);
 }
 
 void Sound::RandomizeSection(int32_t section, int32_t flags, float amount) {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -312,6 +313,32 @@ TEST_F(SoundInEngine, ValueTextsReadTheSoundsValues) {
   pitch->GetValueTextFor(1200, &source, text, unit);
   pitch->Release();
   EXPECT_EQ(ToUtf8(text) + " " + ToUtf8(unit), "523.3 Hz");
+}
+
+// The editor's randomize of one property acts on it even when section randomizing leaves it out
+// (the ramps, an oscillator's key follow); a section request still skips them.
+TEST_F(SoundInEngine, RandomizingOnePropertyIsForced) {
+  auto* synth = dynamic_cast<AnalogSynth::SndInterface*>(sound);
+  ASSERT_NE(synth, nullptr);
+  constexpr int32_t kRamp1 = 1600, kRamp2 = 1610, kKeyFollow3 = 1042, kFirstAmount = 11656;
+  synth->RandomizeSection(3, 0x07, 1.0f);
+  EXPECT_EQ(sound->GetParameterValue(kKeyFollow3), 1.0f);
+  EXPECT_EQ(sound->GetParameterValue(kFirstAmount), 0.0f);
+
+  const struct {
+    const char* what;
+    std::function<void()> request;
+    int32_t id;
+  } rows[] = {
+      {"value", [&] { sound->RandomizeProperty(kRamp1, 1.0f); }, kRamp1},
+      {"value by flags", [&] { synth->RandomizePropertyWithFlags(kRamp2, 1, 1.0f); }, kRamp2},
+      {"amounts", [&] { synth->RandomizePropertyWithFlags(kKeyFollow3, 2, 1.0f); }, kFirstAmount},
+  };
+  for (const auto& r : rows) {
+    const float before = sound->GetParameterValue(r.id);
+    r.request();
+    EXPECT_NE(sound->GetParameterValue(r.id), before) << r.what;
+  }
 }
 
 // Other threads read a copy of the patch's values that follows every change: a value and a
