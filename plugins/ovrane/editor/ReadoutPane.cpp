@@ -145,7 +145,7 @@ void ReadoutPane::ShowInstructions(Instructions which, bool show) {
 
 std::shared_ptr<NumericFormater> MakeReadoutFormatter(ScalarParamProxy& main) {
   const int32_t id = main.GetId();
-  if (id == param::kPan || id == param::kStereoWidth)
+  if (id == param::kPan)
     return std::make_shared<NegativePercentFormater>(main.GetMin(), main.GetMax());
   if (id == param::kFilter1CutOff || id == param::kFilter2CutOff)
     return std::make_shared<FrequencyFormater>();

@@ -91,8 +91,8 @@ class ReadoutPane : public PluginCompoundPane {
       fMacroValueController;
 };
 
-// The formatter of a main parameter's value: signed percent for pan and stereo width,
-// frequency for the cut-offs, percent of the range for the rest.
+// The formatter of a main parameter's value: signed percent for pan, frequency for the
+// cut-offs, percent of the range for the rest (stereo width too: 0% at its minimum).
 std::shared_ptr<NumericFormater> MakeReadoutFormatter(VexaPluginFramework::ScalarParamProxy& main);
 // The "Non Param Labels" entry that names a main parameter's section.
 int32_t ModuleTitleIndex(int32_t mainId);

@@ -357,6 +357,33 @@ TEST(OvraneReadout, UnitsAndSingleControls) {
   EXPECT_FALSE(r.Value()->IsVisible());
 }
 
+// Knob 9's value: pan signed, stereo width (the same -1 to 1 range) as a percent of its travel.
+TEST(OvraneReadout, PanIsSignedStereoWidthAPercentOfItsRange) {
+  struct Case {
+    int32_t variant, id;
+    double value;
+    const char *name, *text;
+  };
+  const Case cases[] = {
+      {kMonoToStereoVariant, param::kPan, -0.5, "Pan:", "-50%"},
+      {kMonoToStereoVariant, param::kPan, 1.0, "Pan:", "100%"},
+      {kStereoVariant, param::kStereoWidth, -1.0, "Stereo Width:", "0%"},
+      {kStereoVariant, param::kStereoWidth, 0.0, "Stereo Width:", "50%"},
+      {kStereoVariant, param::kStereoWidth, 0.5, "Stereo Width:", "75%"},
+      {kStereoVariant, param::kStereoWidth, 1.0, "Stereo Width:", "100%"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.value));
+    AssignTree t(c.variant);
+    t.h.HostSets(c.id, c.value);
+    MainParamPane& unit = *t.units[9];
+    unit.MouseEnter(CentreInRoot(unit), false);
+    EXPECT_EQ(Shown(t.readout->Section()), "AMP:");
+    EXPECT_EQ(Shown(t.readout->ParamName()), c.name);
+    EXPECT_EQ(Shown(t.readout->ParamValue()), c.text);
+  }
+}
+
 // ---- knob rings -------------------------------------------------------------------------------
 
 namespace {
