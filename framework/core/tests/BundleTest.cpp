@@ -270,8 +270,24 @@ TEST(Folders, GuidNamesTempFoldersAndFiles) {
 }
 
 TEST(ModulePaths, JoinAndConvert) {
-  EXPECT_EQ(u"a/b", AppendPathComponent(u"a", u"b"));
-  EXPECT_EQ(u"a/b", AppendPathComponent(u"a/", u"b"));
+  // Expected values are boost::filesystem's (version 3) path append on POSIX.
+  const struct {
+    const char16_t* path;
+    const char16_t* component;
+    const char16_t* joined;
+  } joins[] = {
+      {u"a", u"b", u"a/b"},
+      {u"a/", u"b", u"a/b"},
+      {u"/base", u"/etc/passwd", u"/base/etc/passwd"},  // an absolute component stays below
+      {u"a/", u"/b", u"a//b"},
+      {u"/base", u"", u"/base"},
+      {u"", u"b", u"b"},
+      {u"", u"/b", u"/b"},
+      {u"a", u"../b", u"a/../b"},
+  };
+  for (const auto& j : joins)
+    EXPECT_EQ(WideString(j.joined), AppendPathComponent(j.path, j.component))
+        << ToUtf8(j.path) << " + " << ToUtf8(j.component);
   EXPECT_EQ(u"Preset 1", FileSystemNameToWString(u"Preset 1"));
   EXPECT_EQ(u"caf\u00E9 \U0001F3B5", FileSystemNameToWString(u"caf\u00E9 \U0001F3B5"));
   EXPECT_EQ(u"caf\u00E9", MakeNarrowPathWString("caf\xC3\xA9"));
