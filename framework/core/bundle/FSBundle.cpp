@@ -77,9 +77,10 @@ WideString FSBundle::FindResource(const char* name, const char* extension,
   // A bundle without a root finds nothing (never files relative to the working folder).
   if (impl_->root.empty()) return {};
   const std::string file = std::string(name ? name : "") + "." + (extension ? extension : "");
-  const fs::path relative = (subFolder && *subFolder) ? fs::path(subFolder) / file : fs::path(file);
+  // Joined as text so that a name or sub-folder starting with '/' stays inside the bundle.
+  const std::string relative = JoinPathText(subFolder ? subFolder : "", file);
   for (const WideString& folder : impl_->searchOrder) {
-    const fs::path candidate = WideToPath(folder) / relative;
+    const fs::path candidate = JoinPathText(ToUtf8(folder), relative);
     std::error_code ec;
     if (fs::is_regular_file(candidate, ec)) return PathToWide(candidate);
   }

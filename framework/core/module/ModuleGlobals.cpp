@@ -68,14 +68,8 @@ WideString GetModulePresetsFolder() {
   return root.empty() ? WideString() : AppendPathComponent(root, u"Presets");
 }
 
-// Joined as text: an absolute component stays below `path` (std::filesystem's operator/ would
-// let it replace `path`), and an empty component adds nothing, not even a separator.
 WideString AppendPathComponent(const WideString& path, const WideString& component) {
-  std::string joined = ToUtf8(path);
-  const std::string tail = ToUtf8(component);
-  if (tail.empty()) return FromUtf8(joined);
-  if (!joined.empty() && joined.back() != '/' && tail.front() != '/') joined += '/';
-  return FromUtf8(joined + tail);
+  return FromUtf8(JoinPathText(ToUtf8(path), ToUtf8(component)));
 }
 
 WideString MakeNarrowPathWString(const std::string& text) {

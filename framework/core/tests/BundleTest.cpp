@@ -164,6 +164,17 @@ TEST(FSBundle, FindResourceTakesTheFirstFolderThatHasIt) {
   EXPECT_EQ(PathToWide(root.Path() / "en.lproj/Layout."), fr.FindResource("Layout", "", nullptr));
   EXPECT_EQ(u"", fr.FindResource("missing", "xml", ""));
 
+  // A name or sub-folder that starts with '/' is still looked for inside the bundle.
+  vexatest::TempDir outside("outside");
+  outside.Write("Strings.xml", "outside");
+  outside.Write("Images/knob.png", "outside");
+  const std::string outsideText = outside.Path().string();
+  root.Write(outsideText.substr(1) + "/Images/knob.png", "inside");
+  EXPECT_EQ(u"", fr.FindResource((outsideText + "/Strings").c_str(), "xml", ""));
+  EXPECT_EQ(u"", fr.FindResource("Strings", "xml", outsideText.c_str()));
+  EXPECT_EQ(PathToWide(root.Path()) + FromUtf8(outsideText + "/Images/knob.png"),
+            fr.FindResource("knob", "png", (outsideText + "/Images").c_str()));
+
   fs::remove(root.Path() / "Strings.xml");
   const FSBundle again = FSBundle::FromPath(rootW, Code("fr_FR"));
   EXPECT_EQ(PathToWide(root.Path() / "en.lproj/Strings.xml"),
