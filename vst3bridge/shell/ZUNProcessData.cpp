@@ -328,14 +328,14 @@ float* ZUNProcessData::SilentBuffer(IZunProcessingContext* host) {
 }
 
 void ZUNProcessData::FillInputBus(IZunProcessingContext* host, AudioBusBuffers& bus, int32 n,
-                                  float* const* buffers, const uint32_t* flags) {
+                                  float* const* buffers, const uint32_t* flags, bool repeat) {
   if (!buffers) n = 0;
   for (int32 c = 0; c < bus.numChannels; ++c) {
     const bool silentBit = c < 64;
     if (c < n && buffers[c]) {
       bus.channelBuffers32[c] = buffers[c];
       if (flags && (flags[c] & 1) && silentBit) bus.silenceFlags |= uint64{1} << c;
-    } else if (c >= n && n > 0 && buffers[c % n]) {
+    } else if (repeat && c >= n && n > 0 && buffers[c % n]) {
       // More channels than the host gives: copies of the host's channels in turn.
       float* copy = TakeBuffer(host);
       std::memcpy(copy, buffers[c % n], sizeof(float) * static_cast<size_t>(data.numSamples));
@@ -351,7 +351,8 @@ void ZUNProcessData::FillInputBus(IZunProcessingContext* host, AudioBusBuffers& 
 
 void ZUNProcessData::AttachInputs(IZunProcessingContext* host, int32 nIn, int32 nOut,
                                   float* const* buffers, const uint32_t* flags,
-                                  float* const* auxBuffers, const uint32_t* auxFlags) {
+                                  float* const* auxBuffers, const uint32_t* auxFlags,
+                                  int32 auxCount) {
   if (nIn > NumMainInChannels()) bridge::ReportAssert("numInputChannels <= fNumMainInChannels");
   if (nOut != NumMainOutChannels())
     bridge::ReportAssert("numOutputChannels == fNumMainOutChannels");
@@ -362,11 +363,12 @@ void ZUNProcessData::AttachInputs(IZunProcessingContext* host, int32 nIn, int32 
     AudioBusBuffers& bus = data.inputs[i];
     if (i == mainBus) {
       mainTaken = buffers ? std::min(nIn, bus.numChannels) : 0;
-      FillInputBus(host, bus, mainTaken, buffers, flags);
+      FillInputBus(host, bus, mainTaken, buffers, flags, true);
     } else {
-      FillInputBus(host, bus, auxBuffers ? bus.numChannels : 0,
-                   auxBuffers ? auxBuffers + auxIndex : nullptr,
-                   auxFlags ? auxFlags + auxIndex : nullptr);
+      // The plug-in's buses may count more aux channels than the caller's arrays hold.
+      const int32 n = auxBuffers ? std::clamp(auxCount - auxIndex, 0, bus.numChannels) : 0;
+      FillInputBus(host, bus, n, n > 0 ? auxBuffers + auxIndex : nullptr,
+                   n > 0 && auxFlags ? auxFlags + auxIndex : nullptr, false);
       auxIndex += bus.numChannels;
     }
   }
@@ -398,7 +400,8 @@ void ZUNProcessData::Deliver(IZunProcessingContext* host, AudioBusBuffers& bus, 
 }
 
 void ZUNProcessData::CollectOutputs(IZunProcessingContext* host, int32 nOut, float** buffers,
-                                    uint32_t* flags, float** auxBuffers, uint32_t* auxFlags) {
+                                    uint32_t* flags, float** auxBuffers, uint32_t* auxFlags,
+                                    int32 auxCount) {
   if (nOut != NumMainOutChannels())
     bridge::ReportAssert("numOutputChannels == fNumMainOutChannels");
   const int32 mainBus = MainOutputBus();
@@ -410,9 +413,9 @@ void ZUNProcessData::CollectOutputs(IZunProcessingContext* host, int32 nOut, flo
       mainGiven = std::min(nOut, bus.numChannels);
       Deliver(host, bus, mainGiven, buffers, flags);
     } else {
-      Deliver(host, bus, auxBuffers ? bus.numChannels : 0,
-              auxBuffers ? auxBuffers + auxIndex : nullptr,
-              auxFlags ? auxFlags + auxIndex : nullptr);
+      const int32 n = auxBuffers ? std::clamp(auxCount - auxIndex, 0, bus.numChannels) : 0;
+      Deliver(host, bus, n, n > 0 ? auxBuffers + auxIndex : nullptr,
+              n > 0 && auxFlags ? auxFlags + auxIndex : nullptr);
       auxIndex += bus.numChannels;
     }
   }

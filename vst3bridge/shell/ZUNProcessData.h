@@ -66,11 +66,13 @@ class ZUNProcessData {
   void FillContext(double blockStart, int32 processMode, double sampleTimeOffset,
                    const ZunBlockTiming& timing);
   // Buffers come from the host's processing callback (`host`) when it answers, else from the
-  // host library's pool. Raises the host's error record when no buffer can be had.
+  // host library's pool. Raises the host's error record when no buffer can be had. The aux
+  // arrays hold `auxCount` entries each; aux channels beyond them get silence, or go back.
   void AttachInputs(IZunProcessingContext* host, int32 nIn, int32 nOut, float* const* buffers,
-                    const uint32_t* flags, float* const* auxBuffers, const uint32_t* auxFlags);
+                    const uint32_t* flags, float* const* auxBuffers, const uint32_t* auxFlags,
+                    int32 auxCount);
   void CollectOutputs(IZunProcessingContext* host, int32 nOut, float** buffers, uint32_t* flags,
-                      float** auxBuffers, uint32_t* auxFlags);
+                      float** auxBuffers, uint32_t* auxFlags, int32 auxCount);
 
   // Read from other threads too (the effect's channel count).
   int32 NumMainInChannels() const { return fIn.main.load(std::memory_order_relaxed); }
@@ -122,7 +124,7 @@ class ZUNProcessData {
   static void GiveBack(IZunProcessingContext* host, float* buffer);
   float* SilentBuffer(IZunProcessingContext* host);
   void FillInputBus(IZunProcessingContext* host, AudioBusBuffers& bus, int32 n,
-                    float* const* buffers, const uint32_t* flags);
+                    float* const* buffers, const uint32_t* flags, bool repeat);
   static void Deliver(IZunProcessingContext* host, AudioBusBuffers& bus, int32 n, float** buffers,
                       uint32_t* flags);
 

@@ -220,14 +220,15 @@ void ZunVST3SupportProc::Render(VexaErrorInfo* error, float** buffers, uint64_t*
     } else {
       // A restart is re-activating the plug-in: the block passes silence.
       fData->BeginBlock();
-      fData->AttachInputs(fCallback, fNumIns, fNumOuts, buffers, fFlags.data(), nullptr, nullptr);
+      fData->AttachInputs(fCallback, fNumIns, fNumOuts, buffers, fFlags.data(), nullptr, nullptr,
+                          0);
       for (int32_t b = 0; b < fData->data.numOutputs; ++b) {
         AudioBusBuffers& bus = fData->data.outputs[b];
         for (int32_t c = 0; c < bus.numChannels; ++c)
           std::fill_n(bus.channelBuffers32[c], fBlockSize.load(), 0.0f);
         bus.silenceFlags = ~uint64_t{0};
       }
-      fData->CollectOutputs(fCallback, fNumOuts, buffers, fFlags.data(), nullptr, nullptr);
+      fData->CollectOutputs(fCallback, fNumOuts, buffers, fFlags.data(), nullptr, nullptr, 0);
     }
   } catch (const VexaException& e) {
     bridge::ReportDebug("ZunVST3SupportProc", "Returning error from process.");
@@ -266,14 +267,16 @@ void ZunVST3SupportProc::RenderBlock(float** buffers, IZunTimeline* timeline) {
   fData->FillContext(blockStart, fProcessMode, fSampleTimeOffset, timing);
   fData->AttachInputs(fCallback, fNumIns, fNumOuts, buffers, fFlags.data(),
                       fAuxInputs.empty() ? nullptr : fAuxInputs.data(),
-                      fAuxInputFlags.empty() ? nullptr : fAuxInputFlags.data());
+                      fAuxInputFlags.empty() ? nullptr : fAuxInputFlags.data(),
+                      static_cast<int32_t>(fAuxInputs.size()));
   DeliverMidiInput(timeline, blockStart);
   fAutomationMgr.Process(timeline, timing.playing, blockStart, fBlockSize, fData->inputChanges);
   if (IAudioProcessor* processor = fVST ? fVST->AudioProcessor() : nullptr)
     processor->process(fData->data);
   fData->CollectOutputs(fCallback, fNumOuts, buffers, fFlags.data(),
                         fAuxOutputs.empty() ? nullptr : fAuxOutputs.data(),
-                        fAuxOutputFlags.empty() ? nullptr : fAuxOutputFlags.data());
+                        fAuxOutputFlags.empty() ? nullptr : fAuxOutputFlags.data(),
+                        static_cast<int32_t>(fAuxOutputs.size()));
 
   const std::shared_ptr<const VST_MIDI::ControllerToParamMap> map = fOwner.ControllerMap();
   VexaPluginFramework::ZunPluginMIDI* endpoint = fOwner.MidiEndpoint();

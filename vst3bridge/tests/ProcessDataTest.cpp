@@ -166,8 +166,8 @@ void ProcessDataTest::LendAndCollect(IZunProcessingContext* callback) {
     std::vector<uint32_t> auxFlags = {0, 1, 0};
 
     pd.BeginBlock();
-    pd.AttachInputs(callback, c.nIn, c.nOut, host.data(), flags.data(), aux.data(),
-                    auxFlags.data());
+    pd.AttachInputs(callback, c.nIn, c.nOut, host.data(), flags.data(), aux.data(), auxFlags.data(),
+                    int32(aux.size()));
     const AudioBusBuffers& main = pd.data.inputs[0];
     if (c.nIn >= 1) {
       EXPECT_EQ(host[0], main.channelBuffers32[0]);
@@ -187,7 +187,8 @@ void ProcessDataTest::LendAndCollect(IZunProcessingContext* callback) {
     pd.data.outputs[0].silenceFlags = 2;  // the plug-in says its channel 1 is silent
     for (int32 ch = 0; ch < 2; ++ch) pd.data.outputs[0].channelBuffers32[ch][0] = 10.0f + ch;
     float* auxOut = pd.data.outputs[1].channelBuffers32[0];
-    pd.CollectOutputs(callback, c.nOut, host.data(), flags.data(), aux.data(), auxFlags.data());
+    pd.CollectOutputs(callback, c.nOut, host.data(), flags.data(), aux.data(), auxFlags.data(),
+                      int32(aux.size()));
     for (int32 ch = 0; ch < std::min(c.nOut, 2); ++ch) {
       EXPECT_EQ(10.0f + ch, host[size_t(ch)][0]);
       EXPECT_EQ(0xF0u | uint32_t(ch), flags[size_t(ch)]);
@@ -212,6 +213,36 @@ void ProcessDataTest::LendAndCollect(IZunProcessingContext* callback) {
   EXPECT_NE(
       std::find(reports.begin(), reports.end(), "assert numOutputChannels == fNumMainOutChannels"),
       reports.end());
+}
+
+// The processor's aux arrays were sized from the plug-in's buses when it was made; a plug-in
+// whose buses now count more aux channels (a negative count before, a layout changed since)
+// gets silence on the channels the arrays lack, and its extra outputs go back to the pool.
+TEST_F(ProcessDataTest, AuxChannelsBeyondTheCallersArraysStayWithinThem) {
+  component.in = {{kMain, 2}, {kAux, 2}};
+  component.out = {{kMain, 2}, {kAux, 2}};
+  ZUNProcessData pd;
+  pd.Setup(&component, 0, 48000, kRealtime, kBlock);
+  ASSERT_EQ(2, pd.NumAuxInChannels());
+  ASSERT_EQ(2, pd.NumAuxOutChannels());
+  std::vector<float*> host = {HostBuffer(1), HostBuffer(2)};
+  std::vector<uint32_t> flags(2, 0);
+  std::vector<float*> auxIn = {HostBuffer(7)};
+  std::vector<uint32_t> auxInFlags = {0};
+  pd.BeginBlock();
+  pd.AttachInputs(nullptr, 2, 2, host.data(), flags.data(), auxIn.data(), auxInFlags.data(), 1);
+  EXPECT_EQ(auxIn[0], pd.data.inputs[1].channelBuffers32[0]);
+  ASSERT_NE(nullptr, pd.data.inputs[1].channelBuffers32[1]);
+  EXPECT_EQ(0.0f, pd.data.inputs[1].channelBuffers32[1][kBlock - 1]);
+  EXPECT_EQ(2u, pd.data.inputs[1].silenceFlags);
+
+  float* auxOut0 = pd.data.outputs[1].channelBuffers32[0];
+  std::vector<float*> auxOut = {nullptr};
+  std::vector<uint32_t> auxOutFlags = {0};
+  pd.CollectOutputs(nullptr, 2, host.data(), flags.data(), auxOut.data(), auxOutFlags.data(), 1);
+  EXPECT_EQ(auxOut0, auxOut[0]);
+  for (float* b : host) ZunEffectHelper_FreeBuffer(nullptr, b);
+  ZunEffectHelper_FreeBuffer(nullptr, auxOut[0]);
 }
 
 TEST_F(ProcessDataTest, FrameRatesFromTheHost) {
