@@ -293,9 +293,12 @@ void ZunVST3SupportProc::DeliverMidiInput(IZunTimeline* timeline, double blockSt
   const std::shared_ptr<const VST_MIDI::ControllerToParamMap> map = fOwner.ControllerMap();
   const bridge::MidiTargets to{fData->inputEvents, fData->inputChanges};
   const ZunBlockTiming timing = ReadTiming(timeline);
+  // The timeline's ticks are those of the host's position; the block starts the sample-time
+  // offset later.
   auto ticksAt = [&](double samples) {
     return static_cast<float>(timing.samplesPerTick > 0.0
-                                  ? timing.ticks + (samples - blockStart) / timing.samplesPerTick
+                                  ? timing.ticks +
+                                        (samples - timing.samplePosition) / timing.samplesPerTick
                                   : 0.0);
   };
   if (TakeResetRequest()) {

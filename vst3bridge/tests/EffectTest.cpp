@@ -17,10 +17,12 @@
 #include "host/HostModel.h"
 #include "host/HostRender.h"
 #include "host/HostServices.h"
+#include "shell/VSTWrapper.h"
 #include "shell/ZunVST3SupportClass.h"
 #include "shell/ZunVST3SupportEffect.h"
 #include "shell/ZunVST3SupportSettings.h"
 #include "shell/ZunVSTAutomationMgr.h"
+#include "vst3/MemoryStream.h"
 #include "win/Clock.h"
 
 namespace {
@@ -343,6 +345,43 @@ TEST_F(Effect, HostMidiBecomesEventsAndCommandSixReleasesHeldNotes) {
   EXPECT_EQ((std::vector<std::string>{"off 0 60 @0", "off 1 64 @0"}), events());
   Render(fProc);
   EXPECT_TRUE(events().empty()) << "released once";
+}
+
+// With a plug-in latency the host does not compensate, blocks start that far ahead of the host's
+// position; host notes carry the musical position of that start plus their offset, as the
+// block's context does.
+TEST_F(Effect, HostNotesCarryTheMusicalPositionOfTheLatencyShiftedBlock) {
+  fContext.compensatesLatency = 0;
+  fProc = NewProc();
+  ASSERT_TRUE(fEffect->MidiEndpoint());
+  // The plug-in's state with its latency set to one step.
+  auto saved = Steinberg::Vst::MemoryStream::make();
+  ASSERT_EQ(Steinberg::kResultOk, fEffect->Wrapper()->Component()->getState(saved.get()));
+  std::vector<Steinberg::uint8> bytes = saved->bytes();
+  const double oneStep = 1.0 / 8.0;
+  std::memcpy(bytes.data() + bytes.size() - sizeof oneStep, &oneStep, sizeof oneStep);
+  auto patched = Steinberg::Vst::MemoryStream::make(bytes.data(), bytes.size());
+  ASSERT_EQ(Steinberg::kResultOk, fEffect->Wrapper()->Component()->setState(patched.get()));
+  ASSERT_TRUE(fEffect->Processor()->UpdateLatency());
+  ASSERT_EQ(kEffectLatencyStep, fEffect->Processor()->SampleTimeOffset());
+
+  fTimeline.samplePosition = 48000;
+  const auto ports = vexahost::HostMidi::Get().Ports();
+  ASSERT_FALSE(ports.empty());
+  const int32_t offset = 100;
+  vexahost::HostMidi::Get().Send(
+      static_cast<int32_t>(ports.size() - 1),
+      {vexahost::HostMidi::MakeRecord(48000 + kEffectLatencyStep + offset, {0x90, 60, 100})});
+  vexahost::HostMidi::Get().WaitDelivered();
+  Render(fProc);
+  Steinberg::Vst::ZUNProcessData& data = fEffect->Processor()->Data();
+  ASSERT_EQ(1, data.inputEvents.getEventCount());
+  Steinberg::Vst::Event e{};
+  data.inputEvents.getEvent(0, e);
+  EXPECT_EQ(offset, e.sampleOffset);
+  const double quarters = (48000.0 + kEffectLatencyStep + offset) / fTimeline.samplesPerBeat;
+  EXPECT_NEAR(quarters, e.ppqPosition, 1e-5);
+  EXPECT_NEAR(quarters - offset / fTimeline.samplesPerBeat, data.context.projectTimeMusic, 1e-9);
 }
 
 // The host changes its buffer size between blocks and tells the processor: the plug-in is
