@@ -367,6 +367,9 @@ void ZunVST3SupportEffect::OnClassEvent(int32_t event) {
       fLatencyChanged.exchange(1);
       if (fProc) fProc->UpdateProcessMode();
       break;
+    case 6:
+      if (fProc) fProc->ForgetAuxBuffers();
+      break;
     case 11: fLatencyChanged.exchange(1); break;
     case 15: AutomationMgr().UpdateInterval(); break;
     case 16:

@@ -151,6 +151,13 @@ void ZunVST3SupportProc::ReleaseUntakenAuxOutputs() {
   }
 }
 
+void ZunVST3SupportProc::ForgetAuxBuffers() {
+  HoldRendering();
+  std::fill(fAuxInputs.begin(), fAuxInputs.end(), nullptr);
+  std::fill(fAuxOutputs.begin(), fAuxOutputs.end(), nullptr);
+  ResumeRendering();
+}
+
 float* ZunVST3SupportProc::TakeAuxOutput(VexaErrorInfo* error, int32_t channel, uint32_t* status) {
   return GuardWithRecord(error, static_cast<float*>(nullptr), [&]() -> float* {
     if (channel < 0 || channel >= static_cast<int32_t>(fAuxOutputs.size()))

@@ -90,6 +90,8 @@ class ZunVST3SupportProc final
   bool UpdateLatency();  // true when the plug-in's latency changed
   void UpdateProcessMode();
   void ReleaseUntakenAuxOutputs();
+  // The host took its buffers back: the aux pointers it lent are forgotten, not given back.
+  void ForgetAuxBuffers();
   int32_t ProcessMode() const { return fProcessMode; }
   int32_t SampleTimeOffset() const { return fSampleTimeOffset; }
   int32_t BlockSize() const { return fBlockSize; }

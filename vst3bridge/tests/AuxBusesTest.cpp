@@ -105,4 +105,72 @@ TEST_F(AuxBuses, SideChainInAndAuxOutPassThroughTheHost) {
   EXPECT_EQ(0, HostModel::Get().OutstandingBuffers());
 }
 
+// The host's processing context, noting every buffer it hands out.
+class NotingContext final : public IZunProcessingContext {
+ public:
+  explicit NotingContext(vexahost::HostProcessingContext& host) : fHost(host) {}
+  int32_t QueryInterface(const void* iid, void** out) override {
+    return fHost.QueryInterface(iid, out);
+  }
+  int32_t AddRef() override { return fHost.AddRef(); }
+  int32_t Release() override { return fHost.Release(); }
+  void Reserved4() override {}
+  void Reserved5() override {}
+  void Reserved6() override {}
+  bool BindSideChainChannel(int32_t bus, int32_t input) override {
+    return fHost.BindSideChainChannel(bus, input);
+  }
+  float* GetSideChainBuffer(VexaErrorInfo* error, int32_t channel, uint32_t* flags) override {
+    return fHost.GetSideChainBuffer(error, channel, flags);
+  }
+  bool Query(int32_t kind, intptr_t word, void* out) override {
+    const bool answered = fHost.Query(kind, word, out);
+    if (answered && kind == ZunContextQuery::kTakeBuffer && out)
+      given.push_back(static_cast<ZunBufferRequest*>(out)->buffer);
+    return answered;
+  }
+  std::vector<float*> given;
+
+ private:
+  vexahost::HostProcessingContext& fHost;
+};
+
+// Class event 6: the host has taken back the buffers it lent, so an aux output the host left
+// is not the processor's to give back any more.
+TEST_F(AuxBuses, ClassEventSixForgetsTheLentAuxBuffers) {
+  NotingContext context(fContext);
+  fProc->Release();
+  VexaErrorInfo error{};
+  fProc = fEffect->CreateProc(&error, &context, 0);
+  ASSERT_TRUE(fProc) << error.text3;
+
+  context.given.clear();
+  float* buffers[2] = {};
+  uint64_t status[2] = {};
+  for (float*& b : buffers) {
+    b = ZunEffectHelper_AllocateBuffer(nullptr, nullptr);
+    std::fill_n(b, kBlock, 0.5f);
+  }
+  fProc->Render(&error, buffers, status, &fTimeline);
+  ASSERT_EQ(0, int32_t{error.code}) << error.text3;
+  float* left = nullptr;  // the aux output the host did not take
+  for (float* b : context.given)
+    if (b != buffers[0] && b != buffers[1]) left = b;
+  ASSERT_TRUE(left);
+  for (float* b : buffers) ZunEffectHelper_FreeBuffer(nullptr, b);
+  fTimeline.Advance(kBlock);
+
+  fClass->HandleClassEvent(6);
+  ZunEffectHelper_FreeBuffer(nullptr, left);  // the host's own doing
+  uint32_t flags = 0;
+  EXPECT_EQ(nullptr, fProc->TakeAuxOutput(&error, 0, &flags));
+  const int32_t takenBefore = fContext.buffersTaken;
+  Render();
+  EXPECT_EQ(takenBefore + 3, fContext.buffersTaken) << "the main inputs and the silent side chain";
+  fProc->Release();
+  fProc = nullptr;
+  EXPECT_EQ(0, HostModel::Get().OutstandingBuffers());
+  EXPECT_EQ(0, HostModel::Get().BufferErrors());
+}
+
 }  // namespace
