@@ -455,9 +455,7 @@ void ZunVST3SupportEffect::SendEditGesture(uint32_t id, Gesture gesture) {
       id, gesture == kBeginGesture ? ZunVSTAutomationMgr::kBegin : ZunVSTAutomationMgr::kEnd, 0.0);
 }
 
-void ZunVST3SupportEffect::MarkSettingsChanged() {
-  ZunEffectHelper_Hook(fHostHandle, kZunHookSignalEffect, HostEffect(), nullptr);
-}
+void ZunVST3SupportEffect::MarkSettingsChanged() { fSettings->MarkChanged(); }
 
 void ZunVST3SupportEffect::MarkBeginEdit(uint32_t id) { fSettings->MarkBeginEdit(id); }
 

@@ -60,6 +60,8 @@ class ZunVST3SupportSettings final
   // From the plug-in's controller (any thread).
   void MarkBeginEdit(uint32_t id);
   void PerformEdit(uint32_t id, float value);
+  // The host hears of it from the next idle step, on its main thread.
+  void MarkChanged() { fChanged.store(1, std::memory_order_release); }
   // From the effect's idle chore.
   void IdleStep();
 

@@ -114,6 +114,22 @@ TEST_F(Effect, ThePluginSeesTheHostsTimelineAndItsBuses) {
             log.matching("effect.process.buses"));
 }
 
+// The plug-in's own gestures may come on its controller's thread: they only mark the settings
+// changed, and the host hears of it from the idle work on its main thread.
+TEST_F(Effect, ThePluginsGesturesReachTheHostAsChangedSettingsFromTheIdleWork) {
+  fProc = NewProc();
+  HostServices::Get().RunIdleChores(true);
+  const uint64_t handle = fClass->GetHostHandle();
+  const int32_t before = HostModel::Get().EffectSignals(handle);
+  fEffect->Wrapper()->BeginEdit(kEffectGain);
+  fEffect->Wrapper()->EndEdit(kEffectGain);
+  EXPECT_EQ(before, HostModel::Get().EffectSignals(handle)) << "nothing before the idle work";
+  HostServices::Get().RunIdleChores(true);
+  EXPECT_EQ(before + 1, HostModel::Get().EffectSignals(handle));
+  HostServices::Get().RunIdleChores(true);
+  EXPECT_EQ(before + 1, HostModel::Get().EffectSignals(handle));
+}
+
 TEST_F(Effect, InstanceOutlivesItsProcessorByOneSecond) {
   CallLog log;
   fProc = NewProc();
