@@ -118,8 +118,13 @@ void ZunVST3SupportClass::GetCategory(HostTextRecord* name) {
 }
 
 void ZunVST3SupportClass::HandleClassEvent(int32_t event) {
-  for (ZunVST3SupportEffect* effect : std::vector<ZunVST3SupportEffect*>(fEffects))
-    effect->OnClassEvent(event);
+  for (ZunVST3SupportEffect* effect : std::vector<ZunVST3SupportEffect*>(fEffects)) {
+    try {
+      effect->OnClassEvent(event);
+    } catch (...) {
+      // The other effects still hear of it.
+    }
+  }
 }
 
 void ZunVST3SupportClass::AddEffect(ZunVST3SupportEffect* effect) { fEffects.push_back(effect); }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -128,6 +129,59 @@ TEST_F(Effect, ThePluginsGesturesReachTheHostAsChangedSettingsFromTheIdleWork) {
   EXPECT_EQ(before + 1, HostModel::Get().EffectSignals(handle));
   HostServices::Get().RunIdleChores(true);
   EXPECT_EQ(before + 1, HostModel::Get().EffectSignals(handle));
+}
+
+// A host processing context that raises from its block-size answer once told to.
+class RaisingContext final : public IZunProcessingContext {
+ public:
+  explicit RaisingContext(vexahost::HostProcessingContext& host) : fHost(host) {}
+  int32_t QueryInterface(const void* iid, void** out) override {
+    return fHost.QueryInterface(iid, out);
+  }
+  int32_t AddRef() override { return fHost.AddRef(); }
+  int32_t Release() override { return fHost.Release(); }
+  void Reserved4() override {}
+  void Reserved5() override {}
+  void Reserved6() override {}
+  bool BindSideChainChannel(int32_t bus, int32_t input) override {
+    return fHost.BindSideChainChannel(bus, input);
+  }
+  float* GetSideChainBuffer(VexaErrorInfo* error, int32_t channel, uint32_t* flags) override {
+    return fHost.GetSideChainBuffer(error, channel, flags);
+  }
+  bool Query(int32_t kind, intptr_t word, void* out) override {
+    if (raises && kind == ZunContextQuery::kBlockSize) throw std::runtime_error("host");
+    return fHost.Query(kind, word, out);
+  }
+  bool raises = false;
+
+ private:
+  vexahost::HostProcessingContext& fHost;
+};
+
+// A class event that raises in one effect still reaches the others, and not the host.
+TEST_F(Effect, AClassEventThatRaisesInOneEffectStillReachesTheNext) {
+  RaisingContext raising(fContext);
+  VexaErrorInfo error{};
+  fProc = fEffect->CreateProc(&error, &raising, 0);
+  ASSERT_TRUE(fProc) << error.text3;
+  ZunVST3SupportEffect* other = MakeTestEffect(fClass, 2, 2);
+  ASSERT_TRUE(other);
+  vexahost::HostProcessingContext otherContext;
+  otherContext.blockSize = 512;
+  IZunEffectProc* otherProc = other->CreateProc(&error, &otherContext, 0);
+  ASSERT_TRUE(otherProc) << error.text3;
+  HostServices::Get().RunIdleChores(true);
+  const int32_t notices = otherContext.notices;
+
+  raising.raises = true;
+  EXPECT_NO_THROW(fClass->HandleClassEvent(3));
+  raising.raises = false;
+  HostServices::Get().RunIdleChores(true);
+  EXPECT_EQ(notices + 1, otherContext.notices) << "the second effect heard the event";
+
+  otherProc->Release();
+  EXPECT_EQ(0, other->Release());
 }
 
 TEST_F(Effect, InstanceOutlivesItsProcessorByOneSecond) {
