@@ -413,15 +413,25 @@ LRESULT BridgeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
   if (message == WM_DESTROY) {
     SetWindowLongPtrW(window, VPG_HWNDBridge::kBridgeLong, 0);
     if (bridge) {
-      // The system must not call into the bridge any more; the window's reference goes,
-      // and the last reference deletes the bridge.
+      // The system must not call into the bridge any more, nor the bridge into the host
+      // view, which goes with its window; the window's reference goes, and the last
+      // reference deletes the bridge.
       RevokeDragDrop(window);
+      bridge->WindowDestroyed();
       bridge->COMRelease();
     }
     return DefWindowProcW(window, message, wParam, lParam);
   }
   // Before the bridge exists (during creation) and after it is gone: default handling.
   if (!bridge) return DefWindowProcW(window, message, wParam, lParam);
+  // A modal loop inside the handling (a drag, a menu) dispatches the host's messages, and
+  // the host may close the window there: the bridge and its panes stay until the handling
+  // that runs in them has returned.
+  bridge->COMAddRef();
+  struct Hold {
+    VPG_HWNDBridge* bridge;
+    ~Hold() { bridge->COMRelease(); }
+  } hold{bridge};
   try {
     return bridge->HandleMessage(message, wParam, lParam);
   } catch (...) {

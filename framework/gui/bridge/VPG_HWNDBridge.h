@@ -103,6 +103,9 @@ class VPG_HWNDBridge : public VexaPluginFramework::InterfaceFromHostToGUI,
   CG::Point PixelsToDips(const CG::Point& p) const;
   CG::Point DipsToPixels(const CG::Point& p) const;
 
+  // The window is gone, and with it the host view that made it: the host hears nothing more.
+  void WindowDestroyed() { fHost = nullptr; }
+
   win::HWND GetWindow() const { return fWindow; }
   VexaPluginFramework::InterfaceFromGUIToHost* GetHost() const { return fHost; }
   bool HasRenderTarget() const { return fRenderTarget != nullptr; }

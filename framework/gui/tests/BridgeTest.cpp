@@ -457,3 +457,67 @@ TEST_F(Bridge, RefreshTicksReachThePanesUntilTheWindowGoes) {
 }
 
 }  // namespace
+
+namespace {
+// The host's view of an editor window: when the host lets go of it, it destroys its window.
+struct ClosingHostView : InterfaceFromGUIToHost {
+  HWND window = nullptr;
+  ~ClosingHostView() override { DestroyWindow(window); }
+  void SizeChanged(int, int) override {}
+  void UserActivity() override { gLog.push_back("activity"); }
+};
+ClosingHostView* gClosingView = nullptr;
+constexpr UINT kHostLetsGo = WM_USER + 40;
+
+LRESULT ClosingHostProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == kHostLetsGo) {
+    delete gClosingView;
+    gClosingView = nullptr;
+    return 0;
+  }
+  return DefWindowProcW(w, m, wp, lp);
+}
+
+// A pane whose press runs a modal loop (as a knob drag or a popup menu does), which
+// dispatches the host's messages; it looks at itself once the loop is over.
+struct ModalPress : PluginSubpane {
+  HWND host = nullptr;
+  int presses = 0;
+  bool AcceptsMouse(bool) override { return true; }
+  bool MouseDown(const QD::Point&, Mods) override {
+    PostMessageW(host, kHostLetsGo, 0, 0);
+    Pump();
+    ++presses;
+    gLog.push_back(GetParent() ? "press over" : "orphaned");
+    return true;
+  }
+};
+}  // namespace
+
+TEST_F(Bridge, HostClosingTheEditorDuringAModalPressLetsThePressFinish) {
+  static ATOM atom = [] {
+    WNDCLASSEXW wc;
+    wc.lpfnWndProc = ClosingHostProc;
+    wc.lpszClassName = u"bridge-test-closing-host";
+    return RegisterClassExW(&wc);
+  }();
+  ASSERT_NE(atom, 0);
+  HWND host = CreateWindowExW(0, u"bridge-test-closing-host", u"", WS_POPUP, 0, 0, 10, 10, nullptr,
+                              nullptr, nullptr, nullptr);
+  gClosingView = new ClosingHostView;
+  HWND w = fFactory.CreateEditorWindow(nullptr, gClosingView, nullptr, nullptr);
+  gClosingView->window = w;
+  std::unique_ptr<PluginSubpane> p = std::make_unique<ModalPress>();
+  static_cast<ModalPress&>(*p).host = host;
+  p->SetFrame(QD::Rect(70, 0, 100, 20));
+  Main(w).AddChild(p);
+
+  EXPECT_EQ(SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 80)), 0);
+  EXPECT_EQ(gClosingView, nullptr);
+  EXPECT_FALSE(IsWindow(w));
+  // The pane was still in its tree when its loop ended, and the host that had gone heard
+  // nothing of the press.
+  EXPECT_EQ(gLog, std::vector<std::string>{"press over"});
+  EXPECT_TRUE(BridgeWindowList::Get().Windows().empty());
+  DestroyWindow(host);
+}
