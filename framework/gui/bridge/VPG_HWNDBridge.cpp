@@ -80,10 +80,16 @@ VPG_HWNDBridge::VPG_HWNDBridge(HWND window, InterfaceFromGUIToHost* host)
 }
 
 VPG_HWNDBridge::~VPG_HWNDBridge() noexcept {
-  VexaPluginFramework::UnregisterBridgeWindow(fWindow);
-  SetWindowPixelSource(fWindow, {});
+  if (!fWindowGone) WindowDestroyed();
   fContext.reset();
   fRenderTarget.reset();
+}
+
+void VPG_HWNDBridge::WindowDestroyed() {
+  fWindowGone = true;
+  fHost = nullptr;
+  VexaPluginFramework::UnregisterBridgeWindow(fWindow);
+  SetWindowPixelSource(fWindow, {});
 }
 
 VPG_HWNDBridge* VPG_HWNDBridge::FromWindow(HWND window) {

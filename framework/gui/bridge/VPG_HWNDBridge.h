@@ -103,8 +103,9 @@ class VPG_HWNDBridge : public VexaPluginFramework::InterfaceFromHostToGUI,
   CG::Point PixelsToDips(const CG::Point& p) const;
   CG::Point DipsToPixels(const CG::Point& p) const;
 
-  // The window is gone, and with it the host view that made it: the host hears nothing more.
-  void WindowDestroyed() { fHost = nullptr; }
+  // The window is gone, and with it the host view that made it: the host hears nothing more,
+  // and the handle, which the system may give to a new window, is let go of at once.
+  void WindowDestroyed();
 
   win::HWND GetWindow() const { return fWindow; }
   VexaPluginFramework::InterfaceFromGUIToHost* GetHost() const { return fHost; }
@@ -138,6 +139,7 @@ class VPG_HWNDBridge : public VexaPluginFramework::InterfaceFromHostToGUI,
   bool fMouseOverRoot = false;
   bool fMinimized = false;
   bool fHostBackground = false;
+  bool fWindowGone = false;
 };
 
 namespace VexaPluginFramework {

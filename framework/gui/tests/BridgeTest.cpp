@@ -482,12 +482,11 @@ LRESULT ClosingHostProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 // dispatches the host's messages; it looks at itself once the loop is over.
 struct ModalPress : PluginSubpane {
   HWND host = nullptr;
-  int presses = 0;
   bool AcceptsMouse(bool) override { return true; }
   bool MouseDown(const QD::Point&, Mods) override {
     PostMessageW(host, kHostLetsGo, 0, 0);
     Pump();
-    ++presses;
+    if (!BridgeWindowList::Get().Windows().empty()) gLog.push_back("still ticked");
     gLog.push_back(GetParent() ? "press over" : "orphaned");
     return true;
   }
@@ -515,9 +514,8 @@ TEST_F(Bridge, HostClosingTheEditorDuringAModalPressLetsThePressFinish) {
   EXPECT_EQ(SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 80)), 0);
   EXPECT_EQ(gClosingView, nullptr);
   EXPECT_FALSE(IsWindow(w));
-  // The pane was still in its tree when its loop ended, and the host that had gone heard
-  // nothing of the press.
+  // The closed window left the refresh list at once; the pane was still in its tree when
+  // its loop ended; the host that had gone heard nothing of the press.
   EXPECT_EQ(gLog, std::vector<std::string>{"press over"});
-  EXPECT_TRUE(BridgeWindowList::Get().Windows().empty());
   DestroyWindow(host);
 }
