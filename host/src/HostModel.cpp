@@ -75,6 +75,7 @@ void HostModel::Reset() {
   fBuses.clear();
   fRealtime = true;
   fTexts.clear();
+  fTextHandles.clear();
   fSignals.clear();
   fBufferErrors = 0;
   fRefuseRampSets = false;
@@ -135,6 +136,11 @@ bool HostModel::GetBusName(int32_t index, bool stereo, HostTextRecord* name) con
 std::vector<std::string> HostModel::TextsFromPlugins() const {
   std::lock_guard lock(fMutex);
   return fTexts;
+}
+
+std::vector<uint64_t> HostModel::TextHandlesFromPlugins() const {
+  std::lock_guard lock(fMutex);
+  return fTextHandles;
 }
 
 std::vector<std::string> HostModel::RampEdits() const {
@@ -263,6 +269,7 @@ bool HostModel::Hook(uint64_t handle, int32_t selector, const void* input, void*
       std::memcpy(&rec, input, sizeof rec);
       if (!rec.buffer || rec.capacity < 1) return false;
       fTexts.emplace_back(rec.buffer, strnlen(rec.buffer, static_cast<size_t>(rec.capacity)));
+      fTextHandles.push_back(handle);
       return true;
     }
     case kZunHookHostText: {

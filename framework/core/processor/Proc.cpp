@@ -180,7 +180,7 @@ void Proc::ReportMIDIOverflow() {
     if (dropped && late) text += "; ";
     if (late) text += std::to_string(late) + " events delivered after their block";
     HostTextRecord record = TextOf(text);
-    ZunEffectHelper_Hook(GetHostHandle(), kZunHookTextToHost, &record, nullptr);
+    ZunEffectHelper_Hook(0, kZunHookTextToHost, &record, nullptr);
   } catch (...) {
   }
 }

@@ -601,6 +601,26 @@ TEST_F(Processor, MidiFollowsABlockSizeChange) {
   EXPECT_NE(std::string::npos, rec.midiEvents[1].find("@8"));
 }
 
+// A burst past a block's room comes late; when the processor goes, the host is told so with
+// a process-wide text (handle 0), whatever class the processor belongs to.
+TEST_F(Processor, MidiOverflowIsToldToTheHostProcessWide) {
+  plugin->SetHostHandle(0x5EED);
+  Make(kInstrument);
+  auto& midi = vexahost::HostMidi::Get();
+  std::vector<ZunMIDIEventRecord> burst;
+  for (int i = 0; i < 500; ++i)
+    burst.push_back(vexahost::HostMidi::MakeRecord(i % kBlock, {0x90, uint8_t(i & 0x7F), 100}));
+  midi.Send(midi.FindPort(" : Notes"), burst);
+  midi.WaitDelivered();
+  for (int block = 0; block < 3; ++block) Block(0, 2, 0.0f);
+  proc->Release();
+  proc = nullptr;
+  const std::vector<std::string> texts = HostModel::Get().TextsFromPlugins();
+  ASSERT_EQ(1u, texts.size());
+  EXPECT_NE(std::string::npos, texts[0].find("events delivered after their block")) << texts[0];
+  EXPECT_EQ(std::vector<uint64_t>{0}, HostModel::Get().TextHandlesFromPlugins());
+}
+
 // A kernel writes, in the middle of a block, to its ramped parameter, to one without a ramp,
 // to one of another variant, to a non-scalar and to an id nobody defined: each write goes to
 // the host's automation as it stands, and the block renders to its end.

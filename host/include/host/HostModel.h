@@ -53,6 +53,8 @@ class __attribute__((visibility("default"))) HostModel {
 
   // What plug-ins told the host.
   std::vector<std::string> TextsFromPlugins() const;
+  // The handle each of those texts came with, in the same order.
+  std::vector<uint64_t> TextHandlesFromPlugins() const;
   int32_t EffectSignals(uint64_t classHandle) const;
   // Edits a plug-in made on its ramps, in order: "begin ID" when it takes a ramp over,
   // "value ID V" for each value it writes while holding it, "end ID" when it lets go.
@@ -146,6 +148,7 @@ class __attribute__((visibility("default"))) HostModel {
   std::vector<std::string> fBuses;
   std::atomic<bool> fRealtime{true};
   std::vector<std::string> fTexts;
+  std::vector<uint64_t> fTextHandles;
   std::map<uint64_t, int32_t> fSignals;
   std::unique_ptr<RampEdit[]> fRampEdits;
   std::atomic<size_t> fRampEditCount{0};
