@@ -43,8 +43,6 @@ void PatternCMHandler::Fill(Menu& menu) {
   namespace P = L::kPatternPopupStrings;
   menu.AppendItem(P::kInvert::Get().GetText(), 0);
   menu.AppendItem(P::kReverse::Get().GetText(), 1);
-  TypedParameter<int32_t>* pattern = fPane->GetPatternParameter();
-  menu.SetItemEnabled(0, pattern && InvertedPattern(pattern->GetValue()) != 0);
 }
 
 void PatternCMHandler::Perform(int32_t tag) {
@@ -57,8 +55,9 @@ void PatternCMHandler::Perform(int32_t tag) {
     q = InvertedPattern(p);
   else if (tag == 1 && length)
     q = ReversedPattern(p, length->GetValue());
-  // 0 lies below the pattern's range; an unchanged pattern is no edit.
-  if (q != 0 && q != p) WriteAsOneEdit(*pattern, q);
+  // Inverting all steps gives 0, below the pattern's range: the property's own range
+  // handling decides what is kept. An unchanged pattern is no edit.
+  if (q != p) WriteAsOneEdit(*pattern, q);
 }
 
 ArpeggiatorPane::ArpeggiatorPane(ReadoutPane*, const ParameterTable& parameters,

@@ -100,13 +100,17 @@ TEST_F(Arpeggiator, TheLengthEnablesTheStepsItCovers) {
 }
 
 TEST_F(Arpeggiator, ThePatternMenuInvertsAndReversesWithinTheLength) {
+  // What the pattern property itself keeps of 0, which lies below its range.
+  Edit(ArpeggiatorPane::kPattern, 0);
+  const int keptOfZero = Int(ArpeggiatorPane::kPattern);
+  ASSERT_NE(keptOfZero, 0xFFFF);
   const struct {
     int pattern, length, tag, result;
   } cases[] = {
-      {0xDDDD, 16, 0, 0x2222}, {0xDDDD, 16, 1, 0xBBBB}, {0xDDDD, 8, 1, 0xDDBB},
-      {0x0001, 4, 1, 0x0008},  {0x1234, 1, 1, 0x1234},  {0x0001, 16, 0, 0xFFFE},
-      {0xFFFF, 16, 0, 0xFFFF},  // inverting would give 0, below the range: not done
-      {0xDDDD, 16, 7, 0xDDDD},  // no such item
+      {0xDDDD, 16, 0, 0x2222},     {0xDDDD, 16, 1, 0xBBBB}, {0xDDDD, 8, 1, 0xDDBB},
+      {0x0001, 4, 1, 0x0008},      {0x1234, 1, 1, 0x1234},  {0x0001, 16, 0, 0xFFFE},
+      {0xFFFF, 16, 0, keptOfZero},  // inverting gives 0: the property's range decides
+      {0xDDDD, 16, 7, 0xDDDD},      // no such item
   };
   for (const auto& c : cases) {
     Edit(ArpeggiatorPane::kPattern, c.pattern);
@@ -119,7 +123,7 @@ TEST_F(Arpeggiator, ThePatternMenuInvertsAndReversesWithinTheLength) {
     EXPECT_EQ(Shown(), c.result) << std::hex << c.pattern << " " << c.tag;
     ExpectEdits(ArpeggiatorPane::kPattern, c.result != c.pattern);
   }
-  // The step row's context menu: two items, "Invert pattern" only when it gives a pattern.
+  // The step row's context menu: the same two items, both offered, whatever the pattern.
   for (int pattern : {0xFFFF, 0xFFFE}) {
     Edit(ArpeggiatorPane::kPattern, pattern);
     for (int twice = 0; twice < 2; ++twice) {
@@ -127,7 +131,7 @@ TEST_F(Arpeggiator, ThePatternMenuInvertsAndReversesWithinTheLength) {
       ASSERT_TRUE(arp->GetStepRow()->BuildContextMenu());
       const Menu& shared = *PluginSubpane::SharedContextMenu();
       ASSERT_EQ(Labels(shared), (std::vector<std::string>{"Invert pattern", "Reverse pattern"}));
-      EXPECT_EQ(shared.IsItemEnabled(0), pattern != 0xFFFF);
+      EXPECT_TRUE(shared.IsItemEnabled(0));
       EXPECT_TRUE(shared.IsItemEnabled(1));
     }
   }
