@@ -5,7 +5,7 @@
 namespace qz7 {
 
 int32_t BusTranslator::FromInner(int32_t value) const {
-  return value >= 0 && value < fKernel.GetBusCount() ? value + 1 : 0;
+  return value >= 0 && value <= fKernel.GetBusCount() ? value + 1 : 0;
 }
 
 int32_t BusTranslator::ToInner(int32_t index) const {

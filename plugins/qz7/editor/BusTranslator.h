@@ -20,8 +20,8 @@ class BusTranslator final : public TypedParameterTranslator<int32_t, int32_t> {
   int32_t GetMaxValue() override { return 32767; }
   int32_t GetDefaultValue() override { return 0; }
 
-  // A bus that no longer exists (value at or above the count) reads as "none"; an index
-  // outside the menu writes -2, which the property's range handling constrains.
+  // A negative value or one above the bus count reads as "none"; an index outside the menu
+  // writes -2, which the property's range handling constrains.
   int32_t FromInner(int32_t value) const override;
   int32_t ToInner(int32_t index) const override;
 

@@ -140,7 +140,7 @@ TEST_F(PanesTest, BusTranslatorShiftsByOneWithinTheBuses) {
   menu->Retain();
   const struct {
     int32_t value, index;
-  } reads[] = {{-1, 0}, {0, 1}, {3, 4}, {4, 0}, {-7, 0}, {1000, 0}};
+  } reads[] = {{-1, 0}, {0, 1}, {3, 4}, {4, 5}, {5, 0}, {-7, 0}, {1000, 0}};
   for (const auto& r : reads) EXPECT_EQ(menu->FromInner(r.value), r.index) << r.value;
   const struct { int32_t index, value; } writes[] = {{0, -1}, {1, 0}, {4, 3}, {5, -2}, {-1, -2}};
   for (const auto& w : writes) EXPECT_EQ(menu->ToInner(w.index), w.value) << w.index;
