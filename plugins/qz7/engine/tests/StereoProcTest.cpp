@@ -14,6 +14,7 @@
 #include "WavetableFixtures.h"
 #include "core/bundle/FSBundle.h"
 #include "qz7/engine/filters/EffectMechanisms.h"
+#include "qz7/engine/oscillators/RandomSources.h"
 #include "qz7/engine/sound/SoundGlue.h"
 #include "qz7/engine/voice/StereoProc.h"
 
@@ -554,6 +555,44 @@ TEST(StereoProcPreview, LFODelayAndRampStayInsideTheBuffer) {
                 static_cast<float>(i - c.zeros + 1) / static_cast<float>(rampPoints) + 1e-4f)
           << i;
     for (size_t i = 200; i < out.size(); ++i) ASSERT_EQ(out[i], 7.0f) << "past the buffer " << i;
+  }
+}
+
+// Every drawing restarts its generator: from the same shared noise state, a random waveform
+// draws the same curve again rather than going on from where the last drawing left it.
+TEST(StereoProcPreview, LFORandomWaveformsRestartWithEachDrawing) {
+  PreviewRig rig;
+  for (const int32_t w : {3, 4, 5}) {  // sample and hold, sample and ramp, random walk
+    SCOPED_TRACE(w);
+    const auto draw = [&] {
+      std::vector<float> x(400);
+      rig.proc->GetLFODisplay(w, 0.5f, 0.0f, 0.0f, 0.0f, false, 17, 20.0f, 400, 14.3f, x.data());
+      return x;
+    };
+    draw();
+    gRandomState = 0x2468ACE1u;
+    const std::vector<float> first = draw();
+    gRandomState = 0x2468ACE1u;
+    EXPECT_EQ(draw(), first);
+  }
+}
+
+// Synced rates follow the same line as the rate property, beyond 25 Hz too: a 1/64 note
+// (entry 1, a sixteenth of a beat) at 0.32 s a beat is 50 Hz, 19 cycles.
+TEST(StereoProcPreview, LFOSyncedRatesBeyondTheRateRangeDrawMoreCycles) {
+  PreviewRig rig;
+  const struct {
+    double secondsPerBeat;
+    int32_t noteValue;
+    int32_t cycles;
+  } cases[] = {{0.32, 1, 19}, {0.16, 1, 37}, {0.16, 9, 10}};  // entry 9: a quarter beat, 25 Hz
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.secondsPerBeat);
+    rig.engine.SetTransport(true, 0, 0.0, 480.0, 4.0, c.secondsPerBeat, c.secondsPerBeat / 480.0);
+    std::vector<float> x(400);
+    rig.proc->GetLFODisplay(0, 0.5f, 0.0f, 0.0f, 0.0f, true, c.noteValue, 1.0f, 400, 14.3f,
+                            x.data());
+    EXPECT_EQ(Cycles(x), c.cycles);
   }
 }
 

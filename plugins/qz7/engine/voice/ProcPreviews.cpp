@@ -13,6 +13,7 @@ namespace {
 
 constexpr float kSlowestRate = 0.0001f;
 constexpr float kFastestRate = 25.0f;
+constexpr int32_t kMaxSubSteps = 64;
 
 // Points from a time in milliseconds, within 0..limit (NaN and negative times give 0).
 int32_t PointsOf(float ms, double pointsPerSecond, int32_t limit) {
@@ -35,6 +36,8 @@ int32_t Proc::GetLFODisplay(int32_t waveform, float symmetry, float startPhase, 
                             float rampMs, bool synced, int32_t noteValue, float rate,
                             int32_t points, float span, float* out) {
   if (out == nullptr || points <= 0 || !(span > 0.0f) || !std::isfinite(span)) return 0;
+  // Each drawing starts afresh: the random sources draw new levels, the walk starts at 0.
+  if (fPreviewLFO.current != nullptr) fPreviewLFO.current->ResetPhase();
   fPreviewLFO.Select(waveform, symmetry);
   Generator& g = *fPreviewLFO.current;
   g.SetShape(symmetry);
@@ -47,13 +50,16 @@ int32_t Proc::GetLFODisplay(int32_t waveform, float symmetry, float startPhase, 
     const double cycle = NoteValueSeconds(v, system->GetTempoInfo());
     if (cycle > 0.0) rate = static_cast<float>(1.0 / cycle);
   }
-  // The drawing spans 1 to 10 cycles; faster synced rates are drawn at the fastest.
-  rate = !(rate >= kSlowestRate) ? kSlowestRate : std::min(rate, kFastestRate);
+  // The unsynced range spans 1 to 10 cycles; faster synced rates go on along the same line.
+  if (!(rate >= kSlowestRate)) rate = kSlowestRate;
+  if (!synced) rate = std::min(rate, kFastestRate);
   const double perSecond = static_cast<double>(points) / span;
   const double cycles =
       1.0 + 9.0 * static_cast<double>(rate - kSlowestRate) / (kFastestRate - kSlowestRate);
   const double frequency = cycles / span;
-  const auto k = std::max<int32_t>(1, static_cast<int32_t>(std::ceil(6.0 * frequency / perSecond)));
+  // Sub-steps per point; the bound only matters for a host tempo far beyond any real one.
+  const auto k = static_cast<int32_t>(
+      std::clamp(std::ceil(6.0 * frequency / perSecond), 1.0, static_cast<double>(kMaxSubSteps)));
   g.SetSampleRate(static_cast<float>(k * perSecond));
   g.SetFrequency(static_cast<float>(frequency));
 
