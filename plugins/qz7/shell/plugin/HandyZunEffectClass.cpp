@@ -10,6 +10,7 @@
 #include "qz7/definition/AnalogSynthDef.h"
 #include "qz7/editor/BusMenus.h"
 #include "qz7/patches/SoundFactory.h"
+#include "qz7/shell/HostQueries.h"
 #include "qz7/shell/kernel/KernelSettings.h"
 #include "qz7/shell/kernel/StereoZunKernel.h"
 #include "qz7/shell/plugin/EffectVariantInfoTemplate.h"
@@ -216,6 +217,8 @@ void SynthEffectClass::OwnEventHook(int32_t event) {
 }
 
 SynthEffectClass* NewSynthEffectClass() {
+  // Before any processor exists: the framework's processor asks for its format as it is made.
+  VexaPluginFramework::SetChannelFormatReader(&GetHostChannelFormat);
   constexpr int32_t kMaker = 0x56657861;    // 'Vexa'
   constexpr int32_t kProduct = 0x515A3721;  // 'QZ7!'
   constexpr int32_t kSynthCategory = 18;

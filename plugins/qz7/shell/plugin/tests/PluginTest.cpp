@@ -10,12 +10,14 @@
 #include "SynthDefFixture.h"
 #include "core/com/HostText.h"
 #include "core/entry/PluginClassRegistry.h"
+#include "core/processor/ZunEffectProc.h"
 #include "core/settings/ZunByteStream.h"
 #include "host/HostMidi.h"
 #include "host/HostModel.h"
 #include "host/HostRender.h"
 #include "host/HostServices.h"
 #include "host/MemoryVexaStream.h"
+#include "host/VexaAudioSystem.h"
 #include "qz7/editor/BusMenus.h"
 #include "qz7/engine/sound/SoundGlue.h"
 #include "qz7/patches/SoundPatch.h"
@@ -427,6 +429,33 @@ TEST_F(Plugin, ProgramChangeSetsTheProgramValue) {
   EXPECT_EQ(effect->GetParameterMgr().GetTable().GetTypedById<int32_t>(kBank).GetValue(),
             300 * 256 + 72);
   EXPECT_EQ(Text(effect->GetKernel().GetCurrentProgramName()), "Program");
+  effect->COMRelease();
+}
+
+// The processor takes its channel format from the host's bus format when it is made, and
+// again when the host handle changes.
+TEST_F(Plugin, ProcessorChannelFormatFollowsTheHost) {
+  HostModel& host = HostModel::Get();
+  host.SetHookAnswers(kZunHookFrameRateKind, true);
+  host.SetHookAnswers(kZunHookFrameRateSubKind, true);
+  host.SetHookValue(kZunHookFrameRateKind, 3);
+  host.SetHookValue(kZunHookFrameRateSubKind, 2);
+  SynthEffect* effect = NewEffect();
+  ASSERT_NE(effect, nullptr);
+  vexahost::HostProcessingContext context;
+  VexaErrorInfo error = VexaCOM::FreshErrorInfo();
+  IZunEffectProc* proc = effect->CreateProc(&error, &context, 0);
+  ASSERT_NE(proc, nullptr);
+  auto* base = static_cast<VexaPluginFramework::ZunEffectProc*>(proc);
+  EXPECT_EQ((VexaPluginFramework::ChannelFormatValue{5, 3}), base->GetChannelFormat());
+  host.SetHookValue(kZunHookFrameRateKind, 5);
+  host.SetHookValue(kZunHookFrameRateSubKind, 3);
+  base->HandleEvent(ZunProcEvent::kHostHandleChanged, 0, 0);
+  EXPECT_EQ((VexaPluginFramework::ChannelFormatValue{6, 2}), base->GetChannelFormat());
+  host.SetHookAnswers(kZunHookFrameRateKind, false);
+  base->HandleEvent(ZunProcEvent::kHostHandleChanged, 0, 0);
+  EXPECT_EQ((VexaPluginFramework::ChannelFormatValue{0, 2}), base->GetChannelFormat());
+  proc->Release();
   effect->COMRelease();
 }
 
