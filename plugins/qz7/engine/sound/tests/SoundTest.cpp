@@ -275,6 +275,27 @@ TEST_F(SoundInEngine, ProgramSelectionEdgeCases) {
   deftest::SynthDef().DeleteBank(5);
 }
 
+// A bank edit made while the engine is stopped is reported once: starting the engine again
+// does not report it a second time.
+TEST_F(SoundInEngine, StoppedBankEditIsReportedOnceAcrossARestart) {
+  glue->Start(0, 0, 0);
+  Render();  // the audio thread reads the store's counter
+  glue->Stop();
+  sound->Idle();
+  client.Clear();
+  TheSound().RequestCreateBank(5, u"Spare");  // stopped: runs here
+  sound->Idle();
+  EXPECT_EQ(client.log, (std::vector<std::string>{"patch list", "bank 0", "midnam"}));
+  client.Clear();
+  glue->Start(0, 0, 0);
+  sound->Idle();
+  Render();
+  sound->Idle();
+  EXPECT_EQ(client.log, std::vector<std::string>{});
+  glue->Stop();
+  TheSound().RequestDeleteBank(5);
+}
+
 // A save that throws reports false and leaves the sound as it was; a save as a new program
 // moves the sound there and reports the program.
 TEST_F(SoundInEngine, SavesReportFailureAndMoveTheSound) {
