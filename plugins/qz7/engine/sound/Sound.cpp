@@ -549,6 +549,7 @@ void Sound::Run(const EditCommand& command) {
     case EditCommand::kClearAssignments:
       if (fOwner) fOwner->ClearControllerAssignments();
       break;
+    case EditCommand::kDiscardClientChanges: DiscardClientChanges(); break;
     case EditCommand::kCompare: ToggleCompare(); break;
     case EditCommand::kRandomize: RandomizeProperty(command.a, command.b, command.amount); break;
     case EditCommand::kRandomizeSection:
@@ -688,6 +689,7 @@ void Sound::RequestClearControllerAssignments() {
     parameter.store(-1, std::memory_order_relaxed);
   fSharedLearnTarget.store(-1, std::memory_order_relaxed);
 }
+void Sound::RequestDiscardClientChanges() { Request({EditCommand::kDiscardClientChanges}); }
 void Sound::RequestSetText(TextField field, const WideString& text) {
   Request({EditCommand::kSetText, static_cast<int32_t>(field), 0, 0, 0.0f, 0.0f, text});
 }

@@ -137,6 +137,8 @@ class Sound : public EngineSound, public virtual Invariable<Sound> {
   enum class TextField : int32_t { kTitle, kAuthor, kCopyright, kComment, kKeywords };
   void RequestSetText(TextField field, const WideString& text);
   void RequestSetStringParameterValue(int32_t id, const WideString& text);
+  // The client data has one writer: while the engine runs, that is the audio thread.
+  void RequestDiscardClientChanges();
 
   // The engine's sounding notes, learn target and controller assignments for other threads:
   // while the engine runs, a copy the audio thread refreshes in every render; the changes go
@@ -233,6 +235,7 @@ class Sound : public EngineSound, public virtual Invariable<Sound> {
       kSetLearnTarget,
       kRemoveAssignment,
       kClearAssignments,
+      kDiscardClientChanges,
     };
     Kind kind;
     int32_t a = 0, b = 0, c = 0;

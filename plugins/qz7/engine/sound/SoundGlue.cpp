@@ -22,7 +22,7 @@ AnalogSynthSoundGlue::AnalogSynthSoundGlue(AnalogSynth::Sound& sound)
     : fSound(sound), fSoundDefGlue(*sound.GetSoundDef()) {}
 
 void AnalogSynthSoundGlue::SetClient(SoundClientInterface* client) { fSound.SetClient(client); }
-void AnalogSynthSoundGlue::DiscardClientChanges() { fSound.DiscardClientChanges(); }
+void AnalogSynthSoundGlue::DiscardClientChanges() { fSound.RequestDiscardClientChanges(); }
 void AnalogSynthSoundGlue::Idle() { fSound.DeliverClientChanges(); }
 Sound* AnalogSynthSoundGlue::GetSound() { return &fSound; }
 

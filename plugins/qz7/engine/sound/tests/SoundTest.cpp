@@ -398,6 +398,41 @@ TEST(SoundEngineGlue, SamplePositionsConvertWithoutOverflow) {
   for (const auto& r : rows) EXPECT_EQ(SamplePositionToCount(r.position), r.count) << r.position;
 }
 
+// The editor drops the changes waiting for it while the audio thread publishes values that
+// change inside the engine (a learned controller): the client data keeps one writer, so the
+// drop is carried out by the next render, and what it drops never reaches the client.
+TEST_F(SoundInEngine, DiscardedChangesWhileRendering) {
+  glue->Start(0, 0, 0);
+  Sound& s = TheSound();
+  const auto fromEngine = [&](float value) { s.SetParameterValue(kVolume, value, uint64_t{0}); };
+  std::atomic<bool> done{false};
+  std::thread audio([&] {
+    for (int i = 0; !done.load(); ++i) {
+      for (int j = 0; j < 64; ++j) fromEngine(0.125f * static_cast<float>(1 + (i + j) % 4));
+      Render();
+    }
+  });
+  for (int i = 0; i < 2000; ++i) {
+    sound->DiscardClientChanges();
+    sound->Idle();
+  }
+  done.store(true);
+  audio.join();
+  Render();
+  sound->Idle();
+  client.Clear();
+  fromEngine(0.875f);
+  sound->DiscardClientChanges();
+  sound->Idle();  // not yet carried out
+  EXPECT_EQ(client.scalarIds, std::vector<int32_t>{kVolume});
+  client.Clear();
+  fromEngine(0.625f);
+  sound->DiscardClientChanges();
+  Render();
+  sound->Idle();
+  EXPECT_TRUE(client.scalarIds.empty());
+}
+
 // The editor loads, compares and randomises while the audio thread renders; the client polls.
 TEST_F(SoundInEngine, EditorOperationsWhileRendering) {
   glue->Start(0, 0, 0);
