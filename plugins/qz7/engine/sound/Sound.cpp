@@ -499,8 +499,8 @@ void Sound::SetKeywords(const WideString& text) {
 void Sound::Start(int32_t, int32_t, int32_t) {
   ShareOwnerState();  // what the editor reads from now on
   // The poll reads this copy while the engine runs: a copy left from an earlier run would
-  // report edits made while stopped once more.
-  fStoreVersion.store(fDef->GetChangeCount());
+  // report edits made while stopped once more. None until the first render reads the store.
+  fStoreVersion.store(-1);
   if (!fPatch->GetSettings().IsPrepared()) fPatch->GetSettings().Prepare();
   fProc->ActivateEffects();
 }
