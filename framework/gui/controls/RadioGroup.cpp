@@ -105,10 +105,21 @@ void RadioGroup::SetValue(double value) {
   index = std::max(index, lowest);
   if (index > last) index = last;
   if (index == fSelected) return;
-  if (fSelected >= 0 && static_cast<size_t>(fSelected) < fButtons.size())
-    fButtons[static_cast<size_t>(fSelected)]->SetStateAndNotify(0, Modifiers());
-  fSelected = index;
-  if (index >= 0) fButtons[static_cast<size_t>(index)]->SetStateAndNotify(1, Modifiers());
+  {
+    // Our own state changes are not clicks: taken as such during a press they would relight
+    // the pressed button next to the new one and report the old value on the way.
+    const bool wasNotifying = fNotifying;
+    fNotifying = true;
+    struct Restore {
+      bool& flag;
+      bool value;
+      ~Restore() { flag = value; }
+    } restore{fNotifying, wasNotifying};
+    if (fSelected >= 0 && static_cast<size_t>(fSelected) < fButtons.size())
+      fButtons[static_cast<size_t>(fSelected)]->SetStateAndNotify(0, Modifiers());
+    fSelected = index;
+    if (index >= 0) fButtons[static_cast<size_t>(index)]->SetStateAndNotify(1, Modifiers());
+  }
   if (fInGesture) {
     const Modifiers none;
     BroadcastMessage(&ScalarDependent::BeginChange, static_cast<ScalarProvider*>(this), none);

@@ -294,6 +294,40 @@ TEST_F(Controls, RadioGroupsSelectOneOrNone) {
   EXPECT_EQ(-1, toggles.GetValue());
 }
 
+// A value that arrives while a button is held (automation, another view of the parameter)
+// moves the selection alone: one button lit, and only the new value reported.
+TEST_F(Controls, RadioGroupValueSetDuringAPressLightsOnlyTheNewButton) {
+  struct Row {
+    bool toggle;
+    int pressX;
+    std::vector<double> values;
+  } rows[] = {
+      {false, 20, {2}},     // the lit button held
+      {false, 50, {1, 2}},  // another button clicked, then the value arrives
+      {true, 20, {0, 2}},
+  };
+  for (const Row& row : rows) {
+    RadioGroup group(root.get(), row.toggle);
+    for (int i = 0; i < 3; ++i) {
+      std::unique_ptr<ButtonDrawer> d =
+          std::make_unique<IconButtonDrawer>(BlueStrip(4), 0, 2, false);
+      group.AddButton(d, QD::Rect(10, 10 + 30 * i, 30, 30 + 30 * i), nullptr);
+    }
+    Recorder r;
+    r.Listen(&group);
+    fakeclock::ScheduleAt(fakeclock::NowMs() + 5, [&] { group.SetValue(2); });
+    Drag(row.pressX, 20, {{row.pressX, 21}});
+    std::string lit;
+    for (size_t i = 0; i < group.GetButtonCount(); ++i)
+      lit += std::to_string(group.GetButton(i)->GetState());
+    EXPECT_EQ("001", lit) << row.toggle << " " << row.pressX;
+    EXPECT_EQ(2, group.GetValue());
+    EXPECT_EQ(row.values, r.values) << row.toggle << " " << row.pressX;
+    r.StopListening(&group);
+    for (size_t i = 0; i < group.GetButtonCount(); ++i) root->RemoveChild(group.GetButton(i));
+  }
+}
+
 TEST(CStyleFormater, FormatsAndKeepsWholeCharacters) {
   EXPECT_EQ(u"-3.5 dB", CStyleFormater("%.1f dB").Format(-3.5));
   EXPECT_EQ(u"12\u00b0", CStyleFormater("%.0f\xc2\xb0").Format(12));
