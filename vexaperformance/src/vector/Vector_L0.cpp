@@ -196,7 +196,7 @@ int MultiplyInPlaceF64(const double* src, double* srcDst, int n) {
 int ComplexMagnitudeF32(const float* src, float* dst, int n) {
   if (!src || !dst) return kStatusNullPointer;
   if (n < 1) return kStatusBadSize;
-  for (int i = 0; i < n; ++i) {
+  for (int64_t i = 0; i < n; ++i) {
     const float re = src[2 * i], im = src[2 * i + 1];
     const float rr = re * re;
     const float ii = im * im;
@@ -208,7 +208,7 @@ int ComplexMagnitudeF32(const float* src, float* dst, int n) {
 int ComplexMagnitudeF64(const double* src, double* dst, int n) {
   if (!src || !dst) return kStatusNullPointer;
   if (n < 1) return kStatusBadSize;
-  for (int i = 0; i < n; ++i) {
+  for (int64_t i = 0; i < n; ++i) {
     const double re = src[2 * i], im = src[2 * i + 1];
     const double rr = re * re;
     const double ii = im * im;

@@ -187,7 +187,7 @@ int ComplexMagnitudeBodyF32_L5(const float* src, float* dst, int n) {
 int ComplexMagnitudeF64_L5(const double* src, double* dst, int n) {
   if (!src || !dst) return kStatusNullPointer;
   if (n < 1) return kStatusBadSize;
-  for (int i = 0; i < n; ++i) {
+  for (int64_t i = 0; i < n; ++i) {
     const double re = src[2 * i], im = src[2 * i + 1];
     const double rr = re * re;
     const double ii = im * im;

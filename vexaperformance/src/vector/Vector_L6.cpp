@@ -235,7 +235,7 @@ int ComplexMagnitudeBodyF32_L6(const float* src, float* dst, int n) {
   // Run with every exception masked and hand the caller no invalid or divide-by-zero flag.
   const unsigned entry = _mm_getcsr();
   if ((entry & 0x1F80u) != 0x1F80u) _mm_setcsr((entry | 0x1F80u) & ~0x1Fu);
-  int i = 0;
+  int64_t i = 0;
   const unsigned b = unsigned(reinterpret_cast<uintptr_t>(dst) >> 2) & 7;
   if (b != 0) {
     const int k = n < int(8 - b) ? n : int(8 - b);
@@ -264,7 +264,7 @@ int ComplexMagnitudeBodyF32_L6(const float* src, float* dst, int n) {
       _mm256_store_ps(dst + i, y0);
       _mm256_store_ps(dst + i + 8, y1);
     }
-    const int rest = n - i;
+    const int rest = int(n - i);
     for (int j = 0; j < rest; ++j) dst[i + j] = FusedSquareSum(src + 2 * (i + j));
     SqrtShortF32_L6(dst + i, dst + i, rest);
   } else {
@@ -280,7 +280,7 @@ int ComplexMagnitudeBodyF32_L6(const float* src, float* dst, int n) {
 int ComplexMagnitudeF64_L6(const double* src, double* dst, int n) {
   if (!src || !dst) return kStatusNullPointer;
   if (n < 1) return kStatusBadSize;
-  for (int i = 0; i < n; ++i) {
+  for (int64_t i = 0; i < n; ++i) {
     const double re = src[2 * i], im = src[2 * i + 1];
     dst[i] = __builtin_sqrt(__builtin_fma(re, re, im * im));
   }
