@@ -67,8 +67,8 @@ void ModArcSliderPane::BroadcastDragEnded(Modifiers modifiers) {
 }
 
 bool ModArcSliderPane::SelfMouseDown(const QD::Point& p, Modifiers modifiers) {
-  if (modifiers.Shift()) BroadcastMessage(&ModArcSliderListener::ModulationDragWillBegin, this);
-  fEditingModulation = fVisible && modifiers.Shift();
+  if (modifiers.Option()) BroadcastMessage(&ModArcSliderListener::ModulationDragWillBegin, this);
+  fEditingModulation = fVisible && modifiers.Option();
   const bool handled = ArcSliderPane::SelfMouseDown(p, modifiers);
   fEditingModulation = false;
   return handled;

@@ -1,6 +1,6 @@
 #pragma once
 // An arc slider that shows a second value beside its base value: a modulation amount, drawn
-// as an arc from the base value. A drag with Shift held edits the amount instead of the base.
+// as an arc from the base value. A drag with Alt held edits the amount instead of the base.
 #include <limits>
 
 #include "qz7/editor/ArcSlider.h"

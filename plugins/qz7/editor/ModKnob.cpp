@@ -83,8 +83,8 @@ std::pair<double, double> ModKnobPane::ModulationSpan() const {
 }
 
 bool ModKnobPane::SelfMouseDown(const QD::Point& p, Modifiers modifiers) {
-  if (modifiers.Shift()) BroadcastMessage(&ModKnobPaneListener::ModulationDragWillBegin, this);
-  if (!(fVisible && modifiers.Shift())) return KnobPane::SelfMouseDown(p, modifiers);
+  if (modifiers.Option()) BroadcastMessage(&ModKnobPaneListener::ModulationDragWillBegin, this);
+  if (!(fVisible && modifiers.Option())) return KnobPane::SelfMouseDown(p, modifiers);
   const double oldDefault = GetDefault();
   fBase = GetValue();
   // Back to the base however the drag ends.

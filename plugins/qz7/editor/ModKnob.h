@@ -1,6 +1,6 @@
 #pragma once
 // A knob that shows a modulation amount beside its base value, as a ring segment around the
-// knob from the base value to base plus amount (both sides when bipolar). A drag with Shift
+// knob from the base value to base plus amount (both sides when bipolar). A drag with Alt
 // held turns the knob as base plus amount and edits the amount; the knob shows the base again
 // when the drag ends.
 #include <limits>

@@ -86,8 +86,8 @@ void ModSliderPane::BroadcastDragEnded(Modifiers modifiers) {
 }
 
 bool ModSliderPane::SelfMouseDown(const QD::Point& p, Modifiers modifiers) {
-  if (modifiers.Shift()) BroadcastMessage(&ModSliderListener::ModulationDragWillBegin, this);
-  fEditingModulation = fVisible && modifiers.Shift();
+  if (modifiers.Option()) BroadcastMessage(&ModSliderListener::ModulationDragWillBegin, this);
+  fEditingModulation = fVisible && modifiers.Option();
   const bool handled = SliderPane::SelfMouseDown(p, modifiers);
   fEditingModulation = false;
   return handled;

@@ -1,7 +1,7 @@
 #pragma once
 // A straight slider that shows a modulation amount beside its base value: a bar along the
 // track from the base value to base plus amount, or to both sides of the base when the
-// modulation is bipolar. A drag with Shift held edits the amount instead of the base.
+// modulation is bipolar. A drag with Alt held edits the amount instead of the base.
 #include <limits>
 #include <utility>
 

@@ -26,6 +26,8 @@ LRESULT PaneWindowProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     ModifierKeys::Modifiers mods;
     mods.SetCommand((wp & MK_CONTROL) != 0);
     mods.SetShift((wp & MK_SHIFT) != 0);
+    // Alt is not in the message; the editor's window reads it from the key state.
+    mods.SetOption((GetKeyState(VK_MENU) & 0x8000) != 0);
     gRoot->MouseDown(
         QD::Point(static_cast<int16_t>(GET_Y_LPARAM(lp)), static_cast<int16_t>(GET_X_LPARAM(lp))),
         mods);

@@ -158,7 +158,7 @@ TEST_F(ArcSliders, ModulationControllerBindsDefaultsWithinTheWidth) {
   }
 }
 
-TEST_F(ArcSliders, ShiftDragEditsOnlyTheModulationAmount) {
+TEST_F(ArcSliders, AltDragEditsOnlyTheModulationAmount) {
   Param base(kernel, 1, 0, 1, 0, 0.5f);
   Param amount(kernel, 2, -1, 1, 0, 0);
   auto* slider = Add<ModArcSliderPane>();
@@ -168,9 +168,9 @@ TEST_F(ArcSliders, ShiftDragEditsOnlyTheModulationAmount) {
   Edits baseEdits;
   base.live.AddListener(&baseEdits);
 
-  InjectKey(VK_SHIFT, true);
+  InjectKey(VK_MENU, true);
   Drag(130, 113, {{147, 130}});
-  InjectKey(VK_SHIFT, false);
+  InjectKey(VK_MENU, false);
   EXPECT_DOUBLE_EQ(0.5, base.live.GetValue());
   EXPECT_NEAR(225.0 / 270.0 - 0.5, amount.live.GetValue(), 1e-6);
   EXPECT_EQ(0, baseEdits.changes);

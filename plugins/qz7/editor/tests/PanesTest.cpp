@@ -388,9 +388,15 @@ TEST_F(ModulatedControls, ModifierDragCreatesTheSelectedSlotAtAmountZero) {
   const QD::Rect thumb = fader->GetSlider()->GetThumbRect();
   const int x = fader->GetFrame().left + (thumb.left + thumb.right) / 2;
   const int y = fader->GetFrame().top + (thumb.top + thumb.bottom) / 2;
+  // Alt is the modulation key; a press with Shift leaves the slot alone.
   win::InjectKey(win::VK_SHIFT, true);
-  Drag(x, y, {{x, y - 20}, {x, y - 30}});
+  Drag(x, y, {});
   win::InjectKey(win::VK_SHIFT, false);
+  EXPECT_EQ(Typed<int32_t>(volume.enabledBase + 2).GetValue(), 0);
+  EXPECT_TRUE(amounts.values.empty());
+  win::InjectKey(win::VK_MENU, true);
+  Drag(x, y, {{x, y - 20}, {x, y - 30}});
+  win::InjectKey(win::VK_MENU, false);
 
   EXPECT_EQ(Typed<int32_t>(volume.enabledBase + 2).GetValue(), 1);
   ASSERT_FALSE(amounts.values.empty());
@@ -404,9 +410,9 @@ TEST_F(ModulatedControls, ModifierDragCreatesTheSelectedSlotAtAmountZero) {
   const float dragged = Typed<float>(volume.valueBase + 2).GetValue();
   const size_t writes = amounts.values.size();
   const QD::Rect moved = fader->GetSlider()->GetThumbRect();
-  win::InjectKey(win::VK_SHIFT, true);
+  win::InjectKey(win::VK_MENU, true);
   Drag(x, fader->GetFrame().top + (moved.top + moved.bottom) / 2, {{x, y - 5}});
-  win::InjectKey(win::VK_SHIFT, false);
+  win::InjectKey(win::VK_MENU, false);
   EXPECT_NE(Typed<float>(volume.valueBase + 2).GetValue(), dragged);
   // No second creation: the amount never went back to 0.
   EXPECT_EQ(std::count(amounts.values.begin() + static_cast<std::ptrdiff_t>(writes),

@@ -251,7 +251,7 @@ TEST_F(ValueControls, TypedValueIsOneHostGesture) {
   EXPECT_EQ("end 40", vexahost::HostModel::Get().RampEdits().back());
 }
 
-TEST_F(ValueControls, ModSliderShiftDragEditsOnlyTheAmount) {
+TEST_F(ValueControls, ModSliderAltDragEditsOnlyTheAmount) {
   // Vertical, 0..1 over a 100-pixel travel: the thumb centre runs from y = 202 up to y = 102.
   auto make = [this] {
     return root->Adopt(std::make_unique<ModSliderPane>(
@@ -272,10 +272,10 @@ TEST_F(ValueControls, ModSliderShiftDragEditsOnlyTheAmount) {
   base.live.AddListener(&baseLog);
   amount.live.AddListener(&amountLog);
 
-  // A Shift press at 0.6 (y = 142) makes base + amount 0.6: the amount 0.4.
-  InjectKey(VK_SHIFT, true);
+  // An Alt press at 0.6 (y = 142) makes base + amount 0.6: the amount 0.4.
+  InjectKey(VK_MENU, true);
   Drag(103, 142, {});
-  InjectKey(VK_SHIFT, false);
+  InjectKey(VK_MENU, false);
   EXPECT_TRUE(baseLog.values.empty());
   EXPECT_NEAR(0.4, amount.live.GetValue(), 1e-6);
   EXPECT_EQ(1, amountLog.ends);
@@ -299,11 +299,11 @@ TEST_F(ValueControls, ModSliderShiftDragEditsOnlyTheAmount) {
     EXPECT_NEAR(k.lo, lo, 1e-6) << k.bipolar << k.amount;
     EXPECT_NEAR(k.hi, hi, 1e-6) << k.bipolar << k.amount;
   }
-  // Hidden modulation: a Shift press edits the base.
+  // Hidden modulation: an Alt press edits the base.
   slider->SetModulationVisible(false);
-  InjectKey(VK_SHIFT, true);
+  InjectKey(VK_MENU, true);
   Drag(103, 142, {});
-  InjectKey(VK_SHIFT, false);
+  InjectKey(VK_MENU, false);
   EXPECT_NEAR(0.6, base.live.GetValue(), 1e-6);
 }
 
@@ -471,7 +471,7 @@ TEST_F(ValueControls, WidgetsDrawAsAPanel) {
   EXPECT_TRUE(near(190, 60, 0.95f, 0.95f, 0.97f)) << "the pointer straight up at 0.5";
 }
 
-TEST_F(ValueControls, ModKnobShiftTurnEditsTheAmountAndShowsTheBaseAfter) {
+TEST_F(ValueControls, ModKnobAltTurnEditsTheAmountAndShowsTheBaseAfter) {
   auto* knob = root->Adopt(
       std::make_unique<ModKnobPane>(std::make_shared<IconKnobDrawer>(BlueStrip(11), 11, 0.5f),
                                     std::make_shared<LinearControlScale>(0, 1)),
@@ -487,9 +487,9 @@ TEST_F(ValueControls, ModKnobShiftTurnEditsTheAmountAndShowsTheBaseAfter) {
   amount.live.AddListener(&amountLog);
 
   // Up is more: a hundredth of the travel per pixel.
-  InjectKey(VK_SHIFT, true);
+  InjectKey(VK_MENU, true);
   Drag(120, 120, {{120, 110}});
-  InjectKey(VK_SHIFT, false);
+  InjectKey(VK_MENU, false);
   EXPECT_NEAR(0.2, amount.live.GetValue(), 1e-6);
   EXPECT_TRUE(baseLog.values.empty());
   EXPECT_EQ(1, amountLog.ends);
