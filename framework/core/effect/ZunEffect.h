@@ -49,6 +49,8 @@ class ZunEffect
   ZunEffectClass& GetOwnerClass() { return fOwner; }
   const WideString& GetName() const { return fName; }
   ZunEffectProc* GetProc() const { return fProc; }
+  // Whether the host holds a view of this effect (none before it asks, none after it goes).
+  bool HasView() const { return fView != nullptr; }
 
   // A processor or a view being destroyed: the effect forgets it (only when it is the one
   // remembered).

@@ -127,7 +127,6 @@ void HandyZunEffect::HandleEffectEvent(int32_t event) {
 VexaPluginFramework::EffectView* HandyZunEffect::MakeView() {
   VexaPluginFramework::EffectView* view = fVariant.CreatePane(*this);
   if (!view) throw std::runtime_error("QZ7: the editor pane is not built");
-  fHasPane = true;
   return view;
 }
 

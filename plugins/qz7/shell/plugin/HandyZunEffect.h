@@ -27,7 +27,7 @@ class HandyZunEffect : public VexaPluginFramework::ZunEffect {
   SynthKernel& GetKernel() const { return *fKernel; }
   ZunParameterMgr& GetParameterMgr() const { return *fParameters; }
   HandyZunEffectSettings& GetSettingsObject() const { return *fSettings; }
-  bool HasPane() const { return fHasPane; }
+  bool HasPane() const { return HasView(); }
 
   // A processor that went away signs the kernel out of MIDI at the next idle time; a new one
   // cancels that.
@@ -78,7 +78,6 @@ class HandyZunEffect : public VexaPluginFramework::ZunEffect {
   IdleChoreAdapter* fOverridesChore = nullptr;  // one reference, registered for life
   IdleChoreAdapter* fSignOutChore = nullptr;    // one reference while pending
   int32_t fLastProcArgument = 0;
-  bool fHasPane = false;
 };
 
 }  // namespace qz7

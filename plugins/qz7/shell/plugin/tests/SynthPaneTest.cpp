@@ -99,6 +99,21 @@ TEST_F(Pane, OpeningTwiceLeavesOneWindowSizedToTheMainPane) {
   EXPECT_EQ(pane->GetWindow(), site.windows[1]);
 }
 
+// The instance's host-ramp poll runs only while an editor pane exists: the pane's going ends it.
+TEST_F(Pane, TheInstanceKnowsWhenItsPaneIsGone) {
+  EXPECT_TRUE(effect->HasPane());
+  pane->CreateView();
+  pane->SetHostSite(nullptr);
+  pane->COMRelease();
+  pane = nullptr;
+  EXPECT_FALSE(effect->HasPane());
+  VexaErrorInfo error = VexaCOM::FreshErrorInfo();
+  IZunEffectPane* again = effect->GetView(&error);
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(effect->HasPane());
+  pane = dynamic_cast<SynthPane*>(again);
+}
+
 TEST_F(Pane, IdleTimerRunsAtSixtyHertzAndKeepsItsIntervalWhenAskedAgain) {
   EXPECT_DOUBLE_EQ(pane->GetIdleInterval(), 1.0 / 60.0);
   const EventTimer::Timer* timer = pane->GetIdleTimer();
