@@ -265,13 +265,13 @@ MasterPane::MasterPane(SettingsPane* settingsPane, const ParameterTable& paramet
   ShowPortamento();
   UpdateStereoDetuningEnabled();
 
-  // ANALOG: the word over the button's frames, sunk while pressed.
+  // ANALOG: the word over the button's frames; pressing changes the frame, not the word.
   Text::TextDrawer::Settings label = MakeHeadingLabelStyle(GetTinyStyleWhite());
   auto analog = std::make_unique<ButtonPane>(
       2, std::make_unique<LabelledIconButtonDrawer>(
              L::kMasterLabels::kAnalog::Get().GetText(),
-             std::make_unique<StandardCGStringDrawer>(label, true, 0.5f),
-             LabelledIconButtonDrawer::Insets{}, 1, 2, 0, GetIconSets().Get(28), 0, 2, 0));
+             std::make_unique<StandardCGStringDrawer>(label, false, 0.5f),
+             LabelledIconButtonDrawer::Insets{}, 0, 2, 0, GetIconSets().Get(28), 0, 2, 0));
   analog->SetHelpTag(&HT::kOscAnalog::Get());
   fAnalog = static_cast<ButtonPane*>(AddAt(*this, std::move(analog), rect(108)));
   if (auto* drift = FindInt(parameters, kAnalogDrift))

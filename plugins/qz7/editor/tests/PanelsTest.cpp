@@ -354,6 +354,35 @@ TEST_F(Master, StereoDetuningFollowsStereoModeAndTheVersionIsTheLibrarys) {
             Int(MasterPane::kAnalogDrift) == 1);
 }
 
+// The word stays where it is while the button is held: only the button's frames change.
+TEST_F(Master, AnalogWordKeepsItsPlaceWhilePressed) {
+  MasterPane* master = Make();
+  ButtonPane* analog = master->GetAnalogButton();
+  const QD::Rect frame = analog->GetFrame();
+  const int w = frame.Width(), h = frame.Height();
+  auto canvas = CG::BitmapContext::Create(static_cast<uint32_t>(2 * w), static_cast<uint32_t>(h));
+  for (int pressed = 0; pressed < 2; ++pressed) {
+    CG::ContextStateSaver saver(*canvas);
+    canvas->TranslateCTM(static_cast<float>(pressed * w), 0);
+    analog->GetDrawer()->Draw(*canvas, QD::Rect(0, 0, h, w), 0, pressed != 0, true, false);
+  }
+  const Shot shot = Snap(*canvas);
+  // The rows holding the white letters, released and pressed.
+  auto rows = [&](int x0) {
+    std::pair<int, int> span{h, -1};
+    for (int y = 0; y < h; ++y)
+      for (int x = x0; x < x0 + w; ++x)
+        if (shot.Red(x, y) > 160 && shot.Green(x, y) > 160 && shot.Blue(x, y) > 160) {
+          span.first = std::min(span.first, y);
+          span.second = std::max(span.second, y);
+        }
+    return span;
+  };
+  const auto released = rows(0), pressed = rows(w);
+  ASSERT_LE(released.first, released.second) << "the word shows";
+  EXPECT_EQ(released, pressed);
+}
+
 TEST_F(Mixer, PanelDrawsAsAPicture) {
   Edit(MixerPane::kStereoMode, 1);
   MixerPane* mixer = Make();
