@@ -106,23 +106,9 @@ TEST_F(AuxBuses, SideChainInAndAuxOutPassThroughTheHost) {
 }
 
 // The host's processing context, noting every buffer it hands out.
-class NotingContext final : public IZunProcessingContext {
+class NotingContext final : public ForwardingContext {
  public:
-  explicit NotingContext(vexahost::HostProcessingContext& host) : fHost(host) {}
-  int32_t QueryInterface(const void* iid, void** out) override {
-    return fHost.QueryInterface(iid, out);
-  }
-  int32_t AddRef() override { return fHost.AddRef(); }
-  int32_t Release() override { return fHost.Release(); }
-  void Reserved4() override {}
-  void Reserved5() override {}
-  void Reserved6() override {}
-  bool BindSideChainChannel(int32_t bus, int32_t input) override {
-    return fHost.BindSideChainChannel(bus, input);
-  }
-  float* GetSideChainBuffer(VexaErrorInfo* error, int32_t channel, uint32_t* flags) override {
-    return fHost.GetSideChainBuffer(error, channel, flags);
-  }
+  using ForwardingContext::ForwardingContext;
   bool Query(int32_t kind, intptr_t word, void* out) override {
     const bool answered = fHost.Query(kind, word, out);
     if (answered && kind == ZunContextQuery::kTakeBuffer && out)
@@ -130,9 +116,6 @@ class NotingContext final : public IZunProcessingContext {
     return answered;
   }
   std::vector<float*> given;
-
- private:
-  vexahost::HostProcessingContext& fHost;
 };
 
 // Class event 6: the host has taken back the buffers it lent, so an aux output the host left

@@ -132,31 +132,14 @@ TEST_F(Effect, ThePluginsGesturesReachTheHostAsChangedSettingsFromTheIdleWork) {
 }
 
 // A host processing context that raises from its block-size answer once told to.
-class RaisingContext final : public IZunProcessingContext {
+class RaisingContext final : public ForwardingContext {
  public:
-  explicit RaisingContext(vexahost::HostProcessingContext& host) : fHost(host) {}
-  int32_t QueryInterface(const void* iid, void** out) override {
-    return fHost.QueryInterface(iid, out);
-  }
-  int32_t AddRef() override { return fHost.AddRef(); }
-  int32_t Release() override { return fHost.Release(); }
-  void Reserved4() override {}
-  void Reserved5() override {}
-  void Reserved6() override {}
-  bool BindSideChainChannel(int32_t bus, int32_t input) override {
-    return fHost.BindSideChainChannel(bus, input);
-  }
-  float* GetSideChainBuffer(VexaErrorInfo* error, int32_t channel, uint32_t* flags) override {
-    return fHost.GetSideChainBuffer(error, channel, flags);
-  }
+  using ForwardingContext::ForwardingContext;
   bool Query(int32_t kind, intptr_t word, void* out) override {
     if (raises && kind == ZunContextQuery::kBlockSize) throw std::runtime_error("host");
     return fHost.Query(kind, word, out);
   }
   bool raises = false;
-
- private:
-  vexahost::HostProcessingContext& fHost;
 };
 
 // A class event that raises in one effect still reaches the others, and not the host.

@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include "cache/InfoCache.h"
 #include "host/HostModel.h"
+#include "host/HostRender.h"
 #include "host/HostServices.h"
 #include "shell/ZunVST3SupportClass.h"
 #include "shell/ZunVST3SupportEffect.h"
@@ -60,3 +61,30 @@ inline void ReleaseTestEffect(IZunEffectProc* proc, IZunEffect* effect, ZunVST3S
   vexahost::HostServices::Get().Reset();
   vexahost::HostModel::Get().Reset();
 }
+
+// A processing context that passes everything on to the host's; tests override Query to watch
+// or disturb the processor's requests.
+class ForwardingContext : public IZunProcessingContext {
+ public:
+  explicit ForwardingContext(vexahost::HostProcessingContext& host) : fHost(host) {}
+  int32_t QueryInterface(const void* iid, void** out) override {
+    return fHost.QueryInterface(iid, out);
+  }
+  int32_t AddRef() override { return fHost.AddRef(); }
+  int32_t Release() override { return fHost.Release(); }
+  void Reserved4() override {}
+  void Reserved5() override {}
+  void Reserved6() override {}
+  bool BindSideChainChannel(int32_t bus, int32_t input) override {
+    return fHost.BindSideChainChannel(bus, input);
+  }
+  float* GetSideChainBuffer(VexaErrorInfo* error, int32_t channel, uint32_t* flags) override {
+    return fHost.GetSideChainBuffer(error, channel, flags);
+  }
+  bool Query(int32_t kind, intptr_t word, void* out) override {
+    return fHost.Query(kind, word, out);
+  }
+
+ protected:
+  vexahost::HostProcessingContext& fHost;
+};
