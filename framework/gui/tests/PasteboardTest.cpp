@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "gui/dnd/WinDrop.h"
 #include "gui/pasteboard/Pasteboard.h"
 #include "gui/pasteboard/PasteboardWin.h"
 #include "gui/util/com_ptr.h"
@@ -307,6 +308,64 @@ TEST(OutgoingPromisedFiles, ServedAsStreamsBlocksAndFiles) {
   EXPECT_EQ((std::vector<WideString>{u"made.txt"}), DescriptorNames(r.get()));
   EXPECT_EQ(1, data->received);
   EXPECT_EQ(Bytes("made", 4), Fetch(r.get(), contents, 0, TYMED_HGLOBAL | TYMED_ISTREAM));
+}
+
+}  // namespace
+
+namespace {
+
+// A drop asks its source for the promised names itself, in the descriptor's order; a source
+// without a descriptor promises nothing.
+TEST(DropPromisedNames, ComeFromTheSourcesDescriptor) {
+  PromisingSource source;
+  source.Promise({u"one.txt", u"two.vexapreset"});
+  DnD::WinDrop drop(AsDataObject(source.object));
+  EXPECT_EQ((std::vector<WideString>{u"one.txt", u"two.vexapreset"}), drop.GetPromisedFileNames());
+  EXPECT_TRUE(drop.board.GetItem(0).HasType(PromisedFilesType()));
+
+  MemoryDataObject* plain = CreateMemoryDataObject();
+  MemoryDataObjectAdd(plain, CF_UNICODETEXT, Bytes(u"x", 4));
+  {
+    DnD::WinDrop textDrop(AsDataObject(plain));
+    EXPECT_TRUE(textDrop.GetPromisedFileNames().empty());
+  }
+  AsDataObject(plain)->Release();
+}
+
+// The stream a receiver gets for a promised file: its size without moving it, the three
+// seek origins, and no writing.
+TEST(OutgoingPromisedFiles, StreamsReportTheirSizeAndStayReadOnly) {
+  WinUtils::com_ptr<IDataObject> d(
+      CreateDataObject(BoardOf({{PromisedFilesType(), std::make_shared<StreamPromises>()}})));
+  FORMATETC f;
+  f.cfFormat = static_cast<CLIPFORMAT>(FileContentsFormat());
+  f.lindex = 0;
+  f.tymed = TYMED_ISTREAM;
+  STGMEDIUM m;
+  ASSERT_EQ(S_OK, d->GetData(&f, &m));
+  ASSERT_EQ(static_cast<DWORD>(TYMED_ISTREAM), m.tymed);
+  uint8_t buffer[4];
+  ULONG read = 0;
+  ASSERT_EQ(S_OK, m.pstm->Read(buffer, 3, &read));
+  EXPECT_EQ(3u, read);
+  STATSTG stat;
+  ASSERT_EQ(S_OK, m.pstm->Stat(&stat, 0));
+  EXPECT_EQ(static_cast<DWORD>(STGTY_STREAM), stat.type);
+  EXPECT_EQ(std::string("payload 0").size(), stat.cbSize);
+  struct Row {
+    int64_t move;
+    DWORD origin;
+    uint64_t at;
+  } rows[] = {{0, 1, 3}, {-2, 2, 7}, {1, 1, 8}, {2, 0, 2}};
+  for (const Row& row : rows) {
+    uint64_t at = 99;
+    EXPECT_EQ(S_OK, m.pstm->Seek(row.move, row.origin, &at));
+    EXPECT_EQ(row.at, at) << row.move << " from " << row.origin;
+  }
+  ASSERT_EQ(S_OK, m.pstm->Read(buffer, 4, &read));
+  EXPECT_EQ(0, std::memcmp("yloa", buffer, 4));
+  EXPECT_EQ(STG_E_WRITEFAULT, m.pstm->Write("x", 1, nullptr));
+  ReleaseStgMedium(&m);
 }
 
 }  // namespace
