@@ -426,6 +426,56 @@ TEST(MaxOps, FloatRulesAtEveryLevel) {
   }
 }
 
+// Equal values keep the incoming one (the accumulator is the first operand and wins only when
+// strictly better), and the lanes reduce as max(c1, c0) with c0 = max(a0, a2), c1 = max(a1, a3):
+// so the order decides the sign of a zero result. Expected signs from a model of that walk;
+// `offset` is the row start's byte distance past a 16-byte boundary.
+TEST(Extremum, F32ZeroSignsFollowTheLaneOrder) {
+  const float n = -0.0f, p = +0.0f;
+  struct Row {
+    std::vector<float> v;
+    size_t offset;
+    bool maxNegative, minNegative;
+  } rows[] = {
+      {{n, p}, 0, true, true},
+      {{p, n}, 0, false, false},
+      {{p, p, n, n}, 0, true, true},
+      {{n, n, p, p}, 0, false, false},
+      {{n, p, p, n, n, p, p, n, n}, 0, false, false},
+      {{n, p, p, n, n, p, p, n, n}, 4, false, false},
+      {{n, p, p, n, n, p, p, n, n}, 8, true, true},
+      {{n, p, p, n, n, p, p, n, n}, 12, true, true},
+      {{p, p, p, p, p, n, n, n, n, n, n}, 4, true, true},
+      {{n, n, n, p, p, p, p, p, p, p, p, p}, 8, false, false},
+  };
+  for (const auto& f : F32Families()) {
+    for (const auto& row : rows) {
+      alignas(16) float data[20];
+      float* src = data + row.offset / 4;
+      std::copy(row.v.begin(), row.v.end(), src);
+      const uint32_t width = uint32_t(row.v.size());
+      const std::string what = "level " + std::to_string(f.level) + " width " +
+                               std::to_string(width) + " offset " + std::to_string(row.offset);
+      float mx = 1, mn = 1, v = 1;
+      int32_t x = -1, y = -1;
+      f.max[0](src, 0, width, 1, &mx);
+      f.min[0](src, 0, width, 1, &mn);
+      EXPECT_EQ(std::signbit(mx), row.maxNegative) << "max " << what;
+      EXPECT_EQ(std::signbit(mn), row.minNegative) << "min " << what;
+      f.maxIndex(src, 0, width, 1, &v, &x, &y);
+      EXPECT_EQ(std::signbit(v), row.maxNegative) << "max index " << what;
+      f.minIndex(src, 0, width, 1, &v, &x, &y);
+      EXPECT_EQ(std::signbit(v), row.minNegative) << "min index " << what;
+      if (f.minMax[0]) {
+        mx = mn = 1;
+        f.minMax[0](src, 0, width, 1, &mn, &mx);
+        EXPECT_EQ(std::signbit(mx), row.maxNegative) << "minmax " << what;
+        EXPECT_EQ(std::signbit(mn), row.minNegative) << "minmax " << what;
+      }
+    }
+  }
+}
+
 // The level entries refuse sizes below 1; the kernels that take signed sizes store 0 for them
 // and read nothing (the image here is a single element).
 TEST(MaxKernels, SizesBelowOneStoreZeroAndReadNothing) {

@@ -106,6 +106,7 @@ template <typename T>
 constexpr bool kIsFloat = sizeof(T) == 4;
 
 struct MaxOp {
+  static constexpr bool kMax = true;
   // Accumulators start at the type's lowest value (an infinity for floats, so that -inf
   // elements come out as themselves); `Bound` is the value after which nothing can change.
   template <typename T>
@@ -131,6 +132,7 @@ struct MaxOp {
 };
 
 struct MinOp {
+  static constexpr bool kMax = false;
   template <typename T>
   static T Identity() {
     return Range<T>::kHigh;

@@ -414,24 +414,33 @@ inline void MaxU16Walk(const uint16_t* src, int32_t step, int32_t width, int32_t
 // which also fills the lanes of partial loads. Rows on a 4-byte boundary take a head of 2 and 1
 // elements up to the 16-byte boundary (only when the row is longer), then blocks of 8 from
 // aligned addresses; other rows take LDDQU loads. Then 4, 2 and 1 elements. NaN elements never
-// enter (the incoming value is the first operand of MAXPS/MINPS); a result is NaN exactly when
-// the first element is. No float walk ends early.
+// enter (a NaN lane is replaced by the accumulator's own value); a result is NaN exactly when
+// the first element is. Every combination keeps its first operand only when it is strictly
+// larger (smaller), so that of two zeros the accumulator takes the incoming one and the
+// reduction's order decides the sign of a zero result. No float walk ends early.
 template <class Op>
 struct F32Side {
   static float Id() { return Op::template Identity<float>(); }
+  // max(p, q) = (p > q) ? p : q; min(p, q) = (p < q) ? p : q.
+  static __m128 Lanes(__m128 p, __m128 q) { return Op::kMax ? _mm_max_ps(p, q) : _mm_min_ps(p, q); }
+  static float Pick(float p, float q) { return Op::Better(p, q) ? p : q; }
+  static __m128 Take(__m128 acc, __m128 x) {
+    const __m128 number = _mm_cmpord_ps(x, x);
+    return Lanes(acc, _mm_or_ps(_mm_and_ps(number, x), _mm_andnot_ps(number, acc)));
+  }
   __m128 a = _mm_set1_ps(Id()), b = _mm_set1_ps(Id());
-  void A(__m128 x) { a = Op::template V<float>(a, x); }
-  void B(__m128 x) { b = Op::template V<float>(b, x); }
+  void A(__m128 x) { a = Take(a, x); }
+  void B(__m128 x) { b = Take(b, x); }
   void Partial(const float* p, uint32_t count) {
     A(count >= 2 ? _mm_setr_ps(Ld(p), Ld(p + 1), Id(), Id())
                  : _mm_setr_ps(Ld(p), Id(), Id(), Id()));
   }
   float Result() const {
     float l[4];
-    _mm_storeu_ps(l, Op::template V<float>(a, b));
-    const float c0 = Op::S(l[0], l[2]);
-    const float c1 = Op::S(l[1], l[3]);
-    return Op::S(c1, c0);
+    _mm_storeu_ps(l, Lanes(a, b));
+    const float c0 = Pick(l[0], l[2]);
+    const float c1 = Pick(l[1], l[3]);
+    return Pick(c1, c0);
   }
 };
 
