@@ -30,8 +30,9 @@ struct FFTComputerImpl;
 template <typename T>
 class VEXAPERFORMANCE_API FFTComputer {
  public:
-  // n must be a power of two of at least 2 that the real FFT supports, and type a known
-  // window: std::invalid_argument otherwise. std::bad_alloc when memory runs out.
+  // n must be a power of two that the real FFT supports (the split-form methods need at least
+  // 2 and leave their arrays alone below), and type a known window: std::invalid_argument
+  // otherwise. std::bad_alloc when memory runs out.
   FFTComputer(size_t n, WindowType type);
   ~FFTComputer();
   FFTComputer(const FFTComputer&) = delete;

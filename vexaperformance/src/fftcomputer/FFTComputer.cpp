@@ -118,9 +118,8 @@ struct FFTComputerImpl {
 template <typename T>
 FFTComputer<T>::FFTComputer(size_t n, WindowType type) : fImpl(nullptr) {
   static const char* const kMethod = "FFTComputer::FFTComputer";
-  if (n < 2 || (n & (n - 1)) != 0)
-    throw std::invalid_argument(std::string(kMethod) +
-                                ": the size must be a power of two of at least 2");
+  if (n == 0 || (n & (n - 1)) != 0)
+    throw std::invalid_argument(std::string(kMethod) + ": the size must be a power of two");
   if (type != kRectangularWindow && type != kRaisedCosineWindow)
     throw std::invalid_argument(std::string(kMethod) + ": unknown window type " +
                                 std::to_string(int(type)));
@@ -222,6 +221,7 @@ template <typename T>
 void FFTComputer<T>::VDSPTransformInPlace(T* re, T* im, ScaleMode mode) const {
   FFTComputerImpl<T>& m = *fImpl;
   const int32_t half = m.size / 2;
+  if (half == 0) return;  // one point: the split form holds no values
   T* in = m.input.get();
   T* out = m.output.get();
   for (int32_t j = 0; j < half; ++j) {
@@ -242,6 +242,7 @@ template <typename T>
 void FFTComputer<T>::VDSPTransformInPlaceBackwards(T* re, T* im) const {
   FFTComputerImpl<T>& m = *fImpl;
   const int32_t half = m.size / 2;
+  if (half == 0) return;
   T* in = m.input.get();
   T* out = m.output.get();
   in[0] = re[0];

@@ -1,6 +1,6 @@
 // FFTComputer against FFTW in long double: windows, windowed forward transforms to half spectra
-// and magnitudes, the scaled inverse, the split-form transforms both ways; sizes and window
-// types it refuses, and set-up failures that leave nothing behind.
+// and magnitudes, the scaled inverse, the split-form transforms both ways; one point; sizes and
+// window types it refuses, and set-up failures that leave nothing behind.
 #include <fftw3.h>
 #include <gtest/gtest.h>
 
@@ -92,8 +92,8 @@ TYPED_TEST_SUITE(FFTComputerTest, Elements);
 
 TYPED_TEST(FFTComputerTest, RefusesSizesAndWindowsItCannotServe) {
   using T = TypeParam;
-  for (size_t n : {size_t(0), size_t(1), size_t(3), size_t(6), size_t(12), size_t(1000),
-                   (size_t(1) << 32) + 4, size_t(1) << 29, size_t(1) << 32, size_t(1) << 40})
+  for (size_t n : {size_t(0), size_t(3), size_t(6), size_t(12), size_t(1000), (size_t(1) << 32) + 4,
+                   size_t(1) << 29, size_t(1) << 32, size_t(1) << 40})
     EXPECT_THROW(FFTComputer<T>(n, kRectangularWindow), std::invalid_argument) << n;
   for (int type : {1, 3, -1, 255})
     EXPECT_THROW(FFTComputer<T>(8, WindowType(type)), std::invalid_argument) << type;
@@ -280,6 +280,32 @@ TYPED_TEST(FFTComputerTest, SmallCases) {
   two.VDSPTransformInPlace(&a, &b, kUnscaled);
   EXPECT_EQ(a, T(2.25));
   EXPECT_EQ(b, T(4.75));
+}
+
+// One point is a transform of its own: the spectrum is the windowed sample (both windows are 1
+// there), the inverse returns the DC value; the split form holds no values and is left alone.
+TYPED_TEST(FFTComputerTest, OnePoint) {
+  using T = TypeParam;
+  for (WindowType type : {kRectangularWindow, kRaisedCosineWindow}) {
+    FFTComputer<T> f(1, type);
+    EXPECT_EQ(f.GetFFTSize(), 1);
+    EXPECT_EQ(f.GetWindow()[0], T(1)) << type;
+    const T x = T(-2.75);
+    T re = T(9), im = T(9), mag = T(9), out = T(9);
+    f.Transform(&x, &re, &im);
+    EXPECT_EQ(re, x);
+    EXPECT_EQ(im, T(0));
+    f.TransformMag(&x, &mag);
+    EXPECT_EQ(mag, T(2.75));
+    const T dc = T(1.5), unread = T(1e30);
+    f.InverseTransform(&dc, &unread, &out);
+    EXPECT_EQ(out, dc);
+    T canary[2] = {T(4), T(5)};
+    f.VDSPTransformInPlace(&canary[0], &canary[1], kScaleByInverseSize);
+    f.VDSPTransformInPlaceBackwards(&canary[0], &canary[1]);
+    EXPECT_EQ(canary[0], T(4));
+    EXPECT_EQ(canary[1], T(5));
+  }
 }
 
 // Results depend on the arguments only, not on what earlier calls left in the scratch arrays.
