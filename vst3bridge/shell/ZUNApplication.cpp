@@ -25,8 +25,9 @@ tresult ZUNApplication::queryInterface(const TUID iid, void** obj) {
     *obj = static_cast<Linux::IRunLoop*>(this);
     return kResultOk;
   }
+  // Host objects answer an interface they lack with kResultFalse, not kNoInterface.
   *obj = nullptr;
-  return kNoInterface;
+  return kResultFalse;
 }
 
 tresult ZUNApplication::getName(String128 name) {

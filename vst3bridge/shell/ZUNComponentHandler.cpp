@@ -14,7 +14,7 @@ tresult ZUNComponentHandler::queryInterface(const TUID iid, void** obj) {
     *obj = static_cast<IComponentHandlerBusActivation*>(this);
   else {
     *obj = nullptr;
-    return kNoInterface;
+    return kResultFalse;  // like the host application, not kNoInterface
   }
   addRef();
   return kResultOk;

@@ -285,7 +285,7 @@ TEST(ZUNComponentHandler, EditsAndRestartsReachTheOwnerUntilTheWrapperGoes) {
   EXPECT_EQ(static_cast<IComponentHandlerBusActivation*>(handler), out);
   EXPECT_EQ(kResultOk, handler->queryInterface(FUnknown::iid, &out));
   EXPECT_EQ(static_cast<IComponentHandler*>(handler), out);
-  EXPECT_EQ(kNoInterface, handler->queryInterface(IHostApplication::iid, &out));
+  EXPECT_EQ(kResultFalse, handler->queryInterface(IHostApplication::iid, &out));
   EXPECT_EQ(nullptr, out);
   EXPECT_EQ(3u, handler->release());
 
@@ -338,7 +338,7 @@ TEST(ZUNApplication, NameInterfacesAndInstances) {
   void* out = reinterpret_cast<void*>(1);
   EXPECT_EQ(kResultOk, app->queryInterface(IHostApplication::iid, &out));
   EXPECT_EQ(static_cast<IHostApplication*>(app), out);
-  EXPECT_EQ(kNoInterface, app->queryInterface(IComponentHandler::iid, &out));
+  EXPECT_EQ(kResultFalse, app->queryInterface(IComponentHandler::iid, &out));
   EXPECT_EQ(nullptr, out);
 
   // A message or an attribute list only when both ids name the same one of them.
