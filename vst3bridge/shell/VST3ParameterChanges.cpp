@@ -18,13 +18,12 @@ tresult VST3ParameterQueue::addPoint(int32 sampleOffset, ParamValue value, int32
                              [](const Point& p, int32 offset) { return p.sampleOffset < offset; });
   index = static_cast<int32>(it - fPoints.begin());
   if (it != fPoints.end() && it->sampleOffset == sampleOffset) return kResultFalse;
-  if (fRoom >= 0 && getPointCount() >= fRoom) {
-    if (fDropped) ++*fDropped;
-    return kOutOfMemory;
-  }
+  // Past the room made beforehand the queue grows, once, and keeps that capacity: a point
+  // refused here may be a controller's last value, which the plug-in would then never hear.
   try {
     fPoints.insert(it, Point{sampleOffset, value});
   } catch (const std::bad_alloc&) {
+    if (fDropped) ++*fDropped;
     return kOutOfMemory;
   }
   return kResultOk;
@@ -36,8 +35,7 @@ void VST3ParameterQueue::Reset(ParamID id) {
 }
 
 void VST3ParameterQueue::Bound(int32 points, int64* dropped) {
-  fRoom = points > 0 ? points : 0;
-  fPoints.reserve(static_cast<size_t>(fRoom));
+  fPoints.reserve(static_cast<size_t>(points > 0 ? points : 0));
   fDropped = dropped;
 }
 

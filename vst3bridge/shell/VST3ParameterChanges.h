@@ -2,7 +2,8 @@
 // The host side of a block's parameter changes: one queue of points per parameter, and the
 // set of queues. Both live in the process data and are reused block after block; a queue
 // leaving the set keeps its point storage for the next block. Until Reserve the set grows as
-// needed; after it the set never allocates: what does not fit is dropped and counted.
+// needed; after it the set makes no new queue (one that does not fit is dropped and counted),
+// and a queue grows past its reserved points only for a block that needs more.
 #include <vector>
 
 #include "vst3/Interfaces.h"
@@ -23,7 +24,7 @@ class VST3ParameterQueue final : public vst3::Object<IParamValueQueue> {
   tresult addPoint(int32 sampleOffset, ParamValue value, int32& index) override;
 
   void Reset(ParamID id);  // a new parameter, no points, capacity kept
-  // At most `points` points from now on; a point beyond them is dropped and counted there.
+  // Room for `points` points made now; a point memory cannot hold is counted at `dropped`.
   void Bound(int32 points, int64* dropped);
 
  private:
@@ -33,7 +34,6 @@ class VST3ParameterQueue final : public vst3::Object<IParamValueQueue> {
   };
   ParamID fId = 0;
   std::vector<Point> fPoints;
-  int32 fRoom = -1;  // -1: unbounded
   int64* fDropped = nullptr;
 };
 
@@ -55,9 +55,9 @@ class VST3ParameterSet final : public vst3::Object<IParameterChanges> {
   // Start of a block: every queue goes back to the free list without its points.
   void Clear();
   // Makes room for `queues` queues of `points` points each, beforehand, and bounds the set to
-  // them. Only while no block uses the set.
+  // that many queues. Only while no block uses the set.
   void Reserve(int32 queues, int32 points);
-  // Queues and points dropped for want of room since the set was made.
+  // Queues dropped for want of room, and points for want of memory, since the set was made.
   int64 Dropped() const { return fDropped; }
 
  private:

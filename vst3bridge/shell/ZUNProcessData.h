@@ -54,9 +54,10 @@ class ZUNProcessData {
   void ReleaseRetired();
   // May be called while blocks run: the frame rate is one atomic word.
   void SetFrameRate(uint64_t hostEffect);
-  // Room made beforehand, so that blocks never allocate: a queue for each of `parameters`
-  // parameters and a few more, kPointsPerQueue points each, kEventRoom events and kSysexRoom
-  // bytes of system exclusive input. What does not fit is dropped and counted by the adapters.
+  // Room made beforehand, so that ordinary blocks never allocate: a queue for each of
+  // `parameters` parameters and a few more, kPointsPerQueue points each, kEventRoom events and
+  // kSysexRoom bytes of system exclusive input. A queue that needs more points grows; other
+  // things that do not fit are dropped and counted by the adapters.
   static constexpr int32 kSpareQueues = 16;
   static constexpr int32 kPointsPerQueue = 64;
   static constexpr int32 kEventRoom = 1024;

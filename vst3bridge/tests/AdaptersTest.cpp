@@ -121,8 +121,9 @@ TEST(VST3EventList, EventsAndKeptDataLastUntilCleared) {
   EXPECT_EQ(0, list.getEventCount());
 }
 
-// Reserved adapters: room made beforehand is used across blocks; what does not fit is refused,
-// counted, and leaves what did fit intact.
+// Reserved adapters: room made beforehand is used across blocks; a queue or an event that does
+// not fit is refused, counted, and leaves what did fit intact. A queue's points are never
+// refused: it grows past its room when a block needs more.
 TEST(ReservedAdapters, WhatDoesNotFitIsDroppedAndCounted) {
   VST3ParameterSet set;
   set.Reserve(2, 3);
@@ -134,12 +135,13 @@ TEST(ReservedAdapters, WhatDoesNotFitIsDroppedAndCounted) {
     ASSERT_NE(nullptr, set.Add(9, index));
     EXPECT_EQ(nullptr, set.Add(7, index)) << "a third queue has no room";
     EXPECT_EQ(nullptr, set.addParameterData(7, index));
-    for (int32 offset : {0, 10, 20}) EXPECT_EQ(kResultOk, a->addPoint(offset, 0.5, index));
-    EXPECT_EQ(kOutOfMemory, a->addPoint(30, 0.5, index));
+    for (int32 offset : {0, 10, 30}) EXPECT_EQ(kResultOk, a->addPoint(offset, 0.5, index));
+    EXPECT_EQ(kResultOk, a->addPoint(20, 0.5, index)) << "past the room";
+    EXPECT_EQ(2, index);
     EXPECT_EQ(kResultFalse, a->addPoint(10, 0.9, index)) << "an offset taken is no drop";
-    EXPECT_EQ((std::vector<int32>{0, 10, 20}), Offsets(*a));
+    EXPECT_EQ((std::vector<int32>{0, 10, 20, 30}), Offsets(*a));
     EXPECT_EQ(2, set.getParameterCount());
-    EXPECT_EQ(3 * (block + 1), set.Dropped());
+    EXPECT_EQ(2 * (block + 1), set.Dropped());
   }
 
   VST3EventList list;

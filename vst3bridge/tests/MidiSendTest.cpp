@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/HostServices.h"
+#include "shell/ZUNProcessData.h"
 #include "shell/ZunVST3MIDIOut.h"
 #include "shell/ZunVST3MIDISend.h"
 #include "vst3/Object.h"
@@ -277,6 +278,25 @@ TEST(MidiSend, TheCounterStopsAt127) {
   Block out;
   send.SendAllNotesOff(0, 0, 0.0f, nullptr, out.Targets());
   EXPECT_EQ(127, out.events.getEventCount());
+}
+
+// A bend wheel moved and let go within one long block, in the room the processor reserves:
+// every point reaches the plug-in, so the wheel's resting value is not lost.
+TEST(MidiSend, ADenseBendKeepsEveryPointBeyondTheReservedRoom) {
+  const VST_MIDI::ControllerToParamMap map = MapOf({{{0, 0, 129}, 20}});
+  bridge::ZunVST3MIDISend send;
+  Block block;
+  block.changes.Reserve(ZUNProcessData::kSpareQueues, ZUNProcessData::kPointsPerQueue);
+  const int32 bends = 2 * ZUNProcessData::kPointsPerQueue;
+  for (int32 i = 0; i < bends; ++i) {
+    const uint8_t msb = i + 1 < bends ? static_cast<uint8_t>(64 + i % 60) : 64;
+    const uint8_t bend[] = {0xE0, 0, msb};
+    send.ConvertMidiMessage(0, i * 40, 0.0f, bend, 3, false, &map, block.Targets());
+  }
+  const auto points = block.Points();
+  ASSERT_EQ(static_cast<size_t>(bends), points.size());
+  EXPECT_EQ(std::make_tuple(ParamID{20}, (bends - 1) * 40, 0.5), points.back());
+  EXPECT_EQ(0, block.changes.Dropped());
 }
 
 // ---- MIDI out ---------------------------------------------------------------------------
