@@ -20,11 +20,18 @@ tresult VST3EventList::addEvent(Event& e) {
 }
 
 bool VST3EventList::Add(const Event& e) {
-  if (fBounded && fEvents.size() >= fEvents.capacity()) {
+  if (!fBounded) {
+    fEvents.push_back(e);
+    return true;
+  }
+  // Past the reserved room the list grows, once, and keeps that capacity: an event refused
+  // here may be a note-off, and the plug-in's note would hang.
+  try {
+    fEvents.push_back(e);
+  } catch (const std::bad_alloc&) {
     ++fDropped;
     return false;
   }
-  fEvents.push_back(e);
   return true;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The host side of a block's events, reused block after block. Events that point at bytes
 // (system exclusive data) point into bytes the list keeps until it is emptied. Until Reserve the
-// list grows as needed; after it the list never allocates: what does not fit is dropped and
-// counted.
+// list grows as needed; after it kept data has a fixed room (what does not fit is dropped and
+// counted), and the events grow past their reserved room only for a block that needs more.
 #include <memory>
 #include <vector>
 
@@ -18,21 +18,21 @@ class VST3EventList final : public vst3::Object<IEventList> {
 
   int32 getEventCount() override { return static_cast<int32>(fEvents.size()); }
   tresult getEvent(int32 index, Event& e) override;
-  // Appends a copy; kOutOfMemory when there is no room.
+  // Appends a copy; kOutOfMemory when memory runs out.
   tresult addEvent(Event& e) override;
 
-  // The bridge's way in: raises std::bad_alloc when memory runs out; false when a reserved
-  // list is full.
+  // The bridge's way in: when memory runs out, raises std::bad_alloc, or answers false (and
+  // counts the event) for a reserved list.
   bool Add(const Event& e);
   // A copy of the bytes that lives until the list is emptied; null when a reserved list has
   // no room for them.
   const uint8* KeepData(const void* bytes, int32 length);
   // Start of a block: no events, kept data released, capacity kept.
   void Clear();
-  // Room for `events` events and `bytes` bytes of kept data, beforehand; bounds the list to
-  // them. Only while no block uses the list.
+  // Room for `events` events and `bytes` bytes of kept data, beforehand; bounds the kept data
+  // to them. Only while no block uses the list.
   void Reserve(int32 events, int32 bytes);
-  // Events and kept data refused for want of room since the list was made.
+  // Kept data refused for want of room, and events for want of memory, since the list was made.
   int64 Dropped() const { return fDropped; }
 
  private:

@@ -121,9 +121,9 @@ TEST(VST3EventList, EventsAndKeptDataLastUntilCleared) {
   EXPECT_EQ(0, list.getEventCount());
 }
 
-// Reserved adapters: room made beforehand is used across blocks; a queue or an event that does
-// not fit is refused, counted, and leaves what did fit intact. A queue's points are never
-// refused: it grows past its room when a block needs more.
+// Reserved adapters: room made beforehand is used across blocks; a queue or kept data that does
+// not fit is refused, counted, and leaves what did fit intact. Points and events are never
+// refused: a queue or a list grows past its room when a block needs more.
 TEST(ReservedAdapters, WhatDoesNotFitIsDroppedAndCounted) {
   VST3ParameterSet set;
   set.Reserve(2, 3);
@@ -159,10 +159,10 @@ TEST(ReservedAdapters, WhatDoesNotFitIsDroppedAndCounted) {
     Event e{};
     EXPECT_EQ(kResultOk, list.addEvent(e));
     EXPECT_TRUE(list.Add(e));
-    EXPECT_EQ(kOutOfMemory, list.addEvent(e));
-    EXPECT_FALSE(list.Add(e));
-    EXPECT_EQ(2, list.getEventCount());
-    EXPECT_EQ(3 * (block + 1), list.Dropped());
+    EXPECT_EQ(kResultOk, list.addEvent(e)) << "past the room";
+    EXPECT_TRUE(list.Add(e));
+    EXPECT_EQ(4, list.getEventCount());
+    EXPECT_EQ(block + 1, list.Dropped());
   }
 }
 

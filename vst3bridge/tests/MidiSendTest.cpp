@@ -299,6 +299,28 @@ TEST(MidiSend, ADenseBendKeepsEveryPointBeyondTheReservedRoom) {
   EXPECT_EQ(0, block.changes.Dropped());
 }
 
+// Every key held on every channel, then a reset, in the room the processor reserves: every
+// note gets its note-off.
+TEST(MidiSend, AllNotesOffBeyondTheReservedRoomReleasesEveryNote) {
+  bridge::ZunVST3MIDISend send;
+  Block held;
+  for (uint8_t channel = 0; channel < 16; ++channel) {
+    for (uint8_t key = 0; key < 128; ++key) {
+      const uint8_t on[] = {static_cast<uint8_t>(0x90 | channel), key, 100};
+      send.ConvertMidiMessage(0, 0, 0.0f, on, 3, false, nullptr, held.Targets());
+    }
+  }
+  Block reset;
+  reset.events.Reserve(ZUNProcessData::kEventRoom, ZUNProcessData::kSysexRoom);
+  send.SendAllNotesOff(0, 0, 0.0f, nullptr, reset.Targets());
+  const std::vector<Event> offs = reset.Events();
+  ASSERT_EQ(16u * 128u, offs.size());
+  EXPECT_EQ(Event::kNoteOffEvent, offs.back().type);
+  EXPECT_EQ(15, offs.back().noteOff.channel);
+  EXPECT_EQ(127, offs.back().noteOff.pitch);
+  EXPECT_EQ(0, reset.events.Dropped());
+}
+
 // ---- MIDI out ---------------------------------------------------------------------------
 
 // What the host's output got: "time flags: bytes" per packet, in hex.
