@@ -329,9 +329,16 @@ void ZunVSTAutomationMgr::Process(IZunTimeline* context, bool playing, double st
     if (queue->getPoint(0, offset, value) != Steinberg::kResultOk) continue;
     const uint32_t id = queue->getParameterId();
     if (std::binary_search(fEditedIds.begin(), fEditedIds.end(), id)) continue;
-    if (!fToController.try_push_back(
-            {start, id, value, AutomationEvent::kValue, AutomationEvent::kDelivered}))
+    const AutomationEvent delivered{start, id, value, AutomationEvent::kValue,
+                                    AutomationEvent::kDelivered};
+    if (fToController.try_push_back(delivered)) continue;
+    // The idle chore fell behind: one more node, recycled afterwards. A value dropped here
+    // could be the last one, and the controller would keep showing an older value.
+    try {
+      fToController.push_back(delivered);
+    } catch (const std::bad_alloc&) {
       fDropped.fetch_add(1, std::memory_order_relaxed);
+    }
   }
 }
 

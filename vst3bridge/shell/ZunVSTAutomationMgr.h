@@ -60,7 +60,8 @@ class ZunVSTAutomationMgr final
   };
   enum NotifyKind : int32_t { kBegin = 0, kEnd = 1, kValue = 2 };
   static constexpr float kDefaultResolutionMs = 3.0f;
-  // Nodes of 64 events made beforehand for the queue the audio thread writes.
+  // Nodes of 64 events made beforehand for the queue the audio thread writes; it makes more
+  // only when the idle chore falls further behind than ever before.
   static constexpr int32_t kReservedNodes = 16;
 
   ZunVSTAutomationMgr(ZunVST3EffectLink& effect, ZunRampSet* rampSet,
@@ -101,7 +102,7 @@ class ZunVSTAutomationMgr final
   // A plug-in edit (normalized value) to the host.
   void NotifyHost(uint32_t id, NotifyKind kind, double value);
   const ParamState* Find(uint32_t id) const;
-  // Values for the controller the audio thread found no room for.
+  // Values for the controller the audio thread found no memory for.
   int64_t Dropped() const { return fDropped.load(std::memory_order_relaxed); }
 
   // Read by the effect's idle chore only.

@@ -319,6 +319,24 @@ TEST_F(Automation, HostEditsReachTheProcessorAndTheControllerQueues) {
   EXPECT_EQ(0, fChanges.getParameterCount()) << "one-off values play once";
 }
 
+// The idle chore falls behind the audio thread: the values the processor was given wait for
+// the controller past the room made beforehand, the latest one included.
+TEST_F(Automation, DeliveredValuesWaitForAControllerThatFallsBehind) {
+  Make();
+  const int32_t blocks = (ZunVSTAutomationMgr::kReservedNodes + 2) * 64;
+  for (int32_t b = 0; b < blocks; ++b) {
+    Mgr().SetValue(kEffectGain, static_cast<float>(b % 100) / 100.0f);
+    Block(512.0 * b);
+  }
+  EXPECT_EQ(0, Mgr().Dropped());
+  const std::vector<std::string> delivered = Drain(Mgr().ToController());
+  ASSERT_EQ(static_cast<size_t>(blocks), delivered.size());
+  char last[96];
+  std::snprintf(last, sizeof last, "t%d id%u v%.4f type0 src1", 512 * (blocks - 1), kEffectGain,
+                static_cast<float>((blocks - 1) % 100) / 100.0f);
+  EXPECT_EQ(last, delivered.back());
+}
+
 TEST_F(Automation, CurrentValuesComeFromTheControllerInHostForm) {
   Make();
   fWrapper->Controller()->setParamNormalized(kEffectLatency, 0.375);
