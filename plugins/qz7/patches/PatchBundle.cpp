@@ -31,18 +31,26 @@ WideString Decimal(int64_t n) { return FromUtf8(std::to_string(n)); }
 
 fs::path Path(const WideString& path) { return WideToPath(path); }
 
-// A "Bank" element with both "Number" (0..16383) and "Name"; a later one of the same number
-// replaces the name.
+// A "Number" as scanf's "%u" reads it into a 32-bit number that starts at -1: white space, a
+// sign and text after the digits are allowed, and a text without digits stays -1. Entries of
+// any number are kept and written back, so a name survives whatever its number looks like.
+int32_t BankNumber(const std::string& text) {
+  char* end = nullptr;
+  const unsigned long value = std::strtoul(text.c_str(), &end, 10);
+  return end == text.c_str() ? -1 : static_cast<int32_t>(static_cast<uint32_t>(value));
+}
+
+// A "Bank" element with both "Number" and "Name"; a later one of the same number replaces the
+// name.
 class BankReader : public libxml::ElementReader {
  public:
   explicit BankReader(std::vector<PatchBundle::IDName>& names)
       : ElementBase("Bank"), fNames(names) {}
   void Read(libxml::Reader& reader) override {
     std::string number, name;
-    int32_t bank = 0;
-    if (reader.GetAttribute("Number", number) && reader.GetAttribute("Name", name) &&
-        ParseEntryNumber(number, PatchBundle::kMaxBank, bank)) {
-      PatchBundle::IDName& entry = InsertSorted(fNames, PatchBundle::IDName{bank, {}});
+    if (reader.GetAttribute("Number", number) && reader.GetAttribute("Name", name)) {
+      PatchBundle::IDName& entry =
+          InsertSorted(fNames, PatchBundle::IDName{BankNumber(number), {}});
       entry.name = FromUtf8(name);
     }
     reader.SkipElement();

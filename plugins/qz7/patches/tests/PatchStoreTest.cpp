@@ -73,11 +73,14 @@ TEST_F(PatchStore, LoadTakesNumberedFoldersAndReadablePatches) {
   EXPECT_THROW(m.GetBankName(1), std::out_of_range);
   EXPECT_THROW(m.GetProgramName(0, 4), std::out_of_range);
 
+  // Rewritten with the new bank; entries without a folder stay, whatever their number.
   std::vector<PatchBundle::IDName> names;
   PatchBundle::ReadBankNames(names, PathToWide(Root()));
-  ASSERT_EQ(2u, names.size()) << "rewritten with the new bank, the bad entries gone";
-  EXPECT_EQ(0, names[0].number);
-  EXPECT_EQ(u"Seven", names[1].name);
+  std::vector<std::pair<int32_t, WideString>> listed;
+  for (const auto& n : names) listed.emplace_back(n.number, n.name);
+  EXPECT_EQ((std::vector<std::pair<int32_t, WideString>>{
+                {-1, u"Bad"}, {0, u"1"}, {7, u"Seven"}, {99999, u"Far"}}),
+            listed);
 
   // The cache lists the readable programs; a file with a new stamp is read again.
   std::vector<PatchCacheEntry> cache;
@@ -94,6 +97,34 @@ TEST_F(PatchStore, LoadTakesNumberedFoldersAndReadablePatches) {
   cache[0].name = u"From the cache";
   ASSERT_TRUE(WritePatchCache(cache, (Root() / "0" / ".patchcache").string()));
   EXPECT_EQ(u"From the cache", Load()->GetPatchMgr().GetProgramName(0, 1));
+}
+
+// "Number" reads as scanf's "%u" into a number that starts at -1.
+TEST_F(PatchStore, BankNameNumbersReadLikeUnsignedScan) {
+  struct Row {
+    const char* number;
+    int32_t bank;
+  } rows[] = {{"12", 12}, {" 12 ", 12},     {"+3", 3},         {"5x", 5},
+              {"007", 7}, {"16384", 16384}, {"99999", 99999},  {"x", -1},
+              {"", -1},   {"-1", -1},       {"4294967295", -1}};
+  for (const Row& r : rows) {
+    bundle.Write("QZ7.patches/banknames.xml", std::string(R"(<BankNames><Bank Number=")") +
+                                                  r.number + R"(" Name="N"/></BankNames>)");
+    std::vector<PatchBundle::IDName> names;
+    PatchBundle::ReadBankNames(names, PathToWide(Root()));
+    ASSERT_EQ(1u, names.size()) << '"' << r.number << '"';
+    EXPECT_EQ(r.bank, names[0].number) << '"' << r.number << '"';
+  }
+
+  // A folder whose entry has white space after its number keeps its name through a load that
+  // rewrites the file.
+  Patch("12/0", u"P");
+  Patch("3/0", u"P");
+  bundle.Write("QZ7.patches/banknames.xml",
+               R"(<BankNames><Bank Number=" 12 " Name="Mine"/></BankNames>)");
+  EXPECT_EQ(u"Mine", Load()->GetPatchMgr().GetBankName(12)) << "first load, which rewrites";
+  EXPECT_EQ(u"Mine", Load()->GetPatchMgr().GetBankName(12)) << "from the rewritten file";
+  EXPECT_EQ(u"4", Load()->GetPatchMgr().GetBankName(3));
 }
 
 TEST_F(PatchStore, NavigationAndFreeSlots) {
