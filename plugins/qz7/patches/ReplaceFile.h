@@ -6,8 +6,8 @@
 
 namespace VEXA_QXR_Lumora {
 
-// A name in the file's folder that no other write of this or another process uses; it ends in
-// text, so folder walks that take numbered files only never list it.
+// A name in the file's folder that no other write of this or another process uses; it starts
+// with a dot and ends in text, so no folder walk takes it for a bank or a program.
 std::string PartialFileName(const std::string& path);
 // Renames `partial` over `path`, or removes it when `written` is false or the rename fails.
 // True when `path` now holds the new content.

@@ -11,6 +11,7 @@
 #include "core/bundle/PathText.h"
 #include "qz7/patches/PatchBundle.h"
 #include "qz7/patches/PatchCache.h"
+#include "qz7/patches/ReplaceFile.h"
 #include "qz7/patches/SoundPatch.h"
 #include "qz7/patches/SoundPatchMgr.h"
 
@@ -262,4 +263,21 @@ TEST_F(PatchStore, ExportMakesANewFolderEachTime) {
   def->ImportBanks(second);
   EXPECT_EQ(u"One", def->GetPatchMgr().GetProgramName(3, 1));
   EXPECT_EQ(u"4", def->GetPatchMgr().GetBankName(3));
+}
+
+// A save cut short by a crash leaves the program's empty file and a complete document under
+// the save's own name; neither is a program, in the store or in an export of it.
+TEST_F(PatchStore, LeftoversOfACutSaveAreNoPrograms) {
+  Patch("3/1", u"One");
+  bundle.Write("QZ7.patches/3/5", "");
+  Patch(fs::relative(PartialFileName((Root() / "3" / "5").string()), Root()).string(),
+        u"Half saved");
+  auto def = Load();
+  EXPECT_EQ((std::vector<int32_t>{1}), Programs(def->GetPatchMgr(), 3));
+  vexatest::TempDir dest("qz7export");
+  const std::string exported = def->ExportBank(3, dest.Path().string());
+  def->DeleteBank(3);
+  def->ImportBanks(exported);
+  EXPECT_EQ((std::vector<int32_t>{1}), Programs(def->GetPatchMgr(), 3));
+  EXPECT_EQ((std::vector<int32_t>{1}), Programs(Load()->GetPatchMgr(), 3));
 }
