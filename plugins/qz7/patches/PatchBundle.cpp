@@ -276,9 +276,18 @@ void PatchBundle::DeleteProgram(int32_t bank, int32_t program) {
 
 namespace {
 
-// A folder name from a bank name: no separators, not "." or "..", not empty.
+// A folder name holds 255 bytes; this leaves room for the " 2", " 3", ... of a taken name.
+constexpr size_t kFolderNameBytes = 240;
+
+// A folder name from a bank name: no separators, not "." or "..", not empty, not too long
+// (cut before a whole character).
 std::string FolderNameFor(const WideString& bankName, int32_t bank) {
   std::string name = ToUtf8(bankName);
+  if (name.size() > kFolderNameBytes) {
+    size_t cut = kFolderNameBytes;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    name.resize(cut);
+  }
   for (char& c : name)
     if (c == '/' || c == '\0') c = '_';
   if (name.empty() || name == "." || name == "..") name = "Bank " + std::to_string(bank);

@@ -265,6 +265,39 @@ TEST_F(PatchStore, ExportMakesANewFolderEachTime) {
   EXPECT_EQ(u"4", def->GetPatchMgr().GetBankName(3));
 }
 
+// The export's folder is named for the bank, as far as a folder name can hold it.
+TEST_F(PatchStore, ExportTakesAnyBankName) {
+  Patch("3/1", u"One");
+  auto def = Load();
+  vexatest::TempDir dest("qz7export");
+  struct Row {
+    WideString name;
+    std::string folder;
+  } rows[] = {
+      {u"a/b", "a_b"},
+      {u"..", "Bank 3"},
+      {WideString(300, u'x'), std::string(240, 'x')},
+      {WideString(300, u'\u00e9'),
+       [] {
+         std::string s;
+         for (int i = 0; i < 120; ++i) s += "\xC3\xA9";
+         return s;
+       }()},
+      {u"x" + WideString(150, u'\u00e9'),
+       [] {
+         std::string s = "x";
+         for (int i = 0; i < 119; ++i) s += "\xC3\xA9";
+         return s;
+       }()},
+  };
+  for (const Row& r : rows) {
+    def->RenameBank(3, r.name);
+    const std::string exported = def->ExportBank(3, dest.Path().string());
+    EXPECT_EQ((dest.Path() / r.folder).string(), exported) << r.folder.size();
+    EXPECT_TRUE(fs::is_regular_file(fs::path(exported) / "3" / "1")) << r.folder.size();
+  }
+}
+
 // A save cut short by a crash leaves the program's empty file and a complete document under
 // the save's own name; neither is a program, in the store or in an export of it.
 TEST_F(PatchStore, LeftoversOfACutSaveAreNoPrograms) {
