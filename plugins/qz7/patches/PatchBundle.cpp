@@ -299,13 +299,15 @@ std::string FolderNameFor(const WideString& bankName, int32_t bank) {
 std::string PatchBundle::ExportBank(int32_t bank, const std::string& destination) {
   const BankFolder* folder = FindBank(bank);
   if (!folder) return {};
-  fs::create_directories(destination);
+  std::error_code ec;
+  fs::create_directories(destination, ec);
+  if (ec) return {};
   const std::string base = FolderNameFor(GetBankName(bank), bank);
   fs::path target = fs::path(destination) / base;
-  // A new folder of its own: nothing that is already there is replaced.
-  std::error_code ec;
+  // A new folder of its own: nothing that is already there is replaced, be it a folder or a
+  // file of that name.
   for (int n = 2; !fs::create_directory(target, ec); ++n) {
-    if (ec) return {};
+    if (ec && ec != std::errc::file_exists) return {};
     target = fs::path(destination) / (base + " " + std::to_string(n));
   }
   const fs::path bankTarget = target / Path(folder->path).filename();

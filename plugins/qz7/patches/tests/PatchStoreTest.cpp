@@ -258,6 +258,14 @@ TEST_F(PatchStore, ExportMakesANewFolderEachTime) {
   EXPECT_TRUE(fs::is_regular_file(fs::path(first) / "3" / "1"));
   EXPECT_EQ("", def->ExportBank(8, dest.Path().string())) << "no such bank";
 
+  // A file where a folder would go: the export takes the next name, or answers nothing when
+  // the destination itself cannot be a folder.
+  dest.Write("4 3", "mine");
+  EXPECT_EQ((dest.Path() / "4 4").string(), def->ExportBank(3, dest.Path().string()));
+  EXPECT_EQ("mine", vexatest::TempDir::ReadAt(dest.Path() / "4 3"));
+  EXPECT_EQ("", def->ExportBank(3, (dest.Path() / "4 3").string()));
+  EXPECT_EQ("", def->ExportBank(3, (dest.Path() / "4 3" / "below").string()));
+
   // The export reads back as an import.
   def->DeleteBank(3);
   def->ImportBanks(second);
