@@ -88,9 +88,16 @@ void ZunVST3MIDIOut::DeliverParameters(IParameterChanges& changes,
       int32 offset = 0;
       ParamValue value = 0.0;
       if (queue->getPoint(j, offset, value) != kResultOk) continue;
-      if (!outputChanges.try_push_back({offset + blockStart, id, value, AutomationEvent::kValue,
-                                        AutomationEvent::kDelivered}))
+      const AutomationEvent change{offset + blockStart, id, value, AutomationEvent::kValue,
+                                   AutomationEvent::kDelivered};
+      if (outputChanges.try_push_back(change)) continue;
+      // The idle work fell behind: one more node, recycled afterwards. A change dropped here
+      // could be the plug-in's last word on the parameter.
+      try {
+        outputChanges.push_back(change);
+      } catch (const std::bad_alloc&) {
         fDropped.fetch_add(1, std::memory_order_relaxed);
+      }
     }
   }
 }

@@ -47,7 +47,8 @@ class ZunVST3MIDIOut {
   // how many stay owed.
   int32_t FlushScheduledNoteOffs(double limit, MidiOutSink* sink);
   size_t ScheduledNoteOffs() const { return fNoteOffs.size(); }
-  // Note-offs, system-exclusive messages and output changes that found their room full.
+  // Note-offs and system-exclusive messages that found their room full, and output changes
+  // that memory could not hold.
   int64_t Dropped() const { return fDropped.load(std::memory_order_relaxed); }
 
  private:

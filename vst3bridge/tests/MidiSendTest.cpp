@@ -377,6 +377,24 @@ TEST(MidiOut, MappedOutputParametersBecomeControllerPacketsOthersWaitForTheContr
   EXPECT_EQ(1, changes.size());
 }
 
+TEST(MidiOut, OutputChangesWaitForAControllerThatFallsBehind) {
+  // More unmapped points than the queue's one node holds, with no spare node: the latest
+  // values must still reach the controller, the last one above all.
+  VST3ParameterSet out;
+  int32 index = 0, point = 0;
+  const int32 points = 3 * bridge::threadsafe_deque<AutomationEvent>::kNodeSize + 8;
+  for (int32 j = 0; j < points; ++j) out.Add(20, index)->addPoint(j, j / double(points), point);
+  bridge::threadsafe_deque<AutomationEvent> changes;
+  bridge::ZunVST3MIDIOut midiOut;
+  midiOut.DeliverParameters(out, nullptr, 100.0, nullptr, changes);
+  EXPECT_EQ(0, midiOut.Dropped());
+  ASSERT_EQ(points, changes.size());
+  AutomationEvent e, last{};
+  while (changes.pop_front(e)) last = e;
+  EXPECT_EQ(100.0 + points - 1, last.time);
+  EXPECT_EQ((points - 1) / double(points), last.value);
+}
+
 Event NoteOn(int32 offset, int16 channel, int16 pitch, float velocity, int32 length,
              bool live = true) {
   Event e{};
