@@ -39,8 +39,10 @@ void VexaMutexLite::Lock() {
 }
 
 void VexaMutexLite::Unlock() {
-  const bool owner = fOwningThread.load(std::memory_order_acquire) == Self();
-  if (owner && fCount < 1) bridge::ReportAssert("fCount > 0");
+  const uint32_t owningThread = fOwningThread.load(std::memory_order_acquire);
+  const bool owner = owningThread == Self();
+  // A free lock has count 0; the count of a lock another thread holds is that thread's to read.
+  if (owningThread == 0 || (owner && fCount < 1)) bridge::ReportAssert("fCount > 0");
   if (!owner) bridge::ReportAssert("fOwningThread.IsCurrent()");
   // Leaving a section the caller does not hold would break it for its owner.
   if (!owner || fCount < 1) return;

@@ -54,8 +54,8 @@ TEST(VexaMutexLite, NestsAndReportsMisuseWithoutBreakingTheOwner) {
   std::thread([&] { mutex.Unlock(); }).join();  // not the owner
   mutex.Unlock();
   mutex.Unlock();
-  mutex.Unlock();  // once too often
-  EXPECT_EQ((std::vector<std::string>{"assert fOwningThread.IsCurrent()",
+  mutex.Unlock();  // once too often: a free lock has nothing to count down and no owner
+  EXPECT_EQ((std::vector<std::string>{"assert fOwningThread.IsCurrent()", "assert fCount > 0",
                                       "assert fOwningThread.IsCurrent()"}),
             vexahost::HostServices::Get().Reports());
   std::thread([&] {
