@@ -2,6 +2,7 @@
 // The bridge's entry points as the host meets them: the version gate, the sub-plug-in manager
 // with its effect information list, and the factory's list of usable classes.
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,8 @@ class IZunDefaultEffectInfoListImpl final : public IZunEffectInfoList {
     uint16_t status = 0;
   };
   int32_t fRefCount = 1;
-  std::vector<Entry> fEntries;
+  // A deque: the texts of entries handed out stay where they are while entries are added.
+  std::deque<Entry> fEntries;
 };
 
 class ZunVST3SupportPluginMgr final

@@ -257,6 +257,23 @@ TEST_F(BridgeEntryPoints, AChangeEndsASecondLaterWhenNoCacheOperationRunsAndUnlo
   win::fakeclock::Uninstall();
 }
 
+// The texts a record points at belong to the list: entries added later must not move them.
+TEST(EffectInfoList, TextsHandedOutStayInPlaceWhileTheListGrows) {
+  auto* list = new IZunDefaultEffectInfoListImpl();
+  const ZunEffectInfoRecord first{
+      "VST3", 0, "Short.vst3:00000000000000000000000000000001", 0, "Dly", 0, "", 1, 1};
+  list->Add(&first);
+  ZunEffectInfoRecord handedOut{};
+  list->GetAt(0, &handedOut);
+  for (int i = 0; i < 100; ++i) list->Add(&first);
+  const char* const format = handedOut.text0;
+  const char* const name = handedOut.text2;
+  EXPECT_STREQ("VST3", format);
+  EXPECT_STREQ("Dly", name);
+  EXPECT_EQ(101, list->Count());
+  list->Release();
+}
+
 TEST(VST3Records, ClassIdTextAndKeys) {
   ClassID id = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08,
                 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10};
