@@ -1,5 +1,7 @@
 #include "core/presets/StdPresetMgr.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -14,7 +16,6 @@ namespace VexaPluginFramework {
 namespace fs = std::filesystem;
 
 namespace {
-// Folder links could otherwise lead a walk round in circles.
 constexpr int kMaxDepth = 64;
 }  // namespace
 
@@ -52,7 +53,10 @@ void StdPresetMgr::Scanner::Scan(std::vector<std::shared_ptr<Ref>>& list,
                                  const std::vector<std::string>& hidden) {
   fFound.clear();
   try {
-    for (const fs::path& root : fRoots) Walk(root, root, 0);
+    for (const fs::path& root : fRoots) {
+      std::vector<FolderId> open;
+      Walk(root, root, 0, open);
+    }
     for (const auto& [key, folder] : fFound) {
       for (const auto& [name, full] : folder.names) {
         if (key.empty()) {
@@ -68,25 +72,33 @@ void StdPresetMgr::Scanner::Scan(std::vector<std::shared_ptr<Ref>>& list,
   }
 }
 
-void StdPresetMgr::Scanner::Walk(const fs::path& root, const fs::path& folder, int depth) {
+// `open` holds the folders the walk is inside, so a link back to one of them is not followed
+// round and round.
+void StdPresetMgr::Scanner::Walk(const fs::path& root, const fs::path& folder, int depth,
+                                 std::vector<FolderId>& open) {
   if (depth > kMaxDepth) return;
+  struct stat info;
+  if (::stat(folder.c_str(), &info) != 0) return;
+  const FolderId id{info.st_dev, info.st_ino};
+  for (const FolderId& outer : open)
+    if (outer == id) return;
+  open.push_back(id);
   std::error_code ec;
   fs::directory_iterator it(folder, ec), end;
-  if (ec) return;
-  while (it != end) {
+  while (!ec && it != end) {
     try {
       const fs::directory_entry& entry = *it;
       std::error_code statError;
       if (entry.is_directory(statError))
-        Walk(root, entry.path(), depth + 1);
+        Walk(root, entry.path(), depth + 1, open);
       else if (!statError)
         AddFile(root, entry.path());
     } catch (...) {
       // One entry that cannot be handled does not end the walk.
     }
     it.increment(ec);
-    if (ec) return;
   }
+  open.pop_back();
 }
 
 void StdPresetMgr::Scanner::AddFile(const fs::path& root, const fs::path& file) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/bytes/ByteBlock.h"
@@ -44,7 +45,10 @@ class StdPresetMgr : public PresetMgr {
     void Scan(std::vector<std::shared_ptr<Ref>>& list, const std::vector<std::string>& hiddenNames);
 
    private:
-    void Walk(const std::filesystem::path& root, const std::filesystem::path& folder, int depth);
+    // A folder as the file system knows it (device, inode), whatever path led to it.
+    using FolderId = std::pair<uint64_t, uint64_t>;
+    void Walk(const std::filesystem::path& root, const std::filesystem::path& folder, int depth,
+              std::vector<FolderId>& open);
     void AddFile(const std::filesystem::path& root, const std::filesystem::path& file);
 
     // Relative folders compare element by element, each element by UTF-16 code unit.

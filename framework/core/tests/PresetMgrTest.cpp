@@ -146,3 +146,22 @@ TEST_F(PresetFolders, LazyRescanBadIndexAndPayloads) {
     EXPECT_STREQ("invalid vector<T> subscript", e.what());
   }
 }
+
+// Folder links: a link to a folder elsewhere is a category like any folder, but a link back
+// to a folder the walk is inside is not followed (it would list the same files again and
+// again, and two such links would keep the walk going for ever).
+TEST_F(PresetFolders, FolderLinksAndLoops) {
+  Touch("R/Top.vexapreset");
+  Touch("R/Keys/Soft.vexapreset");
+  Touch("Elsewhere/Far.vexapreset");
+  fs::create_directory_symlink(base / "Elsewhere", base / "R" / "Linked");
+  fs::create_directory_symlink(".", base / "R" / "Self");
+  fs::create_directory_symlink("..", base / "R" / "Keys" / "Up");
+  fs::create_directory_symlink("../Keys", base / "R" / "Keys" / "Again");
+
+  StdPresetMgr mgr(plugin.get(), false);
+  mgr.AddFolder(PathToWide(base / "R"));
+  EXPECT_EQ((std::vector<std::string>{"Top <Top.vexapreset>", "Keys/Soft <Soft.vexapreset>",
+                                      "Linked/Far <Far.vexapreset>"}),
+            Listing(mgr));
+}
