@@ -116,8 +116,8 @@ bool WriteValue(IVexaStream* s, VexaErrorInfo* e, const vexahost::HostSetting& s
       return e->code == 0;
     }
     case 12: {
-      // A class reports its own 8-byte doubles as type 12 too: the file's big-endian double
-      // is taken only when it, and not the bytes as they stand, lies in the parameter's range.
+      // The file's double is big-endian. A class reports its own 8-byte doubles as type 12
+      // too: the bytes go as they stand only when they make sense that way and not big-endian.
       if (v.size() != 8) break;
       const uint64_t bits = BigEndian(v, 8);
       double big, little;
@@ -127,7 +127,7 @@ bool WriteValue(IVexaStream* s, VexaErrorInfo* e, const vexahost::HostSetting& s
       auto inRange = [&](double d) {
         return (d == 0.0 || std::isnormal(d)) && d >= kind->minimum && d <= kind->maximum;
       };
-      if (!inRange(big) || inRange(little)) break;
+      if (!inRange(big) && inRange(little)) break;
       s->WriteDouble(e, big);
       return e->code == 0;
     }

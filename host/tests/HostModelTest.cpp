@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "host/HostMidi.h"
 #include "host/HostModel.h"
 #include "host/IZunHostPresetMgr.h"
+#include "host/MemoryVexaStream.h"
 #include "host/VexaAudioSystem.h"
 #include "host/VexaPublicObjects.h"
 
@@ -234,6 +236,83 @@ TEST_F(HostModelTest, UserPresetListSkipsAFolderItCannotRead) {
   ASSERT_TRUE(WIFEXITED(status));
   if (WEXITSTATUS(status) == 100) GTEST_SKIP() << "no unprivileged user to list as";
   EXPECT_EQ(2, WEXITSTATUS(status));
+}
+
+// A host preset file holds a type-12 value as a big-endian double. The host hands it to the
+// plug-in as a double in the settings stream, also when the bytes read the other way round
+// would make a number in the parameter's range too; only bytes that make no sense big-endian
+// but do as the plug-in's own little-endian double are taken as such.
+TEST_F(HostModelTest, HostPresetDoublesAreBigEndian) {
+  namespace fs = std::filesystem;
+  struct Case {
+    double value;
+    bool bigEndian;
+  };
+  const Case cases[] = {{0.6232, true}, {0.4708, true}, {0.8116, true}, {0.254, true}, {0.5, true},
+                        {1.0, true},    {0.0, true},    {-0.5, false},  {0.75, false}};
+  const uint32_t maker = 0x56657861, product = 0x54657374;  // 'Vexa', 'Test'
+  std::map<int32_t, HostModel::ParamHostType> types;
+  for (int32_t id = 1; id <= int32_t(std::size(cases)); ++id) types[id] = {12, true, -1.0, 1.0};
+  HostModel::Get().SetParamHostTypes(maker, product, types);
+
+  auto big = [](std::string& out, uint64_t v, int n) {
+    for (int i = n - 1; i >= 0; --i) out += char((v >> (8 * i)) & 0xFF);
+  };
+  std::string settings;
+  big(settings, std::size(cases), 2);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    uint64_t bits;
+    std::memcpy(&bits, &cases[i].value, 8);
+    big(settings, 0, 1);
+    big(settings, i + 1, 4);
+    big(settings, 8, 4);
+    if (cases[i].bigEndian)
+      big(settings, bits, 8);
+    else
+      settings.append(reinterpret_cast<const char*>(&cases[i].value), 8);
+  }
+  std::string body;
+  big(body, 8, 2);
+  big(body, maker, 4);
+  big(body, product, 4);
+  big(body, 0, 4);
+  body += std::string(8, '\0') + settings + std::string(2, '\0');
+  std::string file;
+  big(file, 1, 2);
+  big(file, 1, 2);
+  big(file, 0x7C970F1A, 4);
+  big(file, 1, 4);
+  big(file, 0, 4);
+  big(file, body.size(), 4);
+  file += body;
+  const fs::path path = fs::temp_directory_path() / ("vexa-typed-" + std::to_string(getpid()));
+  std::ofstream(path, std::ios::binary) << file;
+
+  vexahost::MemoryVexaStream* stream = vexahost::MemoryVexaStream::Create();
+  HostModel::Get().TagSettingsStream(stream, maker, product);
+  const std::string text = path.string();
+  const VPOTextView name{"typed", 1};
+  const VPOPathView view{text.c_str(), 1, int32_t(text.size())};
+  VexaErrorInfo error{};
+  int32_t out = -1;
+  VPOReadPresetFromFile(&name, &view, &error, stream, &out);
+  HostModel::Get().UntagSettingsStream(stream);
+  fs::remove(path);
+  const int32_t code = error.code;
+  ASSERT_EQ(0, code) << error.text3;
+
+  VexaErrorInfo e{};
+  stream->SetPosition(&e, 0);
+  ASSERT_EQ(int32_t(std::size(cases)), stream->ReadInt16(&e));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    stream->ReadInt8(&e);
+    EXPECT_EQ(int32_t(i + 1), stream->ReadInt32(&e));
+    EXPECT_EQ(8, stream->ReadInt32(&e));
+    EXPECT_EQ(cases[i].value, stream->ReadDouble(&e)) << "setting " << i + 1;
+  }
+  const int32_t readCode = e.code;
+  EXPECT_EQ(0, readCode);
+  stream->Release();
 }
 
 TEST(HostMidiOutput, KeepsWhatFitsItsRoomAndCountsTheRest) {
