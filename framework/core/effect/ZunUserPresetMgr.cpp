@@ -31,7 +31,10 @@ void LoadPresetIntoSettings(PluginVariantMgr& variants, PresetMgr& presets, int3
                             IVexaStream* settings, int32_t* out, bool openStream) {
   const WideString hostPath = presets.GetHostPresetPath(index);
   if (!hostPath.empty()) {
-    const std::filesystem::path file = WideToPath(hostPath);
+    // The scanner's own path: wide text cannot hold a name that is not UTF-8.
+    const auto* scanned = dynamic_cast<const StdPresetMgr*>(&presets);
+    const std::filesystem::path file =
+        scanned ? scanned->GetRef(index)->fullPath : WideToPath(hostPath);
     const std::string path = file.string();
     const std::string name = file.filename().string();
     const VPOTextView nameView{name.c_str(), 1};

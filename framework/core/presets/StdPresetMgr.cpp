@@ -17,6 +17,22 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr int kMaxDepth = 64;
+
+bool WideFolderLess(const WideString& a, const WideString& b) {
+  size_t i = 0, j = 0;
+  for (;;) {
+    if (i >= a.size() || j >= b.size()) return i >= a.size() && j < b.size();
+    size_t ea = a.find(u'/', i), eb = b.find(u'/', j);
+    if (ea == WideString::npos) ea = a.size();
+    if (eb == WideString::npos) eb = b.size();
+    int c = a.compare(i, ea - i, b, j, eb - j);
+    if (c != 0) return c < 0;
+    i = ea + 1;
+    j = eb + 1;
+    if (ea == a.size() || eb == b.size()) return ea == a.size() && eb < b.size();
+  }
+}
+
 }  // namespace
 
 std::string StripNumberPrefix(const std::string& name) {
@@ -34,19 +50,10 @@ int32_t ExtensionRank(const std::string& extension) {
   return -6;
 }
 
-bool StdPresetMgr::Scanner::FolderLess::operator()(const WideString& a, const WideString& b) const {
-  size_t i = 0, j = 0;
-  for (;;) {
-    if (i >= a.size() || j >= b.size()) return i >= a.size() && j < b.size();
-    size_t ea = a.find(u'/', i), eb = b.find(u'/', j);
-    if (ea == WideString::npos) ea = a.size();
-    if (eb == WideString::npos) eb = b.size();
-    int c = a.compare(i, ea - i, b, j, eb - j);
-    if (c != 0) return c < 0;
-    i = ea + 1;
-    j = eb + 1;
-    if (ea == a.size() || eb == b.size()) return ea == a.size() && eb < b.size();
-  }
+bool StdPresetMgr::Scanner::FolderLess::operator()(const FolderKey& a, const FolderKey& b) const {
+  if (WideFolderLess(a.wide, b.wide)) return true;
+  if (WideFolderLess(b.wide, a.wide)) return false;
+  return a.narrow < b.narrow;
 }
 
 void StdPresetMgr::Scanner::Scan(std::vector<std::shared_ptr<Ref>>& list,
@@ -59,7 +66,7 @@ void StdPresetMgr::Scanner::Scan(std::vector<std::shared_ptr<Ref>>& list,
     }
     for (const auto& [key, folder] : fFound) {
       for (const auto& [name, full] : folder.names) {
-        if (key.empty()) {
+        if (key.narrow.empty()) {
           bool isHidden = false;
           for (const std::string& h : hidden) isHidden = isHidden || fs::path(h) == fs::path(name);
           if (isHidden) continue;
@@ -122,7 +129,7 @@ void StdPresetMgr::Scanner::AddFile(const fs::path& root, const fs::path& file) 
   const fs::path relativeFolder = fs::path(relative).parent_path();
   std::string nameKey = file.stem().string();
 
-  Folder& folder = fFound[PathToWide(relativeFolder)];
+  Folder& folder = fFound[FolderKey{PathToWide(relativeFolder), relativeFolder.native()}];
   folder.relative = relativeFolder;
   auto found = folder.names.find(nameKey);
   if (found == folder.names.end()) {

@@ -51,9 +51,15 @@ class StdPresetMgr : public PresetMgr {
               std::vector<FolderId>& open);
     void AddFile(const std::filesystem::path& root, const std::filesystem::path& file);
 
+    // A relative folder: its wide text, and its file-system bytes, which tell apart folders
+    // whose names are not UTF-8 and so read the same as wide text.
+    struct FolderKey {
+      WideString wide;
+      std::string narrow;
+    };
     // Relative folders compare element by element, each element by UTF-16 code unit.
     struct FolderLess {
-      bool operator()(const WideString& a, const WideString& b) const;
+      bool operator()(const FolderKey& a, const FolderKey& b) const;
     };
     // The files found in one relative folder: name without extension -> full path.
     struct Folder {
@@ -61,8 +67,8 @@ class StdPresetMgr : public PresetMgr {
       std::map<std::string, std::filesystem::path> names;
     };
     std::vector<std::filesystem::path> fRoots;
-    // Keyed by the relative folder's wide text, the order the list is in.
-    std::map<WideString, Folder, FolderLess> fFound;
+    // Keyed by the relative folder, in the order the list is in.
+    std::map<FolderKey, Folder, FolderLess> fFound;
     bool fIncludeHostPresets = false;
   };
 

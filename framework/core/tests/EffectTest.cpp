@@ -826,6 +826,47 @@ TEST_F(Effects, FactoryHostPresetLoadsThroughTheHostLibrary) {
   fs::remove(file);
 }
 
+// User presets whose file or folder names are not UTF-8 read the same as wide text ("Caf"),
+// yet each is listed and loads from its own file.
+TEST_F(Effects, UserPresetsNamedOutsideUtf8ListAndLoad) {
+  const char* dir = std::getenv("VEXA_BINARY_DIR");
+  ASSERT_NE(nullptr, dir);
+  IZunEffectUserPresetMgr* presets = nullptr;
+  ASSERT_TRUE(plugin_->TypedQuery(9, nullptr, &presets));
+  Text folder;
+  VexaErrorInfo error = VexaCOM::FreshErrorInfo();
+  presets->GetUserPresetFolder(&error, &folder.record, true);
+  const fs::path root = folder.str();
+  const fs::path fixture = fs::path(dir) / "testdata" / "presets" / "TestProduct.preset";
+  for (const char* relative : {"Caf\xE9/Soft.preset", "Caf\xE8/Soft.preset", "Dark\xE9.preset"}) {
+    fs::create_directories((root / relative).parent_path());
+    fs::copy_file(fixture, root / relative, fs::copy_options::overwrite_existing);
+  }
+  presets->MarkPresetsDirty();
+  ASSERT_EQ(3, presets->GetUserPresetCount(&error, 0, 0));
+
+  IZunEffect* face = plugin_->CreateEffect(&error, kStereoVariant, 0);
+  ASSERT_NE(nullptr, face);
+  auto* pub = static_cast<IZunEffectPublicSettingsAPI*>(static_cast<ZunEffect*>(face));
+  for (int32_t i = 0; i < 3; ++i) {
+    pub->SetParameterValue(kGain, 0.0);
+    StreamRef settings;
+    HostModel::Get().TagSettingsStream(settings.s, kMakerCode, kProductCode);
+    int32_t out = -1;
+    error = VexaCOM::FreshErrorInfo();
+    presets->LoadUserPreset(&error, i, settings.s, &out);
+    HostModel::Get().UntagSettingsStream(settings.s);
+    ASSERT_EQ(0, +error.code) << i << ": " << error.text3;
+    ApplySettingsList(static_cast<ZunEffect*>(face)->GetSettings(), settings.s);
+    double gain = -1;
+    pub->GetParameterValue(kGain, &gain);
+    EXPECT_EQ(1.5, gain) << i;
+  }
+  face->Release();
+  presets->Release();
+  fs::remove_all(root);
+}
+
 // Writing a native factory preset into the host's stream: opened for writing, written,
 // closed; a host error at any step reaches the host's error block, and a failed write still
 // closes the stream.

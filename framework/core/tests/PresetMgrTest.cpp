@@ -165,3 +165,21 @@ TEST_F(PresetFolders, FolderLinksAndLoops) {
                                       "Linked/Far <Far.vexapreset>"}),
             Listing(mgr));
 }
+
+// Two folders whose names are not UTF-8 and differ only there read the same as wide text;
+// each keeps its own presets.
+TEST_F(PresetFolders, FoldersNamedOutsideUtf8StayApart) {
+  Touch("R/Caf\xE9/x.vexapreset");
+  Touch("R/Caf\xE8/x.vexapreset");
+  Touch("R/\xE9/Init.vexapreset");
+  StdPresetMgr mgr(plugin.get(), false);
+  mgr.AddFolder(PathToWide(base / "R"));
+  mgr.SetHiddenNames({"Init"});  // hides files at the top only
+  ASSERT_EQ(3, mgr.Count());
+  std::vector<fs::path> files;
+  for (int32_t i = 0; i < 3; ++i) files.push_back(mgr.GetRef(i)->fullPath);
+  EXPECT_EQ(base / "R" / "\xE9" / "Init.vexapreset", files[0]);
+  EXPECT_EQ(base / "R" / "Caf\xE8" / "x.vexapreset", files[1]);
+  EXPECT_EQ(base / "R" / "Caf\xE9" / "x.vexapreset", files[2]);
+  EXPECT_EQ(fs::path("Caf\xE8") / "x.vexapreset", mgr.GetRef(1)->relativePath);
+}
