@@ -182,6 +182,10 @@ def copy(src, name):
     return make
 
 
+# A file name of 255 bytes, the longest a name may be.
+LONGEST = "p" * 244 + ".vexapreset"
+
+
 def render(*extra, plugin=PLUGIN):
     return ["render", plugin, "--in", "{fx}/stereo.wav", "--out", "{dir}/out.wav", *extra]
 
@@ -272,6 +276,8 @@ CASES = [
          before=[lambda d: (d / "real.vexapreset").write_bytes(b"old"), lambda d: os.chmod(d / "real.vexapreset", 0o640),
                  lambda d: os.symlink("real.vexapreset", d / "link.vexapreset")],
          after=[still_link("link.vexapreset", "real.vexapreset"), mode("real.vexapreset", 0o640)]),
+    Case("a preset whose name is as long as a name may be", ["preset", "save", PLUGIN, "{dir}/" + LONGEST, "--set", "1=0.5"], 0,
+         after=[lambda d, r: None if (d / LONGEST).is_file() else "not written", no_temporaries]),
     Case("--out a folder", render("--out", "{dir}/folder.wav"), 1, r"folder.wav: is a folder$",
          before=[lambda d: (d / "folder.wav").mkdir()]),
     Case("--out in a folder that does not exist", render("--out", "{dir}/no/such/out.wav"), 1, r"cannot write: no folder .*/no/such$"),

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -127,8 +128,11 @@ OutputFile::OutputFile(const std::string& path) : fPath(path), fTarget(FollowLin
   std::error_code ec;
   if (!fs::is_directory(folder, ec))
     throw CommandError(path + ": cannot write: no folder " + folder.string());
+  // The temporary's name stays within a name's longest (NAME_MAX) however long the target's
+  // is: a name that is itself near that length would otherwise refuse to be written.
+  const std::string name = target.filename().string();
   std::string hidden = ".";  // appended piece by piece: GCC 12 misreads operator+ here
-  hidden += target.filename().string();
+  hidden += name.substr(0, std::min<size_t>(name.size(), NAME_MAX - 8));
   hidden += ".XXXXXX";
   std::string pattern = (folder / hidden).string();
   fFd = mkostemp(pattern.data(), O_CLOEXEC);
