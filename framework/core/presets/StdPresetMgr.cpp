@@ -16,6 +16,7 @@ namespace VexaPluginFramework {
 namespace fs = std::filesystem;
 
 namespace {
+// Deeper folders are not walked: the walk recurses once a level.
 constexpr int kMaxDepth = 64;
 
 bool WideFolderLess(const WideString& a, const WideString& b) {
