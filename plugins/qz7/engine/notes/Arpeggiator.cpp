@@ -35,9 +35,8 @@ bool Arpeggiator::CheckInvariants() const {
   return fHold != 0 || counted == static_cast<int32_t>(fKeys.size());
 }
 
-void Arpeggiator::RequestEnable(bool on) {
-  if (on != (fEnabled != 0)) fEnableTogglePending = 1;
-}
+// The last request wins: asking for the present state again withdraws a toggle still pending.
+void Arpeggiator::RequestEnable(bool on) { fEnableTogglePending = on != (fEnabled != 0) ? 1 : 0; }
 
 void Arpeggiator::SetPatternLength(int32_t n) { fPatternLength = std::clamp(n, 1, 16); }
 
@@ -74,9 +73,7 @@ void Arpeggiator::SetDirection(int32_t direction) {
   if (direction == kDown) fRising = 0;
 }
 
-void Arpeggiator::RequestHold(bool on) {
-  if (on != (fHold != 0)) fHoldTogglePending = 1;
-}
+void Arpeggiator::RequestHold(bool on) { fHoldTogglePending = on != (fHold != 0) ? 1 : 0; }
 
 void Arpeggiator::SetSampleRate(float rate) {
   if (rate == fSampleRate) return;

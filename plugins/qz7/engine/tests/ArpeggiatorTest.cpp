@@ -265,6 +265,32 @@ TEST(ArpeggiatorInEngine, NoTempoOrNoLengthNeverHangs) {
   }
 }
 
+TEST(ArpeggiatorInEngine, SettingsChangedTwiceBeforeARenderEndAsTheLastOneSaid) {
+  struct Case {
+    int32_t setting;  // 15 enable, 23 hold
+    std::vector<float> values;
+    bool expected;
+  };
+  const Case cases[] = {
+      {15, {1, 0}, false}, {15, {1, 0, 1}, true}, {15, {0, 1}, true}, {15, {1, 1}, true},
+      {23, {1, 0}, false}, {23, {1, 0, 1}, true}, {23, {0, 1}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "setting " << c.setting << ", " << c.values.size());
+    AnalogSynth::Engine e;
+    e.SetSound(std::make_unique<StartSound>());
+    e.SetSampleRate(44100.0);
+    e.SetPolyphony(8);
+    e.Start(0, 0, 0);
+    for (float v : c.values) e.ApplyEngineSetting(c.setting, v);
+    std::vector<float> l(16), r(16);
+    float* outs[2] = {l.data(), r.data()};
+    uint8_t silent[2];
+    e.Render(outs, silent, 2, nullptr, 16, 0);
+    EXPECT_EQ(c.setting == 15 ? e.Arp().IsEnabled() : e.Arp().IsHolding(), c.expected);
+  }
+}
+
 TEST(ArpeggiatorInEngine, SwitchingOffHandsHeldKeysToTheNoteList) {
   ArpRig r(0.5);
   r.engine.ApplyEngineSetting(23, 1);  // hold
