@@ -156,8 +156,10 @@ void Arpeggiator::Clear() {
   fLatchedCount = 0;
 }
 
-int32_t Arpeggiator::StepLength() const {
-  const float factor = fLongPhase != 0 ? fLongFactor : fShortFactor;
+int32_t Arpeggiator::StepLength() const { return StepLength(fLongPhase != 0); }
+
+int32_t Arpeggiator::StepLength(bool longPhase) const {
+  const float factor = longPhase ? fLongFactor : fShortFactor;
   const float len = static_cast<float>(fStepSamples) * factor;
   if (!(len >= 1.0f)) return 1;
   if (len >= 2147483647.0f) return 2147483647;
@@ -267,8 +269,19 @@ void Arpeggiator::Resync(const TempoInfo& tempo) {
     fGateSamples = std::max(1.0f, static_cast<float>(b) * fGateFraction);
     fSamplesIntoStep = std::min(fSamplesIntoStep, std::max(0, b - 1));
   }
-  const StepGrid::Position p =
+  StepGrid::Position p =
       StepGrid::Locate(tempo, fNoteValue, fStepSamples, fLongFactor, fPatternLength);
+  // Step lengths are whole samples and the grid is not, so the arpeggiator may already have
+  // entered a step that the song position places a sample or so short of: at or past the end
+  // of the step just before. That is the start of the step it is in; going back to the step
+  // before would run the step again.
+  const int32_t len = StepLength(p.longPhase);
+  if (p.samplesIntoStep >= len && (p.patternStep + 1) % fPatternLength == fPatternStep &&
+      p.longPhase == (fLongPhase == 0)) {
+    p.patternStep = fPatternStep;
+    p.longPhase = !p.longPhase;
+    p.samplesIntoStep -= len;
+  }
   fLongPhase = p.longPhase ? 1 : 0;
   fSamplesIntoStep = p.samplesIntoStep;
   const bool changed = p.patternStep != fPatternStep;

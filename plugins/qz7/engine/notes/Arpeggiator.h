@@ -70,6 +70,7 @@ class Arpeggiator : public virtual Invariable<Arpeggiator> {
  private:
   // The current step's length: the long or short part of a swing pair, never below 1 sample.
   int32_t StepLength() const;
+  int32_t StepLength(bool longPhase) const;
   bool PatternBit(int32_t step) const { return step < 32 && ((fPattern >> step) & 1u) != 0; }
   void ApplyHoldToggle();
   void DropKeys();

@@ -2,6 +2,8 @@
 // engine: swing on the song grid, hold, the hand-over when it is switched off, tempo 0.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <vector>
@@ -288,6 +290,74 @@ TEST(ArpeggiatorInEngine, SettingsChangedTwiceBeforeARenderEndAsTheLastOneSaid) 
     uint8_t silent[2];
     e.Render(outs, silent, 2, nullptr, 16, 0);
     EXPECT_EQ(c.setting == 15 ? e.Arp().IsEnabled() : e.Arp().IsHolding(), c.expected);
+  }
+}
+
+// Whole-sample steps against a song grid that is not: the transport is set before every block,
+// as the host does, and each step must fall once, within a sample or two of its grid line.
+TEST(ArpeggiatorInEngine, EveryStepOfTheSongGridPlaysOnce) {
+  struct Case {
+    double rate, secondsPerBeat;
+    float swing;
+    int32_t block;
+    bool playing;
+  };
+  const Case cases[] = {
+      {44100, 0.5, 60, 64, false},     {44100, 0.4321, 0, 64, false},
+      {48000, 0.4321, 0, 441, false},  {44100, 0.5, 150, 512, false},
+      {44100, 0.4321, -45, 999, true}, {48000, 0.4321, -45, 64, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.rate << " Hz, " << c.secondsPerBeat << " s/beat, swing "
+                                      << c.swing << ", blocks of " << c.block);
+    AnalogSynth::Engine e;
+    auto s = std::make_unique<StartSound>();
+    StartProc& proc = s->proc;
+    e.SetSound(std::move(s));
+    e.SetSampleRate(c.rate);
+    e.SetPolyphony(16);
+    e.Start(0, 0, 0);
+    const auto transport = [&](int64_t pos) {
+      const double ticks = static_cast<double>(pos) / c.rate / c.secondsPerBeat * 480.0;
+      e.SetTransport(c.playing, static_cast<uint64_t>(pos), ticks, 480.0, 4.0, c.secondsPerBeat,
+                     c.secondsPerBeat / 480.0);
+    };
+    transport(0);
+    e.ApplyEngineSetting(16, 0xFFFF);
+    e.ApplyEngineSetting(21, 0);
+    e.ApplyEngineSetting(18, 6);  // sixteenth notes
+    e.ApplyEngineSetting(19, c.swing);
+    e.ApplyEngineSetting(15, 1);
+    std::vector<float> l(static_cast<size_t>(c.block)), r(static_cast<size_t>(c.block));
+    float* outs[2] = {l.data(), r.data()};
+    uint8_t silent[2];
+    e.Render(outs, silent, 2, nullptr, 1, 0);  // switches it on
+    e.SetNow(1);
+    e.HandleShortMidi(0x90, 60, 100, 1);
+    const int64_t end = static_cast<int64_t>(c.rate * 10.0);
+    for (int64_t pos = 1; pos < end; pos += c.block) {
+      transport(pos);
+      e.Render(outs, silent, 2, nullptr, c.block, 0);
+      e.SetNow(e.Now() + static_cast<uint64_t>(c.block));
+    }
+    // Grid lines in samples: pairs of a long and a short sixteenth.
+    const double pair = 2.0 * 0.25 * c.secondsPerBeat * c.rate;
+    const double longPart = (1.0 + c.swing / 300.0) * 0.5 * pair;
+    const auto line = [&](int64_t k) {
+      return static_cast<double>(k / 2) * pair + (k % 2 != 0 ? longPart : 0.0);
+    };
+    int64_t previous = -1;
+    ASSERT_GE(proc.starts.size(), 75u);
+    for (const auto& [serial, start] : proc.starts) {
+      const double t = static_cast<double>(start.first);
+      const int64_t k = static_cast<int64_t>(std::llround(t / pair * 2.0));  // near line k
+      int64_t best = std::max<int64_t>(0, k - 2);
+      for (int64_t j = best; j <= k + 2; ++j)
+        if (std::fabs(line(j) - t) < std::fabs(line(best) - t)) best = j;
+      EXPECT_LE(std::fabs(line(best) - t), 2.0) << t;
+      if (previous >= 0) EXPECT_EQ(best, previous + 1) << "at sample " << t;
+      previous = best;
+    }
   }
 }
 
