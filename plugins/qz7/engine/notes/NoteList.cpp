@@ -106,12 +106,25 @@ bool NoteList::TimedNoteOn(const NoteID& id, float velocity, float releaseVeloci
 }
 
 void NoteList::NoteOff(const NoteID& id, float releaseVelocity, uint64_t time) {
-  for (const List* l : {&fDone, &fHeld, &fPending, &fResumable})
-    for (Note* n : *l)
-      if (n->id.note == id.note && n->releaseScheduled == 0) {
-        ReleaseBySerial(n->serial, releaseVelocity, time);
-        return;
-      }
+  const auto matches = [&](const Note* n) {
+    return n->id.note == id.note && n->releaseScheduled == 0;
+  };
+  for (Note* n : fDone)
+    if (matches(n)) {
+      ReleaseBySerial(n->serial, releaseVelocity, time);
+      return;
+    }
+  // The oldest note-on of the key goes first. A key struck again at its voices-per-key limit
+  // leaves its older note waiting as a resumable copy behind the newer held one: releasing the
+  // newer one would cut it and sound the older one again.
+  const Note* oldest = nullptr;
+  for (const List* l : {&fHeld, &fPending, &fResumable})
+    for (const Note* n : *l)
+      if (matches(n) &&
+          (oldest == nullptr || static_cast<int32_t>(static_cast<uint32_t>(n->serial) -
+                                                     static_cast<uint32_t>(oldest->serial)) < 0))
+        oldest = n;
+  if (oldest != nullptr) ReleaseBySerial(oldest->serial, releaseVelocity, time);
 }
 
 void NoteList::ReleaseBySerial(int32_t serial, float releaseVelocity, uint64_t time) {

@@ -199,6 +199,34 @@ TEST(NoteList, RestruckKeyStopsItsReleasingVoiceAtOneVoicePerKey) {
   EXPECT_EQ(f.list.FreeVoiceCount(), 511u);
 }
 
+// Overlapping note-ons of one key (a sequencer's repeated notes): the first note-off is the
+// first note's, whatever the voices-per-key limit did with it, and nothing starts again.
+TEST(NoteList, RepeatedNoteOnsOfAKeyAreReleasedOldestFirst) {
+  for (const int32_t voicesPerKey : {1, 2, 256}) {
+    SCOPED_TRACE(voicesPerKey);
+    Fixture f;
+    f.list.SetPolyphony(8);
+    f.list.SetVoicesPerKey(voicesPerKey);
+    f.list.NoteOn(Key(60), 0.8f, f.now, 0, 1);
+    f.Step();
+    f.list.NoteOn(Key(60), 0.5f, f.now, 0, 1);
+    f.Step();
+    f.proc.log.clear();
+    f.Off(60);
+    f.Step();
+    f.Step();
+    for (const std::string& entry : f.proc.log)
+      EXPECT_EQ(entry.rfind("start", 0), std::string::npos);
+    ASSERT_EQ(Fixture::Keys(f.list.Held()), (Keys{60}));
+    EXPECT_EQ(f.list.Held()[0]->velocity, 0.5f);
+    EXPECT_EQ(f.list.Held()[0]->releaseScheduled, 0);
+    EXPECT_TRUE(f.list.Resumable().empty());
+    f.Off(60);
+    f.Step();
+    EXPECT_TRUE(f.list.Held().empty());
+  }
+}
+
 TEST(NoteList, UnisonDetuneLeavesTheFirstCopyAndDrawsTheOthers) {
   Fixture f;
   f.list.SetPolyphony(8);
