@@ -229,6 +229,7 @@ void SoundEngine::RenderCall(const RenderTarget& target, int32_t frames, int32_t
       // The call ends here; notes, queue and arpeggiator keep the state they reached.
     }
   }
+  fNow += static_cast<uint64_t>(frames);
   fRendering = wasRendering;
 }
 

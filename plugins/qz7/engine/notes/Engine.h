@@ -129,7 +129,8 @@ class SoundEngine : public System,
   // sound's definition lacks throw std::out_of_range.
   WideString GetStringParameterValue(int32_t id) const;
 
-  // The glue writes the position of the next render before every render call.
+  // The position of the next render call: each call moves it on by its frames, so the
+  // segments of one host block follow each other; the glue sets it at every block's start.
   void SetNow(uint64_t now) { fNow = now; }
   uint64_t Now() const { return fNow; }
   NoteList& Notes() { return fNotes; }
@@ -138,7 +139,8 @@ class SoundEngine : public System,
   // What falls due at the end of a sub-block: at most one kind per pass of the render loop.
   enum class DueEvent { kNone, kQueue, kNoteList, kTrigger };
 
-  // Clears both banks, then renders while started; any exception ends the call.
+  // Clears both banks, then renders while started; any exception ends the call. The clock
+  // moves on by the frames in any case.
   void RenderCall(const RenderTarget& target, int32_t frames, int32_t offset);
   // Shortens the sub-block `n` to the nearest event and names the one handled after it.
   virtual DueEvent CutAtNextEvent(uint64_t t, int32_t noteListDistance, int32_t& n);

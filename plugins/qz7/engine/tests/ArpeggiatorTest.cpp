@@ -207,7 +207,6 @@ struct ArpRig {
     float* outs[2] = {left.data(), right.data()};
     uint8_t silent[2];
     engine.Render(outs, silent, 2, nullptr, frames, 0);
-    engine.SetNow(engine.Now() + static_cast<uint64_t>(frames));
     ASSERT_TRUE(engine.Notes().CheckInvariants());
     ASSERT_TRUE(engine.Arp().CheckInvariants());
   }

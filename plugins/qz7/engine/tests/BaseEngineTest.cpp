@@ -63,7 +63,6 @@ struct BaseRig {
     engine.Render(main.ptrs.data(), main.silent.data(), static_cast<int32_t>(main.ptrs.size()),
                   second.ptrs.data(), second.silent.data(),
                   static_cast<int32_t>(second.ptrs.size()), nullptr, frames, 0);
-    engine.SetNow(engine.Now() + static_cast<uint64_t>(frames));
     ASSERT_TRUE(engine.CheckInvariants());
   }
 };

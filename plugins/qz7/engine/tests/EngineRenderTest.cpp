@@ -55,7 +55,6 @@ struct Rig {
     float* outs[2] = {left.data(), right.data()};
     sound->proc.blocks.clear();
     engine.Render(outs, silent, 2, nullptr, frames, 0);
-    engine.SetNow(engine.Now() + static_cast<uint64_t>(frames));
     ASSERT_TRUE(engine.Notes().CheckInvariants());
   }
 };
@@ -72,6 +71,24 @@ TEST(EngineRender, NoteOnSplitsTheSegmentAndSoundsFromItsSample) {
   EXPECT_EQ(r.silent[0], 0);
   EXPECT_EQ(r.silent[1], 1);
   EXPECT_EQ(r.right, std::vector<float>(64, 0.0f));
+}
+
+// A host block cut into automation segments renders in one call per segment: each call goes on
+// from where the last one ended, so an event keeps its sample wherever the block is cut.
+TEST(EngineRender, SegmentsOfOneBlockFollowEachOther) {
+  for (const int32_t cut : {64, 32, 17, 40, 41, 0}) {
+    Rig r;
+    r.engine.Start(0, 0, 0);
+    r.engine.SetNow(1000);
+    r.engine.NoteOn(Key(60), 0.5f, 1040);
+    std::vector<float> left(64, 7.0f), right(64, 7.0f);
+    float* outs[2] = {left.data(), right.data()};
+    r.engine.Render(outs, r.silent, 2, nullptr, cut, 0);
+    r.engine.Render(outs, r.silent, 2, nullptr, 64 - cut, cut);
+    for (int i = 0; i < 64; ++i)
+      ASSERT_EQ(left[i], i < 40 ? 0.0f : 0.5f) << "cut " << cut << " at " << i;
+    EXPECT_EQ(r.engine.Now(), 1064u) << cut;
+  }
 }
 
 TEST(EngineRender, SameSampleEventsTakeOneEmptySubBlockEach) {

@@ -142,7 +142,6 @@ struct SynthWith {
     uint8_t silent[2] = {1, 1};
     if constexpr (requires { proc->now; }) proc->now = engine.Now();
     engine.Render(outs, silent, 2, nullptr, frames, 0);
-    engine.SetNow(engine.Now() + static_cast<uint64_t>(frames));
     left.insert(left.end(), l.begin(), l.end());
     right.insert(right.end(), r.begin(), r.end());
   }
