@@ -236,6 +236,33 @@ TEST_F(KernelTest, HostValuesAreSentOnceThenOnlyWhenTheyChange) {
   EXPECT_EQ(kernel->GetSamplePosition(), 4u * 64u);
 }
 
+// The engine counts each automation segment on from the last: a note due inside the block
+// starts in it however the host cuts the block, and one due at the next block's start waits.
+TEST_F(KernelTest, AutomationSegmentsFollowEachOtherInTheEngine) {
+  VEXA_QXR_Lumora::SoundOwner& engine = *Sound().GetSound()->GetOwner();
+  const struct {
+    std::vector<vexahost::ScriptedSlice> slices;
+    int32_t noteAt;
+    int32_t sounding;
+  } cases[] = {
+      {{{0, 64, {}}}, 40, 1},
+      {{{0, 32, {}}, {32, 32, {}}}, 40, 1},
+      {{{0, 32, {}}, {32, 32, {}}}, 63, 1},
+      {{{0, 20, {}}, {20, 30, {}}, {50, 14, {}}}, 55, 1},
+      {{{0, 32, {}}, {32, 32, {}}}, 64, 0},
+  };
+  for (const auto& c : cases) {
+    glue->ResetNotes();
+    Block();
+    const uint8_t on[3] = {0x90, 60, 100};
+    glue->SendMIDI(on, 3, kernel->GetSamplePosition() + static_cast<uint64_t>(c.noteAt));
+    Slices(c.slices);
+    Block();
+    EXPECT_EQ(engine.SoundingNoteCount(), c.sounding)
+        << c.slices.size() << " segments, note at " << c.noteAt;
+  }
+}
+
 TEST_F(KernelTest, AnEngineExceptionLeavesTheBlockUnlocked) {
   glue->throwInRender = true;
   Slices({{0, 32, {}}, {32, 32, {}}});
