@@ -281,7 +281,9 @@ TEST(VoiceProcessor, LFOTempoSyncTakesItsCycleAndPhaseFromTheTransport) {
     EXPECT_NEAR(g.GetPhase(), c.phase, 1e-6) << c.mode << " " << c.noteValue;
     s.Render(s.engine.GetControlClock().period);
     const double step = c.hz / s.engine.GetControlClock().actualRate;
-    if (c.mode < 2) EXPECT_NEAR(g.GetPhase(), c.phase + step, 1e-5) << c.mode;
+    if (c.mode < 2) {
+      EXPECT_NEAR(g.GetPhase(), c.phase + step, 1e-5) << c.mode;
+    }
   }
 }
 
