@@ -1,5 +1,6 @@
 #include "qz7/shell/plugin/HandyZunEffectSettings.h"
 
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -34,12 +35,24 @@ void HandyZunEffectSettings::DoReadSetting(int32_t length, int32_t id, int32_t e
                                            IVexaStream* stream) {
   // A setting that is no parameter of ours is passed over unread, whatever its length: the
   // framework moves the stream behind it and the settings after it still restore.
-  if (fEffect.GetParameterMgr().FindParameter(id) == nullptr) return;
+  ParameterBase* parameter = fEffect.GetParameterMgr().FindParameter(id);
+  if (parameter == nullptr) return;
   if (length < 0 || length > kLongestSetting) throw std::length_error("setting length");
   std::vector<uint8_t> bytes(static_cast<size_t>(length));
   VexaPluginFramework::ZunByteStream in(stream);
   if (length > 0 && in.Read(bytes.data(), length) != length)
     throw std::runtime_error("setting ends early");
+  // A host that keeps a continuous value as its type-12 double (a host preset file) hands it
+  // back as 8 bytes; our own form is a 4-byte float.
+  const ParameterDef& definition = parameter->GetDefinition();
+  if (length == 8 && definition.GetHostTypeCode() == 12 && definition.GetValueSize() == 4) {
+    double value = 0.0;
+    std::memcpy(&value, bytes.data(), sizeof value);
+    const auto narrow = static_cast<float>(value);
+    bytes.resize(sizeof narrow);
+    std::memcpy(bytes.data(), &narrow, sizeof narrow);
+    length = static_cast<int32_t>(sizeof narrow);
+  }
   ByteMarshal::MarshalFromBytes(bytes.data(), length, [&](ByteMarshal::BytesMarshaller& m) {
     fEffect.GetParameterMgr().ReadSetting(id, static_cast<ByteMarshal::BytesReader&>(m), extra);
   });

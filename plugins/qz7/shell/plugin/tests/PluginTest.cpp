@@ -221,6 +221,53 @@ TEST_F(Plugin, SettingsAreTheParametersInHostStreams) {
   effect->COMRelease();
 }
 
+// A host keeps a continuous value (type 12) as a double and hands it back in 8 bytes, as when
+// it loads its own preset file; stepped values come as our own 4 bytes.
+TEST_F(Plugin, ContinuousSettingsTakeTheHostsDouble) {
+  SynthEffect* effect = NewEffect();
+  ASSERT_NE(effect, nullptr);
+  struct Case {
+    int32_t id;
+    std::vector<uint8_t> bytes;
+    double wanted;
+  };
+  auto doubleBytes = [](double d) {
+    std::vector<uint8_t> b(8);
+    std::memcpy(b.data(), &d, 8);
+    return b;
+  };
+  auto floatBytes = [](float f) {
+    std::vector<uint8_t> b(4);
+    std::memcpy(b.data(), &f, 4);
+    return b;
+  };
+  auto intBytes = [](int32_t i) {
+    std::vector<uint8_t> b(4);
+    std::memcpy(b.data(), &i, 4);
+    return b;
+  };
+  const Case cases[] = {
+      {5, doubleBytes(-100.0), -100.0},            // Note Gate Threshold, a double
+      {13, doubleBytes(0.2791), double(0.2791f)},  // Portamento Time
+      {5, floatBytes(-80.0f), -80.0},              // our own float still reads
+      {0, intBytes(17), 17.0},                     // Polyphony, stepped
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("setting " + std::to_string(c.id) + ", " + std::to_string(c.bytes.size()) +
+                 " bytes");
+    vexahost::MemoryVexaStream* in =
+        vexahost::MemoryVexaStream::Create(c.bytes.data(), static_cast<int32_t>(c.bytes.size()));
+    VexaErrorInfo error = VexaCOM::FreshErrorInfo();
+    effect->GetSettings()->ReadSetting(&error, static_cast<int32_t>(c.bytes.size()), c.id, 0, in);
+    in->Release();
+    EXPECT_EQ(int32_t(error.code), 0);
+    double value = 0;
+    ASSERT_EQ(effect->GetParameterValue(c.id, &value), 0);
+    EXPECT_EQ(value, c.wanted);
+  }
+  effect->COMRelease();
+}
+
 // A saved state may carry settings this instance does not know, of any length (a later
 // version's, another layout's): each is passed over without an error, so that the host goes
 // on restoring the settings after it.
