@@ -359,7 +359,7 @@ void ContextWin::DrawTextLayout(gfx::TextLayout& layout, const Point& point, con
   t.Translate(0, point.y);
   t.Scale(1, -1);
   fTarget->SetTransform(ToMatrix(t));
-  fTarget->DrawTextLayout(layout, gfx::PointF{point.x, 0}, fTextBrush);
+  fTarget->DrawTextLayout(layout, gfx::PointF{point.x, 0}, fTextBrush, gfx::DrawTextOptions::Clip);
   fTarget->SetTransform(saved);
 }
 

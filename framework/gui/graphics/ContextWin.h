@@ -122,7 +122,7 @@ class ContextWin : public BitmapContext {
   virtual void SetStrokeColor(const Color& c) { SetStrokeColor(c.red, c.green, c.blue, c.alpha); }
 
   // Draws a text layout with its top edge at point.y and its left edge at point.x, upright
-  // in the y-up space, in the colour dimmed by the state alpha.
+  // in the y-up space, in the colour dimmed by the state alpha, clipped to the layout's box.
   void DrawTextLayout(gfx::TextLayout& layout, const Point& point, const Color& color);
 
   // Re-reads the target size and puts back the default y-up transform.

@@ -226,6 +226,42 @@ TEST(TextDrawer, TextDimsWithTheStateAlpha) {
   EXPECT_NEAR(128, int(dim), 2);
 }
 
+TEST(TextDrawer, InkStaysInsideTheLayoutBox) {
+  // Text taller or wider than its box is cut at the box; the baseline snapping may move the
+  // box up by up to one and a half pixels.
+  struct Case {
+    const char16_t* text;
+    float size, width, height;
+    bool wrap;
+    int metricsMode;
+  } cases[] = {{u"\u00C9gH", 20, 60, 10, false, 0},
+               {u"\u00C9gH", 20, 60, 10, false, 2},
+               {u"W", 40, 20, 30, true, 0}};
+  for (const Case& c : cases) {
+    auto d =
+        Drawer(c.text, c.width, c.height, MakeTextStyle(c.size, MakeColor(0, 0, 0, 1), 0, 0, 0));
+    d->SetWrap(c.wrap);
+    d->SetMetricsMode(c.metricsMode);
+    auto ctx = CG::BitmapContext::Create(80, 60);
+    ctx->TranslateCTM(0, 15);  // the box covers device rows 45 - height .. 44
+    d->Draw(*ctx);
+    Shot s = Snap(*ctx);
+    int top = 60, bottom = -1, right = -1;
+    for (int y = 0; y < s.height; ++y)
+      for (int x = 0; x < s.width; ++x)
+        if (s.Alpha(x, y)) {
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+          right = std::max(right, x);
+        }
+    SCOPED_TRACE(testing::Message() << c.size << " in " << c.width << "x" << c.height);
+    ASSERT_GE(bottom, 0) << "something is drawn";
+    EXPECT_GE(top, 45 - int(c.height) - 2);
+    EXPECT_LE(bottom, 45);
+    EXPECT_LE(right, int(c.width));
+  }
+}
+
 TEST(TextDrawer, ParagraphMatchesTheGolden) {
   auto style = MakeTextStyle(13, MakeColor(0.1f, 0.1f, 0.3f, 1), 0, 0, 0);
   auto d = std::make_unique<TextDrawerWin>();

@@ -203,10 +203,18 @@ void RenderTarget::DrawBitmap(const Bitmap& bitmap, const RectF& dst, float opac
   cairo_restore(fCairo);
 }
 
-void RenderTarget::DrawTextLayout(TextLayout& layout, PointF origin, const SolidColorBrush& brush) {
+void RenderTarget::DrawTextLayout(TextLayout& layout, PointF origin, const SolidColorBrush& brush,
+                                  DrawTextOptions options) {
   if (!Usable()) return;
   Prepare(&brush);
+  cairo_save(fCairo);
+  if (options == DrawTextOptions::Clip) {
+    cairo_rectangle(fCairo, origin.x, origin.y, std::max(0.0f, layout.MaxWidth()),
+                    std::max(0.0f, layout.MaxHeight()));
+    cairo_clip(fCairo);
+  }
   layout.Draw(fCairo, origin);
+  cairo_restore(fCairo);
 }
 
 void RenderTarget::PushAxisAlignedClip(const RectF& r) {

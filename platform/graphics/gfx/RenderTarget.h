@@ -53,8 +53,10 @@ class RenderTarget {
   void DrawBitmap(const Bitmap& bitmap, const RectF& destination, float opacity,
                   const RectF& source);
 
-  // The layout's top-left at `origin`, in the brush's colour.
-  void DrawTextLayout(TextLayout& layout, PointF origin, const SolidColorBrush& brush);
+  // The layout's top-left at `origin`, in the brush's colour. With Clip nothing is drawn
+  // outside the layout box (origin, max width x max height).
+  void DrawTextLayout(TextLayout& layout, PointF origin, const SolidColorBrush& brush,
+                      DrawTextOptions options = DrawTextOptions::None);
 
   // The clip rectangle is mapped through the transform and its bounds taken.
   void PushAxisAlignedClip(const RectF& r);

@@ -316,6 +316,8 @@ TextLayout::TextLayout(WideStringView text, const TextFormat& format, float maxW
 TextLayout::~TextLayout() = default;
 
 uint32_t TextLayout::Length() const { return fImpl->map.Length16(); }
+float TextLayout::MaxWidth() const { return fImpl->maxWidth; }
+float TextLayout::MaxHeight() const { return fImpl->maxHeight; }
 
 void TextLayout::SetFontFamily(const std::string& family, uint32_t start, uint32_t length) {
   fImpl->AddAttribute(pango_attr_family_new(family.c_str()), start, length);

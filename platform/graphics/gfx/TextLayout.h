@@ -99,6 +99,9 @@ class TextLayout {
   void Draw(cairo_t* cr, PointF origin);
 
   uint32_t Length() const;
+  // The layout box the text is set in.
+  float MaxWidth() const;
+  float MaxHeight() const;
 
  private:
   struct Impl;

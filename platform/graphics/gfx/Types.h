@@ -54,6 +54,7 @@ enum class FigureBegin { Filled, Hollow };
 enum class FigureEnd { Open, Closed };
 enum class SweepDirection { CounterClockwise, Clockwise };  // on a y-down screen
 enum class ArcSize { Small, Large };
+enum class DrawTextOptions { None, Clip };
 
 // Numbered as the original graphics library numbers them.
 enum class CapStyle : uint32_t { Flat = 0, Square = 1, Round = 2, Triangle = 3 };
