@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "DrawingTestSupport.h"
 #include "gfx/StrokeStyle.h"
 #include "gui/graphics/ContextWin.h"
+#include "gui/text/TextDrawer.h"
 
 using CG::ContextWin;
 using CG::Rect;
@@ -294,4 +297,57 @@ TEST(GraphicsFactories, CountedAcquireAndRelease) {
     EXPECT_EQ(before + 2, CG::GraphicsFactoriesCount());
   }
   EXPECT_EQ(before, CG::GraphicsFactoriesCount());
+}
+
+TEST(ContextWin, ADegenerateTransformDrawsNothingAndDrawingGoesOn) {
+  const float nan = std::nanf("");
+  auto image = Make(2, 2)->CreateImage();
+  auto text = Text::TextDrawer::CreateWithStyle(nullptr);
+  text->SetWidth(10);
+  text->SetHeight(10);
+  text->SetText(u"ab");
+  struct Case {
+    const char* name;
+    std::function<void(ContextWin&)> draw;
+  } cases[] = {
+      {"fill at scale 0",
+       [](ContextWin& c) {
+         c.ScaleCTM(0, 1);
+         c.FillRect(Rect(0, 0, 10, 10));
+       }},
+      {"stroke at scale 0",
+       [](ContextWin& c) {
+         c.ScaleCTM(1, 0);
+         c.StrokeRect(Rect(2, 2, 5, 5));
+       }},
+      {"fill at infinite scale",
+       [](ContextWin& c) {
+         c.ScaleCTM(INFINITY, 1);
+         c.FillRect(Rect(0, 0, 10, 10));
+       }},
+      {"fill turned by nan",
+       [nan](ContextWin& c) {
+         c.RotateCTM(nan);
+         c.FillRect(Rect(0, 0, 10, 10));
+       }},
+      {"text at scale 0",
+       [&text](ContextWin& c) {
+         c.ScaleCTM(0, 0);
+         text->Draw(c);
+       }},
+      {"image moved by nan",
+       [&image, nan](ContextWin& c) {
+         c.TranslateCTM(nan, 0);
+         c.DrawImage(Rect(0, 0, 5, 5), *image, false);
+       }},
+  };
+  for (const Case& k : cases) {
+    auto c = Make(20, 20);
+    c->SaveState();
+    k.draw(*c);
+    c->RestoreState();
+    c->FillRect(Rect(0, 0, 10, 10));
+    EXPECT_EQ(100, InkedCount(Snap(*c))) << k.name;
+    EXPECT_EQ(gfx::S_OK, c->Target().EndDraw()) << k.name;
+  }
 }

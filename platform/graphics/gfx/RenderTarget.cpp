@@ -43,6 +43,13 @@ std::vector<double> PresetDashes(DashStyle s) {
   }
 }
 
+// Cairo refuses a transform it cannot invert and then fails every later call on the same
+// context; a degenerate transform must only make its own primitive draw nothing.
+bool Invertible(const Matrix3x2& m) {
+  const double det = double(m.m11) * m.m22 - double(m.m12) * m.m21;
+  return std::isfinite(det) && det != 0 && std::isfinite(m.dx) && std::isfinite(m.dy);
+}
+
 }  // namespace
 
 RenderTarget::RenderTarget(std::shared_ptr<Bitmap> bitmap, float dpi)
@@ -96,8 +103,9 @@ HRESULT RenderTarget::EndDraw() {
   return cairo_status(fCairo) == CAIRO_STATUS_SUCCESS ? S_OK : E_FAIL;
 }
 
-void RenderTarget::Prepare(const SolidColorBrush* brush) {
+bool RenderTarget::Prepare(const SolidColorBrush* brush) {
   cairo_new_path(fCairo);
+  if (!Invertible(fTransform)) return false;
   cairo_matrix_t m = ToCairo(fTransform);
   cairo_set_matrix(fCairo, &m);
   cairo_set_operator(fCairo, CAIRO_OPERATOR_OVER);
@@ -106,6 +114,7 @@ void RenderTarget::Prepare(const SolidColorBrush* brush) {
     const ColorF& c = brush->color;
     cairo_set_source_rgba(fCairo, c.r, c.g, c.b, std::clamp(c.a * brush->opacity, 0.0f, 1.0f));
   }
+  return true;
 }
 
 void RenderTarget::ApplyStroke(float width, const StrokeStyle* style) {
@@ -137,7 +146,7 @@ void RenderTarget::ApplyStroke(float width, const StrokeStyle* style) {
 
 void RenderTarget::Clear(const ColorF* color) {
   if (!Usable()) return;
-  Prepare(nullptr);
+  cairo_new_path(fCairo);
   cairo_identity_matrix(fCairo);
   cairo_set_operator(fCairo, CAIRO_OPERATOR_SOURCE);
   if (color)
@@ -148,24 +157,21 @@ void RenderTarget::Clear(const ColorF* color) {
 }
 
 void RenderTarget::FillRectangle(const RectF& r, const SolidColorBrush& brush) {
-  if (!Usable()) return;
-  Prepare(&brush);
+  if (!Usable() || !Prepare(&brush)) return;
   cairo_rectangle(fCairo, r.left, r.top, r.right - r.left, r.bottom - r.top);
   cairo_fill(fCairo);
 }
 
 void RenderTarget::DrawRectangle(const RectF& r, const SolidColorBrush& brush, float width,
                                  const StrokeStyle* style) {
-  if (!Usable()) return;
-  Prepare(&brush);
+  if (!Usable() || !Prepare(&brush)) return;
   ApplyStroke(width, style);
   cairo_rectangle(fCairo, r.left, r.top, r.right - r.left, r.bottom - r.top);
   cairo_stroke(fCairo);
 }
 
 void RenderTarget::FillGeometry(const Geometry& g, const SolidColorBrush& brush) {
-  if (!Usable()) return;
-  Prepare(&brush);
+  if (!Usable() || !Prepare(&brush)) return;
   g.AppendTo(fCairo, Matrix3x2{});
   cairo_set_fill_rule(fCairo, g.GetFillMode() == FillMode::Winding ? CAIRO_FILL_RULE_WINDING
                                                                    : CAIRO_FILL_RULE_EVEN_ODD);
@@ -174,8 +180,7 @@ void RenderTarget::FillGeometry(const Geometry& g, const SolidColorBrush& brush)
 
 void RenderTarget::DrawGeometry(const Geometry& g, const SolidColorBrush& brush, float width,
                                 const StrokeStyle* style) {
-  if (!Usable()) return;
-  Prepare(&brush);
+  if (!Usable() || !Prepare(&brush)) return;
   ApplyStroke(width, style);
   g.AppendTo(fCairo, Matrix3x2{});
   cairo_stroke(fCairo);
@@ -187,7 +192,10 @@ void RenderTarget::DrawBitmap(const Bitmap& bitmap, const RectF& dst, float opac
   const double dw = dst.right - dst.left, dh = dst.bottom - dst.top;
   const double sw = src.right - src.left, sh = src.bottom - src.top;
   if (dw == 0 || dh == 0 || !(sw > 0) || !(sh > 0)) return;
-  Prepare(nullptr);
+  if (!std::isfinite(dst.left) || !std::isfinite(dst.top) || !std::isfinite(dw) ||
+      !std::isfinite(dh) || !std::isfinite(src.left) || !std::isfinite(src.top))
+    return;
+  if (!Prepare(nullptr)) return;
   cairo_save(fCairo);
   cairo_rectangle(fCairo, dst.left, dst.top, dw, dh);
   cairo_clip(fCairo);
@@ -205,8 +213,7 @@ void RenderTarget::DrawBitmap(const Bitmap& bitmap, const RectF& dst, float opac
 
 void RenderTarget::DrawTextLayout(TextLayout& layout, PointF origin, const SolidColorBrush& brush,
                                   DrawTextOptions options) {
-  if (!Usable()) return;
-  Prepare(&brush);
+  if (!Usable() || !Prepare(&brush)) return;
   cairo_save(fCairo);
   if (options == DrawTextOptions::Clip) {
     cairo_rectangle(fCairo, origin.x, origin.y, std::max(0.0f, layout.MaxWidth()),
@@ -218,7 +225,7 @@ void RenderTarget::DrawTextLayout(TextLayout& layout, PointF origin, const Solid
 }
 
 void RenderTarget::PushAxisAlignedClip(const RectF& r) {
-  Prepare(nullptr);
+  cairo_new_path(fCairo);
   PointF c[4] = {fTransform.Apply({r.left, r.top}), fTransform.Apply({r.right, r.top}),
                  fTransform.Apply({r.left, r.bottom}), fTransform.Apply({r.right, r.bottom})};
   float x0 = c[0].x, x1 = x0, y0 = c[0].y, y1 = y0;
@@ -242,8 +249,15 @@ void RenderTarget::PopAxisAlignedClip() {
 }
 
 void RenderTarget::PushLayer(const RectF& bounds, const Geometry* mask) {
-  Prepare(nullptr);
+  const bool drawable = Prepare(nullptr);
   cairo_save(fCairo);
+  if (!drawable) {  // nothing shows through a degenerate layer
+    cairo_identity_matrix(fCairo);
+    cairo_rectangle(fCairo, 0, 0, 0, 0);
+    cairo_clip(fCairo);
+    ++fClipDepth;
+    return;
+  }
   cairo_rectangle(fCairo, bounds.left, bounds.top, bounds.right - bounds.left,
                   bounds.bottom - bounds.top);
   cairo_clip(fCairo);

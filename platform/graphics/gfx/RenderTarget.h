@@ -69,7 +69,8 @@ class RenderTarget {
 
  private:
   RenderTarget(std::shared_ptr<Bitmap> bitmap, float dpi);
-  void Prepare(const SolidColorBrush* brush);
+  // False when the transform cannot be used (not invertible): the primitive draws nothing.
+  bool Prepare(const SolidColorBrush* brush);
   void ApplyStroke(float width, const StrokeStyle* style);
   bool Usable() const { return !fLost; }
 
