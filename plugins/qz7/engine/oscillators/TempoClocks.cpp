@@ -71,7 +71,8 @@ int32_t TempoClock::Update(const TempoInfo& tempo) {
     fPeriod = fSyncedPeriod;
     const double length = NoteValueBeats(fNoteValue, tempo);
     if (tempo.playing != 0 && length > 0.0) {
-      const double q = tempo.tickPosition * tempo.beatsPerTick;
+      double q = tempo.tickPosition * tempo.beatsPerTick;
+      if (!std::isfinite(q)) q = 0.0;  // a transport without ticks per beat: the start
       const double a = std::fabs(q) / length;
       double f = a - std::floor(a);
       if (q < 0.0) f = 1.0 - f;

@@ -88,6 +88,29 @@ TEST(TempoClocks, SyncedClockFollowsTheSongPosition) {
   EXPECT_GT(c.Period(), 0);
 }
 
+// A host without tempo (0 ticks per beat) gives no song position: the synced clock stands at
+// the start of its note value instead of converting a NaN into its counter.
+TEST(TempoClocks, ATransportWithoutTempoHoldsTheSyncedClockAtTheStart) {
+  TempoClock c;
+  c.SetUpdateRate(1000.0f);
+  TempoInfo t = Tempo120(true);
+  AtBeats(t, 1.5);
+  c.SetNoteValue(17, t);
+  ASSERT_EQ(c.Counter(), 250);
+  t.beatsPerTick = 1.0 / 0.0;  // as the transport leaves it for 0 ticks per beat
+  struct Case {
+    double ticks;
+    bool stepped;
+  };
+  for (const Case k :
+       {Case{0.0, true}, Case{240.0, false}, Case{-240.0, false}, Case{0.0, false}}) {
+    t.tickPosition = k.ticks;
+    c.Update(t);
+    EXPECT_EQ(c.Counter(), 0) << k.ticks;
+    EXPECT_EQ(c.Stepped(), k.stepped) << k.ticks;
+  }
+}
+
 namespace {
 
 struct Event {
