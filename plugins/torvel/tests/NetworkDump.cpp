@@ -11,11 +11,18 @@
 //   release RR1 RR2 RX FS
 //   shelf FS
 //   core OUT ATTACK RELEASE RATIO FS -> c0..c21, E, F, engaged
+//   circuit CHANNELS FS INPUT OUT ATTACK RELEASE RATIO FRAMES A0 H0 A1 H1
+//                               -> per frame: each channel's output, then the control voltage;
+//                                  channel c's input is a square wave of amplitude Ac that
+//                                  starts high and turns every Hc frames (Hc 0: constant Ac)
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "Circuit1176.h"
 #include "CircuitComponents.h"
 #include "LineDump.h"
 
@@ -92,6 +99,44 @@ int main() {
         sep = " ";
       }
       std::printf(" %.17g %.17g %d\n", e.restBias, e.detectorOffset, e.engaged ? 1 : 0);
+    } else if (what == "circuit") {
+      int channels, frames;
+      double fs;
+      float controls[5], amplitude[2];
+      int half[2];
+      in >> channels >> fs;
+      for (float& c : controls) in >> c;
+      in >> frames >> amplitude[0] >> half[0] >> amplitude[1] >> half[1];
+      std::vector<float> x[2], y[2];
+      for (int c = 0; c < channels; ++c) {
+        x[c].resize(size_t(frames));
+        y[c].resize(size_t(frames));
+        for (int i = 0; i < frames; ++i)
+          x[c][size_t(i)] = half[c] > 0 && (i / half[c]) % 2 ? -amplitude[c] : amplitude[c];
+      }
+      std::vector<double> answer;
+      constexpr int32_t kBlock = 256;
+      Circuit1176 circuit(channels);
+      circuit.SetSampleRate(fs);
+      circuit.SetMaxFrames(kBlock);
+      const RampPair ramps[kCircuitControls] = {{controls[0], 0}, {controls[1], 0},
+                                                {controls[2], 0}, {controls[3], 0},
+                                                {controls[4], 0}, {0, 0}};
+      for (int at = 0; at < frames; at += kBlock) {
+        const int n = std::min(kBlock, frames - at);
+        const float* src[2] = {};
+        float* dst[2] = {};
+        for (int c = 0; c < channels; ++c) {
+          src[c] = x[c].data() + at;
+          dst[c] = y[c].data() + at;
+        }
+        circuit.Process(src, dst, ramps, n, MeterFeed{});
+        for (int i = 0; i < n; ++i) {
+          for (int c = 0; c < channels; ++c) answer.push_back(dst[c][i]);
+          answer.push_back(circuit.GetControlVoltages()[i]);
+        }
+      }
+      PrintDumpLine(answer);
     } else {
       std::fprintf(stderr, "unknown request: %s\n", line.c_str());
       return 2;

@@ -267,6 +267,146 @@ for fs in RATES:
         close(got, want, "core set out=%r attack=%r release=%r ratio=%r fs=%r"
               % (out, attack, release, ratio, fs))
 
+
+# --- the circuit sample by sample: input stage, FET core with the control-voltage solve, output
+# stage, written out again from the circuit's description (controls held still).
+def square(frames, amplitude, half):
+    return [f32(-amplitude if half > 0 and (i // half) % 2 else amplitude) for i in range(frames)]
+
+
+class CircuitModel:
+    REST = -2.46665
+
+    def __init__(self, channels, fs, p_in, p_out, p_att, p_rel, ratio):
+        self.channels, self.fs = channels, fs
+        li, lo = legs(p_in), legs(p_out)
+        self.input = digital(n_input(li["rit"], li["rib"]), fs, 2)
+        self.gain = f32(lo["gain"])
+        value = int(ratio)
+        bits = VALUE_BUTTONS[value] if 0 <= value <= 15 else 1
+        r1, r2 = upper(bits), lower(bits)
+        rx, self.e, self.f = RX_E_F[bits]
+        self.engaged = ratio != 0
+        la, lr = legs(max(float(f32(p_att)), 1.0)), legs(p_rel)
+        self.c = (digital(n_output(r1, r2, lo["rot"], lo["rob"], self.engaged), fs, 2)
+                  if self.engaged else
+                  digital(n_output(r1, r2, lo["rot"], lo["rob"], False), fs, 1)[:2] + [0.0]
+                  + digital(n_output(r1, r2, lo["rot"], lo["rob"], False), fs, 1)[2:] + [0.0])
+        self.c += (digital(n_detector(r1, r2, True), fs, 1) + digital(n_detector(r1, r2, False), fs, 1)
+                   + digital(n_attack(la["ra1"], la["ra2"]), fs, 2)
+                   + digital(n_release(lr["rr1"], lr["rr2"], rx), fs, 1) + digital(n_shelf(), fs, 1))
+        self.attack = False
+        self.side = dict(x1=self.REST, x2=self.REST, p1=self.REST, p2=self.REST, e1=self.REST,
+                         w1=self.REST, s=self.REST / 2, cv1=self.REST, cv2=self.REST)
+        self.r_cache = fet(self.REST)
+        self.cell = digital(n_cell(self.r_cache), fs, 3)
+        self.states = [dict(z1=0.0, z2=0.0, z3=0.0, o1=0.0, o2=0.0, d1=0.0, d2=0.0)
+                       for _ in range(channels)]
+
+    def evaluate(self, x, j):
+        c, sd = self.c, self.side
+        js = float(f32(j))
+        gate = c[19] * js + sd["s"]
+        trial = dict(s=c[20] * js - c[21] * gate)
+        r = fet(f32(gate))
+        if r != self.r_cache:
+            self.cell, self.r_cache = digital(n_cell(r), self.fs, 3), r
+        b0, b1, b2, b3, a1, a2, a3 = self.cell
+        states, outputs, detector = [], [], []
+        for ch in range(self.channels):
+            st, xi = self.states[ch], float(x[ch])
+            y1 = b0 * xi + st["z1"]
+            nx = dict(z1=b1 * xi - a1 * y1 + st["z2"], z2=b2 * xi - a2 * y1 + st["z3"],
+                      z3=b3 * xi - a3 * y1)
+            u1 = float(f32(y1))
+            y2 = c[0] * u1 + st["o2"]
+            nx["o2"] = c[1] * u1 - c[3] * y2 + st["o1"]
+            nx["o1"] = c[2] * u1 - c[4] * y2
+            u2 = f32(y2)
+            u = float(u2) if self.engaged else 0.0
+            y3, y4 = c[5] * u + st["d1"], c[8] * u + st["d2"]
+            nx["d1"], nx["d2"] = c[6] * u - c[7] * y3, c[9] * u - c[10] * y4
+            detector.append(f32(y3) if f32(y3) > f32(y4) else f32(y4))
+            states.append(nx)
+            outputs.append(u2)
+        d = detector[0] if self.channels == 1 or detector[0] > detector[1] else detector[1]
+        vin = float(d) + self.f - 0.5
+        if self.attack:
+            v = c[11] * vin + c[12] * sd["x1"] + c[13] * sd["x2"] - c[14] * sd["p1"] - c[15] * sd["p2"]
+            trial.update(x1=vin, x2=sd["x1"], p1=v, p2=sd["p1"], e1=sd["e1"], w1=sd["w1"])
+            result = v
+            if v > vin:
+                self.attack = False
+                result = c[16] * self.e + c[17] * self.e - c[18] * sd["cv1"]
+                trial.update(e1=self.e, w1=result)
+        else:
+            w = c[16] * self.e + c[17] * sd["e1"] - c[18] * sd["w1"]
+            trial.update(x1=sd["x1"], x2=sd["x2"], p1=sd["p1"], p2=sd["p2"], e1=self.e, w1=w)
+            result = w
+            if vin > w:
+                self.attack = True
+                result = (c[11] * vin + c[12] * sd["cv1"] + c[13] * sd["cv2"] - c[14] * sd["cv1"]
+                          - c[15] * sd["cv2"])
+                trial.update(x1=vin, x2=sd["cv1"], p1=result, p2=sd["cv1"])
+        return result, trial, states, outputs
+
+    def solve(self, x):
+        j, j_prev, q_prev, pair = self.side["cv1"], None, None, None
+        for k in range(10):
+            l, trial, states, outputs = self.evaluate(x, j)
+            q = l - j
+            if abs(q) < 0.01:
+                return l, trial, states, outputs
+            if k == 0:
+                following = l
+            elif pair is None:
+                if q * q_prev < 0:
+                    pair = [(j, q), (j_prev, q_prev)] if q < 0 else [(j_prev, q_prev), (j, q)]
+                following = (j_prev * q - q_prev * j) / (q - q_prev)
+            else:
+                pair[0 if q < 0 else 1] = (j, q)
+                (j_neg, q_neg), (j_pos, q_pos) = pair
+                following = (q_neg * j_pos - j_neg * q_pos) / (q_neg - q_pos)
+            j_prev, q_prev, j = j, q, following
+        return j, trial, states, outputs
+
+    def run(self, inputs):
+        b0, b1, b2, a1, a2 = self.input
+        staged = []
+        for x in inputs:
+            s1 = s2 = 0.0
+            out = []
+            for v in x:
+                y = b0 * float(v) + s1
+                s1, s2 = b1 * float(v) - a1 * y + s2, b2 * float(v) - a2 * y
+                out.append(f32(f32(y) * f32(3.5)))
+            staged.append(out)
+        answer = []
+        for i in range(len(inputs[0])):
+            cv, trial, states, outputs = self.solve([staged[ch][i] for ch in range(self.channels)])
+            self.side["cv2"], self.side["cv1"] = self.side["cv1"], cv
+            self.side.update(trial)
+            self.states = states
+            answer += [float(f32(f32(u * f32(10)) * self.gain)) for u in outputs] + [float(f32(cv))]
+        return answer
+
+
+# Gentle and full-scale squares, a constant input, every button in, no button, attack off, two
+# channels with one side chain; at three rates.
+for channels, fs, controls, frames, sources in [
+        (1, 48000.0, (9, 5, 4, 4, 1), 1200, [(0.5, 24)]),
+        (1, 44100.0, (9, 5, 7, 1, 5), 1200, [(1.0, 24)]),
+        (1, 96000.0, (9, 1, 0, 1, 15), 1200, [(1.0, 100)]),
+        (1, 48000.0, (5, 5, 4, 4, 0), 600, [(1.0, 24)]),
+        (1, 48000.0, (9, 9, 1, 7, 8), 1200, [(1.0, 0)]),
+        (2, 48000.0, (9, 5, 7, 1, 13), 1200, [(1.0, 24), (0.3, 37)])]:
+    sources = sources + [(0.0, 0)] * (2 - len(sources))
+    got = ask("circuit %d %r %s %d %s" % (channels, fs, " ".join(map(repr, controls)), frames,
+                                          " ".join("%r %d" % s for s in sources)))
+    inputs = [square(frames, a, h) for a, h in sources[:channels]]
+    want = CircuitModel(channels, fs, *controls).run(inputs)
+    close(got, want, "circuit channels=%d fs=%r controls=%r" % (channels, fs, controls), 1e-6)
+
 status = dump.finish()
 for f in failures:
     print("FAIL:", f)
