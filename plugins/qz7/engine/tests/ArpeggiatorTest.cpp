@@ -336,8 +336,7 @@ TEST(ArpeggiatorInEngine, EveryStepOfTheSongGridPlaysOnce) {
     const int64_t end = static_cast<int64_t>(c.rate * 10.0);
     for (int64_t pos = 1; pos < end; pos += c.block) {
       transport(pos);
-      e.Render(outs, silent, 2, nullptr, c.block, 0);
-      e.SetNow(e.Now() + static_cast<uint64_t>(c.block));
+      e.Render(outs, silent, 2, nullptr, c.block, 0);  // moves the engine's clock on
     }
     // Grid lines in samples: pairs of a long and a short sixteenth.
     const double pair = 2.0 * 0.25 * c.secondsPerBeat * c.rate;
