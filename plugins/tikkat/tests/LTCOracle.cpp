@@ -1,5 +1,6 @@
 #include "LTCOracle.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -124,16 +125,16 @@ std::string CountingMismatch(Smpte::Format format, int fps, bool dropFrame, int3
 }
 
 void ExpectDecodedRun(const RunCase& c) {
-  constexpr double kRate = 48000.0;
-  const double samplesPerFrame = kRate / c.frameRate;
+  const double rate = c.sampleRate;
+  const double samplesPerFrame = rate / c.frameRate;
   const double samplesPerBit = samplesPerFrame / 80.0;
 
   Tikkat::LTCGenerator generator;
-  generator.SetSampleRate(kRate);
+  generator.SetSampleRate(rate);
   generator.SetFormatIndex(c.formatIndex);
   generator.SetOffset(c.offset);
   generator.Locate(0.0);
-  std::vector<DecodedFrame> frames = RenderAndDecode(generator, kRate, c.frameRate, c.seconds);
+  std::vector<DecodedFrame> frames = RenderAndDecode(generator, rate, c.frameRate, c.seconds);
   ASSERT_FALSE(frames.empty());
 
   // The located frame goes out without its bit 0; whatever the decoder makes of it is skipped.
@@ -151,15 +152,23 @@ void ExpectDecodedRun(const RunCase& c) {
     }
     ASSERT_EQ(c.dropFrame, frame.dropFrame);
     ASSERT_EQ(0, Ones(frame) % 2);
+    // Apart from the label, the drop-frame flag and the polarity bit, the frame is libltc's
+    // own: user bits, colour-frame and binary group flags clear, the sync word in place.
+    uint8_t reference[10];
+    LibltcFrameBytes(frame.label, c.dropFrame, reference);
+    uint8_t ours[10];
+    std::memcpy(ours, frame.bytes, sizeof ours);
+    ours[3] &= static_cast<uint8_t>(~0x08);
+    ASSERT_EQ(0, std::memcmp(reference, ours, sizeof ours));
     // Each frame starts one bit before its timeline frame (the bit order after a locate). The
-    // decoder places a frame within two samples; a rate off by 1/1000 of a frame per second
-    // (29.97 against 30000/1001) drifts three samples in the minute.
+    // decoder places a frame within two samples at 48 kHz; its estimate wanders by a few
+    // samples more where a bit lasts longer.
     const double start = timelineFrame * samplesPerFrame - samplesPerBit;
-    ASSERT_NEAR(start, static_cast<double>(frame.start), 2.5);
+    ASSERT_NEAR(start, static_cast<double>(frame.start), std::max(2.5, samplesPerBit / 8.0));
   }
   // Every frame that ends inside the run came out (the decoder may hold back the last).
   const int64_t complete =
-      static_cast<int64_t>(std::floor((kRate * c.seconds + samplesPerBit) / samplesPerFrame)) - 1;
+      static_cast<int64_t>(std::floor((rate * c.seconds + samplesPerBit) / samplesPerFrame)) - 1;
   EXPECT_GE(static_cast<int64_t>(frames.size()), complete - 1);
   EXPECT_LE(static_cast<int64_t>(frames.size()), complete);
 }

@@ -61,6 +61,7 @@ struct RunCase {
   int32_t offset;          // frame number of timeline frame 0
   Smpte::HMSF firstLabel;  // label of timeline frame 1
   double seconds;
+  double sampleRate = 48000.0;  // samples per second of the run
 };
 
 // Every frame after the located one decodes, follows the previous one in libltc's counting,

@@ -2,6 +2,9 @@
 // format through the decoder (every minute start, minute 10 of drop-frame counting).
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "LTCOracle.h"
 #include "dsp/Smpte.h"
 
@@ -49,6 +52,30 @@ TEST_P(LTCSweepTest, ElevenMinutesDecode) { TikkatTest::ExpectDecodedRun(GetPara
 INSTANTIATE_TEST_SUITE_P(Formats, LTCSweepTest, testing::ValuesIn(kRuns),
                          [](const testing::TestParamInfo<TikkatTest::RunCase>& info) {
                            return std::string(info.param.name);
+                         });
+
+// The same formats at the two other common sample rates, three minutes each: bits of a
+// fractional number of samples (44.1 kHz) and edges at their cap (96 kHz).
+std::vector<TikkatTest::RunCase> AtOtherRates() {
+  std::vector<TikkatTest::RunCase> cases;
+  for (double rate : {44100.0, 96000.0}) {
+    for (TikkatTest::RunCase c : kRuns) {
+      c.sampleRate = rate;
+      c.seconds = 180.0;
+      cases.push_back(c);
+    }
+  }
+  return cases;
+}
+
+class LTCRateSweepTest : public testing::TestWithParam<TikkatTest::RunCase> {};
+
+TEST_P(LTCRateSweepTest, ThreeMinutesDecode) { TikkatTest::ExpectDecodedRun(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Rates, LTCRateSweepTest, testing::ValuesIn(AtOtherRates()),
+                         [](const testing::TestParamInfo<TikkatTest::RunCase>& info) {
+                           return std::string(info.param.name) + "_" +
+                                  std::to_string(static_cast<int>(info.param.sampleRate));
                          });
 
 }  // namespace
