@@ -20,9 +20,9 @@ std::string BinaryDir() {
   return dir ? dir : ".";
 }
 
-void WriteWav(const std::string& path, const std::vector<float>& samples) {
+void WriteWav(const std::string& path, const std::vector<float>& samples, int rate = kRate) {
   SF_INFO info{};
-  info.samplerate = kRate;
+  info.samplerate = rate;
   info.channels = 1;
   info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
   SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
@@ -43,9 +43,9 @@ std::vector<float> ReadWav(const std::string& path) {
 
 // Runs vexahost render over `in` with the options; the output's samples, empty on failure.
 std::vector<float> Render(const vexatest::TempDir& dir, const std::vector<float>& in,
-                          const std::string& options) {
+                          const std::string& options, int rate = kRate) {
   const std::string inPath = dir.File("in.wav"), outPath = dir.File("out.wav");
-  WriteWav(inPath, in);
+  WriteWav(inPath, in, rate);
   const std::string command = BinaryDir() + "/bin/vexahost render " + BinaryDir() +
                               "/lib/Tikkat.so --in " + inPath + " --out " + outPath + " " +
                               options + " > " + dir.File("log.txt") + " 2>&1";
@@ -73,6 +73,7 @@ struct Case {
   Smpte::HMSF origin;    // the same label
   double start;          // --start, seconds
   Expect expect;
+  int rate = kRate;  // of the input file, and so of the render
 };
 
 class TikkatRender : public testing::TestWithParam<Case> {};
@@ -84,17 +85,18 @@ TEST_P(TikkatRender, DecodesToTheLabelsOfTheModeTable) {
   std::string options = std::string("--set 2=") + std::to_string(c.mode) + " --timecode-format " +
                         c.format + " --timecode '" + c.timecode + "' --start " +
                         std::to_string(c.start) + (c.playing ? "" : " --transport stop");
-  const std::vector<float> out = Render(dir, std::vector<float>(size_t(seconds * kRate)), options);
-  ASSERT_EQ(size_t(seconds * kRate), out.size());
+  const size_t length = size_t(seconds * c.rate);
+  const std::vector<float> out = Render(dir, std::vector<float>(length), options, c.rate);
+  ASSERT_EQ(length, out.size());
   if (c.expect == Expect::kSilence) {
     for (size_t i = 0; i < out.size(); ++i) ASSERT_EQ(0.0f, out[i]) << "sample " << i;
     return;
   }
-  TikkatTest::Decoder decoder(kRate / c.fps);
+  TikkatTest::Decoder decoder(c.rate / c.fps);
   decoder.Write(out.data(), int32_t(out.size()));
   const auto& frames = decoder.Frames();
   ASSERT_GE(frames.size(), size_t(seconds * c.fps) - 3);
-  const double perFrame = kRate / c.fps, start = std::round(c.start * kRate);
+  const double perFrame = c.rate / c.fps, start = std::round(c.start * c.rate);
   const Smpte::HMSF still =
       Step(c.origin, int64_t(std::floor(start / perFrame)), c.countFps, c.dropFrame);
   // The first frame after a locate goes out from its bit 1 (libltc reads its bit 0 from the
@@ -176,6 +178,57 @@ const Case kCases[] = {
      {23, 59, 50, 0},
      1.0,
      Expect::kTimeline},
+    // Other sample rates: bits of a fractional number of samples at 44.1 kHz, edges at their
+    // cap at 96 kHz; across a drop-frame minute that skips ;00 and ;01, one that keeps them,
+    // and an hour.
+    {"synchronize_playing_44k1_drop_minute",
+     0,
+     true,
+     "29.97df",
+     30000.0 / 1001.0,
+     30,
+     true,
+     "00:00:59;00",
+     {0, 0, 59, 0},
+     0.5,
+     Expect::kTimeline,
+     44100},
+    {"synchronize_playing_44k1_hour",
+     0,
+     true,
+     "25",
+     25.0,
+     25,
+     false,
+     "00:59:59:00",
+     {0, 59, 59, 0},
+     0.3,
+     Expect::kTimeline,
+     44100},
+    {"freewheel_playing_96k_minute_10",
+     2,
+     true,
+     "30df",
+     30.0,
+     30,
+     true,
+     "00:09:59;00",
+     {0, 9, 59, 0},
+     0.2,
+     Expect::kTimeline,
+     96000},
+    {"stillframe_stopped_96k",
+     1,
+     false,
+     "23.976",
+     24000.0 / 1001.0,
+     24,
+     false,
+     "00:00:10:00",
+     {0, 0, 10, 0},
+     1.3,
+     Expect::kStill,
+     96000},
 };
 
 INSTANTIATE_TEST_SUITE_P(Modes, TikkatRender, testing::ValuesIn(kCases),
