@@ -1,13 +1,13 @@
 // The whole plug-in through `vexahost render`: the host's transport, timecode format and
 // timecode on the command line, the timecode read back from the written file by libltc.
 #include <gtest/gtest.h>
-#include <sndfile.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "HostRender.h"
 #include "LTCOracle.h"
 #include "TempDir.h"
 
@@ -15,43 +15,12 @@ namespace {
 
 constexpr int kRate = 48000;
 
-std::string BinaryDir() {
-  const char* dir = std::getenv("VEXA_BINARY_DIR");
-  return dir ? dir : ".";
-}
+using TikkatTest::BinaryDir;
+using TikkatTest::WriteWav;
 
-void WriteWav(const std::string& path, const std::vector<float>& samples, int rate = kRate) {
-  SF_INFO info{};
-  info.samplerate = rate;
-  info.channels = 1;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-  SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
-  ASSERT_NE(nullptr, f) << path;
-  sf_write_float(f, samples.data(), sf_count_t(samples.size()));
-  sf_close(f);
-}
-
-std::vector<float> ReadWav(const std::string& path) {
-  SF_INFO info{};
-  SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
-  if (!f || info.channels != 1) return {};
-  std::vector<float> samples(size_t(info.frames));
-  sf_read_float(f, samples.data(), info.frames);
-  sf_close(f);
-  return samples;
-}
-
-// Runs vexahost render over `in` with the options; the output's samples, empty on failure.
 std::vector<float> Render(const vexatest::TempDir& dir, const std::vector<float>& in,
                           const std::string& options, int rate = kRate) {
-  const std::string inPath = dir.File("in.wav"), outPath = dir.File("out.wav");
-  WriteWav(inPath, in, rate);
-  const std::string command = BinaryDir() + "/bin/vexahost render " + BinaryDir() +
-                              "/lib/Tikkat.so --in " + inPath + " --out " + outPath + " " +
-                              options + " > " + dir.File("log.txt") + " 2>&1";
-  const int status = std::system(command.c_str());
-  EXPECT_EQ(0, status) << command;
-  return ReadWav(outPath);
+  return TikkatTest::Render(dir, in, options, rate);
 }
 
 Smpte::HMSF Step(Smpte::HMSF from, int64_t steps, int fps, bool dropFrame) {
@@ -244,7 +213,7 @@ TEST(TikkatRenderBypass, TheBypassPassesTheInputThrough) {
 
 TEST(TikkatRenderOptions, TheHostRefusesLabelsItsFormatCannotCount) {
   vexatest::TempDir dir("tikkat_render");
-  WriteWav(dir.File("in.wav"), std::vector<float>(4800));
+  WriteWav(dir.File("in.wav"), std::vector<float>(4800), kRate);
   auto run = [&](const std::string& options) {
     const std::string command = BinaryDir() + "/bin/vexahost render " + BinaryDir() +
                                 "/lib/Tikkat.so --in " + dir.File("in.wav") + " --out " +
