@@ -73,6 +73,7 @@ void TikkatKernel::UpdateFromSettings(const ZunRampValue* values, double blockSt
   int32_t offset = fSettingsOffset;
   if (fOffsetSource == 0) {
     int32_t implied = -1;
+    offset = 0;
     if (!std::isnan(host.smpte.value)) {
       const Smpte::Format format = VexaPluginFramework::FrameRateFromIndex(fHostFormatIndex);
       const Smpte::HMSF label{host.smpte.hours, host.smpte.minutes, host.smpte.seconds,
@@ -80,13 +81,19 @@ void TikkatKernel::UpdateFromSettings(const ZunRampValue* values, double blockSt
       const double frames = double(Smpte::HMSFToFrames(label, format)) -
                             Smpte::FrameRateOf(format.code) * blockStart / GetSampleRate();
       // Far outside any day (a position years away): no offset can be told.
-      if (std::fabs(frames) < 2.0e9) implied = static_cast<int32_t>(frames);
+      if (std::fabs(frames) < 2.0e9) {
+        implied = static_cast<int32_t>(frames);
+        // The host's labels wrap at midnight, and so do ours: a timeline that starts before
+        // midnight (the host's timecode has passed it, or lies behind its position) starts
+        // that many frames before the end of a day. Rounded down, so that the offset stays
+        // the one the host's labels had before they wrapped.
+        offset = frames > 0.0 ? implied : static_cast<int32_t>(std::floor(frames));
+      }
     }
     if (implied != fHostOffset) {
       fHostOffset = implied;
       fDirty = true;
     }
-    offset = fHostOffset > 0 ? fHostOffset : 0;
   }
   fGenerator->SetOffset(offset);
 

@@ -249,16 +249,58 @@ TEST(TikkatKernel, HostTimecodeSetsTheOffsetAndCustomSettingsOverrideTheHost) {
   }
 }
 
-TEST(TikkatKernel, AHostTimecodeBehindItsPositionIsShownButNotUsed) {
-  Driver d;
-  d.Place(10 * kRate, true);
-  // Frame -125 at position 0: timeline frame 0 would lie 5 s before midnight.
-  d.Host(3, -125);
-  const auto frames = Decode(d.Run(Settings{}, 24000), 25.0);
-  ExpectTimelineLabels(frames, 10 * kRate, 25.0, 25, false, Smpte::HMSF{}, 5);
-  // Truncated toward zero, the offset a later block implies may read one frame less negative.
-  const int32_t shown = d.kernel.GetGUIData().fHostOffset;
-  EXPECT_TRUE(shown == -125 || shown == -124) << shown;
+// The host's labels wrap at midnight: a host timecode that has passed midnight, or that lies
+// behind the host's position, puts the start of the timeline before midnight. The labels sent
+// go on from the host's; the offset shown is the one the host's timecode implies.
+TEST(TikkatKernel, AHostTimecodePastMidnightOrBehindItsPositionCountsBackFromMidnight) {
+  struct Row {
+    const char* name;
+    int32_t hostIndex;
+    int32_t hostOrigin;  // frame number at position 0; negative: before midnight
+    double start;        // host position, seconds
+    double fps;
+    int countFps;
+    bool drop;
+    Smpte::HMSF origin;  // label of timeline frame 0
+    int32_t shown;       // fHostOffset at the end; 0: not checked
+  };
+  const Row rows[] = {
+      {"25 fps, midnight after 0.6 s", 3, 2160000 - 15, 0.0, 25.0, 25, false, {23, 59, 59, 10}, 0},
+      {"29.97 drop-frame, midnight after 1 s",
+       5,
+       2589408 - 30,
+       0.0,
+       30000.0 / 1001.0,
+       30,
+       true,
+       {23, 59, 59, 0},
+       0},
+      {"23.976 from a position 10 s on, midnight after 11 s",
+       1,
+       2073600 - 264,
+       10.0,
+       24000.0 / 1001.0,
+       24,
+       false,
+       {23, 59, 49, 0},
+       0},
+      // Frame -125 at position 0: timeline frame 0 lies 5 s before midnight. Truncated toward
+      // zero, the offset a later block implies may read one frame less negative.
+      {"25 fps, behind the position", 3, -125, 10.0, 25.0, 25, false, {23, 59, 55, 0}, -125},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Driver d;
+    d.Place(row.start * kRate, true);
+    d.Host(row.hostIndex, row.hostOrigin);
+    const auto frames = Decode(d.Run(Settings{}, int64_t(2 * kRate)), row.fps);
+    ExpectTimelineLabels(frames, row.start * kRate, row.fps, row.countFps, row.drop, row.origin,
+                         40);
+    if (row.shown != 0) {
+      const int32_t shown = d.kernel.GetGUIData().fHostOffset;
+      EXPECT_TRUE(shown == row.shown || shown == row.shown + 1) << shown;
+    }
+  }
 }
 
 TEST(TikkatKernel, BypassPassesTheInputAndHoldsTheGenerator) {

@@ -26,7 +26,8 @@ struct SweepCase {
 };
 
 // Host formats from 00:00:30 on, so that the run crosses minutes 1 and 2 (drop-frame skips
-// ;00 and ;01 there); custom rates and offsets from 23:59:00 on, across midnight.
+// ;00 and ;01 there); host timecode and custom rates and offsets from 23:59:00 on, across
+// midnight.
 const SweepCase kCases[] = {
     {"host_23_976",
      "--timecode-format 23.976 --timecode 00:00:30:00",
@@ -67,6 +68,19 @@ const SweepCase kCases[] = {
      30,
      true,
      {0, 0, 30, 0}},
+    // The host's timecode passes midnight.
+    {"host_25_midnight",
+     "--timecode-format 25 --timecode 23:59:00:00",
+     25.0,
+     25,
+     false,
+     {23, 59, 0, 0}},
+    {"host_29_97_drop_midnight",
+     "--timecode-format 29.97df --timecode '23:59:00;02'",
+     30000.0 / 1001.0,
+     30,
+     true,
+     {23, 59, 0, 2}},
     // Frame-rate setting 0 (23.976), 2 (25) and 3 (29.97 drop-frame); the offset is the frame
     // number of 23:59:00:00 (23:59:00;02 in drop-frame counting).
     {"custom_23_976_midnight",
@@ -111,7 +125,7 @@ class TikkatRenderSweep : public testing::TestWithParam<SweepCase> {};
 TEST_P(TikkatRenderSweep, EveryFrameCarriesItsTimelineLabel) {
   const SweepCase& c = GetParam();
   vexatest::TempDir dir("tikkat_sweep");
-  const double seconds = 150.0, start = 0.37;
+  const double seconds = 100.0, start = 0.37;
   // Blocks that hold no whole number of frames, and a start inside a frame.
   const std::vector<float> out =
       TikkatTest::Render(dir, std::vector<float>(size_t(seconds * c.rate)),
