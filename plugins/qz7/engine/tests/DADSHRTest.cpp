@@ -51,21 +51,27 @@ TEST(DADSHREnvelope, StagesFollowTheirLinesInAnyBlockSize) {
     EXPECT_EQ(out, first) << block;
     EXPECT_EQ(s.GetStage(), DADSHR::kHold);
   }
+  // Times convert to samples in single precision: 10 ms is 480.00003 samples, so the attack
+  // takes 481 steps and its last one ends less than a step above 1; the decay's last step ends
+  // less than a step below the sustain level.
+  const double attack = 10.0f * 48000.0f * 0.001f, decay = 20.0f * 48000.0f * 0.001f;
+  const int32_t top = 479 + static_cast<int32_t>(std::ceil(attack));
+  const int32_t bottom = top + static_cast<int32_t>(std::ceil(decay));
   for (int32_t i = 0; i < 3000; ++i) {
     double want;
     if (i < 480)
       want = 0;
-    else if (i < 960)
-      want = (i - 479) / 480.0;
-    else if (i < 1920)
-      want = 1 - 0.5 * (i - 959) / 960.0;
+    else if (i <= top)
+      want = (i - 479) / attack;
+    else if (i <= bottom)
+      want = 1 - 0.5 * (i - top) / decay;
     else
       want = 0.5;
-    // Float sums may take one more step past the line's end before the stage ends on it.
-    const double tolerance = i == 960 || i == 1920 ? 0.5 / 960 + 1e-6 : 2e-4;
-    ASSERT_NEAR(first[static_cast<size_t>(i)], want, tolerance) << i;
+    ASSERT_NEAR(first[static_cast<size_t>(i)], want, 1e-6) << i;
   }
-  EXPECT_EQ(first[1921], 0.5f);  // the sustain is exactly the sustain level
+  EXPECT_GT(first[static_cast<size_t>(top)], 1.0f);
+  EXPECT_LT(first[static_cast<size_t>(bottom)], 0.5f);
+  EXPECT_EQ(first[static_cast<size_t>(bottom) + 1], 0.5f);  // exactly the sustain level
 }
 
 // The release falls by 2^-16 over the release time from the level it starts at; Advance moves
@@ -209,7 +215,45 @@ TEST(DADSHREnvelope, RetriggerClimbsFromTheCurrentLevel) {
   EXPECT_LT(out[238], 1.0f);
   EXPECT_NEAR(out[239], 1.0f, 1e-5);
   EXPECT_EQ(s.GetStage(), DADSHR::kDecay);
-  EXPECT_NEAR(s.GetLevel(), 1.0 - 0.5 / 48000, 1e-5);  // one decay sample done
+  // The half climb is 240.000015 samples: at most one decay sample is done.
+  EXPECT_LE(s.GetLevel(), 1.0f);
+  EXPECT_NEAR(s.GetLevel(), 1.0 - 0.5 / 48000, 0.5 / 48000 + 1e-6);
+}
+
+// 20 s attacks and decays at rates up to 192 kHz take their times: a step far below the
+// level's float resolution near 1 must neither stall the decay (which then never reached a
+// one-shot hold's release) nor drift by percents.
+TEST(DADSHREnvelope, LongestStagesKeepTheirTimesAtEveryRate) {
+  struct Case {
+    float rate, sustain;
+  };
+  for (const Case c : {Case{44100.0f, 0.9f}, Case{48000.0f, 0.98f}, Case{96000.0f, 0.95f},
+                       Case{192000.0f, 0.9f}, Case{192000.0f, 0.99f}}) {
+    DADSHR d;
+    d.SetSampleRate(c.rate);
+    d.SetAttack(20000.0f, 20000.0f);
+    d.SetDecay(20000.0f);
+    d.SetSustainLevel(c.sustain);
+    d.SetHold(-100.0f);  // one-shot: 100 ms at the sustain level, then the release by itself
+    d.SetRelease(10.0f, 10.0f);
+    DADSHR::State s = Started();
+    const double stage = 20.0 * c.rate;
+    const int32_t block = 1024;
+    std::vector<float> out(block);
+    double attackEnd = -1.0, decayEnd = -1.0, releaseAt = -1.0;
+    double t = 0.0;
+    while (t < 2.5 * stage && releaseAt < 0.0) {
+      d.Render(s, out.data(), block);
+      t += block;
+      if (attackEnd < 0.0 && s.GetStage() >= DADSHR::kDecay) attackEnd = t;
+      if (decayEnd < 0.0 && s.GetStage() >= DADSHR::kHold) decayEnd = t;
+      if (s.GetStage() == DADSHR::kRelease) releaseAt = t;
+    }
+    SCOPED_TRACE(testing::Message() << c.rate << " Hz, sustain " << c.sustain);
+    EXPECT_NEAR(attackEnd, stage, block);
+    EXPECT_NEAR(decayEnd - attackEnd, stage, block);
+    EXPECT_NEAR(releaseAt - decayEnd, 0.1 * c.rate, block);
+  }
 }
 
 // A finite hold made shorter while it runs ends at most the new length from now.

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "qz7/engine/voice/SampleLoops.h"
-
 namespace VEXA_QXR_Lumora {
 namespace Envelope {
 
@@ -183,26 +181,41 @@ void DADSHR::Run(State& s, float* out, int32_t n) const {
       }
       case kAttack: {
         const float length = fAttackSamples + s.fAttackFactor * fAttackSpan;
-        const float step = 1.0f / length;
+        const double step = 1.0 / static_cast<double>(length);
         const int32_t m = RunLength(std::ceil((1.0f - level) * length), remaining);
-        for (int32_t j = 0; j < m; ++j) {
-          level += step;
-          if constexpr (kWrite) out[pos + j] = level;
+        double run = s.RunLevel(level);
+        // The count above is a float estimate: the stage ends on the sample that reaches 1.
+        int32_t j = 0;
+        while (j < m) {
+          run += step;
+          if constexpr (kWrite) out[pos + j] = static_cast<float>(run);
+          ++j;
+          if (static_cast<float>(run) >= 1.0f) break;
         }
-        pos += m;
+        level = static_cast<float>(run);
+        pos += j;
         if (level >= 1.0f) {
           level = 1.0f;
+          run = 1.0;
           s.fStage = kDecay;
         }
+        s.fRunLevel = run;
         break;
       }
       case kDecay: {
         const int32_t m = RunLength(std::ceil((level - fSustain) * fDecaySamples), remaining);
-        ForEach4(pos, m, [&](int32_t i) {
-          level += fDecayStep;
-          if constexpr (kWrite) out[i] = level;
-        });
-        pos += m;
+        double run = s.RunLevel(level);
+        const double step = (static_cast<double>(fSustain) - 1.0) / fDecaySamples;
+        int32_t j = 0;
+        while (j < m) {
+          run += step;
+          if constexpr (kWrite) out[pos + j] = static_cast<float>(run);
+          ++j;
+          if (static_cast<float>(run) <= fSustain) break;
+        }
+        level = static_cast<float>(run);
+        s.fRunLevel = run;
+        pos += j;
         if (level <= fSustain) {
           level = fSustain;
           if (fHoldSamples >= 1) {

@@ -46,6 +46,11 @@ class DADSHR : public virtual Invariable<DADSHR> {
     static constexpr int32_t kLoadDelay = -2147483647 - 1;
     static constexpr int32_t kLoadReleaseWait = -1;
     void Restart(float factor);
+    // Where attack and decay continue from: the running sum while the level is still the one
+    // it rounded to, else the level as someone else left it.
+    double RunLevel(float level) const {
+      return static_cast<float>(fRunLevel) == level ? fRunLevel : static_cast<double>(level);
+    }
 
     float fAttackFactor = 0.0f;
     float fReleaseFactor = 0.0f;
@@ -56,6 +61,9 @@ class DADSHR : public virtual Invariable<DADSHR> {
     int32_t fStage = kIdle;
     int32_t fTriggerMode = kLegato;
     int32_t fGateCount = 0;
+    // Attack and decay sum their steps here, in double: a step of a long stage can be far
+    // below the float level's resolution near 1, where a float sum stalls or drifts.
+    double fRunLevel = 0.0;
   };
 
   DADSHR();
