@@ -26,6 +26,7 @@ int32_t RunLength(float needed, int32_t remaining) {
 void DADSHR::State::Reset() {
   fStage = kIdle;
   fLevel = 0.0f;
+  fRunLevel = 0.0;
   fDelayCountdown = kLoadDelay;
   fReleaseWait = kLoadReleaseWait;
   fHoldCountdown = 0;
