@@ -6,10 +6,10 @@ namespace ovrane {
 
 LogCurve LogCurve::FromRange(double low, double high, double bias) {
   const double scale = std::log10(high) - std::log10(low);
-  return {bias, scale, -std::log10(low) / scale};
+  return {bias, scale, -std::log10(low) / scale, low};
 }
 
-double LogCurve::operator()(double v) const { return std::pow(10.0, (v - offset) * scale) - bias; }
+double LogCurve::operator()(double v) const { return low * std::pow(10.0, v * scale) - bias; }
 
 RampPair ComputeLogRamp(const LogCurve& curve, RampPair ramp, int32_t n) {
   const float start = static_cast<float>(

@@ -11,8 +11,11 @@ struct LogCurve {
   double bias;
   double scale;   // log10(H) - log10(L)
   double offset;  // -log10(L) / scale
+  double low;     // L
 
   static LogCurve FromRange(double low, double high, double bias);
+  // Taken as L·10^(v·scale) - bias, the same curve, so that f(0) is exactly L - bias: a
+  // master volume of 0 is silence, which 10^(log10 L) - L misses by a rounding.
   double operator()(double v) const;
 };
 

@@ -257,12 +257,17 @@ TEST(OvraneVoice, OutputStagesAndMasterVolume) {
     Tone(in, 256, 0);
     k->Process(&in.record, &out.record, nullptr, 0, nullptr, 0, params.data(), 0, 256);
     for (int o = 0; o < outs; ++o)
-      for (int i = 0; i < 256; ++i)
+      for (int i = 0; i < 256; ++i) {
         ASSERT_NEAR(out.data[size_t(o)][size_t(i)],
                     c.gain * in.data[size_t(std::min(o, ins - 1))][size_t(i)],
                     2e-3f * c.gain + 1e-6f)
             << "variant " << c.variant << " master " << c.master << " routing " << c.routing
             << " output " << o << " frame " << i;
+        // Master volume 0 is silence itself, not a very quiet signal.
+        if (c.master == 0.0f) {
+          ASSERT_EQ(out.data[size_t(o)][size_t(i)], 0.0f) << "output " << o << " frame " << i;
+        }
+      }
   }
 }
 

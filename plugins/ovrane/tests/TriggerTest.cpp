@@ -7,6 +7,8 @@
 
 #include "LevelAnalysis.h"
 #include "LogCurve.h"
+#include "Modulators.h"
+#include "OvraneBass.h"
 #include "Trigger.h"
 
 using namespace ovrane;
@@ -26,6 +28,23 @@ TEST(OvraneTrigger, ThresholdCurve) {
   // A moving value: a straight line from its curve value to the curve at frame n.
   const RampPair moving = ComputeLogRamp(kTriggerCurve, {0.0f, 1.0f / 100.0f}, 100);
   EXPECT_NEAR(moving.value + 100 * moving.change, 0.25f, 1e-5f);
+}
+
+// The voice's own curves at 0, 0.5 and 1; the master volume's 0 is exactly silence.
+TEST(OvraneLogCurves, ValuesAtTheEnds) {
+  struct Row {
+    const LogCurve& curve;
+    double at0, atHalf, at1;
+  };
+  const Row rows[] = {{OvraneBass::kMasterVolumeCurve, 0.0, 1.0, 7.94},
+                      {Modulators::kEnvelopeTimeCurve, 100.0, 1000.0, 3000.0},
+                      {OvraneBass::kTriggerCurve, 0.0005, 0.03, 0.25}};
+  for (const Row& r : rows) {
+    EXPECT_NEAR(r.curve(0.0), r.at0, r.at1 * 1e-12);
+    EXPECT_NEAR(r.curve(0.5), r.atHalf, r.at1 * 1e-12);
+    EXPECT_NEAR(r.curve(1.0), r.at1, r.at1 * 1e-12);
+  }
+  EXPECT_EQ(OvraneBass::kMasterVolumeCurve(0.0), 0.0);
 }
 
 TEST(OvraneTrigger, SilenceNeverOpensTheGate) {
