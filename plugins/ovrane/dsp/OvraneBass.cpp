@@ -86,7 +86,8 @@ bool Modulated(const RampPair* params, int32_t bankEntry) {
          !params[DestinationOf(bankEntry).modulationAmount].IsZero();
 }
 
-ActiveStages FindActiveStages(const RampPair* params, const RampPair* bank, bool stereoOut) {
+ActiveStages FindActiveStages(const RampPair* params, const RampPair* bank, OutputStage stage) {
+  const bool stereoOut = stage != OutputStage::kMono;
   ActiveStages a;
   const float f1 = params[kFilter1Routing].value, f2 = params[kFilter2Routing].value;
   for (int s = 0; s < 4; ++s) {
@@ -121,8 +122,13 @@ ActiveStages FindActiveStages(const RampPair* params, const RampPair* bank, bool
     a.filter2 |= filter2;
     a.amp |= amp;
   }
+  // The stage is skipped only at the value where its law changes nothing: pan 0 (both sides
+  // at 0.70710677), width 1 (each channel as it is). Width 0 sums the channels.
+  const float neutral = stage == OutputStage::kStereo ? 1.0f : 0.0f;
+  const RampPair& panOrWidth = bank[kPanOrWidth];
   a.panOrWidth =
-      stereoOut && a.amp && (!bank[kPanOrWidth].IsZero() || Modulated(params, kPanOrWidth));
+      stereoOut && a.amp &&
+      (panOrWidth.value != neutral || panOrWidth.change != 0.0f || Modulated(params, kPanOrWidth));
   // Which modulators the active stages select.
   auto uses = [&](int32_t bankEntry) {
     const int32_t m = ModulatorOf(params, bankEntry);
@@ -159,7 +165,7 @@ void OvraneBassMonoStereoTemplate<N>::Render(const float* const* in, float* cons
   // 1. The ramp bank, macros applied. 2. The stages that sound.
   UpdateRampBank(this->fBank, params, count, stereoOut);
   const RampPair* bank = this->fBank;
-  const ActiveStages active = FindActiveStages(params, bank, stereoOut);
+  const ActiveStages active = FindActiveStages(params, bank, stage);
 
   // 3. Buses and outputs start empty.
   float* cond[N];

@@ -271,6 +271,40 @@ TEST(OvraneVoice, OutputStagesAndMasterVolume) {
   }
 }
 
+// Pan and width through the amplifier follow their laws at every value, the ends and the
+// centre included: pan 0 holds both sides at 0.70710677, width 0 sums the channels.
+TEST(OvraneVoice, PanAndWidthFollowTheirLawsAtEveryValue) {
+  const float values[] = {-1.0f, -0.5f, 0.0f, 0.25f, 1.0f};
+  for (bool stereo : {false, true}) {
+    for (float v : values) {
+      std::unique_ptr<OvraneBassKernel> k;
+      if (stereo)
+        k = std::make_unique<StereoKernel>();
+      else
+        k = std::make_unique<MonoToStereoKernel>();
+      Start(*k, 48000.0, 256);
+      auto params = Defaults(true);
+      params[83].value = 3.0f;  // the input into the amplifier
+      params[89].value = v;
+      Bus in(stereo ? 2 : 1, 256), out(2, 256);
+      Tone(in, 256, 0);
+      if (stereo)
+        for (float& x : in.data[1]) x *= 0.25f;
+      k->Process(&in.record, &out.record, nullptr, 0, nullptr, 0, params.data(), 0, 256);
+      const float b = v * v * -0.20710677f + 0.70710677f, a = v / 2.0f;
+      for (int i = 0; i < 256; ++i) {
+        const float l = in.data[0][size_t(i)], r = in.data[stereo ? 1 : 0][size_t(i)];
+        const float left = stereo ? (b + a) * l + (b - a) * r : (b - a) * l;
+        const float right = stereo ? (b - a) * l + (b + a) * r : (b + a) * l;
+        ASSERT_NEAR(out.data[0][size_t(i)], left, 2e-3f)
+            << (stereo ? "width " : "pan ") << v << " frame " << i;
+        ASSERT_NEAR(out.data[1][size_t(i)], right, 2e-3f)
+            << (stereo ? "width " : "pan ") << v << " frame " << i;
+      }
+    }
+  }
+}
+
 // The filters' routings hold the host's values (Filter 1: none, Filter 2, Amp, Output; Filter 2:
 // none, Amp, Output): the input sent through them is heard exactly when its path reaches the
 // output.
