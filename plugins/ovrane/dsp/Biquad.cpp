@@ -5,7 +5,7 @@
 namespace ovrane {
 
 double LimitDesignFrequency(double frequency, double rate) {
-  const double limit = 0.45 * rate;
+  const double limit = 0.49 * rate;
   return frequency > limit ? limit : frequency;
 }
 

@@ -9,8 +9,9 @@ namespace ovrane {
 constexpr double kTwoPi = 6.28318530717958;
 constexpr double kSqrtHalf = 0.70710678118655;
 
-// A fixed filter's design frequency is kept below 0.45 × the sample rate: above it the
-// section would be unstable at low sample rates (a 15 kHz low-pass below 30 kHz).
+// A fixed filter's design frequency is kept below 0.49 × the sample rate: at and above the
+// Nyquist frequency the section would be unstable (a 15 kHz low-pass below 30 kHz). Below the
+// limit, as at 32 kHz, the design stands as given.
 double LimitDesignFrequency(double frequency, double rate);
 
 struct BiquadCoefficients {

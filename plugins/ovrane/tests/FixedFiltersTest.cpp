@@ -47,8 +47,9 @@ TEST(OvraneFixedFilters, CoefficientsAreScipyButterworthDesigns) {
             "    if np.max(np.abs(np.roots(a))) >= 1.0:\n"
             "        print(name, 'at', fs, 'Hz is unstable')\n"
             "        bad = 1\n";
-  for (double rate : {44100.0, 48000.0, 96000.0, 22050.0, 16000.0, 8000.0}) {
-    const double limit = 0.45 * rate;
+  // 32 kHz: the 15 kHz low-pass is still below the Nyquist frequency and designed as it stands.
+  for (double rate : {44100.0, 48000.0, 96000.0, 32000.0, 22050.0, 16000.0, 8000.0}) {
+    const double limit = 0.49 * rate;
     auto design = [&](double f) { return f < limit ? f : limit; };
     InputStage input(rate);
     AddCheck(script, "input low-pass", 2, design(700.0), "low", rate, input.GetBiquad());
