@@ -103,12 +103,19 @@ void SubOctave::MergeRun(int32_t x, HalfCycleRun* runs, int32_t& count, int32_t 
   }
 }
 
+namespace {
+// A run that goes on for hours (an input that never crosses) stops growing here: far longer
+// than any period, so the repairs decide as they would, and no sum of lengths overflows.
+constexpr int64_t kLongestRun = int64_t(1) << 28;
+}  // namespace
+
 int32_t SubOctave::CorrectRuns(HalfCycleRun* runs, int32_t count, int32_t capacity, int32_t n,
                                SubOctaveState& s) const {
   const int32_t tol = fTolerance;
   // 1. The run carried over from the last segment.
   if (runs[0].polarity == s.carriedPolarity) {
-    runs[0].length += s.carriedLength;
+    runs[0].length =
+        int32_t(std::min(int64_t(runs[0].length) + int64_t(s.carriedLength), kLongestRun));
   } else if (s.glitch) {
     int32_t none = 0;
     MergeRun(s.carriedLength, nullptr, count, capacity, none, s);

@@ -172,3 +172,26 @@ TEST(OvraneSources, SubOctaveRunsAreHalfPeriods) {
     EXPECT_NE(runs[size_t(r)].polarity, runs[size_t(r) - 1].polarity);
   }
 }
+
+// Hours of an input that never crosses (digital silence the host does not flag): one run per
+// segment that goes on and on. Its length stays a positive count, and a note that follows is
+// cut into half-cycles as before.
+TEST(OvraneSources, SubOctaveRunOfHoursStaysACount) {
+  const SubOctave sub(48000.0);
+  SubOctaveState state;
+  const int32_t n = 65536;
+  std::vector<HalfCycleRun> runs(3);
+  for (int32_t segment = 0; segment < 40000; ++segment) {  // 2.6e9 frames, 15 hours
+    runs[0] = {n, 0};
+    ASSERT_EQ(sub.CorrectRuns(runs.data(), 1, 3, n, state), 1);
+    ASSERT_GT(state.carriedLength, 0) << "segment " << segment;
+    ASSERT_EQ(runs[0].length, n);
+  }
+  // Half-cycles of 200 frames after it: the long run is accepted and the lengths settle.
+  std::vector<HalfCycleRun> note(9);
+  for (int32_t r = 0; r < 8; ++r) note[size_t(r)] = {200, (r + 1) % 2};
+  const int32_t count = sub.CorrectRuns(note.data(), 8, 9, 1600, state);
+  EXPECT_EQ(count, 8);
+  EXPECT_EQ(state.lastLength, 200);
+  EXPECT_EQ(state.lengthBefore, 200);
+}
