@@ -92,6 +92,14 @@ template <int N>
 void SynthFollowerMonoStereoTemplate<N>::Render(const float* const* in, float* const* out,
                                                 const RampPair* params, int32_t frames) {
   if (frames <= 0 || frames > this->fMaxFrames) return;
+  // A sample that is not a number (or infinite) reads as silence: the states never clear, so
+  // one such sample would otherwise silence the voice for good.
+  const float* dry[N];
+  for (int c = 0; c < N; ++c) {
+    float* copy = Channel(kInput, c);
+    for (int32_t i = 0; i < frames; ++i) copy[i] = std::isfinite(in[c][i]) ? in[c][i] : 0.0f;
+    dry[c] = copy;
+  }
   float *level[N], *posHalf[N], *negHalf[N], *x[N], *sub[N], *posHold[N], *negHold[N];
   float *square[N], *octave[N], *mix[N];
   ovrane::HalfCycleRun* runs[N];
@@ -110,7 +118,7 @@ void SynthFollowerMonoStereoTemplate<N>::Render(const float* const* in, float* c
   }
 
   // The whole slice: conditioning, then the level, half-wave and hold followers.
-  this->fInputStage.Process(in, x, N, frames, fInputStates, fFirstOrderStates);
+  this->fInputStage.Process(dry, x, N, frames, fInputStates, fFirstOrderStates);
   uint8_t noFollower = 1;
   this->fEnvelope.Process(x, posHold, negHold, level, posHalf, negHalf, nullptr, {0.0f, 0.0f}, N,
                           frames, fEnvelopeStates, true, true, false, noFollower);
@@ -128,14 +136,14 @@ void SynthFollowerMonoStereoTemplate<N>::Render(const float* const* in, float* c
     this->fGate.store(s.gate ? 1 : 0, std::memory_order_relaxed);
     const int32_t n = s.length;
     if (n <= 0) continue;  // the sweep ended right here
-    this->fSubOctave.Process(in, x, posHalf, negHalf, sub, runs, this->fMaxFrames + 1, N, n, b,
+    this->fSubOctave.Process(dry, x, posHalf, negHalf, sub, runs, this->fMaxFrames + 1, N, n, b,
                              fSubStates, fSubLowPass);
     ovrane::RenderOctave(this->fOctave, x, octave, N, n, b, fOctaveHighPass, fOctaveLowPass,
                          kOctaveGain);
     ovrane::RenderSquare(this->fBandLimiter, x, square, posHold, negHold, level, N, n, b,
                          fSquareLowPass, fSquareHighPass, kSquareGain,
                          this->fTuning.squareDeadZone);
-    for (int c = 0; c < N; ++c) Mix(in[c], sub[c], square[c], octave[c], mix[c], params, n, b);
+    for (int c = 0; c < N; ++c) Mix(dry[c], sub[c], square[c], octave[c], mix[c], params, n, b);
     this->fLadder.Process(mix, out, fLadderStates, N,
                           FilterRampsForSegment(s.frequency, s.rate, params, n, b), b, n);
     const RampPair volume = ovrane::ComputeLogRamp(

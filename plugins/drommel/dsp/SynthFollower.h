@@ -93,6 +93,7 @@ class SynthFollowerMonoStereoTemplate : public SynthFollower {
 
  private:
   enum Buffer {
+    kInput,
     kLevel,
     kPositiveHalf,
     kNegativeHalf,

@@ -237,3 +237,40 @@ TEST(DrommelFollower, HoldReleasesOnceThePeakIsBelowTheFloor) {
     EXPECT_GT(hold[size_t(1.03 * below)], 0.5f) << rate;
   }
 }
+
+// A sample that is not a number, or an infinite one, is heard as silence: the voices and the
+// ladder go on as if it were 0 (their states never clear, so they would not recover).
+TEST(DrommelFollower, NonFiniteSamplesReadAsSilence) {
+  const double rate = 48000.0;
+  const Settings s = Settings()
+                         .Set(kSubOctaveGain, 0.8f)
+                         .Set(kOctaveGain, 0.6f)
+                         .Set(kSquareGain, 0.7f)
+                         .Set(kResonance, 1.0f);
+  const float bad[] = {NAN, -NAN, INFINITY, -INFINITY};
+  for (int channels : {1, 2}) {
+    std::vector<std::vector<float>> x, zeroed;
+    for (int ch = 0; ch < channels; ++ch) x.push_back(Note(rate, 0.5, 55.0 * (ch + 1)));
+    zeroed = x;
+    for (size_t i = 0; i < std::size(bad); ++i) {
+      const size_t at = 3000 + 2500 * i;
+      x[0][at] = bad[i];
+      x[size_t(channels - 1)][at + 7] = bad[i];
+      zeroed[0][at] = 0.0f;
+      zeroed[size_t(channels - 1)][at + 7] = 0.0f;
+    }
+    auto render = [&](const std::vector<std::vector<float>>& in) {
+      if (channels == 1) {
+        SynthFollowerMonoFilter f(rate);
+        f.SetSampleRate(rate);
+        f.SetMaxBlockLength(512);
+        return Render(f, in, s);
+      }
+      SynthFollowerStereoFilter f(rate);
+      f.SetSampleRate(rate);
+      f.SetMaxBlockLength(512);
+      return Render(f, in, s);
+    };
+    EXPECT_EQ(render(x), render(zeroed)) << channels;
+  }
+}
