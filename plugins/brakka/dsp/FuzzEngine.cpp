@@ -1,6 +1,7 @@
 #include "FuzzEngine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace brakka {
@@ -49,8 +50,10 @@ void FuzzEngine::ProcessChannel(const float* x, float* y, const ParamSnapshot& s
                                     fBands[3].data()};
   for (int32_t done = 0; done < n;) {
     const int32_t m = std::min(fMaxFrames, n - done);
+    // A sample that is not a number (or infinite) enters as silence: the clips cannot bound
+    // it, and the states would carry it into every later slice until the input falls silent.
     if (x)
-      std::memcpy(b0, x + done, sizeof(float) * size_t(m));
+      for (int32_t i = 0; i < m; ++i) b0[i] = std::isfinite(x[done + i]) ? x[done + i] : 0.0f;
     else
       std::memset(b0, 0, sizeof(float) * size_t(m));
     fInput.Process(b0, b1, m, state.input);

@@ -203,3 +203,22 @@ TEST(BrakkaKernel, BlockSizesDoNotChangeTheSound) {
   EXPECT_EQ(want, got);
   EXPECT_EQ(16, changing.kernel.GetReportedValue());
 }
+
+// A sample that is not a number, or an infinite one, enters the circuit as silence: the rest of
+// the slice and the slices after it sound as if it had been 0, in every channel that had it.
+TEST(BrakkaKernel, NonFiniteSamplesEnterAsSilence) {
+  const float bad[] = {NAN, -NAN, INFINITY, -INFINITY};
+  const Params p = Params().Set(kAttackId, 0.8f).Set(kToneId, 0.9f).Set(kHiResId, 1);
+  Rig<StereoKernel> broken, clean;
+  for (int32_t slice = 0; slice < 6; ++slice) {
+    std::vector<std::vector<float>> in = {Sine(200, 110.0, 0.6f, slice * 200),
+                                          Sine(200, 330.0, 0.2f, slice * 200)};
+    const std::vector<std::vector<float>> zeroed = [&] {
+      auto z = in;
+      if (slice < 4) z[size_t(slice % 2)][size_t(30 * slice + 5)] = 0.0f;
+      return z;
+    }();
+    if (slice < 4) in[size_t(slice % 2)][size_t(30 * slice + 5)] = bad[slice];
+    EXPECT_EQ(broken.Run(in, p), clean.Run(zeroed, p)) << "slice " << slice;
+  }
+}
