@@ -263,7 +263,8 @@ class SynthKernel : public SynthKernelBase, public KernelContext {
   int32_t fLFOView = 0;
   int32_t fEnvView = 0;
   bool fShowSettings = true;
-  bool fShowEffects = true;
+  // Unlike its registered default: a new instance shows the controls without the effects.
+  bool fShowEffects = false;
   // Set while the sound selects a program or loads, so the last update held values back.
   std::atomic<bool> fBusy{true};
   int32_t fChannelCount;

@@ -561,6 +561,46 @@ TEST(KernelDefaults, OverrideTableCoversModulationSlotsOfTheDefinition) {
   }
 }
 
+// A new kernel's settings are its own start values, not the registered defaults: the option
+// bits start clear, the four section bytes set, the effects hidden.
+TEST_F(KernelTest, SettingsStartAtTheKernelsOwnValues) {
+  VariantInfo variant(0, 0);
+  VEXA_QXR_Lumora::SoundDefGlue definition(deftest::SynthDef());
+  RegisterKernelParameters(variant, definition);
+  const struct {
+    int32_t id;
+    double start;
+    double registered;
+  } cases[] = {{kLFOView, 0, 0},
+               {kEnvView, 0, 0},
+               {kModulatorSelection, -1, -1},
+               {kShowSettings, 1, 1},
+               {kShowEffects, 0, 1},
+               {kBusNumber, -1, -1},
+               {kBusFormat, 0, 0},
+               {kRandomizeOscs, 1, 1},
+               {kRandomizePitch, 0, 1},
+               {kConstrainPitchToOctaves, 0, 1},
+               {kConstrainPitchTo4ths5ths, 0, 1},
+               {kRandomizeLFOs, 1, 1},
+               {kRandomizeFilters, 1, 1},
+               {kRandomizeFilterFM, 0, 1},
+               {kRandomizeFilterTopo, 0, 1},
+               {kRandomizeEnvs, 1, 1},
+               {kRandomizeModValues, 0, 1},
+               {kRandomizeModEnables, 0, 1},
+               {kEnvFollowerBusNumber, -1, -1},
+               {kEnvFollowerBusFormat, 0, 0},
+               {kBank, 0, 0}};
+  for (const auto& c : cases) {
+    ParameterDef* def = variant.FindParameterDef(c.id);
+    ASSERT_NE(def, nullptr) << c.id;
+    EXPECT_EQ(def->GetValueAsDouble(*kernel), c.start) << c.id;
+    EXPECT_EQ(def->GetDefaultAsDouble(), c.registered) << c.id;
+  }
+  EXPECT_EQ(kernel->GetSettingsFlags(), kFlagAlways);
+}
+
 TEST_F(KernelTest, DefaultOverridesAfterConstruction) {
   EXPECT_EQ(kernel->GetOverride(3064), 0.0f);
   EXPECT_EQ(kernel->GetOverride(11064), 0.5f);

@@ -152,12 +152,10 @@ with tempfile.TemporaryDirectory() as tmp:
             header = f.read(24)
         return struct.unpack(">II", header[16:24]) if header[:8] == b"\x89PNG\r\n\x1a\n" else None
 
-    with open(os.path.join(bundle, "Images", "Footer.png"), "rb") as f:
-        footer = struct.unpack(">II", f.read(24)[16:24])[1]
+    # A new instance shows its controls without the effects, so no view has the footer.
     width, bar = size(1051, 100)
-    views = {None: ("main", size(1050, 101)[1] + size(1000, 100)[1]),
-             1: ("mods", size(1032, 100)[1] + footer), 2: ("file", size(1050, 103)[1] + footer),
-             3: ("random", size(1050, 104)[1] + footer)}
+    views = {None: ("main", size(1050, 101)[1]), 1: ("mods", size(1032, 100)[1]),
+             2: ("file", size(1050, 103)[1]), 3: ("random", size(1050, 104)[1])}
     for button, (name, lower) in views.items():
         events = os.path.join(tmp, name + ".events")
         with open(events, "w") as f:
