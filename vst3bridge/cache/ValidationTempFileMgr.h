@@ -52,6 +52,9 @@ class ValidationTempFileMgr final
   }
 
   void Store(const T& item) {
+    // From here on the item stored before is not the last one: a store that fails on the
+    // way must not leave its name for DeleteLastStored, which would lose what it records.
+    fStoredFileName.clear();
     if (!fHost) return;
     IVexaStream* stream = nullptr;
     try {
@@ -67,8 +70,7 @@ class ValidationTempFileMgr final
       char fileName[499] = {};
       ZunStoreItemArgs args{stream, fileName, sizeof fileName};
       fHost->Request(kZunRequestStoreItem, fName.c_str(), &args);
-      // What the host wrote, empty when it kept nothing: the item stored before is not this
-      // one, and deleting it would lose what it records.
+      // What the host wrote, empty when it kept nothing.
       fileName[sizeof fileName - 1] = '\0';
       fStoredFileName = fileName;
       stream->Close(&error);

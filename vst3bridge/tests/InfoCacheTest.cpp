@@ -406,4 +406,41 @@ TEST_F(InfoCache, AStoreTheHostRefusesLeavesTheItemStoredBefore) {
   EXPECT_NE(nullptr, next.LastJournal().FindNewest(fInstrument));
 }
 
+// A host client whose stream maker fails on request, over the test host's own client.
+class FlakyStreamsClient final : public IZunHostClient {
+ public:
+  int32_t QueryInterface(const void*, void**) override { return VexaCOM::kE_NOINTERFACE; }
+  int32_t AddRef() override { return 1; }
+  int32_t Release() override { return 1; }
+  IVexaStream* NewStream(VexaErrorInfo* error) override {
+    if (!fFail) return Host()->NewStream(error);
+    error->code = 13;
+    return nullptr;
+  }
+  bool Request(int32_t number, const void* first, void* second) override {
+    return Host()->Request(number, first, second);
+  }
+  bool fFail = false;
+
+ private:
+  static IZunHostClient* Host() {
+    return static_cast<IZunHostClient*>(HostServices::Get().ClientObject());
+  }
+};
+
+TEST_F(InfoCache, AStoreThatFailsOnTheWayLeavesTheItemStoredBefore) {
+  // The instrument's load left its item; the effect's item cannot even be written, and the
+  // effect's load then ends: the instrument's item must stay.
+  FlakyStreamsClient client;
+  auto* last = new bridge::ValidationTempFileMgr<VST_Class_Spec>(&client, "zun_vst3_last");
+  last->Store(fInstrument);
+  ASSERT_FALSE(last->StoredFileName().empty());
+  client.fFail = true;
+  last->Store(fEffect);
+  EXPECT_TRUE(last->StoredFileName().empty());
+  last->DeleteLastStored();
+  last->Release();
+  EXPECT_EQ(1u, HostServices::Get().Journal("zun_vst3_last").size());
+}
+
 }  // namespace
