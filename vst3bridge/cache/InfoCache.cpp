@@ -251,6 +251,11 @@ std::vector<VST_Class_Spec> ZunVST3InfoCache::BuildExaminationList(
       examine.push_back(spec);
       continue;
     }
+    // The host's request to examine the class again is newer than any journaled verdict.
+    if (const Entry* entry = Find(spec.fInfo.fName, spec.fClassID); entry && entry->fReexamine) {
+      examine.push_back(spec);
+      continue;
+    }
     bool needed = NeedsExamination(spec);
     if (ApplyStateJournal(spec)) {
       const ClassInfo& info = fRecords[KeyOf(spec)].fInfo;

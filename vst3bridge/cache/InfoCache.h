@@ -71,7 +71,8 @@ class ZunVST3InfoCache {
   // other than 1 is filed for it.
   void ListClasses(std::vector<VST_Class_Spec>& out, const std::vector<VST_DLL_Info>& modules,
                    int32_t flags);
-  // The class entries that need examination, each first brought up to the state journal.
+  // The class entries that need examination, each first brought up to the state journal;
+  // a class the host handed back for examination is kept without it.
   std::vector<VST_Class_Spec> BuildExaminationList(const std::vector<VST_Class_Spec>& specs);
   // The newest state-journal item of the entry's class, filed in the cache (not marked as a
   // change), or none.

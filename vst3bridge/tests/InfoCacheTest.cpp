@@ -14,6 +14,7 @@
 #include "host/HostServices.h"
 #include "host/MemoryVexaStream.h"
 #include "host/VexaAudioSystem.h"
+#include "shell/PluginManager.h"
 #include "shell/VexaStream.h"
 #include "win/Clock.h"
 
@@ -441,6 +442,32 @@ TEST_F(InfoCache, AStoreThatFailsOnTheWayLeavesTheItemStoredBefore) {
   last->DeleteLastStored();
   last->Release();
   EXPECT_EQ(1u, HostServices::Get().Journal("zun_vst3_last").size());
+}
+
+TEST_F(InfoCache, AClassTheHostHandsBackIsExaminedAgainOverAVerdictJournaledEarlier) {
+  // A passed verdict journaled by a host that ended before saving; this process takes it,
+  // changes nothing, so nothing is saved and the journal stays.
+  ZunVST3InfoCache& cache = ZunVST3InfoCache::Instance();
+  cache.SetState(fEffect, ClassInfo::kNotExamined);
+  ASSERT_TRUE(cache.Save());
+  RecordStream record(Examined(fEffect.fClassID, "Vexa Test Effect"));
+  cache.SetState(fEffect, ClassInfo::kPassed, record.stream);
+  Restart();
+  const std::vector<std::string> first = Offered();
+  ASSERT_NE(first.end(), std::find(first.begin(), first.end(), vst3test::kEffectBundle));
+  ASSERT_EQ("", HostServices::Get().ClassMessage(KeyText(fEffect)));
+
+  // The user asks for the class to be examined again: the run is tried (and here cannot start).
+  auto* classes = new IZunDefaultEffectInfoListImpl();
+  const std::string key = KeyText(fEffect);
+  const ZunEffectInfoRecord entry{"VST3", 0, key.c_str(), 1, "Vexa Test Effect", 1, "", 1, 1};
+  classes->Add(&entry);
+  auto* manager = new ZunVST3SupportPluginMgr();
+  manager->ValidatePlugins(classes);
+  manager->Release();
+  classes->Release();
+  EXPECT_EQ("Could not run!", HostServices::Get().ClassMessage(key));
+  EXPECT_TRUE(ZunVST3InfoCache::Instance().NeedsExamination(fEffect));
 }
 
 }  // namespace
