@@ -279,6 +279,9 @@ int32_t ZunVST3ValidationDlg::OnRunDone(ZunVST3ValidationProcess& run, const VST
     case P::kClassList: {
       if (ids.size() < 2) bridge::ReportAssert("ids.size() > 1");
       for (const ClassIdAndName& id : ids) {
+        // Sixteen zero bytes name the module itself: examining that entry would list the
+        // module again, and again, and the examination would never end.
+        if (IsZero(id.fClassID)) continue;
         const VST_Class_Spec entry(spec.fInfo, id.fClassID, id.fName);
         if (fCache.NeedsExamination(entry)) fManager.ToDo().push_back(entry);
       }

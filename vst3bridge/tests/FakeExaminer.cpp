@@ -1,8 +1,9 @@
 // Stands in for the examiner program where a test needs an exit it chooses: records its
 // arguments, environment token and open descriptors in the file FAKE_EXAMINER_REPORT, writes
 // FAKE_EXAMINER_OUTPUT to standard output, with FAKE_EXAMINER_WRITE set leaves both result
-// objects (as the examiner names them) holding "class" and "list", then ends as
-// FAKE_EXAMINER_EXIT says: a number is the exit code, "signal" a fault.
+// objects (as the examiner names them) holding "class" and "list" (or the bytes that
+// FAKE_EXAMINER_LIST gives in hexadecimal), then ends as FAKE_EXAMINER_EXIT says: a number is
+// the exit code, "signal" a fault.
 #include <dirent.h>
 #include <signal.h>
 #include <unistd.h>
@@ -41,7 +42,13 @@ int main(int argc, char** argv) {
     const bridge::ResultObjectNames names =
         bridge::MakeResultObjectNames(argv[2], id, bridge::RunTokenFromEnvironment());
     bridge::WriteSharedMemoryObject(names.fClassMemoryName, "class", 5);
-    bridge::WriteSharedMemoryObject(names.fIDListMemoryName, "list", 4);
+    std::string list = "list";
+    if (const char* hex = std::getenv("FAKE_EXAMINER_LIST")) {
+      list.clear();
+      for (size_t i = 0; hex[i] && hex[i + 1]; i += 2)
+        list.push_back(static_cast<char>(std::stoi(std::string(hex + i, 2), nullptr, 16)));
+    }
+    bridge::WriteSharedMemoryObject(names.fIDListMemoryName, list.data(), list.size());
   }
   if (const char* output = std::getenv("FAKE_EXAMINER_OUTPUT")) {
     std::fputs(output, stdout);

@@ -9,7 +9,9 @@
 #include <thread>
 
 #include "Validation/ResultObjects.h"
+#include "Validation/ZunVST3ValidationDlg.h"
 #include "Validation/ZunVST3ValidationProcess.h"
+#include "cache/InfoCache.h"
 #include "shell/VexaStream.h"
 
 namespace {
@@ -110,7 +112,7 @@ class FakeRun : public ::testing::Test {
  protected:
   void TearDown() override {
     for (const char* name : {"FAKE_EXAMINER_REPORT", "FAKE_EXAMINER_OUTPUT", "FAKE_EXAMINER_WRITE",
-                             "FAKE_EXAMINER_EXIT"})
+                             "FAKE_EXAMINER_EXIT", "FAKE_EXAMINER_LIST"})
       unsetenv(name);
   }
   VST_Class_Spec Spec(const std::string& path, const ClassID& id = {}) {
@@ -187,6 +189,39 @@ TEST_F(FakeRun, OutputComesBackLineByLine) {
   // The empty line is taken like any other; the unfinished character waits for more.
   EXPECT_EQ((std::vector<std::string>{"Beginning", "caf\xC3\xA9 1", "", "", ""}), lines);
   EXPECT_EQ(7u, run.BufferedOutputSize());
+}
+
+TEST_F(FakeRun, AClassListEntryWithTheModulesZeroIdIsNotExaminedAsAClass) {
+  // Three entries: one whose id is sixteen zero bytes, which names the module itself and
+  // would have the module listed again and again, and two real classes.
+  std::string hex = "03000000";
+  auto entry = [&](uint8_t first, const char* name) {
+    char byte[3];
+    std::snprintf(byte, sizeof byte, "%02X", first);
+    hex += byte + std::string(30, '0');
+    for (const char* c = name; *c; ++c) {
+      std::snprintf(byte, sizeof byte, "%02X", static_cast<unsigned char>(*c));
+      hex += byte;
+    }
+    hex += "00";
+  };
+  entry(0, "Ghost");
+  entry(1, "One");
+  entry(2, "Two");
+  setenv("FAKE_EXAMINER_WRITE", "1", 1);
+  setenv("FAKE_EXAMINER_LIST", hex.c_str(), 1);
+  setenv("FAKE_EXAMINER_EXIT", "0", 1);
+  const VST_Class_Spec module = Spec("/m/ListedModule.vst3");
+  ZunVST3ValidationProcess run(FakeExaminer(), module);
+  ASSERT_EQ(ZunVST3ValidationProcess::kClassList, WaitForEnd(run));
+  ASSERT_EQ(3u, ReadIDList(run).size());
+
+  ZunVST3ValidationDlg dlg(ZunVST3InfoCache::Instance(), {module}, nullptr, 1);
+  dlg.OnRunDone(run, module);
+  std::vector<std::string> toDo;
+  for (const VST_Class_Spec& spec : dlg.GetManager().ToDo()) toDo.push_back(spec.fClassName);
+  EXPECT_EQ((std::vector<std::string>{"M", "One", "Two"}), toDo);
+  ZunVST3InfoCache::DestroyInstance();
 }
 
 TEST(ValidationProcess, WithoutAnExaminerTheRunNeverStarts) {
