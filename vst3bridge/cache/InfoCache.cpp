@@ -371,6 +371,8 @@ void ZunVST3InfoCache::SetState(const VST_Class_Spec& spec, int32_t state, IVexa
   Entry& entry = fRecords[key];
   entry.fInfo = std::move(info);
   entry.fReexamine = 0;
+  // Items an earlier process journaled for the class are older than this verdict.
+  fStateJournal->ForgetItemsOf(spec);
   fStateJournal->Store(ValState{spec, entry.fInfo});
   MarkDirty();
 }

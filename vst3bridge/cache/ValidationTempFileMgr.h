@@ -121,6 +121,14 @@ class ValidationTempFileMgr final
     }
     return nullptr;
   }
+  // Drops the items read for this entry's module and class: a newer result has replaced
+  // them. What the host stores stays until the save that keeps the newer result clears it.
+  void ForgetItemsOf(const VST_Class_Spec& spec) {
+    std::erase_if(fItems, [&](const T& item) {
+      const VST_Class_Spec& s = SpecOf(item);
+      return s.fClassID == spec.fClassID && s.fInfo.fName == spec.fInfo.fName;
+    });
+  }
   const std::string& StoredFileName() const { return fStoredFileName; }
 
  private:

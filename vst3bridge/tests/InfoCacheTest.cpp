@@ -470,4 +470,23 @@ TEST_F(InfoCache, AClassTheHostHandsBackIsExaminedAgainOverAVerdictJournaledEarl
   EXPECT_TRUE(ZunVST3InfoCache::Instance().NeedsExamination(fEffect));
 }
 
+TEST_F(InfoCache, AVerdictFiledInThisProcessIsNotUndoneByAnOlderJournaledOne) {
+  ZunVST3InfoCache& cache = ZunVST3InfoCache::Instance();
+  cache.SetState(fEffect, ClassInfo::kNotExamined);
+  ASSERT_TRUE(cache.Save());
+  RecordStream record(Examined(fEffect.fClassID, "Vexa Test Effect"));
+  cache.SetState(fEffect, ClassInfo::kPassed, record.stream);
+  Restart();
+  const std::vector<std::string> first = Offered();
+  ASSERT_NE(first.end(), std::find(first.begin(), first.end(), vst3test::kEffectBundle));
+
+  // A newer verdict, and the classes are listed again before the cache is saved.
+  ZunVST3InfoCache::Instance().SetState(fEffect, ClassInfo::kFailed);
+  const std::vector<std::string> again = Offered();
+  EXPECT_EQ(again.end(), std::find(again.begin(), again.end(), vst3test::kEffectBundle));
+  ClassInfo info;
+  ASSERT_TRUE(ZunVST3InfoCache::Instance().GetCachedInfo(fEffect, info, false));
+  EXPECT_EQ(ClassInfo::kFailed, info.fState);
+}
+
 }  // namespace
