@@ -2,15 +2,19 @@
 
 #include <cstring>
 
+#include "core/util/CLocaleScope.h"
 #include "core/util/StringUtils.h"
 #include "win/CodePage.h"
 
 WideString CStyleFormater::Format(double value) const {
   char buffer[100] = {};
+  {
+    CLocaleScope c;  // a host's decimal comma must not reach the readouts
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-  FormatString(buffer, sizeof buffer, fFormat.c_str(), value);
+    FormatString(buffer, sizeof buffer, fFormat.c_str(), value);
 #pragma GCC diagnostic pop
+  }
   // A cut at the buffer's end may split a character: leave the partial bytes out.
   size_t length = std::strlen(buffer);
   size_t lead = length;

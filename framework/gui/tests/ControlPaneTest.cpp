@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <locale.h>
+#include <sys/wait.h>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "PaneWindowTest.h"
+#include "TempDir.h"
 #include "gui/controls/ButtonPane.h"
 #include "gui/controls/CStyleFormater.h"
 #include "gui/controls/IconPane.h"
@@ -336,6 +341,36 @@ TEST(CStyleFormater, FormatsAndKeepsWholeCharacters) {
   WideString out = CStyleFormater(wide + "%.0f\xc2\xb0").Format(1);
   EXPECT_EQ(99u, out.size());
   EXPECT_EQ(u'1', out.back());
+}
+
+// Readouts print the same under a host that set a decimal-comma locale. The locale is built
+// from the system's sources; without them there is nothing to show.
+TEST(CStyleFormater, IgnoresTheLocaleOfTheHost) {
+  vexatest::TempDir dir("cstyle_locale");
+  const std::string make =
+      "localedef -i de_DE -f UTF-8 '" + dir.File("de_DE.UTF-8") + "' >/dev/null 2>&1";
+  const int made = std::system(make.c_str());
+  if (made != 0 && !(WIFEXITED(made) && WEXITSTATUS(made) == 1))  // 1: warnings only
+    GTEST_SKIP() << "localedef cannot build de_DE";
+  const char* oldPath = std::getenv("LOCPATH");
+  const std::string saved = oldPath ? oldPath : "";
+  setenv("LOCPATH", dir.Path().c_str(), 1);
+  locale_t comma = newlocale(LC_ALL_MASK, "de_DE.UTF-8", nullptr);
+  if (oldPath)
+    setenv("LOCPATH", saved.c_str(), 1);
+  else
+    unsetenv("LOCPATH");
+  if (!comma) GTEST_SKIP() << "the de_DE locale does not load";
+  const locale_t previous = uselocale(comma);
+  char probe[16];
+  std::snprintf(probe, sizeof probe, "%.1f", 0.5);
+  const WideString pct = CStyleFormater("%.1f %%").Format(42.25);
+  const WideString db = CStyleFormater("%+.2f dB").Format(-3.5);
+  uselocale(previous);
+  freelocale(comma);
+  ASSERT_STREQ("0,5", probe) << "the comma locale is not in effect";
+  EXPECT_EQ(u"42.2 %", pct);
+  EXPECT_EQ(u"-3.50 dB", db);
 }
 
 }  // namespace
