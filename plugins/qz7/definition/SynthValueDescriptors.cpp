@@ -14,7 +14,7 @@ namespace {
 
 namespace LS = LocalizedStrings;
 
-WideString Number(const char* format, float value) { return PrintNumberText(format, value); }
+WideString Number(const char* format, double value) { return PrintNumberText(format, value); }
 
 // Milliseconds below 1000 in whole numbers, or one decimal strictly between 0 and 1 and below 0.
 WideString MilliSecondsText(float value) {
@@ -170,18 +170,23 @@ void KeyFollowFreqValueDesc::GetFrequencyText(float keyFollow, double sampleRate
   const double middleC = EvenTempered().PitchToFrequency(60.0f);
   double f = middleC * std::pow(2.0, value * 0.0008333333333333334);
   f = std::min(f, 0.5 * sampleRate);
-  if (f >= 1000.0) {
-    text = Number("%0.1f", std::roundf(static_cast<float>(0.001 * f) / 0.1f) * 0.1f);
+  // The quotients are taken in double and only then rounded: in float, 22050 Hz would read
+  // as 22.0 kHz and 78.45 Hz as 78.4 Hz. The comparisons are in float.
+  const auto RoundTo = [f](double scale, double step) {
+    return std::roundf(static_cast<float>(scale * f / step)) * step;
+  };
+  const auto hz = static_cast<float>(f);
+  if (hz >= 1000.0f) {
+    text = Number("%0.1f", RoundTo(0.001, 0.1));
     unit = LS::kFreqFormats::kkHz::Get().GetText();
     return;
   }
-  const auto hz = static_cast<float>(f);
   if (fFilter) {
     text = Number(hz >= 1.0f ? "%0.3f" : "%0.0f", std::roundf(hz));
   } else if (hz >= 1.0f) {
-    text = Number("%0.1f", std::roundf(hz / 0.1f) * 0.1f);
+    text = Number("%0.1f", RoundTo(1.0, 0.1));
   } else {
-    text = Number("%0.2f", std::roundf(hz / 0.01f) * 0.01f);
+    text = Number("%0.2f", RoundTo(1.0, 0.01));
   }
   unit = LS::kFreqFormats::kHz::Get().GetText();
 }

@@ -95,12 +95,25 @@ TEST(SynthValueDescriptors, KeyFollowOffsetsShowFrequencies) {
     const char* unit;
   };
   const FreqCase cases[] = {
-      {false, 1, 44100, 1200, "12.00", "semitones"}, {false, -2, 44100, -350, "-3.50", "semitones"},
-      {false, 0, 44100, 0, "261.6", "Hz"},           {false, 0, 44100, 1200, "523.3", "Hz"},
-      {false, 0, 44100, 3600, "2.1", "kHz"},         {false, 0, 44100, -6000, "8.2", "Hz"},
-      {false, 0, 44100, -12000, "0.26", "Hz"},       {false, 0, 8000, 8400, "4.0", "kHz"},
-      {true, 0, 44100, 0, "262.000", "Hz"},          {true, 0, 44100, -12000, "0", "Hz"},
-      {true, 0, 44100, 1200, "523.000", "Hz"},       {true, 1, 44100, 1200, "12.00", "semitones"},
+      {false, 1, 44100, 1200, "12.00", "semitones"},
+      {false, -2, 44100, -350, "-3.50", "semitones"},
+      {false, 0, 44100, 0, "261.6", "Hz"},
+      {false, 0, 44100, 1200, "523.3", "Hz"},
+      {false, 0, 44100, 3600, "2.1", "kHz"},
+      {false, 0, 44100, -6000, "8.2", "Hz"},
+      {false, 0, 44100, -12000, "0.26", "Hz"},
+      {false, 0, 8000, 8400, "4.0", "kHz"},
+      {true, 0, 44100, 0, "262.000", "Hz"},
+      {true, 0, 44100, -12000, "0", "Hz"},
+      {true, 0, 44100, 1200, "523.000", "Hz"},
+      {true, 1, 44100, 1200, "12.00", "semitones"},
+      // Held at half the sample rate, so the frequency is exact: rounding ties and the kHz
+      // threshold (texts from numpy, rounding the double quotient once to float).
+      {false, 0, 44100, 8400, "22.1", "kHz"},
+      {false, 0, 2100, 8400, "1.1", "kHz"},
+      {true, 0, 2100, 8400, "1.1", "kHz"},
+      {false, 0, 1999.99998, 8400, "1.0", "kHz"},
+      {false, 0, 156.9, 8400, "78.5", "Hz"},
   };
   for (const FreqCase& c : cases) {
     std::unique_ptr<KeyFollowFreqValueDesc> d;
