@@ -41,7 +41,8 @@ int KeyCode(const std::string& name) {
 
 const char kEditorScriptHelp[] =
     "The events script (--events FILE) holds one event a line; '#' starts a comment. "
-    "Coordinates are window pixels at 96 DPI, from the editor's top left corner.\n"
+    "Coordinates are the window's own pixels at the --dpi given (at 192, twice the 96 DPI "
+    "figures), from the editor's top left corner.\n"
     "  move X Y                  the mouse to (X, Y)\n"
     "  down [left|right]         press a button (left when none is named)\n"
     "  up [left|right]           release it\n"
