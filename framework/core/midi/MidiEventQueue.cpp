@@ -228,6 +228,12 @@ void MidiEventQueue::PrepareCurrent(IZunTimeline* timing) {
   if (!list_.hasCurrent) {
     Refill();  // what a burst held back in the FIFO
     auto& heap = list_.heap;
+    // A full heap of which nothing is due would hold the FIFO's due events back for as long
+    // as the later ones wait: then the heap takes the rest of the FIFO, past its room.
+    if (!heap.empty() && heap.size() >= heap.capacity() && heap.front().time >= blockEnd_) {
+      QueuedEvent e;
+      while (Pop(e)) HeapPush(std::move(e));
+    }
     if (heap.empty() || heap.front().time >= blockEnd_) return;
     std::pop_heap(heap.begin(), heap.end(), ComesAfter);
     list_.current = std::move(heap.back());

@@ -72,7 +72,8 @@ class MidiEventQueue {
   // Events in the heap and the one being delivered (consumer side).
   size_t GetPendingCount() const { return list_.heap.size() + (list_.hasCurrent ? 1 : 0); }
   // Events delivered after the block they were meant for: sent late, or held in the FIFO
-  // while a burst filled the heap's reserved room (the audio side never grows the heap).
+  // while a burst filled the heap's reserved room (the audio side grows the heap only when
+  // nothing in a full heap is due).
   int64_t GetLateCount() const { return late_.load(std::memory_order_relaxed); }
 
  private:

@@ -293,3 +293,27 @@ TEST(MidiEventQueue, BurstsWaitInTheFifoInsteadOfGrowingTheHeap) {
     EXPECT_EQ(c.late, q.GetLateCount());
   }
 }
+
+// Room taken by events not yet due never holds back due ones still in the FIFO: those come
+// out in their own block, at their offsets, and the later ones still come out in theirs.
+TEST(MidiEventQueue, DueEventsAreNotHeldBehindLaterOnesFillingTheHeap) {
+  struct Case {
+    int32_t capacity, later;
+  };
+  for (const Case& c : {Case{4, 8}, Case{2, 3}, Case{16, 40}}) {
+    MidiEventQueue q(100, c.capacity, true);
+    FakeTimeline t;
+    for (int i = 0; i < c.later; ++i) Post(q, 1000 + i, {0x90, uint8_t(i), 1});
+    Post(q, 10, {0x90, 100, 1});
+    Post(q, 99, {0x80, 100, 0});
+    std::vector<Out> now = Block(q, t);
+    ASSERT_EQ(2u, now.size()) << c.capacity;
+    EXPECT_EQ(10, now[0].offset);
+    EXPECT_EQ(99, now[1].offset);
+    t.position = 1000;
+    std::vector<Out> then = Block(q, t);
+    ASSERT_EQ(size_t(c.later), then.size()) << c.capacity;
+    for (int i = 0; i < c.later; ++i) EXPECT_EQ(i, then[size_t(i)].offset);
+    EXPECT_EQ(0, q.GetLateCount());
+  }
+}
