@@ -215,7 +215,13 @@ void MidiEventQueue::ScheduleBlock(IZunTimeline* timing, int32_t extraOffset) {
   blockStart_ = extraOffset + position;
   const double end = GetBlockLength() + blockStart_;
   if (sampleTime_) {
-    if (wasPlaying_ && !playing) KeepHangingNoteOffs(static_cast<int64_t>(std::trunc(blockStart_)));
+    if (wasPlaying_ && !playing) {
+      // The stop sorts out everything pending, also what a burst left in the FIFO: a note
+      // still waiting there would otherwise start after the stop.
+      QueuedEvent e;
+      while (Pop(e)) HeapPush(std::move(e));
+      KeepHangingNoteOffs(static_cast<int64_t>(std::trunc(blockStart_)));
+    }
     blockEnd_ = static_cast<int64_t>(std::trunc(end));
   } else {
     blockEnd_ = timing ? timing->SamplesToEventTime(end) : static_cast<int64_t>(std::trunc(end));

@@ -153,6 +153,30 @@ TEST(MidiEventQueue, TransportStopKeepsOnlyHangingNoteOffs) {
   EXPECT_EQ(want, got);
 }
 
+// A stop filters every pending event, also those a burst left waiting in the FIFO past the
+// heap's room: notes to come are dropped, only the end of a sounding note stays.
+TEST(MidiEventQueue, TransportStopFiltersWhatWaitsInTheFifoToo) {
+  for (int32_t capacity : {2, 5, 1024}) {
+    MidiEventQueue q(100, capacity, true);
+    FakeTimeline t;
+    Block(q, t);  // playing
+    for (uint8_t key = 60; key < 64; ++key) {
+      Post(q, 500 + key, {0x90, key, 100});
+      Post(q, 600 + key, {0x80, key, 0});
+    }
+    Post(q, 700, {0x80, 70, 0});  // a note sounding since before
+    t.position = 100;
+    t.playing = false;
+    std::vector<Bytes> got;
+    for (const Out& o : Block(q, t)) got.push_back(o.bytes);
+    for (int block = 0; block < 10; ++block) {
+      t.position += 100;
+      for (const Out& o : Block(q, t)) got.push_back(o.bytes);
+    }
+    EXPECT_EQ(std::vector<Bytes>({{0x80, 70, 0}}), got) << capacity;
+  }
+}
+
 // A note-on of velocity 0 is a note-off: at a transport stop it ends a sounding note like
 // any other note-off, and is dropped with the note-on it ends when both were pending.
 TEST(MidiEventQueue, TransportStopTreatsVelocityZeroAsNoteOff) {
