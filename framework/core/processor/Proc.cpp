@@ -360,6 +360,14 @@ void Proc::ReadTimeInfo(IZunTimeline* timeline) {
 void Proc::RenderSlices(IZunTimeline* timeline, std::vector<uint8_t>& stayedSilent) {
   RampLock lock(fRampIter, fIterState);
   if (fKernel.WantsTimeInfo()) ReadTimeInfo(timeline);
+  // The block's MIDI goes on every way out: a block the kernel fails must not hand its
+  // events, some already rebased to their slice, to the next one.
+  struct MIDIRelease {
+    MidiBundleEvents* events;
+    ~MIDIRelease() {
+      if (events) events->Release();
+    }
+  } release{fMIDI ? fMIDIEvents.get() : nullptr};
   if (fMIDI) {
     fMIDIEvents->Gather(*fMIDI, timeline);
     fMIDIEvents->ResetCursors();
@@ -391,7 +399,6 @@ void Proc::RenderSlices(IZunTimeline* timeline, std::vector<uint8_t>& stayedSile
       if (!fOutput.silent[c]) stayedSilent[static_cast<size_t>(c)] = 0;
     position = offset + length;
   }
-  if (fMIDI) fMIDIEvents->Release();
 }
 
 void Proc::RenderBlock(float** buffers, uint64_t* status, IZunTimeline* timeline) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "MidiTestSupport.h"
@@ -571,6 +572,32 @@ TEST_F(Processor, MidiReachesTheKernelSliceBySlice) {
   Block(0, 2, 0.0f);
   EXPECT_EQ((std::vector<std::pair<int32_t, int32_t>>{{0, 0}}), rec.midiCalls)
       << "also when a slice has none";
+}
+
+// A block the kernel fails leaves nothing of its MIDI behind: the next block hands the
+// kernel its own events only, at their offsets.
+TEST_F(Processor, MidiOfAFailedBlockIsNotHandedOnAgain) {
+  Make(kInstrument);
+  auto& midi = vexahost::HostMidi::Get();
+  const int32_t port = midi.FindPort(" : Notes");
+  midi.Send(port, {vexahost::HostMidi::MakeRecord(5, {0x90, 60, 100}),
+                   vexahost::HostMidi::MakeRecord(40, {0x80, 60, 0}),
+                   vexahost::HostMidi::MakeRecord(kBlock + 3, {0x90, 62, 100})});
+  midi.WaitDelivered();
+  rec.throwInProcess = true;
+  std::vector<float*> buffers(2, nullptr);
+  std::vector<uint64_t> status(2, 0);
+  VexaErrorInfo error = VexaCOM::FreshErrorInfo();
+  proc->Render(&error, buffers.data(), status.data(), &timeline);
+  EXPECT_NE(0, +error.code);
+  timeline.Advance(kBlock);
+  for (float*& b : buffers) ZunEffectHelper_FreeBuffer(nullptr, std::exchange(b, nullptr));
+  rec.throwInProcess = false;
+  rec.midiEvents.clear();
+  Block(0, 2, 0.0f);
+  ASSERT_EQ(1u, rec.midiEvents.size());
+  EXPECT_NE(std::string::npos, rec.midiEvents[0].find("on/0 k62"));
+  EXPECT_NE(std::string::npos, rec.midiEvents[0].find("@3"));
 }
 
 // After the host's block size shrinks, the MIDI of a block is cut at the new size: an event
