@@ -108,6 +108,12 @@ expect 0 "render with MIDI" -- "$host" render "$lib/VexaTestProduct.so" --in "$t
   --variant 2 --midi "$tmp/notes.mid" --block 256
 grep -q "5 MIDI messages.*the processor reports 3" "$tmp/out" || { echo "FAIL: MIDI did not reach the kernel"; cat "$tmp/out"; fail=1; }
 [ "$(soxi -c "$tmp/midi.wav" 2>/dev/null)" = 2 ] || { echo "FAIL: mono to stereo"; fail=1; }
+# With the transport standing elsewhere on its timeline, the MIDI still plays with the audio:
+# each event in its own block, none late.
+expect 0 "render with MIDI from a start position" -- "$host" render "$lib/VexaTestProduct.so" \
+  --in "$tmp/mono.wav" --out "$tmp/midi.wav" --variant 2 --midi "$tmp/notes.mid" --block 256 --start 2
+grep -q "5 MIDI messages.*the processor reports 3" "$tmp/out" || { echo "FAIL: MIDI from a start position"; cat "$tmp/out"; fail=1; }
+! grep -q "after their block" "$tmp/err" || { echo "FAIL: MIDI late after --start"; cat "$tmp/err"; fail=1; }
 
 # a.vexapreset has the bypass on: save one without it.
 expect 0 "preset save" -- "$host" preset save "$lib/VexaTestProduct.so" "$tmp/half.vexapreset" --variant 1 --set 1=0.5

@@ -298,7 +298,9 @@ void AudioEngine::AudioLoop() {
   fWakeMain.Post();
 }
 
-// On the feeding thread: the MIDI of the next few blocks, stamped with its frames.
+// On the feeding thread: the MIDI of the next few blocks, stamped on the timeline the blocks
+// give as their start (the audio starts at the --start position), so that each event lands
+// at its own frame.
 void AudioEngine::SendMidiAhead() {
   const int64_t until = Rendered() + kMidiAheadBlocks * fConfig.block;
   if (until <= fMidiReady.load(std::memory_order_relaxed)) return;
@@ -315,7 +317,7 @@ void AudioEngine::SendMidiAhead() {
     }
     const auto& [frame, message] = fConfig.midi[fNextMidi];
     if (frame + fMidiOffset >= until) break;
-    records.push_back(HostMidi::MakeRecord(frame + fMidiOffset, message));
+    records.push_back(HostMidi::MakeRecord(fConfig.startPosition + frame + fMidiOffset, message));
     ++fNextMidi;
   }
   if (!records.empty()) {
