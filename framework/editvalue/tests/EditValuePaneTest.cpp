@@ -301,6 +301,56 @@ TEST_F(EditValue, CaretMoves) {
   }
 }
 
+// Moves and deletes by character never split a surrogate pair or a letter from its mark;
+// word moves stop at the starts of words.
+TEST_F(EditValue, CharacterAndWordMovesOverNonAsciiText) {
+  EditValuePane* f = Field();
+  f->RequestFocus();
+  struct Case {
+    const char* what;
+    WideString text;
+    std::vector<uint32_t> rights, wordRights, backspaceLengths;
+    WideString first;  // the first character, whole
+  } cases[] = {
+      {"ascii", u"12 dB", {1, 2, 3, 4, 5}, {3, 5}, {4, 3, 2, 1, 0}, u"1"},
+      {"combining marks",
+       u"e\u0301e\u0301 ab",
+       {2, 4, 5, 6, 7},
+       {5, 7},
+       {6, 5, 4, 2, 0},
+       u"e\u0301"},
+      {"surrogate pairs",
+       u"\U0001F600\U0001F600 x",
+       {2, 4, 5, 6},
+       {2, 5, 6},
+       {5, 4, 2, 0},
+       u"\U0001F600"},
+  };
+  for (const Case& c : cases) {
+    f->SetText(c.text);
+    Key(VK_HOME);
+    std::vector<uint32_t> rights, wordRights, lengths;
+    for (size_t i = 0; i < c.rights.size(); ++i) {
+      Key(VK_RIGHT);
+      rights.push_back(f->GetCaret().Offset());
+    }
+    Key(VK_HOME);
+    for (size_t i = 0; i < c.wordRights.size(); ++i) {
+      Key(VK_RIGHT, kCtrl);
+      wordRights.push_back(f->GetCaret().Offset());
+    }
+    for (size_t i = 0; i < c.backspaceLengths.size(); ++i) {
+      Key(VK_BACK);
+      lengths.push_back(uint32_t(f->GetText().size()));
+    }
+    EXPECT_EQ(c.rights, rights) << c.what;
+    EXPECT_EQ(c.wordRights, wordRights) << c.what;
+    EXPECT_EQ(c.backspaceLengths, lengths) << c.what;
+    Key('Z', kCtrl);
+    EXPECT_EQ(c.first, f->GetText()) << c.what << ": undo brings the last one back whole";
+  }
+}
+
 // Cut, copy and paste through the clipboard; a block of odd size pastes whole characters.
 TEST_F(EditValue, ClipboardKeys) {
   EditValuePane* f = Field();
