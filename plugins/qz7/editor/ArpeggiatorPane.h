@@ -63,8 +63,8 @@ const std::shared_ptr<Menu>& GetArpeggiatorParamMenu2();
 
 class ArpeggiatorPane;
 
-// The step row's menu: tag 0 inverts the pattern (not offered when that would give 0, which
-// the pattern's range does not hold), tag 1 reverses the steps within the length.
+// The step row's menu: tag 0 inverts the pattern (all steps on gives 0, which the pattern's
+// range handling decides about), tag 1 reverses the steps within the length.
 class PatternCMHandler final : public ContextMenuHandler {
  public:
   explicit PatternCMHandler(ArpeggiatorPane* pane) : fPane(pane) {}
