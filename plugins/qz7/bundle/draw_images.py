@@ -298,7 +298,7 @@ def topology_icons(w, h):
 
 
 def filter_icons(w, h):
-    # Low pass, high pass, band pass, notch.
+    # In the order of the delay filter's mode values: low pass, band pass, notch, high pass.
     def frame(n, img, d, W, H):
         pts = []
         for i in range(41):
@@ -307,11 +307,11 @@ def filter_icons(w, h):
             if n == 0:
                 g = 1 / math.sqrt(1 + f ** 4)
             elif n == 1:
-                g = f * f / math.sqrt(1 + f ** 4)
-            elif n == 2:
                 g = 1 / math.sqrt(1 + 9 * (f - 1 / f) ** 2)
-            else:
+            elif n == 2:
                 g = abs(f - 1 / f) / math.sqrt((f - 1 / f) ** 2 + 0.09)
+            else:
+                g = f * f / math.sqrt(1 + f ** 4)
             pts.append((2 * S + x * (W - 4 * S), H - 2.5 * S - g * (H - 5 * S)))
         d.line(pts, fill=(200, 205, 212), width=S)
     return strip(w, h, 4, frame)

@@ -3,6 +3,7 @@
 // drawn to pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,42 @@ TEST_F(SlotPanes, PhaserAndReverbKnobsBindTheirPropertiesAndSlots) {
     EXPECT_TRUE(knob->GetEnabledMux()->IsParameter(Table().Find(c.amounts - 8000 + 5))) << c.id;
     EXPECT_EQ(knob->GetFrame(), layout.GetLayoutRect(EffectKnobsPane::kLayoutSet, c.item));
   }
+}
+
+// Each cell of the delay's filter-mode menu shows the curve of the mode it writes, by the
+// mode's own name: Highpass at the top left, Lowpass below it.
+TEST_F(SlotPanes, DelayFilterMenuShowsTheCurveOfEachMode) {
+  DelayPane* delay =
+      root->Adopt(std::make_unique<DelayPane>(settings.get(), Table(), &layout, kernel.get()),
+                  layout.GetLayoutRect(Effect2Pane::kLayoutSet, 100));
+  Edit(DelayPane::kFilterMode, 0);
+  const Shot shot = DrawPanel(*delay, "qz7_delay_filter_modes.png");
+  const IconMenuPane& menu = *delay->GetFilterMenu();
+  // Mean row of the grey curve in a column; lower is higher on the screen.
+  auto rowAt = [&shot](int x, const QD::Rect& cell) {
+    double sum = 0;
+    int n = 0;
+    for (int y = cell.top; y < cell.bottom; ++y)
+      if (shot.Red(x, y) > 140 && shot.Green(x, y) > 140 && shot.Blue(x, y) > 140) sum += y, ++n;
+    return n ? sum / n : -1.0;
+  };
+  const std::vector<std::string> names = Labels(*MakeParameterValueMenu(DelayPane::kFilterMode));
+  ASSERT_EQ(names, (std::vector<std::string>{"Lowpass", "Bandpass", "Notch", "Highpass"}));
+  for (int mode = 0; mode < 4; ++mode) {
+    const QD::Rect cell = menu.CellRect(mode);
+    const int w = cell.Width();
+    const double left = rowAt(cell.left + w / 5, cell), middle = rowAt(cell.left + w / 2, cell),
+                 right = rowAt(cell.right - 1 - w / 5, cell);
+    ASSERT_GE(std::min({left, middle, right}), 0.0) << names[mode];
+    const std::string& name = names[static_cast<size_t>(mode)];
+    if (name == "Lowpass") EXPECT_LT(left + 3, right) << name;
+    if (name == "Highpass") EXPECT_GT(left, right + 3) << name;
+    if (name == "Bandpass") EXPECT_LT(middle + 3, std::min(left, right)) << name;
+    if (name == "Notch") EXPECT_GT(middle, std::max(left, right) + 3) << name;
+  }
+  const QD::Rect topLeft = menu.CellRect(3);
+  EXPECT_EQ(topLeft.left, menu.GetFrame().left);
+  EXPECT_EQ(topLeft.top, menu.GetFrame().top);
 }
 
 // The effects area with the bundle's artwork, in two mode pairs.
