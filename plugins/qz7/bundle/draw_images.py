@@ -258,13 +258,19 @@ def cells(w, h, frames, selected):
 
 
 def topology_icons(w, h):
-    # 0-5 serial chains of the distortion (amber) and the two filters (white and blue), 6-11
-    # two branches, 12-13 the stereo layouts (one filter per channel).
-    colours = {"D": AMBER, "1": (230, 232, 236), "2": (90, 180, 230), "L": (230, 232, 236),
-               "R": (90, 180, 230)}
+    # One icon per "Filter Layout" value, drawn as its name reads: the distortion (amber) and
+    # the two filters (white and blue) in series, parallel branches one above the other, and
+    # the stereo layouts' two channels as two unjoined lines.
+    colours = {"D": AMBER, "1": (230, 232, 236), "2": (90, 180, 230)}
     wire = (150, 154, 162)
+    layouts = [
+        ["D"], ["D", "1"], ["D", "1", "2"], ["1", "D", "2"], ["1", "D"], ["1", "2", "D"],
+        ["D", (["1"], ["2"])], [(["D", "1"], ["2"])], [(["D", "1"], ["2", "D"])],
+        [(["1", "D"], ["2"])], [(["1", "D"], ["2", "D"])], [(["1"], ["2"]), "D"],
+        [(["D", "1"], ["D", "2"], "stereo")], [(["1", "D"], ["2", "D"], "stereo")],
+    ]
 
-    # Drawn on a grid of 24 x 16 final pixels, scaled to the cell.
+    # Drawn on a grid of 24 x 16 final pixels, scaled to the cell; blocks are 5 x 4, 2 apart.
     sx, sy = w / 24, h / 16
 
     def frame(n, img, d, W, H):
@@ -274,26 +280,45 @@ def topology_icons(w, h):
         def Y(v):
             return v * sy * S
 
-        def block(x, y, kind):  # 5 x 4 grid pixels
+        def block(x, y, kind):
             d.rectangle([X(x), Y(y), X(x + 5), Y(y + 4)], fill=colours[kind],
                         outline=EDGE_DARK, width=S // 2)
-        d.line([(S, H / 2), (W - S, H / 2)], fill=wire, width=S // 2)
-        if n < 6:
-            order = [("D", "1", "2"), ("D", "2", "1"), ("1", "D", "2"), ("2", "D", "1"),
-                     ("1", "2", "D"), ("2", "1", "D")][n]
-            for x, kind in zip((2, 9.5, 17), order):
-                block(x, 6, kind)
-            return
-        top, bottom = (("1", "2"), ("1", "2"), ("1", "2"), ("2", "1"), ("1", "1"), ("2", "2"),
-                       ("L", "R"), ("L", "R"))[n - 6]
-        distortion_first = n % 2 == 0
-        fx = 12 if distortion_first else 5
-        for x in (fx - 2, fx + 7):
-            d.line([(X(x), Y(3.5)), (X(x), H - Y(3.5))], fill=wire, width=S // 2)
-        for y, kind in ((1.5, top), (10.5, bottom)):
-            d.line([(X(fx - 2), Y(y + 2)), (X(fx + 7), Y(y + 2))], fill=wire, width=S // 2)
-            block(fx, y, kind)
-        block(2 if distortion_first else 17, 6, "D")
+
+        def hline(x0, x1, y):
+            d.line([(X(x0), Y(y)), (X(x1), Y(y))], fill=wire, width=S // 2)
+
+        def width(stage):
+            if isinstance(stage, str):
+                return 5
+            b = max(len(stage[0]), len(stage[1]))
+            return 7 * b - 2 + 4
+
+        stages = layouts[n]
+        total = sum(width(st) for st in stages) + 2 * (len(stages) - 1)
+        x = (24 - total) / 2
+        stereo = any(not isinstance(st, str) and len(st) > 2 for st in stages)
+        if not stereo:
+            hline(0.5, x, 8)
+            hline(x + total, 23.5, 8)
+        for i, st in enumerate(stages):
+            sw = width(st)
+            if isinstance(st, str):
+                hline(x, x + sw, 8)
+                block(x, 6, st)
+            else:
+                for top, branch in ((1.5, st[0]), (10.5, st[1])):
+                    hline(0.5 if stereo else x, 23.5 if stereo else x + sw, top + 2)
+                    bw = 7 * len(branch) - 2
+                    bx = x + (sw - bw) / 2
+                    for kind in branch:
+                        block(bx, top, kind)
+                        bx += 7
+                if not stereo:
+                    for jx in (x, x + sw):
+                        d.line([(X(jx), Y(3.5)), (X(jx), Y(12.5))], fill=wire, width=S // 2)
+            if i + 1 < len(stages) and not stereo:
+                hline(x + sw, x + sw + 2, 8)
+            x += sw + 2
     return strip(w, h, 14, frame)
 
 

@@ -7,12 +7,16 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "PanelShot.h"
+#include "SynthDefFixture.h"
 #include "TempDir.h"
 #include "core/module/ModuleGlobals.h"
 #include "gui/controls/ButtonDrawer.h"
 #include "gui/controls/ButtonPane.h"
+#include "gui/graphics/BitmapContext.h"
 #include "qz7/editor/GlideButton.h"
 #include "qz7/editor/IconMenu.h"
 #include "qz7/editor/ImageList.h"
@@ -194,6 +198,72 @@ TEST(ImageList, ButtonsMenusAndStepsDrawTheirFramesFromTheBundle) {
   const int inMode = Count(shot, mode.left, mode.top, mode.right, mode.bottom, Amber);
   EXPECT_GT(inMode, 20);
   EXPECT_EQ(Count(shot, 10, 146, 50, 174, Amber), inMode);
+}
+
+// The blobs of pixels that pass `test`, as their mean x, left to right.
+template <class Test>
+std::vector<double> Blobs(const Shot& shot, Test test) {
+  std::vector<int> seen(static_cast<size_t>(shot.width * shot.height), 0);
+  std::vector<double> out;
+  for (int y0 = 0; y0 < shot.height; ++y0)
+    for (int x0 = 0; x0 < shot.width; ++x0) {
+      auto at = [&](int x, int y) { return static_cast<size_t>(y * shot.width + x); };
+      if (seen[at(x0, y0)] || !test(shot.Red(x0, y0), shot.Green(x0, y0), shot.Blue(x0, y0)))
+        continue;
+      std::vector<std::pair<int, int>> todo{{x0, y0}};
+      seen[at(x0, y0)] = 1;
+      double sum = 0;
+      int n = 0;
+      while (!todo.empty()) {
+        auto [x, y] = todo.back();
+        todo.pop_back();
+        sum += x, ++n;
+        for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+          const int u = x + dx, v = y + dy;
+          if (u < 0 || v < 0 || u >= shot.width || v >= shot.height || seen[at(u, v)]) continue;
+          if (!test(shot.Red(u, v), shot.Green(u, v), shot.Blue(u, v))) continue;
+          seen[at(u, v)] = 1;
+          todo.push_back({u, v});
+        }
+      }
+      if (n >= 4) out.push_back(sum / n);
+    }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Each topology icon shows its layout as the layout's name reads: as many distortion and
+// filter blocks, and a serial chain in the name's order.
+TEST(ImageList, TopologyIconsDrawTheLayoutTheirValueNames) {
+  deftest::SynthDef();
+  LoadImages(Wide(QZ7_IMAGES));
+  const auto& icons = GetIconSets().Get(16);
+  const auto menu = MakeParameterValueMenu(1112);
+  ASSERT_EQ(menu->Count(), 14);
+  constexpr int kScale = 6;
+  const int w = static_cast<int>(icons->CellWidth()) * kScale;
+  const int h = static_cast<int>(icons->CellHeight()) * kScale;
+  auto light = [](unsigned r, unsigned g, unsigned b) {
+    return (r > 190 && g > 190 && b > 190) || (b > 170 && r < 140);
+  };
+  for (int v = 0; v < 14; ++v) {
+    const std::string name(menu->GetItem(v)->GetName().begin(), menu->GetItem(v)->GetName().end());
+    SCOPED_TRACE(name);
+    auto context = CG::BitmapContext::Create(static_cast<uint32_t>(w), static_cast<uint32_t>(h));
+    icons->DrawFrame(*context, v, CG::Rect(0, 0, static_cast<float>(w), static_cast<float>(h)));
+    const Shot shot = Snap(*context);
+    const std::vector<double> d = Blobs(shot, Amber), f = Blobs(shot, light);
+    EXPECT_EQ(d.size(), static_cast<size_t>(std::count(name.begin(), name.end(), 'D')));
+    EXPECT_EQ(f.size(), static_cast<size_t>(std::count(name.begin(), name.end(), 'F')));
+    if (name.find_first_of("(/") != std::string::npos) continue;
+    std::string order;
+    for (size_t i = 0, j = 0; i < d.size() || j < f.size();)
+      order += j == f.size() || (i < d.size() && d[i] < f[j]) ? (++i, 'D') : (++j, 'F');
+    std::string named;
+    for (char c : name)
+      if (c == 'D' || c == 'F') named += c;
+    EXPECT_EQ(order, named);
+  }
 }
 
 }  // namespace
