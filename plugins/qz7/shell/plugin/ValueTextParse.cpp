@@ -99,7 +99,24 @@ std::optional<float> Numbered(const Display& display, double x, double low, doub
   }
   // Of the two neighbours, the one whose display is nearer the number.
   double v = std::abs(*display.Number(lo) - x) < std::abs(*display.Number(hi) - x) ? lo : hi;
-  if (whole) {
+  if (!whole) {
+    // The middle of the values that show the chosen number, not the edge of those that round
+    // to it: a typed "12" is 12 itself. A run that reaches an end of the range is that end.
+    const double shown = *display.Number(v);
+    const auto shows = [&](double u) { return display.Number(u).value_or(NAN) == shown; };
+    const auto edge = [&](double out) {
+      if (shows(out)) return out;
+      double in = v;
+      for (int i = 0; i < 64; ++i) {
+        const double mid = in + (out - in) / 2;
+        if (mid == in || mid == out) break;
+        (shows(mid) ? in : out) = mid;
+      }
+      return in;
+    };
+    const double first = edge(low), last = edge(high);
+    v = first == low ? low : last == high ? high : first + (last - first) / 2;
+  } else {
     v = std::round(v);
     // The whole value whose display is nearest.
     const double other = below(v) ? v + 1 : v - 1;

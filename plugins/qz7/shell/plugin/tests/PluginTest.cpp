@@ -170,6 +170,32 @@ TEST_F(Plugin, ValueTextsReadBack) {
   EXPECT_GT(checked, 300);
 }
 
+// A typed number that the display rounds to is the value that shows it, not the edge of the
+// values that round to it; a number at an end of the range is that end.
+TEST_F(Plugin, TypedNumbersAreTheValuesTheyName) {
+  auto parse = [&](int32_t id, const std::string& text) -> std::optional<float> {
+    std::string bytes = text;
+    HostTextRecord record{bytes.data(), 1, static_cast<int32_t>(bytes.size() + 1)};
+    ZunParamTextQuery query{&record, id, 0.0f, 0};
+    if (!cls->TypedQuery(16, nullptr, &query) || !query.valid) return std::nullopt;
+    return query.value;
+  };
+  // 1003 keeps cents and shows semitones with two decimals; 19 shows its value in whole percent.
+  const struct {
+    int32_t id;
+    const char* text;
+    float value;
+  } cases[] = {{1003, "12", 1200},      {1003, "12.5 semitones", 1250},
+               {1003, "-59.99", -5999}, {1003, "84", 8400},
+               {1003, "-60", -6000},    {19, "50%", 50},
+               {19, "-37.6 %", -38},    {19, "150%", 150}};
+  for (const auto& c : cases) {
+    const auto v = parse(c.id, c.text);
+    ASSERT_TRUE(v) << c.id << " " << c.text;
+    EXPECT_EQ(*v, c.value) << c.id << " " << c.text;
+  }
+}
+
 TEST_F(Plugin, SettingsAreTheParametersInHostStreams) {
   SynthEffect* effect = NewEffect();
   ASSERT_NE(effect, nullptr);
