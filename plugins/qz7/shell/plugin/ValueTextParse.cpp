@@ -29,6 +29,20 @@ std::string Folded(const WideString& text) {
   return s;
 }
 
+// A decimal comma, as typed where the locale writes one, read as the point the displays use
+// (they never group thousands): "-6,5 dB" is -6.5 dB, not -6.
+std::string WithDecimalPoint(std::string s) {
+  if (s.find('.') != std::string::npos) return s;
+  for (size_t i = 1; i + 1 < s.size(); ++i) {
+    const auto digit = [&](size_t at) { return s[at] >= '0' && s[at] <= '9'; };
+    if (s[i] == ',' && digit(i - 1) && digit(i + 1)) {
+      s[i] = '.';
+      break;
+    }
+  }
+  return s;
+}
+
 // The first number in the text, read in the C form whatever the locale.
 std::optional<double> FirstNumber(const std::string& s) {
   for (size_t i = 0; i < s.size(); ++i) {
@@ -132,7 +146,7 @@ std::optional<float> Numbered(const Display& display, double x, double low, doub
 std::optional<float> ParseValueText(const ParameterDef& definition, const WideString& text) {
   const double low = definition.GetMinimumAsDouble();
   const double high = definition.GetMaximumAsDouble();
-  const std::string wanted = Folded(text);
+  const std::string wanted = WithDecimalPoint(Folded(text));
   if (wanted.empty() || !(low <= high)) return std::nullopt;
   const Display display{definition};
   const bool whole = WholeValues(definition);

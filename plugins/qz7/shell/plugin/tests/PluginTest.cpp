@@ -185,10 +185,18 @@ TEST_F(Plugin, TypedNumbersAreTheValuesTheyName) {
     int32_t id;
     const char* text;
     float value;
-  } cases[] = {{1003, "12", 1200},      {1003, "12.5 semitones", 1250},
-               {1003, "-59.99", -5999}, {1003, "84", 8400},
-               {1003, "-60", -6000},    {19, "50%", 50},
-               {19, "-37.6 %", -38},    {19, "150%", 150}};
+  } cases[] = {{1003, "12", 1200},
+               {1003, "12.5 semitones", 1250},
+               {1003, "-59.99", -5999},
+               {1003, "84", 8400},
+               {1003, "-60", -6000},
+               {19, "50%", 50},
+               {19, "-37.6 %", -38},
+               {19, "150%", 150},
+               // a decimal comma is the decimal point
+               {1003, "12,5", 1250},
+               {1003, "-6,25 semitones", -625},
+               {19, "-37,6 %", -38}};
   for (const auto& c : cases) {
     const auto v = parse(c.id, c.text);
     ASSERT_TRUE(v) << c.id << " " << c.text;
