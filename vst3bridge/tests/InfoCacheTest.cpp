@@ -111,6 +111,18 @@ class InfoCache : public ::testing::Test {
     spec.CacheKey(key);
     return key.fText;
   }
+  // A passed verdict for the effect journaled by a host that ended before saving; the new
+  // process offers the class on it (changing nothing, so nothing is saved and it stays).
+  void JournalAPassedVerdictAndRestart() {
+    ZunVST3InfoCache& cache = ZunVST3InfoCache::Instance();
+    cache.SetState(fEffect, ClassInfo::kNotExamined);
+    ASSERT_TRUE(cache.Save());
+    RecordStream record(Examined(fEffect.fClassID, "Vexa Test Effect"));
+    cache.SetState(fEffect, ClassInfo::kPassed, record.stream);
+    Restart();
+    const std::vector<std::string> first = Offered();
+    ASSERT_NE(first.end(), std::find(first.begin(), first.end(), vst3test::kEffectBundle));
+  }
   VST_Class_Spec fEffect, fInstrument;
 };
 
@@ -445,16 +457,8 @@ TEST_F(InfoCache, AStoreThatFailsOnTheWayLeavesTheItemStoredBefore) {
 }
 
 TEST_F(InfoCache, AClassTheHostHandsBackIsExaminedAgainOverAVerdictJournaledEarlier) {
-  // A passed verdict journaled by a host that ended before saving; this process takes it,
-  // changes nothing, so nothing is saved and the journal stays.
-  ZunVST3InfoCache& cache = ZunVST3InfoCache::Instance();
-  cache.SetState(fEffect, ClassInfo::kNotExamined);
-  ASSERT_TRUE(cache.Save());
-  RecordStream record(Examined(fEffect.fClassID, "Vexa Test Effect"));
-  cache.SetState(fEffect, ClassInfo::kPassed, record.stream);
-  Restart();
-  const std::vector<std::string> first = Offered();
-  ASSERT_NE(first.end(), std::find(first.begin(), first.end(), vst3test::kEffectBundle));
+  JournalAPassedVerdictAndRestart();
+  if (HasFatalFailure()) return;
   ASSERT_EQ("", HostServices::Get().ClassMessage(KeyText(fEffect)));
 
   // The user asks for the class to be examined again: the run is tried (and here cannot start).
@@ -471,14 +475,8 @@ TEST_F(InfoCache, AClassTheHostHandsBackIsExaminedAgainOverAVerdictJournaledEarl
 }
 
 TEST_F(InfoCache, AVerdictFiledInThisProcessIsNotUndoneByAnOlderJournaledOne) {
-  ZunVST3InfoCache& cache = ZunVST3InfoCache::Instance();
-  cache.SetState(fEffect, ClassInfo::kNotExamined);
-  ASSERT_TRUE(cache.Save());
-  RecordStream record(Examined(fEffect.fClassID, "Vexa Test Effect"));
-  cache.SetState(fEffect, ClassInfo::kPassed, record.stream);
-  Restart();
-  const std::vector<std::string> first = Offered();
-  ASSERT_NE(first.end(), std::find(first.begin(), first.end(), vst3test::kEffectBundle));
+  JournalAPassedVerdictAndRestart();
+  if (HasFatalFailure()) return;
 
   // A newer verdict, and the classes are listed again before the cache is saved.
   ZunVST3InfoCache::Instance().SetState(fEffect, ClassInfo::kFailed);

@@ -59,6 +59,14 @@ class Plugin : public ::testing::Test {
     return dynamic_cast<SynthEffect*>(static_cast<VexaPluginFramework::ZunEffect*>(face));
   }
   static std::string Text(const WideString& w) { return std::string(w.begin(), w.end()); }
+  // Typed query 16: the value a text names, if the class reads one.
+  std::optional<float> Parse(int32_t id, const std::string& text) {
+    std::string bytes = text;
+    HostTextRecord record{bytes.data(), 1, static_cast<int32_t>(bytes.size() + 1)};
+    ZunParamTextQuery query{&record, id, 0.0f, 0};
+    if (!cls->TypedQuery(16, nullptr, &query) || !query.valid) return std::nullopt;
+    return query.value;
+  }
 
   SynthEffectClass* cls = nullptr;
 };
@@ -115,13 +123,6 @@ TEST_F(Plugin, ClassAnswersFromItsVariant) {
 
 // Typed query 16: a text read back gives a value whose text is that text again.
 TEST_F(Plugin, ValueTextsReadBack) {
-  auto parse = [&](int32_t id, const std::string& text) -> std::optional<float> {
-    std::string bytes = text;
-    HostTextRecord record{bytes.data(), 1, static_cast<int32_t>(bytes.size() + 1)};
-    ZunParamTextQuery query{&record, id, 0.0f, 0};
-    if (!cls->TypedQuery(16, nullptr, &query) || !query.valid) return std::nullopt;
-    return query.value;
-  };
   auto text = [&](int32_t id, double value) {
     char room[256] = {};
     HostTextRecord record{room, 1, sizeof room};
@@ -136,20 +137,20 @@ TEST_F(Plugin, ValueTextsReadBack) {
                {1107, "-6 dB", -6},           {1107, "-6", -6},
                {16384, "Show LFO 4", 3},      {0, "12", 12}};
   for (const Case& c : cases) {
-    const auto v = parse(c.id, c.text);
+    const auto v = Parse(c.id, c.text);
     ASSERT_TRUE(v) << c.id << " " << c.text;
     EXPECT_EQ(*v, c.value) << c.id << " " << c.text;
   }
   // A number between two shown values reads as the nearer one.
   for (auto [shown, near] : std::vector<std::pair<std::string, std::string>>{
            {"37.3 %", "37 %"}, {"37.8%", "38 %"}, {"150 %", "100 %"}}) {
-    const auto v = parse(1005, shown);
+    const auto v = Parse(1005, shown);
     ASSERT_TRUE(v) << shown;
     EXPECT_EQ(text(1005, *v), near) << shown;
   }
   for (auto [id, bad] : std::vector<std::pair<int32_t, std::string>>{
            {1000, "Banana"}, {1107, "loud"}, {1107, ""}, {123456789, "1"}})
-    EXPECT_FALSE(parse(id, bad)) << id << " " << bad;
+    EXPECT_FALSE(Parse(id, bad)) << id << " " << bad;
 
   // Round trips over a spread of the class's parameters, at both ends, the default and the
   // middle of each range.
@@ -161,7 +162,7 @@ TEST_F(Plugin, ValueTextsReadBack) {
     for (double v : {lo, hi, def, (lo + hi) / 2}) {
       const std::string shown = text(id, v);
       if (shown.empty()) continue;
-      const auto back = parse(id, shown);
+      const auto back = Parse(id, shown);
       ASSERT_TRUE(back) << id << " \"" << shown << "\"";
       EXPECT_EQ(text(id, *back), shown) << id << " at " << v;
       ++checked;
@@ -173,13 +174,6 @@ TEST_F(Plugin, ValueTextsReadBack) {
 // A typed number that the display rounds to is the value that shows it, not the edge of the
 // values that round to it; a number at an end of the range is that end.
 TEST_F(Plugin, TypedNumbersAreTheValuesTheyName) {
-  auto parse = [&](int32_t id, const std::string& text) -> std::optional<float> {
-    std::string bytes = text;
-    HostTextRecord record{bytes.data(), 1, static_cast<int32_t>(bytes.size() + 1)};
-    ZunParamTextQuery query{&record, id, 0.0f, 0};
-    if (!cls->TypedQuery(16, nullptr, &query) || !query.valid) return std::nullopt;
-    return query.value;
-  };
   // 1003 keeps cents and shows semitones with two decimals; 19 shows its value in whole percent.
   const struct {
     int32_t id;
@@ -198,7 +192,7 @@ TEST_F(Plugin, TypedNumbersAreTheValuesTheyName) {
                {1003, "-6,25 semitones", -625},
                {19, "-37,6 %", -38}};
   for (const auto& c : cases) {
-    const auto v = parse(c.id, c.text);
+    const auto v = Parse(c.id, c.text);
     ASSERT_TRUE(v) << c.id << " " << c.text;
     EXPECT_EQ(*v, c.value) << c.id << " " << c.text;
   }
