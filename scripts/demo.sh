@@ -216,11 +216,13 @@ printf '   QZ7 chords: peak %s, rms %s\n' \
 "$host" preset save "$lib/QZ7.so" "$scratch/Chords.vexapreset" "${qz7[@]}" --set 13=0.5
 echo "   the preset loaded back (Polyphonic Mode, Portamento Time, Volume):"
 "$host" preset load "$lib/QZ7.so" "$scratch/Chords.vexapreset" --variant 2 | grep -E '^ +(9|13|1107) '
-# The main page with the same settings, then the modulation page (a click on MODS).
-"$host" editor "$lib/QZ7.so" --png "$out/qz7-editor.png" "${qz7[@]}" >/dev/null
+# The main page with the same settings, then the modulation page (a click on MODS). A fresh
+# instance hides the effects strip; 16388 (Show Effects) shows it.
+"$host" editor "$lib/QZ7.so" --png "$out/qz7-editor.png" "${qz7[@]}" --set 16388=1 >/dev/null
 echo "   editor: $out/qz7-editor.png"
 echo "click 808 15" >"$scratch/qz7-mods"
-"$host" editor "$lib/QZ7.so" --png "$out/qz7-editor-mods.png" "${qz7[@]}" --events "$scratch/qz7-mods" >/dev/null
+"$host" editor "$lib/QZ7.so" --png "$out/qz7-editor-mods.png" "${qz7[@]}" --set 16388=1 \
+  --events "$scratch/qz7-mods" >/dev/null
 echo "   editor: $out/qz7-editor-mods.png"
 echo "== vexahost probe: the VST 3 bridge to a host at 8.0, then at 7.5 (refused)"
 "$host" probe "$lib/ZunVST3Support.so"
