@@ -200,7 +200,10 @@ uint64_t HydraDebugging::BytesInUseInOperatorNewPools() {
 
 uint64_t HydraDebugging::FreeBytesInOperatorNewPools() {
   const BuddyHeap* h = CurrentHeap();
-  return h ? h->BytesReserved() - h->BytesInUse() : 0;
+  // Reserved counts the roots' logical sizes and in use the blocks' physical ones: a root that
+  // is all in use counts 16 bytes more in use than reserved, and has nothing free.
+  if (!h || h->BytesInUse() >= h->BytesReserved()) return 0;
+  return h->BytesReserved() - h->BytesInUse();
 }
 
 uint64_t HydraDebugging::TotalBytesInOperatorNewPools() {

@@ -89,6 +89,29 @@ TEST(HydraAllocator, DebuggingCountersOfANewThread) {
   }).join();
 }
 
+// A root that is all in use counts its 16-byte header in use but not reserved: nothing is free
+// then, and the free count must not wrap below 0.
+TEST(HydraAllocator, FreeBytesOfFullRoots) {
+  struct Case {
+    std::vector<uint64_t> requests;
+    uint64_t total, inUse, free;
+  };
+  for (const Case& c :
+       {Case{{41328}, 41328, 41344, 0}, Case{{41328, 41328}, 82656, 82688, 0},
+        Case{{25536, 15776}, 41328, 41344, 0}, Case{{41328, 16}, 82656, 41376, 41280},
+        Case{{25536}, 41328, 25552, 15776}}) {
+    SCOPED_TRACE(c.requests.size());
+    std::thread([&] {
+      std::vector<void*> blocks;
+      for (uint64_t n : c.requests) blocks.push_back(A().Allocate(n));
+      EXPECT_EQ(HydraDebugging::TotalBytesInOperatorNewPools(), c.total);
+      EXPECT_EQ(HydraDebugging::BytesInUseInOperatorNewPools(), c.inUse);
+      EXPECT_EQ(HydraDebugging::FreeBytesInOperatorNewPools(), c.free);
+      for (void* p : blocks) A().Deallocate(p);
+    }).join();
+  }
+}
+
 TEST(HydraAllocator, EveryThreadHasItsOwnSubAllocator) {
   BuddySystemSubAllocator* mine = HydraAllocator::GetSubAllocator();
   ASSERT_NE(mine, nullptr);

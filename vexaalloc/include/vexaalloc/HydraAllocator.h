@@ -105,7 +105,7 @@ class VEXA_ALLOC_API HydraDebugging {
  public:
   static uint64_t BlocksInOperatorNewPools();        // 0
   static uint64_t BytesInUseInOperatorNewPools();    // bytes in use
-  static uint64_t FreeBytesInOperatorNewPools();     // bytes reserved minus bytes in use
+  static uint64_t FreeBytesInOperatorNewPools();     // bytes reserved minus bytes in use, or 0
   static uint64_t LogicalBytesInOperatorNewPools();  // 0
   static uint64_t TotalBytesInOperatorNewPools();    // bytes reserved
 };
