@@ -37,25 +37,35 @@ inline uint64_t RoundUp4(uint64_t n) { return (n + 3) & ~uint64_t{3}; }
 
 // Asked only for page-aligned pointers, whose header would lie on the page before: a foreign
 // allocator (a sanitizer's, or one without block headers) may start a block right after an
-// unmapped page. The kernel reads the bytes for us and says whether it could.
-bool CanAccessPrecedingBytes(const void* p, uint64_t count) {
-  const auto a = reinterpret_cast<uintptr_t>(p);
-  if (count == 0) return true;
-  if (count > 64 || a < count) return false;
+// unmapped page. Pages are readable or not as a whole, so one byte of each page tells.
+namespace {
+bool PageReadable(uintptr_t page) {
   // Pages that the library mapped itself are known without asking the kernel.
-  if (vexaalloc::InOurMapping(a - count) && vexaalloc::InOurMapping(a - 1)) return true;
-  uint8_t buffer[64];
-  iovec local{buffer, count};
-  iovec remote{reinterpret_cast<void*>(a - count), count};
+  if (vexaalloc::InOurMapping(page)) return true;
+  uint8_t byte;
+  iovec local{&byte, 1};
+  iovec remote{reinterpret_cast<void*>(page), 1};
   const ssize_t n = process_vm_readv(getpid(), &local, 1, &remote, 1, 0);
-  if (n == static_cast<ssize_t>(count)) return true;
+  if (n == 1) return true;
   if (n < 0 && (errno == ENOSYS || errno == EPERM)) {
     // No such call here: fall back to asking whether the page is mapped at all.
     unsigned char resident;
-    const uintptr_t page = (a - count) & ~PageMask();
     return mincore(reinterpret_cast<void*>(page), 1, &resident) == 0;
   }
   return false;
+}
+}  // namespace
+
+bool CanAccessPrecedingBytes(const void* p, uint64_t count) {
+  const auto a = reinterpret_cast<uintptr_t>(p);
+  if (count == 0) return true;
+  if (a < count) return false;
+  const uint64_t mask = PageMask();
+  const uintptr_t last = (a - 1) & ~mask;
+  for (uintptr_t page = (a - count) & ~mask;; page += mask + 1) {
+    if (!PageReadable(page)) return false;
+    if (page == last) return true;
+  }
 }
 
 // ---- object memory: from the run-time heap, aligned to a cache line (an orphan is a stack

@@ -290,26 +290,30 @@ TEST(PageRecord, TheLibrarysOwnPagesAreKnown) {
 TEST(PageRecord, BytesBeforeAPointer) {
   PoolChunk* c = AllocatePages(kPoolChunkSize);
   auto* inside = reinterpret_cast<uint8_t*>(c) + 4096;
-  // Two pages of which the first is given back: the bytes before the second are not readable.
-  void* two = mmap(nullptr, 8192, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  ASSERT_NE(two, MAP_FAILED);
-  auto* second = static_cast<uint8_t*>(two) + 4096;
-  ASSERT_EQ(munmap(two, 4096), 0);
+  // Three pages of which the first is given back: the bytes before the second are not
+  // readable, those before the third are as far back as the second's start.
+  void* three = mmap(nullptr, 3 * 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(three, MAP_FAILED);
+  auto* second = static_cast<uint8_t*>(three) + 4096;
+  auto* third = second + 4096;
+  ASSERT_EQ(munmap(three, 4096), 0);
   std::vector<uint8_t> heap(64);
   struct Case {
     const void* p;
     uint64_t count;
     bool readable;
   };
-  for (Case k :
-       {Case{inside, 16, true}, Case{inside, 64, true}, Case{second, 16, false},
-        Case{second + 16, 16, true}, Case{heap.data() + 32, 16, true}, Case{second, 0, true},
-        Case{second, 65, false}, Case{reinterpret_cast<void*>(8), 16, false}}) {
+  for (Case k : {Case{inside, 16, true}, Case{inside, 64, true}, Case{inside, 4096, true},
+                 Case{second, 16, false}, Case{second + 16, 16, true}, Case{second + 16, 17, false},
+                 Case{heap.data() + 32, 16, true}, Case{second, 0, true}, Case{second, 65, false},
+                 Case{third, 65, true}, Case{third, 4096, true}, Case{third + 8, 4104, true},
+                 Case{third, 4097, false}, Case{third + 4096, 8192, true},
+                 Case{third + 4096, 8193, false}, Case{reinterpret_cast<void*>(8), 16, false}}) {
     SCOPED_TRACE(reinterpret_cast<uintptr_t>(k.p));
     SCOPED_TRACE(k.count);
     EXPECT_EQ(CanAccessPrecedingBytes(k.p, k.count), k.readable);
   }
-  munmap(second, 4096);
+  munmap(second, 2 * 4096);
   FreePages(c);
 }
 
