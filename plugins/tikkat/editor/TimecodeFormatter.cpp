@@ -66,6 +66,11 @@ float TimecodeFormatter::TextToValue(const WideString& text) const {
   return static_cast<float>(Smpte::HMSFToFrames(*label, EffectiveFormat()));
 }
 
+bool TimecodeFormatter::IsValidText(const WideString& text) const {
+  const float frames = TextToValue(text);
+  return frames >= 0.0f && frames <= GetMax();
+}
+
 int32_t TimecodeFormatter::StepKindAt(const WideString&, uint32_t index) const {
   return (10 - static_cast<int32_t>(std::min<uint32_t>(index, 1000))) / 3;
 }

@@ -26,7 +26,10 @@ class TimecodeFormatter : public ValueFormater, private Noncopyable<void> {
   // -1 when the text is no timecode.
   float TextToValue(const WideString& text) const override;
   WideString ValueToText(double value) const override;
-  bool IsValidText(const WideString& text) const override { return TextToValue(text) >= 0.0f; }
+  // A timecode within the day of the format. The field takes valid text as it reads, without
+  // clamping, so a label past the last frame (24:00:00:00, 99:99:99:99) would reach the frame
+  // offset beyond its range.
+  bool IsValidText(const WideString& text) const override;
   // The segment under a caret position.
   int32_t StepKindAt(const WideString& text, uint32_t index) const override;
   // The two digits of the segment.

@@ -9,6 +9,7 @@
 #include "TimecodeFormatter.h"
 #include "core/module/BundleName.h"
 #include "core/module/ModuleGlobals.h"
+#include "core/text/UtfConvert.h"
 
 VEXA_BUNDLE_NAME("Tikkat");
 
@@ -66,6 +67,34 @@ TEST(TimecodeFormatter, TypedTextReadsInTheEffectiveFormat) {
     f.SetFormatIndex(r.index);
     EXPECT_EQ(r.frames, f.TextToValue(r.text)) << r.index;
     EXPECT_EQ(r.frames >= 0, f.IsValidText(r.text));
+  }
+}
+
+// Typed text is valid up to the last frame of the format's day and no further: the field
+// takes valid text as it reads, so a later label would leave the offset's range.
+TEST(TimecodeFormatter, TypedTextEndsWithTheDay) {
+  struct Row {
+    int32_t index;
+    const char16_t* text;
+    bool valid;
+  } rows[] = {
+      {6, u"23:59:59:29", true},
+      {6, u"24:00:00:00", false},
+      {6, u"23:60:00:00", false},
+      {0, u"24", false},
+      {3, u"23:59:59:24", true},
+      {3, u"23:59:59:25", false},
+      {2, u"23:59:59:23", true},
+      {2, u"24", false},
+      {5, u"23:59:59;29", true},
+      {5, u"99:99:99:99", false},
+      {6, u"0", true},
+      {6, u"00:00:00:99", true},
+  };
+  for (const Row& r : rows) {
+    TimecodeFormatter f;
+    f.SetFormatIndex(r.index);
+    EXPECT_EQ(r.valid, f.IsValidText(r.text)) << r.index << " " << ToUtf8(r.text);
   }
 }
 

@@ -25,7 +25,9 @@
 #include "core/text/UtfConvert.h"
 #include "gui/controls/KnobPane.h"
 #include "gui/graphics/BitmapContext.h"
+#include "gui/keys/KeyEvent.h"
 #include "gui/layout/LayoutResource.h"
+#include "win/Types.h"
 
 namespace Tikkat {
 namespace {
@@ -327,6 +329,44 @@ TEST_F(MainPaneTest, FollowsTheKernelAndTheOffsetSource) {
   Kernel().Deactivate();
   main->SelfIdle();
   EXPECT_EQ(u"--:--:--:--", main->GetReadoutPane()->GetShownText());
+}
+
+// Text typed into the custom offset field and entered: a label within the day of the format
+// in effect reaches the frame offset as the field shows it; a later one is refused and the
+// offset keeps its value (the frame offset ends at 2591999).
+TEST_F(MainPaneTest, TypedOffsetStaysWithinTheDay) {
+  MainPane* main = BuildMain();
+  EditValuePane* field = main->GetCustomOffsetField();
+  Automate(kFrameOffsetSourceId, kSourceCustom);
+  Automate(kFrameRateSourceId, kSourceCustom);
+  Kernel().SetSampleRate(48000.0);
+  Kernel().Activate();
+  struct Row {
+    double rate;  // frame-rate value: 5 is 30 fps, 2 is 25 fps, 3 is 29.97 fps drop-frame
+    const char16_t* typed;
+    double offset;  // -1: refused, the offset stays 90000
+  } rows[] = {
+      {5, u"23:59:59:29", 2591999}, {5, u"24:00:00:00", -1}, {5, u"99:99:99:99", -1},
+      {2, u"23:59:59:24", 2159999}, {2, u"24:00:00:00", -1}, {3, u"23:59:59;29", 2589407},
+  };
+  for (const Row& r : rows) {
+    Automate(kFrameOffsetId, 90000);
+    Automate(kFrameRateId, r.rate);
+    Slice(0, 0.0);
+    main->SelfIdle();
+    field->SetText(r.typed);
+    const ModifierKeys::Modifiers none;
+    const TranslatedKey t = TranslateVirtualKey(win::VK_RETURN, none);
+    KeyEvent enter(t.characters, GetKeyCode(win::VK_RETURN), none, t.deadKey, win::VK_RETURN);
+    enter.action = GetKeyActionInterpreter()->GetAction(enter);
+    field->KeyDown(enter);
+    const double expected = r.offset < 0 ? 90000 : r.offset;
+    EXPECT_EQ(expected, Value(kFrameOffsetId)) << ToUtf8(r.typed);
+    if (r.offset >= 0) {
+      EXPECT_EQ(expected, field->GetValue()) << ToUtf8(r.typed);
+      EXPECT_EQ(std::u16string(r.typed), field->GetText());
+    }
+  }
 }
 
 // The kernel publishes on an audio thread while the editor polls on this one: every label the
