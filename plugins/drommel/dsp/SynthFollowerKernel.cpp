@@ -1,6 +1,7 @@
 #include "SynthFollowerKernel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace drommel {
@@ -32,6 +33,12 @@ void SynthFollowerKernel::Process(const ChannelRecord* input, ChannelRecord* out
   RampPair params[kEntries];
   for (int32_t p = 0; p < kEntries; ++p) params[p] = {rampValues[p].value, rampValues[p].reserved};
   const bool bypassed = !(params[kBypass].value == 0.0f);  // NaN counts as bypassed
+  // A value or a step from the host that is not a finite number reads as 0: through a gain or
+  // the sweep rate it would reach the voices' and the ladder's states, which never clear.
+  for (RampPair& p : params) {
+    if (!std::isfinite(p.value)) p.value = 0.0f;
+    if (!std::isfinite(p.change)) p.change = 0.0f;
+  }
 
   // Silent when every input channel is (no input channel at all counts as silent).
   const int32_t given = input ? std::clamp(input->channelCount, 0, ChannelRecord::kMaxChannels) : 0;

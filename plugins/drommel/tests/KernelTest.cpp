@@ -3,11 +3,13 @@
 // on a plucked note (sox) against the level worked out by scipy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "FollowerTestSupport.h"
@@ -17,6 +19,7 @@
 using namespace drommel;
 using drommel::testing::Bus;
 using drommel::testing::Settings;
+using ovrane::RampPair;
 namespace oracle = ovrane::oracle;
 
 namespace {
@@ -97,6 +100,52 @@ TEST(DrommelKernel, BypassIsBitExact) {
           EXPECT_EQ(out.data, in.data) << "slice " << slice;
         }
         EXPECT_TRUE(k->GetTriggerIndicator());
+      }
+    }
+  }
+}
+
+// A setting's value or step from the host that is not a finite number reads as 0: that slice
+// sounds as it would with 0 there and the slices after it as they would anyway, never NaN (a
+// gain or the sweep rate used to leave the voices and the ladder at NaN for good).
+TEST(DrommelKernel, NonFiniteSettingsReadAsZero) {
+  const float bad[] = {NAN, INFINITY, -INFINITY};
+  const Settings base = Settings()
+                            .Set(kSubOctaveGain, 0.6f)
+                            .Set(kOctaveGain, 0.5f)
+                            .Set(kSquareGain, 0.4f)
+                            .Set(kSweepRate, 0.3f, 1e-5f)
+                            .Set(kResonance, 0.7f);
+  const int32_t frames = 480, badSlice = 6;
+  Bus in(2, frames);
+  for (int32_t entry = 0; entry < kBypass; ++entry) {
+    for (bool step : {false, true}) {
+      for (float b : bad) {
+        SCOPED_TRACE(std::to_string(entry) + (step ? " step " : " value ") + std::to_string(b));
+        const RampPair good = base.p[size_t(entry)];
+        Settings broken = base, zero = base;
+        broken.Set(entry, step ? good.value : b, step ? b : good.change);
+        zero.Set(entry, step ? good.value : 0.0f, step ? 0.0f : good.change);
+        StereoKernel k, reference;
+        Start(k, 48000.0, frames);
+        Start(reference, 48000.0, frames);
+        Bus out(2, frames), expected(2, frames);
+        for (int32_t slice = 0; slice < 30; ++slice) {
+          // A note from slice 2 to 14: the bad slice comes while the sweep runs.
+          const float amplitude = slice >= 2 && slice < 14 ? 0.5f : 0.001f;
+          for (auto& ch : in.data)
+            for (int32_t i = 0; i < frames; ++i)
+              ch[size_t(i)] =
+                  amplitude *
+                  float(std::sin(2 * M_PI * 110.0 * double(slice * frames + i) / 48000.0));
+          in.Flag(false);
+          Process(k, in, out, (slice == badSlice ? broken : base).Host(), 0, frames);
+          Process(reference, in, expected, (slice == badSlice ? zero : base).Host(), 0, frames);
+          ASSERT_EQ(out.data, expected.data) << "slice " << slice;
+          for (const auto& ch : out.data)
+            ASSERT_TRUE(std::all_of(ch.begin(), ch.end(), [](float v) { return std::isfinite(v); }))
+                << "slice " << slice;
+        }
       }
     }
   }
