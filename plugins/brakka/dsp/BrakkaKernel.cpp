@@ -1,6 +1,7 @@
 #include "BrakkaKernel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace brakka {
@@ -11,13 +12,21 @@ void BrakkaKernel::SampleRateChanged(double) { fEngine.SetSampleRate(GetSampleRa
 
 void BrakkaKernel::SetMaxFrames(int32_t frames) { fEngine.SetMaxFrames(frames); }
 
+namespace {
+
+// A value or a step from the host that is not a finite number reads as 0: the clips cannot
+// bound it, and the states would carry it into every later slice until the input falls silent.
+float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
+
+}  // namespace
+
 void BrakkaKernel::TakeSnapshot(const ZunRampValue* r) {
-  auto pair = [r](int32_t id) { return RampPair{r[id].value, r[id].reserved}; };
+  auto pair = [r](int32_t id) { return RampPair{Finite(r[id].value), Finite(r[id].reserved)}; };
   fSnapshot.attack = pair(kAttackId);
   const int32_t res[kBandCount] = {kLoResId, kMid1ResId, kMid2ResId, kHiResId};
   const int32_t levels[kBandCount] = {kLoLevelId, kMid1LevelId, kMid2LevelId, kHiLevelId};
   for (int32_t k = 0; k < kBandCount; ++k) {
-    fSnapshot.res[k] = r[res[k]].value;
+    fSnapshot.res[k] = Finite(r[res[k]].value);
     fSnapshot.levels[k] = pair(levels[k]);
   }
   fSnapshot.tone = pair(kToneId);

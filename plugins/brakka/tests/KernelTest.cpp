@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "BrakkaKernel.h"
@@ -127,6 +128,40 @@ TEST(BrakkaKernel, BypassCopiesAndMissingInputIsSilence) {
   Rig<StereoKernel> rig;
   const auto out = rig.Run({Sine(50, 200.0, 0.3f), Sine(50, 200.0, 0.3f)}, Params(), false, 0);
   for (const auto& channel : out) EXPECT_EQ(0.0f, Peak(channel));
+}
+
+// A parameter's value or step from the host that is not a finite number reads as 0: that slice
+// sounds as it would with 0 there and the slices after it as they would anyway, never NaN (a
+// NaN level, Attack, Tone or Res used to stay in the states until the input fell silent).
+TEST(BrakkaKernel, NonFiniteParametersReadAsZero) {
+  const float bad[] = {NAN, INFINITY, -INFINITY};
+  const Params base = Params()
+                          .Set(kAttackId, 0.6f, 1e-4f)
+                          .Set(kToneId, 0.3f, -1e-4f)
+                          .Set(kMid1LevelId, 0.8f)
+                          .Set(kHiResId, 1.0f);
+  for (int32_t id = 0; id < kParamCount; ++id) {
+    if (id == kBypassId) continue;
+    for (bool step : {false, true}) {
+      for (float b : bad) {
+        SCOPED_TRACE(std::to_string(id) + (step ? " step " : " value ") + std::to_string(b));
+        const ZunRampValue good = base.v[id];
+        Params broken = base, zero = base;
+        broken.Set(id, step ? good.value : b, step ? b : good.reserved);
+        zero.Set(id, step ? good.value : 0.0f, step ? 0.0f : good.reserved);
+        Rig<StereoKernel> rig, reference;
+        for (int32_t slice = 0; slice < 8; ++slice) {
+          const std::vector<std::vector<float>> in = {Sine(200, 110.0, 0.6f, slice * 200),
+                                                      Sine(200, 330.0, 0.2f, slice * 200)};
+          const auto out = rig.Run(in, slice == 3 ? broken : base);
+          ASSERT_EQ(out, reference.Run(in, slice == 3 ? zero : base)) << "slice " << slice;
+          for (const auto& ch : out)
+            ASSERT_TRUE(std::all_of(ch.begin(), ch.end(), [](float v) { return std::isfinite(v); }))
+                << "slice " << slice;
+        }
+      }
+    }
+  }
 }
 
 // Stereo channels share coefficients and levels but keep their own states.
