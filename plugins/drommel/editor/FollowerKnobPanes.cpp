@@ -20,6 +20,7 @@ using VexaPluginFrameworkGUI::ScalarParamController;
 namespace {
 
 constexpr int kCentred = 2;
+constexpr int kMiddle = 1;
 constexpr float kDisabledAlpha = 0.5f;
 
 std::unique_ptr<StringPane> MakeText(const Text::TextDrawer::Settings& settings) {
@@ -78,8 +79,12 @@ void KnobLabelAndReadoutPane::CreateKnob() { MakeKnob(kKnobIcon, kKnobRect); }
 MasterVolumeKnobLabelAndReadoutPane::MasterVolumeKnobLabelAndReadoutPane(
     ParamProxyMgr& proxies, InterfaceForPluginSubpane& bridge, const FollowerLook& look)
     : FollowerKnobPane(proxies, kMasterVolumeId, bridge, look) {
+  // Right-aligned and vertically centred, cut at a whole character when too long.
+  constexpr int kRight = 1, kTrimmed = 0, kLineMetrics = 0;
   fReadout = static_cast<StringPane*>(bridge.AddPaneAtLayoutRect(
-      MakeText(look.MasterReadoutSettings()), kLayoutSet, kReadoutRect, this));
+      std::make_unique<StringPane>(std::make_unique<StandardCGStringDrawer>(
+          look.MasterReadoutStyle(), kRight, kMiddle, kTrimmed, kLineMetrics, 0.0f, true)),
+      kLayoutSet, kReadoutRect, this));
   std::unique_ptr<NumericFormater> formatter = std::make_unique<MasterVolumeFormater>();
   Adopt(std::make_unique<ReadoutController>(&fProxy, formatter, fReadout));
   MakeLabel(kMasterVolumeId);

@@ -26,7 +26,7 @@ FollowerLook::FollowerLook(std::string ledImage, const CG::Color& readoutColor,
       fLabelSettings(Centred(MakeDefaultTextStyle(11, CG::Color{0.84f, 0.84f, 0.86f, 1.0f}))),
       fReadoutStyle(MakeDefaultTextStyle(11, readoutColor)),
       fFocusedStyle(MakeDefaultTextStyle(11, CG::Color{0.0f, 0.0f, 0.0f, 1.0f})),
-      fMasterSettings(Centred(MakeDefaultTextStyle(9, readoutColor))) {}
+      fMasterStyle(MakeDefaultTextStyle(9, readoutColor)) {}
 
 std::shared_ptr<CGIconSet> FollowerLook::GetIconSet(int id) const {
   std::call_once(fLoaded, [this] {

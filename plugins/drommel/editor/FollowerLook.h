@@ -40,8 +40,8 @@ class FollowerLook {
   // The editable readouts: size 11 in the product's colour, black while typed into.
   const std::shared_ptr<Text::Style>& ReadoutStyle() const { return fReadoutStyle; }
   const std::shared_ptr<Text::Style>& FocusedReadoutStyle() const { return fFocusedStyle; }
-  // The master volume's readout: size 9 in the product's colour, centred.
-  const Text::TextDrawer::Settings& MasterReadoutSettings() const { return fMasterSettings; }
+  // The master volume's readout: size 9 in the product's colour.
+  const std::shared_ptr<Text::Style>& MasterReadoutStyle() const { return fMasterStyle; }
   const std::string& LedImage() const { return fLedImage; }
 
  private:
@@ -50,7 +50,7 @@ class FollowerLook {
   Text::TextDrawer::Settings fLabelSettings;
   std::shared_ptr<Text::Style> fReadoutStyle;
   std::shared_ptr<Text::Style> fFocusedStyle;
-  Text::TextDrawer::Settings fMasterSettings;
+  std::shared_ptr<Text::Style> fMasterStyle;
   mutable std::once_flag fLoaded;
   mutable CGIconSetMap fIcons;
 };

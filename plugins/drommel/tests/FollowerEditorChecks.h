@@ -168,6 +168,24 @@ TEST_P(FollowerEditor, ReadoutsFollowTheHostAndStepTheSetting) {
   EXPECT_EQ(ReadoutText(kSubOctaveGainId), "10%");
 }
 
+// The master volume's decibels stand at the right edge of their rectangle, vertically centred,
+// whatever their length; the percentages stand in the middle of theirs.
+TEST_P(FollowerEditor, MasterReadoutIsRightAligned) {
+  auto& master =
+      dynamic_cast<MasterVolumeKnobLabelAndReadoutPane&>(*pane->GetKnobPane(kMasterVolumeId));
+  auto& drawer = dynamic_cast<StandardCGStringDrawer&>(*master.GetReadout()->GetDrawer());
+  const QD::Rect frame = master.GetReadout()->GetFrame();
+  ASSERT_GT(frame.Width(), 40);
+  for (double value : {0.0, 0.5, 1.0}) {
+    Proxy(kMasterVolumeId).SetValue(value, nullptr);
+    const CG::Rect text = drawer.GetTextDrawer().GetTextBounds();
+    SCOPED_TRACE(ReadoutText(kMasterVolumeId));
+    EXPECT_NEAR(text.x + text.width, frame.Width(), 1.0);
+    EXPECT_GT(text.x, 2.0f);
+    EXPECT_NEAR(text.y + text.height / 2, frame.Height() / 2.0, 2.0);
+  }
+}
+
 // Typed percentages read back over the setting's range: 0% is the range's bottom (330 Hz or
 // 700 Hz for the sweep), text that is no number or lies outside the range is refused.
 TEST_P(FollowerEditor, PercentagesTypedBack) {
