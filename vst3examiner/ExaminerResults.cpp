@@ -68,6 +68,10 @@ const char* ZUNGetInfoTest::getDescription() {
   return "Gathers the class's information record and, for the bridge, publishes it";
 }
 
+// Under the bridge a class that cannot be set up has no record to give: the test still runs
+// and fails, or a run whose every test failed its setup would end as passed.
+bool ZUNGetInfoTest::setup() { return VstTestBase::setup() || State().ipcMode; }
+
 bool ZUNGetInfoTest::run(ITestResult* result) {
   if (!result || !fComponent) return false;
   try {

@@ -46,6 +46,7 @@ class ZUNGetInfoTest final : public VstTestBase {
  public:
   ZUNGetInfoTest(ProviderPtr provider, std::shared_ptr<VST3::Hosting::Module> module,
                  VST3::Hosting::ClassInfo classInfo);
+  bool setup() override;
   bool run(ITestResult* result) override;
   const char* getDescription() override;
   const char* getName() const { return "Check ZUN Info Gathering"; }

@@ -116,6 +116,7 @@ TEST(Examination, EachModuleEndsInItsState) {
     int32_t state;
     const char* recordName;  // the class record's name; null: no record
     std::vector<std::string> list;
+    bool refuseInitialize = false;  // for the misbehaving modules
   };
   const ClassID unknown = Id({0x11111111, 0x22222222, 0x33333333, 0x44444444});
   const Row rows[] = {
@@ -135,15 +136,20 @@ TEST(Examination, EachModuleEndsInItsState) {
       {kExitBundle, {}, "1", Exam::kCrashed, nullptr, {"Vexa Faulty Effect"}},
       {kExitBundle, {}, "0", Exam::kCrashed, nullptr, {"Vexa Faulty Effect"}},
       {kFailBundle, {}, nullptr, Exam::kFailed, nullptr, {"Vexa Faulty Effect"}},
+      {kStubbornBundle, {}, nullptr, Exam::kPassed, "Vexa Faulty Effect", {"Vexa Faulty Effect"}},
+      // Every test fails its setup: nothing was examined, which is no pass.
+      {kStubbornBundle, {}, nullptr, Exam::kFailed, nullptr, {"Vexa Faulty Effect"}, true},
       {"VexaNoSuchModule", {}, nullptr, Exam::kFailed, nullptr, {}},
   };
   ASSERT_NE(nullptr, BridgeHandle());
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.bundle) + " " + ClassIDToText(row.id) + " " +
-                 (row.exitCode ? row.exitCode : ""));
+                 (row.exitCode ? row.exitCode : "") + (row.refuseInitialize ? " refused" : ""));
     if (row.exitCode) setenv(kExitCodeVariable, row.exitCode, 1);
+    if (row.refuseInitialize) setenv(kRefuseInitializeVariable, "1", 1);
     Exam run(BridgeHandle(), Spec(row.bundle, row.id));
     unsetenv(kExitCodeVariable);
+    unsetenv(kRefuseInitializeVariable);
     EXPECT_EQ(row.state, WaitForEnd(run));
     EXPECT_EQ(row.list, ReadIdList(run.IDListStream()));
     VexaErrorInfo error{};

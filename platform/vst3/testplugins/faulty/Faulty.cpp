@@ -6,6 +6,7 @@
 //   VEXA_FAULT_FLOOD  writes megabytes to stdout and stderr in initialize, then works
 //   VEXA_FAULT_FAIL   fails every process call
 //   VEXA_FAULT_STUBBORN  keeps stereo and refuses every bus arrangement, even stereo
+// With VEXA_TEST_REFUSE_INITIALIZE set, any of them refuses to initialise instead.
 #include <unistd.h>
 
 #include <cstdio>
@@ -39,6 +40,7 @@ class Faulty final : public SingleEffect {
 
  protected:
   tresult onInitialize() override {
+    if (std::getenv(kRefuseInitializeVariable)) return kResultFalse;
 #if defined(VEXA_FAULT_CRASH)
     __builtin_trap();
 #elif defined(VEXA_FAULT_HANG)
