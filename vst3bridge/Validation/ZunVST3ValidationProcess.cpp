@@ -101,6 +101,8 @@ ZunVST3ValidationProcess::ZunVST3ValidationProcess(const std::string& examinerPa
 }
 
 void ZunVST3ValidationProcess::Start(const std::string& examiner, const VST_Class_Spec& spec) {
+  // Without a module path the examiner would print its help, which ends as a pass.
+  if (spec.fInfo.fPath.empty()) return;
   int output[2];
   if (pipe2(output, O_CLOEXEC) != 0) {
     bridge::ReportDebug("ZunVST3ValidationProcess", "couldn't make pipe");

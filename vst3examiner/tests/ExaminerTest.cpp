@@ -229,6 +229,14 @@ TEST(Examination, AModulePathBeginningWithADashIsExaminedAsAPath) {
   fs::remove_all(folder);
 }
 
+// An empty module path reaches the examiner as no path at all, and the help it prints would
+// count as a pass: such an entry is not examined.
+TEST(Examination, AnEntryWithoutAModulePathIsNotExamined) {
+  Exam run(Examiner(), VST_Class_Spec(VST_DLL_Info("", 5, "Nameless.vst3"), {}, "Nameless"));
+  EXPECT_EQ(Exam::kNotStarted, WaitForEnd(run));
+  EXPECT_EQ(-1, run.ProcessId());
+}
+
 TEST(Examination, AHangingModuleIsKilledWhenItsRunIsDestroyed) {
   pid_t pid = -1;
   bool sawHang = false;
