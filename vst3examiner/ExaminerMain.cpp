@@ -14,8 +14,8 @@
 
 namespace {
 
-// A module that ends the process in the middle of the run: whatever code it chose, the bridge
-// must not read it as a result of the run.
+// A module that ends the process in the middle of the run or while it is released: whatever
+// code it chose, the bridge must not read it as a result of the run.
 void ExaminerExitHandler() {
   if (examiner::State().runFinished) return;
   std::fputs("unexpected exit", stdout);
@@ -41,8 +41,10 @@ int main(int argc, char** argv) {
       std::make_unique<examiner::Validator>(std::vector<std::string>(argv, argv + argc));
   state.hostContext = validator->HostContext();
   const int result = validator->run();
-  state.runFinished = true;
+  // Releasing the classes and modules runs their code too: an exit there is as unexpected as
+  // one during the run, and its code must not stand for the run's result either.
   validator.reset();
+  state.runFinished = true;
   state.hostContext = nullptr;
   std::cout.flush();
   return examiner::ExitCodeOf(result);

@@ -116,9 +116,12 @@ TEST(Examination, EachModuleEndsInItsState) {
     int32_t state;
     const char* recordName;  // the class record's name; null: no record
     std::vector<std::string> list;
-    bool refuseInitialize = false;  // for the misbehaving modules
+    const char* setVariable = nullptr;  // set to "1" for the run
   };
   const ClassID unknown = Id({0x11111111, 0x22222222, 0x33333333, 0x44444444});
+  const char* const release = kExitOnReleaseVariable;
+  const char* const refuse = kRefuseInitializeVariable;
+  const std::vector<std::string> faulty{"Vexa Faulty Effect"};
   const Row rows[] = {
       {kEffectBundle, {}, nullptr, Exam::kPassed, kEffectName, {kEffectName}},
       {kEffectBundle, Id(kEffectComponentId), nullptr, Exam::kPassed, kEffectName, {kEffectName}},
@@ -135,21 +138,25 @@ TEST(Examination, EachModuleEndsInItsState) {
       {kExitBundle, {}, nullptr, Exam::kCrashed, nullptr, {"Vexa Faulty Effect"}},
       {kExitBundle, {}, "1", Exam::kCrashed, nullptr, {"Vexa Faulty Effect"}},
       {kExitBundle, {}, "0", Exam::kCrashed, nullptr, {"Vexa Faulty Effect"}},
+      // Exits when the class is destroyed after the run: whatever the code, no verdict of the run.
+      {kExitBundle, {}, "0", Exam::kCrashed, nullptr, faulty, release},
+      {kExitBundle, {}, "5", Exam::kCrashed, nullptr, faulty, release},
       {kFailBundle, {}, nullptr, Exam::kFailed, nullptr, {"Vexa Faulty Effect"}},
       {kStubbornBundle, {}, nullptr, Exam::kPassed, "Vexa Faulty Effect", {"Vexa Faulty Effect"}},
       // Every test fails its setup: nothing was examined, which is no pass.
-      {kStubbornBundle, {}, nullptr, Exam::kFailed, nullptr, {"Vexa Faulty Effect"}, true},
+      {kStubbornBundle, {}, nullptr, Exam::kFailed, nullptr, faulty, refuse},
       {"VexaNoSuchModule", {}, nullptr, Exam::kFailed, nullptr, {}},
   };
   ASSERT_NE(nullptr, BridgeHandle());
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.bundle) + " " + ClassIDToText(row.id) + " " +
-                 (row.exitCode ? row.exitCode : "") + (row.refuseInitialize ? " refused" : ""));
+                 (row.exitCode ? row.exitCode : "") + " " +
+                 (row.setVariable ? row.setVariable : ""));
     if (row.exitCode) setenv(kExitCodeVariable, row.exitCode, 1);
-    if (row.refuseInitialize) setenv(kRefuseInitializeVariable, "1", 1);
+    if (row.setVariable) setenv(row.setVariable, "1", 1);
     Exam run(BridgeHandle(), Spec(row.bundle, row.id));
     unsetenv(kExitCodeVariable);
-    unsetenv(kRefuseInitializeVariable);
+    if (row.setVariable) unsetenv(row.setVariable);
     EXPECT_EQ(row.state, WaitForEnd(run));
     EXPECT_EQ(row.list, ReadIdList(run.IDListStream()));
     VexaErrorInfo error{};

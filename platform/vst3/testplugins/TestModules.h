@@ -24,6 +24,8 @@ inline constexpr const char* kSuppliedBundle = "VexaTestSupplied";
 inline constexpr int kExitBundleCode = 7;
 // When set to a number, the code the exiting module exits with instead.
 inline constexpr const char* kExitCodeVariable = "VEXA_TEST_EXIT_CODE";
+// When set, the exiting module exits when its class object is destroyed, not in initialize.
+inline constexpr const char* kExitOnReleaseVariable = "VEXA_TEST_EXIT_ON_RELEASE";
 // When set, the misbehaving modules refuse to initialise their class.
 inline constexpr const char* kRefuseInitializeVariable = "VEXA_TEST_REFUSE_INITIALIZE";
 inline constexpr int kFloodStdoutBytes = 2 << 20;

@@ -2,7 +2,8 @@
 //   VEXA_FAULT_CRASH  traps (an illegal instruction) in initialize
 //   VEXA_FAULT_HANG   says so on stdout and never returns from initialize
 //   VEXA_FAULT_EXIT   ends the process through the runtime's exit in initialize (with 7, or the
-//                     code VEXA_TEST_EXIT_CODE names)
+//                     code VEXA_TEST_EXIT_CODE names); with VEXA_TEST_EXIT_ON_RELEASE set, works
+//                     and exits so when the class object is destroyed instead
 //   VEXA_FAULT_FLOOD  writes megabytes to stdout and stderr in initialize, then works
 //   VEXA_FAULT_FAIL   fails every process call
 //   VEXA_FAULT_STUBBORN  keeps stereo and refuses every bus arrangement, even stereo
@@ -28,6 +29,11 @@ class Faulty final : public SingleEffect {
     fBuses.addAudio(kOutput, u"Out", SpeakerArr::kStereo);
     fParams.add({1, u"Gain", u"", 0, 0.5, ParameterInfo::kCanAutomate, 0.0, 2.0, "%.2f"});
   }
+#if defined(VEXA_FAULT_EXIT)
+  ~Faulty() override {
+    if (std::getenv(kExitOnReleaseVariable)) std::exit(ExitCode());
+  }
+#endif
   static FUnknown* Create() { return static_cast<IComponent*>(new Faulty()); }
 
 #if defined(VEXA_FAULT_STUBBORN)
@@ -48,8 +54,7 @@ class Faulty final : public SingleEffect {
     std::fflush(stdout);
     for (;;) pause();
 #elif defined(VEXA_FAULT_EXIT)
-    const char* code = std::getenv(kExitCodeVariable);
-    std::exit(code ? std::atoi(code) : kExitBundleCode);
+    if (!std::getenv(kExitOnReleaseVariable)) std::exit(ExitCode());
 #elif defined(VEXA_FAULT_FLOOD)
     Flood(stdout, kFloodStdoutBytes);
     Flood(stderr, kFloodStderrBytes);
@@ -67,6 +72,10 @@ class Faulty final : public SingleEffect {
   }
 
  private:
+  [[maybe_unused]] static int ExitCode() {
+    const char* code = std::getenv(kExitCodeVariable);
+    return code ? std::atoi(code) : kExitBundleCode;
+  }
   [[maybe_unused]] static void Flood(FILE* stream, int bytes) {
     const std::string line = std::string(63, 'x') + '\n';
     for (int written = 0; written < bytes; written += static_cast<int>(line.size()))
