@@ -5,7 +5,8 @@
 namespace torvel {
 
 WideString OneDecimal(double value) {
-  char buffer[64];
+  // Room for any double: a sign, 309 digits, the point and one decimal.
+  char buffer[320];
   const auto result =
       std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1);
   return WideString(buffer, result.ptr);

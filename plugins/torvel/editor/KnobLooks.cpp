@@ -45,7 +45,10 @@ WideString GainKnob1176Formater::Format(double x) const {
 WideString AttackKnob1176Formater::Format(double x) const {
   if (!(x >= 0.1)) return u"Off";
   if (x < 1.0) return u"1.0";
-  return OneDecimal(x);
+  // As "%.1f" in a 100-byte buffer: at most 99 characters.
+  WideString text = OneDecimal(x);
+  if (text.size() > 99) text.resize(99);
+  return text;
 }
 
 }  // namespace torvel

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cfloat>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -300,6 +302,17 @@ TEST(Knobs, ReadoutTexts) {
       {&attack, 0.1, "1.0"},      {&attack, 0.5, "1.0"},   {&attack, 4.0, "4.0"},
   };
   for (const Row& r : rows) EXPECT_EQ(r.text, ToUtf8(r.f->Format(r.value))) << r.value;
+}
+
+// A preset can carry an attack far outside the knob's range: the readout is what "%.1f" puts
+// in a 100-byte buffer, never stray bytes.
+TEST(Knobs, AttackReadoutOfAnyValue) {
+  const AttackKnob1176Formater attack;
+  for (double x : {6.96, 1e20, 9.87654321e61, 1e62, 1e100, 1e300, DBL_MAX}) {
+    char expected[100];
+    std::snprintf(expected, sizeof expected, "%.1f", x);
+    EXPECT_EQ(expected, ToUtf8(attack.Format(x))) << x;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
