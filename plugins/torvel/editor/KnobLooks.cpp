@@ -1,6 +1,7 @@
 #include "KnobLooks.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -36,7 +37,9 @@ bool AttackKnobDrawer::SetPosition(double position, bool, bool) {
 
 WideString GainKnob1176Formater::Format(double x) const {
   if (!(x >= 1.05)) return WideString(u"-\u221E dB");
-  const double n = std::clamp(-RoundHalfAway(x < 3 ? 72.0 - 12.0 * x : 54.0 - 6.0 * x), -1e6, 1e6);
+  // Saturated at the ends of int, which "%d" prints.
+  const double n = std::clamp(-RoundHalfAway(x < 3 ? 72.0 - 12.0 * x : 54.0 - 6.0 * x),
+                              double(INT_MIN), double(INT_MAX));
   char text[100];
   std::snprintf(text, sizeof text, "%d dB", static_cast<int>(n) + 0);  // -0 prints as 0
   return WideString(text, text + std::char_traits<char>::length(text));

@@ -296,10 +296,21 @@ TEST(Knobs, ReadoutTexts) {
   const GainKnob1176Formater gain;
   const AttackKnob1176Formater attack;
   const Row rows[] = {
-      {&gain, 1.0, "-\u221E dB"}, {&gain, 1.05, "-59 dB"}, {&gain, 2.0, "-48 dB"},
-      {&gain, 2.999, "-36 dB"},   {&gain, 3.0, "-36 dB"},  {&gain, 5.0, "-24 dB"},
-      {&gain, 8.99, "0 dB"},      {&gain, 9.0, "0 dB"},    {&attack, 0.0, "Off"},
-      {&attack, 0.1, "1.0"},      {&attack, 0.5, "1.0"},   {&attack, 4.0, "4.0"},
+      {&gain, 1.0, "-\u221E dB"},
+      {&gain, 1.05, "-59 dB"},
+      {&gain, 2.0, "-48 dB"},
+      {&gain, 2.999, "-36 dB"},
+      {&gain, 3.0, "-36 dB"},
+      {&gain, 5.0, "-24 dB"},
+      {&gain, 8.99, "0 dB"},
+      {&gain, 9.0, "0 dB"},
+      {&attack, 0.0, "Off"},
+      {&attack, 0.1, "1.0"},
+      {&attack, 0.5, "1.0"},
+      {&attack, 4.0, "4.0"},
+      // Beyond the knob, as a preset may hold it: whole decibels while they fit an int.
+      {&gain, 1e7, "59999946 dB"},
+      {&gain, 1e300, "2147483647 dB"},
   };
   for (const Row& r : rows) EXPECT_EQ(r.text, ToUtf8(r.f->Format(r.value))) << r.value;
 }
