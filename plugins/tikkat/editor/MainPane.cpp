@@ -18,6 +18,31 @@ using namespace TikkatLayout;
 using TikkatParams::Settings::GUIData;
 using VexaPluginFrameworkGUI::ScalarParamController;
 
+namespace {
+
+// Binds the custom offset field to the frame offset. The field clamps a value to the day of
+// the format it shows, and that format follows the kernel a tick after the host's frame rate
+// changed; so a value copied in from the parameter is shown, and what the field made of it is
+// not written back. The user's own changes reach the parameter as with any controller.
+class OffsetFieldController : public ScalarParamController {
+ public:
+  using ScalarParamController::ScalarParamController;
+
+  void ValueChanged(const VexaPluginFramework::ParamProxy* proxy) override {
+    fCopying = true;
+    ScalarParamController::ValueChanged(proxy);
+    fCopying = false;
+  }
+  void ValueChanged(ScalarProvider* control, ModifierKeys::Modifiers keys) override {
+    if (!fCopying) ScalarParamController::ValueChanged(control, keys);
+  }
+
+ private:
+  bool fCopying = false;
+};
+
+}  // namespace
+
 MainPane::MainPane(VexaPluginFramework::PluginVariant*, InterfaceForPluginSubpane* layoutPointer,
                    VexaPluginFramework::ParamProxyMgr* proxyPointer) {
   static constexpr char kWho[] = "Tikkat::MainPane";
@@ -47,8 +72,8 @@ MainPane::MainPane(VexaPluginFramework::PluginVariant*, InterfaceForPluginSubpan
   Field custom = BuildOffsetField(layout, kTikkatAmber, textBox, selection);
   fCustomOffset = custom.pane;
   fCustomFormatter = custom.formatter;
-  Adopt(
-      std::make_unique<ScalarParamController>(ScalarProxy(proxies, kFrameOffsetId), fCustomOffset));
+  fFrameOffset = ScalarProxy(proxies, kFrameOffsetId);
+  fCustomController = Adopt(std::make_unique<OffsetFieldController>(fFrameOffset, fCustomOffset));
 
   CG::Color dimmed = kTikkatAmber;
   dimmed.alpha = 0.5f;
@@ -104,6 +129,8 @@ void MainPane::Update() {
   }
   if (fCustomFormatter->GetFormatIndex() != fData.fFormatIndex) {
     fCustomFormatter->SetFormatIndex(fData.fFormatIndex);
+    // The field may hold the offset clamped to the old format's day: take it again.
+    fCustomController->ValueChanged(fFrameOffset);
     fCustomOffset->RefreshText();
   }
 }

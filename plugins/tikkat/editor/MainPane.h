@@ -53,6 +53,8 @@ class MainPane : public PluginCompoundPane,
   VexaPluginFramework::TypedNonscalarParamProxyInterface<TikkatParams::Settings::GUIData>*
       fGUIData = nullptr;
   VexaPluginFramework::ScalarParamProxy* fOffsetSource = nullptr;
+  VexaPluginFramework::ScalarParamProxy* fFrameOffset = nullptr;
+  VexaPluginFrameworkGUI::ScalarParamController* fCustomController = nullptr;
   TikkatFrameRateMenuPane* fFrameRate = nullptr;
   TikkatFrameReadoutPane* fReadout = nullptr;
   EditValuePane* fCustomOffset = nullptr;

@@ -369,6 +369,61 @@ TEST_F(MainPaneTest, TypedOffsetStaysWithinTheDay) {
   }
 }
 
+// The host sets the frame offset (a preset load, automation) to a value past the day of the
+// format the custom field shows: the field's format follows the kernel a tick later, and
+// meanwhile it may show the value clamped, but the offset keeps the host's value, and after
+// the tick the field shows it in the new format. Shown or hidden, the field writes nothing
+// back; a step of the user's still writes.
+TEST_F(MainPaneTest, HostOffsetPastTheShownDayIsKept) {
+  struct Row {
+    int32_t source;         // the offset source: the custom field visible or hidden
+    double rate;            // frame-rate value the host sets: 5 is 30 fps, 2 stays at 25 fps
+    double offset;          // what the host sets the frame offset to
+    const char16_t* shown;  // the custom field after the tick
+  } rows[] = {
+      {kSourceCustom, 5, 2484000, u"23:00:00:00"},
+      {kSourceHost, 5, 2484000, u"23:00:00:00"},
+      {kSourceCustom, 2, 2200000, nullptr},  // the kernel wraps it within the day
+      {kSourceHost, 2, 2200000, nullptr},
+  };
+  Kernel().SetSampleRate(48000.0);
+  Kernel().Activate();
+  for (const Row& r : rows) {
+    MainPane* main = BuildMain();
+    EditValuePane* field = main->GetCustomOffsetField();
+    Automate(kFrameOffsetSourceId, r.source);
+    Automate(kFrameRateSourceId, kSourceCustom);
+    Automate(kFrameRateId, 2);  // 25 fps
+    Automate(kFrameOffsetId, 90000);
+    Slice(0, 0.0);
+    main->SelfIdle();
+    ASSERT_EQ(u"01:00:00:00", field->GetText());
+    editor.sent.clear();
+
+    Automate(kFrameRateId, r.rate);
+    Automate(kFrameOffsetId, r.offset);
+    EXPECT_EQ(r.offset, Value(kFrameOffsetId)) << r.offset;
+    Slice(0, 0.0);
+    main->SelfIdle();
+    main->SelfIdle();
+    EXPECT_EQ(r.offset, Value(kFrameOffsetId)) << r.offset;
+    EXPECT_EQ(0, editor.sent[kFrameOffsetId]) << r.offset;
+    if (r.shown) {
+      EXPECT_EQ(r.offset, field->GetValue());
+      EXPECT_EQ(std::u16string(r.shown), field->GetText());
+    }
+
+    // The user steps the hours down: that goes to the parameter.
+    field->WheelGestureBegin({});
+    field->WheelStep(QD::Point(), -120, true, {});
+    field->WheelGestureEnd();
+    EXPECT_EQ(field->GetValue(), Value(kFrameOffsetId)) << r.offset;
+    EXPECT_GT(r.offset, Value(kFrameOffsetId)) << r.offset;
+    EXPECT_EQ(1, editor.sent[kFrameOffsetId]) << r.offset;
+    root.RemoveChild(main);
+  }
+}
+
 // The kernel publishes on an audio thread while the editor polls on this one: every label the
 // readout shows is whole, in drop-frame form.
 TEST_F(MainPaneTest, ReadoutWhileTheKernelRunsOnAnotherThread) {
