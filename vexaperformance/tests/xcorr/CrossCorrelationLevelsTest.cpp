@@ -202,6 +202,52 @@ TYPED_TEST(Levels, TransformRoadWithinBoundOfLongDoubleSums) {
   }
 }
 
+#ifdef VEXA_LARGE_TESTS
+// Transforms of 2^19 and 2^20 points, where the large-order transforms take over: one pair, and
+// overlap-save on both sides (the mirrored one reversed at the end). Window positions at random
+// and at block edges against long-double sums of the lag alone.
+TYPED_TEST(Levels, TransformRoadAtLargeOrders) {
+  using T = TypeParam;
+  struct Case {
+    int32_t len1, len2, low, dstLen;
+  } cases[] = {
+      {300000, 300000, 0, 1000},             // one pair, N = 2^20
+      {70000, 500000, 0, 500000},            // overlap-save, N = 2^19
+      {500000, 70000, -430999, 450000},      // overlap-save on the mirrored window
+      {2000, 1000000, -1999, 1001999 + 20},  // the whole sequence and trailing zeros
+  };
+  const auto rows = Supported<T>();
+  uint32_t seed = 9300;
+  std::mt19937 pick(17);
+  for (const Case& c : cases) {
+    const auto x = xcorrtest::RandomSignal<T>(c.len1, seed++);
+    const auto y = xcorrtest::RandomSignal<T>(c.len2, seed++);
+    const long double logN = std::ceil(std::log2(4.0L * (c.len1 + c.len2)));
+    const long double bound = 8 * (std::numeric_limits<T>::epsilon() / 2) * logN *
+                              xcorrtest::Norm2(x) * xcorrtest::Norm2(y);
+    std::vector<int32_t> ks = {0, 1, c.dstLen - 1};
+    for (int32_t k = 4095; k < c.dstLen; k += 65536) ks.insert(ks.end(), {k - 1, k});
+    for (int i = 0; i < 200; ++i) ks.push_back(int32_t(pick() % uint32_t(c.dstLen)));
+    std::vector<long double> want;
+    for (int32_t k : ks) {
+      const int64_t lag = int64_t(c.low) + k;
+      long double s = 0;
+      for (int64_t i = std::max<int64_t>(0, -lag); i < std::min<int64_t>(c.len1, c.len2 - lag); ++i)
+        s += (long double)x[i] * y[i + lag];
+      want.push_back(s);
+    }
+    for (const Row<T>& r : rows) {
+      std::vector<T> dst(c.dstLen, T(9));
+      ASSERT_EQ(r.entry(x.data(), c.len1, y.data(), c.len2, dst.data(), c.dstLen, c.low),
+                kStatusOk);
+      for (size_t q = 0; q < ks.size(); ++q)
+        ASSERT_LE(std::fabs((long double)dst[ks[q]] - want[q]), bound)
+            << "level " << r.level << " " << c.len1 << "x" << c.len2 << " k " << ks[q];
+    }
+  }
+}
+#endif
+
 // Every allocation of the transform road failing in turn at every level: a failure is reported
 // (-9) and leaves NaN in the window, never stale values; a failed work buffer is no failure;
 // nothing stays allocated.
