@@ -19,14 +19,19 @@ namespace ParamRamps {
 void SetTargets(RampEntry* entries, const RampPair* targets, int32_t frames, int32_t count) {
   for (int32_t k = 0; k < count; ++k) {
     RampEntry& e = entries[k];
-    const float target = targets[k].value, change = targets[k].change;
+    // A target or change that is not a number (a corrupt preset, a broken automation lane) is
+    // not followed: the entry holds where it is, and a good target later moves it on.
+    const bool valid = targets[k].value == targets[k].value;
+    const float target = valid ? targets[k].value : e.current;
+    const float change = valid && targets[k].change == targets[k].change ? targets[k].change : 0.0f;
     const float diff = target - e.current;
     const float limit = e.maxChange;
     e.target = target;
     e.targetChange = change;
     e.blockFrames = frames;
-    if (!(limit > 0.0f) || limit > std::fabs(diff)) {
-      // Within one step of the target: jump there and follow its change, limited.
+    if (!(limit > 0.0f) || !(std::fabs(diff) >= limit)) {
+      // Within one step of the target: jump there and follow its change, limited. A current
+      // value that is not a number jumps too.
       if (target != e.current) e.jumped = 1;
       e.current = target;
       e.currentChange =

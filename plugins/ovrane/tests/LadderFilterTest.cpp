@@ -164,3 +164,38 @@ TEST(OvraneLadder, SubBlockControlsFollowTheRows) {
   EXPECT_EQ(one.k, -1.75f);
   EXPECT_EQ(one.kChange, 0.0f);
 }
+
+// A control that is not a number, given as the target or left as the current value, neither
+// stops the ramps nor stays in them: the next good target is reached as from anywhere else.
+TEST(OvraneRamps, ValuesThatAreNotNumbersPassThrough) {
+  const float nan = std::nanf("");
+  struct Case {
+    const char* what;
+    float start;
+    RampPair bad;
+  } cases[] = {
+      {"a NaN target", 1000.0f, {nan, 0.0f}},
+      {"a NaN target with a change", 1000.0f, {nan, 2.0f}},
+      {"a NaN change", 1000.0f, {2000.0f, nan}},
+      {"a NaN current value", nan, {1000.0f, 0.0f}},
+  };
+  for (const Case& c : cases) {
+    RampEntry e;
+    e.maxChange = 39.0625f;
+    e.longestPiece = 128;
+    InitSmoothedValue(e, c.start);
+    for (const RampPair& target : {c.bad, RampPair{1000.0f, 0.0f}, RampPair{900.0f, 0.0f}}) {
+      ParamRamps::SetTargets(&e, &target, 512, 1);
+      for (int32_t done = 0; done < 512;) {
+        RampPair now{};
+        bool changed = false;
+        const int32_t piece = ParamRamps::Step(&e, &now, 1, changed);
+        ASSERT_GE(piece, 1) << c.what;
+        ASSERT_LE(piece, 512 - done) << c.what;
+        ParamRamps::Advance(&e, piece, 1);
+        done += piece;
+      }
+    }
+    EXPECT_EQ(e.current, 900.0f) << c.what;
+  }
+}
