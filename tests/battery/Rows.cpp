@@ -217,6 +217,42 @@ void RowParameters(const Target& t, Report& r) {
   }
 }
 
+// A host may hand a parameter a value that is not a number (a broken automation lane, a
+// corrupt project). What that sounds like is the product's affair; but it must not crash,
+// and once the value is good again the product must soon sound clean again.
+void RowNonFiniteValues(const Target& t, Report& r) {
+  const std::string where = t.Where("non-finite-values");
+  const int64_t frames = 2400, settle = int64_t(kRate / 4);
+  const Channels input = TestSignal(t.variant.inputs, frames, kRate, Seed(t, 13));
+  const Plan plan = NotesPlan(t, frames, kRate);
+  std::vector<double> bad = {double(NAN)};
+  if (t.options->extended) bad.insert(bad.end(), {double(INFINITY), -double(INFINITY)});
+  // The short run takes a fixed sample of a large parameter set.
+  std::vector<const ParamInfo*> params;
+  for (const ParamInfo& p : t.params) params.push_back(&p);
+  if (!t.options->extended && params.size() > 48) {
+    std::mt19937 rng(Seed(t, 14));
+    std::shuffle(params.begin(), params.end(), rng);
+    params.resize(48);
+  }
+  auto instance = std::make_unique<Instance>(*t.cls, t.variant.id, kRate, kBlock);
+  for (const ParamInfo* p : params)
+    for (const double value : bad) {
+      const std::string what = ParamName(*p) + " at " + Number(value);
+      r.Step(where + ": " + what);
+      Rendered held, quiet, after;
+      instance->Effect().SetValue(p->id, value);
+      instance->Render(input, 0, frames, plan, held);
+      instance->Effect().SetValue(p->id, p->def);
+      instance->Render(Channels(), 0, settle, Plan(), quiet);
+      instance->Render(input, 0, frames, plan, after);
+      if (const std::string dirt = Dirt(after); !dirt.empty()) {
+        r.Fail(where + ": " + what + ", then back at its default: " + dirt);
+        instance = std::make_unique<Instance>(*t.cls, t.variant.id, kRate, kBlock);
+      }
+    }
+}
+
 void RowBlockSizes(const Target& t, Report& r) {
   const std::string where = t.Where("block-sizes");
   const int64_t frames = t.options->extended ? 48000 : 6000;
