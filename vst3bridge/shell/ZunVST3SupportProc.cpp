@@ -37,8 +37,16 @@ ZunBlockTiming ReadTiming(IZunTimeline* timeline) {
   double position = 0.0;
   if (timeline->GetSamplePosition(&position)) t.samplePosition = position;
   t.sampleCount = t.samplePosition;
-  uint8_t playing = 0, other = 0;
-  if (timeline->GetTransportState(&playing, &other)) t.playing = playing != 0;
+  int64_t project = 0;  // kind 0: the project's own sample position, when the host keeps one
+  if (timeline->Query(0, &project)) {
+    t.hasProjectPosition = true;
+    t.projectSamplePosition = static_cast<double>(project);
+  }
+  uint8_t playing = 0, recording = 0;
+  if (timeline->GetTransportState(&playing, &recording)) {
+    t.playing = playing != 0;
+    t.recording = recording != 0;
+  }
   double tempo[2] = {};
   if (timeline->GetTempo(tempo) && tempo[1] > 0.0) {
     t.samplesPerQuarter = tempo[1];
@@ -268,9 +276,12 @@ void ZunVST3SupportProc::RenderBlock(float** buffers, IZunTimeline* timeline) {
       }
     }
   }
-  const ZunBlockTiming timing = ReadTiming(timeline);
+  ZunBlockTiming timing = ReadTiming(timeline);
   const double blockStart = timing.samplePosition + fSampleTimeOffset;
   fBlockStart.exchange(blockStart, std::memory_order_acq_rel);
+  // The host's event time is its system clock's count.
+  if (timeline)
+    timing.systemClockSamples = static_cast<uint64_t>(timeline->SamplesToEventTime(blockStart));
   fData->FillContext(blockStart, fProcessMode, fSampleTimeOffset, timing);
   fData->AttachInputs(fCallback, fNumIns, fNumOuts, buffers, fFlags.data(),
                       fAuxInputs.empty() ? nullptr : fAuxInputs.data(),

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -466,6 +467,92 @@ TEST_F(Effect, AHostBufferSizeChangeReachesThePlugin) {
     fTimeline.Advance(block);
   }
   EXPECT_EQ(0, HostModel::Get().OutstandingBuffers());
+}
+
+// A host timeline that states what the test timeline leaves out: a recording transport, a project
+// position of its own (slot 26, kind 0) and event times on a clock that does not start at 0.
+class RecordingTimeline final : public IZunTimeline {
+ public:
+  double position = 96000.0;
+  int64_t project = 90000;
+  int64_t clockOrigin = 4800;  // event time of sample 0
+  int32_t QueryInterface(const void*, void**) override { return VexaCOM::kE_NOINTERFACE; }
+  int32_t AddRef() override { return 1; }
+  int32_t Release() override { return 1; }
+  bool GetSamplePosition(double* samples) override {
+    *samples = position;
+    return true;
+  }
+  bool GetTickPosition(double out[3]) override {
+    out[0] = position / 24000.0 * 480.0;
+    out[1] = out[2] = 0.0;
+    return true;
+  }
+  bool GetTempo(double out[2]) override {
+    out[0] = 120.0;
+    out[1] = 24000.0;
+    return true;
+  }
+  bool Slot7() override { return false; }
+  bool GetMeter(uint8_t out[8]) override {
+    std::memset(out, 0, 8);
+    out[4] = out[5] = 4;
+    out[6] = 2;
+    return true;
+  }
+  bool Slot9() override { return false; }
+  bool GetTransportState(uint8_t* playing, uint8_t* recording) override {
+    *playing = 1;
+    *recording = 1;
+    return true;
+  }
+  int64_t SamplesToEventTime(double samples) override {
+    return clockOrigin + static_cast<int64_t>(samples);
+  }
+  double EventTimeToSamples(int64_t time) override {
+    return static_cast<double>(time - clockOrigin);
+  }
+  bool Slot13() override { return false; }
+  bool Slot14() override { return false; }
+  bool Slot15() override { return false; }
+  bool Slot16() override { return false; }
+  bool Slot17() override { return false; }
+  bool Slot18() override { return false; }
+  bool Slot19() override { return false; }
+  bool Slot20() override { return false; }
+  bool Slot21() override { return false; }
+  bool Slot22() override { return false; }
+  bool Slot23() override { return false; }
+  bool Slot24() override { return false; }
+  bool Slot25() override { return false; }
+  bool Query(int32_t kind, void* out) override {
+    if (kind != 0) return false;
+    std::memcpy(out, &project, sizeof project);
+    return true;
+  }
+};
+
+// The process context takes the recording flag from the transport state, the project position
+// when the timeline has one, and the system time from the host clock's count at the block start
+// (a host without a clock rate of its own counts in samples).
+TEST_F(Effect, TheContextTakesRecordingProjectPositionAndSystemTimeFromTheTimeline) {
+  fProc = NewProc();
+  ZunVST3SupportProc* proc = fEffect->Processor();
+  RecordingTimeline timeline;
+  float* buffers[2] = {};
+  for (float*& b : buffers) b = ZunEffectHelper_AllocateBuffer(nullptr, nullptr);
+  uint64_t status[2] = {};
+  VexaErrorInfo error{};
+  proc->Render(&error, buffers, status, &timeline);
+  ASSERT_EQ(0, int32_t{error.code}) << error.text3;
+  for (float* b : buffers) ZunEffectHelper_FreeBuffer(nullptr, b);
+  const Steinberg::Vst::ProcessContext& c = proc->Data().context;
+  EXPECT_EQ(Steinberg::Vst::ProcessContext::kPlaying | Steinberg::Vst::ProcessContext::kRecording,
+            c.state & (Steinberg::Vst::ProcessContext::kPlaying |
+                       Steinberg::Vst::ProcessContext::kRecording));
+  EXPECT_EQ(90000, c.projectTimeSamples);
+  EXPECT_EQ(96000, c.continousTimeSamples);
+  EXPECT_NEAR(2.1e9, static_cast<double>(c.systemTime), 1.0);  // (4800 + 96000) samples at 48 kHz
 }
 
 // Restarts, re-configurations and new bus lists from the main thread while the audio thread
