@@ -205,7 +205,8 @@ void ZunVST3SupportEffect::ConfigureInstance(IZunProcessingContext* callback) {
       if (proc) proc->ResumeRendering();
     }
   } hold(fProc);
-  const int32_t max = ComputeMaxBlockSize(callback);
+  // A host may pass buffers above the maximum it states: the plug-in is set up for them too.
+  const int32_t max = std::max(ComputeMaxBlockSize(callback), HostBlockSize(callback));
   if (max != fMaxBlockSize || fConfigured != 1) {
     fMaxBlockSize = max;
     fConfigured = 0;

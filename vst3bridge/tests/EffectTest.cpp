@@ -555,6 +555,36 @@ TEST_F(Effect, TheContextTakesRecordingProjectPositionAndSystemTimeFromTheTimeli
   EXPECT_NEAR(2.1e9, static_cast<double>(c.systemTime), 1.0);  // (4800 + 96000) samples at 48 kHz
 }
 
+// A host that passes buffers larger than the maximum it stated: the plug-in is set up again for
+// the blocks it is given, never left with blocks above its set-up maximum.
+TEST_F(Effect, BlocksAboveTheStatedMaximumSetThePluginUpForThem) {
+  HostModel::Get().SetHookValue(kZunHookMaxBufferSize, 1024);
+  CallLog log;
+  fProc = NewProc();
+  ZunVST3SupportProc* proc = fEffect->Processor();
+  const auto setupMax = [&] {
+    const std::vector<std::string> setups = log.matching("effect.component.setupProcessing");
+    int mode = 0, size = 0, block = 0;
+    double rate = 0;
+    EXPECT_FALSE(setups.empty());
+    if (setups.empty()) return 0;
+    std::sscanf(setups.back().c_str(), "effect.component.setupProcessing %d %d %d %lg", &mode,
+                &size, &block, &rate);
+    return block;
+  };
+  EXPECT_EQ(1024, setupMax());
+  for (int32_t block : {4096, 512, 8192}) {
+    SCOPED_TRACE(block);
+    HostModel::Get().SetBlockSize(block);
+    fContext.blockSize = block;
+    EXPECT_TRUE(fProc->Query(ZunProcQuery::kBlockSizeChanged, 0, nullptr));
+    EXPECT_EQ(block, proc->BlockSize());
+    EXPECT_GE(setupMax(), block);
+    EXPECT_TRUE(fEffect->Wrapper()->IsActive());
+  }
+  HostModel::Get().SetBlockSize(512);
+}
+
 // Restarts, re-configurations and new bus lists from the main thread while the audio thread
 // renders: the plug-in is never re-set inside its process call, and lists are swapped only at
 // a block start; a block either passes the plug-in's output (the constant 0.5 at 0 dB) or,
