@@ -137,6 +137,7 @@ void ZunVST3SupportEffect::ClosePaneView() {
 
 IZunEffectProc* ZunVST3SupportEffect::CreateProc(VexaErrorInfo* error,
                                                  IZunProcessingContext* callback, int32_t) {
+  ZunVST3SupportProc* const earlier = fProc;
   try {
     return MakeProc(callback);
   } catch (const VexaException& e) {
@@ -144,6 +145,10 @@ IZunEffectProc* ZunVST3SupportEffect::CreateProc(VexaErrorInfo* error,
   } catch (...) {
     SetUnknownError(error);
   }
+  // The host never gets a processor made before the failure: it goes now, which deactivates
+  // the plug-in and clears the processor and the host callback.
+  if (fProc && fProc != earlier) fProc->Release();
+  if (!fProc) fCallback = nullptr;
   return nullptr;
 }
 

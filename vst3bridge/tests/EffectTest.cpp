@@ -168,6 +168,59 @@ TEST_F(Effect, AClassEventThatRaisesInOneEffectStillReachesTheNext) {
   EXPECT_EQ(0, other->Release());
 }
 
+// A host processing context that raises from one query kind: a plain exception or, when told
+// to, the bridge's error record.
+class FailingContext final : public ForwardingContext {
+ public:
+  FailingContext(vexahost::HostProcessingContext& host, int32_t kind, bool record)
+      : ForwardingContext(host), fKind(kind), fRecord(record) {}
+  bool Query(int32_t kind, intptr_t word, void* out) override {
+    if (kind == fKind) {
+      if (fRecord) ThrowPluginError(-36, 2, "host query failed");
+      throw std::runtime_error("host");
+    }
+    return fHost.Query(kind, word, out);
+  }
+
+ private:
+  int32_t fKind;
+  bool fRecord;
+};
+
+// A processor creation that fails, before or after the processor was made, leaves the effect
+// without processor or host callback: a processor already made is undone (the plug-in stops
+// processing) and the next creation starts afresh.
+TEST_F(Effect, AFailedProcessorCreationLeavesNoProcessorBehind) {
+  const struct {
+    int32_t kind;
+    bool record;
+    int32_t code;
+  } rows[] = {
+      {ZunContextQuery::kBlockSize, false, -1},          // asked before the processor is made
+      {ZunContextQuery::kExtraMidiCapacity, false, -1},  // asked once it is made
+      {ZunContextQuery::kExtraMidiCapacity, true, -36},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(testing::Message() << "kind " << r.kind << (r.record ? " record" : ""));
+    FailingContext failing(fContext, r.kind, r.record);
+    VexaErrorInfo error{};
+    EXPECT_EQ(nullptr, fEffect->CreateProc(&error, &failing, 0));
+    EXPECT_EQ(r.code, int32_t{error.code});
+    HostServices::Get().ClearReports();
+    EXPECT_EQ(nullptr, fEffect->Processor());
+    if (fEffect->Wrapper()) EXPECT_FALSE(fEffect->Wrapper()->IsActive());
+    const int32_t notices = fContext.notices;
+    fEffect->SetLatencyChanged();
+    HostServices::Get().RunIdleChores(true);
+    EXPECT_EQ(notices, fContext.notices) << "the failed creation's context is not asked";
+    fProc = NewProc();
+    EXPECT_EQ(std::vector<std::string>{}, HostServices::Get().Reports());
+    EXPECT_TRUE(fEffect->Wrapper()->IsActive());
+    fProc->Release();
+    fProc = nullptr;
+  }
+}
+
 TEST_F(Effect, InstanceOutlivesItsProcessorByOneSecond) {
   CallLog log;
   fProc = NewProc();
