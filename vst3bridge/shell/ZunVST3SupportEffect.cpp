@@ -235,6 +235,22 @@ void ZunVST3SupportEffect::ConfigureInstance(IZunProcessingContext* callback) {
   fViewRefresh.exchange(1);
 }
 
+// A plug-in takes its sample rate only while inactive: with a processor it is set up again, and
+// the process context follows from the next block on.
+void ZunVST3SupportEffect::SampleRateChanged() {
+  fProc->HoldRendering();
+  struct Resume {
+    ZunVST3SupportProc* proc;
+    ~Resume() { proc->ResumeRendering(); }
+  } resume{fProc};
+  const bool active = fVST && fVST->IsActive();
+  if (active) fVST->Deactivate();
+  fProc->Data().RequestSetup(fVST ? fVST->Component() : nullptr, fHostHandle, fSampleRate,
+                             fProc->ProcessMode(), fProc->BlockSize());
+  if (active)
+    fVST->Activate(fProc->ProcessMode(), std::max(fProc->BlockSize(), fMaxBlockSize), fSampleRate);
+}
+
 void ZunVST3SupportEffect::UpdateBlockSizes() {
   if (!fProc) return;
   fBlockSize = HostBlockSize(fCallback);
@@ -363,11 +379,15 @@ void ZunVST3SupportEffect::OnClassEvent(int32_t event) {
     case 0:
       if (fProc) fProc->UpdateProcessMode();
       break;
-    case 1:
-      fSampleRate = ZunEffectHelper_SampleRate(fHostHandle);
+    case 1: {
+      const double rate = ZunEffectHelper_SampleRate(fHostHandle);
+      const bool changed = rate != fSampleRate;
+      fSampleRate = rate;
       fLatencyChanged.exchange(1);
       AutomationMgr().UpdateInterval();
+      if (changed && fProc) SampleRateChanged();
       break;
+    }
     case 3:
       if (fProc) ConfigureInstance(fCallback);
       fLatencyChanged.exchange(1);

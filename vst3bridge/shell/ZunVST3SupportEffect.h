@@ -106,6 +106,7 @@ class ZunVST3SupportEffect final : public bridge::HostObject<IZunEffect, bridge:
   int32_t ComputeMaxBlockSize(IZunProcessingContext* callback);
   void ConfigureInstance(IZunProcessingContext* callback);
   void UpdateBlockSizes();
+  void SampleRateChanged();
   void OpenMIDIEndpoint();
   void CloseMIDIEndpoint();
   void RebuildControllerMap();

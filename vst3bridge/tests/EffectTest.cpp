@@ -638,6 +638,27 @@ TEST_F(Effect, BlocksAboveTheStatedMaximumSetThePluginUpForThem) {
   HostModel::Get().SetBlockSize(512);
 }
 
+// The host's sample rate changes while the processor lives (class event 1): the plug-in is set
+// up again for the new rate and its process context carries it, so that the tempo read from the
+// host's samples per beat stays right; blocks go on passing the plug-in's output.
+TEST_F(Effect, ASampleRateChangeWhileProcessingSetsThePluginUpForTheNewRate) {
+  CallLog log;
+  fProc = NewProc();
+  Render(fProc);
+  HostModel::Get().SetSampleRate(96000.0);
+  fTimeline.samplesPerBeat = 48000.0;  // still 120 beats per minute
+  fClass->HandleClassEvent(1);
+  const std::vector<std::string> setups = log.matching("effect.component.setupProcessing");
+  ASSERT_FALSE(setups.empty());
+  EXPECT_NE(std::string::npos, setups.back().find(" 96000")) << setups.back();
+  EXPECT_TRUE(fEffect->Wrapper()->IsActive());
+  EXPECT_FLOAT_EQ(0.5f, Render(fProc)[0]);
+  const Steinberg::Vst::ProcessContext& c = fEffect->Processor()->Data().context;
+  EXPECT_DOUBLE_EQ(96000.0, c.sampleRate);
+  EXPECT_DOUBLE_EQ(120.0, c.tempo);
+  HostModel::Get().SetSampleRate(48000.0);
+}
+
 // Restarts, re-configurations and new bus lists from the main thread while the audio thread
 // renders: the plug-in is never re-set inside its process call, and lists are swapped only at
 // a block start; a block either passes the plug-in's output (the constant 0.5 at 0 dB) or,
