@@ -235,8 +235,9 @@ void ZunVSTAutomationMgr::DetachRampSet() {
 }
 
 void ZunVSTAutomationMgr::UpdateInterval() {
-  fRampReader.interval =
-      ComputeInterval(ZunEffectHelper_SampleRate(fEffect.HostHandle()), HostResolution());
+  fRampReader.interval.store(
+      ComputeInterval(ZunEffectHelper_SampleRate(fEffect.HostHandle()), HostResolution()),
+      std::memory_order_relaxed);
 }
 
 // ---- host edits for the plug-in ----------------------------------------------------------
@@ -345,7 +346,7 @@ void ZunVSTAutomationMgr::Process(IZunTimeline* context, bool playing, double st
 void ZunVSTAutomationMgr::ReadRamps(IZunTimeline* context, bool playing, double start,
                                     int32_t length, Steinberg::Vst::VST3ParameterSet& changes) {
   RampReader& r = fRampReader;
-  const int64_t interval = r.interval;
+  const int64_t interval = r.interval.load(std::memory_order_relaxed);
   const auto alignedStart = [&] {
     const auto whole = static_cast<int64_t>(start);
     return static_cast<double>((whole + interval - 1) / interval * interval);

@@ -95,7 +95,7 @@ class ZunVSTAutomationMgr final
   // The ramp set is about to go: broadcasts still waiting leave the host alone.
   void DetachRampSet();
   void UpdateInterval();
-  int32_t Interval() const { return fRampReader.interval; }
+  int32_t Interval() const { return fRampReader.interval.load(std::memory_order_relaxed); }
   // Audio thread, before each process call: adds this block's points to `changes`.
   void Process(IZunTimeline* context, bool playing, double start, int32_t length,
                Steinberg::Vst::VST3ParameterSet& changes);
@@ -177,7 +177,8 @@ class ZunVSTAutomationMgr final
     std::vector<ZunRampLine> lines;
     std::vector<uint8_t> skips;
     double next = 0.0;
-    int32_t interval = 1;
+    // Set by class events on the main thread while blocks run.
+    std::atomic<int32_t> interval{1};
   } fRampReader;
   ZunVST3EffectLink& fEffect;
 };

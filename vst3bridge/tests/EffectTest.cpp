@@ -659,9 +659,9 @@ TEST_F(Effect, ASampleRateChangeWhileProcessingSetsThePluginUpForTheNewRate) {
   HostModel::Get().SetSampleRate(48000.0);
 }
 
-// Restarts, re-configurations and new bus lists from the main thread while the audio thread
-// renders: the plug-in is never re-set inside its process call, and lists are swapped only at
-// a block start; a block either passes the plug-in's output (the constant 0.5 at 0 dB) or,
+// Restarts, re-configurations, sample-rate changes and new bus lists from the main thread while the
+// audio thread renders: the plug-in is never re-set inside its process call, and lists are swapped
+// only at a block start; a block either passes the plug-in's output (the constant 0.5 at 0 dB) or,
 // while the plug-in is being re-set, silence.
 TEST_F(Effect, ReconfigurationNeverMeetsARenderInsideThePlugin) {
   fProc = NewProc();
@@ -676,9 +676,12 @@ TEST_F(Effect, ReconfigurationNeverMeetsARenderInsideThePlugin) {
     proc->Data().RequestSetup(fEffect->Wrapper()->Component(), 0, 48000, proc->ProcessMode(),
                               proc->BlockSize());
     fEffect->OnClassEvent(16);  // a new frame rate
+    HostModel::Get().SetSampleRate(i % 2 ? 44100.0 : 48000.0);
+    fEffect->OnClassEvent(1);  // a new sample rate
     proc->Data().ReleaseRetired();
   }
   audio.join();
+  HostModel::Get().SetSampleRate(48000.0);
   ASSERT_EQ(300u, firsts.size());
   for (float first : firsts) EXPECT_TRUE(first == 0.5f || first == 0.0f) << first;
   EXPECT_EQ(0, HostModel::Get().OutstandingBuffers());
