@@ -178,7 +178,8 @@ def effects():
     panel's controls centred in it."""
     sw, sh = EFFECT_SLOT
     area = {100: box(0, 0, 2 * sw, sh), 101: box(0, 0, sw, sh), 102: box(sw, 0, sw, sh)}
-    slot = {100: box(0, 0, sw, sh), 200: box(8, 5, 16, 16), 201: box(28, 7, 70, 12)}
+    # The power button and the menu keep clear of the panel's corner screw (9, 9), radius 5.
+    slot = {100: box(0, 0, sw, sh), 200: box(18, 5, 16, 16), 201: box(38, 7, 70, 12)}
     dx = (sw - 310) // 2  # the panels' controls span 310
 
     def at(x, y, w, h):
