@@ -83,20 +83,20 @@ MainPane::MainPane(const ParameterTable& parameters, InterfaceForPluginSubpane* 
 
 void MainPane::ShowMainView() {
   fPatch->GetSelectionGroup()->SetEnabled(true);
-  fPatch->GetShowControlsButton()->SetVisible(true);
+  fPatch->ShowControlsToggle(true);
   fPatch->ShowView(0);
   fLower->ShowMainView();
 }
 
 void MainPane::ShowModsView() {
   fPatch->GetSelectionGroup()->SetEnabled(true);
-  fPatch->GetShowControlsButton()->SetVisible(false);
+  fPatch->ShowControlsToggle(false);
   fPatch->ShowView(1);
   fLower->ShowModsView();
 }
 
 void MainPane::ShowFileView() {
-  fPatch->GetShowControlsButton()->SetVisible(false);
+  fPatch->ShowControlsToggle(false);
   fPatch->GetSelectionGroup()->SetEnabled(false);
   fPatch->ShowView(2);
   fLower->ShowFileView();
@@ -104,7 +104,7 @@ void MainPane::ShowFileView() {
 
 void MainPane::ShowRandomView() {
   fPatch->GetSelectionGroup()->SetEnabled(true);
-  fPatch->GetShowControlsButton()->SetVisible(false);
+  fPatch->ShowControlsToggle(false);
   fPatch->ShowView(3);
   fLower->ShowRandomView();
 }

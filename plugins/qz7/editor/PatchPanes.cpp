@@ -116,7 +116,13 @@ PatchPane::PatchPane(MainPane* main, const ParameterTable& parameters,
   fShowControls = AddOwned(*this, MakeIconButton(2, kTriangles, 0, 2), rect(14));
   if (auto* show = AsInt(parameters.Find(kShowControls)))
     Adopt(std::make_unique<ButtonController>(show, fShowControls));
-  AddLabel(*this, rect(23), L::kPatchLabels::kControls::Get().GetText(), style, 0, false);
+  fShowControlsLabel =
+      AddLabel(*this, rect(23), L::kPatchLabels::kControls::Get().GetText(), style, 0, false);
+}
+
+void PatchPane::ShowControlsToggle(bool shown) {
+  fShowControls->SetVisible(shown);
+  fShowControlsLabel->SetVisible(shown);
 }
 
 void PatchPane::RebuildBankMenu() {

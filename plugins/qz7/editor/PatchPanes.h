@@ -89,6 +89,9 @@ class PatchPane final : public PluginCompoundPane,
 
   PluginCompoundPane* GetSelectionGroup() const { return fSelection; }
   ButtonPane* GetShowControlsButton() const { return fShowControls; }
+  StringPane* GetShowControlsLabel() const { return fShowControlsLabel; }
+  // The Show Controls toggle with its caption.
+  void ShowControlsToggle(bool shown);
   ButtonPane* GetViewButton(int view) const { return fViews.at(static_cast<size_t>(view)); }
   ButtonPane* GetSaveButton() const { return fSave; }
   MenuPane* GetBankMenu() const { return fBankMenu; }
@@ -113,6 +116,7 @@ class PatchPane final : public PluginCompoundPane,
   ButtonPane* fModifiedMark = nullptr;
   ButtonPane* fSave = nullptr;
   ButtonPane* fShowControls = nullptr;
+  StringPane* fShowControlsLabel = nullptr;
   std::array<ButtonPane*, kViewCount> fViews{};
   int32_t fShownProgramValue = -1;
   bool fModified = false;

@@ -84,6 +84,8 @@ TEST_F(Tree, ViewsAndShowSettingsFollowTheTable) {
                          Shown(patch->GetShowControlsButton()),
                          patch->GetSelectionGroup()->IsEnabled()};
     for (int i = 0; i < 9; ++i) EXPECT_EQ(got[i], c.expected[i]) << "column " << i;
+    // The word beside the toggle names it: no caption without its switch.
+    EXPECT_EQ(Shown(patch->GetShowControlsLabel()), c.expected[7]);
     for (int v = 0; v < PatchPane::kViewCount; ++v)
       EXPECT_EQ(patch->GetViewButton(v)->GetState(), v == c.view ? 1 : 0);
     main->ShowMainView();
