@@ -772,33 +772,6 @@ def page_background(kind):
     elif kind == "lfo":
         t, l, b, r = R[28]
         inset(cr, l - 34, t - 30, r - l + 70 - 6, b - t + 40, 6)
-        # a faint oscilloscope grid on the right
-        gx, gy, gw, gh = 520, 44, 250, 150
-        inset(cr, gx, gy, gw, gh, 6, (0.05, 0.08, 0.07))
-        cr.set_line_width(1)
-        for k in range(1, 10):
-            x = gx + k * gw / 10 + 0.5
-            cr.move_to(x, gy + 4)
-            cr.line_to(x, gy + gh - 4)
-        for k in range(1, 6):
-            y = gy + k * gh / 6 + 0.5
-            cr.move_to(gx + 4, y)
-            cr.line_to(gx + gw - 4, y)
-        cr.set_source_rgba(0.4, 1.0, 0.6, 0.07)
-        cr.stroke()
-        for lfo, colour in enumerate((MAGENTA1, MAGENTA2)):
-            cr.new_path()
-            for k in range(121):
-                t_ = k / 120
-                x = gx + 8 + t_ * (gw - 16)
-                y = gy + gh / 2 + (lfo * 2 - 1) * 14 - math.sin(2 * math.pi * (t_ * 2 + lfo * 0.25)) * gh * 0.22
-                if k == 0:
-                    cr.move_to(x, y)
-                else:
-                    cr.line_to(x, y)
-            cr.set_source_rgba(*colour, 0.35)
-            cr.set_line_width(1.5)
-            cr.stroke()
     else:
         inset(cr, 28, 38, 172, 110, 6)
         # the step row, with the pattern's connector under it
