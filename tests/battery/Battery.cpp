@@ -511,7 +511,7 @@ int main(int argc, char** argv) {
 #else
   const RowSpec rows[] = {
       {"parameters", RowParameters, true},
-      {"non-finite-values", RowNonFiniteValues, true},
+      {"bad-values", RowBadValues, true},
       {"block-sizes", RowBlockSizes, true},
       {"sample-rates", RowSampleRates, true},
       {"silence", RowSilence, true},

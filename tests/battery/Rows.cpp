@@ -217,16 +217,14 @@ void RowParameters(const Target& t, Report& r) {
   }
 }
 
-// A host may hand a parameter a value that is not a number (a broken automation lane, a
-// corrupt project). What that sounds like is the product's affair; but it must not crash,
-// and once the value is good again the product must soon sound clean again.
-void RowNonFiniteValues(const Target& t, Report& r) {
-  const std::string where = t.Where("non-finite-values");
+// A host may hand a parameter a value that is not a number or lies far outside its range (a
+// broken automation lane, a corrupt project). What that sounds like is the product's affair;
+// but it must not crash, and once the value is good again it must soon sound clean again.
+void RowBadValues(const Target& t, Report& r) {
+  const std::string where = t.Where("bad-values");
   const int64_t frames = 2400, settle = int64_t(kRate / 4);
   const Channels input = TestSignal(t.variant.inputs, frames, kRate, Seed(t, 13));
   const Plan plan = NotesPlan(t, frames, kRate);
-  std::vector<double> bad = {double(NAN)};
-  if (t.options->extended) bad.insert(bad.end(), {double(INFINITY), -double(INFINITY)});
   // The short run takes a fixed sample of a large parameter set.
   std::vector<const ParamInfo*> params;
   for (const ParamInfo& p : t.params) params.push_back(&p);
@@ -236,7 +234,14 @@ void RowNonFiniteValues(const Target& t, Report& r) {
     params.resize(48);
   }
   auto instance = std::make_unique<Instance>(*t.cls, t.variant.id, kRate, kBlock);
-  for (const ParamInfo* p : params)
+  for (const ParamInfo* p : params) {
+    // The long sweep adds the infinities and values far outside the range (a preset is not
+    // held to the range; some are beyond even a float).
+    std::vector<double> bad = {double(NAN)};
+    const double span = std::max(p->maximum - p->minimum, 1.0);
+    if (t.options->extended)
+      bad.insert(bad.end(), {double(INFINITY), -double(INFINITY), p->maximum + 10 * span,
+                             p->minimum - 10 * span, 1e300, -1e300});
     for (const double value : bad) {
       const std::string what = ParamName(*p) + " at " + Number(value);
       r.Step(where + ": " + what);
@@ -251,6 +256,7 @@ void RowNonFiniteValues(const Target& t, Report& r) {
         instance = std::make_unique<Instance>(*t.cls, t.variant.id, kRate, kBlock);
       }
     }
+  }
 }
 
 void RowBlockSizes(const Target& t, Report& r) {
