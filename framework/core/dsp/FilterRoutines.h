@@ -30,5 +30,5 @@ void InitSmoothedValue(SmoothedValue& value, float target);
 
 // The pole a of the one-pole low-pass y = (1 - a)·x + a·y[-1] whose half-power point is the
 // angular frequency w (radians per sample): the root of x² - 2(2 - cos w)x + 1 = 0 in [0, 1].
-// Single precision throughout.
+// Single precision throughout, but for angles so small that cos w rounds to 1 in float.
 float OnePoleCoefficient(float w);

@@ -30,6 +30,24 @@ TEST(FilterRoutines, OnePoleCoefficientPutsTheHalfPowerPointAtW) {
   EXPECT_NEAR(1.0 - 0.01, small, 1e-3);
 }
 
+// Slow poles at high sample rates: 10 Hz at 384 kHz is w ≈ 1.6e-4, where cos w is 1 in
+// float. The pole must still sit below 1 with its half-power point at w.
+TEST(FilterRoutines, OnePoleCoefficientAtAnglesWhereCosineRoundsToOne) {
+  const double twoPi = 6.28318530717958;
+  const struct {
+    double hertz, rate;
+  } rows[] = {{10, 260000}, {10, 384000}, {12, 384000}, {20, 768000}, {10, 768000}, {1, 48000}};
+  for (const auto& row : rows) {
+    const float w = float(twoPi * row.hertz / row.rate);
+    ASSERT_EQ(1.0f, std::cos(w)) << row.hertz << " Hz at " << row.rate << " Hz";
+    const float a = OnePoleCoefficient(w);
+    EXPECT_LT(a, 1.0f) << row.hertz << " Hz at " << row.rate << " Hz";
+    std::complex<double> z = std::polar(1.0, double(w));
+    double gain = std::norm((1.0 - a) / (1.0 - double(a) / z));
+    EXPECT_NEAR(0.5, gain, 2e-3) << row.hertz << " Hz at " << row.rate << " Hz";
+  }
+}
+
 TEST(FilterRoutines, StateInitialisation) {
   FilterChannelState<4> state;
   std::memset(&state, 0x55, sizeof state);

@@ -195,3 +195,26 @@ TEST(OvraneSources, SubOctaveRunOfHoursStaysACount) {
   EXPECT_EQ(state.lastLength, 200);
   EXPECT_EQ(state.lengthBefore, 200);
 }
+
+// The envelope follower holds a steady note's level at every rate a host may use; its 10 Hz
+// smoothing pole must not freeze at 1 where cos w rounds to 1 in float (above about 257 kHz).
+TEST(OvraneSources, EnvelopeFollowerHoldsTheLevelAtEveryRate) {
+  const int32_t kSlice = 4096;
+  for (double rate : {8000.0, 44100.0, 192000.0, 384000.0, 768000.0}) {
+    const std::vector<float> x = Note(rate, 1.0);
+    LevelAnalysis analysis(rate);
+    AnalysisState state;
+    std::vector<float> level(kSlice), pos(kSlice), neg(kSlice), kp(kSlice), kn(kSlice),
+        follower(kSlice);
+    uint8_t started = 0;
+    for (size_t start = 0; start < x.size(); start += kSlice) {
+      const int32_t n = int32_t(std::min<size_t>(kSlice, x.size() - start));
+      const float* in = x.data() + start;
+      float *l = level.data(), *p = pos.data(), *q = neg.data(), *pk = kp.data(), *nk = kn.data();
+      analysis.Process(&in, &pk, &nk, &l, &p, &q, follower.data(), {1.0f, 0.0f}, 1, n, &state,
+                       false, false, true, started);
+    }
+    // The note's peak is about 0.6; after a second the follower sits near it.
+    EXPECT_NEAR(0.6, state.follower, 0.1) << rate << " Hz";
+  }
+}
