@@ -8,7 +8,7 @@ Kernel::Kernel() { InitDefaultTimeInfo(fTimeInfo); }
 Kernel::~Kernel() = default;
 
 void Kernel::SetSampleRate(double rate) {
-  if (rate == fSampleRate) return;
+  if (fRateSet && rate == fSampleRate) return;
   double previous = fSampleRate;
   fSampleRate = rate;
   try {
@@ -17,6 +17,7 @@ void Kernel::SetSampleRate(double rate) {
     fSampleRate = previous;
     throw;
   }
+  fRateSet = true;
 }
 
 void Kernel::SetLatency(int32_t samples) {

@@ -17,7 +17,8 @@ namespace VexaPluginFramework {
 
 class Kernel {
  public:
-  // A rate no host uses, so that the first real rate always counts as a change.
+  // The rate reported until the host sets one. A host may well run at this rate too, so the
+  // first rate set counts as a change whatever it is.
   static constexpr double kInitialSampleRate = 48001.0;
 
   Kernel();
@@ -48,7 +49,8 @@ class Kernel {
   virtual void Deactivated() = 0;
 
   double GetSampleRate() const { return fSampleRate; }
-  // Acts only on a rate that differs; a kernel that throws keeps its old rate.
+  // Acts on the first rate and then only on a rate that differs; a kernel that throws keeps
+  // its old rate.
   void SetSampleRate(double rate);
   void SetHost(KernelToRendererInterface* host) { fHost = host; }
   KernelToRendererInterface* GetHost() const { return fHost; }
@@ -78,6 +80,7 @@ class Kernel {
  private:
   KernelToRendererInterface* fHost = nullptr;
   double fSampleRate = kInitialSampleRate;
+  bool fRateSet = false;
   int32_t fProcessingMode = 0;
   int32_t fTailLength = -1;
   int32_t fReportedValue = 0;

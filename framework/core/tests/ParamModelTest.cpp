@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 #include "ParamTestSupport.h"
 #include "core/kernel/Kernel.h"
@@ -241,6 +242,30 @@ TEST(Kernels, SampleRateTimeInfoAndSmpte) {
   k.rejectRates = true;
   EXPECT_THROW(k.SetSampleRate(44100.0), std::runtime_error);
   EXPECT_EQ(48000.0, k.GetSampleRate());
+
+  // A host that runs at the rate a new kernel reports still has its first rate announced;
+  // after that, only changes count. A first rate the kernel rejects is announced again.
+  const struct {
+    std::vector<double> rates;
+    bool rejectFirst;
+    int changes;
+  } rows[] = {{{48001.0}, false, 1},
+              {{48001.0, 48001.0}, false, 1},
+              {{48001.0, 48000.0, 48001.0}, false, 3},
+              {{48001.0, 48001.0}, true, 2}};
+  for (const auto& row : rows) {
+    TestKernel fresh;
+    fresh.rejectRates = row.rejectFirst;
+    for (double rate : row.rates) {
+      try {
+        fresh.SetSampleRate(rate);
+      } catch (const std::runtime_error&) {
+        fresh.rejectRates = false;
+      }
+    }
+    EXPECT_EQ(row.changes, fresh.rateChanges) << row.rates.size() << " rates";
+    EXPECT_EQ(row.rates.back(), fresh.GetSampleRate());
+  }
 
   EXPECT_EQ(96000.0, k.fTimeInfo.samplesPerBeat);
   EXPECT_TRUE(std::isnan(k.fTimeInfo.smpte.value));
