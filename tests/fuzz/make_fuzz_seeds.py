@@ -177,6 +177,30 @@ def main():
         cache += struct.pack("<IQI", program, stamp, len(text.encode())) + text.encode()
     write(patches, "cache.bin", cache)
 
+    # VST 3 preset files (little-endian): 'VST3', version 1, the class id as 32 hexadecimal
+    # digits, the list's position, the chunk data, then 'List', a count and per entry an id,
+    # a 64-bit position and a 64-bit size. The host's chunk stream: a 16-bit count, then flag,
+    # id, size and bytes per chunk.
+    presets = os.path.join(out, "vst3preset")
+
+    def vstpreset(chunks):
+        data = b""
+        entries = b""
+        for cid, payload in chunks:
+            entries += cid + struct.pack("<qq", 48 + len(data), len(payload))
+            data += payload
+        head = b"VST3" + struct.pack("<i", 1) + class_id.hex().upper().encode()
+        return (head + struct.pack("<q", 48 + len(data)) + data + b"List"
+                + struct.pack("<i", len(chunks)) + entries)
+    write(presets, "both-states.vstpreset",
+          vstpreset([(b"Comp", bytes(range(40))), (b"Cont", b"controller")]))
+    write(presets, "component.vstpreset", vstpreset([(b"Comp", b"state"), (b"Info", b"<x/>")]))
+
+    def chunk(cid, payload, flag=0):
+        return struct.pack("<bii", flag, struct.unpack(">i", cid)[0], len(payload)) + payload
+    write(presets, "chunks.bin", struct.pack("<h", 3) + chunk(b"Cmpt", b"state") +
+          chunk(b"Cntl", b"controller") + chunk(b"Vst3", class_id))
+
 
 if __name__ == "__main__":
     main()
