@@ -208,7 +208,9 @@ TEST_F(Effect, AFailedProcessorCreationLeavesNoProcessorBehind) {
     EXPECT_EQ(r.code, int32_t{error.code});
     HostServices::Get().ClearReports();
     EXPECT_EQ(nullptr, fEffect->Processor());
-    if (fEffect->Wrapper()) EXPECT_FALSE(fEffect->Wrapper()->IsActive());
+    if (fEffect->Wrapper()) {
+      EXPECT_FALSE(fEffect->Wrapper()->IsActive());
+    }
     const int32_t notices = fContext.notices;
     fEffect->SetLatencyChanged();
     HostServices::Get().RunIdleChores(true);
