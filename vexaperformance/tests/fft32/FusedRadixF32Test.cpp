@@ -259,9 +259,10 @@ TEST(FusedRadixF32, AgainstFftwAndBitForBitAcrossPaths) {
         const std::vector<float> model = ScalarModel(permuted, m, t.tw_, L.level, dir == 1);
         ASSERT_TRUE(fftest::BitwiseEqual(model.data(), ref.data(), f)) << "model, " << where;
         if (L.level == 2) level2[dir].push_back(ref);
-        if (L.level == 3)
+        if (L.level == 3) {
           ASSERT_TRUE(fftest::BitwiseEqual(level2[dir][size_t(m - 6)].data(), ref.data(), f))
               << "level 3 against level 2, " << where;
+        }
         for (int format : {0, 2}) {
           std::memcpy(rev.data(), permuted.data(), f * 4);
           butterflies(rev.data(), n, t.tw_, work.data(), format);
