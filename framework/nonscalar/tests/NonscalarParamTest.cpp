@@ -179,9 +179,10 @@ TEST_P(RecordRoad, ShortBytesThrowAfterReplacingTheStoredOnes) {
   EXPECT_EQ(std::vector<uint8_t>(shortBytes, shortBytes + 3), param.GetStoredBytes());
   auto proxy = Proxy();
   Reading r;
-  if (!Live())
+  if (!Live()) {
     EXPECT_THROW(dynamic_cast<TypedNonscalarParamProxyInterface<Reading>&>(*proxy).GetRecord(r),
                  std::length_error);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(LiveAndNot, RecordRoad, ::testing::Values(0, 1));

@@ -527,7 +527,9 @@ TEST(RecombineF64, InverseJoinedFromEqualsRecombinationThenJoinedBlocks) {
     EXPECT_TRUE(fft64test::BitwiseEqual(expected.data(), got.data(), 2 * h)) << "case " << c;
     size_t nans = 0;
     for (const double v : got) nans += std::isnan(v) ? 1 : 0;
-    if (c == 1) EXPECT_GT(nans, size_t{h}) << "the infinities meet in the passes";
+    if (c == 1) {
+      EXPECT_GT(nans, size_t{h}) << "the infinities meet in the passes";
+    }
   }
   RealFFTFreeF64(spec);
 }

@@ -205,7 +205,9 @@ TEST_F(Tree, RandomSwitchesChooseTheKernelsRandomizeFlags) {
     for (int on : {1, 0}) {
       b.SetStateAndNotify(on, Modifiers());
       EXPECT_EQ(Typed<bool>(c.setting).GetValue(), on == 1);
-      if (c.flag) EXPECT_EQ((kernel->GetSettingsFlags() & c.flag) != 0, on == 1);
+      if (c.flag) {
+        EXPECT_EQ((kernel->GetSettingsFlags() & c.flag) != 0, on == 1);
+      }
     }
   }
   // The value flag is always there.

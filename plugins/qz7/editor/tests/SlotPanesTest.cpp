@@ -196,10 +196,15 @@ TEST_F(SlotPanes, DelayFilterMenuShowsTheCurveOfEachMode) {
                  right = rowAt(cell.right - 1 - w / 5, cell);
     ASSERT_GE(std::min({left, middle, right}), 0.0) << names[mode];
     const std::string& name = names[static_cast<size_t>(mode)];
-    if (name == "Lowpass") EXPECT_LT(left + 3, right) << name;
-    if (name == "Highpass") EXPECT_GT(left, right + 3) << name;
-    if (name == "Bandpass") EXPECT_LT(middle + 3, std::min(left, right)) << name;
-    if (name == "Notch") EXPECT_GT(middle, std::max(left, right) + 3) << name;
+    if (name == "Lowpass") {
+      EXPECT_LT(left + 3, right) << name;
+    } else if (name == "Highpass") {
+      EXPECT_GT(left, right + 3) << name;
+    } else if (name == "Bandpass") {
+      EXPECT_LT(middle + 3, std::min(left, right)) << name;
+    } else if (name == "Notch") {
+      EXPECT_GT(middle, std::max(left, right) + 3) << name;
+    }
   }
   const QD::Rect topLeft = menu.CellRect(3);
   EXPECT_EQ(topLeft.left, menu.GetFrame().left);

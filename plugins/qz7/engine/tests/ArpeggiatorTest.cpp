@@ -353,7 +353,9 @@ TEST(ArpeggiatorInEngine, EveryStepOfTheSongGridPlaysOnce) {
       for (int64_t j = best; j <= k + 2; ++j)
         if (std::fabs(line(j) - t) < std::fabs(line(best) - t)) best = j;
       EXPECT_LE(std::fabs(line(best) - t), 2.0) << t;
-      if (previous >= 0) EXPECT_EQ(best, previous + 1) << "at sample " << t;
+      if (previous >= 0) {
+        EXPECT_EQ(best, previous + 1) << "at sample " << t;
+      }
       previous = best;
     }
   }
