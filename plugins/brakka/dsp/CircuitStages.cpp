@@ -32,6 +32,11 @@ constexpr float kToneRa = 2200.0f, kToneRb = 2200.0f, kToneRc = 39000.0f, kToneR
 
 float Single(double x) { return static_cast<float>(x); }
 
+// Both poles of 1 + a1/z + a2/z^2 strictly inside the unit circle (exact in double for floats).
+bool IsStable(const SecondOrder& k) {
+  return std::abs(k.a2) < 1.0f && std::abs(double(k.a1)) < 1.0 + double(k.a2);
+}
+
 }  // namespace
 
 FirstOrder InputNetworkCoefficients(double rate) {
@@ -81,9 +86,17 @@ SecondOrder ToneCoefficients(double rate, double darkness) {
                d2 = rc * r1 * cc * (cb * (rd + r2) + ca * r2);
   const double b = 2.0 * rate, b2 = b * b;
   const double g = 1.0 / (d0 + d1 * b + d2 * b2);
-  return {Single((p0 + p1 * b + p2 * b2) * g), Single((2.0 * p0 - 2.0 * p2 * b2) * g),
-          Single((p0 - p1 * b + p2 * b2) * g), Single((2.0 * d0 - 2.0 * d2 * b2) * g),
-          Single((d0 - d1 * b + d2 * b2) * g)};
+  SecondOrder k = {Single((p0 + p1 * b + p2 * b2) * g), Single((2.0 * p0 - 2.0 * p2 * b2) * g),
+                   Single((p0 - p1 * b + p2 * b2) * g), Single((2.0 * d0 - 2.0 * d2 * b2) * g),
+                   Single((d0 - d1 * b + d2 * b2) * g)};
+  // Above about 200 kHz both poles crowd z = 1 (the low one, Ca's, sits under a hertz) and
+  // 1 + a1 + a2, the product of their distances from it, falls below a float step of a1 or a2:
+  // rounding can leave the low pole on or outside the unit circle, and the section then drifts
+  // to the clip. Move a2 by the fewest float steps (the finer of the two) until the section is
+  // stable; stable sections stay as rounded.
+  for (int step = 0; step < 64 && !IsStable(k); ++step)
+    k.a2 = std::nextafter(k.a2, std::abs(k.a2) < 1.0f ? 1.0f : 0.0f);
+  return k;
 }
 
 // ---- diode stage ----

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BrakkaKernel.h"
+#include "CircuitStages.h"
 
 using namespace brakka;
 using VexaPluginFramework::ChannelRecord;
@@ -256,4 +257,95 @@ TEST(BrakkaKernel, NonFiniteSamplesEnterAsSilence) {
     if (slice < 4) in[size_t(slice % 2)][size_t(30 * slice + 5)] = bad[slice];
     EXPECT_EQ(broken.Run(in, p), clean.Run(zeroed, p)) << "slice " << slice;
   }
+}
+
+namespace {
+
+// The larger pole magnitude of 1 + a1/z + a2/z^2, from the quadratic's roots in long double
+// (the cancelling root is taken as a2 over the other).
+long double LargestPole(float a1, float a2) {
+  const long double p = a1, q = a2, disc = p * p - 4 * q;
+  if (disc < 0) return std::sqrt(q);
+  const long double big = -(p + std::copysign(std::sqrt(disc), p)) / 2;
+  return std::max(std::abs(big), big == 0 ? 0.0L : std::abs(q / big));
+}
+
+// The tone network's digital coefficients straight from the circuit: the analog prototype
+// through the bilinear transform at 2R, in double, each rounded to float.
+SecondOrder ToneByFormula(double rate, float darkness) {
+  const double ra = 2200, rb = 2200, rc = 39000, rd = 22000, rp = 100000;
+  const double ca = double(5e-6f), cb = double(5e-9f), cc = double(5e-9f);
+  const double r1 = float(ra + darkness * rp), r2 = float(rb + darkness * rp);
+  const double p0 = -rd, p1 = -rd * (cc * rc + ca * r1), p2 = -rd * ca * cc * r1 * rc;
+  const double d0 = rc, d1 = rc * r1 * (ca + cb + cc) + rc * r2 * cc + rd * r1 * cb,
+               d2 = rc * r1 * cc * (cb * (rd + r2) + ca * r2);
+  const double b = 2 * rate, g = 1 / (d0 + d1 * b + d2 * b * b);
+  return {float((p0 + p1 * b + p2 * b * b) * g), float((2 * p0 - 2 * p2 * b * b) * g),
+          float((p0 - p1 * b + p2 * b * b) * g), float((2 * d0 - 2 * d2 * b * b) * g),
+          float((d0 - d1 * b + d2 * b * b) * g)};
+}
+
+}  // namespace
+
+// The tone section keeps both poles inside the unit circle at every rate from 1 kHz to 768 kHz
+// and every Tone, steady or on the way of a ramp (rounding its coefficients to float once put
+// the low pole on or outside the circle from about 220 kHz up).
+TEST(BrakkaToneStage, StableAtEveryRateAndTone) {
+  const double rates[] = {1000,   8000,   22050,  44100,  48000,  96000,  192000, 200000, 220000,
+                          250000, 300000, 352800, 384000, 500000, 600000, 705600, 768000};
+  for (double rate : rates) {
+    int unstable = 0;
+    for (int i = 0; i <= 1000; ++i) {
+      const float tone = float(i) / 1000.0f;
+      const SecondOrder k = ToneCoefficients(rate, 1.0f - tone);
+      unstable += LargestPole(k.a1, k.a2) < 1 ? 0 : 1;
+      // A ramp passes darkness values between the float ones.
+      if (i == 1000) continue;
+      const SecondOrder r = ToneCoefficients(rate, (double(i) + 0.37) / 1000.0);
+      unstable += LargestPole(r.a1, r.a2) < 1 ? 0 : 1;
+    }
+    EXPECT_EQ(0, unstable) << rate << " Hz";
+  }
+}
+
+// Wherever the rounded section was stable the coefficients are the circuit's, rounded, to the
+// bit: every Tone at the usual rates.
+TEST(BrakkaToneStage, CoefficientsAreTheRoundedCircuitUpTo192k) {
+  for (double rate : {44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0}) {
+    for (int i = 0; i <= 200; ++i) {
+      const float darkness = 1.0f - float(i) / 200.0f;
+      const SecondOrder got = ToneCoefficients(rate, darkness),
+                        want = ToneByFormula(rate, darkness);
+      ASSERT_EQ((std::vector<float>{want.b0, want.b1, want.b2, want.a1, want.a2}),
+                (std::vector<float>{got.b0, got.b1, got.b2, got.a1, got.a2}))
+          << rate << " Hz, darkness " << darkness;
+    }
+  }
+}
+
+// At 768 kHz with every parameter at its default, a second of a steady tone stays bounded and
+// centred (it used to drift to the +-12 clip).
+TEST(BrakkaToneStage, DefaultsAt768kStayBounded) {
+  const double rate = 768000;
+  MonoKernel kernel;
+  kernel.SetSampleRate(rate);
+  kernel.SetMaxFrames(4096);
+  std::vector<float> in(4096), out(4096);
+  double sum = 0, peak = 0;
+  int64_t counted = 0;
+  for (int64_t start = 0; start < int64_t(rate); start += 4096) {
+    for (int64_t i = 0; i < 4096; ++i)
+      in[size_t(i)] = 0.3f * float(std::sin(2 * M_PI * 220.0 * double(start + i) / rate));
+    ChannelRecord input(1), output(1);
+    input.buffers[0] = in.data();
+    output.buffers[0] = out.data();
+    kernel.Process(&input, &output, nullptr, 0, nullptr, 0, Params().v, 0, 4096);
+    for (float v : out) peak = std::max(peak, double(std::abs(v)));
+    if (start >= int64_t(rate) / 2) {
+      for (float v : out) sum += v;
+      counted += 4096;
+    }
+  }
+  EXPECT_LT(peak, 3.0);
+  EXPECT_LT(std::abs(sum / double(counted)), 0.02);
 }

@@ -2,9 +2,9 @@
 """The fuzz's stages against independent computations: every network's digital coefficients
 against scipy's bilinear transform of the analog network (the stages substitute
 s = 2R(1 - 1/z)/(1 + 1/z), which is scipy.signal.bilinear at fs = R), the bands' centres and
-peak gains at 48 kHz, the tone network's magnitudes and the Attack boost against the circuit's
-tables, the diode stage against a bracketing root finder on its node equation, and the
-decimating filter's taps against a windowed sinc."""
+peak gains at 48 kHz, the tone section's poles up to 768 kHz, the tone network's magnitudes and
+the Attack boost against the circuit's tables, the diode stage against a bracketing root finder
+on its node equation, and the decimating filter's taps against a windowed sinc."""
 import os
 import sys
 
@@ -102,6 +102,17 @@ for rate in RATES:
     for tone in [0.0, 0.3, 0.5, 1.0]:
         close(ask("tone %r %r" % (rate, tone)), normalised(*raw_digital(*n_tone(tone), rate)),
               "tone %r fs=%r" % (tone, rate))
+
+# The tone section's poles (numpy's roots of the rounded denominator) lie strictly inside the
+# unit circle at every Tone, up to the highest rate the host offers.
+for rate in [220000.0, 384000.0, 768000.0]:
+    worst = 0.0
+    for tone in np.linspace(0.0, 1.0, 201):
+        c = ask("tone %r %r" % (rate, float(tone)))
+        worst = max(worst, np.max(np.abs(np.roots([1.0] + c[3:]))))
+    checked[0] += 1
+    if not worst < 1.0:
+        failures.append("tone section at %r Hz: largest pole %r" % (rate, worst))
 
 # Centres and peak gains at 48 kHz, from the coefficients the stage uses.
 for (band, res), (centre, gain) in TABLE.items():
