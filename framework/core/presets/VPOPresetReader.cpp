@@ -133,6 +133,7 @@ void ReadSettingsFromByteStream(Source& s, const PluginVariantMgr& plugin, Param
     uint32_t id = ReadU32(s);
     const int32_t length = Read32(s);
     auto skip = [&] { Skip(s, length, VEXA_ANON "ReadSettingsFromByteStream"); };
+    bool bypass = false;
     if (flag != 0) {
       if (id != 0) {
         skip();
@@ -140,6 +141,7 @@ void ReadSettingsFromByteStream(Source& s, const PluginVariantMgr& plugin, Param
       }
       if (!plugin.HasBypassParam()) Fail(VEXA_ANON "ReadSettingsFromByteStream");
       id = uint32_t(plugin.GetBypassParamId());
+      bypass = true;
     }
     const ParamDef* def = plugin.GetParamDef(int32_t(id));
     if (!def) {
@@ -148,7 +150,9 @@ void ReadSettingsFromByteStream(Source& s, const PluginVariantMgr& plugin, Param
     }
     std::vector<uint8_t> bytes;
     if (def->IsScalarKind()) {
-      double value = GetScalarFromVexaStream(s, length, *def);
+      // The host keeps the bypass as its settings list gives it, one byte.
+      double value = bypass && length == 1 ? double(uint8_t(ReadSimpleVexaScalar(s, 1)))
+                                           : GetScalarFromVexaStream(s, length, *def);
       bytes.resize(8);
       std::memcpy(bytes.data(), &value, 8);
     } else {

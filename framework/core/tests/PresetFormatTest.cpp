@@ -352,6 +352,65 @@ TEST(HostPresets, VersionTwoEntriesFollowTheHeaderFieldsWhateverItsBlockLength) 
   }
 }
 
+// The host keeps the bypass as the settings list gives it: flag 1, id 0 and one byte. A
+// file holding it that way reads whole, whether the bypass comes last or before other settings;
+// an older eight-byte double still reads as before.
+TEST(HostPresets, TheBypassAsTheHostKeepsItIsOneByte) {
+  auto plugin = fuzzsupport::MakeTestPlugin();
+  auto big = [](std::string& out, uint64_t v, int bytes) {
+    for (int i = bytes - 1; i >= 0; --i) out.push_back(char((v >> (8 * i)) & 0xFF));
+  };
+  auto setting = [&](uint8_t flag, uint32_t id, const std::vector<uint8_t>& value) {
+    std::string out;
+    big(out, flag, 1);
+    big(out, id, 4);
+    big(out, value.size(), 4);
+    out.append(value.begin(), value.end());
+    return out;
+  };
+  auto file = [&](const std::vector<std::string>& settings) {
+    std::string body;  // type, maker, product, skipped; 8 skipped bytes; settings; 2 bytes
+    big(body, 8, 2);
+    big(body, kMakerCode, 4);
+    big(body, kP, 4);
+    big(body, 0, 4);
+    body.append(8, '\0');
+    big(body, settings.size(), 2);
+    for (const std::string& s : settings) body += s;
+    big(body, 0, 2);
+    std::string out;
+    big(out, 1, 2);
+    big(out, 1, 2);
+    big(out, 0x7C970F1A, 4);
+    big(out, 1, 4);
+    big(out, 0, 4);
+    big(out, body.size(), 4);
+    return out + body;
+  };
+  const struct {
+    const char* what;
+    std::vector<std::string> settings;
+    double bypass;
+  } cases[] = {
+      {"one byte, last", {setting(0, 1, D(0.25)), setting(1, 0, {1})}, 1.0},
+      {"one byte 0, last", {setting(0, 1, D(0.25)), setting(1, 0, {0})}, 0.0},
+      {"one byte, first", {setting(1, 0, {1}), setting(0, 1, D(0.25))}, 1.0},
+      {"eight-byte double", {setting(0, 1, D(0.25)), setting(1, 0, D(1.0))}, 1.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string bytes = file(c.settings);
+    ParamStoreMgr stores;
+    bool found = false;
+    EXPECT_EQ("<nothing thrown>", RuntimeErrorText([&] {
+                ReadHostPresetBytes(*plugin, bytes.data(), bytes.size(), &stores, &found);
+              }));
+    EXPECT_TRUE(found);
+    EXPECT_EQ(D(0.25), Bytes(stores, 1));
+    EXPECT_EQ(D(c.bypass), Bytes(stores, 32766));
+  }
+}
+
 TEST(PresetFiles, VariantManagerRoutesByExtensionAndProxiesApplyAsGestures) {
   auto plugin = fuzzsupport::MakeTestPlugin();
   EXPECT_TRUE(plugin->CanReadPresetFile(Fixture("Native.vexapreset")));
