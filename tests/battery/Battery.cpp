@@ -520,6 +520,7 @@ int main(int argc, char** argv) {
       {"automation", RowAutomation, true},
       {"real-time", RowRealTime, true},
       {"preset-mutations", RowPresetMutations, true},
+      {"preset-roads", RowPresetRoads, true},
       {"editor", RowEditor, false},
   };
 #endif

@@ -88,6 +88,7 @@ void RowMidRenderState(const Target& t, Report& r);
 void RowAutomation(const Target& t, Report& r);
 void RowRealTime(const Target& t, Report& r);
 void RowPresetMutations(const Target& t, Report& r);
+void RowPresetRoads(const Target& t, Report& r);
 // Runs vexahost: in the parent process (it starts threads of its own).
 void RowEditor(const Target& t, Report& r);
 

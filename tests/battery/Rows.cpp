@@ -662,4 +662,143 @@ void RowPresetMutations(const Target& t, Report& r) {
   }
 }
 
+namespace {
+
+// The settings list of the host's memory stream (little-endian) as the settings of a host
+// preset file: big-endian where the listed host type is a number of the value's size.
+std::vector<uint8_t> HostFileSettings(const Target& t, const std::vector<uint8_t>& list) {
+  auto le = [&](size_t at, int n) {
+    uint64_t v = 0;
+    for (int i = n - 1; i >= 0; --i) v = (v << 8) | list.at(at + size_t(i));
+    return v;
+  };
+  auto be = [](std::vector<uint8_t>& out, uint64_t v, int n) {
+    for (int i = n - 1; i >= 0; --i) out.push_back(uint8_t(v >> (8 * i)));
+  };
+  std::vector<uint8_t> out;
+  const int count = int(le(0, 2));
+  be(out, uint64_t(count), 2);
+  size_t at = 2;
+  for (int k = 0; k < count; ++k) {
+    const uint8_t flag = list.at(at);
+    const uint32_t id = uint32_t(le(at + 1, 4));
+    const uint32_t v = uint32_t(le(at + 5, 4));
+    at += 9;
+    out.push_back(flag);
+    be(out, id, 4);
+    be(out, v, 4);
+    int type = -1;
+    for (const ParamInfo& p : t.params)
+      if (int32_t(p.id) == int32_t(id) && !flag) type = int16_t(p.type);
+    if ((type == 0 && v == 4) || (type == 1 && v == 2) || (type == 12 && v == 8))
+      be(out, le(at, int(v)), int(v));
+    else
+      out.insert(out.end(), list.begin() + long(at), list.begin() + long(at + v));
+    at += v;
+  }
+  return out;
+}
+
+std::vector<uint8_t> HostPresetFile(const Target& t, const std::vector<uint8_t>& settings) {
+  std::vector<uint8_t> out;
+  auto be = [&](uint64_t v, int n) {
+    for (int i = n - 1; i >= 0; --i) out.push_back(uint8_t(v >> (8 * i)));
+  };
+  be(1, 2);  // version 1
+  be(1, 2);  // one effect
+  const uint32_t body = 14 + 8 + uint32_t(settings.size()) + 2;
+  be(0x7C970F1A, 4);
+  be(1, 4);
+  be(0, 2);
+  be(0, 2);
+  be(body, 4);
+  be(8, 2);
+  be(t.cls->Maker(), 4);
+  be(t.cls->Product(), 4);
+  be(0, 4);
+  be(0, 8);
+  out.insert(out.end(), settings.begin(), settings.end());
+  be(0, 2);
+  return out;
+}
+
+}  // namespace
+
+// Every parameter at its ends and at seeded values, the bypass too, through each road a
+// state travels: a native preset, the host's settings list, a host preset file. The loaded
+// effect holds the same values and sounds the same as the one it came from.
+void RowPresetRoads(const Target& t, Report& r) {
+  const std::string where = t.Where("preset-roads");
+  std::vector<std::pair<std::string, std::vector<std::pair<int32_t, double>>>> sets;
+  {
+    std::mt19937 rng(Seed(t, 31));
+    std::vector<std::pair<int32_t, double>> lo, hi, rnd;
+    for (const ParamInfo& p : t.params) {
+      lo.emplace_back(p.id, p.minimum);
+      hi.emplace_back(p.id, p.maximum);
+      rnd.emplace_back(p.id, RandomIn(p, rng));
+    }
+    sets = {{"minimum", lo}, {"maximum", hi}, {"random", rnd}};
+  }
+  const int64_t frames = int64_t(kRate);
+  const Channels input = TestSignal(t.variant.inputs, frames, kRate, Seed(t, 32));
+  const Plan plan = NotesPlan(t, frames, kRate);
+  for (const auto& [setName, values] : sets) {
+    for (const std::string road : {"native", "state", "hostfile"}) {
+      // Seeded values through a native preset are the presets row's.
+      if (road == "native" && setName == "random") continue;
+      // The older generation keeps its own byte form whatever host type it lists, and the
+      // host library decodes a host preset file by the listed type.
+      if (road == "hostfile" && t.config->anyHost) continue;
+      const std::string w = where + " (" + setName + " values, " + road + ")";
+      r.Step(w);
+      Instance a(*t.cls, t.variant.id, kRate, kBlock);
+      for (auto [id, value] : values) a.Effect().SetValue(id, value);
+      Instance b(*t.cls, t.variant.id, kRate, kBlock);
+      try {
+        if (road == "native") {
+          std::string why;
+          Ref<MemoryVexaStream> s = ReadFile(*t.cls, SaveFile(*t.cls, a.Effect())->Bytes(), why);
+          if (!s) {
+            r.Fail(w + ": refused: " + why);
+            continue;
+          }
+          b.Effect().ApplySettingsList(s.get());
+        } else if (road == "state") {
+          Ref<MemoryVexaStream> s = a.Effect().WriteSettingsList();
+          b.Effect().ApplySettingsList(s.get());
+        } else {
+          const auto bytes =
+              HostPresetFile(t, HostFileSettings(t, a.Effect().WriteSettingsList()->Bytes()));
+          const std::string path = t.options->work + "/roads.preset";
+          std::ofstream(path, std::ios::binary)
+              .write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+          vexahost::LoadPresetFile(*t.cls, b.Effect(), path);
+        }
+      } catch (const std::exception& e) {
+        r.Fail(w + ": " + e.what());
+        continue;
+      }
+      for (const ParamInfo& p : t.params) {
+        const double x = a.Effect().GetValue(p.id), y = b.Effect().GetValue(p.id);
+        if (x != y && !(std::isnan(x) && std::isnan(y)))
+          r.Fail(w + ": " + ParamName(p) + " is " + Number(y) + " after loading, " + Number(x) +
+                 " when saved");
+      }
+      const auto sa = a.Effect().WriteSettingsList()->Bytes();
+      const auto sb = b.Effect().WriteSettingsList()->Bytes();
+      if (sa != sb) {
+        size_t at = 0;
+        while (at < sa.size() && at < sb.size() && sa[at] == sb[at]) ++at;
+        r.Fail(w + ": settings differ from byte " + std::to_string(at));
+      }
+      Rendered x, y;
+      a.Render(input, 0, frames, plan, x);
+      b.Render(input, 0, frames, plan, y);
+      if (const std::string d = Difference(x, y, frames, 0.0); !d.empty())
+        r.Fail(w + ": renders differ: " + d);
+    }
+  }
+}
+
 }  // namespace battery
