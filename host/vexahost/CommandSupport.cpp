@@ -82,6 +82,12 @@ std::string FormatNumber(double value) {
   return error == std::errc() ? std::string(buffer, end) : std::string("?");
 }
 
+std::string FormatExact(double value) {
+  char buffer[64];
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return error == std::errc() ? std::string(buffer, end) : std::string("?");
+}
+
 std::string Wrap(const std::string& text, size_t indent, size_t width) {
   std::string out;
   std::istringstream lines(text);

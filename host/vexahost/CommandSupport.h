@@ -42,6 +42,8 @@ bool ParseIdValue(const std::string& text, int32_t& id, double& value);
 bool ParseVersion(const std::string& text, int& major, int& minor);
 // Numbers printed the same whatever the process locale.
 std::string FormatNumber(double value);
+// The shortest text that reads back as exactly `value`: for bounds a user types back.
+std::string FormatExact(double value);
 
 // A command's arguments: positionals in order, options with a value, flags. Each is
 // declared with its help text; Parse and Help read the same declarations. `--help` (or -h)

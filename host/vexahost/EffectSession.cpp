@@ -253,8 +253,8 @@ const ParamInfo& EffectSession::CheckValue(int32_t id, double value) const {
   const bool whole = p->TakesWholeNumbers();
   if (!(value >= p->minimum && value <= p->maximum) || (whole && value != std::floor(value)))
     throw UsageError("parameter " + p->Label() + " takes " + (whole ? "whole numbers" : "values") +
-                     " from " + FormatNumber(p->minimum) + " to " + FormatNumber(p->maximum) +
-                     "; " + FormatNumber(value) + " is not one");
+                     " from " + FormatExact(p->minimum) + " to " + FormatExact(p->maximum) + "; " +
+                     FormatNumber(value) + " is not one");
   return *p;
 }
 

@@ -5,9 +5,11 @@ value texts at their defaults.
 
     ovrane_list_test.py VEXAHOST OVRANE.so
 """
+import os
 import re
 import subprocess
 import sys
+import tempfile
 
 
 def main():
@@ -65,6 +67,17 @@ def main():
         expect(got[5] == text, "%d reads %r at its default, not %r" % (pid, got[5], text))
     expect(rows.get(86, ("",) * 6)[2] == "3" and rows.get(87, ("",) * 6)[2] == "2",
            "the filter routings end at 3 and 2")
+
+    # The bounds as listed are typed back as they stand: the cut-off's top, 2^14.2877..., must
+    # not print rounded up past itself.
+    with tempfile.TemporaryDirectory() as d:
+        for pid in (5, 93):
+            for bound in rows.get(pid, ("",) * 6)[1:3]:
+                r = subprocess.run([host, "preset", "save", plugin, os.path.join(d, "b.vexapreset"),
+                                    "--variant", "2", "--set", "%d=%s" % (pid, bound)],
+                                   capture_output=True, text=True)
+                expect(r.returncode == 0, "%d set to its listed bound %s: %s" %
+                       (pid, bound, r.stderr.strip()))
 
     if failures:
         print("\n".join(failures))
