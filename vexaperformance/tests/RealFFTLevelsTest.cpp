@@ -52,6 +52,7 @@ constexpr const char* kFftwName = kSingle ? "fftwf" : "fftw";
 constexpr size_t kOffsets[4] = {0, sizeof(Real), 2 * sizeof(Real), kSingle ? 16 : 24};
 // A value in the spectrum slots the inverse must not read.
 constexpr Real kUnread = Real(kSingle ? 1e30 : 1e300);
+constexpr Real kZero = 0;
 // Each level's first order with scratch on each route that needs it. Single: the fused kernel,
 // the split order and the large orders (level 0: the split decomposition from order 14). Double:
 // the middle road (level 3 runs it without scratch, and its first large order too) and the
@@ -254,6 +255,11 @@ void CheckOrder(int level, int order) {
                                           forward ? fwd : inv))
           << where;
       ASSERT_TRUE(dst.GuardsIntact()) << where;
+      // CCS puts exact zeros beside R0 and R(N/2).
+      if (kind == 1) {
+        ASSERT_TRUE(fftest::BitwiseEqual(dst.data() + 1, &kZero, 1)) << where;
+        if (N > 1) ASSERT_TRUE(fftest::BitwiseEqual(dst.data() + N + 1, &kZero, 1)) << where;
+      }
       ASSERT_EQ(std::memcmp(src.data(), input, inCount * sizeof(Real)), 0)
           << "source changed, " << where;
       if (flag == 8 && (kind == 1 || kind == 3) && order >= 2) {
@@ -270,6 +276,12 @@ void CheckOrder(int level, int order) {
                 kStatusOk)
           << where;
       ASSERT_TRUE(fftest::BitwiseEqual(both.data(), dst.data(), outCount)) << "in place, " << where;
+      // In place from CCS, the slots past the N samples keep the spectrum's values.
+      if (kind == 3) {
+        ASSERT_TRUE(
+            fftest::BitwiseEqual(both.data() + outCount, input + outCount, inCount - outCount))
+            << "in place past the samples, " << where;
+      }
       ASSERT_TRUE(both.GuardsIntact()) << where;
       ASSERT_TRUE(work.Intact()) << "work buffer outside its use, " << where;
     }
