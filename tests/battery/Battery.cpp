@@ -512,6 +512,7 @@ int main(int argc, char** argv) {
   const RowSpec rows[] = {
       {"parameters", RowParameters, true},
       {"bad-values", RowBadValues, true},
+      {"loud-input", RowLoudInput, true},
       {"block-sizes", RowBlockSizes, true},
       {"sample-rates", RowSampleRates, true},
       {"silence", RowSilence, true},

@@ -80,6 +80,7 @@ struct Target {
 // Each row runs in a child process and reports through `r`.
 void RowParameters(const Target& t, Report& r);
 void RowBadValues(const Target& t, Report& r);
+void RowLoudInput(const Target& t, Report& r);
 void RowBlockSizes(const Target& t, Report& r);
 void RowSampleRates(const Target& t, Report& r);
 void RowSilence(const Target& t, Report& r);

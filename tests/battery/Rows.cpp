@@ -60,6 +60,16 @@ std::string Dirt(const Rendered& out) {
   return "";
 }
 
+// Empty when every sample is a finite number; else the first that is not.
+std::string NotFinite(const Rendered& out) {
+  for (size_t c = 0; c < out.channels.size(); ++c)
+    for (size_t i = 0; i < out.channels[c].size(); ++i)
+      if (!std::isfinite(out.channels[c][i]))
+        return "output channel " + std::to_string(c) + " frame " + std::to_string(i) + " is " +
+               Number(out.channels[c][i]);
+  return "";
+}
+
 // Empty when `b` matches `a` within `tolerance` on every sample of `frames`; else the first
 // place where not and the largest difference (what a product's stated tolerance must cover).
 std::string Difference(const Rendered& a, const Rendered& b, int64_t frames, double tolerance) {
@@ -255,6 +265,49 @@ void RowBadValues(const Target& t, Report& r) {
         r.Fail(where + ": " + what + ", then back at its default: " + dirt);
         instance = std::make_unique<Instance>(*t.cls, t.variant.id, kRate, kBlock);
       }
+    }
+  }
+}
+
+// A gain stage before the product or a broken track hands it samples far above full scale.
+// What it sends meanwhile is its own affair, short of numbers that are not finite; once the
+// input is sane again it must soon sound clean again.
+void RowLoudInput(const Target& t, Report& r) {
+  if (t.variant.inputs <= 0) return;
+  const std::string where = t.Where("loud-input");
+  const int64_t frames = 2400, settle = int64_t(kRate / 4);
+  const Channels input = TestSignal(t.variant.inputs, frames, kRate, Seed(t, 15));
+  const Plan plan = NotesPlan(t, frames, kRate);
+  auto scaled = [&](float by) {
+    Channels out = input;
+    for (auto& ch : out)
+      for (float& v : ch) v *= by;
+    return out;
+  };
+  std::vector<std::pair<std::string, Channels>> loud = {
+      {"the test signal times 1000", scaled(1000.0f)}};
+  if (t.options->extended) {
+    loud.emplace_back("the test signal times 1e6", scaled(1e6f));
+    loud.emplace_back("the test signal times 1e30", scaled(1e30f));
+    Channels square = input, dc = input;
+    for (auto& ch : square)
+      for (size_t i = 0; i < ch.size(); ++i) ch[i] = (i / 109) % 2 ? -1.0f : 1.0f;
+    for (auto& ch : dc) std::fill(ch.begin(), ch.end(), 10.0f);
+    loud.emplace_back("a full-scale square wave", square);
+    loud.emplace_back("a DC of 10", dc);
+  }
+  auto instance = std::make_unique<Instance>(*t.cls, t.variant.id, kRate, kBlock);
+  for (const auto& [what, signal] : loud) {
+    r.Step(where + ": " + what);
+    Rendered held, quiet, after;
+    instance->Render(signal, 0, frames, plan, held);
+    if (const std::string bad = NotFinite(held); !bad.empty())
+      r.Fail(where + ": " + what + ": " + bad);
+    instance->Render(Channels(), 0, settle, Plan(), quiet);
+    instance->Render(input, 0, frames, plan, after);
+    if (const std::string dirt = Dirt(after); !dirt.empty()) {
+      r.Fail(where + ": " + what + ", then the test signal: " + dirt);
+      instance = std::make_unique<Instance>(*t.cls, t.variant.id, kRate, kBlock);
     }
   }
 }

@@ -1,6 +1,8 @@
 // A product broken on purpose, built only for the battery's own test: its kernel allocates
-// in every process call, writes NaN when its "Edge" parameter stands at its maximum, and its
-// preset reader crashes on a file cut short. The battery must fail it, naming each fault.
+// in every process call, writes NaN when its "Edge" parameter stands at its maximum, keeps
+// for good the NaN a sample far above full scale leaves in its tracker, and its preset reader
+// crashes on a file cut short. The battery must fail it, naming each fault.
+#include <cmath>
 #include <vector>
 
 #include "core/com/ErrorInfo.h"
@@ -34,11 +36,17 @@ class BrokenKernel : public Kernel {
     std::vector<float> scratch(static_cast<size_t>(length));  // a heap call on every slice
     const float level = ramps[0].value;
     const bool edge = ramps[1].value >= 1.0f;
-    for (int32_t i = 0; i < length; ++i)
-      scratch[size_t(i)] = edge ? __builtin_nanf("") : input->buffers[0][offset + i] * level;
+    for (int32_t i = 0; i < length; ++i) {
+      const float x = input->buffers[0][offset + i];
+      if (std::fabs(x) > 100.0f) fTracker = __builtin_nanf("");
+      scratch[size_t(i)] = edge ? __builtin_nanf("") : x * level + 0.0f * fTracker;
+    }
     for (int32_t i = 0; i < length; ++i) output->buffers[0][offset + i] = scratch[size_t(i)];
     output->silent[0] = input->silent[0];
   }
+
+ private:
+  float fTracker = 0.0f;
 };
 
 // Takes the header's fields from a file without asking whether it holds them.

@@ -10,7 +10,7 @@ rm -rf "$work"
 mkdir -p "$work"
 out="$work/battery.txt"
 "$battery" --plugin "$plugin" --product VexaBrokenProduct --vexahost "$host" --work "$work" \
-  --gtest_filter='*parameters*:*real_time*:*preset_mutations*:*block_sizes*' >"$out" 2>&1
+  --gtest_filter='*parameters*:*real_time*:*preset_mutations*:*block_sizes*:*loud_input*' >"$out" 2>&1
 status=$?
 fail=0
 [ "$status" != 0 ] || { echo "FAIL: the battery passed a broken product"; fail=1; }
@@ -20,6 +20,8 @@ expect() {  # expect DESCRIPTION PATTERN
 }
 expect "the NaN at a parameter's maximum" \
   "$where, row parameters: parameter 2 \"Edge\" at its maximum 1: output channel 0 frame 0 is NaN"
+expect "the NaN kept after a loud input" \
+  "$where, row loud-input: the test signal times 1000, then the test signal: output channel 0 frame 0 is NaN"
 expect "the allocation in the process call" \
   "$where, row real-time: after its first block the audio thread made"
 expect "the crash on a truncated preset" "$where, row preset-mutations: "
