@@ -194,6 +194,16 @@ Ref<MemoryVexaStream> ReadFile(vexahost::ClassSession& cls, const std::vector<ui
   return settings;
 }
 
+// After a quarter second of silence, what is wrong with the product's sound on `input`; empty
+// when it is clean again.
+std::string DirtAfterSettling(Instance& instance, const Channels& input, int64_t frames,
+                              const Plan& plan) {
+  Rendered quiet, after;
+  instance.Render(Channels(), 0, int64_t(kRate / 4), Plan(), quiet);
+  instance.Render(input, 0, frames, plan, after);
+  return Dirt(after);
+}
+
 }  // namespace
 
 void RowParameters(const Target& t, Report& r) {
@@ -232,7 +242,7 @@ void RowParameters(const Target& t, Report& r) {
 // but it must not crash, and once the value is good again it must soon sound clean again.
 void RowBadValues(const Target& t, Report& r) {
   const std::string where = t.Where("bad-values");
-  const int64_t frames = 2400, settle = int64_t(kRate / 4);
+  const int64_t frames = 2400;
   const Channels input = TestSignal(t.variant.inputs, frames, kRate, Seed(t, 13));
   const Plan plan = NotesPlan(t, frames, kRate);
   // The short run takes a fixed sample of a large parameter set.
@@ -255,13 +265,12 @@ void RowBadValues(const Target& t, Report& r) {
     for (const double value : bad) {
       const std::string what = ParamName(*p) + " at " + Number(value);
       r.Step(where + ": " + what);
-      Rendered held, quiet, after;
+      Rendered held;
       instance->Effect().SetValue(p->id, value);
       instance->Render(input, 0, frames, plan, held);
       instance->Effect().SetValue(p->id, p->def);
-      instance->Render(Channels(), 0, settle, Plan(), quiet);
-      instance->Render(input, 0, frames, plan, after);
-      if (const std::string dirt = Dirt(after); !dirt.empty()) {
+      if (const std::string dirt = DirtAfterSettling(*instance, input, frames, plan);
+          !dirt.empty()) {
         r.Fail(where + ": " + what + ", then back at its default: " + dirt);
         instance = std::make_unique<Instance>(*t.cls, t.variant.id, kRate, kBlock);
       }
@@ -275,7 +284,7 @@ void RowBadValues(const Target& t, Report& r) {
 void RowLoudInput(const Target& t, Report& r) {
   if (t.variant.inputs <= 0) return;
   const std::string where = t.Where("loud-input");
-  const int64_t frames = 2400, settle = int64_t(kRate / 4);
+  const int64_t frames = 2400;
   const Channels input = TestSignal(t.variant.inputs, frames, kRate, Seed(t, 15));
   const Plan plan = NotesPlan(t, frames, kRate);
   auto scaled = [&](float by) {
@@ -299,13 +308,11 @@ void RowLoudInput(const Target& t, Report& r) {
   auto instance = std::make_unique<Instance>(*t.cls, t.variant.id, kRate, kBlock);
   for (const auto& [what, signal] : loud) {
     r.Step(where + ": " + what);
-    Rendered held, quiet, after;
+    Rendered held;
     instance->Render(signal, 0, frames, plan, held);
     if (const std::string bad = NotFinite(held); !bad.empty())
       r.Fail(where + ": " + what + ": " + bad);
-    instance->Render(Channels(), 0, settle, Plan(), quiet);
-    instance->Render(input, 0, frames, plan, after);
-    if (const std::string dirt = Dirt(after); !dirt.empty()) {
+    if (const std::string dirt = DirtAfterSettling(*instance, input, frames, plan); !dirt.empty()) {
       r.Fail(where + ": " + what + ", then the test signal: " + dirt);
       instance = std::make_unique<Instance>(*t.cls, t.variant.id, kRate, kBlock);
     }
