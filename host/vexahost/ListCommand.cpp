@@ -79,8 +79,8 @@ void ListClass(ClassSession& session, int32_t index) {
   std::printf("  parameters (%zu):\n", params.size());
   for (const ParamInfo& p : params) {
     std::printf("    %6d  %-12s range %s .. %s, default %s, %s, at default \"%s\"\n", p.id,
-                p.name.c_str(), FormatNumber(p.minimum).c_str(), FormatNumber(p.maximum).c_str(),
-                FormatNumber(p.def).c_str(), FlagsText(p.type, p.flags).c_str(),
+                p.name.c_str(), FormatExact(p.minimum).c_str(), FormatExact(p.maximum).c_str(),
+                FormatExact(p.def).c_str(), FlagsText(p.type, p.flags).c_str(),
                 session.ValueText(p.id, p.def).c_str());
   }
 
