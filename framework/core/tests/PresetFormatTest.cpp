@@ -64,6 +64,46 @@ WideString Fixture(const char* name) {
 
 const uint32_t kP = fuzzsupport::kTestProduct;
 
+// Host preset file pieces, big-endian as the host writes them.
+void PutBig(std::string& out, uint64_t v, int bytes) {
+  for (int i = bytes - 1; i >= 0; --i) out.push_back(char((v >> (8 * i)) & 0xFF));
+}
+
+// A block header: tag, kind, two 16-bit values, the length of what follows.
+std::string HostBlock(int32_t kind, uint16_t a, uint16_t b, uint32_t length) {
+  std::string out;
+  PutBig(out, 0x7C970F1A, 4);
+  PutBig(out, uint32_t(kind), 4);
+  PutBig(out, a, 2);
+  PutBig(out, b, 2);
+  PutBig(out, length, 4);
+  return out;
+}
+
+std::string HostSetting(uint8_t flag, uint32_t id, const std::vector<uint8_t>& value) {
+  std::string out;
+  PutBig(out, flag, 1);
+  PutBig(out, id, 4);
+  PutBig(out, value.size(), 4);
+  out.append(value.begin(), value.end());
+  return out;
+}
+
+// An effect entry's body for the test product: type, maker, product, skipped; 8 skipped bytes;
+// the settings with their count; 2 bytes.
+std::string HostBody(const std::vector<std::string>& settings) {
+  std::string body;
+  PutBig(body, 8, 2);
+  PutBig(body, kMakerCode, 4);
+  PutBig(body, kP, 4);
+  PutBig(body, 0, 4);
+  body.append(8, '\0');
+  PutBig(body, settings.size(), 2);
+  for (const std::string& s : settings) body += s;
+  PutBig(body, 0, 2);
+  return body;
+}
+
 }  // namespace
 
 TEST(BinaryPayload, WriterAndReaderAgree) {
@@ -308,42 +348,19 @@ TEST(HostPresets, BypassNeedsADeclaredBypass) {
 // block declares does not move the start of the effect entries.
 TEST(HostPresets, VersionTwoEntriesFollowTheHeaderFieldsWhateverItsBlockLength) {
   auto plugin = fuzzsupport::MakeTestPlugin();
-  auto big = [](std::string& out, uint64_t v, int bytes) {
-    for (int i = bytes - 1; i >= 0; --i) out.push_back(char((v >> (8 * i)) & 0xFF));
-  };
-  auto block = [&](int32_t kind, uint16_t a, uint16_t b, uint32_t length) {
-    std::string out;
-    big(out, 0x7C970F1A, 4);
-    big(out, uint32_t(kind), 4);
-    big(out, a, 2);
-    big(out, b, 2);
-    big(out, length, 4);
-    return out;
-  };
   const std::vector<uint8_t> value = D(0.25);
-  std::string body;  // type, maker, product, skipped; 8 skipped bytes; one setting; 2 bytes
-  big(body, 8, 2);
-  big(body, kMakerCode, 4);
-  big(body, kP, 4);
-  big(body, 0, 4);
-  body.append(8, '\0');
-  big(body, 1, 2);
-  big(body, 0, 1);
-  big(body, 1, 4);
-  big(body, value.size(), 4);
-  body.append(value.begin(), value.end());
-  big(body, 0, 2);
-  const std::string entry = block(1, 0, 0, uint32_t(body.size())) + body;
+  const std::string body = HostBody({HostSetting(0, 1, value)});
+  const std::string entry = HostBlock(1, 0, 0, uint32_t(body.size())) + body;
   std::string fields;  // count 1, then 2 bytes and three 32-bit values
-  big(fields, 1, 2);
+  PutBig(fields, 1, 2);
   fields.append(14, '\0');
 
   for (uint32_t length : {16u, 0u, uint32_t(16 + entry.size())}) {
     SCOPED_TRACE(length);
     std::string file;
-    big(file, 2, 2);
+    PutBig(file, 2, 2);
     file.append(8, '\0');
-    file += block(1, 1, 1, length) + fields + entry;
+    file += HostBlock(1, 1, 1, length) + fields + entry;
     ParamStoreMgr stores;
     bool found = false;
     ReadHostPresetBytes(*plugin, file.data(), file.size(), &stores, &found);
@@ -357,45 +374,22 @@ TEST(HostPresets, VersionTwoEntriesFollowTheHeaderFieldsWhateverItsBlockLength) 
 // an older eight-byte double still reads as before.
 TEST(HostPresets, TheBypassAsTheHostKeepsItIsOneByte) {
   auto plugin = fuzzsupport::MakeTestPlugin();
-  auto big = [](std::string& out, uint64_t v, int bytes) {
-    for (int i = bytes - 1; i >= 0; --i) out.push_back(char((v >> (8 * i)) & 0xFF));
-  };
-  auto setting = [&](uint8_t flag, uint32_t id, const std::vector<uint8_t>& value) {
+  auto file = [](const std::vector<std::string>& settings) {
+    const std::string body = HostBody(settings);
     std::string out;
-    big(out, flag, 1);
-    big(out, id, 4);
-    big(out, value.size(), 4);
-    out.append(value.begin(), value.end());
-    return out;
-  };
-  auto file = [&](const std::vector<std::string>& settings) {
-    std::string body;  // type, maker, product, skipped; 8 skipped bytes; settings; 2 bytes
-    big(body, 8, 2);
-    big(body, kMakerCode, 4);
-    big(body, kP, 4);
-    big(body, 0, 4);
-    body.append(8, '\0');
-    big(body, settings.size(), 2);
-    for (const std::string& s : settings) body += s;
-    big(body, 0, 2);
-    std::string out;
-    big(out, 1, 2);
-    big(out, 1, 2);
-    big(out, 0x7C970F1A, 4);
-    big(out, 1, 4);
-    big(out, 0, 4);
-    big(out, body.size(), 4);
-    return out + body;
+    PutBig(out, 1, 2);
+    PutBig(out, 1, 2);
+    return out + HostBlock(1, 0, 0, uint32_t(body.size())) + body;
   };
   const struct {
     const char* what;
     std::vector<std::string> settings;
     double bypass;
   } cases[] = {
-      {"one byte, last", {setting(0, 1, D(0.25)), setting(1, 0, {1})}, 1.0},
-      {"one byte 0, last", {setting(0, 1, D(0.25)), setting(1, 0, {0})}, 0.0},
-      {"one byte, first", {setting(1, 0, {1}), setting(0, 1, D(0.25))}, 1.0},
-      {"eight-byte double", {setting(0, 1, D(0.25)), setting(1, 0, D(1.0))}, 1.0},
+      {"one byte, last", {HostSetting(0, 1, D(0.25)), HostSetting(1, 0, {1})}, 1.0},
+      {"one byte 0, last", {HostSetting(0, 1, D(0.25)), HostSetting(1, 0, {0})}, 0.0},
+      {"one byte, first", {HostSetting(1, 0, {1}), HostSetting(0, 1, D(0.25))}, 1.0},
+      {"eight-byte double", {HostSetting(0, 1, D(0.25)), HostSetting(1, 0, D(1.0))}, 1.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
