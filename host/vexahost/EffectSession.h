@@ -118,6 +118,9 @@ class EffectSession {
   // settings lists are written from and applied to the plug-in itself. Nothing for other
   // effects. Not for a session whose caller makes a processor of its own.
   void Engage();
+  // True for an effect whose plug-in hears values set through the host only as it processes
+  // (its processor in the next block, its controller in the idle work after it).
+  bool HearsValuesOnlyWhileProcessing() const { return !fPublic; }
 
   // The effect's state as the host keeps it: every setting in one settings list.
   Ref<MemoryVexaStream> WriteSettingsList() const;

@@ -9,6 +9,7 @@
 #include "host/AudioThread.h"
 #include "host/HostMidi.h"
 #include "host/HostModel.h"
+#include "host/HostServices.h"
 #include "host/VexaAudioSystem.h"
 
 namespace battery {
@@ -71,6 +72,17 @@ Instance::Instance(vexahost::ClassSession& owner, int32_t variant, double rate, 
 Instance::~Instance() {
   fProc = vexahost::Ref<IZunEffectProc>();
   fEffect.reset();
+}
+
+void Instance::Settle() {
+  if (!fEffect->HearsValuesOnlyWhileProcessing()) return;
+  const double at = fTimeline.samplePosition;
+  // The first block plays the values, the second makes the plug-in's answers due for its
+  // controller.
+  Rendered quiet;
+  Render(Channels(), 0, 2 * int64_t(fBlock), Plan(), quiet);
+  vexahost::HostServices::Get().RunIdleChores(true);
+  fTimeline.samplePosition = at;
 }
 
 void Instance::ChangeBlockSize(int32_t samples) {

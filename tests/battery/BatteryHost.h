@@ -69,6 +69,11 @@ class Instance {
   // silence), appending to `out`. Throws std::runtime_error when the render call fails.
   void Render(const Channels& input, int64_t from, int64_t frames, const Plan& plan, Rendered& out);
 
+  // What a host does between setting values and saving them: it keeps playing. An effect whose
+  // plug-in hears values only while it processes (a bridged plug-in) gets two silent blocks and
+  // the idle work, then the transport goes back where it was. Nothing for other effects.
+  void Settle();
+
   // What a host does between renders.
   void ChangeBlockSize(int32_t samples);
   void ChangeRate(double rate);

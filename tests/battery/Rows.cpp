@@ -814,6 +814,8 @@ void RowPresetRoads(const Target& t, Report& r) {
       r.Step(w);
       Instance a(*t.cls, t.variant.id, kRate, kBlock);
       for (auto [id, value] : values) a.Effect().SetValue(id, value);
+      // Saved right after setting, a bridged plug-in's state would not hold the values yet.
+      a.Settle();
       Instance b(*t.cls, t.variant.id, kRate, kBlock);
       try {
         if (road == "native") {
