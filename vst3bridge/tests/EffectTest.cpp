@@ -19,6 +19,7 @@
 #include "host/HostModel.h"
 #include "host/HostRender.h"
 #include "host/HostServices.h"
+#include "host/MemoryVexaStream.h"
 #include "shell/VSTWrapper.h"
 #include "shell/ZunVST3SupportClass.h"
 #include "shell/ZunVST3SupportEffect.h"
@@ -52,6 +53,11 @@ class Effect : public ::testing::Test {
   // One block of a constant 0.5 on both channels through the processor; the first output
   // sample of each channel.
   std::vector<float> Render(IZunEffectProc* proc) {
+    const std::vector<float> block = RenderBlock(proc);
+    return {block[0], block[512]};
+  }
+  // The same block, every sample of both channels one after the other.
+  std::vector<float> RenderBlock(IZunEffectProc* proc) {
     float* buffers[4] = {};
     uint64_t status[4] = {};
     for (int c = 0; c < 2; ++c) {
@@ -61,13 +67,13 @@ class Effect : public ::testing::Test {
     VexaErrorInfo error{};
     proc->Render(&error, buffers, status, &fTimeline);
     EXPECT_EQ(0, int32_t{error.code});
-    std::vector<float> first;
+    std::vector<float> samples;
     for (int c = 0; c < 2; ++c) {
-      first.push_back(buffers[c][0]);
+      samples.insert(samples.end(), buffers[c], buffers[c] + 512);
       ZunEffectHelper_FreeBuffer(nullptr, buffers[c]);
     }
     fTimeline.Advance(512);
-    return first;
+    return samples;
   }
 
   ZunVST3SupportClass* fClass = nullptr;
@@ -355,6 +361,65 @@ TEST_F(Effect, IdleWorkHandsEditsAndOutputsToTheController) {
                                       "effect.controller.setParamNormalized 4 0.761594"}),
             log.matching("effect.controller."));
   EXPECT_EQ(1u, fEffect->PendingEvents()) << "the second block's peak waits";
+}
+
+// Settings saved from an effect whose plug-in played the host's values, restored into a fresh
+// effect before or after it has a processor: the fresh effect sounds as the original from its
+// first block (its ramps, still at their defaults, do not reach the plug-in over the restored
+// state), and host automation that moves afterwards still does.
+TEST_F(Effect, RestoredSettingsSoundAsTheOriginalAndLaterAutomationStillReachesThePlugin) {
+  fProc = NewProc();
+  HostModel::Get().ScriptSlices(fEffect->GetSettings()->GetRampSet(),
+                                {{0, 512, {{kEffectGain, 0.2f}}}});
+  fEffect->AutomationMgr().SetValue(kEffectMode, 2.0f);  // "Hot"
+  Render(fProc);
+  const std::vector<float> original = RenderBlock(fProc);
+  const float fresh = 0.5f;  // the default gain of 0 dB, clean
+  ASSERT_GT(std::fabs(original[0] - fresh), 0.1f);
+  std::vector<std::pair<int32_t, std::vector<uint8_t>>> chunks;
+  IZunEffectSettings* saved = fEffect->GetSettings();
+  for (int32_t i = 0; i < saved->GetSettingCount(); ++i) {
+    const auto id = static_cast<int32_t>(saved->GetSettingID(i));
+    vexahost::MemoryVexaStream* stream = vexahost::MemoryVexaStream::Create();
+    VexaErrorInfo error{};
+    saved->WriteSetting(&error, id, stream);
+    EXPECT_EQ(0, int32_t{error.code});
+    chunks.emplace_back(id, stream->Bytes());
+    stream->Release();
+  }
+
+  for (const bool live : {false, true}) {
+    SCOPED_TRACE(live ? "restored into a processing effect" : "restored before the processor");
+    ZunVST3SupportEffect* effect = MakeTestEffect(fClass, 2, 2);
+    ASSERT_TRUE(effect);
+    IZunEffectProc* proc = nullptr;
+    auto makeProc = [&] {
+      VexaErrorInfo error{};
+      proc = effect->CreateProc(&error, &fContext, 0);
+      ASSERT_TRUE(proc) << error.text3;
+    };
+    if (live) makeProc();
+    for (const auto& [id, bytes] : chunks) {
+      vexahost::MemoryVexaStream* stream =
+          vexahost::MemoryVexaStream::Create(bytes.data(), static_cast<int32_t>(bytes.size()));
+      VexaErrorInfo error{};
+      effect->GetSettings()->ReadSetting(&error, static_cast<int32_t>(bytes.size()), id, 0, stream);
+      EXPECT_EQ(0, int32_t{error.code});
+      stream->Release();
+    }
+    if (!live) makeProc();
+    if (proc) {
+      EXPECT_EQ(original, RenderBlock(proc));
+      HostModel::Get().ScriptSlices(effect->GetSettings()->GetRampSet(),
+                                    {{0, 512, {{kEffectGain, 0.4f}}}});
+      Render(proc);  // the new gain starts at the host's next emission time in this block
+      const float moved = std::tanh(2.0f * 0.5f * std::pow(10.0f, (-24.0f + 48.0f * 0.4f) / 20.0f));
+      EXPECT_NEAR(moved, Render(proc)[0], 1e-5);
+      proc->Release();
+    }
+    HostModel::Get().WaitForTasks();
+    EXPECT_EQ(0, effect->Release());
+  }
 }
 
 TEST_F(Effect, TextsBothWaysAndClassEvents) {
