@@ -250,6 +250,16 @@ void ZunVST3SupportClass::GetValueText(int32_t id, double value, HostTextRecord*
   if (ok) CopyToHost(text, words);
 }
 
+bool ZunVST3SupportClass::ValueFromText(VSTWrapper& wrapper, int32_t id, const HostTextRecord* text,
+                                        float& value) {
+  auto [normalized, ok] =
+      wrapper.GetParamValueByString(static_cast<uint32_t>(id), bridge::ReadFromHost(text, 255));
+  const int32_t steps = Param(id).fParamInfo.stepCount;
+  const double plain = steps > 1 ? normalized * steps : normalized;
+  value = static_cast<float>(plain);
+  return ok && std::isfinite(value);
+}
+
 int32_t ZunVST3SupportClass::MatchesPluginRecord(const void* record) {
   if (!record) return 0;
   EnsureInfo();
@@ -313,12 +323,8 @@ bool ZunVST3SupportClass::TypedQuery(int32_t property, const void* in, void* out
     case kValueFromText: {
       auto* query = static_cast<ZunParamTextQuery*>(out ? out : const_cast<void*>(in));
       query->valid = 0;
-      if (VSTWrapper* wrapper = ClassWrapper()) {
-        auto [value, ok] = wrapper->GetParamValueByString(static_cast<uint32_t>(query->paramId),
-                                                          ReadFromHost(query->text, 255));
-        query->value = static_cast<float>(value);
-        query->valid = ok;
-      }
+      if (VSTWrapper* wrapper = ClassWrapper())
+        query->valid = ValueFromText(*wrapper, query->paramId, query->text, query->value) ? 1 : 0;
       return true;
     }
     case kSoftube: *static_cast<uint8_t*>(out) = Rules().fSoftube; return true;

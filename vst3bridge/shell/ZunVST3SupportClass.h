@@ -84,6 +84,10 @@ class ZunVST3SupportClass final
   // Value kind (12 continuous, 0 stepped) and control kind (5 list of more than two values,
   // 1 stepped, 0 continuous; 0x8000 added when automatable) of a parameter.
   void GetParameterKind(int32_t id, int16_t* valueKind, int16_t* controlKind);
+  // A text typed for a parameter, read by `wrapper`'s plug-in, as a host value: a stepped
+  // parameter's steps, as GetValueText reads them. False when the plug-in cannot read it or
+  // answers no number.
+  bool ValueFromText(VSTWrapper& wrapper, int32_t id, const HostTextRecord* text, float& value);
 
   struct VendorRules {
     bool fBlockSize = false;  // the effect's block is the host's current buffer size

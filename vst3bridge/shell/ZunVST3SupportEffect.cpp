@@ -450,9 +450,8 @@ bool ZunVST3SupportEffect::HandleRequest(int32_t type, intptr_t record1, void* r
       std::memcpy(&text, bytes, sizeof text);
       int32_t id = 0;
       std::memcpy(&id, bytes + 8, sizeof id);
-      auto [value, ok] =
-          fVST->GetParamValueByString(static_cast<uint32_t>(id), bridge::ReadFromHost(text, 255));
-      const auto result = static_cast<float>(value);
+      float result = 0.0f;
+      const bool ok = fClass.ValueFromText(*fVST, id, text, result);
       std::memcpy(bytes + 12, &result, sizeof result);
       bytes[16] = ok ? 1 : 0;
       return true;

@@ -121,13 +121,26 @@ TEST_F(ClassObject, TheInstrumentsParametersKindsRangesAndTextsComeFromThePlugin
     EXPECT_EQ(t.text, Text([&](HostTextRecord* r) { c->GetValueText(t.id, t.value, r); }))
         << t.id << " " << t.value;
 
-  ZunParamTextQuery query{nullptr, 3, 0.0f, 0};
-  char plusOne[] = "+1";
-  HostTextRecord text{plusOne, 1, sizeof plusOne};
-  query.text = &text;
-  EXPECT_TRUE(c->TypedQuery(Property::kValueFromText, &query, &query));
-  EXPECT_EQ(1, query.valid);
-  EXPECT_FLOAT_EQ(0.75f, query.value);
+  // Typed texts come back as the host's values, steps for a list, and its texts stay put; a
+  // text the plug-in reads as no number is refused.
+  const struct {
+    int32_t id;
+    const char* typed;
+    uint8_t valid;
+    float value;
+  } typed[] = {{3, "+1", 1, 3.0f}, {3, "-2", 1, 0.0f},  {3, "+2", 1, 4.0f},  {1, "0.25", 1, 0.25f},
+               {3, "+7", 0, 0.0f}, {1, "nan", 0, 0.0f}, {1, "-nan", 0, 0.0f}};
+  for (const auto& t : typed) {
+    SCOPED_TRACE(t.typed);
+    std::string bytes = t.typed;
+    HostTextRecord text{bytes.data(), 1, static_cast<int32_t>(bytes.size() + 1)};
+    ZunParamTextQuery query{&text, t.id, -1.0f, 9};
+    EXPECT_TRUE(c->TypedQuery(Property::kValueFromText, &query, &query));
+    EXPECT_EQ(t.valid, query.valid);
+    if (!t.valid) continue;
+    EXPECT_FLOAT_EQ(t.value, query.value);
+    EXPECT_EQ(t.typed, Text([&](HostTextRecord* r) { c->GetValueText(t.id, query.value, r); }));
+  }
 
   // An instrument takes mode 0 only and offers no bypass.
   EXPECT_TRUE(c->AcceptsMode(0));

@@ -430,18 +430,37 @@ TEST_F(Effect, TextsBothWaysAndClassEvents) {
   EXPECT_STREQ("Warm", buffer);
   EXPECT_EQ(1, text.isUtf8);
 
-  char hot[] = "Hot";
-  HostTextRecord input{hot, 1, sizeof hot};
+  // A typed text comes back as the host's value (a list's steps), whose text it is; one the
+  // plug-in reads as no number is refused.
+  const struct {
+    int32_t id;
+    const char* typed;
+    uint8_t valid;
+    float value;
+  } typed[] = {{kEffectMode, "Hot", 1, 2.0f},
+               {kEffectMode, "Warm", 1, 1.0f},
+               {kEffectMode, "Lukewarm", 0, 0.0f},
+               {kEffectGain, "nan", 0, 0.0f}};
   uint8_t request[20] = {};
-  const HostTextRecord* pointer = &input;
-  std::memcpy(request, &pointer, sizeof pointer);
-  const int32_t id = kEffectMode;
-  std::memcpy(request + 8, &id, sizeof id);
-  EXPECT_TRUE(fEffect->HandleRequest(4, 0, request));
-  float value = 0.0f;
-  std::memcpy(&value, request + 12, sizeof value);
-  EXPECT_EQ(1, request[16]);
-  EXPECT_FLOAT_EQ(1.0f, value);
+  for (const auto& t : typed) {
+    SCOPED_TRACE(t.typed);
+    std::string bytes = t.typed;
+    HostTextRecord input{bytes.data(), 1, static_cast<int32_t>(bytes.size() + 1)};
+    const HostTextRecord* pointer = &input;
+    std::memcpy(request, &pointer, sizeof pointer);
+    std::memcpy(request + 8, &t.id, sizeof t.id);
+    request[16] = 9;
+    EXPECT_TRUE(fEffect->HandleRequest(4, 0, request));
+    EXPECT_EQ(t.valid, request[16]);
+    if (!t.valid) continue;
+    float value = 0.0f;
+    std::memcpy(&value, request + 12, sizeof value);
+    EXPECT_FLOAT_EQ(t.value, value);
+    char shown[64] = {};
+    HostTextRecord back{shown, 0, sizeof shown};
+    fEffect->GetParameterText(t.id, value, &back);
+    EXPECT_STREQ(t.typed, shown);
+  }
   EXPECT_FALSE(fEffect->HandleRequest(9, 0, request));
 
   // Event 11 only notes the latency; the next idle step tells the host and re-reads sizes.
