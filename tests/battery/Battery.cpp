@@ -522,6 +522,7 @@ int main(int argc, char** argv) {
       {"real-time", RowRealTime, true},
       {"preset-mutations", RowPresetMutations, true},
       {"preset-roads", RowPresetRoads, true},
+      {"value-texts", RowValueTexts, true},
       {"editor", RowEditor, false},
   };
 #endif

@@ -90,6 +90,7 @@ void RowAutomation(const Target& t, Report& r);
 void RowRealTime(const Target& t, Report& r);
 void RowPresetMutations(const Target& t, Report& r);
 void RowPresetRoads(const Target& t, Report& r);
+void RowValueTexts(const Target& t, Report& r);
 // Runs vexahost: in the parent process (it starts threads of its own).
 void RowEditor(const Target& t, Report& r);
 

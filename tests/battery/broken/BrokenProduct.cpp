@@ -1,8 +1,11 @@
 // A product broken on purpose, built only for the battery's own test: its kernel allocates
 // in every process call, writes NaN when its "Edge" parameter stands at its maximum, keeps
-// for good the NaN a sample far above full scale leaves in its tracker, and its preset reader
-// crashes on a file cut short. The battery must fail it, naming each fault.
+// for good the NaN a sample far above full scale leaves in its tracker, its preset reader
+// crashes on a file cut short, and its "Level" shows no text at full level and reads a typed
+// percentage as a level. The battery must fail it, naming each fault.
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "core/com/ErrorInfo.h"
@@ -11,6 +14,7 @@
 #include "core/kernel/Kernel.h"
 #include "core/module/BundleName.h"
 #include "core/params/ParamDef.h"
+#include "core/params/ValueDescriptor.h"
 #include "core/plugin/PluginVariantMgr.h"
 #include "core/presets/BinaryPresetFormat.h"
 #include "core/stream/ByteStream.h"
@@ -62,12 +66,29 @@ class TrustingFormat : public BinaryPresetFormat {
   }
 };
 
+// A percentage, but none at full level; and a typed "40 %" is read as 40, not 0.4.
+class PercentDesc : public ValueDescriptor {
+ public:
+  WideString MakeDisplayText(float value) const override {
+    if (value >= 1.0f) return u"";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f %%", static_cast<double>(value) * 100.0);
+    return WideString(text, text + std::char_traits<char>::length(text));
+  }
+  void ValueFromText(std::optional<float>& value, const WideString& text) const override {
+    float number = 0;
+    if (std::sscanf(std::string(text.begin(), text.end()).c_str(), "%f", &number) == 1)
+      value = number;
+  }
+};
+
 class BrokenProduct : public PluginVariantMgr {
  public:
   BrokenProduct()
       : PluginVariantMgr(MakeFourCC('B', 'r', 'k', 'n'), kMakerCode, MakeVersion(1, {0}),
                          u"Broken Product", nullptr, 0) {
-    AddParamDef(NewScalarParamDef(kLevel, u"Level", 0, nullptr, 0.0, 1.0, 1.0));
+    AddParamDef(
+        NewScalarParamDef(kLevel, u"Level", 0, std::make_shared<PercentDesc>(), 0.0, 1.0, 1.0));
     AddParamDef(NewScalarParamDef(kEdge, u"Edge", 0, nullptr, 0.0, 1.0, 0.0));
     auto variant = std::make_unique<PluginVariantTemplate<BrokenKernel>>(
         0, std::vector<int32_t>{kLevel, kEdge}, 0, 0);
