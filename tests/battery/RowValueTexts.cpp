@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -85,6 +87,17 @@ std::string Garbage(const std::string& text) {
   return "";
 }
 
+// What a road writes into a buffer of `capacity` bytes: a NUL within the capacity, else
+// nothing readable.
+std::string Bounded(const std::function<void(char*, int32_t)>& write, int32_t capacity,
+                    bool& terminated) {
+  std::vector<char> buffer(size_t(capacity) + 8, 'x');
+  write(buffer.data(), capacity);
+  const size_t n = strnlen(buffer.data(), size_t(capacity));
+  terminated = n < size_t(capacity);
+  return std::string(buffer.data(), n);
+}
+
 struct Parsed {
   bool answered = false;
   bool valid = false;
@@ -130,11 +143,11 @@ std::vector<std::pair<std::string, double>> Values(const Target& t, const ParamI
 }  // namespace
 
 // For every value looked at, the host's three text roads (the class, the effect and its
-// public settings) give the same clean text (the effect's road leaves the bypass empty); a
-// parameter with texts has one at every value; where the product reads typed text, the text of a
-// value typed back gives a value with the same text, inside the range (a stepped end gives that end
-// itself). Bad texts typed are refused or read as a number, never as NaN or an infinity, and never
-// crash.
+// public settings) give the same clean text (the effect's road leaves the bypass empty), and a
+// buffer too small for it gets a clean start of it; a parameter with texts has one at every
+// value. Where the product reads typed text, a value's text typed back gives a value with the
+// same text, inside the range (a stepped end gives that end itself); bad texts typed are
+// refused or read as a number, never as NaN or an infinity.
 void RowValueTexts(const Target& t, Report& r) {
   const std::string where = t.Where("value-texts");
   IZunEffectClass* cls = t.cls->Class();
@@ -159,7 +172,7 @@ void RowValueTexts(const Target& t, Report& r) {
   for (const ParamInfo& p : t.params) {
     const std::string name = "parameter " + std::to_string(p.id) + " \"" + p.name + "\"";
     const bool bypass = p.id == t.bypassId;
-    bool parses = false;
+    bool parses = false, cutChecked = false;
     const bool types = std::find(typedFor.begin(), typedFor.end(), &p) != typedFor.end();
     int failures = 0;
     std::vector<std::string> emptyAt, shownAt;
@@ -195,6 +208,34 @@ void RowValueTexts(const Target& t, Report& r) {
       if (!bypass && effectText.buffer != text)
         fail(at + ": the effect's text " + Quoted(effectText.buffer) + " is not the class's text " +
              Quoted(text));
+      if (!text.empty() && types && !cutChecked &&
+          std::any_of(text.begin(), text.end(), [](char c) { return c & 0x80; })) {
+        // A buffer too small for the text gets its start, never cut inside a character.
+        cutChecked = true;
+        r.Step(where + ": " + name + " " + at + ": its text into small buffers");
+        std::vector<std::pair<const char*, std::function<void(char*, int32_t)>>> writers = {
+            {"the class's text", [&](char* b, int32_t n) {
+               HostTextRecord record{b, 1, n};
+               cls->GetValueText(p.id, value, &record);
+             }}};
+        if (pub)
+          writers.emplace_back("the public settings' text", [&](char* b, int32_t n) {
+            pub->GetParameterValueText(p.id, value, b, n);
+          });
+        for (const auto& [what, write] : writers)
+          for (int32_t capacity = 1; capacity <= int32_t(text.size()) + 1; ++capacity) {
+            bool terminated = false;
+            const std::string got = Bounded(write, capacity, terminated);
+            const std::string in = " in " + std::to_string(capacity) + " bytes";
+            if (!terminated)
+              fail(at + ": " + what + in + " has no NUL");
+            else if (text.compare(0, got.size(), got) != 0 || !Garbage(got).empty())
+              fail(at + ": " + what + in + " is " + Quoted(got) + ", not a clean start of " +
+                   Quoted(text));
+            else if (capacity == int32_t(text.size()) + 1 && got != text)
+              fail(at + ": " + what + in + " is " + Quoted(got) + ", not the whole text");
+          }
+      }
       if (text.empty() || !types || (i >= 3 && (i - 3) % stride != 0)) continue;
 
       r.Step(where + ": " + name + " " + at + ": its text " + Quoted(text) + " typed back");
