@@ -116,6 +116,26 @@ TEST(CommandLines, OptionsPositionalsAndWhatIsRefused) {
   EXPECT_TRUE(p.flag);
   EXPECT_EQ((std::vector<std::string>{"1", "-2"}), p.sets);
 
+  // After "--" a name that starts with '-' is a file's, "--help" and a second "--" too.
+  struct Named {
+    Args args;
+    const char* plugin;
+  } named[] = {
+      {{"--out", "o", "--", "-x.so"}, "-x.so"},
+      {{"--out", "o", "--", "--help"}, "--help"},
+      {{"--out", "o", "--", "--"}, "--"},
+      {{"--", "-h"}, nullptr},  // --out is still needed
+  };
+  for (const Named& n : named) {
+    Parsed q;
+    if (!n.plugin) {
+      EXPECT_THROW(parse(n.args, q), UsageError);
+      continue;
+    }
+    EXPECT_TRUE(parse(n.args, q)) << n.plugin;
+    EXPECT_EQ(n.plugin, q.plugin);
+  }
+
   struct Refused {
     Args args;
     const char* message;
@@ -127,6 +147,9 @@ TEST(CommandLines, OptionsPositionalsAndWhatIsRefused) {
        "unknown option '--other' (see vexahost test --help for its usage)"},
       {{"x.so", "y.so", "--out", "o"},
        "unexpected argument 'y.so' (see vexahost test --help for its usage)"},
+      {{"--out", "o", "-x.so"}, "unknown option '-x.so' (see vexahost test --help for its usage)"},
+      {{"--out", "o", "--", "x.so", "--flag"},
+       "unexpected argument '--flag' (see vexahost test --help for its usage)"},
       {{"x.so", "--out", "o", "--mode", "c"},
        "bad mode 'c' (see vexahost test --help for its usage)"},
   };

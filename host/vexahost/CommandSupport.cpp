@@ -162,11 +162,13 @@ const CommandLine::Entry* CommandLine::Find(const std::string& name) const {
 }
 
 bool CommandLine::Parse(const Args& args) {
-  for (const std::string& a : args)
+  for (const std::string& a : args) {
+    if (a == "--") break;  // what follows is a file name, even "--help"
     if (a == "--help" || a == "-h") {
       std::fputs(Help().c_str(), stdout);
       return false;
     }
+  }
   try {
     ParseArguments(args);
   } catch (const UsageError& e) {
@@ -178,9 +180,12 @@ bool CommandLine::Parse(const Args& args) {
 void CommandLine::ParseArguments(const Args& args) {
   size_t positional = 0;
   std::vector<const Entry*> given;
+  bool optionsEnded = false;  // after "--" a name that starts with '-' is a file's
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a.size() > 1 && a[0] == '-') {
+    if (a == "--" && !optionsEnded) {
+      optionsEnded = true;
+    } else if (a.size() > 1 && a[0] == '-' && !optionsEnded) {
       const Entry* e = Find(a);
       if (!e) throw UsageError("unknown option '" + a + "'");
       given.push_back(e);
@@ -227,6 +232,8 @@ std::string CommandLine::Help() const {
   for (const Slot& p : fPositionals) row(p.name, p.help);
   for (const Entry& e : fOptions) row(e.value.empty() ? e.name : e.name + " " + e.value, e.help);
   row("--help", "this text");
+  if (!fPositionals.empty())
+    row("--", "ends the options: a file whose name starts with '-' follows");
   // Appended piece by piece: GCC 12 misreads "text" + std::string here (-Wrestrict).
   if (!fNotes.empty()) help.append("\n").append(Wrap(fNotes, 0, kHelpWidth)).append("\n");
   if (!fExample.empty()) help.append("\nexample:\n").append(Wrap(fExample, 2, 1000)).append("\n");
