@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "core/params/ParamDef.h"
 #include "core/params/ParamStore.h"
@@ -65,7 +67,25 @@ bool ParamProxyMgr::LoadPresetFile(const WideString& path) {
     if (!fPlugin) return false;
     ParamStoreMgr store;
     if (!fPlugin->ReadPresetFile(path, store)) return false;
-    ApplyStore(store);
+    // All or nothing: a value that a parameter refuses puts back the ones already applied.
+    std::vector<std::pair<ParamInterface*, std::vector<uint8_t>>> before;
+    for (auto it = store.Begin(); it != store.End(); ++it) {
+      if (ParamInterface* target = Find((*it)->GetId())) {
+        before.emplace_back(target, std::vector<uint8_t>());
+        target->GetValueBytes(before.back().second);
+      }
+    }
+    try {
+      ApplyStore(store);
+    } catch (...) {
+      for (auto it = before.rbegin(); it != before.rend(); ++it) {
+        try {
+          it->first->SetValueBytes(it->second.data(), int32_t(it->second.size()));
+        } catch (...) {
+        }
+      }
+      return false;
+    }
     return true;
   } catch (...) {
     return false;

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <unistd.h>
+
 #include "ParamTestSupport.h"
 #include "core/bundle/PathText.h"
 #include "core/params/ParamProxyMgr.h"
@@ -432,4 +434,46 @@ TEST(PresetFiles, VariantManagerRoutesByExtensionAndProxiesApplyAsGestures) {
   host.calls.clear();
   EXPECT_FALSE(proxies.LoadPresetFile(Fixture("Other.vexapreset")));
   EXPECT_TRUE(host.calls.empty());
+}
+
+// A dropped preset that a parameter refuses leaves every value as it was, wherever the refused
+// value stands among the others.
+TEST(PresetFiles, ProxiesRefuseADroppedPresetWhole) {
+  auto plugin = fuzzsupport::MakeTestPlugin();
+  const std::vector<uint8_t> cut = {0, 0, 0, 0};  // a scalar needs 8 bytes
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int32_t, std::vector<uint8_t>>> records;
+  } cases[] = {
+      {"refused value first", {{2, cut}, {1, D(0.5)}, {3, D(1)}}},
+      {"refused value between", {{1, D(0.5)}, {2, cut}, {3, D(1)}}},
+      {"refused value last", {{1, D(0.5)}, {3, D(1)}, {2, cut}}},
+  };
+  const fs::path dir = fs::temp_directory_path() / ("vexa-drop-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ByteBlock payload = Payload(c.records, kP);
+    const ByteBlock header = plugin->GetPresetFormat().MakeHeader(payload.Size());
+    const fs::path file = dir / "Refused.vexapreset";
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(header.Data()), header.Size())
+        .write(reinterpret_cast<const char*>(payload.Data()), payload.Size());
+
+    testsupport::RecordingEditorHost host;
+    ParamProxyMgr proxies(plugin.get());
+    std::vector<std::unique_ptr<ParamProxy>> list;
+    for (int32_t id : {1, 2, 3}) list.push_back(plugin->GetParamDef(id)->NewProxy(&host));
+    proxies.AddProxies(std::move(list));
+    auto values = [&] {
+      std::vector<std::vector<uint8_t>> out(3);
+      for (int32_t id : {1, 2, 3}) proxies.GetProxyById(id)->GetValueBytes(out[size_t(id - 1)]);
+      return out;
+    };
+    const auto before = values();
+
+    EXPECT_FALSE(proxies.LoadPresetFile(PathToWide(file)));
+    EXPECT_EQ(before, values());
+  }
+  fs::remove_all(dir);
 }
