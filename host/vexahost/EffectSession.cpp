@@ -380,6 +380,9 @@ void LoadPresetFile(ClassSession& session, EffectSession& effect, const std::str
     ZunPresetTypeRecord type{};
     int32_t out = 0;
     UserPresets(session)->GetPresetFromFile(&error, file.get(), &type, settings.get(), &out);
+    // A plug-in may answer a file it cannot read with no settings and no error.
+    if (error.code == 0 && settings->Bytes().empty())
+      throw CommandError(path + ": the plug-in finds no preset in the file");
   }
   // The plug-in reports only that it failed; the host looks at the native preset itself.
   auto whyNative = [&](const std::string& refusal) {

@@ -77,4 +77,19 @@ with tempfile.TemporaryDirectory() as folder:
         for id, want in host.items():
             if id not in shown or abs(shown[id] - want) > 1e-6:
                 sys.exit(f"case {n}: parameter {id} loaded as {shown.get(id)}, not {want}")
+
+    # Files that are no VST 3 preset: the bridge writes no settings for them, and the user hears
+    # that, not what the empty settings then fail at.
+    good = open(os.path.join(folder, "p0.vstpreset"), "rb").read()
+    broken = {"empty": b"", "cut in the header": good[:30], "cut in the chunk list": good[:100],
+              "another magic": b"XXXX" + good[4:]}
+    for name, data in broken.items():
+        path = os.path.join(folder, name.replace(" ", "-") + ".vstpreset")
+        with open(path, "wb") as f:
+            f.write(data)
+        run = subprocess.run([vexahost, "preset", "load", bridge, path], env=env,
+                             capture_output=True, text=True)
+        want = f"vexahost preset load: {path}: the plug-in finds no preset in the file\n"
+        if run.returncode != 1 or run.stderr != want:
+            sys.exit(f"{name}: exit {run.returncode}, stderr {run.stderr!r}")
 print("ok")
