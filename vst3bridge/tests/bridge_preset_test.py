@@ -3,6 +3,7 @@
 line: the component state inside the saved ".vstpreset" (read here from the file format's own
 layout: header, chunk list, "Comp" chunk) holds the test effect's values, and loading the file
 into a new effect shows them again."""
+import concurrent.futures
 import os
 import re
 import struct
@@ -83,13 +84,20 @@ with tempfile.TemporaryDirectory() as folder:
     good = open(os.path.join(folder, "p0.vstpreset"), "rb").read()
     broken = {"empty": b"", "cut in the header": good[:30], "cut in the chunk list": good[:100],
               "another magic": b"XXXX" + good[4:]}
-    for name, data in broken.items():
+    def load_broken(item):
+        name, data = item
         path = os.path.join(folder, name.replace(" ", "-") + ".vstpreset")
         with open(path, "wb") as f:
             f.write(data)
         run = subprocess.run([vexahost, "preset", "load", bridge, path], env=env,
                              capture_output=True, text=True)
         want = f"vexahost preset load: {path}: the plug-in finds no preset in the file\n"
-        if run.returncode != 1 or run.stderr != want:
-            sys.exit(f"{name}: exit {run.returncode}, stderr {run.stderr!r}")
+        return None if run.returncode == 1 and run.stderr == want else \
+            f"{name}: exit {run.returncode}, stderr {run.stderr!r}"
+
+    # Each run examines the module afresh: two at a time.
+    with concurrent.futures.ThreadPoolExecutor(2) as pool:
+        for problem in pool.map(load_broken, broken.items()):
+            if problem:
+                sys.exit(problem)
 print("ok")
