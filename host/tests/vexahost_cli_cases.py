@@ -213,6 +213,12 @@ CASES = [
     Case("render --set NaN", render("--set", "1=nan"), 2, r"bad --set '1=nan' \(expected ID=VALUE, VALUE a finite number\)", after=NOT_WRITTEN),
     Case("render --set infinity", render("--set", "1=inf"), 2, r"bad --set '1=inf'", after=NOT_WRITTEN),
     Case("preset save --set -infinity", save("--set", "4=-inf"), 2, r"bad --set '4=-inf'", after=[absent("p.vexapreset")]),
+    # A native preset under a name the loader takes for the host's own format would never load.
+    Case("preset save as .preset", ["preset", "save", PLUGIN, "{dir}/p.preset"], 2,
+         r"p.preset: a name without an extension or ending in \".preset\" is read as the host's own preset format; give the file another extension, such as \".vexapreset\"$",
+         after=[absent("p.preset")]),
+    Case("preset save without an extension", ["preset", "save", PLUGIN, "{dir}/p"], 2,
+         r"/p: a name without an extension", after=[absent("p")]),
     Case("editor --set NaN", editor("--set", "1=NaN"), 2, r"bad --set '1=NaN'", after=[absent("e.png")]),
     Case("render above the range", render("--set", "1=5"), 2, r"parameter 1 \(Gain\) takes values from 0 to 2; 5 is not one$", after=NOT_WRITTEN),
     Case("preset save below the range", save("--set", "4=-3"), 2, r"parameter 4 \(Drive\) takes values from 0 to 10; -3 is not one$", after=[absent("p.vexapreset")]),

@@ -8,6 +8,7 @@
 #include "Commands.h"
 #include "EffectSession.h"
 #include "OutputFile.h"
+#include "PresetFileReader.h"
 #include "core/com/InterfaceIDs.h"
 #include "host/HostModel.h"
 
@@ -66,6 +67,12 @@ int RunPresetSave(const Args& args) {
   CommandLine line = PresetLine(true, a);
   return RunCommand("preset save", [&] {
     if (!line.Parse(args)) return kExitDone;
+    // Such a name is read back as the host's own format, which this file is not.
+    if (IsHostPresetPath(a.file))
+      throw UsageError(a.file +
+                       ": a name without an extension or ending in \".preset\" is read as the "
+                       "host's own preset format; give the file another extension, such as "
+                       "\".vexapreset\"");
     PluginLibrary library(a.plugin);
     ClassSession session(library, a.effect.classIndex);
     EffectSession effect(session, session.ChooseVariant(a.effect.variant));
