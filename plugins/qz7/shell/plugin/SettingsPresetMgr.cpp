@@ -118,9 +118,10 @@ void SettingsPresetMgr::GetPresetFromFile(VexaErrorInfo* error, IVexaStream* fil
     if (bytes.size() < header + kCodesSize ||
         std::memcmp(bytes.data(), PresetFormat::Signature(), PresetFormat::kSignatureSize) != 0)
       throw std::runtime_error("QZ7: not a preset file");
+    // As every reader of the native container: what follows the payload is not looked at.
     const uint32_t payload = GetLE32(bytes.data() + PresetFormat::kSignatureSize);
-    if (payload < kCodesSize || payload != bytes.size() - header)
-      throw std::runtime_error("QZ7: the preset's length does not match the file");
+    if (payload < kCodesSize || payload > bytes.size() - header)
+      throw std::runtime_error("QZ7: the preset's length runs past the end of the file");
     const auto maker = static_cast<int32_t>(GetLE32(bytes.data() + header));
     const auto product = static_cast<int32_t>(GetLE32(bytes.data() + header + 4));
     if (maker != fMaker || product != fProduct)

@@ -323,6 +323,58 @@ TEST_F(Plugin, UnknownSettingsOfAnyLengthArePassedOver) {
   effect->COMRelease();
 }
 
+// A preset file is the native preset container: what follows its payload is ignored, as every
+// reader of that container does; a payload cut short is refused and nothing reaches the host.
+TEST_F(Plugin, PresetFilesIgnoreWhatFollowsThePayload) {
+  IZunEffectUserPresetMgr* presets = nullptr;
+  ASSERT_TRUE(cls->TypedQuery(ZunClassQuery::kUserPresetMgr, nullptr, &presets));
+  ASSERT_NE(presets, nullptr);
+  VexaErrorInfo e = VexaCOM::FreshErrorInfo();
+  vexahost::MemoryVexaStream* list = vexahost::MemoryVexaStream::Create();
+  list->Open(&e, 2);
+  list->WriteInt16(&e, 1);
+  list->WriteInt8(&e, 0);
+  list->WriteInt32(&e, 1100);
+  list->WriteInt32(&e, 4);
+  list->WriteInt32(&e, 0x3F000000);
+  vexahost::MemoryVexaStream* saved = vexahost::MemoryVexaStream::Create();
+  presets->SavePresetToFile(&e, list, 0, saved);
+  ASSERT_EQ(int32_t(e.code), 0);
+  const std::vector<uint8_t> file = saved->Bytes();
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    bool read;
+  } cases[] = {
+      {"as saved", file, true},
+      {"with bytes after it",
+       [&] {
+         std::vector<uint8_t> more = file;
+         more.insert(more.end(), {'t', 'a', 'i', 'l'});
+         return more;
+       }(),
+       true},
+      {"cut short", std::vector<uint8_t>(file.begin(), file.end() - 1), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vexahost::MemoryVexaStream* in =
+        vexahost::MemoryVexaStream::Create(c.bytes.data(), static_cast<int32_t>(c.bytes.size()));
+    vexahost::MemoryVexaStream* settings = vexahost::MemoryVexaStream::Create();
+    VexaErrorInfo error = VexaCOM::FreshErrorInfo();
+    ZunPresetTypeRecord type{};
+    int32_t out = -1;
+    presets->GetPresetFromFile(&error, in, &type, settings, &out);
+    EXPECT_EQ(error.code == 0, c.read);
+    EXPECT_EQ(settings->Bytes(), c.read ? list->Bytes() : std::vector<uint8_t>());
+    settings->Release();
+    in->Release();
+  }
+  saved->Release();
+  list->Release();
+  presets->Release();
+}
+
 // The engine runs only while the host processes: a save made meanwhile runs at once on the
 // caller's thread instead of waiting for a render that never comes.
 TEST_F(Plugin, EngineRunsOnlyWhileTheHostProcesses) {
