@@ -523,6 +523,7 @@ int main(int argc, char** argv) {
       {"preset-mutations", RowPresetMutations, true},
       {"preset-roads", RowPresetRoads, true},
       {"value-texts", RowValueTexts, true},
+      {"midi-storm", RowMidiStorm, true},
       {"editor", RowEditor, false},
   };
 #endif
