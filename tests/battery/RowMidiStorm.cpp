@@ -106,7 +106,8 @@ int64_t Storm(int64_t at, Events& out) {
   // (d) A note at the last frame of one block ended at the last frame of the next; many
   // events on one frame (a note-on and its note-off among them); events that arrive out of
   // time order, one of them stamped before the block it arrives in; records of several
-  // messages, of system messages only, of lone data bytes, cut short, or empty.
+  // messages, of system messages only, of lone data bytes, cut short, empty, or with a status
+  // byte among the data.
   const int64_t last = (at / kBlock + 1) * kBlock - 1;
   add(last, {0x90, 67, 100});
   add(last + kBlock, {0x80, 67, 0});
@@ -136,6 +137,9 @@ int64_t Storm(int64_t at, Events& out) {
   add(rough + 80, {0xB0, 7});
   add(rough + 90, {0xE0});
   add(rough + 100, {0x80, 79});
+  add(rough + 110, {0x90, 0xE5, 0x40});  // a status byte where a data byte belongs
+  add(rough + 120, {0x90, 0x50, 0x90, 0x51, 0x40});
+  add(rough + 130, {0x80, 0x51, 0});
   return rough + kBlock;
 }
 
