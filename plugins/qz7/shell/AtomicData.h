@@ -84,6 +84,13 @@ class AtomicData {
 
   uint32_t State() const { return fState.load(); }
 
+  // Before either side starts: `f` on both slots (to make room a writer may need, say).
+  template <class F>
+  void ForBothSlots(F f) {
+    f(fSlots[0]);
+    f(fSlots[1]);
+  }
+
  private:
   // Applies `next` to the state word until the exchange succeeds; answers the new word.
   template <class F>

@@ -43,6 +43,11 @@ Sound::Sound(System* system, SoundOwner* owner, SoundDef* definition, int32_t mo
   ShareValues();
   ShareStrings();
   ShareOwnerState();
+  // The audio thread publishes what MIDI controllers and pushes change: room for every scalar
+  // in both records, so that it never grows a list.
+  fClientData.ForBothSlots([&](ModifiedClientData& record) {
+    record.scalarChanges.reserve(static_cast<size_t>(fDef->GetNumScalarProperties()));
+  });
   fPushIndex.store(PropertyCount());
   fProc.reset(definition->CreateProcessor(system, owner, this, mode));
   if (!fProc) fProc = std::make_unique<SilentProc>();

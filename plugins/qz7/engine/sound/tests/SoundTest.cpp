@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "CountingNew.h"
 #include "PatchFixture.h"
 #include "SynthDefFixture.h"
 #include "core/text/UtfConvert.h"
@@ -603,6 +604,38 @@ TEST_F(SoundInEngine, LearnAndNoteCountWhileRendering) {
   Render();
   Render();
   EXPECT_EQ(sound->SoundingNoteCount(), 1);
+}
+
+// MIDI that moves sound parameters (a learned controller, NRPN data entry) publishes their
+// values for the editor from the audio thread, which must not allocate to do so.
+TEST_F(SoundInEngine, MidiParameterChangesAllocateNothingOnTheAudioThread) {
+  constexpr uint8_t kLearned = 20;
+  constexpr int32_t kChorusMix = 1904;
+  glue->Start(0, 0, 0);
+  sound->SetLearnTarget(kVolume);
+  Render();  // the learn target reaches the engine
+  glue->SendShortMIDI(0xB0, kLearned, 1, glue->GetEngine().Now());
+  Render();
+  Render();
+  ASSERT_EQ(sound->GetControllerForParameter(kVolume), kLearned);
+  sound->Idle();  // the editor takes what was published; the next changes go to the other record
+  client.Clear();
+  auto send = [&](uint8_t status, uint8_t a, uint8_t b) {
+    glue->SendShortMIDI(status, a, b, glue->GetEngine().Now());
+  };
+  const long news = vexatest::CountedNews();
+  vexatest::CountAllocationsOnThisThread(true);
+  for (uint8_t v : {0, 40, 127}) {
+    send(0xB0, kLearned, v);
+    send(0xB0, 99, kChorusMix >> 7);  // NRPN, then its data entry
+    send(0xB0, 98, kChorusMix & 0x7F);
+    send(0xB0, 6, v);
+    Render();
+  }
+  vexatest::CountAllocationsOnThisThread(false);
+  EXPECT_EQ(vexatest::CountedNews() - news, 0);
+  sound->Idle();
+  EXPECT_EQ(client.scalarIds, (std::vector<int32_t>{kVolume, kChorusMix}));
 }
 
 // Two engines share the definition's store. The first one's audio thread loads programs and
