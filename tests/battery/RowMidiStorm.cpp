@@ -40,8 +40,8 @@ std::string Unclean(const Rendered& out) {
 }
 
 // What a player and a host send in a rough second or two, from `at` on; answers the frame
-// where it ends. Only messages of whole bytes a host can pass; the order in `out` is the order
-// they reach the plug-in, and a few come out of time order on purpose.
+// where it ends. Each message is one host record (at most 256 bytes); the order in `out` is
+// the order they reach the plug-in, and a few come out of time order on purpose.
 int64_t Storm(int64_t at, Events& out) {
   auto add = [&](int64_t frame, Message m) { out.emplace_back(frame, std::move(m)); };
   // (a) Every key at once on one frame, then every key off together.
