@@ -267,6 +267,10 @@ void EffectSession::SetValue(int32_t id, double value) {
     fUnsettled = true;
     return;
   }
+  // An automated parameter lives in the host's ramps, in single precision: the host sends the
+  // value it holds there, so an editor showing it reads back what was sent, not a change.
+  const ParamInfo* p = fOwner.FindParam(id);
+  if (p && (p->flags & 0x8000)) value = static_cast<float>(value);
   const int32_t result = fPublic->SetParameterValue(id, value);
   if (result == 1) throw CommandError("parameter " + std::to_string(id) + ": no such parameter");
   if (result != 0) throw CommandError("parameter " + std::to_string(id) + ": cannot be set");

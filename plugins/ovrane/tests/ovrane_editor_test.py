@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """The editor through vexahost, as a user sees it: the LFOS page shows each LFO's waveform
-only on its buttons, never a curve that could contradict them."""
+only on its buttons, never a curve that could contradict them; a value the host sets while
+the editor is open is shown, not sent back as an edit of the user's."""
 import os
 import re
+import subprocess
 import sys
 import tempfile
 
@@ -55,5 +57,21 @@ with tempfile.TemporaryDirectory() as tmp:
         ring = img[top + c[0]:top + c[2], left + c[1]:left + c[3]]
         check(((ring[:, :, 0] - ring[:, :, 1] > 40) & (ring[:, :, 2] - ring[:, :, 1] > 40)).any(),
               "the LFOS page is shown (the LFO 1 connector in its colour)")
+
+    # The host sets values the knobs show (none of them exact in single precision but 3): each
+    # reaches the host's ramps once, as the host's own change, and the knob showing it sends
+    # nothing back.
+    host_sets = [(4, "0.3"), (5, "10.1"), (58, "-0.3"), (25, "1.7"), (19, "3")]
+    script = os.path.join(tmp, "host-sets.events")
+    with open(script, "w") as f:
+        f.write("wait 50\n" + "".join("set %d %s\nwait 100\n" % s for s in host_sets))
+    r = subprocess.run([HOST, "editor", PLUGIN, "--png", os.path.join(tmp, "host-sets.png"),
+                        "--events", script], capture_output=True, text=True)
+    check(r.returncode == 0, "host sets: vexahost editor failed: %s" % r.stderr.strip())
+    edits = [line.split()[1:] for line in r.stdout.splitlines() if line.startswith("edit ")]
+    for pid, value in host_sets:
+        mine = [e[0] for e in edits if e[1] == str(pid)]
+        check(mine == ["begin", "value", "end"],
+              "parameter %d set to %s by the host: edits %s" % (pid, value, mine))
 
 sys.exit(1 if failures else 0)
