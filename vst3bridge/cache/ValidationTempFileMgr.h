@@ -49,6 +49,7 @@ class ValidationTempFileMgr final
     } catch (...) {
     }
     fLoaded = true;
+    fStoredUnread.clear();  // read now with the rest
   }
 
   void Store(const T& item) {
@@ -73,16 +74,27 @@ class ValidationTempFileMgr final
       // What the host wrote, empty when it kept nothing.
       fileName[sizeof fileName - 1] = '\0';
       fStoredFileName = fileName;
+      if (!fLoaded && !fStoredFileName.empty()) fStoredUnread.push_back(fStoredFileName);
       stream->Close(&error);
     } catch (...) {
     }
     if (stream) stream->Release();
   }
 
-  // Deletes every stored item; the journal is not read again in this process.
+  // Deletes every stored item; the journal is not read again in this process. A journal not
+  // read yet holds what an earlier process left (a class that ended the host while loading, a
+  // verdict) and the saved cache lacks: then only the items this process stored go, and the
+  // rest stay for the first listing to read.
   void Clear() {
     try {
-      if (fHost) fHost->Request(kZunRequestClearItems, fName.c_str(), nullptr);
+      if (fLoaded) {
+        if (fHost) fHost->Request(kZunRequestClearItems, fName.c_str(), nullptr);
+      } else {
+        while (fHost && !fStoredUnread.empty()) {
+          fHost->Request(kZunRequestDeleteItem, fStoredUnread.back().c_str(), nullptr);
+          fStoredUnread.pop_back();
+        }
+      }
     } catch (...) {
     }
     fItems.clear();
@@ -92,6 +104,7 @@ class ValidationTempFileMgr final
     if (fStoredFileName.empty() || !fHost) return;
     try {
       fHost->Request(kZunRequestDeleteItem, fStoredFileName.c_str(), nullptr);
+      std::erase(fStoredUnread, fStoredFileName);
       fStoredFileName.clear();
     } catch (...) {
     }
@@ -150,6 +163,7 @@ class ValidationTempFileMgr final
   std::string fName;
   std::string fStoredFileName;
   bool fLoaded = false;
+  std::vector<std::string> fStoredUnread;  // names of items stored here before the journal was read
   std::vector<T> fItems;
 };
 

@@ -487,4 +487,70 @@ TEST_F(InfoCache, AVerdictFiledInThisProcessIsNotUndoneByAnOlderJournaledOne) {
   EXPECT_EQ(ClassInfo::kFailed, info.fState);
 }
 
+TEST_F(InfoCache, WhatAnEarlierProcessJournaledSurvivesASaveBeforeTheFirstListing) {
+  enum class Left { kCrashMarker, kVerdict, kGatheredRecord };
+  for (Left left : {Left::kCrashMarker, Left::kVerdict, Left::kGatheredRecord}) {
+    SCOPED_TRACE(static_cast<int>(left));
+    HostServices::Get().Reset();
+    HostServices::Get().SetVST3Folders({BundleFolder()});
+    // The first process: the effect passed in an earlier module, the instrument passed; after a
+    // save, something about the effect is journaled and the host ends.
+    ZunVST3InfoCache& first = Restart();
+    first.InfoJournal().Load();
+    first.LastJournal().Load();
+    first.StateJournal().Load();
+    VST_Class_Spec earlier = fEffect;
+    earlier.fInfo.fVersion = fEffect.fInfo.fVersion - 1;
+    first.SetState(earlier, ClassInfo::kPassed);
+    first.SetState(fInstrument, ClassInfo::kPassed);
+    ASSERT_TRUE(first.Save());
+    ClassInfo gathered;
+    switch (left) {
+      case Left::kCrashMarker: first.LastJournal().Store(fEffect); break;
+      case Left::kVerdict: first.SetState(fEffect, ClassInfo::kFailed); break;
+      case Left::kGatheredRecord: ASSERT_TRUE(first.GetCachedInfo(fEffect, gathered, true)); break;
+    }
+
+    // The next process changes the cache before it lists any class (the host hands the
+    // instrument back for examination), and the idle chore saves that change.
+    ZunVST3InfoCache& next = Restart();
+    auto* classes = new IZunDefaultEffectInfoListImpl();
+    const std::string key = KeyText(fInstrument);
+    const ZunEffectInfoRecord entry{"VST3", 0, key.c_str(), 1, "Vexa Test Instrument", 1, "", 1, 1};
+    classes->Add(&entry);
+    auto* manager = new ZunVST3SupportPluginMgr();
+    EXPECT_TRUE(manager->InvalidatePlugins(0, nullptr, classes));
+    manager->Release();
+    classes->Release();
+    ASSERT_TRUE(next.ChangePending());
+    win::fakeclock::Advance(1100);
+    HostServices::Get().RunIdleChores();
+    ASSERT_FALSE(next.ChangePending());
+
+    // The first listing reads the journals: what the first process left still counts.
+    next.InfoJournal().Load();
+    next.LastJournal().Load();
+    next.StateJournal().Load();
+    vexahost::HostModel::Get().Reset();
+    ClassInfo info;
+    switch (left) {
+      case Left::kCrashMarker:
+        ASSERT_TRUE(next.GetCachedInfo(fEffect, info, true));
+        EXPECT_EQ(ClassInfo::kFailed, info.fState);
+        break;
+      case Left::kVerdict:
+        EXPECT_TRUE(next.BuildExaminationList({fEffect}).empty());
+        ASSERT_TRUE(next.GetCachedInfo(fEffect, info, false));
+        EXPECT_EQ(ClassInfo::kFailed, info.fState);
+        break;
+      case Left::kGatheredRecord:
+        ASSERT_TRUE(next.GetCachedInfo(fEffect, info, true));
+        EXPECT_EQ(Bytes(gathered), Bytes(info));
+        break;
+    }
+    // Nothing was loaded here to learn it again.
+    EXPECT_TRUE(vexahost::HostModel::Get().TextsFromPlugins().empty());
+  }
+}
+
 }  // namespace
