@@ -46,6 +46,11 @@ class HostClient final : public IZunHostClient {
 
 }  // namespace
 
+HostServices::HostServices() : fSlots(new ReportSlot[kReportSlots]) {
+  for (size_t i = 0; i < kReportSlots; ++i) fSlots[i].sequence.store(i, std::memory_order_relaxed);
+  Reset();
+}
+
 HostServices& HostServices::Get() {
   static HostServices* services = new HostServices;  // lives as long as the process
   return *services;
@@ -55,7 +60,9 @@ void HostServices::Reset() {
   std::vector<Chore> chores;
   {
     std::lock_guard lock(fMutex);
+    TakePendingReports();
     fReports.clear();
+    fReportsLost.store(0, std::memory_order_relaxed);
     chores.swap(fChores);
     fFoldersSet = false;
     fFolders.clear();
@@ -76,17 +83,67 @@ void HostServices::Reset() {
 
 std::vector<std::string> HostServices::Reports() const {
   std::lock_guard lock(fMutex);
+  TakePendingReports();
   return fReports;
 }
 
 void HostServices::ClearReports() {
   std::lock_guard lock(fMutex);
+  TakePendingReports();
   fReports.clear();
+}
+
+namespace {
+constexpr size_t kMostReports = 10000;
 }
 
 void HostServices::NoteReport(std::string report) {
   std::lock_guard lock(fMutex);
-  if (fReports.size() < 10000) fReports.push_back(std::move(report));
+  TakePendingReports();  // keeps the order of reports made from other threads
+  if (fReports.size() < kMostReports) fReports.push_back(std::move(report));
+}
+
+void HostServices::NoteReportParts(std::initializer_list<std::string_view> parts) {
+  const size_t mask = kReportSlots - 1;
+  size_t at = fSlotWrite.load(std::memory_order_relaxed);
+  ReportSlot* slot = nullptr;
+  for (;;) {
+    slot = &fSlots[at & mask];
+    const size_t sequence = slot->sequence.load(std::memory_order_acquire);
+    const auto lead = static_cast<std::ptrdiff_t>(sequence - at);
+    if (lead == 0) {
+      if (fSlotWrite.compare_exchange_weak(at, at + 1, std::memory_order_relaxed)) break;
+    } else if (lead < 0) {
+      fReportsLost.fetch_add(1, std::memory_order_relaxed);  // every slot waits unread
+      return;
+    } else {
+      at = fSlotWrite.load(std::memory_order_relaxed);
+    }
+  }
+  size_t length = 0;
+  for (std::string_view part : parts) {
+    const size_t n = std::min(part.size(), kReportBytes - length);
+    std::memcpy(slot->text + length, part.data(), n);
+    length += n;
+  }
+  slot->length = static_cast<uint32_t>(length);
+  slot->sequence.store(at + 1, std::memory_order_release);
+}
+
+void HostServices::TakePendingReports() const {
+  const size_t mask = kReportSlots - 1;
+  for (;;) {
+    const size_t at = fSlotRead.load(std::memory_order_relaxed);
+    ReportSlot& slot = fSlots[at & mask];
+    if (slot.sequence.load(std::memory_order_acquire) != at + 1) break;  // none written yet
+    if (fReports.size() < kMostReports) fReports.emplace_back(slot.text, slot.length);
+    slot.sequence.store(at + kReportSlots, std::memory_order_release);
+    fSlotRead.store(at + 1, std::memory_order_relaxed);
+  }
+  if (const uint64_t lost = fReportsLost.exchange(0, std::memory_order_relaxed);
+      lost && fReports.size() < kMostReports)
+    fReports.push_back("debug vexahost: " + std::to_string(lost) +
+                       " reports made while the host read none were lost");
 }
 
 void HostServices::RegisterIdleChore(IVexaIdleChore* chore) {

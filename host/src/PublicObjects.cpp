@@ -1,4 +1,5 @@
 // The exported public-objects functions, over the host model.
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -185,15 +186,22 @@ void VPOReadPresetFromFile(const VPOTextView*, const VPOPathView* path, VexaErro
   }
 }
 
+// Plug-ins report from any thread, the audio thread too: nothing here allocates or locks.
 void x_Vexa_AssertStr(const char* expression, const char* file, int32_t line) {
-  std::string report = std::string("assert ") + (expression ? expression : "");
-  if (file) report += std::string(" (") + file + ":" + std::to_string(line) + ")";
-  vexahost::HostServices::Get().NoteReport(std::move(report));
+  const std::string_view what = expression ? expression : "";
+  if (!file) {
+    vexahost::HostServices::Get().NoteReportParts({"assert ", what});
+    return;
+  }
+  char number[16];
+  const auto written = std::to_chars(number, number + sizeof number, line);
+  vexahost::HostServices::Get().NoteReportParts(
+      {"assert ", what, " (", file, ":", std::string_view(number, written.ptr - number), ")"});
 }
 
 void x_Vexa_DebugMessage(const char* source, const char* message) {
-  vexahost::HostServices::Get().NoteReport(std::string("debug ") + (source ? source : "") + ": " +
-                                           (message ? message : ""));
+  vexahost::HostServices::Get().NoteReportParts(
+      {"debug ", source ? source : "", ": ", message ? message : ""});
 }
 
 void VPO_RegisterIdleChore(IVexaIdleChore* chore) {

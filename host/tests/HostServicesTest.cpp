@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CountingNew.h"
+
 #include "host/HostServices.h"
 #include "host/IVexaIdleChore.h"
 #include "host/MemoryVexaStream.h"
@@ -69,6 +76,67 @@ TEST(HostServices, ReportsAreKeptInOrder) {
   EXPECT_EQ(
       (std::vector<std::string>{"assert a == b", "debug Source: text", "assert c (file.cpp:12)"}),
       services.Reports());
+}
+
+// Plug-ins report from the audio thread too: there a report neither allocates nor locks, and
+// reports made on several threads at once all arrive, each whole.
+TEST(HostServices, ReportsFromAnyThreadAllocateNothingAndAllArrive) {
+  auto& services = vexahost::HostServices::Get();
+  services.Reset();
+  vexatest::CountAllocationsOnThisThread(true);
+  x_Vexa_DebugMessage("Bridge", "Not a supported event");
+  x_Vexa_AssertStr("i < n", "file.cpp", -7);
+  x_Vexa_DebugMessage(nullptr, nullptr);
+  vexatest::CountAllocationsOnThisThread(false);
+  EXPECT_EQ(0, vexatest::CountedNews());
+  EXPECT_EQ((std::vector<std::string>{"debug Bridge: Not a supported event",
+                                      "assert i < n (file.cpp:-7)", "debug : "}),
+            services.Reports());
+
+  services.ClearReports();
+  constexpr int kThreads = 4, kEach = 200;  // fewer than the slots: none may be lost
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([t] {
+      for (int i = 0; i < kEach; ++i) {
+        const std::string text = std::to_string(t) + "/" + std::to_string(i);
+        x_Vexa_DebugMessage("T", text.c_str());
+      }
+    });
+  // The host reads meanwhile, as its GUI thread does.
+  std::vector<std::string> read;
+  for (int i = 0; i < 50; ++i) {
+    for (auto& r : services.Reports()) read.push_back(r);
+    services.ClearReports();
+  }
+  for (auto& t : threads) t.join();
+  for (auto& r : services.Reports()) read.push_back(r);
+  const std::set<std::string> distinct(read.begin(), read.end());
+  EXPECT_EQ(size_t(kThreads * kEach), read.size());
+  EXPECT_EQ(size_t(kThreads * kEach), distinct.size());
+  EXPECT_EQ(1u, distinct.count("debug T: 3/199"));
+}
+
+// A host that reads nothing for a long time loses the reports past its slots and says how
+// many; a report too long for a slot is cut, never overrun.
+TEST(HostServices, ReportsPastTheSlotsAreCountedAndLongOnesCut) {
+  auto& services = vexahost::HostServices::Get();
+  services.Reset();
+  const std::string longText(2000, 'x');
+  x_Vexa_DebugMessage("S", longText.c_str());
+  for (size_t i = 1; i < vexahost::HostServices::kReportSlots + 5; ++i)
+    x_Vexa_DebugMessage("S", "m");
+  const auto reports = services.Reports();
+  ASSERT_EQ(vexahost::HostServices::kReportSlots + 1, reports.size());
+  EXPECT_EQ(vexahost::HostServices::kReportBytes, reports.front().size());
+  EXPECT_EQ("debug S: xxx", reports.front().substr(0, 12));
+  EXPECT_EQ("debug vexahost: 5 reports made while the host read none were lost", reports.back());
+  // Direct reports keep their place after those waiting in the slots.
+  x_Vexa_DebugMessage("S", "first");
+  services.NoteReport("second");
+  const auto after = services.Reports();
+  EXPECT_EQ((std::vector<std::string>{"debug S: first", "second"}),
+            std::vector<std::string>(after.end() - 2, after.end()));
 }
 
 // The bridge's cache as the host keeps it: an empty stream until something is stored, then a

@@ -2,10 +2,14 @@
 // Host services beyond audio: the reports plug-ins make, their idle chores, and what the host
 // keeps for the VST 3 bridge (the modules it found, the bridge's cache storage, its client
 // object). One instance per process, like the host model.
+#include <atomic>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/com/VexaCOM.h"
@@ -25,6 +29,13 @@ class __attribute__((visibility("default"))) HostServices {
   std::vector<std::string> Reports() const;
   void ClearReports();
   void NoteReport(std::string report);
+  // The same from any thread, the audio thread included: the parts are joined into a slot
+  // made at start, with no allocation and no lock (a report past kReportBytes is cut; one
+  // made while kReportSlots wait unread is lost, and counted).
+  void NoteReportParts(std::initializer_list<std::string_view> parts);
+  static constexpr size_t kReportSlots = 1024;
+  static constexpr size_t kReportBytes = 480;
+  static_assert((kReportSlots & (kReportSlots - 1)) == 0, "a power of two");
 
   // Registered chores hold a reference until they are cancelled.
   void RegisterIdleChore(IVexaIdleChore* chore);
@@ -84,14 +95,26 @@ class __attribute__((visibility("default"))) HostServices {
   bool ClientRequest(int32_t number, const void* first, void* second);
 
  private:
-  HostServices() { Reset(); }
+  HostServices();
+  // Moves the reports waiting in the slots to fReports; under fMutex.
+  void TakePendingReports() const;
+  struct ReportSlot {
+    std::atomic<size_t> sequence;
+    uint32_t length;
+    char text[kReportBytes];
+  };
   struct Chore {
     IVexaIdleChore* chore;
     uint64_t lastRun;
     bool ran;
   };
   mutable std::recursive_mutex fMutex;
-  std::vector<std::string> fReports;
+  mutable std::vector<std::string> fReports;
+  // A bounded queue for any number of writers (the reader holds fMutex).
+  std::unique_ptr<ReportSlot[]> fSlots;
+  std::atomic<size_t> fSlotWrite{0};
+  mutable std::atomic<size_t> fSlotRead{0};
+  mutable std::atomic<uint64_t> fReportsLost{0};
   std::vector<Chore> fChores;
   bool fFoldersSet = false;
   std::vector<std::string> fFolders;
