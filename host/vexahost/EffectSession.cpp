@@ -337,6 +337,7 @@ void EffectSession::ApplySettingsList(IVexaStream* list) {
       }
       continue;
     }
+    const int32_t at = list->GetPosition(&e);
     fSettings->ReadSetting(&e, length, id, 0, list);
     if (e.code != 0) {
       const ParamInfo* p = fOwner.FindParam(id);
@@ -344,6 +345,10 @@ void EffectSession::ApplySettingsList(IVexaStream* list) {
                                    (p ? p->Label() : std::to_string(id)) + " (" +
                                    std::to_string(length) + " bytes): " + ErrorText(e));
     }
+    // The next setting starts behind this one, however much of it the plug-in read: a bridged
+    // plug-in passes over a chunk it does not know without reading it.
+    list->SetPosition(&e, at + length);
+    Check(e, "settings list");
   }
 }
 
