@@ -1,11 +1,19 @@
 // One setting as the host hands it to an effect's settings object: the id (one the effect
-// has, its state chunk, or any), the length the host claims, the extra word and the bytes.
-// Whatever was read, the effect then writes every setting again.
+// has, its state chunk, or any), the length the host claims, the extra word and the bytes;
+// or the bytes as the chunk stream of a host preset the host loads. Whatever was read, the
+// effect then writes every setting again.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #include "FuzzEffect.h"
+
+// The effect is made before the first input: loading a bridged module examines it first, which
+// takes longer than one input may.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzzsupport::TestProductEffect();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vexahost::EffectSession& effect = fuzzsupport::TestProductEffect();
@@ -26,7 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vexahost::Ref<vexahost::MemoryVexaStream> stream(
       vexahost::MemoryVexaStream::Create(data + 10, static_cast<int32_t>(size - 10)));
   VexaErrorInfo error = VexaCOM::FreshErrorInfo();
-  settings->ReadSetting(&error, length, id, extra, stream.get());
+  if (data[0] % 4 == 2)
+    settings->Call12(&error, 0, 0.0, stream.get());
+  else
+    settings->ReadSetting(&error, length, id, extra, stream.get());
   effect.WriteSettingsList();
   return 0;
 }

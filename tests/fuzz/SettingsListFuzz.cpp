@@ -5,6 +5,13 @@
 
 #include "FuzzEffect.h"
 
+// The effect is made before the first input: loading a bridged module examines it first, which
+// takes longer than one input may.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzzsupport::TestProductEffect();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vexahost::EffectSession& effect = fuzzsupport::TestProductEffect();
   vexahost::Ref<vexahost::MemoryVexaStream> list(

@@ -89,7 +89,8 @@ def main():
     write(os.path.join(out, "settingslist"), "empty.bin", struct.pack("<h", 0))
 
     # One setting for the effect's settings object: a selector byte (bit 7: the length is
-    # the rest; low bits 0 an id of the effect by index, 1 the state chunk, else the raw id),
+    # the rest; low bits 0 an id of the effect by index, 1 the state chunk, 2 the bytes as a
+    # host preset's chunk stream, 3 the raw id),
     # the id or index, the claimed length and the extra word, then the setting's bytes.
     def one(selector, pid, value, extra=0):
         return struct.pack("<Bii", selector, pid, len(value)) + bytes([extra]) + value
@@ -104,6 +105,33 @@ def main():
     write(os.path.join(out, "effectsetting"), "steps.bin", one(0x83, 5, struct.pack("<i", 3)))
     write(os.path.join(out, "effectsetting"), "label.bin", one(0x83, 6, b"0.5\0"))
     write(os.path.join(out, "effectsetting"), "state.bin", one(0x81, 0, native))
+
+    # QZ7's settings: its parameters by index, as floats, doubles and whole numbers.
+    qz7 = os.path.join(out, "qz7effectsetting")
+    write(qz7, "float.bin", one(0x80, 3, struct.pack("<f", 0.5)))
+    write(qz7, "double.bin", one(0x80, 10, struct.pack("<d", 0.25)))
+    write(qz7, "whole.bin", one(0x80, 40, struct.pack("<i", 2)))
+    write(qz7, "state.bin", one(0x81, 0, native))
+    write(os.path.join(out, "qz7settingslist"), "empty.bin", struct.pack("<h", 0))
+    write(os.path.join(out, "qz7settingslist"), "bypass.bin",
+          struct.pack("<h", 1) + setting(0, b"\x01", flag=1))
+
+    # The bridge's settings: the plug-in's component and controller states and its class id,
+    # as settings and as the chunk stream of a host preset with the component state in 'VEXA'.
+    def state_chunk(cid, payload, flag=0):
+        return struct.pack("<bii", flag, struct.unpack(">i", cid)[0], len(payload)) + payload
+    def raw(cid):
+        return struct.unpack(">i", cid)[0]
+    bridge = os.path.join(out, "bridgeeffectsetting")
+    write(bridge, "component.bin", one(0x83, raw(b"Cmpt"), bytes(range(24))))
+    write(bridge, "controller.bin", one(0x83, raw(b"Cntl"), b"CNTL" + struct.pack("<ii", 400, 300)))
+    write(bridge, "classid.bin", one(0x83, raw(b"Vst3"), bytes(16)))
+    write(bridge, "hostpreset.bin", one(0x82, 0, struct.pack("<h", 2) +
+                                        state_chunk(b"Abcd", b"skip") +
+                                        state_chunk(b"VEXA", bytes(range(24)))))
+    write(os.path.join(out, "bridgesettingslist"), "states.bin", struct.pack("<h", 3) +
+          state_chunk(b"Cmpt", bytes(range(24))) + state_chunk(b"Cntl", b"CNTL" + bytes(8)) +
+          state_chunk(b"Vst3", bytes(16)))
 
     # Audio inputs: WAV (16-bit PCM, float with a fact chunk, an odd chunk before the format,
     # one cut short of what its data chunk promises) and AIFF, written here byte by byte.
@@ -176,6 +204,11 @@ def main():
     for program, stamp, text in entries:
         cache += struct.pack("<IQI", program, stamp, len(text.encode())) + text.encode()
     write(patches, "cache.bin", cache)
+    # An imported folder's bank names.
+    write(patches, "banknames.xml",
+          b'<?xml version="1.0" encoding="UTF-8"?>\n<BankNames><Bank Number="0" Name="Factory"/>'
+          b'<Bank Number=" +12x" Name="Mine &amp; yours"/><Bank Name="no number"/>'
+          b'<Bank Number="4294967295" Name="\xc3\xa9t\xc3\xa9"/></BankNames>\n')
 
     # VST 3 preset files (little-endian): 'VST3', version 1, the class id as 32 hexadecimal
     # digits, the list's position, the chunk data, then 'List', a count and per entry an id,

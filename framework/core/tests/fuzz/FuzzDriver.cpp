@@ -17,6 +17,9 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+// A target's own set-up, run once before the first input and outside its time limit, as
+// libFuzzer runs it.
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
 namespace {
 
@@ -77,6 +80,7 @@ void RunOne(const std::vector<uint8_t>& input) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
   long runs = 1000;
   unsigned seed = 1;
   std::vector<std::vector<uint8_t>> corpus;
