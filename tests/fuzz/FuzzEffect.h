@@ -2,7 +2,7 @@
 // One effect of the plug-in under test (VEXA_FUZZ_PLUGIN), made once per process as vexahost
 // makes it; the folders the plug-in may touch are kept inside the build tree. The plug-ins'
 // bundles (VEXA_FUZZ_BUNDLES) are the build's; the bridge sees one VST 3 module
-// (VEXA_FUZZ_VST3) and no other.
+// (VEXA_FUZZ_VST3) and no other, and its effect processes.
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -45,6 +45,10 @@ inline vexahost::EffectSession& TestProductEffect() {
       library = std::make_unique<vexahost::PluginLibrary>(VEXA_FUZZ_PLUGIN);
       cls = std::make_unique<vexahost::ClassSession>(*library, 0);
       effect = std::make_unique<vexahost::EffectSession>(*cls, cls->DefaultVariant());
+#ifdef VEXA_FUZZ_VST3
+      // A live plug-in, so that the states read reach it through the bridge's streams.
+      effect->Engage();
+#endif
     }
   };
   static Holder holder;
