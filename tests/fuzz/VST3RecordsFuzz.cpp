@@ -1,13 +1,16 @@
-// The bridge's records as they come back from outside: a run of class records (the information
-// cache's stream), a journal item of each kind (read back from the host's files) and the class
-// list an examiner leaves in shared memory. Each reader must refuse what it cannot read whole.
+// The bridge's records as they come back from outside: a run of class records, the saved
+// information cache the host keeps for the bridge (a header, a count and keyed records), a
+// journal item of each kind (read back from the host's files) and the class list an examiner
+// leaves in shared memory. Each reader must refuse what it cannot read whole.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "cache/ClassInfo.h"
+#include "cache/InfoCache.h"
 #include "cache/VST3Records.h"
 #include "cache/ValidationTempFileMgr.h"
+#include "host/HostServices.h"
 #include "shell/VexaStream.h"
 
 namespace {
@@ -39,6 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       info.Read(*stream);
       records.push_back(std::move(info));
     }
+  } catch (...) {
+  }
+
+  // The saved cache, as a new process loads it.
+  vexahost::HostServices::Get().StoreCache(std::vector<uint8_t>(data, data + size));
+  vexahost::HostServices::Get().ClearReports();
+  ZunVST3InfoCache::DestroyInstance();
+  try {
+    ZunVST3InfoCache::Instance().Load();
   } catch (...) {
   }
 

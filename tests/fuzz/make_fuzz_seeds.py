@@ -183,6 +183,10 @@ def main():
         "Delay")
     records = os.path.join(out, "vst3records")
     write(records, "two-records.bin", record + record)
+    # The saved information cache: magic, version 4, a count, then per class its key (module
+    # name, class id) and record.
+    write(records, "info-cache.bin", struct.pack("<Iii", magic, 4, 1) + c("Delay.vst3") +
+          class_id + record)
     write(records, "journal-item.bin", struct.pack("<i", 4) + entry + record)
     write(records, "class-list.bin", struct.pack("<i", 2) + class_id + c("Delay") + class_id + c(
         "Echo"))
