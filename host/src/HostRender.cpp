@@ -1,5 +1,6 @@
 #include "host/HostRender.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "core/com/HostText.h"
@@ -9,13 +10,13 @@
 namespace vexahost {
 
 bool HostTimeline::GetSamplePosition(double* samples) {
-  if (!samples) return false;
+  if (!samples || !answers) return false;
   *samples = samplePosition;
   return true;
 }
 
 bool HostTimeline::GetTickPosition(double out[3]) {
-  if (!out) return false;
+  if (!out || !answers) return false;
   // 480 ticks per quarter note.
   const double quarters = samplesPerBeat > 0 ? samplePosition / samplesPerBeat : 0.0;
   out[0] = quarters * 480.0;
@@ -24,14 +25,14 @@ bool HostTimeline::GetTickPosition(double out[3]) {
 }
 
 bool HostTimeline::GetTempo(double out[2]) {
-  if (!out) return false;
+  if (!out || !answers) return false;
   out[0] = samplesPerBeat > 0 ? 60.0 * HostModel::Get().SampleRate() / samplesPerBeat : 0.0;
   out[1] = samplesPerBeat;
   return true;
 }
 
 bool HostTimeline::GetMeter(uint8_t out[8]) {
-  if (!out) return false;
+  if (!out || !answers) return false;
   std::memset(out, 0, 8);
   out[4] = numerator;
   out[5] = denominator;
@@ -41,14 +42,21 @@ bool HostTimeline::GetMeter(uint8_t out[8]) {
 }
 
 bool HostTimeline::GetTransportState(uint8_t* playingOut, uint8_t* other) {
+  if (!answers) return false;
   if (playingOut) *playingOut = playing ? 1 : 0;
   if (other) *other = 0;
   return true;
 }
 
+int64_t HostTimeline::SamplesToEventTime(double samples) {
+  // Event times are whole samples; a position that is no number, or lies beyond them, is 0.
+  return std::fabs(samples) < 9.2e18 ? static_cast<int64_t>(samples) : 0;
+}
+
 bool HostTimeline::Query(int32_t kind, void* out) {
-  if (!out) return false;
-  if (kind == 0 && answersSampleQuery) {
+  if (!out || !answers) return false;
+  // A position that is no number, or lies beyond the integer range, has no integer form.
+  if (kind == 0 && answersSampleQuery && std::fabs(samplePosition) < 9.2e18) {
     const int64_t position = static_cast<int64_t>(samplePosition);
     std::memcpy(out, &position, sizeof position);
     return true;

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "core/com/HostText.h"
 #include "host/HostMidi.h"
 #include "host/HostModel.h"
+#include "host/HostRender.h"
 #include "host/IZunHostPresetMgr.h"
 #include "host/MemoryVexaStream.h"
 #include "host/VexaAudioSystem.h"
@@ -340,4 +342,37 @@ TEST(HostMidiOutput, KeepsWhatFitsItsRoomAndCountsTheRest) {
   EXPECT_EQ(100, info.dropped);
   output->Release();
   service->Release();
+}
+
+// A broken host's position has no integer form; a host that gives no time info answers
+// nothing.
+TEST(HostTimeline, OddPositionsAndNoTimeInfo) {
+  vexahost::HostTimeline t;
+  const struct {
+    double position;
+    bool answered;
+    int64_t asInteger, eventTime;
+  } kCases[] = {
+      {-1024.0, true, -1024, -1024}, {1e12, true, 1000000000000, 1000000000000},
+      {std::nan(""), false, 0, 0},   {INFINITY, false, 0, 0},
+      {-1e300, false, 0, 0},
+  };
+  for (const auto& c : kCases) {
+    t.samplePosition = c.position;
+    int64_t position = 0;
+    EXPECT_EQ(c.answered, t.Query(0, &position)) << c.position;
+    EXPECT_EQ(c.asInteger, c.answered ? position : 0) << c.position;
+    EXPECT_EQ(c.eventTime, t.SamplesToEventTime(c.position)) << c.position;
+  }
+  t.samplePosition = 480.0;
+  t.answers = false;
+  double value[3] = {};
+  uint8_t meter[8] = {}, playing = 0;
+  int64_t position = 0;
+  EXPECT_FALSE(t.GetSamplePosition(value));
+  EXPECT_FALSE(t.GetTickPosition(value));
+  EXPECT_FALSE(t.GetTempo(value));
+  EXPECT_FALSE(t.GetMeter(meter));
+  EXPECT_FALSE(t.GetTransportState(&playing, nullptr));
+  EXPECT_FALSE(t.Query(0, &position));
 }

@@ -20,6 +20,7 @@ class __attribute__((visibility("default"))) HostTimeline final : public IZunTim
   double samplesPerBeat = 24000.0;  // 120 beats per minute at 48 kHz
   uint8_t numerator = 4, denominator = 4, beatUnit = 2, dotted = 0;  // 4/4 in quarter notes
   bool answersSampleQuery = true;
+  bool answers = true;  // false: a host that gives no time info (no query is answered)
   bool hasSmpte = false;
   int32_t smpte[4] = {};
   double smpteValue = 0.0;
@@ -37,7 +38,7 @@ class __attribute__((visibility("default"))) HostTimeline final : public IZunTim
   bool GetMeter(uint8_t out[8]) override;
   bool Slot9() override { return false; }
   bool GetTransportState(uint8_t* playingOut, uint8_t* other) override;
-  int64_t SamplesToEventTime(double samples) override { return static_cast<int64_t>(samples); }
+  int64_t SamplesToEventTime(double samples) override;
   double EventTimeToSamples(int64_t time) override { return static_cast<double>(time); }
   bool Slot13() override { return false; }
   bool Slot14() override { return false; }
