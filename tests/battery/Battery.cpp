@@ -524,6 +524,7 @@ int main(int argc, char** argv) {
       {"preset-roads", RowPresetRoads, true},
       {"value-texts", RowValueTexts, true},
       {"midi-storm", RowMidiStorm, true},
+      {"transport", RowTransport, true},
       {"editor", RowEditor, false},
   };
 #endif

@@ -101,7 +101,7 @@ void Instance::ChangeRate(double rate) {
 }
 
 void Instance::RenderBlock() {
-  fProc->Render(&fError, fBuffers.data(), fStatus.data(), &fTimeline);
+  fProc->Render(&fError, fBuffers.data(), fStatus.data(), fGivesTimeline ? &fTimeline : nullptr);
 }
 
 void Instance::Render(const Channels& input, int64_t from, int64_t frames, const Plan& plan,
@@ -180,10 +180,13 @@ void Instance::Render(const Channels& input, int64_t from, int64_t frames, const
     }
 
     if (!fPorts.empty()) {
+      // The host stamps events in its timeline's time: the block's position on, which is the
+      // frame itself unless the transport has jumped.
+      const int64_t base = fTimeline.SamplesToEventTime(fTimeline.samplePosition) - start;
       std::vector<ZunMIDIEventRecord> records;
       while (nextMidi < plan.midi.size() && plan.midi[nextMidi].first < start + B) {
         records.push_back(
-            HostMidi::MakeRecord(plan.midi[nextMidi].first, plan.midi[nextMidi].second));
+            HostMidi::MakeRecord(base + plan.midi[nextMidi].first, plan.midi[nextMidi].second));
         ++nextMidi;
       }
       if (!records.empty()) {

@@ -64,6 +64,9 @@ class Instance {
   int64_t Position() const { return static_cast<int64_t>(fTimeline.samplePosition); }
   // Moves the transport, as a host restoring a song at a place does.
   void SeekTo(int64_t frame) { fTimeline.samplePosition = static_cast<double>(frame); }
+  // The host's time info for the coming blocks; `given` false passes no timeline at all.
+  vexahost::HostTimeline& Timeline() { return fTimeline; }
+  void GiveTimeline(bool given) { fGivesTimeline = given; }
 
   // Renders input frames [from, from + frames) of `input` (missing channels or frames are
   // silence), appending to `out`. Throws std::runtime_error when the render call fails.
@@ -85,6 +88,7 @@ class Instance {
   std::unique_ptr<vexahost::EffectSession> fEffect;
   vexahost::HostProcessingContext fContext;
   vexahost::HostTimeline fTimeline;
+  bool fGivesTimeline = true;
   vexahost::Ref<IZunEffectProc> fProc;
   int32_t fInputs = 0, fOutputs = 0, fBlock = 0;
   double fRate = 0;
