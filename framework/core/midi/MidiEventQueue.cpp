@@ -209,7 +209,11 @@ void MidiEventQueue::ScheduleBlock(IZunTimeline* timing, int32_t extraOffset) {
   double position = 0.0;
   uint8_t playing = 0, other = 0;
   if (timing) {
-    if (!timing->GetSamplePosition(&position)) position = 0.0;
+    // A broken host's position: one that is no number counts as none, and one beyond thousands
+    // of years stands there, where every time below is still a whole number of samples.
+    constexpr double kFarthest = 4503599627370496.0;  // 2^52
+    if (!timing->GetSamplePosition(&position) || std::isnan(position)) position = 0.0;
+    position = std::clamp(position, -kFarthest, kFarthest);
     if (!timing->GetTransportState(&playing, &other)) playing = 0;
   }
   blockStart_ = extraOffset + position;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <thread>
 
@@ -151,6 +153,44 @@ TEST(MidiEventQueue, TransportStopKeepsOnlyHangingNoteOffs) {
   }
   const std::vector<Bytes> want = {{0x80, 61, 0}, {0x80, 62, 0}};
   EXPECT_EQ(want, got);
+}
+
+// A broken host's position: one that is no number counts as 0; one beyond 2^52 samples stands
+// there. The stop's hanging note-offs are stamped with it and go out at once.
+TEST(MidiEventQueue, PositionsThatAreNoNumberOrBeyondTheClock) {
+  const struct {
+    double position;
+    int32_t offset;          // of the event posted at 50; -1: not due in this block
+    int64_t hangingNoteOff;  // the time a stop there stamps on a note-off left hanging
+  } kCases[] = {
+      {std::nan(""), 50, 0},
+      {1e300, 0, int64_t{1} << 52},
+      {INFINITY, 0, int64_t{1} << 52},
+      {-1e300, -1, -(int64_t{1} << 52)},
+  };
+  for (const auto& c : kCases) {
+    MidiEventQueue q(100, 1024, true);
+    FakeTimeline t;
+    Post(q, 50, {0x90, 60, 100});
+    t.position = c.position;
+    const auto out = Block(q, t);
+    if (c.offset < 0) {
+      EXPECT_TRUE(out.empty()) << c.position;
+    } else {
+      ASSERT_EQ(1u, out.size()) << c.position;
+      EXPECT_EQ(c.offset, out[0].offset) << c.position;
+    }
+    MidiEventQueue stopping(100, 1024, true);
+    t.position = 0;
+    t.playing = true;
+    Block(stopping, t);
+    Post(stopping, 500, {0x80, 61, 0});
+    t.position = c.position;
+    t.playing = false;
+    const auto kept = Block(stopping, t);
+    ASSERT_EQ(1u, kept.size()) << c.position;
+    EXPECT_EQ(c.hangingNoteOff, kept[0].time) << c.position;
+  }
 }
 
 // A stop filters every pending event, also those a burst left waiting in the FIFO past the
