@@ -130,9 +130,14 @@ TriggerSequencer::Result TriggerSequencer::Evaluate(const TempoInfo& tempo) {
     fGateStart = kNoGate;
   }
   if (r.started) {
-    fGateStart = static_cast<int64_t>(pos);
-    fGateLength =
-        static_cast<int64_t>((fInLongPart ? fLongFactor : fShortFactor) * fStepSamples * fDuration);
+    // A broken host's position, or a step of a tempo that is none, may lie beyond any whole
+    // number of samples: it stands at 2^62, where a gate still ends.
+    constexpr double kFarthest = 4611686018427387904.0;  // 2^62
+    auto whole = [&](double x) {
+      return x == x ? static_cast<int64_t>(std::clamp(x, -kFarthest, kFarthest)) : int64_t{0};
+    };
+    fGateStart = whole(pos);
+    fGateLength = whole((fInLongPart ? fLongFactor : fShortFactor) * fStepSamples * fDuration);
   }
   return r;
 }

@@ -2,6 +2,7 @@
 // gates and pre-roll from the song position or the engine's own sample count.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -216,6 +217,29 @@ TEST(TriggerSequencer, PreRollJumpsAndLongPositions) {
   s.SetSampleRate(44100.0f);
   EXPECT_EQ(s.Step(), 0);
   EXPECT_EQ(s.GateStart(), TriggerSequencer::kNoGate);
+}
+
+// A broken host's position reaches the engine as up to 2^64 samples, and a tempo that is none
+// gives an endless step: the gate stands at 2^62 and still ends.
+TEST(TriggerSequencer, GatesBeyondAnyWholeSample) {
+  TriggerSequencer s;
+  s.SetSampleRate(48000.0f);
+  s.SetSpeed(6, Tempo120(true));
+  s.SetPattern(0xFFFF);
+  TempoInfo t = Tempo120(true);
+  const int64_t farthest = int64_t{1} << 62;
+  t.samplePosition = 18446744073709551615.0;  // the largest sample count
+  AtBeats(t, 0.76);                           // step 3
+  EXPECT_TRUE(s.Evaluate(t).started);
+  EXPECT_EQ(s.GateStart(), farthest);
+  EXPECT_EQ(s.GateLength(), 3000);
+  EXPECT_TRUE(s.Evaluate(t).ended);
+  t.samplePosition = 0.0;
+  t.secondsPerBeat = t.secondsPerBar = INFINITY;
+  AtBeats(t, 1.01);  // step 4
+  EXPECT_TRUE(s.Evaluate(t).started);
+  EXPECT_EQ(s.GateStart(), 0);
+  EXPECT_EQ(s.GateLength(), farthest);
 }
 
 TEST(PatternSequencer, StepsFromTheSongPosition) {
