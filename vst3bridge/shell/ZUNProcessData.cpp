@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 #include <utility>
@@ -246,16 +247,30 @@ void ZUNProcessData::BeginBlock() {
   for (int32 i = 0; i < data.numOutputs; ++i) data.outputs[i].silenceFlags = 0;
 }
 
+namespace {
+
+// The whole number a field takes; a broken host's timeline may give a value that is no number
+// (0) or lies beyond the field (its nearest end).
+template <typename I>
+I Whole(double v) {
+  constexpr double kEnd = -static_cast<double>(std::numeric_limits<I>::min());
+  if (!(v == v)) return 0;
+  if (v >= kEnd) return std::numeric_limits<I>::max();
+  if (v <= -kEnd) return std::numeric_limits<I>::min();
+  return static_cast<I>(v);
+}
+
+}  // namespace
+
 void ZUNProcessData::FillContext(double x, int32 processMode, double sampleTimeOffset,
                                  const ZunBlockTiming& t) {
   ProcessContext& c = context;
   data.processMode = processMode;
   c.state = 0;
   c.projectTimeSamples =
-      static_cast<TSamples>(t.hasProjectPosition ? t.projectSamplePosition : t.samplePosition);
-  c.systemTime =
-      static_cast<int64>(static_cast<double>(t.systemClockSamples) * fNanosecondsPerSample);
-  c.continousTimeSamples = static_cast<TSamples>(x);
+      Whole<TSamples>(t.hasProjectPosition ? t.projectSamplePosition : t.samplePosition);
+  c.systemTime = Whole<int64>(static_cast<double>(t.systemClockSamples) * fNanosecondsPerSample);
+  c.continousTimeSamples = Whole<TSamples>(x);
   c.state |= ProcessContext::kSystemTimeValid | ProcessContext::kContTimeValid;
   if (t.playing) c.state |= ProcessContext::kPlaying;
   if (t.recording) c.state |= ProcessContext::kRecording;
@@ -286,14 +301,13 @@ void ZUNProcessData::FillContext(double x, int32 processMode, double sampleTimeO
 
   const uint64_t frameWord = fFrameRate.load(std::memory_order_relaxed);
   c.smpteOffsetSubframes =
-      c.sampleRate > 0 ? static_cast<int32>(x / c.sampleRate * UnpackExactRate(frameWord) * 80.0)
-                       : 0;
+      c.sampleRate > 0 ? Whole<int32>(x / c.sampleRate * UnpackExactRate(frameWord) * 80.0) : 0;
   c.frameRate = UnpackFrameRate(frameWord);
 
   if (c.tempo > 0) {
     const float clock = static_cast<float>(t.samplesPerQuarter / 24.0);
     const float r = std::trunc(std::fmod(static_cast<float>(t.sampleCount), clock));
-    c.samplesToNextClock = static_cast<int32>(r > clock * 0.5f ? std::trunc(r - clock) : r);
+    c.samplesToNextClock = Whole<int32>(r > clock * 0.5f ? std::trunc(r - clock) : r);
     c.state |= ProcessContext::kClockValid;
   }
 }

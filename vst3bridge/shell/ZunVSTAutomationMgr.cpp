@@ -348,7 +348,11 @@ void ZunVSTAutomationMgr::ReadRamps(IZunTimeline* context, bool playing, double 
   RampReader& r = fRampReader;
   const int64_t interval = r.interval.load(std::memory_order_relaxed);
   const auto alignedStart = [&] {
-    const auto whole = static_cast<int64_t>(start);
+    // A broken host's position may be no number or lie beyond any whole number of samples.
+    constexpr double kFarthest = 4611686018427387904.0;  // 2^62
+    const auto whole = start == start
+                           ? static_cast<int64_t>(std::clamp(start, -kFarthest, kFarthest))
+                           : int64_t{0};
     return static_cast<double>((whole + interval - 1) / interval * interval);
   };
   if (playing != r.lastPlaying || (context && context->Slot16())) {

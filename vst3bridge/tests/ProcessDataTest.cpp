@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "host/HostModel.h"
@@ -272,6 +274,34 @@ TEST_F(ProcessDataTest, FrameRatesFromTheHost) {
     EXPECT_EQ(c.reported ? std::vector<std::string>{"debug ZUN_processdata: unknown frame rate"}
                          : std::vector<std::string>{},
               vexahost::HostServices::Get().Reports());
+  }
+}
+
+// A broken host's timeline: values that are no number give 0, values beyond a field its
+// nearest end.
+TEST_F(ProcessDataTest, ContextFromATimelineOfOddValues) {
+  vexahost::HostModel::Get().SetHookValue(kZunHookFrameRateKind, 1);  // 25 frames
+  ZUNProcessData pd;
+  pd.Setup(nullptr, 0, 48000, kRealtime, kBlock);
+  const struct {
+    double position, samplesPerQuarter, x;
+    int64 projectTime;
+    int32 toNextClock, subframes;
+  } kCases[] = {
+      {std::nan(""), 24000, 0, 0, 0, 0},
+      {1e300, 24000, 1e300, INT64_MAX, 0, INT32_MAX},
+      {-INFINITY, 24000, -1e300, INT64_MIN, 0, INT32_MIN},
+      {5300, 1e-300, 0, 5300, 0, 0},  // a clock of no samples
+  };
+  for (const auto& c : kCases) {
+    ZunBlockTiming t;
+    t.samplePosition = t.sampleCount = c.position;
+    t.samplesPerQuarter = c.samplesPerQuarter;
+    t.samplesPerTick = c.samplesPerQuarter / 480;
+    pd.FillContext(c.x, kRealtime, 0, t);
+    EXPECT_EQ(c.projectTime, pd.context.projectTimeSamples) << c.position;
+    EXPECT_EQ(c.toNextClock, pd.context.samplesToNextClock) << c.position;
+    EXPECT_EQ(c.subframes, pd.context.smpteOffsetSubframes) << c.position;
   }
 }
 
