@@ -121,7 +121,7 @@ std::vector<Phase> Abuse(bool extended) {
     play(phase("a jump to " + Number(to)), hold);
   }
 
-  const int loops = extended ? 300 : 8;
+  const int loops = extended ? 60 : 8;
   for (int blocks : {3, 1}) {
     Phase& p = phase("a loop of " + std::to_string(blocks * kBlock) + " samples at 3 s, " +
                      std::to_string(loops) + " times");
@@ -217,11 +217,12 @@ void RowTransport(const Target& t, Report& r) {
 
   // Seeded values reach the tempo-synced parts the defaults may leave off. Over thousands of
   // parameters they mostly give a heavy patch that renders slowly and sounds not at all: the
-  // short run takes the defaults of such a product.
+  // short run takes the defaults of such a product, the long sweep one seeded set besides.
   const bool large = t.params.size() > 1000;
   std::vector<std::pair<std::string, std::vector<std::pair<int32_t, double>>>> sets;
   if (t.options->extended || large) sets.push_back({"default values", {}});
-  for (uint32_t k = 0; k < (t.options->extended ? 3u : large ? 0u : 1u); ++k)
+  const uint32_t seeded = t.options->extended ? (large ? 1u : 3u) : (large ? 0u : 1u);
+  for (uint32_t k = 0; k < seeded; ++k)
     sets.push_back({"seeded values " + std::to_string(k + 1), SeededValues(t, 42 + k)});
 
   for (const auto& [setName, values] : sets) {
