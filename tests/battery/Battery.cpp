@@ -525,6 +525,7 @@ int main(int argc, char** argv) {
       {"value-texts", RowValueTexts, true},
       {"midi-storm", RowMidiStorm, true},
       {"transport", RowTransport, true},
+      {"instances", RowInstances, true},
       {"editor", RowEditor, false},
   };
 #endif

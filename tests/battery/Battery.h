@@ -93,6 +93,7 @@ void RowPresetRoads(const Target& t, Report& r);
 void RowValueTexts(const Target& t, Report& r);
 void RowMidiStorm(const Target& t, Report& r);
 void RowTransport(const Target& t, Report& r);
+void RowInstances(const Target& t, Report& r);
 // Runs vexahost: in the parent process (it starts threads of its own).
 void RowEditor(const Target& t, Report& r);
 

@@ -2,7 +2,8 @@
 // in every process call, writes NaN when its "Edge" parameter stands at its maximum, keeps
 // for good the NaN a sample far above full scale leaves in its tracker, its preset reader
 // crashes on a file cut short, and its "Level" shows no text at full level and reads a typed
-// percentage as a level. The battery must fail it, naming each fault.
+// percentage as a level; its gain glides in one place shared by every instance. The battery
+// must fail it, naming each fault.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -43,7 +44,8 @@ class BrokenKernel : public Kernel {
     for (int32_t i = 0; i < length; ++i) {
       const float x = input->buffers[0][offset + i];
       if (std::fabs(x) > 100.0f) fTracker = __builtin_nanf("");
-      scratch[size_t(i)] = edge ? __builtin_nanf("") : x * level + 0.0f * fTracker;
+      sGain += 0.01f * (level - sGain);
+      scratch[size_t(i)] = edge ? __builtin_nanf("") : x * sGain + 0.0f * fTracker;
     }
     for (int32_t i = 0; i < length; ++i) output->buffers[0][offset + i] = scratch[size_t(i)];
     output->silent[0] = input->silent[0];
@@ -51,6 +53,7 @@ class BrokenKernel : public Kernel {
 
  private:
   float fTracker = 0.0f;
+  static inline float sGain = 1.0f;  // one for every instance
 };
 
 // Takes the header's fields from a file without asking whether it holds them.
