@@ -506,8 +506,10 @@ int main(int argc, char** argv) {
     bool isolated;
   };
 #if defined(__SANITIZE_THREAD__)
-  // Under ThreadSanitizer the rows that cross threads: the editor while audio runs.
-  const RowSpec rows[] = {{"editor", RowEditor, false}};
+  // Under ThreadSanitizer the rows that cross threads: the editor while audio runs, effects
+  // made and destroyed while another renders. In this process: the sanitizer forks no child
+  // of a process that already runs threads.
+  const RowSpec rows[] = {{"editor", RowEditor, false}, {"instances", RowInstances, false}};
 #else
   const RowSpec rows[] = {
       {"parameters", RowParameters, true},
