@@ -251,7 +251,13 @@ const ParamInfo& EffectSession::CheckValue(int32_t id, double value) const {
     throw UsageError("variant " + std::to_string(fVariant) + " has no parameter " + p->Label());
   if (!p->IsNumber()) throw UsageError("parameter " + p->Label() + " is not a number");
   const bool whole = p->TakesWholeNumbers();
-  if (!(value >= p->minimum && value <= p->maximum) || (whole && value != std::floor(value)))
+  // An automated parameter holds its value in single precision, so the value it prints for an
+  // end of its range may lie just outside the range as declared; it is taken as that end.
+  const bool single = (p->flags & 0x8000) != 0;
+  const double v = single ? static_cast<float>(value) : value;
+  const double lowest = single ? static_cast<float>(p->minimum) : p->minimum;
+  const double highest = single ? static_cast<float>(p->maximum) : p->maximum;
+  if (!(v >= lowest && v <= highest) || (whole && value != std::floor(value)))
     throw UsageError("parameter " + p->Label() + " takes " + (whole ? "whole numbers" : "values") +
                      " from " + FormatExact(p->minimum) + " to " + FormatExact(p->maximum) + "; " +
                      FormatNumber(value) + " is not one");

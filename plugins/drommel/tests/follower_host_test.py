@@ -56,6 +56,25 @@ def listing():
         check(rows.get(pid, ("",) * 6)[5] == text, "%d reads %r at its default" % (pid, text))
 
 
+def values_set_back(tmp):
+    """Every value a preset load prints can be set again as printed: an end of a range held in
+    single precision prints just outside the range as declared."""
+    first, second = os.path.join(tmp, "first.vexapreset"), os.path.join(tmp, "second.vexapreset")
+    values = {}
+    for path, sets in [(first, []), (second, None)]:
+        if sets is None:
+            sets = [a for pid, v in values.items() for a in ("--set", "%d=%s" % (pid, v))]
+        out = run("preset", "save", PLUGIN, path, *sets)
+        check(out.returncode == 0, "printed values set back: " + out.stderr)
+        out = run("preset", "load", PLUGIN, path)
+        check(out.returncode == 0, "preset load: " + out.stderr)
+        printed = {int(m.group(1)): m.group(2) for m in
+                   re.finditer(r"^\s*(\d+)\s.*\s(\S+)\s+\"[^\"]*\"$", out.stdout, re.M)}
+        check(len(printed) == 11, "eleven values printed: %s" % out.stdout)
+        check(not values or printed == values, "the same values again: %s" % printed)
+        values = printed
+
+
 def render(tmp, name, signal, variant, *options):
     src = os.path.join(tmp, name + "-in.wav")
     dst = os.path.join(tmp, name + "-out.wav")
@@ -89,6 +108,7 @@ def pitch(path, skip):
 
 listing()
 with tempfile.TemporaryDirectory() as tmp:
+    values_set_back(tmp)
     phrase = plucks(0.6, [NOTE, NOTE * 4 / 3, NOTE * 3 / 2, NOTE * 9 / 8])
     for variant, channels in [(0, 1), (1, 2)]:
         x = phrase if channels == 1 else np.stack([phrase, 0.7 * phrase], axis=1)
