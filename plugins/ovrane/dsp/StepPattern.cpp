@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "RampPair.h"
+
 namespace ovrane {
 
 void StepPattern::SetAttackFraction(float fraction) {
@@ -26,15 +28,16 @@ void StepPattern::SetReleaseFraction(float fraction) {
 void StepPattern::SetStepCount(int32_t count) { fStepCount = std::clamp(count, 1, 32); }
 
 void StepPattern::ComputeLengths() {
+  // A fraction from a ramp that is no number gives no frames rather than an undefined cast.
   const float length = static_cast<float>(fStepLength);
-  fAttackFrames = static_cast<int32_t>(fAttack * length);
+  fAttackFrames = TruncateToInt(fAttack * length);
   const float hold = std::min(fHold, 1.0f - fAttack);
-  fHoldFrames = static_cast<int32_t>(hold * length);
+  fHoldFrames = TruncateToInt(hold * length);
   const float release = std::min(fRelease, 1.0f - fAttack - hold);
-  fReleaseFrames = static_cast<int32_t>(length * release);
+  fReleaseFrames = TruncateToInt(length * release);
   fRemainderFrames =
-      static_cast<int32_t>(length - static_cast<float>(fReleaseFrames) -
-                           static_cast<float>(fHoldFrames) - static_cast<float>(fAttackFrames));
+      TruncateToInt(length - static_cast<float>(fReleaseFrames) - static_cast<float>(fHoldFrames) -
+                    static_cast<float>(fAttackFrames));
 }
 
 void StepPattern::SetSpeed(int32_t index, const Tempo& tempo) {

@@ -126,6 +126,27 @@ TEST(OvraneStepPattern, LocksToTheSongPosition) {
 
 // A tempo or beat length of zero or less never divides: sync is skipped, steps last at
 // least a frame, the LFOs keep their rates, and everything rendered is finite.
+// Fractions that are no number (a broken ramp) give no frames for that stage, never a wild count.
+TEST(OvraneStepPattern, FractionsThatAreNoNumber) {
+  const struct {
+    float attack, hold, release;
+  } kCases[] = {{NAN, 0.5f, 0.25f}, {0.25f, NAN, 0.25f}, {0.25f, 0.5f, NAN}, {NAN, NAN, NAN}};
+  for (const auto& c : kCases) {
+    StepPattern p;
+    p.SetEnabled(true);
+    p.SetSpeed(2, Tempo::From(HostTime(120.0, 48000.0, false)));
+    ASSERT_GT(p.GetStepLength(), 0);
+    p.SetAttackFraction(c.attack);
+    p.SetHoldFraction(c.hold);
+    p.SetReleaseFraction(c.release);
+    for (int32_t frames :
+         {p.GetAttackFrames(), p.GetHoldFrames(), p.GetReleaseFrames(), p.GetRemainderFrames()}) {
+      EXPECT_GE(frames, 0);
+      EXPECT_LE(frames, p.GetStepLength());
+    }
+  }
+}
+
 TEST(OvraneStepPattern, NoTempoNoDivision) {
   for (double beat : {0.0, -24000.0, double(NAN), double(INFINITY)}) {
     for (double scale : {1.0, 0.0}) {
