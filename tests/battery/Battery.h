@@ -78,6 +78,18 @@ struct Target {
 };
 
 // Each row runs in a child process and reports through `r`.
+// What the rows share: the rate and block size they render at, a number as messages give it,
+// a seed of the class, variant and a row's salt, whether a render is clean (empty when every
+// sample is finite and none subnormal), the level from a frame on, and seeded values for every
+// parameter but the bypass (whole numbers where the host keeps them so).
+inline constexpr double kRate = 48000.0;
+inline constexpr int32_t kBlock = 512;
+std::string Number(double v);
+uint32_t Seed(const Target& t, uint32_t salt);
+std::string Dirt(const Rendered& out);
+double Rms(const Rendered& out, int64_t from = 0);
+std::vector<std::pair<int32_t, double>> RandomValues(const Target& t, uint32_t salt);
+
 void RowParameters(const Target& t, Report& r);
 void RowBadValues(const Target& t, Report& r);
 void RowLoudInput(const Target& t, Report& r);

@@ -19,19 +19,6 @@ using vexahost::ParamInfo;
 
 namespace {
 
-constexpr double kRate = 48000.0;
-constexpr int32_t kBlock = 512;
-
-std::string Number(double v) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.9g", v);
-  return text;
-}
-
-uint32_t Seed(const Target& t, uint32_t salt) {
-  return uint32_t(t.classIndex * 7919 + t.variant.id * 104729) ^ (salt * 2654435761u);
-}
-
 // Empty when `b` matches `a` within `tolerance` on every sample; else the first place where not.
 std::string Difference(const Rendered& a, const Rendered& b, double tolerance) {
   if (a.channels.size() != b.channels.size()) return "a different number of outputs";

@@ -16,28 +16,8 @@ namespace battery {
 
 namespace {
 
-constexpr double kRate = 48000.0;
-constexpr int32_t kBlock = 512;
-
 using Message = std::vector<uint8_t>;
 using Events = std::vector<std::pair<int64_t, Message>>;
-
-std::string Frame(size_t c, size_t i) {
-  return "output channel " + std::to_string(c) + " frame " + std::to_string(i);
-}
-
-// Empty when every sample is finite and none is subnormal (the other rows' check); else the first
-// that is not.
-std::string Unclean(const Rendered& out) {
-  for (size_t c = 0; c < out.channels.size(); ++c)
-    for (size_t i = 0; i < out.channels[c].size(); ++i) {
-      const float v = out.channels[c][i];
-      if (std::isnan(v)) return Frame(c, i) + " is NaN";
-      if (std::isinf(v)) return Frame(c, i) + " is infinite";
-      if (std::fpclassify(v) == FP_SUBNORMAL) return Frame(c, i) + " is a denormal";
-    }
-  return "";
-}
 
 // What a player and a host send in a rough second or two, from `at` on; answers the frame
 // where it ends. Each message is one host record (at most 256 bytes); the order in `out` is
@@ -255,7 +235,7 @@ void RowMidiStorm(const Target& t, Report& r) {
                "; the first was " + c.firstLaterCall + stack);
       }
     }
-    if (const std::string dirt = Unclean(out); !dirt.empty()) r.Fail(w + ": " + dirt);
+    if (const std::string dirt = Dirt(out); !dirt.empty()) r.Fail(w + ": " + dirt);
     // Program changes, not watched: a synth may load its program on the audio thread. Then
     // pedal up and all notes off, and the tail.
     Plan rest;
@@ -267,7 +247,7 @@ void RowMidiStorm(const Target& t, Report& r) {
            std::to_string(frames - (stop - end)) + " frames of silence");
     Rendered after;
     instance.Render(Channels(), end, frames, rest, after);
-    if (const std::string dirt = Unclean(after); !dirt.empty())
+    if (const std::string dirt = Dirt(after); !dirt.empty())
       r.Fail(w + ", then program changes: " + dirt);
     if (t.config->generator) continue;
     // The last quarter second: no note may still sound.

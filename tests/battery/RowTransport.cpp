@@ -12,8 +12,6 @@ namespace battery {
 
 namespace {
 
-constexpr double kRate = 48000.0;
-constexpr int32_t kBlock = 512;
 constexpr double kBeat = 24000.0;  // 120 beats per minute
 
 // What the host's time info says for one block.
@@ -30,32 +28,6 @@ struct Phase {
   std::vector<Transport> blocks;
 };
 
-std::string Number(double v) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.9g", v);
-  return text;
-}
-
-// As the other rows judge a render: every sample finite and none subnormal.
-std::string Dirt(const Rendered& out) {
-  for (size_t c = 0; c < out.channels.size(); ++c)
-    for (size_t i = 0; i < out.channels[c].size(); ++i) {
-      const float v = out.channels[c][i];
-      if (!std::isfinite(v) || std::fpclassify(v) == FP_SUBNORMAL)
-        return "output channel " + std::to_string(c) + " frame " + std::to_string(i) + " is " +
-               Number(v);
-    }
-  return "";
-}
-
-double Rms(const Rendered& out, int64_t from) {
-  double sum = 0;
-  size_t n = 0;
-  for (const auto& ch : out.channels)
-    for (size_t i = size_t(from); i < ch.size(); ++i) sum += double(ch[i]) * ch[i], ++n;
-  return n ? std::sqrt(sum / double(n)) : 0.0;
-}
-
 // The first frame from `from` on where `b` strays from `a` by more than `tolerance`.
 std::string Difference(const Rendered& a, const Rendered& b, int64_t from, double tolerance) {
   for (size_t c = 0; c < a.channels.size() && c < b.channels.size(); ++c)
@@ -65,20 +37,6 @@ std::string Difference(const Rendered& a, const Rendered& b, int64_t from, doubl
                Number(b.channels[c][i]) + " where the reference has " + Number(a.channels[c][i]) +
                " (tolerance " + Number(tolerance) + ")";
   return "";
-}
-
-// Seeded values for every parameter but the bypass, whole numbers where the host keeps them so.
-std::vector<std::pair<int32_t, double>> SeededValues(const Target& t, uint32_t salt) {
-  std::mt19937 rng(uint32_t(t.classIndex * 7919 + t.variant.id * 104729) ^ (salt * 2654435761u));
-  std::uniform_real_distribution<double> d(0.0, 1.0);
-  std::vector<std::pair<int32_t, double>> values;
-  for (const vexahost::ParamInfo& p : t.params) {
-    if (p.id == t.bypassId) continue;
-    const double v = p.minimum + (p.maximum - p.minimum) * d(rng);
-    values.emplace_back(
-        p.id, (p.flags & 1) || p.type <= 4 ? std::clamp(std::round(v), p.minimum, p.maximum) : v);
-  }
-  return values;
 }
 
 void Apply(const Transport& t, Instance& instance) {
@@ -223,7 +181,7 @@ void RowTransport(const Target& t, Report& r) {
   if (t.options->extended || large) sets.push_back({"default values", {}});
   const uint32_t seeded = t.options->extended ? (large ? 1u : 3u) : (large ? 0u : 1u);
   for (uint32_t k = 0; k < seeded; ++k)
-    sets.push_back({"seeded values " + std::to_string(k + 1), SeededValues(t, 42 + k)});
+    sets.push_back({"seeded values " + std::to_string(k + 1), RandomValues(t, 42 + k)});
 
   for (const auto& [setName, values] : sets) {
     const std::string w = where + " (" + setName + ")";

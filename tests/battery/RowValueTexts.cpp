@@ -26,12 +26,6 @@ struct TextBuffer {
   HostTextRecord record{buffer, 1, sizeof buffer};
 };
 
-std::string Number(double v) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.9g", v);
-  return text;
-}
-
 // The text quoted for a message: at most 80 bytes, bytes outside printable ASCII as \xNN.
 std::string Quoted(const std::string& text) {
   std::string out = "\"";

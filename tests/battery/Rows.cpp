@@ -24,19 +24,10 @@ using vexahost::MemoryVexaStream;
 using vexahost::ParamInfo;
 using vexahost::Ref;
 
-namespace {
-
-constexpr double kRate = 48000.0;
-constexpr int32_t kBlock = 512;
-
 std::string Number(double v) {
   char text[64];
   std::snprintf(text, sizeof text, "%.9g", v);
   return text;
-}
-
-std::string ParamName(const ParamInfo& p) {
-  return "parameter " + std::to_string(p.id) + " \"" + p.name + "\"";
 }
 
 uint32_t Seed(const Target& t, uint32_t salt) {
@@ -58,6 +49,22 @@ std::string Dirt(const Rendered& out) {
                " is a denormal (" + Number(v) + ")";
     }
   return "";
+}
+
+// The level of frames [from, end) over every channel.
+double Rms(const Rendered& out, int64_t from) {
+  double sum = 0;
+  size_t n = 0;
+  for (const auto& ch : out.channels)
+    for (size_t i = size_t(std::max<int64_t>(from, 0)); i < ch.size(); ++i)
+      sum += double(ch[i]) * ch[i], ++n;
+  return n ? std::sqrt(sum / double(n)) : 0.0;
+}
+
+namespace {
+
+std::string ParamName(const ParamInfo& p) {
+  return "parameter " + std::to_string(p.id) + " \"" + p.name + "\"";
 }
 
 // Empty when every sample is a finite number; else the first that is not.
@@ -94,16 +101,6 @@ std::string Difference(const Rendered& a, const Rendered& b, int64_t frames, dou
          std::to_string(largestChannel) + ", frame " + std::to_string(largestFrame) + ")";
 }
 
-// The level of frames [from, end) over every channel.
-double Rms(const Rendered& out, int64_t from = 0) {
-  double sum = 0;
-  size_t n = 0;
-  for (const auto& ch : out.channels)
-    for (size_t i = size_t(std::max<int64_t>(from, 0)); i < ch.size(); ++i)
-      sum += double(ch[i]) * ch[i], ++n;
-  return n ? std::sqrt(sum / double(n)) : 0.0;
-}
-
 // Whether a render's level (RMS `b`) strays from the reference's (`a`) by more than a factor
 // of two, where the reference sounds at all.
 bool LevelStrays(double a, double b) { return a > 1e-4 && !(b > 0.5 * a && b < 2.0 * a); }
@@ -132,7 +129,8 @@ double RandomIn(const ParamInfo& p, std::mt19937& rng) {
   return TakesWholeNumbers(p) ? std::clamp(std::round(v), p.minimum, p.maximum) : v;
 }
 
-// Seeded values for every parameter but the bypass.
+}  // namespace
+
 std::vector<std::pair<int32_t, double>> RandomValues(const Target& t, uint32_t salt) {
   std::mt19937 rng(Seed(t, salt));
   std::vector<std::pair<int32_t, double>> values;
@@ -140,6 +138,10 @@ std::vector<std::pair<int32_t, double>> RandomValues(const Target& t, uint32_t s
     if (p.id != t.bypassId) values.emplace_back(p.id, RandomIn(p, rng));
   return values;
 }
+
+namespace {
+
+// Seeded values for every parameter but the bypass.
 
 std::vector<const ParamInfo*> Automatable(const Target& t) {
   std::vector<const ParamInfo*> out;
