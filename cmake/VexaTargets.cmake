@@ -17,14 +17,16 @@ function(vexa_add_test name)
 endfunction()
 
 # vexa_add_plugin(TARGET SOURCES... [LIBS ...] [OUTPUT_NAME name] [PRODUCT label] [NO_BATTERY]
-#                 [ENTRY library])
+#                 [ENTRY library] [BATTERY_SHARDS n])
 # A host-format plug-in: a shared library carrying its own copy of the framework, hidden
 # visibility, and only the two entry points exported (so its operator new stays local).
 # Every plug-in joins the battery (tests/battery) under its product's label (default: its
 # output name), with the battery.conf beside the calling CMakeLists.txt, unless NO_BATTERY.
-# ENTRY names the exports' library (default vexa_framework_entry).
+# ENTRY names the exports' library (default vexa_framework_entry). BATTERY_SHARDS splits a long
+# battery into that many CTest entries, which run side by side.
 function(vexa_add_plugin name)
-  cmake_parse_arguments(P "NO_BATTERY" "OUTPUT_NAME;EXPORTS;PRODUCT;ENTRY" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(P "NO_BATTERY" "OUTPUT_NAME;EXPORTS;PRODUCT;ENTRY;BATTERY_SHARDS"
+    "SOURCES;LIBS" ${ARGN})
   add_library(${name} MODULE ${P_SOURCES} ${P_UNPARSED_ARGUMENTS})
   if(NOT P_EXPORTS)
     set(P_EXPORTS ${CMAKE_SOURCE_DIR}/cmake/plugin.map)
@@ -57,7 +59,11 @@ function(vexa_add_plugin name)
     if(P_PRODUCT)
       set(label ${P_PRODUCT})
     endif()
-    set_property(GLOBAL APPEND PROPERTY VEXA_PLUGINS "${name}|${shown}|${label}|${CMAKE_CURRENT_SOURCE_DIR}")
+    if(NOT P_BATTERY_SHARDS)
+      set(P_BATTERY_SHARDS 1)
+    endif()
+    set_property(GLOBAL APPEND PROPERTY VEXA_PLUGINS
+      "${name}|${shown}|${label}|${CMAKE_CURRENT_SOURCE_DIR}|${P_BATTERY_SHARDS}")
   endif()
 endfunction()
 

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -274,6 +275,8 @@ struct Library {
   std::unique_ptr<vexahost::PluginLibrary> library;
   std::vector<std::unique_ptr<ClassSession>> classes;
   std::vector<Target> targets;
+  // The parts of a long parameter list, each swept by a row test of its own.
+  std::deque<Target> parameterParts;
 };
 
 Library* gLibrary = nullptr;
@@ -531,15 +534,30 @@ int main(int argc, char** argv) {
       {"editor", RowEditor, false},
   };
 #endif
+  auto add = [&](const Target* target, const RowSpec& row, const std::string& name) {
+    testing::RegisterTest(suite.c_str(), name.c_str(), nullptr, nullptr, __FILE__, __LINE__,
+                          [target, row]() -> testing::Test* {
+                            return new RowTest(target, row.name, row.fn, row.isolated);
+                          });
+  };
+  // A synth's thousands of parameters take minutes to sweep; in parts, the shards of a CTest
+  // entry share them out.
+  constexpr size_t kParametersPerPart = 1000;
   for (const Target& t : lib.targets)
     for (const RowSpec& row : rows) {
       const std::string name = "class" + std::to_string(t.classIndex) + "_variant" +
                                std::to_string(t.variant.id) + "_" + Identifier(row.name);
-      const Target* target = &t;
-      testing::RegisterTest(suite.c_str(), name.c_str(), nullptr, nullptr, __FILE__, __LINE__,
-                            [target, row]() -> testing::Test* {
-                              return new RowTest(target, row.name, row.fn, row.isolated);
-                            });
+      if (row.fn != RowParameters || t.params.size() <= kParametersPerPart) {
+        add(&t, row, name);
+        continue;
+      }
+      for (size_t from = 0, part = 1; from < t.params.size(); from += kParametersPerPart, ++part) {
+        const size_t to = std::min(t.params.size(), from + kParametersPerPart);
+        Target& slice = lib.parameterParts.emplace_back(t);
+        slice.params.assign(t.params.begin() + std::ptrdiff_t(from),
+                            t.params.begin() + std::ptrdiff_t(to));
+        add(&slice, row, name + "_part" + std::to_string(part));
+      }
     }
   return RUN_ALL_TESTS();
 }
