@@ -1,5 +1,6 @@
 #include "TestProductDefinition.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <locale>
 #include <sstream>
@@ -62,6 +63,17 @@ class NumberDesc : public ValueDescriptor {
   const char* fUnit;
 };
 
+// Tells its kernel where the bypass sits among the variant's ramps.
+class GainVariant : public PluginVariant {
+ public:
+  using PluginVariant::PluginVariant;
+  std::unique_ptr<Kernel> CreateKernel() const override {
+    const std::vector<int32_t>& ramps = GetRampList();
+    const auto at = std::find(ramps.begin(), ramps.end(), kBypass);
+    return std::make_unique<GainKernel>(at == ramps.end() ? -1 : int32_t(at - ramps.begin()));
+  }
+};
+
 }  // namespace
 
 void GainKernel::Process(const ChannelRecord* input, ChannelRecord* output, ChannelRecord*, int32_t,
@@ -69,8 +81,10 @@ void GainKernel::Process(const ChannelRecord* input, ChannelRecord* output, Chan
                          int32_t length) {
   fSlices.fetch_add(1, std::memory_order_relaxed);
   if (!output) return;
-  // The gain is the first ramp of every variant.
-  const float gain = rampValues ? rampValues[0].value : 1.0f;
+  // The gain is the first ramp of every variant; a bypass that is not 0 (NaN included) passes
+  // the input.
+  const bool bypassed = rampValues && fBypassRamp >= 0 && !(rampValues[fBypassRamp].value == 0.0f);
+  const float gain = bypassed ? 1.0f : rampValues ? rampValues[0].value : 1.0f;
   for (int32_t c = 0; c < output->channelCount; ++c) {
     float* out = output->buffers[c];
     if (!out) continue;
@@ -141,7 +155,7 @@ std::unique_ptr<PluginVariantMgr> MakeTestProduct(std::shared_ptr<PluginUIFactor
       {kMonoToStereoVariant, 0, 1, {kGain, kMode, kPan, kDrive, kBypass}, {}},
   };
   for (const VariantSpec& s : specs) {
-    auto variant = std::make_unique<PluginVariantTemplate<GainKernel>>(s.id, s.ramps, s.in, s.out);
+    auto variant = std::make_unique<GainVariant>(s.id, s.ramps, s.in, s.out);
     PluginVariant* raw = variant.get();
     mgr->AddVariant(std::move(variant));
     if (s.id == kMonoToStereoVariant) raw->AddMIDIBundle(MIDIBundleDescription(u"Notes", 16));

@@ -29,9 +29,12 @@ enum ParamId : int32_t {
 // The mono-to-stereo variant also takes MIDI (one bundle, "Notes").
 enum VariantId : int32_t { kMonoVariant = 0, kStereoVariant = 1, kMonoToStereoVariant = 2 };
 
-// Output = input × gain, slice by slice, reading the gain from the ramp values.
+// Output = input × gain, slice by slice, reading the gain from the ramp values; the input
+// itself while the bypass ramp (when the variant has one) is not 0.
 class GainKernel : public VexaPluginFramework::Kernel {
  public:
+  // `bypassRamp`: the bypass's place among the variant's ramps, -1 for none.
+  explicit GainKernel(int32_t bypassRamp = -1) : fBypassRamp(bypassRamp) {}
   void SampleRateChanged(double) override {}
   void SetMaxFrames(int32_t frames) override { fMaxFrames = frames; }
   void TailEnded() override {}
@@ -54,6 +57,7 @@ class GainKernel : public VexaPluginFramework::Kernel {
   std::atomic<int32_t> fSlices{0};
   int32_t fNotes = 0;
   int32_t fMaxFrames = 0;
+  int32_t fBypassRamp;
 };
 
 // A setting whose value is a byte block, for tests of the framework's non-scalar roads; the
