@@ -531,6 +531,7 @@ int main(int argc, char** argv) {
       {"midi-storm", RowMidiStorm, true},
       {"transport", RowTransport, true},
       {"instances", RowInstances, true},
+      {"bypass", RowBypass, true},
       {"editor", RowEditor, false},
   };
 #endif

@@ -106,6 +106,7 @@ void RowValueTexts(const Target& t, Report& r);
 void RowMidiStorm(const Target& t, Report& r);
 void RowTransport(const Target& t, Report& r);
 void RowInstances(const Target& t, Report& r);
+void RowBypass(const Target& t, Report& r);
 // Runs vexahost: in the parent process (it starts threads of its own).
 void RowEditor(const Target& t, Report& r);
 

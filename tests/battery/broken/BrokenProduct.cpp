@@ -2,8 +2,9 @@
 // in every process call, writes NaN when its "Edge" parameter stands at its maximum, keeps
 // for good the NaN a sample far above full scale leaves in its tracker, its preset reader
 // crashes on a file cut short, and its "Level" shows no text at full level and reads a typed
-// percentage as a level; its gain glides in one place shared by every instance. The battery
-// must fail it, naming each fault.
+// percentage as a level; its gain glides in one place shared by every instance; its bypass
+// drops the first frame of every slice it passes through. The battery must fail it, naming
+// each fault.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -26,7 +27,7 @@ namespace broken {
 
 using namespace VexaPluginFramework;
 
-constexpr int32_t kLevel = 1, kEdge = 2;
+constexpr int32_t kLevel = 1, kEdge = 2, kBypass = 32766;
 
 class BrokenKernel : public Kernel {
  public:
@@ -41,11 +42,14 @@ class BrokenKernel : public Kernel {
     std::vector<float> scratch(static_cast<size_t>(length));  // a heap call on every slice
     const float level = ramps[0].value;
     const bool edge = ramps[1].value >= 1.0f;
+    const bool bypassed = ramps[2].value != 0.0f;
     for (int32_t i = 0; i < length; ++i) {
       const float x = input->buffers[0][offset + i];
       if (std::fabs(x) > 100.0f) fTracker = __builtin_nanf("");
       sGain += 0.01f * (level - sGain);
-      scratch[size_t(i)] = edge ? __builtin_nanf("") : x * sGain + 0.0f * fTracker;
+      scratch[size_t(i)] = bypassed ? (i == 0 ? 0.0f : x)
+                           : edge   ? __builtin_nanf("")
+                                    : x * sGain + 0.0f * fTracker;
     }
     for (int32_t i = 0; i < length; ++i) output->buffers[0][offset + i] = scratch[size_t(i)];
     output->silent[0] = input->silent[0];
@@ -93,12 +97,14 @@ class BrokenProduct : public PluginVariantMgr {
     AddParamDef(
         NewScalarParamDef(kLevel, u"Level", 0, std::make_shared<PercentDesc>(), 0.0, 1.0, 1.0));
     AddParamDef(NewScalarParamDef(kEdge, u"Edge", 0, nullptr, 0.0, 1.0, 0.0));
+    AddParamDef(NewScalarParamDef(kBypass, u"Bypass", 0, nullptr, 0.0, 1.0, 0.0));
     auto variant = std::make_unique<PluginVariantTemplate<BrokenKernel>>(
-        0, std::vector<int32_t>{kLevel, kEdge}, 0, 0);
+        0, std::vector<int32_t>{kLevel, kEdge, kBypass}, 0, 0);
     PluginVariant* raw = variant.get();
     AddVariant(std::move(variant));
     raw->InheritParams();
     raw->FinishParams();
+    SetBypassParam(kBypass, true);
   }
   const PresetFormat& GetPresetFormat() const override { return fFormat; }
 

@@ -10,7 +10,7 @@ rm -rf "$work"
 mkdir -p "$work"
 out="$work/battery.txt"
 "$battery" --plugin "$plugin" --product VexaBrokenProduct --vexahost "$host" --work "$work" \
-  --gtest_filter='*parameters*:*real_time*:*preset_mutations*:*block_sizes*:*loud_input*:*value_texts*:*instances*' >"$out" 2>&1
+  --gtest_filter='*parameters*:*real_time*:*preset_mutations*:*block_sizes*:*loud_input*:*value_texts*:*instances*:*bypass*' >"$out" 2>&1
 status=$?
 fail=0
 [ "$status" != 0 ] || { echo "FAIL: the battery passed a broken product"; fail=1; }
@@ -33,6 +33,8 @@ grep -F "$where, row value-texts: parameter 1 \"Level\" at " "$out" | grep -Eq "
   { echo "FAIL: a typed level read as a percentage is not named"; fail=1; }
 expect "the gain one instance shares with the others" \
   "$where, row instances: beside another instance of the variant (blocks of 64): output channel 0 frame "
+expect "the frame its bypass drops" \
+  "$where, row bypass (switched by automation inside blocks: on at frame 1147, off at frame 3373): while bypassed: output channel 0 frame 1147 is 0 where the dry input has "
 # The rows the product passes stay green: the faults are not blamed on them.
 grep -q "row block-sizes" "$out" && { echo "FAIL: block sizes blamed"; fail=1; }
 [ $fail = 0 ] || { echo "--- battery output"; cat "$out"; }
