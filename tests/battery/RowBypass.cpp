@@ -26,6 +26,7 @@ struct Switch {
   bool automated;  // by the host's automation; else by values set between blocks
   int64_t on, off;
   int32_t block;
+  float value = 1.0f;  // what switches it on
 };
 
 // What a bypassed effect sends: output c is input c, the last input for the outputs beyond
@@ -91,7 +92,7 @@ Plan Notes(const Target& t, int64_t frames) {
 Plan Automate(Instance& instance, const Target& t, const Switch& s, int64_t frames, bool switched) {
   Plan plan = Notes(t, frames);
   if (!s.automated) return plan;
-  const float on = switched ? 1.0f : 0.0f;
+  const float on = switched ? s.value : 0.0f;
   if (!instance.Effect().HearsValuesOnlyWhileProcessing()) {
     plan.automation[t.bypassId] = {{0, 0.0f}, {s.on, on}, {s.off, 0.0f}};
     return plan;
@@ -147,6 +148,8 @@ void RowBypass(const Target& t, Report& r) {
     switches.push_back({"by automation in blocks of 64", true, 1000, 20000, 64});
     switches.push_back({"by automation in blocks of 3", true, 9001, 30001, 3});
     switches.push_back({"by values set between blocks of 64", false, 64 * 50, 64 * 400, 64});
+    switches.push_back(
+        {"by automation to a value that is no number", true, 4000, 9000, kBlock, NAN});
   }
   for (const Switch& s : switches) {
     const std::string w = where + " (switched " + s.road + ": on at frame " + std::to_string(s.on) +
@@ -160,6 +163,8 @@ void RowBypass(const Target& t, Report& r) {
     // The reference is cut into the same slices: the automation sends 0 at the same frames.
     r.Step(w + ": an instance never bypassed");
     auto reference = Fresh(t, s.block);
+    // What a bridged plug-in makes of a value that is no number is its own affair.
+    if (std::isnan(s.value) && reference->Effect().HearsValuesOnlyWhileProcessing()) continue;
     Rendered ref;
     reference->Render(input, 0, frames, Automate(*reference, t, s, frames, false), ref);
 
