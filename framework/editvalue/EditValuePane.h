@@ -33,7 +33,8 @@ class EditValuePane : public BaseEditPane, public ScalarProvider {
   void VisibilityWillChange(bool visible) override;
   void FocusChanged(bool focused) override;
   bool SelfMouseDown(const QD::Point& p, Modifiers modifiers) override;
-  bool WantsWheel(const QD::Point&, bool, Modifiers) override { return true; }
+  // A disabled field is inert: the wheel passes it by.
+  bool WantsWheel(const QD::Point&, bool, Modifiers) override { return IsEnabled(); }
   void WheelGestureBegin(Modifiers modifiers) override;
   void WheelStep(const QD::Point& p, int delta, bool vertical, Modifiers modifiers) override;
   void WheelGestureEnd() override;

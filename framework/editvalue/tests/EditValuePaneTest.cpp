@@ -504,6 +504,26 @@ TEST_F(EditValue, WheelSteps) {
   EXPECT_EQ((std::vector<std::string>{"begin", "Begin"}), r.log);
 }
 
+// A disabled field is inert to the wheel as to clicks: the wheel is not taken, and the field
+// keeps showing its value and tells no one.
+TEST_F(EditValue, DisabledFieldLetsTheWheelPass) {
+  EditValuePane* f = Field();
+  f->SetValue(0.5);
+  f->SetEnabled(false);
+  Recorder r;
+  r.Listen(f);
+  const QD::Point at(110, 120);
+  EXPECT_FALSE(root->Wheel(at, 120, true, Modifiers()));
+  EXPECT_EQ(0.5, f->GetValue());
+  EXPECT_TRUE(r.log.empty());
+  f->SetEnabled(true);
+  EXPECT_TRUE(root->Wheel(at, 120, true, Modifiers()));
+  EXPECT_FLOAT_EQ(0.55f, float(f->GetValue()));
+  fakeclock::Advance(1500);
+  root->Idle();
+  EXPECT_EQ((std::vector<std::string>{"begin", "Begin", "step", "Value", "end", "End"}), r.log);
+}
+
 // The caret shows right after a key and blinks from one interval later.
 TEST_F(EditValue, CaretBlinks) {
   SystemSettings s = GetSystemSettings();

@@ -27,7 +27,8 @@ class KnobPane : public PluginSubpane, public ScalarProvider {
   KnobPane(std::shared_ptr<KnobDrawer> drawer, std::shared_ptr<ControlScale> scale);
 
   void EnabledChanged() override;
-  bool WantsWheel(const QD::Point&, bool, Modifiers) override { return true; }
+  // A disabled knob is inert: the wheel passes it by, as its clicks do nothing.
+  bool WantsWheel(const QD::Point&, bool, Modifiers) override { return IsEnabled(); }
   void WheelGestureBegin(Modifiers modifiers) override;
   void WheelStep(const QD::Point& p, int delta, bool vertical, Modifiers modifiers) override;
   void WheelGestureEnd() override;

@@ -145,8 +145,10 @@ void MenuPane::FrameChanged(const QD::Rect&) {
   if (fDrawer) fDrawer->Invalidate();
 }
 
+// A disabled menu pane is inert: the wheel passes it by, as its clicks open nothing.
 bool MenuPane::WantsWheel(const QD::Point&, bool vertical, Modifiers) {
-  return vertical && fTracksSelection && fMenu && !fMenu->IsEmpty() && fMenu->HasNoSubmenus();
+  return IsEnabled() && vertical && fTracksSelection && fMenu && !fMenu->IsEmpty() &&
+         fMenu->HasNoSubmenus();
 }
 
 void MenuPane::WheelGestureBegin(Modifiers modifiers) {

@@ -19,6 +19,7 @@
 #include "gui/controls/RadioGroup.h"
 #include "gui/event/EventUtils.h"
 #include "gui/graphics/BitmapContext.h"
+#include "gui/menupanes/MenuPane.h"
 #include "win/Clock.h"
 #include "win/Input.h"
 #include "win/MessageQueue.h"
@@ -176,6 +177,64 @@ TEST_F(Controls, DoubleClickWithoutMovingResetsOnlyWhenEnabled) {
   fakeclock::Advance(600);
   Drag(120, 120, {});
   EXPECT_EQ(7, knob->GetValue());
+}
+
+// A disabled value control is inert to the wheel as to clicks, whether it or a container above
+// it is switched off: the wheel is not taken, the control keeps showing its value and tells no
+// one. Switched on, it takes the wheel; switched off within its own gesture, it takes no more
+// steps, and that gesture still ends, once.
+TEST_F(Controls, DisabledControlsLetTheWheelPass) {
+  struct Row {
+    const char* what;
+    bool knob, offAbove;
+    double start, stepped;  // the value before and after one notch up
+  };
+  const Row rows[] = {{"knob", true, false, 0.5, 0.51},
+                      {"knob in a switched-off box", true, true, 0.5, 0.51},
+                      {"menu", false, false, 1, 2},
+                      {"menu in a switched-off box", false, true, 1, 2}};
+  auto menu = std::make_shared<Menu>();
+  menu->AppendItems({u"a", u"b", u"c", u"d"});
+  const QD::Point at(120, 150);  // inside the control, in the root's coordinates
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    auto* box = Add(std::make_unique<PluginCompoundPane>(), QD::Rect(100, 100, 160, 200));
+    std::unique_ptr<PluginSubpane> made;
+    if (row.knob) {
+      made = std::make_unique<KnobPane>(std::make_shared<IconKnobDrawer>(BlueStrip(11), 11, 0.5f),
+                                        std::make_shared<LinearControlScale>(0, 1));
+    } else {
+      auto style = std::make_shared<Text::Style>("Arial", 0, 0, 0, 12.0, CG::Color{0, 0, 0, 1});
+      std::unique_ptr<MenuDrawer> drawer = std::make_unique<TextMenuDrawer>(
+          style, 2, QD::Rect(0, 0, 20, 80), std::make_shared<StandardMenuItemLabeller>(1), false);
+      made = std::make_unique<MenuPane>(menu, drawer);
+    }
+    made->SetFrame(QD::Rect(10, 10, 30, 90));
+    auto* value = dynamic_cast<ScalarProvider*>(made.get());
+    PluginSubpane* control = box->AddChild(made);
+    value->SetValue(row.start);
+    PluginSubpane* off = row.offAbove ? static_cast<PluginSubpane*>(box) : control;
+    off->SetEnabled(false);
+    Recorder r;
+    r.Listen(value);
+
+    EXPECT_FALSE(root->Wheel(at, 1, true, Modifiers()));
+    EXPECT_EQ(row.start, value->GetValue());
+    EXPECT_TRUE(r.log.empty());
+    EXPECT_EQ(nullptr, PluginSubpane::WheelGesturePane());
+
+    off->SetEnabled(true);
+    EXPECT_TRUE(root->Wheel(at, 1, true, Modifiers()));
+    EXPECT_DOUBLE_EQ(row.stepped, value->GetValue());
+    off->SetEnabled(false);
+    EXPECT_FALSE(root->Wheel(at, 1, true, Modifiers()));
+    EXPECT_DOUBLE_EQ(row.stepped, value->GetValue());
+    fakeclock::Advance(1001);
+    root->Idle();
+    root->Idle();
+    EXPECT_EQ((std::vector<std::string>{"begin", "value", "end"}), r.log);
+    root->RemoveChild(box);
+  }
 }
 
 TEST_F(Controls, KnobSetValueEchoesOnlyChangesOrModifiers) {

@@ -363,4 +363,23 @@ TEST(OvraneModulePanes, TheMonoAmplifiersPanUnitDoesNothing) {
     r.MouseUp(p, ModifierKeys::Modifiers());
   }
   EXPECT_TRUE(h.host.calls.empty());
+  // Nor does the wheel turn them, or the gain unit's amount knobs, disabled while no modulator
+  // or macro is chosen: each keeps showing its value.
+  std::vector<KnobPane*> disabled;
+  std::function<void(PluginCompoundPane&)> collect = [&](PluginCompoundPane& pane) {
+    for (auto it = pane.ChildrenBegin(); it != pane.ChildrenEnd(); ++it) {
+      if (auto* k = dynamic_cast<KnobPane*>(it->get()); k && !k->IsEnabled())
+        disabled.push_back(k);
+      else if (auto* inner = dynamic_cast<PluginCompoundPane*>(it->get()))
+        collect(*inner);
+    }
+  };
+  collect(*amp);
+  EXPECT_EQ(disabled.size(), 5u);
+  for (KnobPane* k : disabled) {
+    const double shown = k->GetValue();
+    EXPECT_FALSE(r.Wheel(CentreInRoot(*k), 3, true, ModifierKeys::Modifiers()));
+    EXPECT_EQ(k->GetValue(), shown);
+  }
+  EXPECT_TRUE(h.host.calls.empty());
 }
