@@ -182,6 +182,36 @@ TEST_F(EditorObject, DragOnTheFaderReachesTheHostAsOneGesture) {
   pane->Release();
 }
 
+// A wheel notch on the mode's menu opens a gesture that idles out after a second; an editor
+// closed within that second, by the host letting its pane go or (a careless host) its effect
+// first, ends it on the host, once.
+TEST_F(EditorObject, WheelGestureEndsOnTheHostWhenTheEditorClosesWithinItsSecond) {
+  for (bool effectFirst : {false, true}) {
+    SCOPED_TRACE(effectFirst ? "the effect goes first" : "the pane goes");
+    IZunEffectPane* pane = OpenPane();
+    Site site;
+    pane->SetHostSite(&site);
+    pane->CreateView();
+    win::SetWindowPos(site.window, nullptr, 200, 100, 0, 0, win::SWP_NOSIZE | win::SWP_NOZORDER);
+    win::ShowWindow(site.window, win::SW_SHOW);
+    HostModel::Get().ClearRampEdits();
+    win::InjectMouseMove(200 + 120, 100 + 42);  // the menu spans (left 96 .. 144, top 34 .. 50)
+    win::InjectMouseWheel(120);
+    Pump();
+    ASSERT_FALSE(HostModel::Get().RampEdits().empty());
+    EXPECT_EQ(HostModel::Get().RampEdits().front(), "begin 2");
+    if (effectFirst) {
+      static_cast<IZunEffect*>(fEffect)->Release();
+      fEffect = nullptr;
+    }
+    pane->Release();
+    const auto edits = HostModel::Get().RampEdits();
+    EXPECT_EQ(std::count(edits.begin(), edits.end(), "begin 2"), 1);
+    EXPECT_EQ(std::count(edits.begin(), edits.end(), "end 2"), 1);
+    EXPECT_EQ(edits.back(), "end 2");
+  }
+}
+
 TEST_F(EditorObject, PaneReleasedAfterItsEffectLeavesNothingBehind) {
   IZunEffectPane* pane = OpenPane();
   Site site;

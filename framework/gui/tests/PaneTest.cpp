@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -429,6 +430,33 @@ TEST_F(Panes, WheelGesturesPairBeginAndEnd) {
   std::unique_ptr<PluginSubpane> boxOwned = root.RemoveChild(box);
   EXPECT_EQ((Log{"inner gesture begin", "inner gesture end"}), log);
   EXPECT_EQ(nullptr, PluginSubpane::WheelGesturePane());
+  win::fakeclock::Uninstall();
+}
+
+// The root of a tree that goes (an editor closing) within a wheel gesture's second ends the
+// gesture, once: the idle ticks after the second end nothing more, and a tree that goes after
+// the idle tick ended its gesture ends nothing again.
+TEST_F(Panes, AWheelGestureEndsOnceWhenItsTreeGoes) {
+  win::fakeclock::Install();
+  for (bool idleFirst : {false, true}) {
+    SCOPED_TRACE(idleFirst ? "ended on the idle tick, then gone" : "gone within the second");
+    log.clear();
+    auto tree = std::make_unique<Root>();
+    tree->SetFrame(QD::Rect(0, 0, 100, 100));
+    auto* box = Add<Container>(*tree, QD::Rect(10, 10, 90, 90), &log, "box");
+    auto* knob = Add<Probe>(*box, QD::Rect(0, 0, 20, 20), &log, "knob");
+    knob->wantsWheel = true;
+    EXPECT_TRUE(tree->Wheel(QD::Point(15, 15), 1, true, Modifiers()));
+    if (idleFirst) {
+      win::fakeclock::Advance(1001);
+      tree->Idle();
+    }
+    tree.reset();
+    EXPECT_EQ(nullptr, PluginSubpane::WheelGesturePane());
+    win::fakeclock::Advance(1001);
+    root.Idle();
+    EXPECT_EQ((Log{"knob gesture begin", "knob gesture end"}), log);
+  }
   win::fakeclock::Uninstall();
 }
 
