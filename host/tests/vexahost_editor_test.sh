@@ -56,6 +56,15 @@ shown=$(compare -metric AE "$tmp/plain.png" "$tmp/menu.png" null: 2>&1)
 printf 'menu dismiss\nclick 120 42\n' >"$tmp/dismiss"
 run 0 "menu dismissed" -- "$host" editor "$plugin" --png "$tmp/dismissed.png" --events "$tmp/dismiss"
 grep -Eq "^ +2  Mode +0$" "$tmp/out" || { echo "FAIL: a dismissed menu changed the mode"; cat "$tmp/out"; fail=1; }
+
+# A wheel notch over the mode's menu, and the editor closed within the gesture's second: the
+# host is told of the gesture's begin and of its end, once each.
+printf 'move 120 42\nwheel 120\n' >"$tmp/wheel"
+run 0 "wheel, then close" -- "$host" editor "$plugin" --png "$tmp/wheel.png" --events "$tmp/wheel"
+edits=$(grep -E '^edit [a-z]+ 2( |$)' "$tmp/out" | awk '{print $2}' | uniq | tr '\n' ' ')
+[ "$edits" = "begin value end " ] || { echo "FAIL: wheel gesture on the host: '$edits'"; cat "$tmp/out"; fail=1; }
+grep -Eq "^ +2  Mode +1$" "$tmp/out" || { echo "FAIL: mode after the wheel"; cat "$tmp/out"; fail=1; }
+
 printf 'menu 1 x\n' >"$tmp/badmenu"
 run 1 "bad menu event" -- "$host" editor "$plugin" --png "$tmp/x.png" --events "$tmp/badmenu"
 

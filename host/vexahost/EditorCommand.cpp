@@ -51,8 +51,8 @@ CommandLine EditorLine(EditorArgs& a) {
                    "Makes an effect of the plug-in and opens its editor as the host does, "
                    "headless: the window is placed at (100, 100) on a virtual screen, plays the "
                    "events of a script into it as a user would, lets the editor's refresh run and "
-                   "writes the window's pixels to a PNG file. Then prints the edits the editor "
-                   "sent to the host and every parameter's value.");
+                   "writes the window's pixels to a PNG file. Then closes the editor as the host "
+                   "does and prints the edits it sent to the host and every parameter's value.");
   line.Positional("PLUGIN.so", "the plug-in library", a.plugin)
       .Required("--png", "OUT.png", "the PNG file to write; replaced only when complete",
                 [&a](const std::string& v) { a.png = v; })
@@ -247,9 +247,11 @@ int Run(const EditorArgs& a) {
   }
   for (auto [id, value] : a.effect.values) effect.SetValue(id, value);
 
-  EditorSession editor(effect);
+  // Closed before its edits are listed, so that those it sends as it closes (the end of a
+  // wheel gesture still in its second) are listed too.
+  std::optional<EditorSession> editor(std::in_place, effect);
   // A pane may show its view only once the effect has a processor (a bridged plug-in does).
-  if (!editor.Window() && !withAudio) throw CommandError("the editor made no window");
+  if (!editor->Window() && !withAudio) throw CommandError("the editor made no window");
   HostModel::Get().ClearRampEdits();
   win::ClearPopupMenuScripts();
 
@@ -317,7 +319,7 @@ int Run(const EditorArgs& a) {
       if (feeder.joinable()) feeder.join();
     }
   } audioGuard{engine, feeder};
-  if (!editor.Window()) throw CommandError("the editor made no window");
+  if (!editor->Window()) throw CommandError("the editor made no window");
 
   ServeGuiThread(100);  // the first paint and ticks
   if (!events.empty()) {
@@ -339,7 +341,7 @@ int Run(const EditorArgs& a) {
   }
   if (!refusal.empty()) throw CommandError(refusal);
   CheckMenuAnswers(events);
-  WritePng(editor.Window(), a.png);
+  WritePng(editor->Window(), a.png);
   if (engine) {
     engine->Stop();
     feeder.join();
@@ -347,6 +349,7 @@ int Run(const EditorArgs& a) {
     std::printf("rendered %lld blocks while the editor ran\n",
                 static_cast<long long>(engine->Blocks()));
   }
+  editor.reset();
   for (const std::string& edit : HostModel::Get().RampEdits())
     std::printf("edit %s\n", edit.c_str());
   for (const ParamInfo& p : session.Params())
