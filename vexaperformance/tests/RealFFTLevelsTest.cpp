@@ -258,7 +258,9 @@ void CheckOrder(int level, int order) {
       // CCS puts exact zeros beside R0 and R(N/2).
       if (kind == 1) {
         ASSERT_TRUE(fftest::BitwiseEqual(dst.data() + 1, &kZero, 1)) << where;
-        if (N > 1) ASSERT_TRUE(fftest::BitwiseEqual(dst.data() + N + 1, &kZero, 1)) << where;
+        if (N > 1) {
+          ASSERT_TRUE(fftest::BitwiseEqual(dst.data() + N + 1, &kZero, 1)) << where;
+        }
       }
       ASSERT_EQ(std::memcmp(src.data(), input, inCount * sizeof(Real)), 0)
           << "source changed, " << where;
