@@ -4,16 +4,21 @@
 
 #include "shell/VSTWrapper.h"
 
-void PendingParameterEvents::Move(bridge::threadsafe_deque<AutomationEvent>& queue) {
-  AutomationEvent event;
-  while (queue.pop_front(event)) Insert(event);
-}
-
 void PendingParameterEvents::Insert(const AutomationEvent& event) {
-  auto at = std::upper_bound(
-      fEvents.begin(), fEvents.end(), event.time,
-      [](double time, const AutomationEvent& pending) { return time < pending.time; });
-  fEvents.insert(at, event);
+  constexpr int32_t kGone = -1;
+  const auto [first, last] = std::equal_range(
+      fEvents.begin(), fEvents.end(), event,
+      [](const AutomationEvent& a, const AutomationEvent& b) { return a.time < b.time; });
+  fRun.clear();
+  for (auto it = first; it != last; ++it)
+    if (it->id == event.id) fRun.push_back(static_cast<size_t>(it - fEvents.begin()));
+  const bool needed = bridge::MergeIntoRun(
+      fRun, event.type, [&](size_t at) { return fEvents[at].type; },
+      [&](size_t at) { fEvents[at].type = kGone; });
+  const auto kept =
+      std::remove_if(first, last, [](const AutomationEvent& e) { return e.type == kGone; });
+  const auto at = fEvents.erase(kept, last);
+  if (needed) fEvents.insert(at, event);
 }
 
 size_t PendingParameterEvents::Flush(double blockTime, VSTWrapper& wrapper) {

@@ -58,7 +58,10 @@ int32_t ZunVSTAutomationMgr::ComputeInterval(double sampleRate, float resolution
 
 ZunVSTAutomationMgr::ZunVSTAutomationMgr(ZunVST3EffectLink& effect, ZunRampSet* rampSet,
                                          const std::vector<RampEntry>& entries)
-    : fRampSet(rampSet), fToController(kReservedNodes), fEffect(effect) {
+    : fRampSet(rampSet),
+      fToController(kReservedNodes),
+      fHostEdits(effect.SupportClass().Info().fParams.size()),
+      fEffect(effect) {
   fScheduled.reserve(1000);
   fRampReader.interval =
       ComputeInterval(ZunEffectHelper_SampleRate(effect.HostHandle()), HostResolution());
@@ -88,6 +91,8 @@ ZunVSTAutomationMgr::ZunVSTAutomationMgr(ZunVST3EffectLink& effect, ZunRampSet* 
     bridge::ReportAssert("numRamping == fRampingStateMap.size()");
   fEditedIds.reserve(params.size());
   fOneOffs.reserve(params.size());
+  fToProcessor.resize(params.size());
+  fToProcessorOrder.reserve(params.size());
 
   int32_t candidate = 0;
   do {
@@ -107,6 +112,25 @@ ZunVSTAutomationMgr::ParamState* ZunVSTAutomationMgr::FindMutable(uint32_t id) {
   const auto key = static_cast<int32_t>(id);
   if (ParamState* state = FindIn(fRampingStateMap, key)) return state;
   return FindIn(fDiscreteStateMap, key);
+}
+
+uint32_t ZunVSTAutomationMgr::IdOfSlot(int32_t slot) const {
+  const auto ramping = static_cast<int32_t>(fRampingStateMap.size());
+  const auto& entry = slot < ramping ? fRampingStateMap[static_cast<size_t>(slot)]
+                                     : fDiscreteStateMap[static_cast<size_t>(slot - ramping)];
+  return static_cast<uint32_t>(entry.first);
+}
+
+int32_t ZunVSTAutomationMgr::SlotOf(uint32_t id) const {
+  const auto key = static_cast<int32_t>(id);
+  int32_t base = 0;
+  for (const StateMap* map : {&fRampingStateMap, &fDiscreteStateMap}) {
+    auto it = std::lower_bound(map->begin(), map->end(), key,
+                               [](const auto& entry, int32_t k) { return entry.first < k; });
+    if (it != map->end() && it->first == key) return base + static_cast<int32_t>(it - map->begin());
+    base += static_cast<int32_t>(map->size());
+  }
+  return -1;
 }
 
 // ---- host slots ---------------------------------------------------------------------------
@@ -243,20 +267,33 @@ void ZunVSTAutomationMgr::UpdateInterval() {
 // ---- host edits for the plug-in ----------------------------------------------------------
 
 void ZunVSTAutomationMgr::QueueForPlugin(int32_t id, int32_t type, float hostValue) {
+  // Neither the processor nor the controller has a use for an id the class does not have.
+  const int32_t slot = SlotOf(static_cast<uint32_t>(id));
+  if (slot < 0) return;
   const ParamState* state = Find(static_cast<uint32_t>(id));
   const double time = fEffect.EditSampleTime();
   AutomationEvent event{time, static_cast<uint32_t>(id), 0.0, type, AutomationEvent::kFromHost};
-  if (type == AutomationEvent::kValue)
-    event.value = state ? state->FromHost(hostValue) : static_cast<double>(hostValue);
+  if (type == AutomationEvent::kValue) event.value = state->FromHost(hostValue);
   fQueueLock.Enter();
   try {
-    fHostEdits.push_back(event);
-    if (type == AutomationEvent::kValue) fToProcessor.push_back(event);
+    fHostEdits.Put(event, static_cast<size_t>(slot));
+    if (type == AutomationEvent::kValue) PutOneOff(slot, event);
   } catch (...) {
     fQueueLock.Leave();
     throw;
   }
   fQueueLock.Leave();
+}
+
+void ZunVSTAutomationMgr::PutOneOff(int32_t slot, const AutomationEvent& event) {
+  OneOff& waiting = fToProcessor[static_cast<size_t>(slot)];
+  if (!waiting.waiting) {
+    waiting.waiting = true;
+    waiting.fromController = false;
+    fToProcessorOrder.push_back(slot);  // within the room reserved for every slot
+  }
+  waiting.value = event.value;
+  waiting.fromController |= event.source == AutomationEvent::kFromController;
 }
 
 // ---- the block step (audio thread) -------------------------------------------------------
@@ -299,25 +336,25 @@ void ZunVSTAutomationMgr::Process(IZunTimeline* context, bool playing, double st
   }
 
   // One-off values all play at the block's start: of several for one parameter the latest
-  // counts. Only the class's parameters take part, so the lists stay within the room reserved
-  // for them and the audio thread never allocates here.
+  // counts, which is all that waits. Only the class's parameters have a place, so the lists
+  // stay within the room reserved for them and the audio thread never allocates here.
   fEditedIds.clear();
   fOneOffs.clear();
   if (fQueueLock.TryEnter()) {
-    AutomationEvent event;
-    while (fToProcessor.pop_front(event)) {
-      if (!Find(event.id)) continue;
-      auto same = std::find_if(fOneOffs.begin(), fOneOffs.end(),
-                               [&](const AutomationEvent& e) { return e.id == event.id; });
-      if (same != fOneOffs.end())
-        *same = event;
-      else if (fOneOffs.size() < fOneOffs.capacity())
-        fOneOffs.push_back(event);
-      if (event.source != AutomationEvent::kFromController) continue;
-      auto at = std::lower_bound(fEditedIds.begin(), fEditedIds.end(), event.id);
-      if ((at == fEditedIds.end() || *at != event.id) && fEditedIds.size() < fEditedIds.capacity())
-        fEditedIds.insert(at, event.id);
+    for (const int32_t slot : fToProcessorOrder) {
+      OneOff& waiting = fToProcessor[static_cast<size_t>(slot)];
+      waiting.waiting = false;
+      const uint32_t id = IdOfSlot(slot);
+      if (fOneOffs.size() < fOneOffs.capacity())
+        fOneOffs.push_back({start, id, waiting.value, AutomationEvent::kValue,
+                            waiting.fromController ? AutomationEvent::kFromController
+                                                   : AutomationEvent::kFromHost});
+      if (!waiting.fromController) continue;
+      auto at = std::lower_bound(fEditedIds.begin(), fEditedIds.end(), id);
+      if ((at == fEditedIds.end() || *at != id) && fEditedIds.size() < fEditedIds.capacity())
+        fEditedIds.insert(at, id);
     }
+    fToProcessorOrder.clear();
     fQueueLock.Leave();
   }
   for (const AutomationEvent& e : fOneOffs) AddPoint(changes, e.id, 0, static_cast<float>(e.value));
@@ -448,7 +485,8 @@ void ZunVSTAutomationMgr::Broadcast(const Message& message) {
     fBroadcastLock.Leave();
     if (!echoes.empty()) {
       fQueueLock.Enter();
-      for (const AutomationEvent& e : echoes) fToProcessor.push_back(e);
+      for (const AutomationEvent& e : echoes)
+        if (const int32_t slot = SlotOf(e.id); slot >= 0) PutOneOff(slot, e);
       fQueueLock.Leave();
       echoes.clear();
     }

@@ -17,6 +17,8 @@
 
 #include "host/IZunEffectAutomationMgr.h"
 #include "host/VexaAudioSystem.h"
+#include "shell/AutomationEvent.h"
+#include "shell/HostEditQueue.h"
 #include "shell/Locks.h"
 #include "shell/ObjectModel.h"
 #include "shell/ThreadsafeDeque.h"
@@ -27,17 +29,6 @@ class ZunVST3EffectLink;
 namespace Steinberg::Vst {
 class VST3ParameterSet;
 }
-
-// One element of the manager's queues and of the processor's output-change queue.
-struct AutomationEvent {
-  enum Type : int32_t { kValue = 0, kBeginGesture = 1, kEndGesture = 2 };
-  enum Source : int32_t { kFromController = 0, kDelivered = 1, kFromHost = 2 };
-  double time = 0.0;
-  uint32_t id = 0;
-  double value = 0.0;
-  int32_t type = kValue;
-  int32_t source = kFromController;
-};
 
 class ZunVSTAutomationMgr final
     : public bridge::HostObject<IZunEffectAutomationMgr, bridge::kZunEffectAutomationMgrIID> {
@@ -107,7 +98,7 @@ class ZunVSTAutomationMgr final
 
   // Read by the effect's idle chore only.
   bridge::threadsafe_deque<AutomationEvent>& ToController() { return fToController; }
-  bridge::threadsafe_deque<AutomationEvent>& HostEdits() { return fHostEdits; }
+  bridge::HostEditQueue& HostEdits() { return fHostEdits; }
 
  private:
   ~ZunVSTAutomationMgr() override;
@@ -133,6 +124,11 @@ class ZunVSTAutomationMgr final
   void Deliver(const Message& message, std::vector<AutomationEvent>& echoes);
 
   ParamState* FindMutable(uint32_t id);
+  // The parameter's place among the class's parameters, -1 for an id the class does not have.
+  int32_t SlotOf(uint32_t id) const;
+  uint32_t IdOfSlot(int32_t slot) const;
+  // Under fQueueLock: a value for the processor's next block.
+  void PutOneOff(int32_t slot, const AutomationEvent& event);
   void QueueForPlugin(int32_t id, int32_t type, float hostValue);
   bool IsBroadcasting(int32_t id) const {
     return fBroadcastingParam.load(std::memory_order_acquire) == id;
@@ -158,8 +154,17 @@ class ZunVSTAutomationMgr final
   bridge::threadsafe_deque<AutomationEvent> fToController;
   std::atomic<int64_t> fDropped{0};
   CriticalSectionHolder fQueueLock;
-  bridge::threadsafe_deque<AutomationEvent> fHostEdits;
-  bridge::threadsafe_deque<AutomationEvent> fToProcessor;
+  bridge::HostEditQueue fHostEdits;
+  // Values for the processor's next block, one place per parameter: the block plays only each
+  // parameter's latest, so a later value takes the place of one still waiting and nothing
+  // grows while no block runs. Under fQueueLock.
+  struct OneOff {
+    double value = 0.0;
+    bool waiting = false;
+    bool fromController = false;  // one of the values it stands for was the plug-in's own
+  };
+  std::vector<OneOff> fToProcessor;        // by slot
+  std::vector<int32_t> fToProcessorOrder;  // waiting slots, first arrival first
   // Plug-in edits that found the broadcast lock busy; the holder hands them over before it
   // lets go, so none is lost.
   std::mutex fWaitingLock;

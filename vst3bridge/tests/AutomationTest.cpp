@@ -84,7 +84,8 @@ std::string Describe(const AutomationEvent& e) {
   return text;
 }
 
-std::vector<std::string> Drain(bridge::threadsafe_deque<AutomationEvent>& queue) {
+template <class Queue>
+std::vector<std::string> Drain(Queue& queue) {
   std::vector<std::string> out;
   AutomationEvent e;
   while (queue.pop_front(e)) out.push_back(Describe(e));
@@ -317,6 +318,30 @@ TEST_F(Automation, HostEditsReachTheProcessorAndTheControllerQueues) {
       Drain(Mgr().ToController()));
   Block(1024.0);
   EXPECT_EQ(0, fChanges.getParameterCount()) << "one-off values play once";
+}
+
+// A host that sets values over and over while nothing takes its edits (no block, no idle
+// work): the queue for the controller holds what the controller would end up with, each
+// parameter's gesture and latest value in the order the host last set them, and the
+// processor's next block plays each parameter's latest value.
+TEST_F(Automation, EditsRepeatedWhileNothingTakesThemKeepEachParametersLatest) {
+  Make();
+  fLink.editTime = 64.0;
+  for (int i = 0; i < 3000; ++i) {
+    fSettings->SetBypassed(i % 2 == 0);  // begin, value, end
+    Mgr().SetValue(kEffectGain, static_cast<float>(i % 100) / 100.0f);
+    const int32_t latency = kEffectLatency;
+    float steps = static_cast<float>(i % 8);
+    EXPECT_TRUE(Mgr().HandleMessage(3, &latency, &steps));
+  }
+  EXPECT_EQ((std::vector<std::string>{"t64 id3 v0.0000 type1 src2", "t64 id3 v0.0000 type0 src2",
+                                      "t64 id3 v0.0000 type2 src2", "t64 id1 v0.9900 type0 src2",
+                                      "t64 id5 v0.8750 type0 src2"}),
+            Drain(Mgr().HostEdits()));
+  Block(512.0);
+  EXPECT_EQ(std::vector<std::string>{"0:0.0000"}, Points(fChanges, kEffectBypass));
+  EXPECT_EQ(std::vector<std::string>{"0:0.9900"}, Points(fChanges, kEffectGain));
+  EXPECT_EQ(std::vector<std::string>{"0:0.8750"}, Points(fChanges, kEffectLatency));
 }
 
 // The idle chore falls behind the audio thread: the values the processor was given wait for

@@ -363,6 +363,35 @@ TEST_F(Effect, IdleWorkHandsEditsAndOutputsToTheController) {
   EXPECT_EQ(1u, fEffect->PendingEvents()) << "the second block's peak waits";
 }
 
+// A host whose MIDI runs ahead of the plug-in's latency: its edits made while the transport
+// stands are due only once the next block has started, and while they wait, each parameter's
+// latest takes the place of the ones before it.
+TEST_F(Effect, EditsWhileStoppedWaitForTheNextBlockWithoutPilingUp) {
+  fContext.midiExtra = 256;
+  fProc = NewProc();
+  Render(fProc);
+  CallLog log;
+  ZunVSTAutomationMgr& mgr = fEffect->AutomationMgr();
+  for (int i = 0; i < 500; ++i) {
+    mgr.SetTouched(kEffectMode, true);
+    mgr.SetValue(kEffectMode, static_cast<float>(i % 3));
+    mgr.SetTouched(kEffectMode, false);
+    mgr.SetValue(kEffectGain, static_cast<float>(i % 100) / 100.0f);
+    win::fakeclock::Advance(100);
+    HostServices::Get().RunIdleChores();
+  }
+  EXPECT_TRUE(log.matching("effect.controller.").empty()) << "not due before the next block";
+  EXPECT_EQ(5u, fEffect->PendingEvents()) << "a gesture and a value each, and the first peak";
+  Render(fProc);
+  win::fakeclock::Advance(100);
+  HostServices::Get().RunIdleChores();
+  EXPECT_EQ(
+      (std::vector<std::string>{
+          "effect.controller.beginEditFromHost 2", "effect.controller.setParamNormalized 2 0.5",
+          "effect.controller.endEditFromHost 2", "effect.controller.setParamNormalized 1 0.99"}),
+      log.matching("effect.controller."));
+}
+
 // Settings saved from an effect whose plug-in played the host's values, restored into a fresh
 // effect before or after it has a processor: the fresh effect sounds as the original from its
 // first block (its ramps, still at their defaults, do not reach the plug-in over the restored

@@ -17,6 +17,7 @@
 #include "shell/ZunVST3SupportEffect.h"
 #include "shell/ZunVST3SupportProc.h"
 #include "shell/ZunVST3SupportSettings.h"
+#include "shell/ZunVSTAutomationMgr.h"
 #include "win/Clock.h"
 
 namespace {
@@ -124,6 +125,25 @@ TEST_F(NoAllocation, RenderCallsMakeNoHeapCallsAfterTheFirstBlock) {
   EXPECT_EQ(shortSysex, std::vector<uint8_t>(e.data.bytes, e.data.bytes + 4));
   EXPECT_EQ(0, list.Dropped()) << "everything fitted in the room made beforehand";
   EXPECT_EQ(0, fEffect->Processor()->Data().inputChanges.Dropped());
+}
+
+// A host that sets values over and over while no block runs and no idle work takes its edits:
+// once each parameter has its place in the queues, memory stays as it is.
+TEST_F(NoAllocation, EditsRepeatedWhileNothingTakesThemMakeNoHeapCalls) {
+  Render();
+  ZunVSTAutomationMgr& mgr = fEffect->AutomationMgr();
+  auto round = [&](int i) {
+    fEffect->GetSettings()->SetBypassed(i % 2 == 0);
+    mgr.SetValue(vst3test::kEffectGain, static_cast<float>(i % 100) / 100.0f);
+    mgr.SetValue(vst3test::kEffectMode, static_cast<float>(i % 3));
+  };
+  for (int i = 0; i < 100; ++i) round(i);
+  const long before = vexatest::CountedNews();
+  vexatest::CountAllocationsOnThisThread(true);
+  for (int i = 0; i < 5000; ++i) round(i);
+  vexatest::CountAllocationsOnThisThread(false);
+  EXPECT_EQ(before, vexatest::CountedNews());
+  EXPECT_EQ(5u, mgr.HostEdits().size()) << "the bypass gesture and three latest values";
 }
 
 // The host's buffer shrinks: the effect re-sets the plug-in from the host's thread and the
