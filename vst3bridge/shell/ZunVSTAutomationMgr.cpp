@@ -91,6 +91,7 @@ ZunVSTAutomationMgr::ZunVSTAutomationMgr(ZunVST3EffectLink& effect, ZunRampSet* 
     bridge::ReportAssert("numRamping == fRampingStateMap.size()");
   fEditedIds.reserve(params.size());
   fOneOffs.reserve(params.size());
+  fLateValues.reserve(params.size());
   fToProcessor.resize(params.size());
   fToProcessorOrder.reserve(params.size());
 
@@ -326,10 +327,21 @@ void ZunVSTAutomationMgr::Process(IZunTimeline* context, bool playing, double st
       fScheduled.pop_back();
       const ParamState* state = Find(static_cast<uint32_t>(s.id));
       if (!state || state->fTouched || state->fBlocked) continue;
-      // A value due before this block (late, or scheduled in the past) plays at its start.
-      auto offset = static_cast<int64_t>(s.time - start);
-      offset = std::clamp<int64_t>(offset, 0, std::max(0, length - 1));
-      AddPoint(changes, static_cast<uint32_t>(s.id), static_cast<int32_t>(offset),
+      const auto offset = static_cast<int64_t>(s.time - start);
+      if (offset < 0) {
+        // Due before this block (late, or scheduled in the past): it plays at the block's
+        // start, where of several for one parameter the latest stands, as it would have.
+        const auto id = static_cast<uint32_t>(s.id);
+        auto same = std::find_if(fLateValues.begin(), fLateValues.end(),
+                                 [&](const AutomationEvent& e) { return e.id == id; });
+        if (same != fLateValues.end())
+          same->value = state->FromHost(s.value);
+        else if (fLateValues.size() < fLateValues.capacity())
+          fLateValues.push_back({start, id, state->FromHost(s.value)});
+        continue;
+      }
+      AddPoint(changes, static_cast<uint32_t>(s.id),
+               static_cast<int32_t>(std::min<int64_t>(offset, std::max(0, length - 1))),
                state->FromHost(s.value));
     }
     fMutex.Unlock();
@@ -358,6 +370,10 @@ void ZunVSTAutomationMgr::Process(IZunTimeline* context, bool playing, double st
     fQueueLock.Leave();
   }
   for (const AutomationEvent& e : fOneOffs) AddPoint(changes, e.id, 0, static_cast<float>(e.value));
+  // Late values come before anything else at the block's start, so a point already there
+  // stands.
+  for (const AutomationEvent& e : fLateValues) AddPoint(changes, e.id, 0, e.value);
+  fLateValues.clear();
 
   for (int32_t i = 0; i < changes.getParameterCount(); ++i) {
     Steinberg::Vst::IParamValueQueue* queue = changes.getParameterData(i);

@@ -169,8 +169,10 @@ class ZunVSTAutomationMgr final
   // lets go, so none is lost.
   std::mutex fWaitingLock;
   std::deque<Message> fWaiting;
-  // Audio thread: the block's one-off values and the ids the plug-in itself set.
+  // Audio thread: the block's one-off values and the ids the plug-in itself set, and the
+  // latest of the scheduled values due before the block.
   std::vector<AutomationEvent> fOneOffs;
+  std::vector<AutomationEvent> fLateValues;
   std::vector<uint32_t> fEditedIds;
 
   struct RampReader {

@@ -253,6 +253,31 @@ TEST_F(Automation, ScheduledValuesReachTheBlockTheyFallIn) {
   EXPECT_EQ((std::vector<std::string>{"0:0.9000", "511:0.7000"}), Points(fChanges, kEffectGain));
 }
 
+// Values due before the block (late, or scheduled into the past) play at its start, and as
+// they would have played, the latest of them is the one the parameter keeps; a value due at
+// the start itself, or a one-off value, comes after them.
+TEST_F(Automation, LateScheduledValuesLeaveTheLatestAtTheBlockStart) {
+  struct LateCase {
+    std::vector<std::pair<float, double>> scheduled;  // host value, time
+    std::vector<std::string> points;                  // in the block at 1000
+    float oneOff = -1.0f;                             // a value the host sets, when >= 0
+  };
+  const LateCase cases[] = {
+      {{{0.3f, 900.0}, {0.5f, 950.0}}, {"0:0.5000"}},
+      {{{0.5f, 950.0}, {0.3f, 900.0}}, {"0:0.5000"}},
+      {{{0.3f, 900.0}, {0.6f, 1000.0}}, {"0:0.6000"}},
+      {{{0.3f, 900.0}, {0.4f, 960.0}, {0.7f, 1100.0}}, {"0:0.4000", "100:0.7000"}},
+      {{{0.3f, 900.0}}, {"0:0.8000"}, 0.8f},
+  };
+  Make();
+  for (const LateCase& c : cases) {
+    for (const auto& [value, time] : c.scheduled) Mgr().ScheduleValue(kEffectGain, value, time);
+    if (c.oneOff >= 0.0f) Mgr().SetValue(kEffectGain, c.oneOff);
+    Block(1000.0);
+    EXPECT_EQ(c.points, Points(fChanges, kEffectGain)) << c.scheduled.size();
+  }
+}
+
 TEST_F(Automation, EqualTimesKeepTheirOrderAndTouchedValuesAreDropped) {
   Make();
   Mgr().ScheduleValue(kEffectMode, 1.0f, 10.5);
