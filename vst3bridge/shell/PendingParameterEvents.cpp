@@ -6,6 +6,11 @@
 
 void PendingParameterEvents::Insert(const AutomationEvent& event) {
   constexpr int32_t kGone = -1;
+  if (!(event.time == event.time)) {
+    // A time that is no number has no place among the others, and nothing to merge with.
+    fEvents.push_back(event);
+    return;
+  }
   const auto [first, last] = std::equal_range(
       fEvents.begin(), fEvents.end(), event,
       [](const AutomationEvent& a, const AutomationEvent& b) { return a.time < b.time; });

@@ -101,6 +101,10 @@ TEST(HostEditQueue, PendingEventsOfOneTimeCollapseTheSameWay) {
   for (const AutomationEvent& e : Parse("1:0.1@64 2:0.5@0 1:B@0 1:0.2@0 1:E@0 1:B@0 1:0.3@0"))
     pending.Insert(e);
   EXPECT_EQ(4u, pending.Size()) << "2:0.5@0 1:B@0 1:0.3@0 1:0.1@64";
+  // A time that is no number (a broken host's position) is of no time the others have.
+  PendingParameterEvents broken;
+  for (const AutomationEvent& e : Parse("1:0.1@0 1:0.2@64 1:0.3@nan")) broken.Insert(e);
+  EXPECT_EQ(3u, broken.Size());
 }
 
 // Taken edits are gone from the queue: a begin that follows an end the controller already has
