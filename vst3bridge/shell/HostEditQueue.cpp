@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace bridge {
 
@@ -17,6 +18,9 @@ void HostEditQueue::Put(const AutomationEvent& event, size_t slot) {
   Run& run = fRuns.at(slot);
   if (!run.at.empty() && !SameTime(run.time, event.time)) run.at.clear();
   run.time = event.time;
+  // Room first: once an earlier edit has made way for this one, nothing may fail.
+  if (fEvents.size() == fEvents.capacity()) fEvents.reserve(2 * fEvents.capacity() + 16);
+  if (run.at.size() == run.at.capacity()) run.at.reserve(2 * run.at.capacity() + 4);
   const bool needed = MergeIntoRun(
       run.at, event.type, [&](size_t at) { return fEvents[at].type; },
       [&](size_t at) {
@@ -36,7 +40,11 @@ void HostEditQueue::Put(const AutomationEvent& event, size_t slot) {
 }
 
 void HostEditQueue::CompactLocked() {
-  fNewPlace.assign(fEvents.size(), 0);
+  try {
+    fNewPlace.assign(fEvents.size(), 0);
+  } catch (const std::bad_alloc&) {
+    return;  // the holes stay until a later edit finds the memory
+  }
   size_t kept = 0;
   for (size_t i = 0; i < fEvents.size(); ++i) {
     if (fEvents[i].type == kGone) continue;

@@ -16,7 +16,7 @@ namespace bridge {
 class HostEditQueue {
  public:
   // `slots`: one per parameter of the class.
-  explicit HostEditQueue(size_t slots) : fRuns(slots) {}
+  explicit HostEditQueue(size_t slots) : fRuns(slots) { fListed.reserve(slots); }
   HostEditQueue(const HostEditQueue&) = delete;
   HostEditQueue& operator=(const HostEditQueue&) = delete;
 

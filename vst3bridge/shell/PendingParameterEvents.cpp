@@ -11,6 +11,8 @@ void PendingParameterEvents::Insert(const AutomationEvent& event) {
     fEvents.push_back(event);
     return;
   }
+  // Room first: once an earlier event has made way for this one, nothing may fail.
+  if (fEvents.size() == fEvents.capacity()) fEvents.reserve(2 * fEvents.capacity() + 16);
   const auto [first, last] = std::equal_range(
       fEvents.begin(), fEvents.end(), event,
       [](const AutomationEvent& a, const AutomationEvent& b) { return a.time < b.time; });
