@@ -44,6 +44,10 @@ void SoundEngine::Stop() {
 }
 
 void SoundEngine::SetSampleRate(double rate) {
+  // The glide time is set in seconds but kept in samples: it keeps its seconds at a new rate.
+  float& glide = fNotes.Performance().glideTime;
+  if (fClock.sampleRate > 0.0 && rate > 0.0)
+    glide = static_cast<float>(double(glide) * rate / fClock.sampleRate);
   fClock.sampleRate = rate;
   RecomputeControlPeriod();
   fTempo.sampleRate = rate;

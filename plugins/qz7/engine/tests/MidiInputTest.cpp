@@ -235,4 +235,29 @@ TEST(MidiInput, EngineSettingsPlainAndNormalized) {
   EXPECT_EQ(e.Arp().Octaves(), 0);
 }
 
+// The glide time is set in seconds (engine setting 13, controller 5) and kept in samples: a
+// host that sets processing up again at another rate must not change how long a glide takes.
+TEST(MidiInput, GlideTimeKeepsItsSecondsAcrossRateChanges) {
+  struct Step {
+    double rate;
+    double samples;  // 0.5 s at that rate
+  };
+  MidiRig r;
+  auto& e = r.engine;
+  e.SetSampleRate(44100.0);
+  e.ApplyEngineSetting(13, 0.5f);
+  for (const Step s : {Step{96000.0, 48000.0}, Step{22050.0, 11025.0}, Step{176400.0, 88200.0},
+                       Step{44100.0, 22050.0}}) {
+    e.SetSampleRate(s.rate);
+    EXPECT_FLOAT_EQ(r.Perf().glideTime, float(s.samples)) << s.rate << " Hz";
+    EXPECT_NEAR(e.GetPortamentoSeconds(), 0.5, 1e-6) << s.rate << " Hz";
+  }
+  // Set by the controller, then the rate changes.
+  e.SetSampleRate(48000.0);
+  r.Send({0xB0, 5, 127});
+  const double seconds = e.GetPortamentoSeconds();
+  e.SetSampleRate(96000.0);
+  EXPECT_NEAR(e.GetPortamentoSeconds(), seconds, 1e-6 * seconds);
+}
+
 }  // namespace
