@@ -95,6 +95,7 @@ void RowBadValues(const Target& t, Report& r);
 void RowLoudInput(const Target& t, Report& r);
 void RowBlockSizes(const Target& t, Report& r);
 void RowSampleRates(const Target& t, Report& r);
+void CheckRateChanges(const Target& t, Report& r);  // RowSampleRates' rate changes
 void RowSilence(const Target& t, Report& r);
 void RowPresets(const Target& t, Report& r);
 void RowMidRenderState(const Target& t, Report& r);

@@ -416,6 +416,7 @@ void RowSampleRates(const Target& t, Report& r) {
     r.Fail(where +
            ": silent after a rate change to 96000 Hz, where a fresh instance at that "
            "rate is not");
+  CheckRateChanges(t, r);
 }
 
 void RowSilence(const Target& t, Report& r) {
