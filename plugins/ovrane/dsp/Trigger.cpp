@@ -5,9 +5,13 @@ namespace ovrane {
 TriggerResult DetectTrigger(const float* level, const RampPair* params, int32_t framesLeft,
                             int32_t segmentStart, GateState& gate, uint8_t& gateReadBack,
                             const LogCurve& triggerCurve) {
-  const RampPair threshold = ComputeLogRamp(triggerCurve, params[0], framesLeft);
-  const float t0 = threshold.value, dt = threshold.change;
   const int32_t m = segmentStart;
+  // The threshold line runs from this segment's first frame to the slice's end. A line from the
+  // slice start squeezed into the frames left runs off the curve: with the level lowered it
+  // falls below zero and silence opens the gate.
+  const RampPair threshold =
+      ComputeLogRamp(triggerCurve, {params[0].At(m), params[0].change}, framesLeft);
+  const float t0 = threshold.value, dt = threshold.change;
   uint8_t changed = 0;
   if (m == 0) {
     const double l = level[0];
@@ -19,7 +23,7 @@ TriggerResult DetectTrigger(const float* level, const RampPair* params, int32_t 
   TriggerResult result{framesLeft, static_cast<uint8_t>(gate.pending || changed)};
   gateReadBack = gate.open;
   for (int32_t i = 1; i < framesLeft; ++i) {
-    const float t = static_cast<float>(m + i) * dt + t0;
+    const float t = static_cast<float>(i) * dt + t0;
     const float l = level[m + i];
     if (!gate.open ? l > t : l < 0.5f * t) {
       gate.open = !gate.open;

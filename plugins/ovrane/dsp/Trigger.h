@@ -19,7 +19,7 @@ struct TriggerResult {
 };
 
 // From segment start m with framesLeft = count - m; the threshold is the trigger curve over
-// parameter entry 0 from the slice start.
+// parameter entry 0 as a straight line from frame m to the slice's end.
 TriggerResult DetectTrigger(const float* level, const RampPair* params, int32_t framesLeft,
                             int32_t segmentStart, GateState& gate, uint8_t& gateReadBack,
                             const LogCurve& triggerCurve);

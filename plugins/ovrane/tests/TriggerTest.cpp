@@ -115,6 +115,87 @@ TEST(OvraneTrigger, GateOpenAtTheSliceStart) {
   EXPECT_EQ(gate.open, 1);
 }
 
+namespace {
+struct GateChanges {
+  std::vector<int32_t> opened, closed;
+};
+
+// Runs one slice through the trigger the way the voice does, segment by segment, and lists the
+// frames where the gate opened and closed.
+GateChanges RunSlice(const std::vector<float>& level, RampPair triggerLevel) {
+  const int32_t count = static_cast<int32_t>(level.size());
+  const RampPair params[1] = {triggerLevel};
+  GateState gate;
+  uint8_t readBack = 0;
+  GateChanges changes;
+  auto note = [&](int32_t frame, uint8_t open) {
+    (open ? changes.opened : changes.closed).push_back(frame);
+  };
+  for (int32_t m = 0; m < count;) {
+    const uint8_t wasOpen = gate.open;
+    const TriggerResult r =
+        DetectTrigger(level.data(), params, count - m, m, gate, readBack, kTriggerCurve);
+    if (m == 0 && readBack != wasOpen) note(0, readBack);
+    if (r.length < 1 || r.length > count - m) {
+      ADD_FAILURE() << "segment of " << r.length << " at " << m;
+      break;
+    }
+    m += r.length;
+    if (m < count) note(m, gate.open);
+  }
+  return changes;
+}
+
+std::vector<float> Levels(std::initializer_list<std::pair<int32_t, float>> runs) {
+  std::vector<float> level;
+  for (auto [frames, value] : runs) level.insert(level.end(), size_t(frames), value);
+  return level;
+}
+}  // namespace
+
+// The threshold at a frame is the trigger level's curve at that frame, taken as a straight line
+// over what is left of the slice: 0.0005 at 0, 0.03 at 0.5, 0.25 at 1, and never below the
+// curve's value at the lowest trigger level passed through. The frames below follow from those
+// values.
+TEST(OvraneTrigger, AutomatedLevelMovesTheThreshold) {
+  struct Row {
+    const char* what;
+    float value, change;
+    std::vector<float> level;
+    std::vector<int32_t> opened, closed;
+  };
+  const Row rows[] = {
+      // Steady level: 0.03 to open, 0.015 to close, in every segment.
+      {"steady",
+       0.5f,
+       0.0f,
+       Levels({{20, 0.0f}, {40, 0.05f}, {20, 0.01f}, {20, 0.05f}}),
+       {20, 80},
+       {60}},
+      // Rising 0 to 1 over 100 frames: 0.0005 + 0.002495·k, half of it passes 0.1 at frame 80;
+      // from there the trigger level is above 0.8, a threshold of at least 0.11, above 0.1.
+      {"rising, closes for good", 0.0f, 0.01f, Levels({{100, 0.1f}}), {0}, {80}},
+      // Falling 1 to 0: 0.25 - 0.002495·k falls below 0.05 at frame 81; then it only falls.
+      {"falling, first segment", 1.0f, -0.01f, Levels({{100, 0.05f}}), {81}, {}},
+      // Falling to 0 over the slice: silence after the note closes the gate and keeps it shut.
+      {"falling, silence", 1.0f, -1.0f / 256, Levels({{100, 0.3f}, {156, 0.0f}}), {0}, {100}},
+      {"falling, silence, long slice",
+       1.0f,
+       -1.0f / 4800,
+       Levels({{100, 0.3f}, {4700, 0.0f}}),
+       {0},
+       {100}},
+      // Rising to 1 over the slice: past frame 200 the trigger level is above 0.78, a threshold
+      // of at least 0.1, which 0.05 stays under.
+      {"rising, quiet late", 0.0f, 1.0f / 256, Levels({{200, 0.3f}, {56, 0.05f}}), {0}, {200}},
+  };
+  for (const Row& row : rows) {
+    const GateChanges c = RunSlice(row.level, {row.value, row.change});
+    EXPECT_EQ(c.opened, row.opened) << row.what;
+    EXPECT_EQ(c.closed, row.closed) << row.what;
+  }
+}
+
 TEST(OvraneLevelAnalysis, FollowersTrackAndDecay) {
   const double rate = 48000.0;
   LevelAnalysis analysis(rate);
