@@ -411,6 +411,15 @@ void HostModel::AddSliceValue(ZunRampSet* set, int32_t id, float value) {
   ++set->script.slices.back().valueCount;
 }
 
+bool HostModel::SchedulesValues(ZunRampSet* set, int32_t id) {
+  return set && set->automation && !set->Find(id) &&
+         std::find(set->discreteIds.begin(), set->discreteIds.end(), id) != set->discreteIds.end();
+}
+
+void HostModel::ScheduleValue(ZunRampSet* set, int32_t id, float value, double sampleTime) {
+  if (SchedulesValues(set, id)) set->automation->ScheduleValue(id, value, sampleTime);
+}
+
 void HostModel::SetBlockLength(ZunRampSet* set, int32_t length) {
   std::lock_guard lock(fMutex);
   set->blockLength = length;

@@ -16,6 +16,7 @@
 #include "host/HostMidi.h"
 #include "host/HostModel.h"
 #include "host/HostRender.h"
+#include "host/IZunEffectAutomationMgr.h"
 #include "host/IZunHostPresetMgr.h"
 #include "host/MemoryVexaStream.h"
 #include "host/VexaAudioSystem.h"
@@ -73,6 +74,64 @@ TEST_F(HostModelTest, HookAnswersAndSilence) {
   HostModel::Get().SetHostText("vexahost");
   EXPECT_TRUE(ZunEffectHelper_Hook(0, kZunHookHostText, nullptr, &out));
   EXPECT_STREQ("vex", small);
+}
+
+// Records what the host schedules; every other slot is idle.
+class SchedulingAutomation final : public IZunEffectAutomationMgr {
+ public:
+  struct Call {
+    int32_t id;
+    float value;
+    double time;
+  };
+  std::vector<Call> calls;
+  int32_t QueryInterface(const void*, void**) override { return VexaCOM::kE_NOINTERFACE; }
+  int32_t AddRef() override { return ++fRefs; }
+  int32_t Release() override { return --fRefs; }
+  void SetMarked(int32_t, bool) override {}
+  bool IsMarked(int32_t) override { return false; }
+  void ClearScheduled() override {}
+  void ClearScheduledFrom(double) override {}
+  bool IsTouched(int32_t) override { return false; }
+  void SetTouched(int32_t, bool) override {}
+  void SetBlocked(int32_t, bool) override {}
+  void SetValue(int32_t, float) override {}
+  float GetValueAgain(int32_t) override { return 0.0f; }
+  void ScheduleValue(int32_t id, float value, double time) override {
+    calls.push_back({id, value, time});
+  }
+  void Unused14() override {}
+  float GetValue(int32_t) override { return 0.0f; }
+  bool HandleMessage(int32_t, const int32_t*, void*) override { return false; }
+
+ private:
+  int32_t fRefs = 1;
+};
+
+TEST_F(HostModelTest, SteppedParametersWithoutRampsTakeScheduledValues) {
+  ZunRampSet* set = ZunEffectRampSet_MakeRampSetForSettings(nullptr);
+  ASSERT_TRUE(set);
+  VexaErrorInfo err{};
+  ZunEffectRampSet_AddRamp(set, &err, 1, 0.5f);
+  EXPECT_FALSE(HostModel::SchedulesValues(set, 2));  // no manager yet
+  SchedulingAutomation automation;
+  const int32_t stepped[] = {2, 3};
+  ZunEffectRampSet_RegisterAutomationMgr(set, &automation, stepped, 2);
+  const struct {
+    int32_t id;
+    bool scheduled;
+  } cases[] = {{1, false}, {2, true}, {3, true}, {4, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.scheduled, HostModel::SchedulesValues(set, c.id)) << c.id;
+    HostModel::ScheduleValue(set, c.id, 1.0f, 700.0 + c.id);
+  }
+  ASSERT_EQ(2u, automation.calls.size());
+  EXPECT_EQ(2, automation.calls[0].id);
+  EXPECT_FLOAT_EQ(1.0f, automation.calls[0].value);
+  EXPECT_DOUBLE_EQ(702.0, automation.calls[0].time);
+  EXPECT_EQ(3, automation.calls[1].id);
+  EXPECT_FALSE(HostModel::SchedulesValues(nullptr, 2));
+  ZunEffectRampSet_Delete(set);
 }
 
 TEST_F(HostModelTest, RampSetsAndScriptedSlices) {

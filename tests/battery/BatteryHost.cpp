@@ -159,6 +159,14 @@ void Instance::Render(const Channels& input, int64_t from, int64_t frames, const
     for (size_t c = size_t(fInputs); c < fStatus.size(); ++c) fStatus[c] = 0;
 
     if (!plan.automation.empty()) {
+      // A stepped parameter without a ramp (a bridged plug-in's) gets its steps in this block
+      // as values scheduled at their sample times on the timeline; the rest ride the slices.
+      for (const auto& [id, steps] : plan.automation) {
+        if (!HostModel::SchedulesValues(ramps, id)) continue;
+        for (size_t& k = next[id]; k < steps.size() && steps[k].first < start + B; ++k)
+          HostModel::ScheduleValue(ramps, id, steps[k].second,
+                                   fTimeline.samplePosition + double(steps[k].first - start));
+      }
       // Slices: a new one at each step inside the block.
       std::vector<int32_t> cuts{0};
       for (const auto& [id, steps] : plan.automation)

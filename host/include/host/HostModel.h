@@ -81,6 +81,11 @@ class __attribute__((visibility("default"))) HostModel {
   // one slice covers the block.
   void ScriptSlices(ZunRampSet* set, const std::vector<ScriptedSlice>& slices);
   void SetBlockLength(ZunRampSet* set, int32_t length);
+  // A parameter that has no ramp but that the set's automation manager named stepped takes
+  // its automation as values scheduled at sample times through that manager (host form: the
+  // step index), not as slice values. Called by the thread that scripts the blocks.
+  static bool SchedulesValues(ZunRampSet* set, int32_t id);
+  static void ScheduleValue(ZunRampSet* set, int32_t id, float value, double sampleTime);
 
   // The same script written in place by the thread that renders, between its render calls:
   // no lock, and no heap call within the room reserved beforehand (on another thread) for
