@@ -120,6 +120,17 @@ AudioEngine::AudioEngine(IZunEffectProc* proc, ZunRampSet* ramps, EngineConfig c
   fTimeline.samplePosition = double(fConfig.startPosition);
   fMidiReady.store(fHasMidi ? 0 : INT64_MAX, std::memory_order_relaxed);
 
+  // A stepped parameter without a ramp (a bridged plug-in's) takes its steps as values the
+  // host schedules at timeline positions: all of them now, before the audio thread runs.
+  for (auto it = fConfig.automation.begin(); it != fConfig.automation.end();) {
+    if (!HostModel::SchedulesValues(fRamps, it->first)) {
+      ++it;
+      continue;
+    }
+    for (const auto& [frame, value] : it->second)
+      HostModel::ScheduleValue(fRamps, it->first, value, TimelineAt(frame));
+    it = fConfig.automation.erase(it);
+  }
   // The automation as one table in frame order; a parameter's points keep their order, so
   // that of two at one frame the later one holds.
   for (const auto& [id, steps] : fConfig.automation) {
@@ -133,6 +144,22 @@ AudioEngine::AudioEngine(IZunEffectProc* proc, ZunRampSet* ramps, EngineConfig c
   fHasValue.assign(fIds.size(), 0);
   const size_t cuts = std::min(size_t(fConfig.block), fPoints.size()) + 1;
   if (!fIds.empty()) HostModel::Get().ReserveScript(fRamps, cuts, cuts * fIds.size());
+}
+
+double AudioEngine::TimelineAt(int64_t frame) const {
+  // A transport change governs the block that holds its frame and those after it.
+  const int64_t B = fConfig.block, block = frame / B;
+  bool playing = fTimeline.playing;
+  int64_t from = 0, played = 0;
+  for (const auto& [at, state] : fConfig.transport) {
+    if (at / B > block) break;
+    if (playing) played += at / B - from;
+    from = at / B;
+    playing = state;
+  }
+  if (playing) played += block - from;
+  const double start = double(fConfig.startPosition) + double(played) * double(B);
+  return playing ? start + double(frame - block * B) : start;
 }
 
 AudioEngine::~AudioEngine() {

@@ -146,6 +146,9 @@ class AudioEngine {
   void AudioLoop();
   bool RenderBlock(int64_t start, int32_t frames);  // false when the render call failed
   void Script(int64_t start);
+  // Where the timeline stands when the block holding `frame` plays that frame (a stopped
+  // transport holds its position).
+  double TimelineAt(int64_t frame) const;
   void SendMidiAhead();
   bool Stopped() const { return fStop.load(std::memory_order_acquire); }
 

@@ -2,7 +2,9 @@
 """vexahost renders through the bridge as through any plug-in: the test effect's output is its
 input times its gain (-24 to +24 dB over the normalized range), the gain set on the command line
 and then automated: the new gain starts at one sample within the block after the automated change
-and holds from there on."""
+and holds from there on. The mode, a stepped parameter without a host ramp, is automated by
+values scheduled at sample times: clean (y = x), warm (tanh x) and hot (tanh 2x), each from its
+own sample, wherever the transport starts."""
 import os
 import subprocess
 import sys
@@ -52,4 +54,18 @@ with tempfile.TemporaryDirectory() as folder:
         sys.exit(f"sample {bad}: neither the old gain {old} nor, from {switch} on, the new {new}")
     if not change <= switch < change + BLOCK:
         sys.exit(f"the new gain starts at sample {switch}, not within a block after {change}")
+
+    warm, hot = 4801, 14400
+    for start in ("0", "2.5"):
+        run = subprocess.run([vexahost, "render", bridge, "--in", source, "--out", result, "--set", "1=0.5",
+                              "--start", start, "--automate", f"2:{warm / RATE}=1,{hot / RATE}=2"],
+                             env=env, capture_output=True, text=True)
+        print(run.stdout, run.stderr)
+        if run.returncode != 0:
+            sys.exit("mode render failed")
+        y = read(result)
+        want = np.concatenate([x[:warm], np.tanh(x[warm:hot]), np.tanh(2.0 * x[hot:])])
+        wrong = np.nonzero(np.any(np.abs(y - want) > 2e-6, axis=1))[0]
+        if wrong.size:
+            sys.exit(f"start {start} s: the automated mode is wrong from sample {int(wrong[0])} on")
 print("ok")
