@@ -85,7 +85,9 @@ CommandLine RenderLine(RenderArgs& a) {
               })
       .Option("--automate", "ID:T=V,...",
               "steps of an automatable parameter (repeatable): from T seconds on it takes the "
-              "value V; values as for --set",
+              "value V; values as for --set. A bridged VST 3 plug-in's stepped parameter has no "
+              "ramp: its steps are scheduled on the host's timeline, so one that falls while the "
+              "transport stands still takes effect when it plays again",
               [&a](const std::string& v) {
                 int32_t id = 0;
                 std::vector<std::pair<double, double>> points;

@@ -55,11 +55,15 @@ with tempfile.TemporaryDirectory() as folder:
     if not change <= switch < change + BLOCK:
         sys.exit(f"the new gain starts at sample {switch}, not within a block after {change}")
 
-    warm, hot = 4801, 14400
-    for start in ("0", "2.5"):
+    # (options, sample from which the mode is warm, sample from which it is hot). A transport
+    # change counts from the block that holds its frame; a step due while the transport stands
+    # still waits for it to play again (here from the block holding 0.15 s).
+    cases = [(["--start", "0"], 4801, 14400), (["--start", "2.5"], 4801, 14400),
+             (["--transport", "play,stop@0.05,play@0.15"], 7200 // BLOCK * BLOCK, 14400)]
+    for options, warm, hot in cases:
+        steps = f"2:{4801 / RATE}=1,{14400 / RATE}=2"
         run = subprocess.run([vexahost, "render", bridge, "--in", source, "--out", result, "--set", "1=0.5",
-                              "--start", start, "--automate", f"2:{warm / RATE}=1,{hot / RATE}=2"],
-                             env=env, capture_output=True, text=True)
+                              "--automate", steps] + options, env=env, capture_output=True, text=True)
         print(run.stdout, run.stderr)
         if run.returncode != 0:
             sys.exit("mode render failed")
@@ -67,5 +71,5 @@ with tempfile.TemporaryDirectory() as folder:
         want = np.concatenate([x[:warm], np.tanh(x[warm:hot]), np.tanh(2.0 * x[hot:])])
         wrong = np.nonzero(np.any(np.abs(y - want) > 2e-6, axis=1))[0]
         if wrong.size:
-            sys.exit(f"start {start} s: the automated mode is wrong from sample {int(wrong[0])} on")
+            sys.exit(f"{' '.join(options)}: the automated mode is wrong from sample {int(wrong[0])} on")
 print("ok")
