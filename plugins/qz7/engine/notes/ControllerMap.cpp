@@ -19,10 +19,6 @@ bool ControllerMap::CheckInvariants() const {
   return true;
 }
 
-int32_t ControllerMap::ParameterForController(int32_t cc) const {
-  return ValidController(cc) ? fAssignment[cc] : -1;
-}
-
 int32_t ControllerMap::ControllerForParameter(int32_t id) const {
   if (fCount == 0 || id == -1) return -1;
   for (int32_t i = 0; i < kControllers; ++i)

@@ -16,7 +16,9 @@ class ControllerMap : public virtual Invariable<ControllerMap> {
   virtual bool CheckInvariants() const;
 
   // -1 when none, also for numbers outside 0..126.
-  int32_t ParameterForController(int32_t cc) const;
+  int32_t ParameterForController(int32_t cc) const {
+    return cc >= 0 && cc < kControllers ? fAssignment[cc] : -1;
+  }
   int32_t ControllerForParameter(int32_t id) const;
   // Moves `id` to `cc`, replacing what `cc` drove. Numbers outside 0..126 are refused.
   void Assign(int32_t cc, int32_t id);

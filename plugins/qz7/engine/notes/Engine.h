@@ -117,6 +117,9 @@ class SoundEngine : public System,
   int32_t GetParameterForController(int32_t cc) const override {
     return fControllers.ParameterForController(cc);
   }
+  void GetParametersForControllers(int32_t* out, int32_t count) const override {
+    for (int32_t cc = 0; cc < count; ++cc) out[cc] = fControllers.ParameterForController(cc);
+  }
   void RemoveControllerAssignment(int32_t id) override;
   void ClearControllerAssignments() override;
   const ControllerMap& Controllers() const { return fControllers; }

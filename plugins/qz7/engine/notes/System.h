@@ -71,6 +71,10 @@ class SoundOwner {
   virtual int32_t GetControllerForParameter(int32_t id) const = 0;
   // The parameter a controller number drives; -1 for none.
   virtual int32_t GetParameterForController(int32_t) const { return -1; }
+  // The same for controllers 0..count-1 at once: the sound shares them on every render call.
+  virtual void GetParametersForControllers(int32_t* out, int32_t count) const {
+    for (int32_t cc = 0; cc < count; ++cc) out[cc] = GetParameterForController(cc);
+  }
   virtual void RemoveControllerAssignment(int32_t id) = 0;
   virtual void ClearControllerAssignments() = 0;
 };

@@ -294,9 +294,12 @@ void Sound::PushPendingParameters() {
 
 void Sound::ShareOwnerState() {
   fSharedNoteCount.store(fOwner ? fOwner->SoundingNoteCount() : 0, std::memory_order_relaxed);
-  for (int32_t cc = 0; cc < ControllerMap::kControllers; ++cc)
-    fSharedControllers[static_cast<size_t>(cc)].store(
-        fOwner ? fOwner->GetParameterForController(cc) : -1, std::memory_order_relaxed);
+  // One call for the whole table: this runs at every automation slice.
+  std::array<int32_t, ControllerMap::kControllers> parameters;
+  parameters.fill(-1);
+  if (fOwner) fOwner->GetParametersForControllers(parameters.data(), ControllerMap::kControllers);
+  for (size_t cc = 0; cc < parameters.size(); ++cc)
+    fSharedControllers[cc].store(parameters[cc], std::memory_order_relaxed);
   fSharedLearnTarget.store(fOwner ? fOwner->GetLearnTarget() : -1, std::memory_order_relaxed);
 }
 
