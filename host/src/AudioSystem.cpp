@@ -66,7 +66,7 @@ void ZunEffectRampSet_AddRamp(ZunRampSet* set, VexaErrorInfo* error, int32_t id,
   if (auto* r = set->Find(id))
     r->value.store(initial, std::memory_order_relaxed);
   else
-    set->ramps.emplace_back(id, initial);
+    set->Add(id, initial);
 }
 
 float ZunEffectRampSet_GetCurrentRampValue(ZunRampSet* set, int32_t id) {

@@ -320,7 +320,7 @@ bool HostModel::Hook(uint64_t handle, int32_t selector, const void* input, void*
       const auto* entries =
           reinterpret_cast<const Entry*>(static_cast<const char*>(input) + sizeof(Header));
       for (int32_t i = 0; i < h.count; ++i) {
-        if (!h.set->Find(entries[i].id)) h.set->ramps.emplace_back(entries[i].id, entries[i].value);
+        if (!h.set->Find(entries[i].id)) h.set->Add(entries[i].id, entries[i].value);
       }
       return true;
     }

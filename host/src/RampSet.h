@@ -1,5 +1,6 @@
 #pragma once
 // The host's automation ramps for one settings object.
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <vector>
@@ -62,10 +63,18 @@ struct ZunRampSet {
   IZunEffectAutomationMgr* automation = nullptr;  // referenced
   std::vector<int32_t> discreteIds;
 
+  // Ids in order, each with its ramp's place: a synth's hundreds of ramps are looked up for
+  // every value of every slice.
+  std::vector<std::pair<int32_t, size_t>> byId;
+
   Ramp* Find(int32_t id) {
-    for (Ramp& r : ramps)
-      if (r.id == id) return &r;
-    return nullptr;
+    auto it = std::lower_bound(byId.begin(), byId.end(), std::make_pair(id, size_t(0)));
+    return it != byId.end() && it->first == id ? &ramps[it->second] : nullptr;
+  }
+  void Add(int32_t id, float initial) {
+    auto it = std::lower_bound(byId.begin(), byId.end(), std::make_pair(id, size_t(0)));
+    byId.insert(it, {id, ramps.size()});
+    ramps.emplace_back(id, initial);
   }
   static float Current(const Ramp& r) {
     return r.overridden.load(std::memory_order_acquire)
