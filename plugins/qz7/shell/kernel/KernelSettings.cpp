@@ -103,9 +103,9 @@ class IndexedValueDescriptor final : public ValueDescriptor {
   explicit IndexedValueDescriptor(std::vector<const LocalizedStrings::LocalStr*> names)
       : fNames(std::move(names)) {}
   WideString ValueToText(float value) const override {
-    const auto index = static_cast<int64_t>(value);
-    if (!(value >= 0.0f) || index >= static_cast<int64_t>(fNames.size())) return {};
-    return fNames[static_cast<size_t>(index)]->GetText();
+    // Checked before the conversion: a host may ask for the text of any float, NaN included.
+    if (!(value >= 0.0f && value < static_cast<float>(fNames.size()))) return {};
+    return fNames[static_cast<size_t>(value)]->GetText();
   }
 
  private:

@@ -510,6 +510,31 @@ TEST_F(KernelTest, SettingsThroughTheirParameterDefinitions) {
   EXPECT_EQ(kernel->GetProgramValue(), 1);
 }
 
+// A view setting names its own values only; any other float, however far off, has no text.
+TEST_F(KernelTest, ViewSettingsNameTheirValuesOnly) {
+  VariantInfo variant(0, 0);
+  VEXA_QXR_Lumora::SoundDefGlue definition(deftest::SynthDef());
+  RegisterKernelParameters(variant, definition);
+  const struct {
+    int32_t id;
+    float value;
+    const char16_t* text;
+  } cases[] = {{kLFOView, 0.0f, u"Show LFO 1"},
+               {kLFOView, 5.0f, u"Show LFO 6"},
+               {kLFOView, 5.5f, u"Show LFO 6"},
+               {kLFOView, 6.0f, u""},
+               {kLFOView, -0.5f, u""},
+               {kLFOView, NAN, u""},
+               {kLFOView, INFINITY, u""},
+               {kEnvView, -INFINITY, u""},
+               {kEnvView, 1e30f, u""},
+               {kEnvView, -1e30f, u""},
+               {kEnvView, 3.0f, u"Show Envelope 4"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(variant.FindParameterDef(c.id)->FormatValueWithUnit(c.value), c.text)
+        << c.id << " at " << c.value;
+}
+
 // Only the sections whose options are on are randomised; the definition's section lists are
 // the oracle of which properties belong to which section.
 TEST_F(KernelTest, RandomizeSectionsFollowsTheOptions) {
