@@ -103,14 +103,16 @@ TEST(HostServices, ReportsFromAnyThreadAllocateNothingAndAllArrive) {
         x_Vexa_DebugMessage("T", text.c_str());
       }
     });
-  // The host reads meanwhile, as its GUI thread does.
-  std::vector<std::string> read;
+  // The host reads meanwhile, as its GUI thread does. (Reading and then clearing would drop
+  // what arrives between the two calls.)
+  size_t seen = 0;
   for (int i = 0; i < 50; ++i) {
-    for (auto& r : services.Reports()) read.push_back(r);
-    services.ClearReports();
+    const size_t now = services.Reports().size();
+    EXPECT_LE(seen, now);
+    seen = now;
   }
   for (auto& t : threads) t.join();
-  for (auto& r : services.Reports()) read.push_back(r);
+  const std::vector<std::string> read = services.Reports();
   const std::set<std::string> distinct(read.begin(), read.end());
   EXPECT_EQ(size_t(kThreads * kEach), read.size());
   EXPECT_EQ(size_t(kThreads * kEach), distinct.size());
