@@ -1,6 +1,7 @@
 #include "shell/VSTWrapper.h"
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 #include <stdexcept>
 
@@ -294,6 +295,10 @@ vst3::IPtr<IPlugView> VSTWrapper::CreateEditorView() {
 }
 
 std::pair<std::string, bool> VSTWrapper::GetParamValueString(uint32_t id, double value) {
+  // A plug-in's normalized values lie in 0-1 whatever the host asks: one beyond gets its end's
+  // text, one that is no number none.
+  if (std::isnan(value)) return {"", false};
+  value = std::clamp(value, 0.0, 1.0);
   String128 text{};
   if (Controller()->getParamStringByValue(id, value, text) != kResultOk) return {"", false};
   return {vst3::ToUtf8(text, 128), true};

@@ -102,7 +102,8 @@ class VSTWrapper {
 
   // The controller's "editor" view; the caller owns it.
   vst3::IPtr<Steinberg::IPlugView> CreateEditorView();
-  // The controller's text of a normalized value, UTF-8; {"", false} when it gives none.
+  // The controller's text of a normalized value, UTF-8; {"", false} when it gives none or
+  // the value is no number. A value beyond 0-1 is asked as its nearest end.
   std::pair<std::string, bool> GetParamValueString(uint32_t id, double value);
   // The controller's value of a text (at most 127 units); {0.0, false} when it gives none.
   std::pair<double, bool> GetParamValueByString(uint32_t id, const std::string& text);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -236,6 +238,32 @@ TEST(VSTWrapper, ValueTextsBothWays) {
             wrapper->GetParamValueByString(vst3test::kEffectMode, "Hot"));
   EXPECT_EQ((std::pair<double, bool>{0.0, false}),
             wrapper->GetParamValueByString(vst3test::kEffectMode, "Lukewarm"));
+}
+
+TEST(VSTWrapper, AValueBeyondTheNormalizedRangeGetsItsEndsTextAndOneThatIsNoNumberNone) {
+  // The plug-in only ever sees 0-1: a host may ask for any value.
+  std::unique_ptr<VSTWrapper> wrapper = Wrap(vst3test::kEffectBundle, vst3test::kEffectComponentId);
+  ASSERT_TRUE(wrapper);
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    uint32_t id;
+    double value;
+    std::pair<std::string, bool> text;
+  } cases[] = {
+      {vst3test::kEffectGain, 0.25, {"-12.0", true}},
+      {vst3test::kEffectGain, 1.0, {"24.0", true}},
+      {vst3test::kEffectGain, 7.0, {"24.0", true}},
+      {vst3test::kEffectGain, -0.5, {"-24.0", true}},
+      {vst3test::kEffectGain, -inf, {"-24.0", true}},
+      {vst3test::kEffectGain, std::nan(""), {"", false}},
+      {vst3test::kEffectMode, 0.0, {"Clean", true}},
+      {vst3test::kEffectMode, 2.5, {"Hot", true}},
+      {vst3test::kEffectMode, -3.0, {"Clean", true}},
+      {vst3test::kEffectMode, inf, {"Hot", true}},
+      {vst3test::kEffectMode, -std::nan(""), {"", false}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.text, wrapper->GetParamValueString(c.id, c.value)) << c.id << " " << c.value;
 }
 
 TEST(VSTWrapper, ComponentStateReachesTheControllerFromTheSamePosition) {
