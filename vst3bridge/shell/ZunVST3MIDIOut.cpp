@@ -50,8 +50,7 @@ ZunVST3MIDIOut::ZunVST3MIDIOut(size_t noteOffRoom, size_t sysexPackets) {
 
 void ZunVST3MIDIOut::DeliverParameters(IParameterChanges& changes,
                                        const VST_MIDI::ControllerToParamMap* map, double blockStart,
-                                       MidiOutSink* sink,
-                                       threadsafe_deque<AutomationEvent>& outputChanges) {
+                                       MidiOutSink* sink, ControllerChanges& outputChanges) {
   for (int32 i = 0; i < changes.getParameterCount(); ++i) {
     IParamValueQueue* queue = changes.getParameterData(i);
     if (!queue) continue;
@@ -90,14 +89,7 @@ void ZunVST3MIDIOut::DeliverParameters(IParameterChanges& changes,
       if (queue->getPoint(j, offset, value) != kResultOk) continue;
       const AutomationEvent change{offset + blockStart, id, value, AutomationEvent::kValue,
                                    AutomationEvent::kDelivered};
-      if (outputChanges.try_push_back(change)) continue;
-      // The idle work fell behind: one more node, recycled afterwards. A change dropped here
-      // could be the plug-in's last word on the parameter.
-      try {
-        outputChanges.push_back(change);
-      } catch (const std::bad_alloc&) {
-        fDropped.fetch_add(1, std::memory_order_relaxed);
-      }
+      if (!outputChanges.push_back(change)) fDropped.fetch_add(1, std::memory_order_relaxed);
     }
   }
 }

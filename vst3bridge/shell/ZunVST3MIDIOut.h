@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/ZunMIDI.h"
-#include "shell/ThreadsafeDeque.h"
+#include "shell/ControllerChanges.h"
 #include "shell/ZunVSTAutomationMgr.h"
 #include "vst3/Interfaces.h"
 
@@ -41,14 +41,14 @@ class ZunVST3MIDIOut {
   // onto `outputChanges` at block start + offset.
   void DeliverParameters(Steinberg::Vst::IParameterChanges& changes,
                          const VST_MIDI::ControllerToParamMap* map, double blockStart,
-                         MidiOutSink* sink, threadsafe_deque<AutomationEvent>& outputChanges);
+                         MidiOutSink* sink, ControllerChanges& outputChanges);
   void DeliverEvents(Steinberg::Vst::IEventList& events, double blockStart, MidiOutSink* sink);
   // Sends (when there is a sink) and removes every owed note-off due before `limit`; answers
   // how many stay owed.
   int32_t FlushScheduledNoteOffs(double limit, MidiOutSink* sink);
   size_t ScheduledNoteOffs() const { return fNoteOffs.size(); }
   // Note-offs and system-exclusive messages that found their room full, and output changes
-  // that memory could not hold.
+  // that found neither room nor a parameter's slot.
   int64_t Dropped() const { return fDropped.load(std::memory_order_relaxed); }
 
  private:

@@ -87,7 +87,17 @@ ZunVST3SupportProc::ZunVST3SupportProc(ZunVST3ProcOwner& owner, IZunProcessingCo
     fAuxOutputFlags.assign(static_cast<size_t>(auxOuts), 0);
     fFlags.assign(static_cast<size_t>(std::max({0, numIns, numOuts})), 0);
     Steinberg::Vst::IEditController* controller = fVST ? fVST->Controller() : nullptr;
-    fData->Reserve(controller ? controller->getParameterCount() : 0);
+    const int32_t parameters = controller ? std::max(controller->getParameterCount(), 0) : 0;
+    fData->Reserve(parameters);
+    // A slot for each of the controller's parameters, for output changes the idle work has
+    // not taken yet.
+    std::vector<uint32_t> ids;
+    ids.reserve(static_cast<size_t>(parameters));
+    for (int32_t i = 0; i < parameters; ++i) {
+      Steinberg::Vst::ParameterInfo info{};
+      if (controller->getParameterInfo(i, info) == Steinberg::kResultOk) ids.push_back(info.id);
+    }
+    fOutputChanges.SetIds(std::move(ids));
     fMidiIn.Reserve(std::max(fVST ? fVST->GetEventInputBusCount() : 0, 1), kMidiPortRoom);
   } catch (const std::bad_alloc&) {
     ThrowPluginError(kBridgeOutOfMemory, 1, "");

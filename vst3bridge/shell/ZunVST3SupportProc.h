@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "host/ZunEffectInterfaces.h"
+#include "shell/ControllerChanges.h"
 #include "shell/Locks.h"
 #include "shell/ObjectModel.h"
-#include "shell/ThreadsafeDeque.h"
 #include "shell/ZUNProcessData.h"
 #include "shell/ZunVST3MIDIOut.h"
 #include "shell/ZunVST3MIDISend.h"
@@ -98,7 +98,7 @@ class ZunVST3SupportProc final
   void SetBlockSize(int32_t samples) { fBlockSize = samples; }
   double BlockStart() const { return fBlockStart.load(std::memory_order_acquire); }
   Steinberg::Vst::ZUNProcessData& Data() { return *fData; }
-  bridge::threadsafe_deque<AutomationEvent>& OutputChanges() { return fOutputChanges; }
+  bridge::ControllerChanges& OutputChanges() { return fOutputChanges; }
   const bridge::ZunVST3MIDIOut& MidiOut() const { return fMidiOut; }
 
  private:
@@ -131,7 +131,7 @@ class ZunVST3SupportProc final
   std::atomic<int32_t> fActivity{0};
   std::atomic<double> fBlockStart{0.0};
   std::atomic<int32_t> fProcessMode{0};
-  bridge::threadsafe_deque<AutomationEvent> fOutputChanges;
+  bridge::ControllerChanges fOutputChanges;
   bridge::ZunVST3MIDISend fMidiIn;
   bridge::ZunVST3MIDIOut fMidiOut;
 };

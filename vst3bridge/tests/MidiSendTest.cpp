@@ -358,7 +358,7 @@ TEST(MidiOut, MappedOutputParametersBecomeControllerPacketsOthersWaitForTheContr
   out.Add(12, index)->addPoint(4, 0.5, point);
   out.Add(13, index)->addPoint(5, 0.25, point);  // not mapped
   RecordingSink sink;
-  bridge::threadsafe_deque<AutomationEvent> changes;
+  bridge::ControllerChanges changes;
   bridge::ZunVST3MIDIOut midiOut;
   midiOut.DeliverParameters(out, &map, 48000.0, &sink, changes);
   EXPECT_EQ((std::vector<std::string>{"48000 2: B2 07 40", "48064 2: B2 07 7F", "48003 2: E0 7F 7F",
@@ -378,21 +378,42 @@ TEST(MidiOut, MappedOutputParametersBecomeControllerPacketsOthersWaitForTheContr
 }
 
 TEST(MidiOut, OutputChangesWaitForAControllerThatFallsBehind) {
-  // More unmapped points than the queue's one node holds, with no spare node: the latest
-  // values must still reach the controller, the last one above all.
-  VST3ParameterSet out;
-  int32 index = 0, point = 0;
-  const int32 points = 3 * bridge::threadsafe_deque<AutomationEvent>::kNodeSize + 8;
-  for (int32 j = 0; j < points; ++j) out.Add(20, index)->addPoint(j, j / double(points), point);
-  bridge::threadsafe_deque<AutomationEvent> changes;
+  // Far more unmapped points than the queue's one node holds, with no spare node and nothing
+  // taken between blocks: the node's values come first, then each parameter's last word; an
+  // id without a slot is lost and counted.
+  bridge::ControllerChanges changes;
+  changes.SetIds({30, 20});
   bridge::ZunVST3MIDIOut midiOut;
-  midiOut.DeliverParameters(out, nullptr, 100.0, nullptr, changes);
-  EXPECT_EQ(0, midiOut.Dropped());
-  ASSERT_EQ(points, changes.size());
-  AutomationEvent e, last{};
-  while (changes.pop_front(e)) last = e;
-  EXPECT_EQ(100.0 + points - 1, last.time);
-  EXPECT_EQ((points - 1) / double(points), last.value);
+  const int32 points = 3 * bridge::ControllerChanges::kNodeSize + 8;
+  for (int32 block = 0; block < 3; ++block) {
+    VST3ParameterSet out;
+    int32 index = 0, point = 0;
+    out.Reserve(4, points);
+    for (int32 j = 0; j < points; ++j) {
+      out.Add(20, index)->addPoint(j, j / double(points), point);
+      if (j % 2 == 0) out.Add(30, index)->addPoint(j, 1.0 - j / double(points), point);
+    }
+    if (block == 2) out.Add(40, index)->addPoint(0, 0.5, point);
+    midiOut.DeliverParameters(out, nullptr, 100.0 + 1000.0 * block, nullptr, changes);
+  }
+  EXPECT_EQ(1, midiOut.Dropped());
+  EXPECT_EQ(bridge::ControllerChanges::kNodeSize + 2, changes.size());
+  std::vector<AutomationEvent> taken;
+  AutomationEvent e;
+  while (changes.pop_front(e)) taken.push_back(e);
+  ASSERT_EQ(size_t(bridge::ControllerChanges::kNodeSize + 2), taken.size());
+  EXPECT_EQ(20u, taken[0].id);
+  EXPECT_EQ(100.0, taken[0].time);
+  const AutomationEvent& last20 = taken[taken.size() - 2];
+  const AutomationEvent& last30 = taken.back();
+  EXPECT_EQ(20u, last20.id);
+  EXPECT_EQ(2100.0 + points - 1, last20.time);
+  EXPECT_EQ((points - 1) / double(points), last20.value);
+  EXPECT_EQ(30u, last30.id);
+  EXPECT_EQ(2100.0 + points - 2, last30.time);
+  EXPECT_EQ(1.0 - (points - 2) / double(points), last30.value);
+  EXPECT_TRUE(changes.empty());
+  EXPECT_FALSE(changes.pop_front(e));
 }
 
 Event NoteOn(int32 offset, int16 channel, int16 pitch, float velocity, int32 length,

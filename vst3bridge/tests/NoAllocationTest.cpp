@@ -127,6 +127,25 @@ TEST_F(NoAllocation, RenderCallsMakeNoHeapCallsAfterTheFirstBlock) {
   EXPECT_EQ(0, fEffect->Processor()->Data().inputChanges.Dropped());
 }
 
+// An offline render while no idle work runs: the plug-in's peak output of every
+// block outgrows the nodes made beforehand, yet no block makes a heap call, and the idle work
+// still finds the last block's peak.
+TEST_F(NoAllocation, OutputChangesThatOutgrowTheirQueueMakeNoHeapCalls) {
+  Render();
+  const int32_t blocks = (ZunVST3SupportProc::kReservedNodes + 2) * 64;
+  for (int32_t block = 0; block < blocks; ++block) ASSERT_EQ(0, Render()) << "block " << block;
+  AutomationEvent e, last{};
+  int32_t peaks = 0;
+  while (fEffect->Processor()->OutputChanges().pop_front(e))
+    if (e.id == vst3test::kEffectPeak) {
+      ++peaks;
+      if (e.time > last.time) last = e;
+    }
+  EXPECT_EQ((ZunVST3SupportProc::kReservedNodes + 1) * 64 + 1, peaks);
+  EXPECT_EQ(512.0 * blocks + 511.0, last.time);
+  EXPECT_EQ(0.5, last.value);
+}
+
 // A host that sets values over and over while no block runs and no idle work takes its edits:
 // once each parameter has its place in the queues, memory stays as it is.
 TEST_F(NoAllocation, EditsRepeatedWhileNothingTakesThemMakeNoHeapCalls) {
