@@ -94,6 +94,10 @@ ZunVSTAutomationMgr::ZunVSTAutomationMgr(ZunVST3EffectLink& effect, ZunRampSet* 
   fLateValues.reserve(params.size());
   fToProcessor.resize(params.size());
   fToProcessorOrder.reserve(params.size());
+  std::vector<uint32_t> ids;
+  ids.reserve(params.size());
+  for (const auto& param : params) ids.push_back(static_cast<uint32_t>(param.fID));
+  fToController.SetIds(std::move(ids));
 
   int32_t candidate = 0;
   do {
@@ -385,14 +389,7 @@ void ZunVSTAutomationMgr::Process(IZunTimeline* context, bool playing, double st
     if (std::binary_search(fEditedIds.begin(), fEditedIds.end(), id)) continue;
     const AutomationEvent delivered{start, id, value, AutomationEvent::kValue,
                                     AutomationEvent::kDelivered};
-    if (fToController.try_push_back(delivered)) continue;
-    // The idle chore fell behind: one more node, recycled afterwards. A value dropped here
-    // could be the last one, and the controller would keep showing an older value.
-    try {
-      fToController.push_back(delivered);
-    } catch (const std::bad_alloc&) {
-      fDropped.fetch_add(1, std::memory_order_relaxed);
-    }
+    if (!fToController.push_back(delivered)) fDropped.fetch_add(1, std::memory_order_relaxed);
   }
 }
 

@@ -18,10 +18,10 @@
 #include "host/IZunEffectAutomationMgr.h"
 #include "host/VexaAudioSystem.h"
 #include "shell/AutomationEvent.h"
+#include "shell/ControllerChanges.h"
 #include "shell/HostEditQueue.h"
 #include "shell/Locks.h"
 #include "shell/ObjectModel.h"
-#include "shell/ThreadsafeDeque.h"
 
 class IZunTimeline;
 class VSTWrapper;
@@ -93,11 +93,11 @@ class ZunVSTAutomationMgr final
   // A plug-in edit (normalized value) to the host.
   void NotifyHost(uint32_t id, NotifyKind kind, double value);
   const ParamState* Find(uint32_t id) const;
-  // Values for the controller the audio thread found no memory for.
+  // Values for the controller that found neither room nor a parameter's slot.
   int64_t Dropped() const { return fDropped.load(std::memory_order_relaxed); }
 
   // Read by the effect's idle chore only.
-  bridge::threadsafe_deque<AutomationEvent>& ToController() { return fToController; }
+  bridge::ControllerChanges& ToController() { return fToController; }
   bridge::HostEditQueue& HostEdits() { return fHostEdits; }
 
  private:
@@ -151,7 +151,7 @@ class ZunVSTAutomationMgr final
   ZunRampSet* fRampSet;
   int32_t fNoParam = 0;
   std::atomic<int32_t> fBroadcastingParam{0};
-  bridge::threadsafe_deque<AutomationEvent> fToController;
+  bridge::ControllerChanges fToController;
   std::atomic<int64_t> fDropped{0};
   CriticalSectionHolder fQueueLock;
   bridge::HostEditQueue fHostEdits;

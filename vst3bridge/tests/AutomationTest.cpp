@@ -370,7 +370,8 @@ TEST_F(Automation, EditsRepeatedWhileNothingTakesThemKeepEachParametersLatest) {
 }
 
 // The idle chore falls behind the audio thread: the values the processor was given wait for
-// the controller past the room made beforehand, the latest one included.
+// the controller in the room made beforehand, and past it the latest takes the place of the
+// ones between, so the controller still gets it.
 TEST_F(Automation, DeliveredValuesWaitForAControllerThatFallsBehind) {
   Make();
   const int32_t blocks = (ZunVSTAutomationMgr::kReservedNodes + 2) * 64;
@@ -380,7 +381,10 @@ TEST_F(Automation, DeliveredValuesWaitForAControllerThatFallsBehind) {
   }
   EXPECT_EQ(0, Mgr().Dropped());
   const std::vector<std::string> delivered = Drain(Mgr().ToController());
-  ASSERT_EQ(static_cast<size_t>(blocks), delivered.size());
+  ASSERT_EQ(
+      static_cast<size_t>(
+          (ZunVSTAutomationMgr::kReservedNodes + 1) * bridge::ControllerChanges::kNodeSize + 1),
+      delivered.size());
   char last[96];
   std::snprintf(last, sizeof last, "t%d id%u v%.4f type0 src1", 512 * (blocks - 1), kEffectGain,
                 static_cast<float>((blocks - 1) % 100) / 100.0f);

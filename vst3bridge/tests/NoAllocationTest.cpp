@@ -146,6 +146,25 @@ TEST_F(NoAllocation, OutputChangesThatOutgrowTheirQueueMakeNoHeapCalls) {
   EXPECT_EQ(0.5, last.value);
 }
 
+// Host automation in every block while no idle work runs: the values mirrored for the
+// controller outgrow the nodes made beforehand, yet no block makes a heap call, and the last
+// value still waits for the controller.
+TEST_F(NoAllocation, AutomationMirroredForTheControllerThatOutgrowsItsQueueMakesNoHeapCalls) {
+  ZunRampSet* set = fEffect->GetSettings()->GetRampSet();
+  Render();
+  const int32_t blocks = (ZunVSTAutomationMgr::kReservedNodes + 2) * 64;
+  for (int32_t block = 0; block < blocks; ++block) {
+    const float value = static_cast<float>(block % 7) / 8.0f;
+    HostModel::Get().ScriptSlices(set, {{0, 512, {{vst3test::kEffectGain, value}}}});
+    ASSERT_EQ(0, Render()) << "block " << block;
+  }
+  AutomationEvent e, last{};
+  while (fEffect->AutomationMgr().ToController().pop_front(e))
+    if (e.id == vst3test::kEffectGain && e.time >= last.time) last = e;
+  EXPECT_EQ(512.0 * blocks, last.time);
+  EXPECT_EQ(0, fEffect->AutomationMgr().Dropped());
+}
+
 // A host that sets values over and over while no block runs and no idle work takes its edits:
 // once each parameter has its place in the queues, memory stays as it is.
 TEST_F(NoAllocation, EditsRepeatedWhileNothingTakesThemMakeNoHeapCalls) {
