@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "shell/ControllerChanges.h"
 #include "shell/ThreadsafeDeque.h"
 
 namespace {
@@ -85,6 +86,39 @@ TEST(ThreadsafeDeque, RecyclingAcrossThreads) {
     ++read;
   }
   writer.join();
+}
+
+// Values for the controller from a writer that outruns its reader: whatever the reader takes
+// is a value the writer wrote, time and value whole, and once the writer stops the last
+// value of each parameter is among what the reader has taken.
+TEST(ControllerChanges, TheReaderTakesWholeValuesAndEachParametersLastWhileTheWriterRuns) {
+  constexpr int32_t kValues = 100000;
+  bridge::ControllerChanges changes(1);
+  changes.SetIds({7, 3});
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    for (int32_t i = 1; i <= kValues; ++i)
+      ASSERT_TRUE(changes.push_back({double(i), i % 2 ? 3u : 7u, i / double(kValues)}));
+    done.store(true, std::memory_order_release);
+  });
+  double latest[2] = {0.0, 0.0};
+  auto take = [&] {
+    AutomationEvent e;
+    while (changes.pop_front(e)) {
+      ASSERT_TRUE(e.id == 3 || e.id == 7);
+      ASSERT_EQ(e.time / kValues, e.value);
+      ASSERT_EQ(e.id == 3, static_cast<int32_t>(e.time) % 2 == 1);
+      double& last = latest[e.id == 3 ? 0 : 1];
+      last = std::max(last, e.time);
+    }
+  };
+  while (!done.load(std::memory_order_acquire)) take();
+  writer.join();
+  take();
+  take();
+  EXPECT_EQ(double(kValues - 1), latest[0]);
+  EXPECT_EQ(double(kValues), latest[1]);
+  EXPECT_TRUE(changes.empty());
 }
 
 }  // namespace
