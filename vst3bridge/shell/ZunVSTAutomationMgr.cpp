@@ -195,7 +195,13 @@ bool ZunVSTAutomationMgr::ComesAfter(const Scheduled& a, const Scheduled& b) {
   return a.sequence > b.sequence;
 }
 
+// Beyond 2^53 samples a position no longer counts whole samples.
+constexpr double kFarthestSample = 9007199254740992.0;
+
 void ZunVSTAutomationMgr::ScheduleValue(int32_t id, float hostValue, double time) {
+  // A time that is no sample position (not a number, infinite, or past any a host counts to)
+  // would never come due and, ordered with the rest, hold back every value behind it.
+  if (!(std::fabs(time) <= kFarthestSample)) return;
   CoreMutexGuard guard(fMutex);
   ++fSequence;
   fScheduled.push_back({id, time, hostValue, fSequence});
@@ -324,7 +330,7 @@ void ZunVSTAutomationMgr::Process(IZunTimeline* context, bool playing, double st
   ReadRamps(context, playing, start, length, changes);
 
   const double end = start + length;
-  if (playing && fMutex.TryLock()) {
+  if (playing && std::fabs(start) <= kFarthestSample && fMutex.TryLock()) {
     while (!fScheduled.empty() && static_cast<int64_t>(end - fScheduled.front().time) >= 1) {
       std::pop_heap(fScheduled.begin(), fScheduled.end(), &ComesAfter);
       const Scheduled s = fScheduled.back();

@@ -278,6 +278,24 @@ TEST_F(Automation, LateScheduledValuesLeaveTheLatestAtTheBlockStart) {
   }
 }
 
+// A broken host's time that is no sample position is dropped: kept, it came first in the
+// order and held back every value behind it.
+TEST_F(Automation, ScheduledTimesThatAreNoPositionHoldNothingBack) {
+  Make();
+  for (double bad : {std::nan(""), double(INFINITY), -double(INFINITY), 1e300, -1e300}) {
+    Mgr().ScheduleValue(kEffectGain, 0.2f, bad);
+    Mgr().ScheduleValue(kEffectGain, 0.5f, 1010.0);
+    Block(1000.0);
+    EXPECT_EQ(std::vector<std::string>{"10:0.5000"}, Points(fChanges, kEffectGain)) << bad;
+  }
+  // A block whose start is no position plays no scheduled value; they wait for a sane one.
+  Mgr().ScheduleValue(kEffectGain, 0.6f, 1020.0);
+  Block(std::nan(""));
+  EXPECT_TRUE(Points(fChanges, kEffectGain).empty());
+  Block(1000.0);
+  EXPECT_EQ(std::vector<std::string>{"20:0.6000"}, Points(fChanges, kEffectGain));
+}
+
 TEST_F(Automation, EqualTimesKeepTheirOrderAndTouchedValuesAreDropped) {
   Make();
   Mgr().ScheduleValue(kEffectMode, 1.0f, 10.5);
