@@ -74,6 +74,16 @@ class EditorObject : public ::testing::Test {
     VexaErrorInfo error = VexaCOM::FreshErrorInfo();
     return static_cast<IZunEffect*>(fEffect)->GetView(&error);
   }
+  // The editor in a shown window of the host's at (200, 100), its edits so far forgotten.
+  IZunEffectPane* OpenShownPane(Site& site) {
+    IZunEffectPane* pane = OpenPane();
+    pane->SetHostSite(&site);
+    pane->CreateView();
+    win::SetWindowPos(site.window, nullptr, 200, 100, 0, 0, win::SWP_NOSIZE | win::SWP_NOZORDER);
+    win::ShowWindow(site.window, win::SW_SHOW);
+    HostModel::Get().ClearRampEdits();
+    return pane;
+  }
   // The read-outs of the editor, in tree order.
   static std::vector<StringPane*> Readouts(win::HWND window) {
     std::vector<StringPane*> out;
@@ -157,13 +167,8 @@ TEST_F(EditorObject, HostChangeReachesTheReadoutAtTheNextPoll) {
 }
 
 TEST_F(EditorObject, DragOnTheFaderReachesTheHostAsOneGesture) {
-  IZunEffectPane* pane = OpenPane();
   Site site;
-  pane->SetHostSite(&site);
-  pane->CreateView();
-  win::SetWindowPos(site.window, nullptr, 200, 100, 0, 0, win::SWP_NOSIZE | win::SWP_NOZORDER);
-  win::ShowWindow(site.window, win::SW_SHOW);
-  HostModel::Get().ClearRampEdits();
+  IZunEffectPane* pane = OpenShownPane(site);
   // The Gain fader spans (left 40 .. 80, top 34 .. 114): press at its middle, drag 20 up.
   win::InjectMouseMove(200 + 60, 100 + 80);
   win::InjectMouseButton(0, true);
@@ -188,13 +193,8 @@ TEST_F(EditorObject, DragOnTheFaderReachesTheHostAsOneGesture) {
 TEST_F(EditorObject, WheelGestureEndsOnTheHostWhenTheEditorClosesWithinItsSecond) {
   for (bool effectFirst : {false, true}) {
     SCOPED_TRACE(effectFirst ? "the effect goes first" : "the pane goes");
-    IZunEffectPane* pane = OpenPane();
     Site site;
-    pane->SetHostSite(&site);
-    pane->CreateView();
-    win::SetWindowPos(site.window, nullptr, 200, 100, 0, 0, win::SWP_NOSIZE | win::SWP_NOZORDER);
-    win::ShowWindow(site.window, win::SW_SHOW);
-    HostModel::Get().ClearRampEdits();
+    IZunEffectPane* pane = OpenShownPane(site);
     win::InjectMouseMove(200 + 120, 100 + 42);  // the menu spans (left 96 .. 144, top 34 .. 50)
     win::InjectMouseWheel(120);
     Pump();
