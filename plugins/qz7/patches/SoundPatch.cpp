@@ -20,7 +20,9 @@ std::unique_ptr<SoundSettings> Own(SoundSettings* settings) {
 
 SoundPatchPrototype::SoundPatchPrototype(SoundDef& definition, const WideString& name,
                                          std::unique_ptr<PatchURI> location)
-    : fDefinition(&definition), fName(name), fLocation(std::move(location)) {}
+    : fDefinition(&definition), fName(name), fLocation(std::move(location)) {
+  fPatches.reserve(kPatchRoom);
+}
 
 SoundPatchPrototype::SoundPatchPrototype(SoundDef& definition, SoundPatch& patch,
                                          std::unique_ptr<PatchURI> location)
@@ -28,6 +30,7 @@ SoundPatchPrototype::SoundPatchPrototype(SoundDef& definition, SoundPatch& patch
       fName(patch.GetName()),
       fLocation(std::move(location)),
       fSettings(patch.GetSettings().Clone()) {
+  fPatches.reserve(kPatchRoom);
   patch.Leave();
   fPatches.push_back(&patch);
   patch.Attach(this);
@@ -50,6 +53,10 @@ void SoundPatchPrototype::LoadSettings() {
     settings = Own(fDefinition->CreateSettings(1));
   }
   fSettings = std::move(settings);
+}
+
+void SoundPatchPrototype::ReadAhead() {
+  if (!fSettings) LoadSettings();
 }
 
 std::unique_ptr<SoundPatch> SoundPatchPrototype::CreatePatch() {
@@ -115,6 +122,19 @@ float SoundPatch::SetScalarValue(PropertyID id, float value) {
 void SoundPatch::SetStringValue(PropertyID id, const WideString& value) {
   fSettings->SetStringValue(id, value);
   fModified = true;
+}
+
+void SoundPatch::Reload(SoundPatchPrototype& prototype, std::unique_ptr<SoundSettings>& values) {
+  if (fPrototype != &prototype) {
+    prototype.fPatches.reserve(prototype.fPatches.size() + 1);
+    Leave();
+    prototype.fPatches.push_back(this);
+    fPrototype = &prototype;
+  }
+  fSettings.swap(values);
+  fBank = prototype.fBank;
+  fProgram = prototype.fProgram;
+  fModified = false;
 }
 
 void SoundPatch::Attach(SoundPatchPrototype* prototype) {

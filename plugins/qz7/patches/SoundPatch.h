@@ -2,6 +2,8 @@
 // A stored program (SoundPatchPrototype: its name, where its document lives, its settings once
 // read) and the working copies sounds edit (SoundPatch). A patch is in its prototype's list
 // exactly while it points at that prototype; a dying prototype detaches every patch in it.
+// Prototypes and the patches in their lists are used under the definition's store lock.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -27,13 +29,16 @@ class SoundPatchPrototype {
   SoundPatchPrototype(const SoundPatchPrototype&) = delete;
   SoundPatchPrototype& operator=(const SoundPatchPrototype&) = delete;
 
-  WideString GetName() const { return fName; }
+  const WideString& GetName() const { return fName; }
   const PatchURI& GetLocation() const { return *fLocation; }
   SoundDef& GetDefinition() const { return *fDefinition; }
-  // Read from the document on first use; a document that cannot be read gives defaults and
-  // an empty title page, never an error.
+  // Read from the document when the program is listed (ReadAhead), else on first use; a
+  // document that cannot be read gives defaults and an empty title page, never an error.
   SoundSettings& GetSettings();
   void LoadSettings();
+  // Reads the settings now unless they are held already. The patch manager calls it as it
+  // lists the program, so that loading the program later copies values and reads no file.
+  void ReadAhead();
   std::unique_ptr<SoundPatch> CreatePatch();
   void RemovePatch(SoundPatch* patch);
   const std::vector<SoundPatch*>& GetPatches() const { return fPatches; }
@@ -49,6 +54,9 @@ class SoundPatchPrototype {
 
  private:
   friend class SoundPatch;
+  // Room in the list for the patches of a few sounds, made when the prototype is made: a sound
+  // that loads the program on the audio thread then joins the list without allocating.
+  static constexpr size_t kPatchRoom = 4;
 
   SoundDef* fDefinition;
   WideString fName;
@@ -83,6 +91,12 @@ class SoundPatch {
   void SetModified() { fModified = true; }
   float SetScalarValue(PropertyID id, float value);
   void SetStringValue(PropertyID id, const WideString& value);
+
+  // Becomes, in place, the patch that prototype.CreatePatch() would make: `values` comes in
+  // holding a copy of the prototype's settings (SoundSettings::Assign) and goes out holding the
+  // patch's previous ones. Only joining the prototype's list can fail (when it has no room left),
+  // and then nothing has changed; a sound reuses its patch this way on the audio thread.
+  void Reload(SoundPatchPrototype& prototype, std::unique_ptr<SoundSettings>& values);
 
   // The prototype keeps its list; these only set the pointer and clear the modified flag.
   void Attach(SoundPatchPrototype* prototype);

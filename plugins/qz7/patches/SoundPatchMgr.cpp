@@ -345,11 +345,12 @@ void SoundPatchMgr::LoadAll() {
 void SoundPatchMgr::LoadBank(int32_t bank) {
   AddBankEntry(bank, fBundle->GetBankName(bank));
   int32_t program = 0;
-  for (int32_t j = 0; fBundle->GetNthProgram(bank, j, program); ++j)
-    SetProgram(
-        bank, program,
-        std::make_unique<SoundPatchPrototype>(fDefinition, fBundle->GetProgramName(bank, program),
-                                              fBundle->GetProgramURI(bank, program)));
+  for (int32_t j = 0; fBundle->GetNthProgram(bank, j, program); ++j) {
+    auto prototype = std::make_unique<SoundPatchPrototype>(
+        fDefinition, fBundle->GetProgramName(bank, program), fBundle->GetProgramURI(bank, program));
+    prototype->ReadAhead();
+    SetProgram(bank, program, std::move(prototype));
+  }
 }
 
 SoundPatchPrototype* SoundPatchMgr::SavePatch(SoundPatch& patch) {

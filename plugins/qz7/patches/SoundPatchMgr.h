@@ -1,8 +1,8 @@
 #pragma once
 // The definition's banks of stored programs as the host and the editor see them: banks sorted
-// by number, each with its programs (prototypes whose settings load when first needed), over
-// the store on disk, which every edit changes first. The change counter grows with every
-// change; sounds compare it to notice new lists.
+// by number, each with its programs (prototypes whose settings are read as their bank is
+// listed), over the store on disk, which every edit changes first. The change counter grows with
+// every change; sounds compare it to notice new lists.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -74,6 +74,7 @@ class SoundPatchMgr {
   int32_t GetNthProgram(int32_t bank, int32_t index) const;
   WideString GetProgramName(int32_t bank, int32_t program) const;
   SoundPatchPrototype* FindProgram(int32_t bank, int32_t program) const;
+  SoundBank* FindBank(int32_t bank) const;  // null when absent
   // The first bank with a program and its lowest program; both 0 when none has one.
   void GetFirstProgram(int32_t& bank, int32_t& program) const;
 
@@ -98,6 +99,8 @@ class SoundPatchMgr {
   void SetProgram(int32_t bank, int32_t program, std::unique_ptr<SoundPatchPrototype> prototype);
   void ImportBanks(const std::string& folder);
   void LoadAll();
+  // Lists the bank's programs and reads each one's settings, here rather than on the thread
+  // that first loads the program (the audio thread, on a program change).
   void LoadBank(int32_t bank);
   // Stores a patch: into its own program, or as a new program at its bank and program.
   SoundPatchPrototype* SavePatch(SoundPatch& patch);
@@ -107,7 +110,6 @@ class SoundPatchMgr {
 
  private:
   using BankEntry = std::pair<int32_t, std::unique_ptr<SoundBank>>;
-  SoundBank* FindBank(int32_t bank) const;
   // One round over the other banks in `direction` to the next one with a program.
   void StepBank(int32_t& bank, int32_t& program, int direction, bool lowestProgram) const;
   SoundBank& AddBankEntry(int32_t bank, const WideString& name);

@@ -247,6 +247,43 @@ TEST_F(PatchStore, ImportTakesFreeNumbers) {
       << "12abc is no program name";
 }
 
+// The programs of a bank are read as the bank is listed, at load and at import: loading one
+// later reads no document, so documents gone from disk by then change nothing.
+TEST_F(PatchStore, ProgramsAreReadAsTheirBankIsListed) {
+  vexatest::TempDir source("qz7import");
+  auto write = [](const fs::path& file, const WideString& name, float level) {
+    FixtureDef writer;
+    auto s = writer.NewSettings();
+    s->GetTitlePage().name = name;
+    s->GetTitlePage().comment = u"read ahead";
+    s->SetScalarValue(kLevel, level);
+    fs::create_directories(file.parent_path());
+    writer.WriteSettings(*s, *MakePatchURI(PathToWide(file)));
+  };
+  write(Root() / "0" / "1", u"Listed", 0.25f);
+  write(source.Path() / "0" / "2", u"Imported", -0.5f);
+  PatchBundle::WriteBankNamesFile({{0, u"Source"}}, PathToWide(source.Path()));
+  auto def = Load();
+  SoundPatchMgr& m = def->GetPatchMgr();
+  m.ImportBanks(source.Path().string());
+  ASSERT_EQ((std::vector<int32_t>{0, 1}), Banks(m));
+  fs::remove_all(Root() / "0");
+  fs::remove_all(Root() / "1");
+  const struct {
+    int32_t bank, program;
+    float level;
+    const char16_t* name;
+  } rows[] = {{0, 1, 0.25f, u"Listed"}, {1, 2, -0.5f, u"Imported"}};
+  for (const auto& row : rows) {
+    SoundPatchPrototype* stored = m.FindProgram(row.bank, row.program);
+    ASSERT_NE(nullptr, stored) << row.bank;
+    std::unique_ptr<SoundPatch> patch = stored->CreatePatch();
+    EXPECT_EQ(row.level, patch->GetSettings().GetScalarValue(kLevel)) << row.bank;
+    EXPECT_EQ(row.name, patch->GetName()) << row.bank;
+    EXPECT_EQ(u"read ahead", patch->GetSettings().GetTitlePage().comment) << row.bank;
+  }
+}
+
 TEST_F(PatchStore, ExportMakesANewFolderEachTime) {
   Patch("3/1", u"One");
   auto def = Load();
