@@ -30,6 +30,13 @@ void SetSorted(std::vector<std::pair<int32_t, V>>& list, int32_t id, const V& va
 
 bool IsPseudoParameter(int32_t id) { return (static_cast<uint32_t>(id) >> 16) == 0x4000u; }
 
+void ReserveTitleRoom(SoundSettings& settings, size_t room) {
+  PatchTitlePage& title = settings.GetTitlePage();
+  for (WideString* text :
+       {&title.name, &title.author, &title.copyright, &title.comment, &title.keywords})
+    text->reserve(room);
+}
+
 }  // namespace
 
 Sound::Sound(System* system, SoundOwner* owner, SoundDef* definition, int32_t mode)
@@ -37,6 +44,7 @@ Sound::Sound(System* system, SoundOwner* owner, SoundDef* definition, int32_t mo
       fDef(definition),
       fPatch(std::make_unique<SoundPatch>(*definition)),
       fCompareSettings(definition->CreateSettings(1)),
+      fSpareSettings(definition->CreateSettings(1)),
       fSharedValues(std::make_unique<std::atomic<float>[]>(
           static_cast<size_t>(definition->GetNumScalarProperties()))),
       fOwner(owner) {
@@ -47,7 +55,13 @@ Sound::Sound(System* system, SoundOwner* owner, SoundDef* definition, int32_t mo
   // in both records, so that it never grows a list.
   fClientData.ForBothSlots([&](ModifiedClientData& record) {
     record.scalarChanges.reserve(static_cast<size_t>(fDef->GetNumScalarProperties()));
+    record.bankName.reserve(kTextRoom);
+    record.programName.reserve(kTextRoom);
   });
+  // A program load cycles the patch's, the compare and the spare settings through each other.
+  for (SoundSettings* settings :
+       {&fPatch->GetSettings(), fCompareSettings.get(), fSpareSettings.get()})
+    ReserveTitleRoom(*settings, kTextRoom);
   fPushIndex.store(PropertyCount());
   fProc.reset(definition->CreateProcessor(system, owner, this, mode));
   if (!fProc) fProc = std::make_unique<SilentProc>();
@@ -82,6 +96,15 @@ void Sound::ShareValues() {
 
 void Sound::ShareStrings() {
   const SoundSettings& settings = fPatch->GetSettings();
+  const int32_t count = fDef->GetNumStringProperties();
+  // Strings that did not change keep their copy (a program load passes here on the audio
+  // thread, and a definition without string properties never changes them).
+  if (const auto shared = fSharedStrings.load();
+      shared && shared->size() == static_cast<size_t>(count)) {
+    int32_t i = 0;
+    while (i < count && (*shared)[static_cast<size_t>(i)] == settings.GetStringValueByIndex(i)) ++i;
+    if (i == count) return;
+  }
   auto strings = std::make_shared<std::vector<WideString>>();
   strings->reserve(static_cast<size_t>(fDef->GetNumStringProperties()));
   for (int32_t i = 0; i < fDef->GetNumStringProperties(); ++i)
@@ -157,6 +180,7 @@ void Sound::PublishStringChange(int32_t id, const WideString& text) {
 }
 
 void Sound::PublishProgramIdentity() {
+  const std::lock_guard store(fDef->StoreLock());  // held already on the audio thread
   AtomicData<ModifiedClientData>::Writer writer(fClientData);
   writer.slot().programChanged = true;
   writer.slot().bank = fBank.load();
@@ -165,15 +189,17 @@ void Sound::PublishProgramIdentity() {
 }
 
 void Sound::LookUpNames(ModifiedClientData& record) const {
-  const std::lock_guard store(fDef->StoreLock());  // held already on the audio thread
-  try {
-    record.bankName = fDef->GetPatchMgr().GetBankName(record.bank);
-    record.programName = fDef->GetPatchMgr().GetProgramName(record.bank, record.program);
-  } catch (...) {
+  const SoundPatchMgr::SoundBank* bank = fDef->GetPatchMgr().FindBank(record.bank);
+  const SoundPatchPrototype* stored = bank ? bank->FindProgram(record.program) : nullptr;
+  if (!stored) {
     // A position without a stored program (a new patch) has no names.
     record.bankName.clear();
     record.programName.clear();
+    return;
   }
+  // Copied into the record's own strings, which keep their room.
+  record.bankName = bank->GetName();
+  record.programName = stored->GetName();
 }
 
 void Sound::DiscardClientChanges() {
@@ -329,16 +355,19 @@ bool Sound::Load(int32_t bank, int32_t program, bool publish) {
     return false;
   bool loaded = false;
   try {
-    const std::lock_guard store(fDef->StoreLock());  // held already on the audio thread
-    SoundPatchMgr& manager = fDef->GetPatchMgr();
-    if (manager.GetNumPrograms(bank) > 0) {
-      SoundPatchPrototype* prototype = manager.FindProgram(bank, program);
+    // An absent bank loads nothing, as an empty one: no exception is thrown for it here.
+    const SoundPatchMgr::SoundBank* stored = fDef->GetPatchMgr().FindBank(bank);
+    if (stored && stored->GetNumPrograms() > 0) {
+      SoundPatchPrototype* prototype = stored->FindProgram(program);
       if (!prototype) {
-        program = manager.GetNthProgram(bank, 0);
-        prototype = manager.FindProgram(bank, program);
+        program = stored->GetNthProgram(0);
+        prototype = stored->FindProgram(program);
       }
       if (prototype) {
-        std::unique_ptr<SoundPatch> patch = prototype->CreatePatch();
+        // The stored values were read when the bank was listed: this copies them. Reusing
+        // the patch leaves the audio thread nothing to allocate or free.
+        fSpareSettings->Assign(prototype->GetSettings());
+        fPatch->Reload(*prototype, fSpareSettings);
         fLoading.store(true);
         {
           AtomicData<ModifiedClientData>::Writer writer(fClientData);
@@ -355,7 +384,6 @@ bool Sound::Load(int32_t bank, int32_t program, bool publish) {
           LookUpNames(record);
         }
         fPublishToClient.store(publish);
-        fPatch = std::move(patch);
         ShareValues();
         ShareStrings();
         fModified.store(fPatch->IsModified());
@@ -365,7 +393,7 @@ bool Sound::Load(int32_t bank, int32_t program, bool publish) {
       }
     }
   } catch (...) {
-    loaded = false;  // a missing bank or an unreadable store: the sound keeps its patch
+    loaded = false;  // nothing could be copied (no memory, no settings): the sound keeps its patch
   }
   PushAllParameters(loaded);
   return loaded;

@@ -14,6 +14,7 @@
 // audio thread only tries; work on the store that finds it held waits for the next render.
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -60,7 +61,8 @@ class Sound : public EngineSound, public virtual Invariable<Sound> {
     bool programChanged = false;
     int32_t program = 0;
     // The store's names for (bank, program), looked up by the writer, which owns the store
-    // while the engine runs.
+    // while the engine runs; copied into the room these keep, so that names that fit cost no
+    // allocation on the audio thread.
     WideString bankName;
     WideString programName;
     // Empties both lists (keeping their storage) and clears both flags.
@@ -73,6 +75,9 @@ class Sound : public EngineSound, public virtual Invariable<Sound> {
   };
 
   static constexpr int32_t kMaxPushPerRender = 100;
+  // Room kept in the client data's names and in the title pages of the sound's own settings:
+  // a program load copies texts of this length or shorter without allocating.
+  static constexpr size_t kTextRoom = 128;
 
   // The processor comes from the definition; without one the sound plays silence.
   Sound(System* system, SoundOwner* owner, SoundDef* definition, int32_t mode);
@@ -264,12 +269,14 @@ class Sound : public EngineSound, public virtual Invariable<Sound> {
   using Step = void (SoundDef::*)(int32_t&, int32_t&) const;
   // A navigation step from the sound's bank and program.
   void StepFromCurrent(Step step, int32_t& bank, int32_t& program) const;
+  // The program load; the caller holds the store lock (the audio thread has tried it).
   bool Load(int32_t bank, int32_t program, bool publish);
   bool ApplyParameterValue(int32_t id, float value, float ramp, bool publish);
   void PushParameterRange(int32_t first, int32_t count);
   void PublishScalarChange(int32_t id, float value);
   void PublishStringChange(int32_t id, const WideString& text);
   void PublishProgramIdentity();
+  // The caller holds the store lock.
   void LookUpNames(ModifiedClientData& record) const;
   // Hands the command to the audio thread (true) or, while stopped, runs it here (false).
   bool Request(const EditCommand& command);
@@ -292,6 +299,9 @@ class Sound : public EngineSound, public virtual Invariable<Sound> {
   SoundDef* fDef;
   std::unique_ptr<SoundPatch> fPatch;
   std::unique_ptr<SoundSettings> fCompareSettings;
+  // A program load copies the stored values into these and swaps them with the patch's, so
+  // that the audio thread neither makes a patch nor frees one.
+  std::unique_ptr<SoundSettings> fSpareSettings;
   std::unique_ptr<SoundProcessor> fProc;
   // The patch's values for other threads: each scalar stored whole (by index), the strings as
   // one copy replaced whole.

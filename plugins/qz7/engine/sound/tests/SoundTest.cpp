@@ -7,6 +7,7 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "CountingNew.h"
 #include "PatchFixture.h"
 #include "SynthDefFixture.h"
+#include "TempDir.h"
 #include "core/text/UtfConvert.h"
 #include "qz7/definition/ModulatableProperties.h"
 #include "qz7/engine/sound/SoundGlue.h"
@@ -699,6 +701,64 @@ TEST_F(SoundInEngine, ValuesAndStoreReadWhileTwoEnginesRender) {
   EXPECT_TRUE(s.CheckInvariants());
   other->Stop();
   other->Release();
+}
+
+// A bank listed from disk (here an imported one) has its programs read as it is listed: a
+// program change on the audio thread copies the stored values, allocating nothing and reading
+// no document. The documents are gone from disk by then, so a late read would find defaults.
+TEST_F(SoundInEngine, ProgramChangesCopyProgramsReadWhenTheirBankWasListed) {
+  SoundDef& def = deftest::SynthDef();
+  vexatest::TempDir exported{"qz7programs"};
+  const std::string folder = def.ExportBank(0, exported.Path().string());
+  ASSERT_FALSE(folder.empty());
+  std::vector<int32_t> banks;
+  for (int32_t i = 0; i < def.GetPatchMgr().GetNumBanks(); ++i)
+    banks.push_back(def.GetPatchMgr().GetNthBank(i));
+  def.ImportBanks(folder);
+  int32_t imported = -1;
+  for (int32_t i = 0; i < def.GetPatchMgr().GetNumBanks(); ++i)
+    if (std::find(banks.begin(), banks.end(), def.GetPatchMgr().GetNthBank(i)) == banks.end())
+      imported = def.GetPatchMgr().GetNthBank(i);
+  ASSERT_GE(imported, 0);
+  const std::filesystem::path copies =
+      std::filesystem::path(def.GetPatchMgr().GetRootFolder()) / std::to_string(imported);
+  ASSERT_TRUE(std::filesystem::is_directory(copies));
+  for (const auto& entry : std::filesystem::directory_iterator(copies))
+    if (entry.is_regular_file()) std::filesystem::remove(entry.path());
+
+  glue->Start(0, 0, 0);
+  Render();  // the audio thread's first render
+  sound->Idle();
+  client.Clear();
+  auto send = [&](uint8_t status, uint8_t a, uint8_t b) {
+    glue->SendShortMIDI(status, a, b, glue->GetEngine().Now());
+  };
+  std::vector<float> volumes;
+  volumes.reserve(3);
+  const long news = vexatest::CountedNews(), deletes = vexatest::CountedDeletes();
+  vexatest::CountAllocationsOnThisThread(true);
+  for (uint8_t program : {1, 0, 1}) {
+    send(0xB0, 0, static_cast<uint8_t>(imported >> 7));
+    send(0xB0, 32, static_cast<uint8_t>(imported & 0x7F));
+    send(0xC0, program, 0);
+    Render();
+    for (int i = 0; i < 100 && sound->IsLoading(); ++i) Render();
+    volumes.push_back(sound->GetParameterValue(kVolume));
+  }
+  vexatest::CountAllocationsOnThisThread(false);
+  EXPECT_EQ(vexatest::CountedNews() - news, 0);
+  EXPECT_EQ(vexatest::CountedDeletes() - deletes, 0);
+  EXPECT_EQ(volumes, (std::vector<float>{0.75f, 0.25f, 0.75f}));
+  sound->Idle();
+  EXPECT_EQ(client.log,
+            std::vector<std::string>{"program " + std::to_string(imported) + " 1 Basics Loud"});
+  int32_t bank = -1, program = -1;
+  bool modified = true;
+  sound->GetProgramState(bank, program, modified);
+  EXPECT_EQ(bank, imported);
+  EXPECT_EQ(program, 1);
+  EXPECT_FALSE(modified);
+  def.DeleteBank(imported);
 }
 
 }  // namespace
