@@ -62,6 +62,7 @@ Sound::Sound(System* system, SoundOwner* owner, SoundDef* definition, int32_t mo
   for (SoundSettings* settings :
        {&fPatch->GetSettings(), fCompareSettings.get(), fSpareSettings.get()})
     ReserveTitleRoom(*settings, kTextRoom);
+  fDeferred.reserve(kDeferredRoom);
   fPushIndex.store(PropertyCount());
   fProc.reset(definition->CreateProcessor(system, owner, this, mode));
   if (!fProc) fProc = std::make_unique<SilentProc>();

@@ -311,7 +311,9 @@ class Sound : public EngineSound, public virtual Invariable<Sound> {
   std::atomic<int32_t> fSharedLearnTarget{-1};
   std::array<std::atomic<int32_t>, ControllerMap::kControllers> fSharedControllers{};
   // Editor commands and selections put off while another thread held the store; only the
-  // thread that owns the patch touches them.
+  // thread that owns the patch touches them. Room for a few is made beforehand: a program
+  // change that finds the store held waits here without allocating.
+  static constexpr size_t kDeferredRoom = 16;
   std::vector<EditCommand> fDeferred;
   SoundInterface* fSoundInterface = nullptr;
   SoundClientInterface* fClient = nullptr;

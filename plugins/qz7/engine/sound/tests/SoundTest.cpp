@@ -761,4 +761,34 @@ TEST_F(SoundInEngine, ProgramChangesCopyProgramsReadWhenTheirBankWasListed) {
   def.DeleteBank(imported);
 }
 
+// A program change that finds the store held by another thread waits for the next render
+// that finds it free; waiting allocates nothing either.
+TEST_F(SoundInEngine, ProgramChangeWaitingForTheStoreAllocatesNothing) {
+  glue->Start(0, 0, 0);
+  Render();
+  std::atomic<bool> held{false}, release{false};
+  std::thread editor([&] {
+    const std::lock_guard store(deftest::SynthDef().StoreLock());
+    held.store(true);
+    while (!release.load()) std::this_thread::yield();
+  });
+  while (!held.load()) std::this_thread::yield();
+  const long news = vexatest::CountedNews(), deletes = vexatest::CountedDeletes();
+  vexatest::CountAllocationsOnThisThread(true);
+  glue->SendShortMIDI(0xC0, 1, 0, glue->GetEngine().Now());
+  Render();
+  Render();
+  const int32_t whileHeld = TheSound().GetProgram();
+  vexatest::CountAllocationsOnThisThread(false);
+  release.store(true);
+  editor.join();
+  EXPECT_EQ(vexatest::CountedNews() - news, 0);
+  EXPECT_EQ(vexatest::CountedDeletes() - deletes, 0);
+  EXPECT_EQ(whileHeld, 0);
+  Render();
+  for (int i = 0; i < 100 && sound->IsLoading(); ++i) Render();
+  EXPECT_EQ(TheSound().GetProgram(), 1);
+  EXPECT_FLOAT_EQ(sound->GetParameterValue(kVolume), 0.75f);
+}
+
 }  // namespace
