@@ -53,11 +53,13 @@ ProductConfig ProductConfig::Read(const std::string& path) {
                                 "'");
     };
     if (key == "unsaved-history" || key == "generator" || key == "any-host" ||
-        key == "restarts-on-block-size" || key == "notes-move-controls") {
+        key == "restarts-on-block-size" || key == "notes-move-controls" ||
+        key == "programs-in-real-time") {
       (key == "generator"                ? config.generator
        : key == "any-host"               ? config.anyHost
        : key == "restarts-on-block-size" ? config.restartsOnBlockSize
        : key == "notes-move-controls"    ? config.notesMoveControls
+       : key == "programs-in-real-time"  ? config.programsInRealTime
                                          : config.unsavedHistory) = true;
       std::string extra;
       if (words >> extra) throw bad();

@@ -40,6 +40,9 @@ namespace battery {
 //                                  per slice (a glide from one note to the next):
 //                                  renders in other blockings match the blocking tolerance up
 //                                  to the second test note, and after it only in level
+//   programs-in-real-time          program changes load the product's stored programs on the
+//                                  audio thread without allocating, waiting or touching
+//                                  files: the midi-storm row watches them with the rest
 struct ProductConfig {
   std::map<int32_t, double> blocking;    // by variant; -1 for every variant
   std::map<int32_t, double> automation;  // the same; infinite for `any`
@@ -51,6 +54,7 @@ struct ProductConfig {
   // changes matches the reference only up to the first change.
   bool restartsOnBlockSize = false;
   bool notesMoveControls = false;
+  bool programsInRealTime = false;
 
   double BlockingTolerance(int32_t variant) const;
   double AutomationTolerance(int32_t variant) const;

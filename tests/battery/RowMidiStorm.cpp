@@ -138,6 +138,22 @@ int64_t Programs(int64_t at, Events& out) {
   return at + 4096;
 }
 
+// The first programs of the first banks, where a product keeps its stored programs, while a
+// note sounds: each bank selected, then its programs in turn, a few blocks apart.
+int64_t ProgramSweep(int64_t at, Events& out) {
+  auto add = [&](int64_t frame, Message m) { out.emplace_back(frame, std::move(m)); };
+  add(at, {0x90, 60, 100});
+  for (uint8_t bank = 0; bank < 3; ++bank) {
+    add(at + 10, {0xB0, 0, 0});
+    add(at + 11, {0xB0, 32, bank});
+    for (uint8_t program = 0; program < 8; ++program)
+      add(at + 20 + program * 1024, {0xC0, program});
+    at += 8 * 1024;
+  }
+  add(at, {0x80, 60, 0});
+  return at + 16 * kBlock;  // the last program's values reach the engine
+}
+
 // What a host sends when the player stops: pedal up and all notes off on every channel.
 void AllOff(int64_t at, Events& out) {
   for (uint8_t ch = 0; ch < 16; ++ch) {
@@ -211,6 +227,8 @@ void RowMidiStorm(const Target& t, Report& r) {
     } else {
       end = Storm(end, storm.midi);
     }
+    // Program changes are watched where the product says it loads programs in real time.
+    if (t.config->programsInRealTime) end = Programs(ProgramSweep(end, storm.midi), storm.midi);
     r.Step(w);
     if (take) take(nullptr);
     Rendered out;
@@ -236,19 +254,21 @@ void RowMidiStorm(const Target& t, Report& r) {
       }
     }
     if (const std::string dirt = Dirt(out); !dirt.empty()) r.Fail(w + ": " + dirt);
-    // Program changes, not watched: a synth may load its program on the audio thread. Then
-    // pedal up and all notes off, and the tail.
+    // Program changes, not watched unless stated: a synth may load its program on the audio
+    // thread. Then pedal up and all notes off, and the tail.
     Plan rest;
     rest.onAudioThread = true;
-    const int64_t stop = Programs(end, rest.midi);
+    const int64_t stop = t.config->programsInRealTime ? end : Programs(end, rest.midi);
     AllOff(stop, rest.midi);
     const int64_t frames = stop + int64_t((t.config->tailSeconds + 0.5) * kRate) - end;
-    r.Step(w + ", then program changes, pedal up and all notes off and " +
-           std::to_string(frames - (stop - end)) + " frames of silence");
+    r.Step(w + (t.config->programsInRealTime ? ", then" : ", then program changes,") +
+           " pedal up and all notes off and " + std::to_string(frames - (stop - end)) +
+           " frames of silence");
     Rendered after;
     instance.Render(Channels(), end, frames, rest, after);
     if (const std::string dirt = Dirt(after); !dirt.empty())
-      r.Fail(w + ", then program changes: " + dirt);
+      r.Fail(w + (t.config->programsInRealTime ? ", then all off: " : ", then program changes: ") +
+             dirt);
     if (t.config->generator) continue;
     // The last quarter second: no note may still sound.
     const int64_t from = frames - int64_t(kRate / 4);
