@@ -19,8 +19,11 @@ release: deps
 demo: release
 	bash scripts/demo.sh build/release
 
+# float-cast-overflow is not in the undefined group: a float converted to an integer it does not
+# fit (NaN, infinity, out of range) is undefined behaviour all the same.
 asan: deps
-	cmake -S . -B build/asan $(GEN) -DCMAKE_BUILD_TYPE=Debug -DVEXA_SANITIZE=address,undefined
+	cmake -S . -B build/asan $(GEN) -DCMAKE_BUILD_TYPE=Debug \
+	  -DVEXA_SANITIZE=address,undefined,float-cast-overflow
 	cmake --build build/asan -j $(JOBS)
 
 test: asan tsan-alloc
