@@ -32,12 +32,12 @@ class SoundPatchPrototype {
   const WideString& GetName() const { return fName; }
   const PatchURI& GetLocation() const { return *fLocation; }
   SoundDef& GetDefinition() const { return *fDefinition; }
-  // Read from the document when the program is listed (ReadAhead), else on first use; a
-  // document that cannot be read gives defaults and an empty title page, never an error.
+  // Read from the document on first use, or ahead of it (ReadAhead); a document that cannot
+  // be read gives defaults and an empty title page, never an error.
   SoundSettings& GetSettings();
   void LoadSettings();
-  // Reads the settings now unless they are held already. The patch manager calls it as it
-  // lists the program, so that loading the program later copies values and reads no file.
+  // Reads the settings now unless they are held already. The patch manager calls it once an
+  // engine exists, so that loading the program later copies values and reads no file.
   void ReadAhead();
   std::unique_ptr<SoundPatch> CreatePatch();
   void RemovePatch(SoundPatch* patch);

@@ -81,6 +81,10 @@ bool SoundPatchMgr::SoundBank::PreviousProgramID(int32_t& program) const {
   return false;
 }
 
+void SoundPatchMgr::SoundBank::ReadAhead() {
+  for (Entry& entry : fPrograms) entry.second->ReadAhead();
+}
+
 // ---- the manager ----
 
 SoundPatchMgr::SoundPatchMgr(SoundDef& definition, std::string rootFolder)
@@ -342,13 +346,19 @@ void SoundPatchMgr::LoadAll() {
   for (int32_t i = 0; fBundle->GetNthBank(i, bank); ++i) LoadBank(bank);
 }
 
+void SoundPatchMgr::ReadAheadAll() {
+  if (!fReadAhead)
+    for (BankEntry& bank : fBanks) bank.second->ReadAhead();
+  fReadAhead = true;
+}
+
 void SoundPatchMgr::LoadBank(int32_t bank) {
   AddBankEntry(bank, fBundle->GetBankName(bank));
   int32_t program = 0;
   for (int32_t j = 0; fBundle->GetNthProgram(bank, j, program); ++j) {
     auto prototype = std::make_unique<SoundPatchPrototype>(
         fDefinition, fBundle->GetProgramName(bank, program), fBundle->GetProgramURI(bank, program));
-    prototype->ReadAhead();
+    if (fReadAhead) prototype->ReadAhead();
     SetProgram(bank, program, std::move(prototype));
   }
 }

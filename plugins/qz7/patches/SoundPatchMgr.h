@@ -1,8 +1,8 @@
 #pragma once
 // The definition's banks of stored programs as the host and the editor see them: banks sorted
-// by number, each with its programs (prototypes whose settings are read as their bank is
-// listed), over the store on disk, which every edit changes first. The change counter grows with
-// every change; sounds compare it to notice new lists.
+// by number, each with its programs (prototypes whose settings are read when first needed, or
+// all at once when an engine starts), over the store on disk, which every edit changes first.
+// The change counter grows with every change; sounds compare it to notice new lists.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -46,6 +46,7 @@ class SoundPatchMgr {
     // Steps within the bank; the answer tells whether the step wrapped around.
     bool NextProgramID(int32_t& program) const;
     bool PreviousProgramID(int32_t& program) const;
+    void ReadAhead();
 
    private:
     using Entry = std::pair<int32_t, std::unique_ptr<SoundPatchPrototype>>;
@@ -99,8 +100,11 @@ class SoundPatchMgr {
   void SetProgram(int32_t bank, int32_t program, std::unique_ptr<SoundPatchPrototype> prototype);
   void ImportBanks(const std::string& folder);
   void LoadAll();
-  // Lists the bank's programs and reads each one's settings, here rather than on the thread
-  // that first loads the program (the audio thread, on a program change).
+  // Reads every listed program's settings now, and those of banks listed from now on as they
+  // are listed: once an engine runs, a program change on its audio thread copies values
+  // already read instead of opening and parsing the program's document there. Until then
+  // listing stays cheap (a host's scan never pays for reading every program).
+  void ReadAheadAll();
   void LoadBank(int32_t bank);
   // Stores a patch: into its own program, or as a new program at its bank and program.
   SoundPatchPrototype* SavePatch(SoundPatch& patch);
@@ -119,6 +123,7 @@ class SoundPatchMgr {
   std::unique_ptr<PatchBundle> fBundle;
   std::vector<BankEntry> fBanks;
   int32_t fChangeCount = 0;
+  bool fReadAhead = false;
 };
 
 }  // namespace VEXA_QXR_Lumora

@@ -63,6 +63,12 @@ Sound::Sound(System* system, SoundOwner* owner, SoundDef* definition, int32_t mo
        {&fPatch->GetSettings(), fCompareSettings.get(), fSpareSettings.get()})
     ReserveTitleRoom(*settings, kTextRoom);
   fDeferred.reserve(kDeferredRoom);
+  {
+    // This sound's engine may change programs on its audio thread: every stored program is
+    // read here, on the thread that makes the sound, so that those changes only copy values.
+    const std::lock_guard store(fDef->StoreLock());
+    fDef->GetPatchMgr().ReadAheadAll();
+  }
   fPushIndex.store(PropertyCount());
   fProc.reset(definition->CreateProcessor(system, owner, this, mode));
   if (!fProc) fProc = std::make_unique<SilentProc>();

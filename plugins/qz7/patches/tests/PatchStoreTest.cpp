@@ -247,9 +247,11 @@ TEST_F(PatchStore, ImportTakesFreeNumbers) {
       << "12abc is no program name";
 }
 
-// The programs of a bank are read as the bank is listed, at load and at import: loading one
-// later reads no document, so documents gone from disk by then change nothing.
-TEST_F(PatchStore, ProgramsAreReadAsTheirBankIsListed) {
+// Listing reads no document: a stored program is read when first needed, so a document
+// rewritten after its bank was listed is read as it now stands. Once an engine asks for every
+// program to be read ahead, they are all in memory, and banks listed later (an import) are
+// read as they are listed: their documents can go and the values stay.
+TEST_F(PatchStore, ProgramsAreReadWhenFirstNeededOrAllOnceReadAhead) {
   vexatest::TempDir source("qz7import");
   auto write = [](const fs::path& file, const WideString& name, float level) {
     FixtureDef writer;
@@ -261,10 +263,13 @@ TEST_F(PatchStore, ProgramsAreReadAsTheirBankIsListed) {
     writer.WriteSettings(*s, *MakePatchURI(PathToWide(file)));
   };
   write(Root() / "0" / "1", u"Listed", 0.25f);
+  write(Root() / "0" / "3", u"Rewritten", 0.125f);
   write(source.Path() / "0" / "2", u"Imported", -0.5f);
   PatchBundle::WriteBankNamesFile({{0, u"Source"}}, PathToWide(source.Path()));
   auto def = Load();
   SoundPatchMgr& m = def->GetPatchMgr();
+  write(Root() / "0" / "3", u"Rewritten", 0.75f);
+  m.ReadAheadAll();
   m.ImportBanks(source.Path().string());
   ASSERT_EQ((std::vector<int32_t>{0, 1}), Banks(m));
   fs::remove_all(Root() / "0");
@@ -273,14 +278,15 @@ TEST_F(PatchStore, ProgramsAreReadAsTheirBankIsListed) {
     int32_t bank, program;
     float level;
     const char16_t* name;
-  } rows[] = {{0, 1, 0.25f, u"Listed"}, {1, 2, -0.5f, u"Imported"}};
+  } rows[] = {{0, 1, 0.25f, u"Listed"}, {0, 3, 0.75f, u"Rewritten"}, {1, 2, -0.5f, u"Imported"}};
   for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.bank << "," << row.program);
     SoundPatchPrototype* stored = m.FindProgram(row.bank, row.program);
-    ASSERT_NE(nullptr, stored) << row.bank;
+    ASSERT_NE(nullptr, stored);
     std::unique_ptr<SoundPatch> patch = stored->CreatePatch();
-    EXPECT_EQ(row.level, patch->GetSettings().GetScalarValue(kLevel)) << row.bank;
-    EXPECT_EQ(row.name, patch->GetName()) << row.bank;
-    EXPECT_EQ(u"read ahead", patch->GetSettings().GetTitlePage().comment) << row.bank;
+    EXPECT_EQ(row.level, patch->GetSettings().GetScalarValue(kLevel));
+    EXPECT_EQ(row.name, patch->GetName());
+    EXPECT_EQ(u"read ahead", patch->GetSettings().GetTitlePage().comment);
   }
 }
 
