@@ -371,8 +371,8 @@ bool Sound::Load(int32_t bank, int32_t program, bool publish) {
         prototype = stored->FindProgram(program);
       }
       if (prototype) {
-        // The stored values were read when the bank was listed: this copies them. Reusing
-        // the patch leaves the audio thread nothing to allocate or free.
+        // The stored values were read ahead (SoundPatchMgr::ReadAheadAll): this copies
+        // them. Reusing the patch leaves the audio thread nothing to allocate or free.
         fSpareSettings->Assign(prototype->GetSettings());
         fPatch->Reload(*prototype, fSpareSettings);
         fLoading.store(true);

@@ -703,9 +703,10 @@ TEST_F(SoundInEngine, ValuesAndStoreReadWhileTwoEnginesRender) {
   other->Release();
 }
 
-// A bank listed from disk (here an imported one) has its programs read as it is listed: a
-// program change on the audio thread copies the stored values, allocating nothing and reading
-// no document. The documents are gone from disk by then, so a late read would find defaults.
+// A bank listed while a sound exists (here an imported one) has its programs read as it is
+// listed: a program change on the audio thread copies the stored values, allocating nothing
+// and reading no document. The documents are gone from disk by then, so a late read would
+// find defaults.
 TEST_F(SoundInEngine, ProgramChangesCopyProgramsReadWhenTheirBankWasListed) {
   SoundDef& def = deftest::SynthDef();
   vexatest::TempDir exported{"qz7programs"};
