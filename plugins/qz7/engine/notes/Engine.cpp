@@ -21,6 +21,10 @@ SoundEngine::SoundEngine(std::shared_ptr<void> creator) : System(std::move(creat
   RecomputeControlPeriod();
 }
 
+// The sound goes first: what it still carries out on its way reaches the notes, the
+// controller map and the learn target, which are declared after it.
+SoundEngine::~SoundEngine() { fSound.reset(); }
+
 void SoundEngine::RecomputeControlPeriod() {
   fClock.period = ControlPeriod(fClock.sampleRate, fClock.requestedRate, fClock.maxBlock);
   fClock.countdown = fClock.period;

@@ -29,6 +29,7 @@ class SoundEngine : public System,
   static constexpr int32_t kMaxOutputsPerBank = 32;
 
   explicit SoundEngine(std::shared_ptr<void> creator = nullptr);
+  ~SoundEngine() override;
 
   bool IsRendering() const override { return fRendering != 0; }
   const ControlClock& GetControlClock() const override { return fClock; }

@@ -74,7 +74,16 @@ Sound::Sound(System* system, SoundOwner* owner, SoundDef* definition, int32_t mo
   if (!fProc) fProc = std::make_unique<SilentProc>();
 }
 
-Sound::~Sound() { fDef->ReleaseSound(this); }
+Sound::~Sound() {
+  // An edit handed to an engine that never rendered again is still the user's edit: a sound
+  // removed while its engine runs, or one that missed the stop, carries it out here.
+  try {
+    RunLeftEdits();
+  } catch (...) {
+    // nothing can be reported from here; the commands' own errors are dropped inside
+  }
+  fDef->ReleaseSound(this);
+}
 
 bool Sound::CheckInvariants() const {
   const int32_t index = fPushIndex.load();
@@ -549,6 +558,9 @@ void Sound::Start(int32_t, int32_t, int32_t) {
 }
 
 void Sound::Stop() {
+  // The engine clears its started flag first, so no render takes up the edits after this; what
+  // the audio thread was handed or put off and never got to runs here.
+  if (!IsRunning()) RunLeftEdits();
   if (fPatch->GetSettings().IsPrepared()) fPatch->GetSettings().Unprepare();
 }
 
@@ -661,6 +673,12 @@ void Sound::ApplyPendingEdits() {
   fDeferred.clear();
 }
 
+void Sound::RunLeftEdits() {
+  // Off the audio thread this may wait for the store, as its other users do.
+  const std::lock_guard store(fDef->StoreLock());
+  ApplyPendingEdits();
+}
+
 void Sound::RunOnStore(const EditCommand& command) {
   std::unique_lock store(fDef->StoreLock(), std::defer_lock);
   if (fSystem && fSystem->IsStarted()) {
@@ -678,10 +696,10 @@ void Sound::RequestAndWait(EditCommand command) {
   auto completion = std::make_shared<Completion>();
   command.completion = completion;
   // Stopped: Request ran it here and let its exception out. Running: the next render runs it;
-  // should the engine stop first, the list is carried out here.
+  // should the engine stop first, its stop or this loop carries the list out.
   if (!Request(command)) return;
   while (!completion->done.load(std::memory_order_acquire)) {
-    if (!(fSystem && fSystem->IsStarted())) ApplyPendingEdits();
+    if (!(fSystem && fSystem->IsStarted())) RunLeftEdits();
     if (!completion->done.load(std::memory_order_acquire))
       std::this_thread::sleep_for(std::chrono::microseconds(200));
   }

@@ -283,6 +283,9 @@ class Sound : public EngineSound, public virtual Invariable<Sound> {
   // Request, then wait for the audio thread to run it; rethrows what it threw.
   void RequestAndWait(EditCommand command);
   void Run(const EditCommand& command);
+  // Once the audio thread renders no more (engine stopped, sound going): whatever it was
+  // handed or put off runs on this thread, in order, holding the store.
+  void RunLeftEdits();
   // A program selection of the kernel or the engine: now, or after the commands put off.
   void RunOnStore(const EditCommand& command);
   // The owner of the patch keeps the shared copy of its values current.

@@ -100,6 +100,7 @@ struct SoundInEngine : ::testing::Test {
     sound->SetClient(&client);
   }
   void TearDown() override {
+    if (!glue) return;  // a test released it
     glue->Stop();
     glue->Release();
   }
@@ -297,6 +298,83 @@ TEST_F(SoundInEngine, StoppedBankEditIsReportedOnceAcrossARestart) {
   EXPECT_EQ(client.log, std::vector<std::string>{});
   glue->Stop();
   TheSound().RequestDeleteBank(5);
+}
+
+// Edits handed to the audio thread that no render carried out: stopping the engine carries
+// them out in order, and so does removing the sound while its engine still runs.
+TEST_F(SoundInEngine, EditsLeftToTheAudioThreadRunWhenItRendersNoMore) {
+  struct Case {
+    const char* name;
+    bool engineLives;
+    std::function<void(SoundInEngine&)> end;
+  };
+  const Case cases[] = {
+      {"engine stopped", true, [](SoundInEngine& t) { t.glue->Stop(); }},
+      {"sound replaced", true, [](SoundInEngine& t) { t.sound = t.glue->CreateSound(kANLG, 0); }},
+      // Last: the engine goes with its sound.
+      {"engine released", false,
+       [](SoundInEngine& t) {
+         t.glue->Release();
+         t.glue = nullptr;
+       }},
+  };
+  SoundPatchMgr& store = deftest::SynthDef().GetPatchMgr();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();  // each case on an engine of its own
+    SetUp();
+    glue->Start(0, 0, 0);
+    glue->SendShortMIDI(0x90, 60, 100, glue->GetEngine().Now());
+    Render();
+    glue->SendShortMIDI(0x80, 60, 0, glue->GetEngine().Now());
+    Render();  // the note sounds out its release
+    Sound& s = TheSound();
+    s.RequestCreateBank(7, u"Late");
+    s.RequestRenameBank(7, u"Later");          // fails unless the bank was made first
+    s.RequestRandomizeSection(3, 0x07, 1.0f);  // ends the released note first
+    s.RequestSetLearnTarget(kVolume);
+    ASSERT_EQ(store.FindBank(7), nullptr);  // handed over only
+    c.end(*this);
+    if (c.engineLives) {
+      EXPECT_EQ(glue->GetEngine().GetLearnTarget(), kVolume);
+    }
+    EXPECT_NE(store.FindBank(7), nullptr);
+    if (store.FindBank(7)) {
+      EXPECT_EQ(ToUtf8(store.GetBankName(7)), "Later");
+      deftest::SynthDef().DeleteBank(7);
+    }
+  }
+}
+
+// A program change and an edit that a render put off while another thread held the store,
+// and an edit handed over after that render: the stop carries them out, in their order.
+TEST_F(SoundInEngine, EditsPutOffWhileTheStoreWasHeldRunWhenTheEngineStops) {
+  glue->Start(0, 0, 0);
+  Render();
+  Sound& s = TheSound();
+  std::atomic<bool> held{false}, release{false};
+  std::thread editor([&] {
+    const std::lock_guard store(deftest::SynthDef().StoreLock());
+    held.store(true);
+    while (!release.load()) std::this_thread::yield();
+  });
+  while (!held.load()) std::this_thread::yield();
+  s.RequestCreateBank(7, u"Late");
+  glue->SendShortMIDI(0xC0, 1, 0, glue->GetEngine().Now());
+  Render();  // finds the store held: both wait
+  s.RequestRenameBank(7, u"Later");
+  release.store(true);
+  editor.join();
+  SoundPatchMgr& store = deftest::SynthDef().GetPatchMgr();
+  ASSERT_EQ(store.FindBank(7), nullptr);
+  EXPECT_EQ(s.GetProgram(), 0);
+  glue->Stop();
+  ASSERT_NE(store.FindBank(7), nullptr);
+  EXPECT_EQ(ToUtf8(store.GetBankName(7)), "Later");
+  EXPECT_EQ(s.GetProgram(), 1);
+  EXPECT_FLOAT_EQ(sound->GetParameterValue(kVolume), 0.75f);
+  EXPECT_FALSE(sound->IsLoading());  // stopped: pushed at once
+  deftest::SynthDef().DeleteBank(7);
 }
 
 // A save that throws reports false and leaves the sound as it was; a save as a new program
