@@ -81,6 +81,30 @@ void StoreBank(int32_t bank, const WideString& name) {
   }
 }
 
+// The definition's store held by another thread, as a busy editor holds it, until released.
+class StoreHeldElsewhere {
+ public:
+  StoreHeldElsewhere()
+      : fThread([this] {
+          const std::lock_guard store(deftest::SynthDef().StoreLock());
+          fHeld.store(true);
+          while (!fRelease.load()) std::this_thread::yield();
+        }) {
+    while (!fHeld.load()) std::this_thread::yield();
+  }
+  ~StoreHeldElsewhere() { Release(); }
+  StoreHeldElsewhere(const StoreHeldElsewhere&) = delete;
+  StoreHeldElsewhere& operator=(const StoreHeldElsewhere&) = delete;
+  void Release() {
+    fRelease.store(true);
+    if (fThread.joinable()) fThread.join();
+  }
+
+ private:
+  std::atomic<bool> fHeld{false}, fRelease{false};
+  std::thread fThread;
+};
+
 struct SoundInEngine : ::testing::Test {
   SoundEngineGlue* glue = nullptr;
   SoundInterface* sound = nullptr;
@@ -352,19 +376,12 @@ TEST_F(SoundInEngine, EditsPutOffWhileTheStoreWasHeldRunWhenTheEngineStops) {
   glue->Start(0, 0, 0);
   Render();
   Sound& s = TheSound();
-  std::atomic<bool> held{false}, release{false};
-  std::thread editor([&] {
-    const std::lock_guard store(deftest::SynthDef().StoreLock());
-    held.store(true);
-    while (!release.load()) std::this_thread::yield();
-  });
-  while (!held.load()) std::this_thread::yield();
+  StoreHeldElsewhere editor;
   s.RequestCreateBank(7, u"Late");
   glue->SendShortMIDI(0xC0, 1, 0, glue->GetEngine().Now());
   Render();  // finds the store held: both wait
   s.RequestRenameBank(7, u"Later");
-  release.store(true);
-  editor.join();
+  editor.Release();
   SoundPatchMgr& store = deftest::SynthDef().GetPatchMgr();
   ASSERT_EQ(store.FindBank(7), nullptr);
   EXPECT_EQ(s.GetProgram(), 0);
@@ -845,13 +862,7 @@ TEST_F(SoundInEngine, ProgramChangesCopyProgramsReadWhenTheirBankWasListed) {
 TEST_F(SoundInEngine, ProgramChangeWaitingForTheStoreAllocatesNothing) {
   glue->Start(0, 0, 0);
   Render();
-  std::atomic<bool> held{false}, release{false};
-  std::thread editor([&] {
-    const std::lock_guard store(deftest::SynthDef().StoreLock());
-    held.store(true);
-    while (!release.load()) std::this_thread::yield();
-  });
-  while (!held.load()) std::this_thread::yield();
+  StoreHeldElsewhere editor;
   const long news = vexatest::CountedNews(), deletes = vexatest::CountedDeletes();
   vexatest::CountAllocationsOnThisThread(true);
   glue->SendShortMIDI(0xC0, 1, 0, glue->GetEngine().Now());
@@ -859,8 +870,7 @@ TEST_F(SoundInEngine, ProgramChangeWaitingForTheStoreAllocatesNothing) {
   Render();
   const int32_t whileHeld = TheSound().GetProgram();
   vexatest::CountAllocationsOnThisThread(false);
-  release.store(true);
-  editor.join();
+  editor.Release();
   EXPECT_EQ(vexatest::CountedNews() - news, 0);
   EXPECT_EQ(vexatest::CountedDeletes() - deletes, 0);
   EXPECT_EQ(whileHeld, 0);
